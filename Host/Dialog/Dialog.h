@@ -1,0 +1,42 @@
+// Host dialogs: modal message boxes in the runtime's terms (button sets and answers as
+// the Windows message box numbers them). Back ends: SDL message boxes, and a scripted one
+// that answers from a queue given in advance (tests, headless runs).
+#pragma once
+
+#include <initializer_list>
+
+namespace Host {
+
+// Button sets and flags.
+enum : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_ABORTRETRYIGNORE = 0x2,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_TOPMOST = 0x40000,
+};
+
+// Answers.
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+// Shows a modal message box and returns the answer. With the scripted back end the next
+// queued answer is returned (the first button when the queue is empty) and the box is
+// recorded instead of shown.
+int Dialog_MessageBox(const char* text, const char* title, unsigned flags);
+
+// Scripted back end: used whenever the process is headless, or after this call.
+void Dialog_UseScripted(std::initializer_list<int> answers);
+void Dialog_QueueAnswer(int answer);
+// The number of boxes the scripted back end has answered, and the last one's texts.
+int Dialog_ScriptedCount();
+const char* Dialog_LastText();
+const char* Dialog_LastTitle();
+void Dialog_ResetScripted();
+
+} // namespace Host

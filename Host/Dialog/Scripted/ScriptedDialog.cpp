@@ -1,0 +1,80 @@
+// Scripted dialog back end: answers from a queue, records what it was asked.
+#include "Host/Dialog/Dialog.h"
+#include "Host/Dialog/Scripted/ScriptedDialog.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace Host {
+namespace {
+std::mutex g_lock;
+std::deque<int> g_answers;
+bool g_forced = false;
+int g_count = 0;
+std::string g_lastText;
+std::string g_lastTitle;
+
+int FirstButton(unsigned flags)
+{
+    switch (flags & 0xF) {
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return IDYES;
+    case MB_RETRYCANCEL: return IDRETRY;
+    default: return IDOK;
+    }
+}
+} // namespace
+
+int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flags)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_count++;
+    g_lastText = text ? text : "";
+    g_lastTitle = title ? title : "";
+    if (g_answers.empty()) return FirstButton(flags);
+    int answer = g_answers.front();
+    g_answers.pop_front();
+    return answer;
+}
+
+bool ScriptedDialog_Forced()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_forced;
+}
+
+void Dialog_UseScripted(std::initializer_list<int> answers)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_forced = true;
+    g_answers.assign(answers.begin(), answers.end());
+}
+
+void Dialog_QueueAnswer(int answer)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_answers.push_back(answer);
+}
+
+int Dialog_ScriptedCount()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_count;
+}
+
+const char* Dialog_LastText() { return g_lastText.c_str(); }
+const char* Dialog_LastTitle() { return g_lastTitle.c_str(); }
+
+void Dialog_ResetScripted()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_forced = false;
+    g_answers.clear();
+    g_count = 0;
+    g_lastText.clear();
+    g_lastTitle.clear();
+}
+
+} // namespace Host

@@ -1,0 +1,7 @@
+// Scripted dialog back end, shared by the dispatcher and the SDL back end's fallback.
+#pragma once
+
+namespace Host {
+int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flags);
+bool ScriptedDialog_Forced();
+} // namespace Host
