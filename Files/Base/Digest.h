@@ -1,0 +1,35 @@
+// Digest texts: the cores of the md5_ and sha1_ builtins and the 16-bit units that
+// the _unicode forms hash.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Units of a UTF-8 text as the digests count them: one per code point below 0x10000,
+// two for a larger one.
+int32_t Utf8_CountUtf16Units(const char* text);
+// Writes at most unitCount units: a code point below 0x10000 as itself, a larger one
+// as its low 16 bits and then the bits above them (not a surrogate pair). A zero unit
+// ends the output when the text ends first.
+void Utf8_ToUtf16Units(const char* text, int32_t unitCount, uint16_t* output);
+
+// Lowercase hexadecimal digests. Texts end at their first zero byte; the _Unicode
+// forms hash the 16-bit units low byte first.
+std::string MD5_StringUtf8(const std::string& text);
+std::string MD5_StringUnicode(const std::string& text);
+std::string SHA1_StringUtf8(const std::string& text);
+std::string SHA1_StringUnicode(const std::string& text);
+
+// Where a file name was found, as the save and bundle resolvers answer.
+struct DigestFileSource {
+    bool inSaveArea = false;
+    std::string savePath;
+    bool inBundle = false;
+    std::string bundlePath;
+};
+
+// The save-area copy wins over the bundle's; nothing when neither exists or the
+// chosen copy cannot be read.
+std::optional<std::string> MD5_File(const DigestFileSource& source);
+std::optional<std::string> SHA1_File(const DigestFileSource& source);

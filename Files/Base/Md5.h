@@ -1,0 +1,17 @@
+// MD5 (RFC 1321).
+#pragma once
+
+#include <cstdint>
+
+struct MD5_CTX {
+    uint32_t lengthBits[2]; // low word first
+    uint32_t state[4];
+    uint8_t block[64];
+    uint8_t digest[16];
+};
+
+void MD5_Init(MD5_CTX* context);
+void MD5_Update(MD5_CTX* context, const void* bytes, uint32_t length);
+// Pads, appends the bit length and fills the digest.
+void MD5_Final(MD5_CTX* context);
+void MD5_Transform(uint32_t state[4], const uint32_t words[16]);
