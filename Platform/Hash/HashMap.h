@@ -1,0 +1,185 @@
+// Engine hash maps: open addressing with Robin Hood probing, keyed by integers
+// (CHashMapInt), by pointers (CHashMapPtr, the collector's object sets) and by
+// zero-terminated texts (CHashMapStr). Sizes are powers of two; the maps grow at
+// 0.6 load and never shrink.
+#pragma once
+
+#include "Platform/Hash/Hash.h"
+
+#include <cstdint>
+
+// Hash 0 marks an empty entry, and every stored hash has its top bit clear. A key
+// whose hash folds to 0 would never be found again, so it is stored under this one.
+constexpr uint32_t kHashMapZeroHash = 0x7fffffffu;
+
+inline uint32_t HashMap_StoredHash(uint32_t hash)
+{
+    hash &= 0x7fffffffu;
+    return hash ? hash : kHashMapZeroHash;
+}
+
+// The whole pointer takes part: objects far apart in the address space stay apart.
+inline uint32_t HashMap_PointerHash(const void* key)
+{
+    const uint64_t v = static_cast<uint64_t>((reinterpret_cast<intptr_t>(key) >> 8) + 1);
+    return HashMap_StoredHash(static_cast<uint32_t>(v) ^ static_cast<uint32_t>(v >> 32));
+}
+
+// Robin Hood lookup shared by the three forms: stops at an empty entry, or once the
+// probe has gone further than the resident it is looking at.
+template <class Entry, class Match>
+inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, Match match)
+{
+    uint32_t p = hash & mask;
+    for (uint32_t i = 0;; ++i) {
+        const Entry& e = entries[p];
+        if (e.hash == 0)
+            return -1;
+        if (e.hash == hash && match(e))
+            return static_cast<int>(p);
+        if (i > ((p - e.hash) & mask))
+            return -1;
+        p = (p + 1) & mask;
+    }
+}
+
+// Cursor of the counted walk: stops once it has seen as many entries as the map holds.
+struct HashMapCursor {
+    int position = 0;
+    int seen = 0;
+};
+
+// Integer keys: script-object slot ids, child object indexes.
+class CHashMapInt {
+public:
+    // The value holds a full 64-bit pointer, so an entry is 16 bytes rather than three words.
+    struct Entry {
+        void* value;
+        int32_t key;
+        uint32_t hash;
+    };
+
+    explicit CHashMapInt(int size);
+    ~CHashMapInt();
+    CHashMapInt(const CHashMapInt&) = delete;
+    CHashMapInt& operator=(const CHashMapInt&) = delete;
+
+    // Drops every entry and starts over with `size` empty ones.
+    void Init(int size);
+
+    // Position of the key's entry, or -1.
+    int Find(int32_t key) const
+    {
+        return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_Int(key)),
+                             [key](const Entry& e) { return e.key == key; });
+    }
+    void Insert(int32_t key, void* value);
+    // An empty or out-of-range position is ignored.
+    void EraseAt(int position);
+    void Grow();
+
+    // Walks occupied entries in position order; the cursor starts at 0.
+    Entry* Next(int& cursor, int32_t* key = nullptr);
+    // As Next, and empties the entry it returns (for draining the whole map).
+    Entry* NextTake(int& cursor, int32_t* key = nullptr);
+    Entry* NextCounted(HashMapCursor& cursor, int32_t* key = nullptr);
+
+    Entry& At(int position) { return m_entries[position]; }
+    const Entry& At(int position) const { return m_entries[position]; }
+    int Size() const { return static_cast<int>(m_mask) + 1; }
+    int Count() const { return m_count; }
+    int Threshold() const { return m_threshold; }
+
+private:
+    friend struct HashMapCore;
+    uint32_t m_mask = 0;
+    int32_t m_count = 0;
+    int32_t m_threshold = 0;
+    Entry* m_entries = nullptr;
+};
+
+// Pointer keys: the collector's sets of objects (object -> object).
+class CHashMapPtr {
+public:
+    // Key and value are full pointers: an entry is 24 bytes.
+    struct Entry {
+        void* value;
+        const void* key;
+        uint32_t hash;
+    };
+
+    explicit CHashMapPtr(int size);
+    ~CHashMapPtr();
+    CHashMapPtr(const CHashMapPtr&) = delete;
+    CHashMapPtr& operator=(const CHashMapPtr&) = delete;
+
+    void Init(int size);
+    int Find(const void* key) const
+    {
+        return HashMap_Probe(m_entries, m_mask, HashMap_PointerHash(key),
+                             [key](const Entry& e) { return e.key == key; });
+    }
+    void Insert(const void* key, void* value);
+    void EraseAt(int position);
+    // Forgets the pointer when present.
+    void Remove(const void* key);
+    void Grow();
+    Entry* Next(int& cursor, const void** key = nullptr);
+
+    Entry& At(int position) { return m_entries[position]; }
+    const Entry& At(int position) const { return m_entries[position]; }
+    int Size() const { return static_cast<int>(m_mask) + 1; }
+    int Count() const { return m_count; }
+    int Threshold() const { return m_threshold; }
+
+private:
+    friend struct HashMapCore;
+    uint32_t m_mask = 0;
+    int32_t m_count = 0;
+    int32_t m_threshold = 0;
+    Entry* m_entries = nullptr;
+};
+
+// Text keys: variable names, built-in variable names, resource names. The map keeps
+// the caller's text pointer; the text must outlive its entry.
+class CHashMapStr {
+public:
+    // The key is a full text pointer and the value pointer-wide: an entry is 24 bytes.
+    struct Entry {
+        intptr_t value;
+        const char* key;
+        uint32_t hash;
+    };
+
+    explicit CHashMapStr(int size);
+    ~CHashMapStr();
+    CHashMapStr(const CHashMapStr&) = delete;
+    CHashMapStr& operator=(const CHashMapStr&) = delete;
+
+    void Init(int size);
+    // Matches equal texts.
+    int Find(const char* text) const;
+    // Decides by the 31-bit hash alone (the built-in variable map): of two texts with
+    // the same hash, the first reached wins.
+    int FindByHash(const char* text) const;
+    // Replaces the value only for the very same text pointer: the same text from
+    // another buffer gets an entry of its own.
+    void Insert(const char* text, intptr_t value);
+    void EraseAt(int position);
+    void Grow();
+    // The n-th occupied entry in position order (0-based), or null.
+    Entry* EntryAt(int n, const char** key = nullptr);
+
+    Entry& At(int position) { return m_entries[position]; }
+    const Entry& At(int position) const { return m_entries[position]; }
+    int Size() const { return static_cast<int>(m_mask) + 1; }
+    int Count() const { return m_count; }
+    int Threshold() const { return m_threshold; }
+
+private:
+    friend struct HashMapCore;
+    uint32_t m_mask = 0;
+    int32_t m_count = 0;
+    int32_t m_threshold = 0;
+    Entry* m_entries = nullptr;
+};
