@@ -1,0 +1,189 @@
+// Engine hash maps against std::unordered_map on the same keys: lookups and inserts
+// (inserts start from the runtime's small initial sizes and include every growth).
+#include "Platform/Hash/HashMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Slot ids: small consecutive integers, looked up in shuffled order.
+std::vector<int32_t> IntKeys(int n)
+{
+    std::vector<int32_t> keys(n);
+    for (int i = 0; i < n; ++i)
+        keys[i] = i;
+    return keys;
+}
+
+std::vector<int32_t> Shuffled(std::vector<int32_t> keys)
+{
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
+    return keys;
+}
+
+// Identifier-like names. Lookups use a second copy of the texts, as a caller with its
+// own buffer would, so the text comparison really runs.
+std::vector<std::string> Names(int n)
+{
+    std::mt19937 rng(11);
+    const char* stems[] = {"image_", "speed_", "player_", "gun_", "enemy_", "hud_", "ammo_", "gem_"};
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i)
+        names.push_back(std::string(stems[rng() % 8]) + std::to_string(i) + "_" + std::to_string(rng() % 1000));
+    return names;
+}
+
+void BM_HashMapInt_Find(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    CHashMapInt map(8);
+    for (int32_t k : IntKeys(n))
+        map.Insert(k, reinterpret_cast<void*>(intptr_t(k + 1)));
+    const auto order = Shuffled(IntKeys(n));
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (int32_t k : order)
+            sum += reinterpret_cast<intptr_t>(map.At(map.Find(k)).value);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_UnorderedInt_Find(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::unordered_map<int32_t, void*> map;
+    for (int32_t k : IntKeys(n))
+        map.emplace(k, reinterpret_cast<void*>(intptr_t(k + 1)));
+    const auto order = Shuffled(IntKeys(n));
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (int32_t k : order)
+            sum += reinterpret_cast<intptr_t>(map.find(k)->second);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_HashMapInt_Insert(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto keys = Shuffled(IntKeys(n));
+    for (auto _ : state) {
+        CHashMapInt map(8);
+        for (int32_t k : keys)
+            map.Insert(k, nullptr);
+        benchmark::DoNotOptimize(map.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_UnorderedInt_Insert(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto keys = Shuffled(IntKeys(n));
+    for (auto _ : state) {
+        std::unordered_map<int32_t, void*> map;
+        for (int32_t k : keys)
+            map.emplace(k, nullptr);
+        benchmark::DoNotOptimize(map.size());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_HashMapStr_Find(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto names = Names(n);
+    const auto lookups = Names(n);
+    CHashMapStr map(128);
+    for (int i = 0; i < n; ++i)
+        map.Insert(names[i].c_str(), i);
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (const std::string& name : lookups)
+            sum += map.At(map.Find(name.c_str())).value;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_HashMapStr_FindByHash(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto names = Names(n);
+    const auto lookups = Names(n);
+    CHashMapStr map(128);
+    for (int i = 0; i < n; ++i)
+        map.Insert(names[i].c_str(), i);
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (const std::string& name : lookups)
+            sum += map.At(map.FindByHash(name.c_str())).value;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_UnorderedStr_Find(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto names = Names(n);
+    const auto lookups = Names(n);
+    std::unordered_map<std::string_view, intptr_t> map;
+    for (int i = 0; i < n; ++i)
+        map.emplace(names[i], i);
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        // The engine map is handed zero-terminated texts; the standard map gets the same.
+        for (const std::string& name : lookups)
+            sum += map.find(std::string_view(name.c_str()))->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_HashMapStr_Insert(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto names = Names(n);
+    for (auto _ : state) {
+        CHashMapStr map(128);
+        for (int i = 0; i < n; ++i)
+            map.Insert(names[i].c_str(), i);
+        benchmark::DoNotOptimize(map.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_UnorderedStr_Insert(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto names = Names(n);
+    for (auto _ : state) {
+        std::unordered_map<std::string_view, intptr_t> map;
+        for (int i = 0; i < n; ++i)
+            map.emplace(std::string_view(names[i].c_str()), i);
+        benchmark::DoNotOptimize(map.size());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+} // namespace
+
+BENCHMARK(BM_HashMapInt_Find)->Arg(256)->Arg(16384);
+BENCHMARK(BM_UnorderedInt_Find)->Arg(256)->Arg(16384);
+BENCHMARK(BM_HashMapInt_Insert)->Arg(256)->Arg(16384);
+BENCHMARK(BM_UnorderedInt_Insert)->Arg(256)->Arg(16384);
+BENCHMARK(BM_HashMapStr_Find)->Arg(256)->Arg(16384);
+BENCHMARK(BM_HashMapStr_FindByHash)->Arg(256)->Arg(16384);
+BENCHMARK(BM_UnorderedStr_Find)->Arg(256)->Arg(16384);
+BENCHMARK(BM_HashMapStr_Insert)->Arg(256)->Arg(16384);
+BENCHMARK(BM_UnorderedStr_Insert)->Arg(256)->Arg(16384);
