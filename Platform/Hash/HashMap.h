@@ -67,7 +67,8 @@ public:
     // Drops every entry and starts over with `size` empty ones.
     void Init(int size);
 
-    // Position of the key's entry, or -1.
+    // Position of the key's entry, or -1. The key is compared as well as the hash: k and
+    // k + 2^31 share the 31-bit hash, and so does the key stored under kHashMapZeroHash.
     int Find(int32_t key) const
     {
         return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_Int(key)),
