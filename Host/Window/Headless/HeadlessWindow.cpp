@@ -1,0 +1,170 @@
+// Headless window back end: state in memory; size and focus changes post the
+// messages a real window would get.
+#include "Host/Window/Headless/HeadlessWindow.h"
+
+namespace Host {
+
+namespace {
+const DisplayInfo kDefaultDisplay = {1920, 1080, 60, 32};
+}
+
+HeadlessWindow::HeadlessWindow() : m_display(kDefaultDisplay) {}
+
+IWindow* HeadlessWindow_Start(std::string*)
+{
+    // Lives as long as the process: the runtime may still pump after shutdown.
+    static HeadlessWindow* window = new HeadlessWindow();
+    return window;
+}
+
+bool HeadlessWindow::Create(const WindowDesc& desc)
+{
+    if (m_created || desc.width <= 0 || desc.height <= 0) return false;
+    m_created = true;
+    m_visible = false;
+    m_title = desc.title ? desc.title : "";
+    m_width = m_windowedWidth = desc.width;
+    m_height = m_windowedHeight = desc.height;
+    m_x = m_windowedX = (m_display.width - desc.width) / 2;
+    m_y = m_windowedY = (m_display.height - desc.height) / 2;
+    m_fullscreen = false;
+    if (desc.flags & WINDOW_FULLSCREEN) SetFullscreen(true);
+    else PostSize(SIZE_RESTORED, m_width, m_height);
+    return true;
+}
+
+void HeadlessWindow::DestroyWindow()
+{
+    m_created = false;
+    m_visible = false;
+    m_fullscreen = false;
+    m_captured = false;
+}
+
+void HeadlessWindow::Show(bool visible)
+{
+    if (!m_created) return;
+    m_visible = visible;
+    if (visible) PostFocus(true);
+}
+
+void HeadlessWindow::SetFocus()
+{
+    if (m_created && m_visible) PostFocus(true);
+}
+
+void HeadlessWindow::GetClientSize(int* width, int* height) const
+{
+    if (width) *width = m_width;
+    if (height) *height = m_height;
+}
+
+void HeadlessWindow::SetClientSize(int width, int height)
+{
+    if (!m_created || width <= 0 || height <= 0 || m_fullscreen) return;
+    if (width == m_width && height == m_height) return;
+    m_width = width;
+    m_height = height;
+    PostSize(SIZE_RESTORED, width, height);
+}
+
+void HeadlessWindow::GetClientPosition(int* x, int* y) const
+{
+    if (x) *x = m_x;
+    if (y) *y = m_y;
+}
+
+void HeadlessWindow::SetClientPosition(int x, int y)
+{
+    if (!m_created || m_fullscreen) return;
+    m_x = x;
+    m_y = y;
+}
+
+void HeadlessWindow::GetBorders(int* left, int* top, int* right, int* bottom) const
+{
+    if (left) *left = 0;
+    if (top) *top = 0;
+    if (right) *right = 0;
+    if (bottom) *bottom = 0;
+}
+
+bool HeadlessWindow::SetFullscreen(bool on)
+{
+    if (!m_created) return false;
+    if (on == m_fullscreen) return true;
+    if (on) {
+        m_windowedX = m_x;
+        m_windowedY = m_y;
+        m_windowedWidth = m_width;
+        m_windowedHeight = m_height;
+        m_x = m_y = 0;
+        m_width = m_display.width;
+        m_height = m_display.height;
+    } else {
+        m_x = m_windowedX;
+        m_y = m_windowedY;
+        m_width = m_windowedWidth;
+        m_height = m_windowedHeight;
+    }
+    m_fullscreen = on;
+    PostSize(SIZE_RESTORED, m_width, m_height);
+    return true;
+}
+
+void HeadlessWindow::GetCursorScreenPos(int* x, int* y) const
+{
+    if (x) *x = m_x + m_mouseX;
+    if (y) *y = m_y + m_mouseY;
+}
+
+void HeadlessWindow::SetCursorScreenPos(int x, int y)
+{
+    InjectMouseMove(x - m_x, y - m_y);
+}
+
+bool HeadlessWindow::ClipboardSetText(const char* utf8)
+{
+    m_clipboard = utf8 ? utf8 : "";
+    return true;
+}
+
+void HeadlessWindow::InjectMouseMove(int x, int y)
+{
+    m_mouseX = x;
+    m_mouseY = y;
+    PostMouseMove(x, y);
+}
+
+void HeadlessWindow::InjectMouseButton(int button, bool down, int x, int y)
+{
+    m_mouseX = x;
+    m_mouseY = y;
+    PostMouseButton(button, down, x, y);
+}
+
+void HeadlessWindow::InjectWheel(int delta) { PostWheel(delta, m_x + m_mouseX, m_y + m_mouseY); }
+
+void HeadlessWindow::InjectResize(int width, int height, uint32_t kind)
+{
+    if (!m_created || width < 0 || height < 0) return;
+    m_width = width;
+    m_height = height;
+    PostSize(kind, width, height);
+}
+
+void HeadlessWindow::Reset()
+{
+    DestroyWindow();
+    ResetMessageState();
+    SetWindowProc(nullptr);
+    m_title.clear();
+    m_x = m_y = m_width = m_height = 0;
+    m_windowedWidth = m_windowedHeight = m_windowedX = m_windowedY = 0;
+    m_mouseX = m_mouseY = 0;
+    m_cursor = Cursor::Arrow;
+    m_clipboard.clear();
+    m_display = kDefaultDisplay;
+}
+
+} // namespace Host

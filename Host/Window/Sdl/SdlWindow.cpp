@@ -1,0 +1,284 @@
+// SDL window back end: a real window whose SDL events become the runtime's messages.
+#include "Host/Window/Sdl/SdlWindow.h"
+
+#include "Host/Window/Sdl/SdlKeys.h"
+#include "Host/Window/Window.h"
+
+#include <SDL.h>
+
+namespace Host {
+
+namespace {
+SDL_SystemCursor SystemCursorFor(Cursor kind)
+{
+    switch (kind) {
+    case Cursor::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case Cursor::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case Cursor::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case Cursor::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case Cursor::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case Cursor::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case Cursor::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case Cursor::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    case Cursor::No: return SDL_SYSTEM_CURSOR_NO;
+    case Cursor::AppStarting: return SDL_SYSTEM_CURSOR_WAITARROW;
+    case Cursor::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+    default: return SDL_SYSTEM_CURSOR_ARROW; // arrow, up arrow, help
+    }
+}
+
+class SdlWindow final : public IWindow {
+public:
+    ~SdlWindow() override
+    {
+        for (SDL_Cursor*& c : m_cursors) if (c) SDL_FreeCursor(c);
+        if (m_window) SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    const char* Name() const override { return "sdl"; }
+
+    bool Create(const WindowDesc& desc) override
+    {
+        if (m_window || desc.width <= 0 || desc.height <= 0) return false;
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (desc.flags & WINDOW_BORDERLESS) flags |= SDL_WINDOW_BORDERLESS;
+        if (desc.flags & WINDOW_RESIZABLE) flags |= SDL_WINDOW_RESIZABLE;
+        if (desc.flags & WINDOW_FULLSCREEN) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (desc.flags & WINDOW_GPU_CONTEXT) flags |= SDL_WINDOW_OPENGL;
+        m_window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    desc.width, desc.height, flags);
+        if (!m_window) return false;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        PostSize(SIZE_RESTORED, w, h);
+        return true;
+    }
+
+    bool IsCreated() const override { return m_window != nullptr; }
+    void* NativeHandle() const override { return m_window; }
+
+    void Show(bool visible) override
+    {
+        if (!m_window) return;
+        if (visible) SDL_ShowWindow(m_window);
+        else SDL_HideWindow(m_window);
+    }
+
+    void BringToFront() override
+    {
+        if (!m_window) return;
+        SDL_ShowWindow(m_window);
+        SDL_RaiseWindow(m_window);
+    }
+
+    void SetFocus() override
+    {
+        if (m_window) SDL_SetWindowInputFocus(m_window);
+    }
+
+    void SetTitle(const char* utf8) override
+    {
+        if (m_window) SDL_SetWindowTitle(m_window, utf8 ? utf8 : "");
+    }
+
+    std::string GetTitle() const override { return m_window ? SDL_GetWindowTitle(m_window) : ""; }
+
+    void GetClientSize(int* width, int* height) const override
+    {
+        int w = 0, h = 0;
+        if (m_window) SDL_GetWindowSize(m_window, &w, &h);
+        if (width) *width = w;
+        if (height) *height = h;
+    }
+
+    void SetClientSize(int width, int height) override
+    {
+        if (m_window && width > 0 && height > 0) SDL_SetWindowSize(m_window, width, height);
+    }
+
+    void GetClientPosition(int* x, int* y) const override
+    {
+        int px = 0, py = 0;
+        if (m_window) SDL_GetWindowPosition(m_window, &px, &py);
+        if (x) *x = px;
+        if (y) *y = py;
+    }
+
+    void SetClientPosition(int x, int y) override
+    {
+        if (m_window) SDL_SetWindowPosition(m_window, x, y);
+    }
+
+    void GetBorders(int* left, int* top, int* right, int* bottom) const override
+    {
+        int t = 0, l = 0, b = 0, r = 0;
+        if (!m_window || SDL_GetWindowBordersSize(m_window, &t, &l, &b, &r) != 0) t = l = b = r = 0;
+        if (left) *left = l;
+        if (top) *top = t;
+        if (right) *right = r;
+        if (bottom) *bottom = b;
+    }
+
+    bool SetFullscreen(bool on) override
+    {
+        return m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
+
+    bool IsFullscreen() const override
+    {
+        return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+
+    void SetCursor(Cursor kind) override
+    {
+        m_cursor = kind;
+        if (kind == Cursor::None) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        SDL_SystemCursor id = SystemCursorFor(kind);
+        if (!m_cursors[id]) m_cursors[id] = SDL_CreateSystemCursor(id);
+        if (m_cursors[id]) SDL_SetCursor(m_cursors[id]);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+
+    Cursor GetCursor() const override { return m_cursor; }
+
+    void GetCursorScreenPos(int* x, int* y) const override
+    {
+        int px = 0, py = 0;
+        SDL_GetGlobalMouseState(&px, &py);
+        if (x) *x = px;
+        if (y) *y = py;
+    }
+
+    void SetCursorScreenPos(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+
+    void SetMouseCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+    bool ClipboardHasText() override { return SDL_HasClipboardText() == SDL_TRUE; }
+
+    std::string ClipboardGetText() override
+    {
+        char* text = SDL_GetClipboardText();
+        std::string result = text ? text : "";
+        SDL_free(text);
+        return result;
+    }
+
+    bool ClipboardSetText(const char* utf8) override { return SDL_SetClipboardText(utf8 ? utf8 : "") == 0; }
+
+    float GetDpiScale() const override
+    {
+        float hdpi = 0;
+        if (SDL_GetDisplayDPI(DisplayIndex(), nullptr, &hdpi, nullptr) != 0 || hdpi <= 0) return 1.0f;
+        return hdpi / 96.0f;
+    }
+
+    DisplayInfo GetDisplay() const override
+    {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) != 0) return {0, 0, 0, 32};
+        int bytes = SDL_BYTESPERPIXEL(mode.format);
+        int bits = bytes == 4 ? 32 : bytes == 2 ? 16 : int(SDL_BITSPERPIXEL(mode.format));
+        return {mode.w, mode.h, mode.refresh_rate, bits};
+    }
+
+protected:
+    void PollEvents() override
+    {
+        SDL_Event e;
+        bool closePosted = false;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                KeyTranslation t = SdlKeys_Translate(e.key.keysym.scancode, e.key.keysym.sym,
+                                                     (e.key.keysym.mod & KMOD_NUM) != 0);
+                if (t.vk) PostKey(t.vk, e.type == SDL_KEYDOWN, t.scan, t.extended, e.key.repeat != 0);
+                break;
+            }
+            case SDL_TEXTINPUT: PostText(e.text.text); break;
+            case SDL_MOUSEMOTION: PostMouseMove(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int button = e.button.button == SDL_BUTTON_LEFT    ? 1
+                             : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                             : e.button.button == SDL_BUTTON_MIDDLE ? 3 : 0;
+                if (button) PostMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                int sx = 0, sy = 0;
+                SDL_GetGlobalMouseState(&sx, &sy);
+                PostWheel(y * WHEEL_DELTA, sx, sy);
+                break;
+            }
+            case SDL_WINDOWEVENT: closePosted |= OnWindowEvent(e.window); break;
+            case SDL_QUIT:
+                // SDL follows the last window's close with a quit; one WM_CLOSE is enough.
+                if (!closePosted) PostClose();
+                closePosted = true;
+                break;
+            default: break;
+            }
+        }
+    }
+
+    void DestroyWindow() override
+    {
+        if (m_window) SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+
+private:
+    bool OnWindowEvent(const SDL_WindowEvent& w)
+    {
+        int width = 0, height = 0;
+        switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: PostFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: PostFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: PostSize(SIZE_MINIMIZED, 0, 0); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            GetClientSize(&width, &height);
+            PostSize((SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED : SIZE_RESTORED, width,
+                     height);
+            break;
+        case SDL_WINDOWEVENT_CLOSE: PostClose(); return true;
+        default: break;
+        }
+        return false;
+    }
+
+    int DisplayIndex() const
+    {
+        int index = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        return index < 0 ? 0 : index;
+    }
+
+    SDL_Window* m_window = nullptr;
+    Cursor m_cursor = Cursor::Arrow;
+    SDL_Cursor* m_cursors[SDL_NUM_SYSTEM_CURSORS] = {};
+};
+} // namespace
+
+IWindow* SdlWindow_Start(std::string* whyNot)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (whyNot) *whyNot = SDL_GetError();
+        return nullptr;
+    }
+    if (SDL_GetNumVideoDisplays() < 1) {
+        if (whyNot) *whyNot = "no display";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Lives as long as the process: the runtime may still pump after shutdown.
+    return new SdlWindow();
+}
+
+} // namespace Host
