@@ -165,7 +165,9 @@ void IWindow::PostKey(uint8_t vk, bool down, uint8_t scan, bool extended, bool r
 
 void IWindow::PostText(const char* utf8)
 {
-    if (!utf8) return;
+    // Left Alt makes menu characters, which the window procedure never sees as
+    // characters. Right Alt may be the layout's AltGr, which types text.
+    if (!utf8 || (m_postDown[VK_LMENU] && !m_postDown[VK_CONTROL])) return;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     while (*p) {
         uint32_t cp = NextCodePoint(p);

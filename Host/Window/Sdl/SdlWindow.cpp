@@ -2,9 +2,11 @@
 #include "Host/Window/Sdl/SdlWindow.h"
 
 #include "Host/Window/Sdl/SdlKeys.h"
+#include "Host/System/System.h"
 #include "Host/Window/Window.h"
 
 #include <SDL.h>
+#include <cstring>
 
 namespace Host {
 
@@ -272,7 +274,12 @@ IWindow* SdlWindow_Start(std::string* whyNot)
         if (whyNot) *whyNot = SDL_GetError();
         return nullptr;
     }
-    if (SDL_GetNumVideoDisplays() < 1) {
+    // Without a display SDL falls back to its offscreen driver, which gets no input:
+    // the headless back end serves that case, unless the user asked for the driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = System_GetEnvironment("SDL_VIDEODRIVER");
+    bool standIn = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (SDL_GetNumVideoDisplays() < 1 || (standIn && !(asked && std::strcmp(asked, driver) == 0))) {
         if (whyNot) *whyNot = "no display";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;

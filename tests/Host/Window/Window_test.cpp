@@ -212,11 +212,15 @@ TEST_F(HeadlessWindowTest, KeyDownsTranslateToControlCharacters)
     window.InjectKey(VK_CONTROL, false, 0x1D);
     window.InjectKey(VK_MENU, true, 0x38);
     window.InjectKey(VK_ESCAPE, true, 0x01); // Alt+Escape types nothing
+    window.InjectText("x");                  // nor does Alt+X
+    window.InjectKey(VK_MENU, false, 0x38);
+    window.InjectKey(VK_MENU, true, 0x38, true); // right Alt may be AltGr
+    window.InjectText("@");
     std::vector<WindowMessage> got = Pump();
     std::vector<uintptr_t> chars;
     for (const WindowMessage& m : got)
         if (m.message == WM_CHAR) chars.push_back(m.wParam);
-    EXPECT_EQ(chars, (std::vector<uintptr_t>{8, 13, 3}));
+    EXPECT_EQ(chars, (std::vector<uintptr_t>{8, 13, 3, '@'}));
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got[0].message, uint32_t(WM_KEYDOWN)); // the key first, then its character
     EXPECT_EQ(got[1].message, uint32_t(WM_CHAR));
