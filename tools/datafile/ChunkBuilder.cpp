@@ -63,14 +63,6 @@ size_t FileContext::AddPoolEntry(const std::string& text)
     return index;
 }
 
-size_t FileContext::Position(Label label, const std::vector<size_t>& bodyBase) const
-{
-    const Binding& b = labels_[size_t(label.id)];
-    if (b.chunk < 0)
-        return 0;
-    return bodyBase[size_t(b.chunk)] + b.pos;
-}
-
 void FileContext::Resolve(const std::vector<size_t>& bodyBase)
 {
     for (const Fixup& f : fixups_) {

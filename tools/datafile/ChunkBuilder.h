@@ -40,9 +40,6 @@ public:
     // bound resolves to 0 ("none"); a fix-up whose field no longer fits in its body is skipped.
     void Resolve(const std::vector<size_t>& bodyBase);
 
-    // Absolute position of a bound label (after Resolve's bases are known), or 0.
-    size_t Position(Label label, const std::vector<size_t>& bodyBase) const;
-
 private:
     struct Binding {
         int chunk = -1;

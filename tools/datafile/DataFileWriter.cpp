@@ -17,7 +17,6 @@ struct WriterEntry {
     ChunkWriterFn write;
 };
 
-// The string pool's writer runs after every other chunk has named its texts.
 const WriterEntry kWriters[] = {
     {"GEN8", WriteHeaderChunk},     {"GEN7", WriteHeaderChunk},     {"GENL", WriteHeaderChunk},
     {"OPTN", WriteOptionsChunk},    {"SCPT", WriteScriptChunk},     {"GLOB", WriteGlobalInitChunk},
@@ -102,6 +101,8 @@ Written AssembleForm(FileContext& file, const std::vector<PlannedChunk>& plan, c
         const ChunkPlace* place = out.layout.Find(p.tag, p.occurrence);
         if (!place)
             throw std::invalid_argument("patch names a chunk that is not written: " + p.tag);
+        if (size_t(p.offset) + 4 > place->size)
+            throw std::invalid_argument("patch lies outside the body of " + p.tag);
         SetU32(bytes, place->bodyOffset + p.offset, p.value);
     }
     if (damage.corrupt)
@@ -173,6 +174,7 @@ Written DataFile::Write() const
         ChunkWriterFn fn = FindChunkWriter(tag);
         if (!fn)
             throw std::invalid_argument("no writer for chunk " + tag + "; add it as an extra chunk");
+        // The string pool is listed after every other chunk has named its texts.
         plan.push_back({tag, [this, fn](ChunkBuilder& b) { fn(*this, b); }, tag == "STRG"});
     }
     for (const ExtraChunk& e : extraChunks) {

@@ -581,6 +581,8 @@ TEST(DataFileWriter, PatchesCorruptHookAndTruncation)
     df.damage = {};
     df.damage.patches.push_back({"ROOM", 0, 1});
     EXPECT_THROW(df.WriteToBytes(), std::invalid_argument);
+    df.damage.patches = {{"GLOB", 6, 1}};
+    EXPECT_THROW(df.WriteToBytes(), std::invalid_argument);
 }
 
 TEST(DataFileWriter, ModelMistakesAreReported)
