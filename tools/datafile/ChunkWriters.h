@@ -1,0 +1,35 @@
+// The built-in chunk writers, one per tag; the table that names them is in DataFileWriter.cpp.
+#pragma once
+
+#include "tools/datafile/DataFile.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace datafile {
+
+class ChunkBuilder;
+class FileContext;
+
+struct PlannedChunk {
+    std::string tag;
+    std::function<void(ChunkBuilder&)> build;
+    bool last = false; // lists the string pool, so it is built after the others
+};
+
+// Builds every planned chunk, applies the damage and lays out the FORM container.
+Written AssembleForm(FileContext& file, const std::vector<PlannedChunk>& plan, const Damage& damage);
+
+void WriteHeaderChunk(const DataFile& df, ChunkBuilder& b);
+void WriteOptionsChunk(const DataFile& df, ChunkBuilder& b);
+void WriteScriptChunk(const DataFile& df, ChunkBuilder& b);
+void WriteGlobalInitChunk(const DataFile& df, ChunkBuilder& b);
+void WriteGameEndChunk(const DataFile& df, ChunkBuilder& b);
+void WriteObjectChunk(const DataFile& df, ChunkBuilder& b);
+void WriteCodeChunk(const DataFile& df, ChunkBuilder& b);
+void WriteVariableChunk(const DataFile& df, ChunkBuilder& b);
+void WriteFunctionChunk(const DataFile& df, ChunkBuilder& b);
+void WriteStringChunk(const DataFile& df, ChunkBuilder& b);
+
+} // namespace datafile

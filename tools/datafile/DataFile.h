@@ -1,0 +1,260 @@
+// Model of a game data file and the writer that lays it out as a FORM container of chunks,
+// for every format version the readers tell apart, and optionally broken on purpose.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace datafile {
+
+class ChunkBuilder;
+struct DataFile;
+
+// General header (GEN8, GEN7, GENL). Which fields are written follows the format version.
+struct Header {
+    uint8_t debugByte = 1; // bit 0 set = not a debug build
+    uint8_t formatVersion = 17;
+    std::string fileName = "quorvane";
+    std::string configName = "Default";
+    uint32_t lastInstanceId = 100000;
+    uint32_t lastTileId = 10000000;
+    uint32_t gameId = 0;
+    std::array<uint8_t, 16> guid{};
+    std::string gameName = "Quorvane";
+    uint32_t majorVersion = 2;
+    uint32_t windowWidth = 800;  // version 8 and above
+    uint32_t windowHeight = 480; // version 8 and above
+    uint32_t infoFlags = 2;      // version 8 and above
+    std::string displayName = "Quorvane"; // version 10 and above
+    uint64_t featureMask = 0;             // version 12 and above
+    uint32_t steamAppId = 0;              // version 13 and above
+    std::vector<uint32_t> roomOrder;
+    float frameRate = 60.0f; // version 14 and above with major version 2 or more
+};
+
+// Bits of the new-layout OPTN flag word; the old layout stores each as its own word.
+enum OptionFlag : uint32_t {
+    kOptFullScreen = 1u << 0,
+    kOptNewAudio = 1u << 2,
+    kOptShowCursor = 1u << 4,
+    kOptChangeDisplayMode = 1u << 7,
+    kOptOption8 = 1u << 8,
+    kOptAltEnterFullScreen = 1u << 9,
+    kOptFreezeInactive = 1u << 15,
+    kOptErrorsFatal = 1u << 21,
+    kOptCollisionTree = 1u << 26,
+    kOptBoundingBoxRule = 1u << 27,
+    kOptFileAccessOutside = 1u << 28,
+};
+
+// Names of the extra values the option reader treats specially.
+inline constexpr const char* kSleepMargin = "@@SleepMargin";
+inline constexpr const char* kDrawColour = "@@DrawColour";
+inline constexpr const char* kVersionMajor = "VersionMajor";
+inline constexpr const char* kVersionMinor = "VersionMinor";
+
+// OPTN in either layout.
+struct Options {
+    bool oldLayout = false;
+    int32_t marker = INT32_MIN;  // new layout: must be negative
+    uint32_t layoutVersion = 2;  // new layout: the reader accepts only 2
+    // Defaults of the reader: show the cursor, Alt+Enter, bits 10-14, 16 and 18.
+    uint32_t flags = (1u << 4) | (1u << 9) | (0x1fu << 10) | (1u << 16) | (1u << 18);
+    int32_t valueAt16 = 100;
+    int32_t windowColour = 0xffffff;
+    int32_t colourDepth = 0;
+    int32_t resolution = 0;
+    int32_t frequency = 0;
+    int32_t option8Value = 0;
+    int32_t valueAt40 = 0;
+    std::optional<std::string> text;
+    uint32_t valueAt56 = 1;
+    std::vector<std::pair<std::string, std::string>> constants; // {name, value}
+};
+
+// An instruction of some code entry whose operand word (at +4) is chained and patched by the loader.
+struct Occurrence {
+    uint32_t codeIndex = 0;
+    uint32_t offset = 0; // byte offset of the instruction word in that entry's bytecode
+};
+
+struct Variable {
+    std::string name;
+    int32_t instanceKind = -1; // format 15 and above
+    int32_t id = 0;            // format 15 and above
+    std::vector<Occurrence> occurrences;
+};
+
+struct Function {
+    std::string name;
+    std::vector<Occurrence> occurrences;
+};
+
+// One script's local-variable names (FUNC, format 15 and above).
+struct CodeLocals {
+    std::string scriptName;
+    std::vector<std::string> names;
+};
+
+struct CodeEntry {
+    std::string name;
+    std::vector<uint8_t> bytecode;
+    uint16_t localsCount = 0;  // format 15 and above
+    uint16_t argumentWord = 0; // low 13 bits argument count, top 3 bits flags
+    // A function defined inside another entry's code: shares the parent's bytecode (format 15 and above).
+    int32_t parent = -1;
+    uint32_t offsetInParent = 0;
+};
+
+struct Script {
+    std::string name;
+    uint32_t codeIndex = 0;
+    // When set, the record's second word points at this text instead of holding a code index.
+    std::optional<std::string> sourceText;
+};
+
+struct Event {
+    uint32_t type = 0;
+    int32_t subtype = 0;
+    int32_t codeIndex = 0; // index of the code entry, stored in the first action record
+};
+
+struct PhysicsPoint {
+    float x = 0, y = 0;
+};
+
+struct Object {
+    std::string name;
+    int32_t sprite = -1;
+    bool visible = true;
+    bool solid = false;
+    int32_t depth = 0;
+    bool persistent = false;
+    int32_t parent = -1;
+    int32_t mask = -1;
+    // Format 6 and above.
+    bool usesPhysics = false;
+    bool sensor = false;
+    int32_t shape = 1;
+    float density = 0.5f;
+    float restitution = 0.1f;
+    int32_t collisionGroup = 0;
+    float linearDamping = 0.1f;
+    float angularDamping = 0.1f;
+    std::vector<PhysicsPoint> points;
+    // Format 9 and above.
+    float friction = 0.2f;
+    bool awake = true;
+    bool kinematic = false;
+    std::vector<Event> events;
+    // Number of event-type lists written; 0 means one past the highest type used, at least 15.
+    uint32_t eventTypeCount = 0;
+};
+
+// The debug-information file (".zbdebug") that goes beside a data file.
+struct DebugInfo {
+    std::vector<std::optional<std::vector<uint32_t>>> lineTables; // per code entry: the words after the count
+    std::vector<std::optional<std::string>> sources;              // per code entry
+    std::vector<std::string> instanceNames;
+};
+
+// A chunk given from outside: raw bytes, or a function that builds the body.
+struct ExtraChunk {
+    std::string tag;
+    std::vector<uint8_t> bytes;
+    std::function<void(ChunkBuilder&)> build;
+    int position = -1; // index in the chunk sequence before which it goes; -1 appends
+};
+
+// Deliberate damage, applied while the file is assembled.
+struct ChunkCut {
+    std::string tag;
+    uint32_t size; // the body keeps only this many bytes
+};
+
+struct Patch {
+    std::string tag;
+    uint32_t offset; // within the body
+    uint32_t value;  // written as u32
+    int occurrence = 0;
+};
+
+struct ChunkPlace {
+    std::string tag;
+    size_t offset;     // of the chunk's tag
+    size_t bodyOffset; // of the body's first byte
+    size_t size;       // body length
+};
+
+struct Layout {
+    std::vector<ChunkPlace> chunks;
+    const ChunkPlace* Find(const std::string& tag, int occurrence = 0) const;
+};
+
+struct Damage {
+    std::optional<uint32_t> formLength; // replaces the FORM length
+    uint32_t formLengthShortBy = 0;
+    std::vector<std::string> emptyChunks; // written with a zero-length body
+    std::vector<ChunkCut> cutChunks;
+    std::vector<Patch> patches;
+    std::function<void(std::vector<uint8_t>&, const Layout&)> corrupt; // runs last but one
+    std::optional<size_t> truncateAt;                                  // runs last
+};
+
+struct Written {
+    std::vector<uint8_t> bytes;
+    Layout layout;
+};
+
+struct DataFile {
+    Header header;
+    Options options;
+    std::vector<std::string> strings; // STRG entries by index; every other text follows them
+    uint32_t globalCount = 0;         // VARI, format 15 and above
+    uint32_t instanceCount = 0;
+    uint32_t localCount = 0;
+    std::vector<Variable> variables;
+    std::vector<Function> functions;
+    std::vector<CodeLocals> codeLocals;
+    std::vector<CodeEntry> code;
+    std::vector<std::optional<Script>> scripts; // empty slot = offset 0
+    std::vector<std::optional<Object>> objects; // empty slot = offset 0
+    std::vector<uint32_t> globalInit;           // GLOB
+    std::vector<uint32_t> gameEnd;              // GMEN
+    DebugInfo debugInfo;
+
+    std::vector<std::string> chunkOrder = DefaultChunkOrder();
+    std::vector<ExtraChunk> extraChunks;
+    Damage damage;
+
+    static std::vector<std::string> DefaultChunkOrder();
+    // A small valid game: one script, one object with Create and Step events, globals and game-end code.
+    static DataFile Minimal(uint8_t formatVersion = 17);
+
+    Written Write() const;
+    std::vector<uint8_t> WriteToBytes() const;
+    bool WriteToFile(const std::string& path) const;
+    std::vector<uint8_t> WriteDebugInfoToBytes() const;
+    bool WriteDebugInfoToFile(const std::string& path) const;
+
+    bool IsFormat15() const { return header.formatVersion >= 15; }
+};
+
+// The data path with its extension replaced by ".zbdebug".
+std::string DebugInfoPathFor(const std::string& dataPath);
+
+// Chunk writers by tag. Adding a chunk: a function here, its model in DataFile, one table line.
+using ChunkWriterFn = void (*)(const DataFile&, ChunkBuilder&);
+ChunkWriterFn FindChunkWriter(const std::string& tag);
+
+// Broken variants for the load-path checks and the fuzz seeds.
+std::vector<std::string> BrokenKinds();
+std::optional<DataFile> Broken(const std::string& kind);
+
+} // namespace datafile

@@ -1,0 +1,134 @@
+// Ready-made games for fixtures: the minimal valid game and its named broken variants.
+#include "tools/datafile/DataFile.h"
+
+#include <algorithm>
+
+namespace datafile {
+
+namespace {
+
+void Word(std::vector<uint8_t>& code, uint32_t w)
+{
+    for (int i = 0; i < 4; ++i)
+        code.push_back(uint8_t(w >> (8 * i)));
+}
+
+// Instruction words used by the minimal game's bytecode.
+constexpr uint32_t kPushString = 0xC0060000;    // push.s, operand: string index
+constexpr uint32_t kCallInt = 0xD9020001;       // call.i with one argument, operand: function index
+constexpr uint32_t kPopDiscard = 0x9E050000;    // popz.v
+constexpr uint32_t kPushImmediate5 = 0x840F0005; // push.i 5
+constexpr uint32_t kPopSelf = 0x45F5FFFF;        // pop.v.e to self, operand: variable reference
+constexpr uint32_t kPushSelf = 0xC005FFFF;       // push.v from self, operand: variable reference
+constexpr uint32_t kExit = 0x9D020000;
+constexpr uint32_t kVarRef = 0xA0000000; // no array index, kind in the instruction
+
+CodeEntry Entry(const std::string& name, std::initializer_list<uint32_t> words)
+{
+    CodeEntry e;
+    e.name = name;
+    for (uint32_t w : words)
+        Word(e.bytecode, w);
+    return e;
+}
+
+void AppendEmptyExtra(DataFile& df, const std::string& tag)
+{
+    ExtraChunk e;
+    e.tag = tag;
+    df.extraChunks.push_back(e);
+}
+
+} // namespace
+
+DataFile DataFile::Minimal(uint8_t formatVersion)
+{
+    DataFile df;
+    df.header.formatVersion = formatVersion;
+    df.strings = {"Hello"};
+
+    df.code.push_back(Entry("lum_Script_scrHello", {kPushString, 0, kCallInt, 0, kPopDiscard, kExit}));
+    df.code.push_back(Entry("lum_Object_objMain_Create_0", {kPushImmediate5, kPopSelf, kVarRef, kExit}));
+    df.code.push_back(Entry("lum_Object_objMain_Step_0", {kPushSelf, kVarRef, kPopDiscard, kExit}));
+    df.code.push_back(Entry("lum_GlobalScript_init", {kExit}));
+    df.code.push_back(Entry("lum_GameEnd_0", {kExit}));
+
+    df.functions.push_back({"show_debug_message", {{0, 8}}});
+    df.variables.push_back({"score", -1, 0, {{1, 4}, {2, 0}}});
+    df.instanceCount = 1;
+    df.codeLocals.push_back({"scrHello", {}});
+
+    df.scripts.push_back(Script{"scrHello", 0, std::nullopt});
+
+    Object main;
+    main.name = "objMain";
+    main.events = {{0, 0, 1}, {3, 0, 2}};
+    df.objects.push_back(main);
+
+    df.globalInit = {3};
+    df.gameEnd = {4};
+
+    df.debugInfo.lineTables = {std::vector<uint32_t>{0, 0}, std::vector<uint32_t>{0, 0}, std::nullopt};
+    df.debugInfo.sources = {std::string("show_debug_message(\"Hello\");\n"), std::string("score = 5;\n"),
+                            std::nullopt};
+    return df;
+}
+
+std::vector<std::string> BrokenKinds()
+{
+    return {"form-short",  "form-long",      "form-zero",      "empty-chunks",      "unknown-chunk",
+            "repeated-chunk", "short-vari",  "bad-string-offset", "bad-object-offset", "bad-code-index",
+            "huge-count",  "truncated",      "optn-version3",  "no-strings",        "bad-function-address"};
+}
+
+std::optional<DataFile> Broken(const std::string& kind)
+{
+    DataFile df = DataFile::Minimal();
+    Damage& d = df.damage;
+    if (kind == "form-short")
+        d.formLengthShortBy = 1;
+    else if (kind == "form-long")
+        d.formLengthShortBy = uint32_t(-1); // one byte longer than the file
+    else if (kind == "form-zero")
+        d.formLength = 0;
+    else if (kind == "empty-chunks") {
+        d.emptyChunks = {"OBJT", "CODE"};
+        AppendEmptyExtra(df, "ZZZZ");
+    } else if (kind == "unknown-chunk") {
+        ExtraChunk e;
+        e.tag = "QQQQ";
+        e.bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+        e.position = 2;
+        df.extraChunks.push_back(e);
+    } else if (kind == "repeated-chunk") {
+        auto at = std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "OBJT");
+        df.chunkOrder.insert(at, "OBJT");
+    } else if (kind == "short-vari")
+        d.cutChunks.push_back({"VARI", 31});
+    else if (kind == "bad-string-offset")
+        d.patches.push_back({"GEN8", 4, 0xFFFFFF00u});
+    else if (kind == "bad-object-offset")
+        d.patches.push_back({"OBJT", 4, 0x7FFFFFF0u});
+    else if (kind == "bad-code-index") {
+        df.objects[0]->events[0].codeIndex = 9999;
+        df.globalInit = {9999};
+        df.gameEnd = {uint32_t(-1)};
+        df.scripts[0]->codeIndex = 12345;
+    } else if (kind == "huge-count")
+        d.patches.push_back({"OBJT", 0, 0x10000000u});
+    else if (kind == "truncated") {
+        d.corrupt = [](std::vector<uint8_t>& bytes, const Layout& layout) {
+            bytes.resize(layout.Find("OBJT")->bodyOffset + 10);
+        };
+    } else if (kind == "optn-version3")
+        df.options.layoutVersion = 3;
+    else if (kind == "no-strings")
+        df.chunkOrder.erase(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "STRG"));
+    else if (kind == "bad-function-address")
+        d.patches.push_back({"FUNC", 12, 0xFFFFFFF0u});
+    else
+        return std::nullopt;
+    return df;
+}
+
+} // namespace datafile
