@@ -1,0 +1,36 @@
+// The builtin function registry: every builtin registered by name at start-up, then
+// called by index from compiled code.
+#pragma once
+
+#include <cstdint>
+
+struct ScriptValue;
+class CInstance;
+
+// One signature for every builtin: it writes its result into `result`, which starts undefined.
+using BuiltinFunction = void (*)(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc,
+                                 ScriptValue* args);
+
+struct BuiltinFunctionRecord {
+    char name[64];
+    BuiltinFunction implementation;
+    int32_t argumentCount; // -1: any number
+    int32_t unused;        // always -1
+};
+
+// Index space of Function_Find.
+constexpr int32_t FUNCTION_SCRIPT_BASE = 100000;
+constexpr int32_t FUNCTION_SCRIPT_EXECUTE = 499999;
+constexpr int32_t FUNCTION_EXTENSION_BASE = 500000;
+
+void Function_Add(const char* name, BuiltinFunction implementation, int32_t argumentCount, bool unused = false);
+bool Function_Find(const char* name, int32_t* index);
+void Function_GetByIndex(int32_t index, const char** name, BuiltinFunction* implementation, int32_t* argumentCount);
+void Function_ReplaceImpl(const char* name, BuiltinFunction implementation);
+void Function_FreeAll();
+int32_t Function_Count();
+ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
+                                  int32_t index, ScriptValue** args);
+
+// The name of the builtin being called; the argument getters print it in their messages.
+extern const char* g_pFunctionName;
