@@ -1,6 +1,8 @@
 // The three static consoles and the in-memory error-report console.
 #include "Files/Debug/Console.h"
 
+#include "Platform/MemoryManager.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,11 +92,12 @@ void TConsole::VOutput(const char* format, va_list args)
 }
 
 TErrStreamConsole::TErrStreamConsole()
-    : m_capacity(kErrStreamCapacity), m_text(static_cast<char*>(std::calloc(kErrStreamCapacity, 1)))
+    : m_capacity(kErrStreamCapacity),
+      m_text(static_cast<char*>(Memory_Alloc(kErrStreamCapacity, __FILE__, __LINE__, true)))
 {
 }
 
-TErrStreamConsole::~TErrStreamConsole() { std::free(m_text); }
+TErrStreamConsole::~TErrStreamConsole() { Memory_Free(m_text); }
 
 void TErrStreamConsole::VOutput(const char* format, va_list args)
 {
@@ -105,7 +108,7 @@ void TErrStreamConsole::VOutput(const char* format, va_list args)
     size_t piece = std::strlen(scratch);
     if (used + piece + 2 >= m_capacity) {
         m_capacity += uint32_t(piece) + 1024;
-        m_text = static_cast<char*>(std::realloc(m_text, m_capacity));
+        m_text = static_cast<char*>(Memory_Realloc(m_text, m_capacity, __FILE__, __LINE__));
     }
     std::memcpy(m_text + used, scratch, piece + 1);
 }

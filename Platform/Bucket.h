@@ -1,0 +1,55 @@
+// CBucket: fixed-size block pools. Cells come from large pages that are never returned;
+// a free list threads through the free cells themselves.
+#pragma once
+
+#include <cstdint>
+
+class CBucketBase {
+public:
+    constexpr CBucketBase(uint32_t cellSize, uint32_t pageSize, bool registered)
+        : m_cellSize(cellSize), m_pageSize(pageSize), m_registered(registered)
+    {
+    }
+
+    // Forgets every page and cell (pages are not released).
+    virtual void Reset();
+    // Stops the program when a free-list entry lies outside every page of this pool.
+    virtual void CheckFreeList();
+    virtual int GetElementSize() { return int(m_cellSize); }
+    // A registered pool takes any cell on trust; an unregistered one refuses cells
+    // outside its pages and answers false.
+    virtual bool Free(void* cell);
+
+    // One cell, adding a page when the free list is empty. With zero set the whole
+    // cell is cleared. The caller holds whatever lock guards this pool.
+    void* Alloc(bool zero);
+
+    int UsedCount() const { return m_used; }
+    int FreeCount() const { return m_freeCount; }
+    // Cells a page holds: one cell's worth is spent on the header and the rounding.
+    int CellsPerPage() const { return int(m_pageSize / m_cellSize) - 1; }
+
+protected:
+    void AllocatePage();
+    bool OwnsCell(const void* cell) const;
+
+    void* m_pages = nullptr;    // most recently added page; a page starts {next page, owning pool}
+    void* m_freeList = nullptr; // first free cell; each free cell starts with the next one
+    int m_used = 0;
+    int m_freeCount = 0;
+    uint32_t m_cellSize;
+    uint32_t m_pageSize;
+    bool m_registered; // registered pools enter their pages in the manager's page table
+};
+
+template <uint32_t Cell, uint32_t Page, int Registered>
+class CBucket : public CBucketBase {
+public:
+    constexpr CBucket() : CBucketBase(Cell, Page, Registered != 0) {}
+    int GetElementSize() override { return int(Cell); }
+};
+
+// The two pools that their owners use directly: the map slots of script objects and
+// the bytecode executor's 32 KB blocks. Callers hold their owners' locks.
+extern CBucket<16, 1048576, 0> g_ObjectSlotBucket;
+extern CBucket<32768, 1048576, 0> g_VMBlockBucket;
