@@ -2,18 +2,17 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 
-// Zeroed storage. A map cannot go on without its entries, so running out stops the program.
+#include "Platform/MemoryManager.h"
+
+// Zeroed storage from the memory manager, whose out-of-memory handler ends the program.
 inline void* Hash_Alloc(size_t bytes)
 {
-    void* block = std::calloc(1, bytes);
-    if (!block)
-        std::abort();
-    return block;
+    return Memory_Alloc(static_cast<uint32_t>(bytes), "Platform\\Hash", __LINE__, true);
 }
 
 inline void Hash_Free(void* block)
 {
-    std::free(block);
+    Memory_Free(block);
 }
