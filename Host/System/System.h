@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace Host {
 
@@ -47,5 +49,35 @@ bool System_IsHeadless();
 void* Library_Open(const char* path);
 void* Library_Symbol(void* library, const char* name);
 void Library_Close(void* library);
+
+// ---------------------------------------------------------------------------------
+// Files and folders (Posix/PosixFiles.cpp). Paths are UTF-8 and use '/'.
+
+enum class FileKind { Missing, File, Directory, Link, Other };
+
+// What the path itself is; a symbolic link is reported as a link, not followed.
+FileKind Files_Inspect(const char* path);
+// Follow links: true when something exists there / when it is a folder.
+bool Files_Exists(const char* path);
+bool Files_IsDirectory(const char* path);
+// The canonical absolute path with every link resolved; false when any part is missing.
+bool Files_RealPath(const char* path, std::string& out);
+// Creates the folder and every missing folder above it; true when it exists afterwards.
+bool Files_MakeDirectories(const char* path);
+// Replaces the destination in one step (a link there is replaced, not followed).
+bool Files_Rename(const char* from, const char* to);
+// Removes a file or a link (never a folder).
+bool Files_Remove(const char* path);
+// Flushes the stream and asks the system to put its data on the disk.
+bool Files_FlushToDisk(std::FILE* file);
+// The process's current folder, without a trailing '/' except at the root.
+bool Files_GetCurrentDirectory(std::string& out);
+// The running executable's absolute path.
+bool Files_GetExecutablePath(std::string& out);
+// The per-user data folder: $XDG_DATA_HOME when absolute, else the home folder's
+// .local/share; no trailing '/'.
+bool Files_GetUserDataDirectory(std::string& out);
+// Test seam: the next `count` renames fail as if the system refused them.
+void Files_InjectRenameFailures(int count);
 
 } // namespace Host

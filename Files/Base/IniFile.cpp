@@ -1,0 +1,363 @@
+// INI parsing and writing. The parse rules and the written text are the game's save
+// format; only texts that would change the file's structure are written in a safe form.
+#include "Files/Base/IniFile.h"
+
+#include "Files/Debug/Console.h"
+#include "Files/IO/Win32/SaveArea.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Every live INI file, for the flush at game end. Main thread only.
+std::vector<CIniFile*>& OpenFiles()
+{
+    static std::vector<CIniFile*> files;
+    return files;
+}
+
+// Texts are C strings: whatever a file holds after a 0 byte is not part of a name.
+std::string TextUpToZero(const char* begin, size_t length)
+{
+    const void* zero = std::memchr(begin, 0, length);
+    return std::string(begin, zero ? static_cast<const char*>(zero) - begin : length);
+}
+
+// How a text is written so that it reads back as one name or one value and can never
+// start another line. Ordinary texts are written as they stand.
+size_t CutAt(const std::string& text, const char* stops)
+{
+    size_t cut = text.find_first_of(stops);
+    return cut == std::string::npos ? text.size() : cut;
+}
+
+// A section name runs to the next "]" (line breaks included).
+size_t SectionNameLength(const std::string& name) { return CutAt(name, "]"); }
+
+// A key name runs to the "=" and must stay on its line; a name that would start with
+// "[" or a comment character reads back as something else and is not written at all.
+size_t KeyNameLength(const std::string& name, bool* writable)
+{
+    size_t length = CutAt(name, "=\r\n");
+    size_t first = name.find_first_not_of(" \t");
+    *writable = first >= length || (name[first] != '[' && name[first] != '#' && name[first] != ';');
+    return length;
+}
+
+// A value is quoted and runs to the closing quote or the line end. Double quotes as a
+// rule; single quotes keep a value that holds double quotes (but no single one) whole.
+char ValueQuote(const std::string& value)
+{
+    return value.find('"') != std::string::npos && value.find('\'') == std::string::npos ? '\'' : '"';
+}
+
+size_t ValueLength(const std::string& value, char quote)
+{
+    const char stops[] = {quote, '\r', '\n', '\0'};
+    return CutAt(value, stops);
+}
+
+} // namespace
+
+CIniFile::CIniFile(const char* fileName, bool readNow)
+{
+    OpenFiles().push_back(this);
+    if (fileName) {
+        m_fileName = fileName;
+        m_hasName = true;
+    }
+    if (readNow && m_hasName) m_hasText = LoadSave_ReadWholeFile(m_fileName.c_str(), m_text);
+    Parse();
+}
+
+CIniFile::CIniFile() { OpenFiles().push_back(this); }
+
+CIniFile::~CIniFile()
+{
+    auto& files = OpenFiles();
+    files.erase(std::remove(files.begin(), files.end(), this), files.end());
+}
+
+bool CIniFile::OpenFromText(const char* text) { return OpenFromText(text, text ? std::strlen(text) : 0); }
+
+bool CIniFile::OpenFromText(const char* text, size_t size)
+{
+    m_sections.clear();
+    if (!text || size == 0) return false;
+    m_text.assign(text, size);
+    m_hasText = true;
+    Parse();
+    return true;
+}
+
+bool CIniFile::IsBlankOrComment(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '#' || c == ';';
+}
+
+void CIniFile::SkipBlanksAndComments()
+{
+    const size_t size = m_text.size();
+    while (m_pos < size && IsBlankOrComment(m_text[m_pos])) {
+        char c = m_text[m_pos];
+        if (c == '#' || c == ';') {
+            while (m_pos < size && m_text[m_pos] != '\r' && m_text[m_pos] != '\n') m_pos++;
+            if (m_pos < size && m_text[m_pos] == '\r') {
+                m_pos++;
+                if (m_pos < size && m_text[m_pos] == '\n') m_pos++;
+            } else if (m_pos < size) {
+                m_pos++;
+            }
+            m_line++;
+        } else {
+            if (c == '\n') m_line++;
+            m_pos++;
+        }
+    }
+}
+
+bool CIniFile::ParseSection(std::string& name)
+{
+    SkipBlanksAndComments();
+    size_t open = m_text.find('[', m_pos);
+    size_t close = open == std::string::npos ? open : m_text.find(']', open + 1);
+    if (close == std::string::npos) {
+        m_pos = m_text.size();
+        return false;
+    }
+    name = TextUpToZero(m_text.data() + open + 1, close - open - 1);
+    m_pos = close + 1;
+    return true;
+}
+
+bool CIniFile::ParseKey(IniKey& key)
+{
+    SkipBlanksAndComments();
+    const size_t size = m_text.size();
+    if (m_pos >= size || m_text[m_pos] == '[') return false;
+
+    size_t equals = m_text.find('=', m_pos);
+    if (equals == std::string::npos) {
+        m_pos = size;
+        return false;
+    }
+    size_t nameEnd = equals;
+    while (nameEnd > m_pos && IsBlankOrComment(m_text[nameEnd - 1])) nameEnd--;
+    std::string name = TextUpToZero(m_text.data() + m_pos, nameEnd - m_pos);
+
+    m_pos = equals + 1;
+    int line = m_line;
+    SkipBlanksAndComments();
+    // Nothing after the "=" on its line: no key.
+    if (m_line != line) return false;
+
+    size_t valueStart;
+    size_t valueEnd;
+    char quote = m_pos < size ? m_text[m_pos] : '\0';
+    if (quote == '"' || quote == '\'') {
+        valueStart = ++m_pos;
+        while (m_pos < size && m_text[m_pos] != quote && m_text[m_pos] != '\r' && m_text[m_pos] != '\n') m_pos++;
+        valueEnd = m_pos;
+        if (m_pos < size && m_text[m_pos] == quote) {
+            while (m_pos < size && m_text[m_pos] != '\r' && m_text[m_pos] != '\n') m_pos++;
+        }
+    } else {
+        valueStart = m_pos;
+        while (m_pos < size && m_text[m_pos] != '\r' && m_text[m_pos] != '\n' && m_text[m_pos] != '#' &&
+               m_text[m_pos] != ';')
+            m_pos++;
+        valueEnd = m_pos;
+        while (valueEnd > valueStart && (m_text[valueEnd - 1] == ' ' || m_text[valueEnd - 1] == '\t')) valueEnd--;
+    }
+    key.name = std::move(name);
+    key.value = TextUpToZero(m_text.data() + valueStart, valueEnd - valueStart);
+    return true;
+}
+
+void CIniFile::Parse()
+{
+    if (!m_hasText) {
+        if (!m_hasName) return;
+        const char* name = m_fileName.c_str();
+        m_hasText = File_ExistsInSaveArea(name) ? File_LoadFromSaveArea(name, m_text) : File_LoadFromBundle(name, m_text);
+        if (!m_hasText) return;
+    }
+    m_sections.clear();
+    m_pos = 0;
+    m_line = 0;
+    if (m_text.size() >= 3 && std::memcmp(m_text.data(), "\xEF\xBB\xBF", 3) == 0) m_pos = 3;
+
+    std::string name;
+    if (ParseSection(name)) {
+        m_sections.push_back({std::move(name), {}});
+        while (m_pos < m_text.size()) {
+            IniKey key;
+            if (ParseKey(key)) {
+                m_sections.back().keys.push_back(std::move(key));
+            } else if (m_pos < m_text.size() && m_text[m_pos] == '[' && ParseSection(name)) {
+                m_sections.push_back({std::move(name), {}});
+            }
+        }
+    }
+    // A key goes to the newest section: the current one is always the last.
+    m_text.clear();
+    m_text.shrink_to_fit();
+    m_hasText = false;
+}
+
+const IniSection* CIniFile::FindSection(const char* section) const
+{
+    if (!section) return nullptr;
+    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it)
+        if (it->name == section) return &*it;
+    return nullptr;
+}
+
+IniSection* CIniFile::FindSectionMutable(const char* section)
+{
+    return const_cast<IniSection*>(FindSection(section));
+}
+
+const IniKey* CIniFile::FindKey(const char* section, const char* key) const
+{
+    const IniSection* found = FindSection(section);
+    if (!found || !key) return nullptr;
+    for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it)
+        if (it->name == key) return &*it;
+    return nullptr;
+}
+
+const char* CIniFile::ReadString(const char* section, const char* key, const char* defaultText) const
+{
+    const IniKey* found = FindKey(section, key);
+    return found ? found->value.c_str() : defaultText;
+}
+
+int CIniFile::ReadInt(const char* section, const char* key, int defaultValue) const
+{
+    const IniKey* found = FindKey(section, key);
+    if (!found) return defaultValue;
+    // atoi's rules, with out-of-range numbers held at the ends of the range.
+    long value = std::strtol(found->value.c_str(), nullptr, 10);
+    return int(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+bool CIniFile::WriteString(const char* section, const char* key, const char* value)
+{
+    m_dirty = true;
+    if (section && std::strcmp(section, "SYSTEM_COMMAND") == 0) {
+        if (key && value && std::strcmp(key, "INI_FILE_FLUSH") == 0 && std::strcmp(value, "NOW") == 0) Flush();
+        return true;
+    }
+    if (!section || !key) return false;
+
+    IniKey* found = const_cast<IniKey*>(FindKey(section, key));
+    if (!found) {
+        IniSection* target = FindSectionMutable(section);
+        if (!target) {
+            m_sections.push_back({section, {}});
+            target = &m_sections.back();
+        }
+        target->keys.push_back({key, {}});
+        found = &target->keys.back();
+    }
+    found->value = value ? value : "";
+    return true;
+}
+
+bool CIniFile::DeleteKey(const char* section, const char* key)
+{
+    IniSection* found = FindSectionMutable(section);
+    if (!found || !key) return false;
+    for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it) {
+        if (it->name == key) {
+            found->keys.erase(std::next(it).base());
+            m_dirty = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CIniFile::DeleteSection(const char* section)
+{
+    if (!section) return false;
+    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+        if (it->name == section) {
+            m_sections.erase(std::next(it).base());
+            m_dirty = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t CIniFile::GetTextSize() const
+{
+    size_t size = 0;
+    for (const IniSection& section : m_sections) {
+        size += SectionNameLength(section.name) + 4;
+        for (const IniKey& key : section.keys) {
+            bool writable = true;
+            size_t name = KeyNameLength(key.name, &writable);
+            if (writable) size += name + ValueLength(key.value, ValueQuote(key.value)) + 5;
+        }
+    }
+    return size;
+}
+
+std::string CIniFile::BuildText() const
+{
+    std::string text;
+    text.reserve(GetTextSize());
+    for (auto section = m_sections.rbegin(); section != m_sections.rend(); ++section) {
+        text += '[';
+        text.append(section->name, 0, SectionNameLength(section->name));
+        text += "]\r\n";
+        for (auto key = section->keys.rbegin(); key != section->keys.rend(); ++key) {
+            bool writable = true;
+            size_t name = KeyNameLength(key->name, &writable);
+            if (!writable) continue;
+            char quote = ValueQuote(key->value);
+            text.append(key->name, 0, name);
+            text += '=';
+            text += quote;
+            text.append(key->value, 0, ValueLength(key->value, quote));
+            text += quote;
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+bool CIniFile::Flush()
+{
+    if (!m_dirty) return true;
+    if (!m_hasName) {
+        m_dirty = false;
+        return true;
+    }
+    std::string text = BuildText();
+    if (!File_WriteToSaveArea(m_fileName.c_str(), text.data(), text.size())) {
+        DebugConsole->Output("Error! failed to write INI file '%s'\n", m_fileName.c_str());
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+std::string CIniFile::ToText()
+{
+    Flush();
+    return BuildText();
+}
+
+bool IniFile_FlushOpenFiles()
+{
+    bool ok = true;
+    for (CIniFile* file : OpenFiles()) ok = file->Flush() && ok;
+    return ok;
+}

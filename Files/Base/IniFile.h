@@ -1,0 +1,77 @@
+// CIniFile: one INI file held in memory as sections of key and value texts, read
+// from the save area or the program folder and written back into the save area.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct IniKey {
+    std::string name;
+    std::string value;
+};
+
+// Keys newest last: every walk starts at the back, so among equal names the one read
+// or added last is found first, and the text written lists them in reverse.
+struct IniSection {
+    std::string name;
+    std::vector<IniKey> keys;
+};
+
+class CIniFile {
+public:
+    // Reads and parses the named file: from the save area when it is there, else from
+    // the program folder. With readNow the name is a path the runtime built itself
+    // (options.ini beside the data file) and is read as it stands.
+    CIniFile(const char* fileName, bool readNow);
+    // No name, no sections; filled with OpenFromText and never written.
+    CIniFile();
+    ~CIniFile();
+    CIniFile(const CIniFile&) = delete;
+    CIniFile& operator=(const CIniFile&) = delete;
+
+    // Parses the text in place of any sections held; false when there was nothing to parse.
+    bool OpenFromText(const char* text);
+    bool OpenFromText(const char* text, size_t size);
+
+    const IniSection* FindSection(const char* section) const;
+    const IniKey* FindKey(const char* section, const char* key) const;
+    const char* ReadString(const char* section, const char* key, const char* defaultText) const;
+    int ReadInt(const char* section, const char* key, int defaultValue) const;
+    bool WriteString(const char* section, const char* key, const char* value);
+    bool DeleteKey(const char* section, const char* key);
+    bool DeleteSection(const char* section);
+
+    // The file's text; a changed, named file is written into the save area first.
+    std::string ToText();
+    size_t GetTextSize() const;
+    // Writes the file when it is changed and named; false when that write failed (the
+    // failure is logged and the file stays changed, so a later flush tries again).
+    bool Flush();
+
+    bool IsDirty() const { return m_dirty; }
+    const char* GetFileName() const { return m_hasName ? m_fileName.c_str() : nullptr; }
+    const std::vector<IniSection>& Sections() const { return m_sections; }
+
+private:
+    void Parse();
+    static bool IsBlankOrComment(char c);
+    void SkipBlanksAndComments();
+    bool ParseSection(std::string& name);
+    bool ParseKey(IniKey& key);
+    IniSection* FindSectionMutable(const char* section);
+    std::string BuildText() const;
+
+    std::string m_fileName;
+    bool m_hasName = false;
+    std::string m_text;
+    bool m_hasText = false;
+    size_t m_pos = 0;
+    int m_line = 0;
+    std::vector<IniSection> m_sections; // newest last
+    bool m_dirty = false;
+};
+
+// Writes every open INI file that has unwritten changes; the game-end code calls it so
+// that a game which never closes its INI file loses nothing. False when a write failed.
+bool IniFile_FlushOpenFiles();

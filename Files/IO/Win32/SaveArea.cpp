@@ -1,0 +1,423 @@
+// Save-area and bundle resolution. Script names are Windows names: backslashes are
+// separators. Every path is folded to an absolute form with single '/' separators and
+// no "." or ".." parts before it is compared, and folders are compared part by part,
+// so a sibling whose name merely begins like an allowed folder stays outside it.
+#include "Files/IO/Win32/SaveArea.h"
+
+#include "Files/Debug/Console.h"
+#include "Host/System/System.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t kReadBufferSize = 0x8000;
+
+struct AllowedPathEntry {
+    std::string path; // folded
+    bool isPrefix;
+};
+
+struct Areas {
+    std::string gameFile;
+    std::string gameName;
+    std::string programDirectory;   // cached, ends in '/'
+    std::string saveDirectory;      // cached, ends in '/'
+    std::string workingDirectory;   // folded, no trailing '/'
+    std::string parentSaveFolder;   // folded
+    bool sandboxDisabled = false;
+    // Newest last; only the answer (found or not) matters, so the walk order does not.
+    std::vector<AllowedPathEntry> allowedRead;
+    std::vector<AllowedPathEntry> allowedWrite;
+};
+
+Areas& State()
+{
+    static Areas areas;
+    return areas;
+}
+
+bool IsDrivePath(const std::string& s)
+{
+    return s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':';
+}
+
+// Folds `name` (relative to `base` when not absolute) into "/a/b". `shown` receives
+// the best full form for messages even when folding is refused. A drive-letter name
+// can lie in none of our folders and is refused.
+bool FoldPath(const char* name, const std::string& base, std::string& out, std::string* shown = nullptr)
+{
+    std::string s(name);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    if (IsDrivePath(s)) {
+        if (shown) *shown = s;
+        return false;
+    }
+    if (s.empty() || s[0] != '/') {
+        if (base.empty()) {
+            if (shown) *shown = s;
+            return false;
+        }
+        s = base + "/" + s;
+    }
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= s.size()) {
+        size_t j = s.find('/', i);
+        if (j == std::string::npos) j = s.size();
+        std::string part = s.substr(i, j - i);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
+        i = j + 1;
+    }
+    out.clear();
+    for (const std::string& part : parts) out += "/" + part;
+    if (out.empty()) out = "/";
+    if (shown) *shown = out;
+    return true;
+}
+
+// A folder value ("…/" or "") folded for comparison; empty stays empty.
+std::string FoldFolder(const std::string& folder)
+{
+    std::string out;
+    if (folder.empty() || !FoldPath(folder.c_str(), std::string(), out)) return std::string();
+    return out;
+}
+
+bool IsUnder(const std::string& path, const std::string& folder)
+{
+    if (folder.empty()) return false;
+    if (folder == "/") return true;
+    return path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The part of `path` below `prefix`, put below `root`.
+std::string Reroot(const std::string& root, const std::string& path, const std::string& prefix)
+{
+    std::string rest = prefix == "/" ? path : path.substr(prefix.size());
+    if (rest == "/") rest.clear();
+    if (root == "/") return rest.empty() ? "/" : rest;
+    return root + rest;
+}
+
+// True when no existing link on the way from `root` down to `path` leads out of root.
+// Missing parts are fine: whatever is created there is created inside.
+bool StaysInside(const std::string& root, const std::string& path)
+{
+    Host::FileKind rootKind = Host::Files_Inspect(root.c_str());
+    if (rootKind == Host::FileKind::Missing) return true;
+    std::string realRoot;
+    if (!Host::Files_RealPath(root.c_str(), realRoot)) return false;
+    size_t pos = root == "/" ? 0 : root.size();
+    while (pos < path.size()) {
+        size_t next = path.find('/', pos + 1);
+        if (next == std::string::npos) next = path.size();
+        std::string prefix = path.substr(0, next);
+        Host::FileKind kind = Host::Files_Inspect(prefix.c_str());
+        if (kind == Host::FileKind::Missing) return true;
+        if (kind == Host::FileKind::Link) {
+            std::string target;
+            if (!Host::Files_RealPath(prefix.c_str(), target) || !IsUnder(target, realRoot)) return false;
+        }
+        pos = next;
+    }
+    return true;
+}
+
+std::string CurrentFolder()
+{
+    std::string cwd, folded;
+    if (!Host::Files_GetCurrentDirectory(cwd) || !FoldPath(cwd.c_str(), std::string(), folded)) return std::string();
+    return folded;
+}
+
+bool MatchAllowed(const std::vector<AllowedPathEntry>& list, const std::string& path, bool prefixOnly)
+{
+    for (const AllowedPathEntry& entry : list) {
+        if (entry.isPrefix ? IsUnder(path, entry.path) : (!prefixOnly && path == entry.path)) return true;
+    }
+    return false;
+}
+
+bool Store(char* dest, size_t capacity, const std::string& path)
+{
+    if (path.size() + 1 > capacity) return false;
+    std::memcpy(dest, path.c_str(), path.size() + 1);
+    return true;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool ValidGameName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+} // namespace
+
+void Platform_SetGameFile(const char* dataFilePath)
+{
+    State().gameFile = dataFilePath ? dataFilePath : "";
+    State().programDirectory.clear();
+}
+
+void Platform_SetGameName(const char* name)
+{
+    State().gameName = name ? name : "";
+    State().saveDirectory.clear();
+}
+
+const char* Platform_GetProgramDirectory()
+{
+    Areas& areas = State();
+    if (areas.programDirectory.empty()) {
+        std::string source = areas.gameFile;
+        if (source.empty()) Host::Files_GetExecutablePath(source);
+        std::string folded;
+        if (!source.empty() && FoldPath(source.c_str(), CurrentFolder(), folded)) {
+            std::string folder = FolderOf(folded);
+            areas.programDirectory = folder;
+        }
+    }
+    return areas.programDirectory.c_str();
+}
+
+const char* Platform_GetSaveDirectory()
+{
+    Areas& areas = State();
+    if (areas.saveDirectory.empty() && ValidGameName(areas.gameName)) {
+        std::string data;
+        if (Host::Files_GetUserDataDirectory(data)) {
+            std::string folded = FoldFolder(data);
+            if (!folded.empty()) {
+                areas.saveDirectory = (folded == "/" ? "" : folded) + "/" + areas.gameName + "/";
+                DebugConsole->Output("SavePrePend = %s\n", areas.saveDirectory.c_str());
+            }
+        }
+    }
+    return areas.saveDirectory.c_str();
+}
+
+void File_SetWorkingDirectory(const char* folder)
+{
+    State().workingDirectory = FoldFolder(folder ? folder : "");
+}
+
+void File_SetSandboxDisabled(bool disabled) { State().sandboxDisabled = disabled; }
+
+void File_SetParentGameSaveFolder(const char* folder)
+{
+    State().parentSaveFolder = FoldFolder(folder ? folder : "");
+}
+
+void File_ResetAreas() { State() = Areas(); }
+
+void File_AddAllowedPath(AllowedPathList list, const char* path, bool isPrefix)
+{
+    std::string folded;
+    if (!path || !FoldPath(path, CurrentFolder(), folded)) return;
+    auto& entries = list == AllowedPathList::Read ? State().allowedRead : State().allowedWrite;
+    entries.push_back({folded, isPrefix});
+}
+
+bool File_IsAllowedPath(AllowedPathList list, const char* path)
+{
+    std::string folded;
+    if (!path || !FoldPath(path, CurrentFolder(), folded)) return false;
+    return MatchAllowed(list == AllowedPathList::Read ? State().allowedRead : State().allowedWrite, folded, false);
+}
+
+bool File_IsUnderAllowedFolder(const char* path)
+{
+    std::string folded;
+    if (!path || !FoldPath(path, CurrentFolder(), folded)) return false;
+    return MatchAllowed(State().allowedWrite, folded, true);
+}
+
+int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
+{
+    if (!dest || capacity == 0) return name ? 0 : -1;
+    dest[0] = '\0';
+    if (!name) return -1;
+    const Areas& areas = State();
+    std::string cwd = CurrentFolder();
+    std::string full;
+    if (!FoldPath(name, cwd, full)) return 0;
+
+    std::string program = FoldFolder(Platform_GetProgramDirectory());
+    std::string result;
+    bool confined = true;
+    if (IsUnder(full, cwd)) {
+        if (!program.empty()) result = IsUnder(full, program) ? full : Reroot(program, full, cwd);
+    } else if (IsUnder(full, areas.workingDirectory)) {
+        if (!program.empty()) result = Reroot(program, full, areas.workingDirectory);
+    } else if (areas.sandboxDisabled || MatchAllowed(areas.allowedRead, full, false)) {
+        result = full;
+        confined = false;
+    }
+    if (result.empty() || (confined && !StaysInside(program, result))) return 0;
+    Store(dest, capacity, result);
+    return 0;
+}
+
+int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
+{
+    if (dest && capacity) dest[0] = '\0';
+    if (!name) return -1;
+    const Areas& areas = State();
+    std::string cwd = CurrentFolder();
+    std::string full;
+    bool folded = FoldPath(name, cwd, full, &full);
+
+    std::string save = FoldFolder(Platform_GetSaveDirectory());
+    std::string result;
+    std::string root;
+    const char* redirect = "Warning! Save location - redirected to: '%s'\n";
+    bool allowed = false;
+    // Without a save folder nothing can be placed, so everything is refused.
+    if (folded && !save.empty()) {
+        allowed = MatchAllowed(areas.allowedWrite, full, false);
+        root = save;
+        // A path already in the save folder is kept first, so that resolving a resolved
+        // path again cannot nest the save folder inside itself when the current folder
+        // holds it.
+        if (IsUnder(full, save)) {
+            result = full;
+        } else if (IsUnder(full, cwd)) {
+            result = Reroot(save, full, cwd);
+        } else if (IsUnder(full, areas.workingDirectory)) {
+            result = Reroot(save, full, areas.workingDirectory);
+        } else if (IsUnder(full, areas.parentSaveFolder)) {
+            result = full;
+            root = areas.parentSaveFolder;
+            redirect = "Warning! Save location - redirected to  parent app working dir: '%s'\n";
+        } else if (areas.sandboxDisabled || allowed) {
+            result = full;
+            root.clear();
+            allowed = false;
+        }
+    }
+    bool placed = !result.empty() && (root.empty() || StaysInside(root, result)) && dest &&
+                  Store(dest, capacity, result);
+    if (!placed) {
+        if (dest && capacity) dest[0] = '\0';
+        DebugConsole->Output("Error! not allowing file operation with filename '%s'.\n", full.c_str());
+        return 0;
+    }
+    if (allowed) DebugConsole->Output(redirect, dest);
+    return 0;
+}
+
+bool File_CanOpenForRead(const char* path)
+{
+    // A folder opens for reading here, but not where the game was made for.
+    if (!path || !*path || Host::Files_IsDirectory(path)) return false;
+    std::FILE* file = File_OpenUtf8(path, "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+bool File_ExistsInSaveArea(const char* name)
+{
+    char path[2048];
+    File_ResolveSavePath(path, sizeof path, name);
+    return File_CanOpenForRead(path);
+}
+
+bool File_ExistsInBundle(const char* name)
+{
+    char path[2048];
+    File_ResolveBundlePath(path, sizeof path, name);
+    return File_CanOpenForRead(path);
+}
+
+bool LoadSave_ReadWholeFile(const char* path, std::string& out)
+{
+    if (!path || !*path || Host::Files_IsDirectory(path)) return false;
+    std::FILE* file = File_OpenUtf8(path, "rb");
+    if (!file) return false;
+    std::setvbuf(file, nullptr, _IOFBF, kReadBufferSize);
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return false;
+    }
+    std::string block(size_t(size), '\0');
+    // The file may have shrunk since it was measured: keep what was really read.
+    block.resize(std::fread(block.data(), 1, block.size(), file));
+    std::fclose(file);
+    out.swap(block);
+    return true;
+}
+
+bool File_LoadFromBundle(const char* name, std::string& out)
+{
+    char path[2048];
+    File_ResolveBundlePath(path, sizeof path, name);
+    return LoadSave_ReadWholeFile(path, out);
+}
+
+bool File_LoadFromSaveArea(const char* name, std::string& out)
+{
+    char path[2048];
+    File_ResolveSavePath(path, sizeof path, name);
+    return LoadSave_ReadWholeFile(path, out);
+}
+
+bool File_CreateParentDirectory(const char* path)
+{
+    std::string folder = FolderOf(path ? path : "");
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.empty() || Host::Files_MakeDirectories(folder.c_str());
+}
+
+bool File_WriteToSaveArea(const char* name, const void* data, size_t size)
+{
+    char path[2048];
+    File_ResolveSavePath(path, sizeof path, name);
+    if (!*path) return false;
+    // The save folder itself names no file; a file there would take the folder's place.
+    std::string self = std::string(path) + "/";
+    if (self == Platform_GetSaveDirectory() || Host::Files_IsDirectory(path)) return false;
+    if (!File_CreateParentDirectory(path)) return false;
+
+    std::string temp = std::string(path) + ".tmp";
+    // Left over from an interrupted write; the old target is still whole.
+    Host::Files_Remove(temp.c_str());
+    std::FILE* file = File_OpenUtf8(temp.c_str(), "wbx");
+    if (!file) return false;
+    bool ok = (size == 0 || std::fwrite(data, 1, size, file) == size) && Host::Files_FlushToDisk(file);
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) ok = Host::Files_Rename(temp.c_str(), path);
+    if (!ok) Host::Files_Remove(temp.c_str());
+    return ok;
+}
+
+bool File_DeleteInSaveArea(const char* name)
+{
+    char path[2048];
+    File_ResolveSavePath(path, sizeof path, name);
+    return *path && !Host::Files_IsDirectory(path) && Host::Files_Remove(path);
+}
+
+std::FILE* File_OpenUtf8(const char* path, const char* mode)
+{
+    if (!path || !mode) return nullptr;
+    return std::fopen(path, mode);
+}
+
+void LoadSave_IniOptionsStub() {}

@@ -1,0 +1,54 @@
+// The program folder (read only) and the per-user save folder: the two resolvers that
+// map every script file name into one of them, and the helpers that read, write and
+// delete files by script name through them.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Folder values, fixed while the game loads.
+// The game data file; the program folder is its folder (the executable's until set).
+void Platform_SetGameFile(const char* dataFilePath);
+// The game's name, which names the save folder inside the per-user data folder.
+void Platform_SetGameName(const char* name);
+// Both end in '/'; an empty text when unknown. The save folder is logged once found.
+const char* Platform_GetProgramDirectory();
+const char* Platform_GetSaveDirectory();
+// `working_directory`: the folder part of the game file path.
+void File_SetWorkingDirectory(const char* folder);
+void File_SetSandboxDisabled(bool disabled);
+// The save folder of the game that started this one; null clears it.
+void File_SetParentGameSaveFolder(const char* folder);
+// Back to the start-of-process state: no folders, no allowed paths, sandbox on.
+void File_ResetAreas();
+
+// Paths allowed outside the two folders: files the user picked, folders registered
+// for saving. Entries stay for the rest of the run.
+enum class AllowedPathList { Read, Write };
+void File_AddAllowedPath(AllowedPathList list, const char* path, bool isPrefix);
+bool File_IsAllowedPath(AllowedPathList list, const char* path);
+// Only the folder entries of the write list.
+bool File_IsUnderAllowedFolder(const char* path);
+
+// Resolve a script name; 0 with the path (or an empty text when refused) in the
+// destination, -1 and an empty destination for a null name. A path that would not fit
+// the capacity is refused, never cut.
+int File_ResolveBundlePath(char* dest, size_t capacity, const char* name);
+int File_ResolveSavePath(char* dest, size_t capacity, const char* name);
+
+bool File_CanOpenForRead(const char* path);
+bool File_ExistsInSaveArea(const char* name);
+bool File_ExistsInBundle(const char* name);
+// Whole files; false when nothing could be read (out is then left as it was).
+bool LoadSave_ReadWholeFile(const char* path, std::string& out);
+bool File_LoadFromBundle(const char* name, std::string& out);
+bool File_LoadFromSaveArea(const char* name, std::string& out);
+// Writes to a temporary file beside the target and renames it over the target, so the
+// old file stays whole until the new one is complete; true only when all of it landed.
+bool File_WriteToSaveArea(const char* name, const void* data, size_t size);
+bool File_DeleteInSaveArea(const char* name);
+bool File_CreateParentDirectory(const char* path);
+// No resolution: callers resolve first.
+std::FILE* File_OpenUtf8(const char* path, const char* mode);
+void LoadSave_IniOptionsStub();

@@ -1,0 +1,126 @@
+// POSIX back end of the file and folder services of the system host.
+#include "Host/System/System.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Host {
+
+namespace {
+int g_failRenames = 0;
+}
+
+FileKind Files_Inspect(const char* path)
+{
+    struct stat st {};
+    if (!path || !*path || lstat(path, &st) != 0) return FileKind::Missing;
+    if (S_ISLNK(st.st_mode)) return FileKind::Link;
+    if (S_ISDIR(st.st_mode)) return FileKind::Directory;
+    if (S_ISREG(st.st_mode)) return FileKind::File;
+    return FileKind::Other;
+}
+
+bool Files_Exists(const char* path)
+{
+    struct stat st {};
+    return path && *path && stat(path, &st) == 0;
+}
+
+bool Files_IsDirectory(const char* path)
+{
+    struct stat st {};
+    return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Files_RealPath(const char* path, std::string& out)
+{
+    if (!path || !*path) return false;
+    char* resolved = realpath(path, nullptr);
+    if (!resolved) return false;
+    out = resolved;
+    std::free(resolved);
+    return true;
+}
+
+bool Files_MakeDirectories(const char* path)
+{
+    if (!path || !*path) return false;
+    std::string walk(path);
+    for (size_t i = 1; i <= walk.size(); i++) {
+        if (i < walk.size() && walk[i] != '/') continue;
+        std::string part = walk.substr(0, i);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return Files_IsDirectory(path);
+}
+
+bool Files_Rename(const char* from, const char* to)
+{
+    if (!from || !to) return false;
+    if (g_failRenames > 0) {
+        g_failRenames--;
+        errno = EIO;
+        return false;
+    }
+    return rename(from, to) == 0;
+}
+
+bool Files_Remove(const char* path)
+{
+    return path && *path && unlink(path) == 0;
+}
+
+bool Files_FlushToDisk(std::FILE* file)
+{
+    if (!file || std::fflush(file) != 0) return false;
+    return fsync(fileno(file)) == 0;
+}
+
+bool Files_GetCurrentDirectory(std::string& out)
+{
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer)) return false;
+    out = buffer;
+    return true;
+}
+
+bool Files_GetExecutablePath(std::string& out)
+{
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    // A result that fills the buffer may have been cut.
+    if (n <= 0 || size_t(n) >= sizeof buffer) return false;
+    out.assign(buffer, size_t(n));
+    return true;
+}
+
+bool Files_GetUserDataDirectory(std::string& out)
+{
+    // The base-directory rules ignore a relative value.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        out = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            const passwd* user = getpwuid(getuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/') return false;
+        out = home;
+        while (out.size() > 1 && out.back() == '/') out.pop_back();
+        out += out == "/" ? ".local/share" : "/.local/share";
+        return true;
+    }
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return true;
+}
+
+void Files_InjectRenameFailures(int count) { g_failRenames = count; }
+
+} // namespace Host
