@@ -1,0 +1,249 @@
+// Save-area and bundle resolution in a temporary tree: program folder @/prog (also the
+// working folder), current folder @/run, save folder @/data/Game.
+#include "support/SaveAreaFixture.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct ResolveCase {
+    const char* name;
+    const char* bundle; // "" when refused
+    const char* save;   // "" when refused, with the refusal logged
+};
+
+const ResolveCase kCases[] = {
+    {"save.ini", "@/prog/save.ini", "@/data/Game/save.ini"},
+    {"sub\\..\\save.ini", "@/prog/save.ini", "@/data/Game/save.ini"},
+    {".\\sub\\file.txt", "@/prog/sub/file.txt", "@/data/Game/sub/file.txt"},
+    {"sub//./file.txt", "@/prog/sub/file.txt", "@/data/Game/sub/file.txt"},
+    {"@/run/../prog/sub/file.txt", "@/prog/sub/file.txt", "@/data/Game/sub/file.txt"},
+    {"@\\prog\\save.ini", "@/prog/save.ini", "@/data/Game/save.ini"},
+    {"@/data/Game/x.ini", "", "@/data/Game/x.ini"},
+    {"..\\secret.txt", "", ""},
+    {"/etc/passwd", "", ""},
+    {"../../../../../../../../../../etc/passwd", "", ""},
+    {"C:\\Windows\\win.ini", "", ""},
+    // Siblings whose names begin like an allowed folder lie outside it.
+    {"@/data/Game2/x.ini", "", ""},
+    {"@/prog2/x.ini", "", ""},
+    {"@/run2/x.ini", "", ""},
+};
+} // namespace
+
+class SaveAreaTest : public SaveAreaFixture {};
+
+TEST_F(SaveAreaTest, ResolvesTheTableOfNames)
+{
+    for (const ResolveCase& c : kCases) {
+        std::string name = At(c.name);
+        SCOPED_TRACE(name);
+        char dest[2048] = "junk";
+        console.text.clear();
+        EXPECT_EQ(File_ResolveBundlePath(dest, sizeof dest, name.c_str()), 0);
+        EXPECT_EQ(std::string(dest), At(c.bundle));
+        EXPECT_EQ(console.text, "");
+
+        EXPECT_EQ(File_ResolveSavePath(dest, sizeof dest, name.c_str()), 0);
+        EXPECT_EQ(std::string(dest), At(c.save));
+        if (*c.save) {
+            EXPECT_EQ(console.text, "");
+        } else {
+            EXPECT_NE(console.text.find("Error! not allowing file operation with filename '"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(SaveAreaTest, RefusalLogsTheFullPath)
+{
+    char dest[2048];
+    File_ResolveSavePath(dest, sizeof dest, "..\\x\\..\\secret.txt");
+    EXPECT_EQ(console.text, At("Error! not allowing file operation with filename '@/secret.txt'.\n"));
+    console.text.clear();
+    File_ResolveSavePath(dest, sizeof dest, "/etc/passwd");
+    EXPECT_EQ(console.text, "Error! not allowing file operation with filename '/etc/passwd'.\n");
+}
+
+TEST_F(SaveAreaTest, FoldersAndTheSaveFolderLine)
+{
+    EXPECT_EQ(std::string(Platform_GetProgramDirectory()), At("@/prog/"));
+    EXPECT_EQ(std::string(Platform_GetSaveDirectory()), At("@/data/Game/"));
+    EXPECT_EQ(savePrePendLine, At("SavePrePend = @/data/Game/\n"));
+    EXPECT_EQ(console.text, "") << "computed once";
+}
+
+TEST_F(SaveAreaTest, NullNameAndOverlongPaths)
+{
+    char dest[2048] = "junk";
+    EXPECT_EQ(File_ResolveBundlePath(dest, sizeof dest, nullptr), -1);
+    EXPECT_EQ(dest[0], '\0');
+    EXPECT_EQ(File_ResolveSavePath(dest, sizeof dest, nullptr), -1);
+    EXPECT_EQ(dest[0], '\0');
+
+    // One byte short of the resolved path and its closing 0: refused, not cut.
+    std::string fits = At("@/data/Game/save.ini");
+    char small[256];
+    EXPECT_EQ(File_ResolveSavePath(small, fits.size(), "save.ini"), 0);
+    EXPECT_EQ(small[0], '\0');
+    EXPECT_NE(console.text.find("Error! not allowing"), std::string::npos);
+    EXPECT_EQ(File_ResolveSavePath(small, fits.size() + 1, "save.ini"), 0);
+    EXPECT_EQ(std::string(small), fits);
+    EXPECT_EQ(File_ResolveBundlePath(small, At("@/prog/save.ini").size(), "save.ini"), 0);
+    EXPECT_EQ(small[0], '\0');
+
+    std::string huge(5000, 'a');
+    EXPECT_EQ(File_ResolveSavePath(dest, sizeof dest, huge.c_str()), 0);
+    EXPECT_EQ(dest[0], '\0');
+}
+
+TEST_F(SaveAreaTest, NoSaveFolderRefusesEverySaveAreaPath)
+{
+    for (const char* name : {"", "../Game", "a/b"}) {
+        SCOPED_TRACE(name);
+        File_ResetAreas();
+        Platform_SetGameFile(At("@/prog/data.win").c_str());
+        Platform_SetGameName(name);
+        File_SetSandboxDisabled(true);
+        EXPECT_STREQ(Platform_GetSaveDirectory(), "");
+        char dest[2048];
+        console.text.clear();
+        File_ResolveSavePath(dest, sizeof dest, "save.ini");
+        EXPECT_EQ(dest[0], '\0');
+        EXPECT_EQ(console.text, At("Error! not allowing file operation with filename '@/run/save.ini'.\n"));
+        EXPECT_FALSE(File_WriteToSaveArea("save.ini", "x", 1));
+        // Reads from the program folder go on.
+        File_ResolveBundlePath(dest, sizeof dest, "save.ini");
+        EXPECT_EQ(std::string(dest), At("@/prog/save.ini"));
+    }
+}
+
+TEST_F(SaveAreaTest, LinksOutOfTheFoldersAreRefused)
+{
+    fs::create_directories(root / "outside");
+    WriteFile(root / "secret.txt", "secret");
+    fs::create_directories(SaveFolder() / "sub");
+    fs::create_directory_symlink(root / "outside", SaveFolder() / "out");
+    fs::create_symlink(root / "secret.txt", SaveFolder() / "file.txt");
+    fs::create_symlink(root / "nothing-here", SaveFolder() / "dangling.txt");
+    fs::create_directory_symlink(SaveFolder() / "sub", SaveFolder() / "in");
+    fs::create_symlink(root / "secret.txt", root / "prog" / "secret.txt");
+    fs::create_directory_symlink(root / "outside", root / "prog" / "outdir");
+
+    char dest[2048];
+    for (const char* name : {"out\\f.txt", "out", "file.txt", "dangling.txt", "in\\..\\out\\x"}) {
+        SCOPED_TRACE(name);
+        console.text.clear();
+        File_ResolveSavePath(dest, sizeof dest, name);
+        EXPECT_EQ(dest[0], '\0');
+        EXPECT_NE(console.text.find("Error! not allowing"), std::string::npos);
+    }
+    EXPECT_FALSE(File_WriteToSaveArea("dangling.txt", "x", 1));
+    EXPECT_FALSE(fs::exists(root / "nothing-here"));
+    EXPECT_FALSE(File_WriteToSaveArea("out\\new.txt", "x", 1));
+    EXPECT_FALSE(fs::exists(root / "outside" / "new.txt"));
+
+    // A link that stays inside is followed.
+    File_ResolveSavePath(dest, sizeof dest, "in\\f.txt");
+    EXPECT_EQ(std::string(dest), At("@/data/Game/in/f.txt"));
+
+    for (const char* name : {"secret.txt", "outdir\\x"}) {
+        File_ResolveBundlePath(dest, sizeof dest, name);
+        EXPECT_EQ(dest[0], '\0') << name;
+    }
+}
+
+TEST_F(SaveAreaTest, CurrentFolderHoldingTheSaveFolderDoesNotNestIt)
+{
+    fs::current_path(root / "data");
+    char dest[2048];
+    File_ResolveSavePath(dest, sizeof dest, At("@/data/Game/x.ini").c_str());
+    EXPECT_EQ(std::string(dest), At("@/data/Game/x.ini"));
+    File_ResolveSavePath(dest, sizeof dest, "x.ini");
+    EXPECT_EQ(std::string(dest), At("@/data/Game/x.ini"));
+}
+
+TEST_F(SaveAreaTest, AllowedPathsAndTheSandboxSwitch)
+{
+    char dest[2048];
+    // A file picked for reading is readable as it stands but still not writable.
+    File_AddAllowedPath(AllowedPathList::Read, At("@/picked.txt").c_str(), false);
+    File_ResolveBundlePath(dest, sizeof dest, At("@/picked.txt").c_str());
+    EXPECT_EQ(std::string(dest), At("@/picked.txt"));
+    File_ResolveSavePath(dest, sizeof dest, At("@/picked.txt").c_str());
+    EXPECT_EQ(dest[0], '\0');
+
+    // A file picked for saving inside the current folder is redirected, with a warning.
+    File_AddAllowedPath(AllowedPathList::Write, At("@/run/out.txt").c_str(), false);
+    console.text.clear();
+    File_ResolveSavePath(dest, sizeof dest, At("@/run/out.txt").c_str());
+    EXPECT_EQ(std::string(dest), At("@/data/Game/out.txt"));
+    EXPECT_EQ(console.text, At("Warning! Save location - redirected to: '@/data/Game/out.txt'\n"));
+
+    // Registered folders match part by part.
+    File_AddAllowedPath(AllowedPathList::Write, At("@\\export\\").c_str(), true);
+    EXPECT_TRUE(File_IsUnderAllowedFolder(At("@/export/a/b.bin").c_str()));
+    EXPECT_FALSE(File_IsUnderAllowedFolder(At("@/export2/b.bin").c_str()));
+    File_ResolveSavePath(dest, sizeof dest, At("@/export/a.bin").c_str());
+    EXPECT_EQ(std::string(dest), At("@/export/a.bin"));
+    File_ResolveSavePath(dest, sizeof dest, At("@/export2/a.bin").c_str());
+    EXPECT_EQ(dest[0], '\0');
+
+    File_SetParentGameSaveFolder(At("@/data/Parent/").c_str());
+    File_AddAllowedPath(AllowedPathList::Write, At("@/data/Parent/p.ini").c_str(), false);
+    console.text.clear();
+    File_ResolveSavePath(dest, sizeof dest, At("@/data/Parent/p.ini").c_str());
+    EXPECT_EQ(std::string(dest), At("@/data/Parent/p.ini"));
+    EXPECT_EQ(console.text,
+              At("Warning! Save location - redirected to  parent app working dir: '@/data/Parent/p.ini'\n"));
+
+    File_SetSandboxDisabled(true);
+    console.text.clear();
+    File_ResolveBundlePath(dest, sizeof dest, "/etc/hostname");
+    EXPECT_STREQ(dest, "/etc/hostname");
+    File_ResolveSavePath(dest, sizeof dest, "/etc/hostname");
+    EXPECT_STREQ(dest, "/etc/hostname");
+    EXPECT_EQ(console.text, "");
+}
+
+TEST_F(SaveAreaTest, WriteReadAndDeleteByScriptName)
+{
+    ASSERT_TRUE(File_WriteToSaveArea("deep\\dir\\a.txt", "hello", 5));
+    EXPECT_EQ(ReadFile(SaveFolder() / "deep" / "dir" / "a.txt"), "hello");
+    EXPECT_TRUE(File_ExistsInSaveArea("deep/dir/a.txt"));
+    EXPECT_FALSE(File_ExistsInBundle("deep/dir/a.txt"));
+    std::string text;
+    ASSERT_TRUE(File_LoadFromSaveArea("deep/dir/a.txt", text));
+    EXPECT_EQ(text, "hello");
+
+    WriteFile(root / "prog" / "empty.txt", "");
+    text = "old";
+    ASSERT_TRUE(File_LoadFromBundle("empty.txt", text));
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(File_LoadFromBundle("missing.txt", text));
+    // Folders are not files, here as where the game was made.
+    EXPECT_FALSE(File_CanOpenForRead((root / "prog").c_str()));
+    EXPECT_FALSE(File_ExistsInBundle("sub"));
+    EXPECT_FALSE(File_WriteToSaveArea("", "x", 1));
+    EXPECT_FALSE(fs::exists(root / "data" / "Game.tmp"));
+
+    EXPECT_TRUE(File_DeleteInSaveArea("deep\\dir\\a.txt"));
+    EXPECT_FALSE(File_ExistsInSaveArea("deep\\dir\\a.txt"));
+    EXPECT_FALSE(File_DeleteInSaveArea("deep\\dir\\a.txt"));
+    EXPECT_FALSE(File_DeleteInSaveArea("deep"));
+}
+
+TEST_F(SaveAreaTest, InterruptedWriteLeavesTheOldFileWhole)
+{
+    ASSERT_TRUE(File_WriteToSaveArea("save.ini", "old contents", 12));
+    Host::Files_InjectRenameFailures(1);
+    EXPECT_FALSE(File_WriteToSaveArea("save.ini", "new", 3));
+    EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "old contents");
+    EXPECT_FALSE(fs::exists(SaveFolder() / "save.ini.tmp"));
+
+    // A temporary file left by a crash does not stop the next write.
+    WriteFile(SaveFolder() / "save.ini.tmp", "half");
+    ASSERT_TRUE(File_WriteToSaveArea("save.ini", "new", 3));
+    EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "new");
+    EXPECT_FALSE(fs::exists(SaveFolder() / "save.ini.tmp"));
+}
