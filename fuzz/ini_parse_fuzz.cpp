@@ -20,10 +20,34 @@ std::string Rewrite(const std::string& text, const CIniFile* expectShapeOf)
     }
     return ini.ToText();
 }
+
+// The input as a section name, key name and value split at 0 bytes: whatever they hold,
+// the written file reads back as one section with at most that one key.
+void CheckWrittenTexts(const uint8_t* data, size_t size)
+{
+    std::string parts[3];
+    size_t part = 0;
+    for (size_t i = 0; i < size; i++) {
+        if (data[i] == 0) {
+            if (++part == 3) break;
+        } else {
+            parts[part] += char(data[i]);
+        }
+    }
+    CIniFile ini;
+    ini.WriteString(parts[0].c_str(), parts[1].c_str(), parts[2].c_str());
+    std::string text = ini.ToText();
+    if (text.size() != ini.GetTextSize()) std::abort();
+    CIniFile back;
+    back.OpenFromText(text.data(), text.size());
+    size_t sections = parts[0] == "SYSTEM_COMMAND" ? 0 : 1;
+    if (back.Sections().size() != sections || (sections && back.Sections()[0].keys.size() > 1)) std::abort();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckWrittenTexts(data, size);
     CIniFile ini;
     ini.OpenFromText(reinterpret_cast<const char*>(data), size);
     std::string first = ini.ToText();
