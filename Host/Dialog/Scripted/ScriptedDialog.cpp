@@ -27,16 +27,21 @@ int FirstButton(unsigned flags)
 }
 } // namespace
 
-int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flags)
+int ScriptedDialog_ButtonBox(const char* text, const char* title, int firstButton)
 {
     std::lock_guard<std::mutex> hold(g_lock);
     g_count++;
     g_lastText = text ? text : "";
     g_lastTitle = title ? title : "";
-    if (g_answers.empty()) return FirstButton(flags);
+    if (g_answers.empty()) return firstButton;
     int answer = g_answers.front();
     g_answers.pop_front();
     return answer;
+}
+
+int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flags)
+{
+    return ScriptedDialog_ButtonBox(text, title, FirstButton(flags));
 }
 
 bool ScriptedDialog_Forced()
