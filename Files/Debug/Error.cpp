@@ -248,9 +248,9 @@ char* Error_DialogText(const char* text)
     for (size_t i = 0; text[i]; i++) {
         char c = text[i];
         if (c == '\r' || c == '\n') {
+            // A run of line-end characters is one break.
             out += "\r\n";
-            char next = text[i + 1];
-            if (next == '\r' || next == '\n') i++;
+            while (text[i + 1] == '\r' || text[i + 1] == '\n') i++;
         } else if (c == '\t') {
             out += "       ";
         } else {

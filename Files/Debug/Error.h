@@ -41,9 +41,9 @@ void Error_ReportWithCallStack(const char* message, bool fatal);
 void Error_Show(const char* text, bool fatal);
 // The modal error dialog; true when the player chose Abort.
 bool Error_ShowDialog(const char* text, bool allowIgnore);
-// The text as the dialog's edit control shows it: a rule line first, every line break
-// as CR LF (a doubled break counts once), tabs as seven spaces; cut at twice the
-// text's length + 256 bytes.
+// The text as the dialog's edit control shows it: a rule line first, every run of CR
+// and LF characters as one CR LF, tabs as seven spaces; cut at twice the text's
+// length + 256 bytes.
 char* Error_DialogText(const char* text); // memory-manager block; the caller frees
 
 // ---- state ----

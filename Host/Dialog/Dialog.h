@@ -46,6 +46,8 @@ void Dialog_QueueAnswer(int answer);
 int Dialog_ScriptedCount();
 const char* Dialog_LastText();
 const char* Dialog_LastTitle();
+// The last button box's button labels, joined by '|'.
+const char* Dialog_LastButtons();
 void Dialog_ResetScripted();
 
 } // namespace Host
