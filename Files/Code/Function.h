@@ -25,12 +25,26 @@ constexpr int32_t FUNCTION_EXTENSION_BASE = 500000;
 
 void Function_Add(const char* name, BuiltinFunction implementation, int32_t argumentCount, bool unused = false);
 bool Function_Find(const char* name, int32_t* index);
+// Leaves the outputs unchanged for an index outside the table.
 void Function_GetByIndex(int32_t index, const char** name, BuiltinFunction* implementation, int32_t* argumentCount);
 void Function_ReplaceImpl(const char* name, BuiltinFunction implementation);
 void Function_FreeAll();
 int32_t Function_Count();
+// Calls builtin `index` with the given argument count (not checked against the record's:
+// builtins that care check it themselves). The result starts undefined; its old content
+// is released. An index outside the table calls nothing and leaves the result undefined.
 ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
                                   int32_t index, ScriptValue** args);
 
 // The name of the builtin being called; the argument getters print it in their messages.
 extern const char* g_pFunctionName;
+
+// Name lookups of the script table and the extension packages: an index, or -1 when
+// the name is not theirs. Null until those tables exist.
+using FunctionLookupHook = int32_t (*)(const char* name);
+void Function_SetScriptLookup(FunctionLookupHook hook);
+void Function_SetExtensionLookup(FunctionLookupHook hook);
+
+// Set while every code entry is compiled (this game); the code loader clears it when
+// it runs bytecode, and only then is "script_execute" found as FUNCTION_SCRIPT_EXECUTE.
+extern bool g_CompiledCode;

@@ -30,6 +30,15 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 // recorded instead of shown.
 int Dialog_MessageBox(const char* text, const char* title, unsigned flags);
 
+// A modal box with buttons of the caller's own (the error dialog's Abort, Ignore, Copy,
+// Clear). Returns the pressed button's id, or -1 when the box was closed without one.
+// The scripted back end answers with the next queued answer, or the first button's id.
+struct DialogButton {
+    int id;
+    const char* label;
+};
+int Dialog_ButtonBox(const char* text, const char* title, const DialogButton* buttons, int count, unsigned flags);
+
 // Scripted back end: used whenever the process is headless, or after this call.
 void Dialog_UseScripted(std::initializer_list<int> answers);
 void Dialog_QueueAnswer(int answer);
@@ -37,6 +46,8 @@ void Dialog_QueueAnswer(int answer);
 int Dialog_ScriptedCount();
 const char* Dialog_LastText();
 const char* Dialog_LastTitle();
+// The last button box's button labels, joined by '|'.
+const char* Dialog_LastButtons();
 void Dialog_ResetScripted();
 
 } // namespace Host

@@ -14,6 +14,7 @@ bool g_forced = false;
 int g_count = 0;
 std::string g_lastText;
 std::string g_lastTitle;
+std::string g_lastButtons;
 
 int FirstButton(unsigned flags)
 {
@@ -27,16 +28,22 @@ int FirstButton(unsigned flags)
 }
 } // namespace
 
-int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flags)
+int ScriptedDialog_ButtonBox(const char* text, const char* title, int firstButton, const char* buttons)
 {
     std::lock_guard<std::mutex> hold(g_lock);
     g_count++;
+    g_lastButtons = buttons ? buttons : "";
     g_lastText = text ? text : "";
     g_lastTitle = title ? title : "";
-    if (g_answers.empty()) return FirstButton(flags);
+    if (g_answers.empty()) return firstButton;
     int answer = g_answers.front();
     g_answers.pop_front();
     return answer;
+}
+
+int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flags)
+{
+    return ScriptedDialog_ButtonBox(text, title, FirstButton(flags));
 }
 
 bool ScriptedDialog_Forced()
@@ -66,6 +73,7 @@ int Dialog_ScriptedCount()
 
 const char* Dialog_LastText() { return g_lastText.c_str(); }
 const char* Dialog_LastTitle() { return g_lastTitle.c_str(); }
+const char* Dialog_LastButtons() { return g_lastButtons.c_str(); }
 
 void Dialog_ResetScripted()
 {
@@ -75,6 +83,7 @@ void Dialog_ResetScripted()
     g_count = 0;
     g_lastText.clear();
     g_lastTitle.clear();
+    g_lastButtons.clear();
 }
 
 } // namespace Host

@@ -4,6 +4,7 @@
 #include "Host/System/System.h"
 
 #include <SDL.h>
+#include <string>
 
 namespace Host {
 namespace {
@@ -49,6 +50,28 @@ int Dialog_MessageBox(const char* text, const char* title, unsigned flags)
         // No display to show it on: answer as a headless run would.
         return ScriptedDialog_MessageBox(text, title, flags);
     }
+    return pressed;
+}
+
+int Dialog_ButtonBox(const char* text, const char* title, const DialogButton* buttons, int count, unsigned flags)
+{
+    int first = count > 0 ? buttons[0].id : -1;
+    std::string labels;
+    for (int i = 0; i < count; i++) labels += (i ? "|" : "") + std::string(buttons[i].label);
+    if (ScriptedDialog_Forced() || System_IsHeadless() || count <= 0 || count > 8)
+        return ScriptedDialog_ButtonBox(text, title, first, labels.c_str());
+
+    SDL_MessageBoxButtonData data[8];
+    for (int i = 0; i < count; i++) data[i] = {0, buttons[i].id, buttons[i].label};
+    data[0].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+
+    Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
+    if ((flags & 0xF0) == MB_ICONERROR) kind = SDL_MESSAGEBOX_ERROR;
+    else if ((flags & 0xF0) == MB_ICONWARNING) kind = SDL_MESSAGEBOX_WARNING;
+
+    SDL_MessageBoxData box{kind, nullptr, title ? title : "", text ? text : "", count, data, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return ScriptedDialog_ButtonBox(text, title, first, labels.c_str());
     return pressed;
 }
 

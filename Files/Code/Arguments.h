@@ -1,0 +1,18 @@
+// Builtin-argument getters: each reads argument i of a builtin's argument array and
+// reports a refused kind with the builtin's name, the argument's number and its kind.
+#pragma once
+
+#include <cstdint>
+
+struct ScriptValue;
+
+double Arg_GetReal(const ScriptValue* args, int32_t i);
+float Arg_GetFloat(const ScriptValue* args, int32_t i);
+int32_t Arg_GetInt32(const ScriptValue* args, int32_t i);
+uint32_t Arg_GetUInt32(const ScriptValue* args, int32_t i);
+int64_t Arg_GetInt64(const ScriptValue* args, int32_t i);
+bool Arg_GetBool(const ScriptValue* args, int32_t i);
+// -1 when refused. Pointers are full width; integers give their 32 bits.
+intptr_t Arg_GetPtrOrInt(const ScriptValue* args, int32_t i);
+// The text, borrowed: a number's text lives in the frame scratch area until its reset.
+const char* Arg_GetString(const ScriptValue* args, int32_t i);
