@@ -1,10 +1,24 @@
-// Test entry: every test runs headless, whatever the caller's environment says.
+// Test entry: every test runs headless, in a temporary folder of its own process, so
+// test processes running side by side never share files.
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     setenv("QUORVANE_HEADLESS", "1", 1);
+
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::filesystem::path own = base / ("qv_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(own);
+    setenv("TMPDIR", own.c_str(), 1);
+
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+
+    std::error_code ignored;
+    std::filesystem::remove_all(own, ignored);
+    return result;
 }
