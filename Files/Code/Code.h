@@ -1,0 +1,76 @@
+// Code entries: every event, script, creation code and game-end code is reached through
+// a CCode, bound to a compiled function of the game. The code-entry table by position
+// and the runner that executes an entry.
+#pragma once
+
+#include "Files/Code/Value.h"
+
+#include <cstdint>
+
+class CInstance;
+class ZBObjectBase;
+
+// The event signature of compiled code.
+using CompiledEventFunction = void (*)(CInstance* self, CInstance* other);
+
+// One pair of the compiled-function table, in code-entry order.
+struct CompiledFunction {
+    const char* name;
+    CompiledEventFunction function;
+};
+
+// The compiled game's function table; start-up links it before any entry is made.
+void Code_SetCompiledFunctions(const CompiledFunction* table, int32_t count);
+int32_t Code_CompiledFunctionCount();
+
+// Set from the start and never cleared: entries bind compiled functions, not bytecode.
+extern bool g_CodeCompiled;
+// Off (from the command line): no code entry runs.
+extern bool g_CodeRunEnabled;
+
+enum : int32_t {
+    CODE_KIND_CODE = 1,
+    CODE_KIND_CODE2 = 2,
+    CODE_KIND_CONSTANT = 3,
+};
+
+class CCode {
+public:
+    // Binds entry `index` of the compiled-function table; a non-negative index puts the
+    // entry in the global list of code entries.
+    CCode(int32_t index, int32_t flag);
+    virtual ~CCode();
+    CCode(const CCode&) = delete;
+    CCode& operator=(const CCode&) = delete;
+
+    CCode* m_next = nullptr;
+    int32_t m_kind = CODE_KIND_CODE;
+    uint8_t m_flag = 1;
+    const char* m_sourceText = "";
+    ScriptValue m_constant{};
+    const char* m_name = nullptr;
+    int32_t m_index;
+    const CompiledFunction* m_compiled = nullptr;
+    bool m_unlisted = false;
+};
+
+// The global list of code entries.
+CCode* Code_ListHead();
+int32_t Code_ListCount();
+
+// ---- the code-entry table ----
+
+// Appends an entry for the code index; its position.
+int32_t Code_AddEntry(int32_t codeIndex, int32_t flag);
+CCode* Code_GetByIndex(int32_t position);
+int32_t Code_EntryCount();
+// Deletes every entry and the table.
+void Code_FreeEntryTable();
+
+// ---- running ----
+
+bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ZBObjectBase* boundObject);
+bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* code, ScriptValue* result,
+                          ZBObjectBase* boundObject);
+bool Script_RunWithErrorResult(CInstance* self, CInstance* other, CCode* code, ScriptValue* result,
+                               ZBObjectBase* boundObject);

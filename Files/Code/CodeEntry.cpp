@@ -1,0 +1,129 @@
+// Code entries bound to compiled functions, the table of entries by position and the
+// code-entry runner.
+#include "Files/Code/Code.h"
+
+#include "Platform/MemoryManager.h"
+
+bool g_CodeCompiled = true;
+bool g_CodeRunEnabled = true;
+
+namespace {
+const CompiledFunction* g_compiled = nullptr;
+int32_t g_compiledCount = 0;
+
+CCode* g_listHead = nullptr;
+int32_t g_listCount = 0;
+
+struct EntryTable {
+    CCode** items = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+EntryTable g_entries;
+} // namespace
+
+void Code_SetCompiledFunctions(const CompiledFunction* table, int32_t count)
+{
+    g_compiled = table;
+    g_compiledCount = table && count > 0 ? count : 0;
+}
+
+int32_t Code_CompiledFunctionCount() { return g_compiledCount; }
+
+CCode::CCode(int32_t index, int32_t flag) : m_kind(flag == 1 ? CODE_KIND_CODE2 : CODE_KIND_CODE), m_index(index)
+{
+    if (g_CodeCompiled && index >= 0 && index < g_compiledCount) {
+        m_compiled = &g_compiled[index];
+        m_name = m_compiled->name;
+    }
+    if (index >= 0) {
+        m_next = g_listHead;
+        g_listHead = this;
+        g_listCount++;
+    } else {
+        m_unlisted = true;
+    }
+}
+
+CCode::~CCode()
+{
+    ScriptValue_Release(&m_constant);
+    if (m_unlisted) return;
+    for (CCode** link = &g_listHead; *link; link = &(*link)->m_next)
+        if (*link == this) {
+            *link = m_next;
+            g_listCount--;
+            break;
+        }
+}
+
+CCode* Code_ListHead() { return g_listHead; }
+int32_t Code_ListCount() { return g_listCount; }
+
+int32_t Code_AddEntry(int32_t codeIndex, int32_t flag)
+{
+    EntryTable& t = g_entries;
+    if (t.count + 1 > t.capacity) {
+        int32_t capacity = (t.capacity * 3 + 1) / 2;
+        if (capacity == 0) capacity = g_compiledCount;
+        if (capacity < t.count + 1) capacity = t.count + 1;
+        t.items = static_cast<CCode**>(Memory_Realloc(t.items, uint32_t(capacity) * uint32_t(sizeof(CCode*)),
+                                                      "Platform/MemoryManager", 74));
+        if (!t.items) {
+            t.capacity = 0;
+            t.count = 0;
+            return 0;
+        }
+        t.capacity = capacity;
+    }
+    CCode* code = nullptr;
+    if ((g_CodeCompiled || g_compiledCount > 0) && codeIndex != -1) code = new CCode(codeIndex, flag);
+    t.items[t.count] = code;
+    return t.count++;
+}
+
+CCode* Code_GetByIndex(int32_t position)
+{
+    return position >= 0 && position < g_entries.count ? g_entries.items[position] : nullptr;
+}
+
+int32_t Code_EntryCount() { return g_entries.count; }
+
+void Code_FreeEntryTable()
+{
+    for (int32_t i = 0; i < g_entries.count; i++) delete g_entries.items[i];
+    Memory_Free(g_entries.items);
+    g_entries = EntryTable{};
+}
+
+bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ZBObjectBase* boundObject)
+{
+    (void)boundObject;
+    if (!g_CodeRunEnabled || !code) return true;
+    switch (code->m_kind) {
+    case CODE_KIND_CODE:
+    case CODE_KIND_CODE2:
+        // Every entry of this game is compiled; the bytecode interpreter is never started.
+        if (code->m_compiled && code->m_compiled->function) code->m_compiled->function(self, other);
+        break;
+    case CODE_KIND_CONSTANT:
+        if (!result) break;
+        ScriptValue_SetUndefined(result);
+        Op_CopyValue(result, &code->m_constant);
+        break;
+    default: break;
+    }
+    return true;
+}
+
+bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* code, ScriptValue* result,
+                          ZBObjectBase* boundObject)
+{
+    return Code_Run(self, other, code, result, boundObject);
+}
+
+bool Script_RunWithErrorResult(CInstance* self, CInstance* other, CCode* code, ScriptValue* result,
+                               ZBObjectBase* boundObject)
+{
+    return Code_Run(self, other, code, result, boundObject);
+}

@@ -1,0 +1,407 @@
+// Script objects: construction, slots in arrays and maps, typed property setters, the
+// global object table, the free list and disposal.
+#include "Files/Code/ScriptObject.h"
+
+#include "Files/Code/GC.h"
+#include "Files/Variable/Variable.h"
+#include "Platform/Bucket.h"
+#include "Platform/Hash/HashMap.h"
+#include "Platform/MemoryManager.h"
+
+#include <cstring>
+
+bool g_GCEnabled = false;
+uint32_t g_GCCollectionNumber = 0;
+int32_t g_GCGen0IndexLow = INT32_MAX;
+int32_t g_GCGen0IndexHigh = -1;
+bool g_GCDisposeMethodsEnabled = true;
+uint32_t g_InstanceVariableCount = 0;
+
+namespace {
+struct ObjectTable {
+    ZBObjectBase** items = nullptr;
+    int32_t capacity = 0;
+    int32_t count = 0;
+    int32_t cursor = 0;
+};
+ObjectTable g_objectTable;
+ZBObjectBase* g_freeList = nullptr;
+void* g_recycledSlots = nullptr; // linked through each cell's first word
+bool g_slotPoolReset = false;
+
+constexpr int32_t kFirstTableCapacity = 1024;
+constexpr int kFirstMapSize = 8;
+
+void ReleaseSlotValue(ScriptValue* slot)
+{
+    ScriptValue_Release(slot);
+    slot->i64 = 0;
+    slot->flags = 0;
+    slot->kind = VALUE_UNDEFINED;
+}
+
+void FillKind(ScriptValue* slots, uint32_t count, uint32_t kind)
+{
+    for (uint32_t i = 0; i < count; i++) slots[i].kind = kind;
+}
+
+ScriptValue* AllocSlotArray(uint32_t count)
+{
+    return static_cast<ScriptValue*>(
+        Memory_Alloc(count * uint32_t(sizeof(ScriptValue)), "Files\\Code\\Code_Object", __LINE__, true));
+}
+
+void* TakeCell()
+{
+    if (g_recycledSlots) {
+        void* cell = g_recycledSlots;
+        g_recycledSlots = *static_cast<void**>(cell);
+        return cell;
+    }
+    return g_ObjectSlotBucket.Alloc(false);
+}
+
+void PushCell(void* cell, void** head, void** tail)
+{
+    *static_cast<void**>(cell) = *head;
+    if (!*head && tail) *tail = cell;
+    *head = cell;
+}
+
+// Releases every map slot and hands its cell on; the entries are emptied.
+void DrainMap(CHashMapInt* map, void** head, void** tail)
+{
+    int cursor = 0;
+    while (CHashMapInt::Entry* entry = map->NextTake(cursor)) {
+        auto* slot = static_cast<ScriptValue*>(entry->value);
+        ReleaseSlotValue(slot);
+        PushCell(slot, head, tail);
+    }
+}
+} // namespace
+
+// ---- objects ----
+
+ZBObjectBase::ZBObjectBase(uint32_t slotCount, uint32_t initialKind)
+    : m_slotCount(slotCount), m_capacity(slotCount), m_markStamp(g_GCCollectionNumber),
+      m_birthStamp(g_GCCollectionNumber), m_initialKind(initialKind)
+{
+    if (!g_slotPoolReset) {
+        g_ObjectSlotBucket.Reset();
+        g_slotPoolReset = true;
+    }
+}
+
+ZBObjectBase::~ZBObjectBase()
+{
+    if (m_slotMap) {
+        DrainMap(m_slotMap, &g_recycledSlots, nullptr);
+        delete m_slotMap;
+        m_slotMap = nullptr;
+    }
+    if (m_slots) {
+        for (uint32_t i = 0; i < m_capacity; i++) ReleaseSlotValue(&m_slots[i]);
+        Memory_Free(m_slots);
+        m_slots = nullptr;
+    }
+    m_prototype = nullptr;
+    m_slotCount = 0;
+}
+
+ScriptValue* ZBObjectBase::GetOrAddVariableInMap(int32_t slotId)
+{
+    if (!m_slotMap) m_slotMap = new CHashMapInt(kFirstMapSize);
+    int position = m_slotMap->Find(slotId);
+    if (position >= 0) return static_cast<ScriptValue*>(m_slotMap->At(position).value);
+    auto* cell = static_cast<ScriptValue*>(TakeCell());
+    cell->i64 = 0;
+    cell->flags = 0;
+    cell->kind = m_initialKind;
+    m_slotMap->Insert(slotId, cell);
+    return cell;
+}
+
+ScriptValue* ZBObjectBase::FindVariableInMap(int32_t slotId)
+{
+    if (!m_slotMap) m_slotMap = new CHashMapInt(kFirstMapSize);
+    int position = m_slotMap->Find(slotId);
+    return position >= 0 ? static_cast<ScriptValue*>(m_slotMap->At(position).value) : nullptr;
+}
+
+ScriptValue* ZBObjectBase::GetOrAddProperty(const char* name)
+{
+    return GetVariableSlot(Variable_GetSlotIdForName(this, name));
+}
+
+ScriptValue* ZBObjectBase::FindProperty(const char* name)
+{
+    int32_t id = Variable_FindSlotIdForName(this, name);
+    return id < 0 ? nullptr : GetVariableSlot(id);
+}
+
+bool ZBObjectBase::HasProperty(const char* name)
+{
+    if (m_slots || !m_slotMap) return false;
+    int32_t id = Variable_FindSlotIdForName(this, name);
+    if (id < 0) return false;
+    int position = m_slotMap->Find(id);
+    if (position < 0) return false;
+    return ScriptValue_Kind(static_cast<ScriptValue*>(m_slotMap->At(position).value)) != VALUE_UNSET;
+}
+
+ScriptValue* ZBObjectBase::SetupProperty(const char* name, uint32_t propertyFlags)
+{
+    ScriptValue* slot = GetOrAddProperty(name);
+    ScriptValue_Release(slot);
+    slot->flags = propertyFlags;
+    return slot;
+}
+
+void ZBObjectBase::AddStringProperty(const char* name, const char* text, uint32_t propertyFlags)
+{
+    if (!IsExtensible()) return;
+    ScriptValue* slot = SetupProperty(name, propertyFlags);
+    ScriptValue_InitString(slot, text);
+}
+
+void ZBObjectBase::AddValueProperty(const char* name, const ScriptValue* value, uint32_t propertyFlags)
+{
+    if (!IsExtensible()) return;
+    ScriptValue* slot = SetupProperty(name, propertyFlags);
+    Op_CopyValue(slot, value);
+    if (ScriptValue_Kind(value) == VALUE_OBJECT && value->obj) GC_WriteBarrier(this, value->obj);
+    slot->flags = propertyFlags;
+}
+
+void ZBObjectBase::AddIntProperty(const char* name, int32_t number, uint32_t propertyFlags)
+{
+    AddRealProperty(name, double(number), propertyFlags);
+}
+
+void ZBObjectBase::AddRealProperty(const char* name, double number, uint32_t propertyFlags)
+{
+    if (!IsExtensible()) return;
+    ScriptValue* slot = SetupProperty(name, propertyFlags);
+    slot->real = number;
+    slot->kind = VALUE_REAL;
+}
+
+void ZBObjectBase::AddObjectProperty(const char* name, ZBObjectBase* object, uint32_t propertyFlags)
+{
+    if (!IsExtensible()) return;
+    ScriptValue* slot = SetupProperty(name, propertyFlags);
+    slot->obj = object;
+    slot->kind = VALUE_OBJECT;
+    GC_WriteBarrier(this, object);
+}
+
+void ZBObjectBase::AddPtrProperty(const char* name, void* pointer, uint32_t propertyFlags)
+{
+    if (!IsExtensible()) return;
+    ScriptValue* slot = SetupProperty(name, propertyFlags);
+    slot->ptr = pointer;
+    slot->kind = VALUE_PTR;
+    // The property refers to the object; it never owns it.
+    slot->flags &= ~VALUE_FLAG_OWNED;
+}
+
+void ZBObjectBase::AddBoolProperty(const char* name, bool truth, uint32_t propertyFlags)
+{
+    if (!IsExtensible()) return;
+    ScriptValue* slot = SetupProperty(name, propertyFlags);
+    slot->real = truth ? 1.0 : 0.0;
+    slot->kind = VALUE_BOOL;
+}
+
+void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** chainHead, void** chainTail)
+{
+    if (object->m_slots) {
+        for (uint32_t i = 0; i < object->m_capacity; i++) ReleaseSlotValue(&object->m_slots[i]);
+        Memory_Free(object->m_slots);
+        object->m_slots = nullptr;
+        object->m_slotCount = 0;
+        object->m_capacity = 0;
+    }
+    if (object->m_slotMap) {
+        int entries = object->m_slotMap->Count();
+        if (chainHead) DrainMap(object->m_slotMap, chainHead, chainTail);
+        else DrainMap(object->m_slotMap, &g_recycledSlots, nullptr);
+        if (!keepSmallMap || entries >= 9) {
+            delete object->m_slotMap;
+            object->m_slotMap = nullptr;
+        }
+    }
+    // The regular-expression data belongs to the object runtime, which releases it.
+    object->m_regex = nullptr;
+    object->m_regexStudy = nullptr;
+    object->m_prototype = nullptr;
+}
+
+CScriptRef::CScriptRef(uint32_t slotCount, uint32_t initialKind) : ZBObjectBase(slotCount, initialKind)
+{
+    m_kind = OBJECT_KIND_SCRIPTREF;
+    m_bound1.i64 = 0;
+    m_bound1.flags = 0;
+    m_bound1.kind = VALUE_UNSET;
+    m_bound2 = m_bound1;
+}
+
+CScriptRef::~CScriptRef()
+{
+    ScriptValue_Release(&m_bound1);
+    ScriptValue_Release(&m_bound2);
+}
+
+// ---- allocation and disposal ----
+
+namespace {
+void Register(ZBObjectBase* object)
+{
+    int32_t index = ObjectTable_Add(object);
+    object->m_generation = 0;
+    object->m_birthStamp = g_GCCollectionNumber;
+    if (g_GCEnabled) {
+        if (index < g_GCGen0IndexLow) g_GCGen0IndexLow = index;
+        if (index > g_GCGen0IndexHigh) g_GCGen0IndexHigh = index;
+    }
+}
+} // namespace
+
+ZBObjectBase* GC_AllocObject(uint32_t slotCount, uint32_t initialKind, bool withSlotArray)
+{
+    ZBObjectBase* object;
+    if (g_freeList) {
+        object = g_freeList;
+        g_freeList = object->m_next;
+        object->m_next = nullptr;
+        if (slotCount > object->m_capacity) {
+            object->m_capacity = slotCount;
+            if (withSlotArray && object->m_slots)
+                object->m_slots = static_cast<ScriptValue*>(Memory_Realloc(
+                    object->m_slots, slotCount * uint32_t(sizeof(ScriptValue)), "Files\\Code\\Code_Object", __LINE__));
+        }
+        object->m_slotCount = slotCount;
+        object->m_initialKind = initialKind;
+        object->m_kind = OBJECT_KIND_PLAIN;
+        object->m_flags = OBJECT_FLAG_EXTENSIBLE;
+        if (object->m_slots && initialKind != VALUE_UNDEFINED) FillKind(object->m_slots, object->m_capacity, initialKind);
+    } else {
+        object = new ZBObjectBase(slotCount, initialKind);
+    }
+    if (withSlotArray && !object->m_slots) {
+        object->m_slots = AllocSlotArray(slotCount);
+        object->m_capacity = slotCount;
+        if (initialKind != VALUE_UNDEFINED) FillKind(object->m_slots, slotCount, initialKind);
+    }
+    Register(object);
+    return object;
+}
+
+ZBObjectBase* VM_AllocLocals(uint32_t slotCount)
+{
+    ZBObjectBase* object = GC_AllocObject(slotCount, VALUE_UNSET, false);
+    object->m_className = "Locals";
+    object->m_scopeLink = nullptr;
+    return object;
+}
+
+void ScriptValue_NewObject(ScriptValue* value)
+{
+    value->obj = GC_AllocObject(g_InstanceVariableCount, VALUE_UNSET, false);
+    value->kind = VALUE_OBJECT;
+}
+
+void ScriptValue_NewScriptRef(ScriptValue* value)
+{
+    auto* ref = new CScriptRef(g_InstanceVariableCount, VALUE_UNSET);
+    Register(ref);
+    value->obj = ref;
+    value->kind = VALUE_OBJECT;
+}
+
+void GC_DisposeObject(ZBObjectBase* object, bool keepSmallMap)
+{
+    if (object->m_kind == OBJECT_KIND_SCRIPTREF) {
+        if (object->m_tableIndex >= 0) ObjectTable_Remove(object->m_tableIndex);
+        delete object;
+        return;
+    }
+    if (object->m_tableIndex >= 0) {
+        ObjectTable_Remove(object->m_tableIndex);
+        object->m_tableIndex = -1;
+        object->m_generation = 0;
+    }
+    // Calling a "dispose" method is the object runtime's work (see GC_FindDisposeMethod).
+    object->m_className = nullptr;
+    object->m_prototype = nullptr;
+    ZBObjectBase::ReleaseSlots(object, keepSmallMap, nullptr, nullptr);
+    object->m_next = g_freeList;
+    g_freeList = object;
+    object->m_scopeLink = nullptr;
+}
+
+void GC_FindDisposeMethod(ScriptValue* out, ZBObjectBase* object)
+{
+    out->i64 = 0;
+    out->flags = 0;
+    out->kind = VALUE_UNSET;
+    if (object->m_kind != OBJECT_KIND_PLAIN || object->m_slots || (object->m_flags & OBJECT_FLAG_DISPOSE_PENDING))
+        return;
+    ScriptValue* slot = object->FindProperty("dispose");
+    if (slot && ScriptValue_Kind(slot) == VALUE_OBJECT && slot->obj && slot->obj->m_kind == OBJECT_KIND_SCRIPTREF)
+        *out = *slot;
+}
+
+// ---- global object table ----
+
+int32_t ObjectTable_Add(ZBObjectBase* object)
+{
+    ObjectTable& t = g_objectTable;
+    if (t.count >= t.capacity) {
+        int32_t capacity = t.capacity ? t.capacity * 3 / 2 : kFirstTableCapacity;
+        t.items = static_cast<ZBObjectBase**>(Memory_Realloc(
+            t.items, uint32_t(capacity) * uint32_t(sizeof(ZBObjectBase*)), "Files\\Code\\Code_Object", __LINE__));
+        t.capacity = capacity;
+    }
+    int32_t position = t.cursor;
+    while (t.items[position]) position = (position + 1) % t.capacity;
+    t.items[position] = object;
+    t.count++;
+    t.cursor = (position + 1) % t.capacity;
+    object->m_tableIndex = position;
+    return position;
+}
+
+void ObjectTable_Remove(int32_t index)
+{
+    ObjectTable& t = g_objectTable;
+    if (index < 0 || index >= t.capacity || !t.items[index]) return;
+    t.items[index] = nullptr;
+    t.count--;
+    if (index < t.cursor) t.cursor = index;
+}
+
+ZBObjectBase* ObjectTable_Get(int32_t index)
+{
+    return index >= 0 && index < g_objectTable.capacity ? g_objectTable.items[index] : nullptr;
+}
+
+int32_t ObjectTable_Count() { return g_objectTable.count; }
+int32_t ObjectTable_Capacity() { return g_objectTable.capacity; }
+
+ZBObjectBase* ObjectFreeList_Head() { return g_freeList; }
+void* SlotRecycleList_Head() { return g_recycledSlots; }
+
+void SlotRecycleList_Splice(void* head, void* tail)
+{
+    if (!head) return;
+    *static_cast<void**>(tail) = g_recycledSlots;
+    g_recycledSlots = head;
+}
+
+void ObjectFreeList_Splice(ZBObjectBase* head, ZBObjectBase* tail)
+{
+    if (!head) return;
+    tail->m_next = g_freeList;
+    g_freeList = head;
+}

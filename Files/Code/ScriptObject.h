@@ -1,0 +1,142 @@
+// Script objects: the base of everything that holds script variables (the global
+// object, instances, bytecode locals, structured objects, method references), their
+// slots, the global object table and the free list of disposed objects.
+#pragma once
+
+#include "Files/Code/Value.h"
+
+#include <cstdint>
+
+class CHashMapInt;
+
+class CInstanceBase {
+public:
+    virtual ~CInstanceBase() = default;
+    virtual ScriptValue* GetOrAddVariable(int32_t slotId) = 0;
+};
+
+enum : int32_t {
+    OBJECT_KIND_PLAIN = 0,
+    OBJECT_KIND_INSTANCE = 1,
+    OBJECT_KIND_ACCESSOR = 2,
+    OBJECT_KIND_SCRIPTREF = 3,
+};
+
+enum : uint32_t {
+    OBJECT_FLAG_EXTENSIBLE = 1u << 0,
+    OBJECT_FLAG_DISPOSE_PENDING = 1u << 1,
+};
+
+using ObjectPropertyHook = void*;
+
+class ZBObjectBase : public CInstanceBase {
+public:
+    ZBObjectBase(uint32_t slotCount, uint32_t initialKind);
+    ~ZBObjectBase() override;
+    ZBObjectBase(const ZBObjectBase&) = delete;
+    ZBObjectBase& operator=(const ZBObjectBase&) = delete;
+
+    ScriptValue* GetOrAddVariable(int32_t slotId) override { return GetOrAddVariableInMap(slotId); }
+
+    // The slot-array entry, or the map's slot (created when missing).
+    ScriptValue* GetVariableSlot(int32_t slotId)
+    {
+        // An id past the array (a name registered at run time) lives in the map.
+        return m_slots && uint32_t(slotId) < m_slotCount ? &m_slots[slotId] : GetOrAddVariableInMap(slotId);
+    }
+    ScriptValue* GetOrAddVariableInMap(int32_t slotId);
+    // Never creates a slot; a missing map is created empty.
+    ScriptValue* FindVariableInMap(int32_t slotId);
+
+    ScriptValue* GetOrAddProperty(const char* name);
+    ScriptValue* FindProperty(const char* name);
+    bool HasProperty(const char* name);
+    bool IsExtensible() const { return (m_flags & OBJECT_FLAG_EXTENSIBLE) != 0; }
+
+    void AddStringProperty(const char* name, const char* text, uint32_t propertyFlags);
+    void AddValueProperty(const char* name, const ScriptValue* value, uint32_t propertyFlags);
+    void AddIntProperty(const char* name, int32_t number, uint32_t propertyFlags);
+    void AddRealProperty(const char* name, double number, uint32_t propertyFlags);
+    void AddObjectProperty(const char* name, ZBObjectBase* object, uint32_t propertyFlags);
+    void AddPtrProperty(const char* name, void* pointer, uint32_t propertyFlags);
+    void AddBoolProperty(const char* name, bool truth, uint32_t propertyFlags);
+
+    // Releases every slot and the map. Released map cells go onto the chain given
+    // ({head, tail}, linked through their first word) or, without one, onto the
+    // recycled-slot list. A small map (fewer than 9 entries) may stay with the object.
+    static void ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** chainHead, void** chainTail);
+
+    ScriptValue* m_slots = nullptr; // null when the slots live in the map
+    ZBObjectBase* m_next = nullptr; // free-list link
+    ZBObjectBase* m_scopeLink = nullptr;
+    ZBObjectBase* m_prototype = nullptr;
+    void* m_regex = nullptr;
+    void* m_regexStudy = nullptr;
+    const char* m_className = nullptr;
+    ObjectPropertyHook m_getOwnProperty = nullptr;
+    ObjectPropertyHook m_deleteProperty = nullptr;
+    ObjectPropertyHook m_defineOwnProperty = nullptr;
+    CHashMapInt* m_slotMap = nullptr;
+    uint32_t m_slotCount;
+    uint32_t m_flags = OBJECT_FLAG_EXTENSIBLE;
+    uint32_t m_capacity;
+    uint32_t m_markStamp;
+    int32_t m_generation = 0;
+    uint32_t m_birthStamp;
+    int32_t m_tableIndex = -1;
+    int32_t m_kind = OBJECT_KIND_PLAIN;
+    uint32_t m_initialKind;
+
+private:
+    ScriptValue* SetupProperty(const char* name, uint32_t propertyFlags);
+};
+
+// A callable value: a function or method of the object runtime, or a script or builtin
+// bound as a method. Its fields belong to the object runtime.
+class CScriptRef : public ZBObjectBase {
+public:
+    CScriptRef(uint32_t slotCount, uint32_t initialKind);
+    ~CScriptRef() override;
+
+    int32_t m_tag = 0;
+    void* m_native = nullptr;
+    ScriptValue m_bound1;
+    ScriptValue m_bound2;
+    int32_t m_tag2 = 0;
+    void* m_callHook = nullptr;
+    void* m_extra = nullptr;
+};
+
+// State the collector drives (off until a data file turns it on).
+extern bool g_GCEnabled;
+extern uint32_t g_GCCollectionNumber;
+// Generation 0's table-index range, widened as objects are handed out.
+extern int32_t g_GCGen0IndexLow;
+extern int32_t g_GCGen0IndexHigh;
+// Off only during the end-of-game collection.
+extern bool g_GCDisposeMethodsEnabled;
+// The number of instance variables the data file declares: slot count of new objects.
+extern uint32_t g_InstanceVariableCount;
+
+ZBObjectBase* GC_AllocObject(uint32_t slotCount, uint32_t initialKind, bool withSlotArray);
+ZBObjectBase* VM_AllocLocals(uint32_t slotCount);
+void ScriptValue_NewObject(ScriptValue* value);
+void ScriptValue_NewScriptRef(ScriptValue* value);
+void GC_DisposeObject(ZBObjectBase* object, bool keepSmallMap);
+// The object's "dispose" property when it holds a callable value, else VALUE_UNSET.
+void GC_FindDisposeMethod(ScriptValue* out, ZBObjectBase* object);
+
+// The global object table.
+int32_t ObjectTable_Add(ZBObjectBase* object);
+void ObjectTable_Remove(int32_t index);
+ZBObjectBase* ObjectTable_Get(int32_t index);
+int32_t ObjectTable_Count();
+int32_t ObjectTable_Capacity();
+
+// Disposed objects waiting for reuse, and recycled map cells (for the collector and tests).
+ZBObjectBase* ObjectFreeList_Head();
+void* SlotRecycleList_Head();
+// Puts a chain of released cells ({head, tail}) in front of the recycled-slot list.
+void SlotRecycleList_Splice(void* head, void* tail);
+// Puts a chain of released objects in front of the free list.
+void ObjectFreeList_Splice(ZBObjectBase* head, ZBObjectBase* tail);

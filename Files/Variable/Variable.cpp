@@ -1,0 +1,267 @@
+// Variables by id: reads and writes on one instance, on the instances a target names,
+// and the names of targets for messages.
+#include "Files/Variable/Variable.h"
+
+#include "Files/Code/Value.h"
+#include "Files/Debug/Error.h"
+#include "Files/Object/Instance.h"
+#include "Files/Variable/VariableInternal.h"
+
+CInstance* g_pGlobal = nullptr;
+bool g_VariableNotFound = false;
+
+ScriptValue* Variable_SlotFor(ZBObjectBase* object, int32_t slotId, bool create)
+{
+    // An id past the array (a name registered at run time) lives in the map rather
+    // than past the array's end.
+    if (object->m_slots && slotId >= 0 && uint32_t(slotId) < object->m_slotCount) return &object->m_slots[slotId];
+    return create ? object->GetOrAddVariableInMap(slotId) : object->FindVariableInMap(slotId);
+}
+
+namespace {
+ScriptValue* SlotFor(ZBObjectBase* object, int32_t slotId, bool create) { return Variable_SlotFor(object, slotId, create); }
+
+void SetUnset(ScriptValue* out)
+{
+    ScriptValue_Release(out);
+    out->i64 = 0;
+    out->flags = 0;
+    out->kind = VALUE_UNSET;
+}
+
+// ---- target walks ----
+
+struct FirstMatch {
+    CInstance* found = nullptr;
+    int32_t target = 0;
+    bool byAncestor = true;
+};
+
+bool TakeFirstActive(CInstance* instance, void* context)
+{
+    auto* match = static_cast<FirstMatch*>(context);
+    if (!instance->IsActive()) return true;
+    match->found = instance;
+    return false;
+}
+
+bool TakeFirstPending(CInstance* instance, void* context)
+{
+    auto* match = static_cast<FirstMatch*>(context);
+    if (!instance->IsActive()) return true;
+    bool matches = match->byAncestor ? Instance_World().objectIsA(instance->m_objectIndex, match->target)
+                                     : instance->m_objectIndex == match->target;
+    if (!matches) return true;
+    match->found = instance;
+    return false;
+}
+
+// The instance a read of the target uses, or null.
+CInstance* FirstInstanceOf(int32_t target, bool byAncestor)
+{
+    const InstanceWorld& world = Instance_World();
+    FirstMatch match;
+    match.target = target;
+    match.byAncestor = byAncestor;
+    if (target == TARGET_ALL) {
+        world.forEachRoomInstance(TakeFirstActive, &match);
+    } else if (target >= VARIABLE_SLOT_BASE) {
+        CInstance* instance = world.findById(target);
+        if (instance && !(instance->m_instanceFlags & INSTANCE_DESTROYED)) match.found = instance;
+    } else if (target >= 0) {
+        world.forEachObjectInstance(target, TakeFirstActive, &match);
+        if (!match.found) world.forEachPendingInstance(TakeFirstPending, &match);
+    }
+    return match.found;
+}
+
+// Calls `write` on every instance a write to the target reaches; the count of writes.
+struct WriteAll {
+    int32_t target;
+    bool byAncestor;
+    bool (*write)(CInstance* instance, void* context);
+    void* context;
+    int count = 0;
+    bool result = false;
+};
+
+bool WriteActive(CInstance* instance, void* context)
+{
+    auto* all = static_cast<WriteAll*>(context);
+    if (!instance->IsActive()) return true;
+    all->result = all->write(instance, all->context);
+    all->count++;
+    return true;
+}
+
+bool WritePending(CInstance* instance, void* context)
+{
+    auto* all = static_cast<WriteAll*>(context);
+    if (!instance->IsActive()) return true;
+    bool matches = all->byAncestor ? Instance_World().objectIsA(instance->m_objectIndex, all->target)
+                                   : instance->m_objectIndex == all->target;
+    if (matches) {
+        all->result = all->write(instance, all->context);
+        all->count++;
+    }
+    return true;
+}
+
+void WriteObjectInstances(WriteAll* all)
+{
+    Instance_World().forEachObjectInstance(all->target, WriteActive, all);
+    Instance_World().forEachPendingInstance(WritePending, all);
+}
+
+struct ByIdWrite {
+    int32_t id;
+    int32_t arrayIndex;
+    const ScriptValue* value;
+};
+
+bool WriteById(CInstance* instance, void* context)
+{
+    auto* w = static_cast<ByIdWrite*>(context);
+    return Variable_SetByIndex(instance, w->id, w->arrayIndex, w->value);
+}
+
+bool WriteBySlot(CInstance* instance, void* context)
+{
+    auto* w = static_cast<ByIdWrite*>(context);
+    ScriptValue_SetIndexed(SlotFor(instance, w->id, true), w->value, w->arrayIndex);
+    return true;
+}
+
+const char* NameOrNull(const char* name) { return name ? name : "(null)"; }
+} // namespace
+
+// ---- one instance ----
+
+bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out)
+{
+    SetUnset(out);
+    if (id < VARIABLE_BUILTIN_LIMIT) {
+        const BuiltinVariableRecord* record = Variable_BuiltIn_Get(id);
+        return record && record->getter ? record->getter(instance, arrayIndex, out) : false;
+    }
+    if (!instance || instance->m_slotCount == 0) return false;
+    ScriptValue* slot = SlotFor(instance, id - VARIABLE_SLOT_BASE, false);
+    if (!slot) return false;
+    return ScriptValue_GetIndexed(out, slot, arrayIndex);
+}
+
+bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, const ScriptValue* value)
+{
+    if (id < VARIABLE_BUILTIN_LIMIT) {
+        const BuiltinVariableRecord* record = Variable_BuiltIn_Get(id);
+        if (!record || !record->settable) return false;
+        return record->setter(instance, arrayIndex, value);
+    }
+    if (!instance || instance->m_slotCount == 0) return true;
+    ScriptValue_SetIndexed(SlotFor(instance, id - VARIABLE_SLOT_BASE, true), value, arrayIndex);
+    return true;
+}
+
+// ---- targets ----
+
+bool Variable_GetFromTarget(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out)
+{
+    g_VariableNotFound = false;
+    CInstance* instance = FirstInstanceOf(target, true);
+    if (!instance) {
+        g_VariableNotFound = true;
+        return false;
+    }
+    return Variable_GetByIndex(instance, id, arrayIndex, out);
+}
+
+void Variable_GetFromTargetOrError(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out)
+{
+    g_ArrayIndexError.pending = 0;
+    if (Variable_GetFromTarget(target, id, arrayIndex, out)) return;
+    if (g_ArrayIndexError.pending) {
+        ArrayIndexError e = g_ArrayIndexError;
+        g_ArrayIndexError.pending = 0;
+        Error_Raise("Variable Index [%d,%d] out of range [%d,%d] - %d.%d(%d,%d)", e.row, e.column, e.rowCount,
+                    e.rowLength, target, id, id, arrayIndex);
+    } else if (g_VariableNotFound) {
+        Error_Raise("Unable to find any instance for object index '%d' name '%s'", target,
+                    NameOrNull(Instance_World().objectGetName(target)));
+    } else {
+        Error_Raise("Variable Get %d (%d, %d)", target, id, arrayIndex);
+    }
+}
+
+bool Variable_SetOnTargetOrError(int32_t target, int32_t id, int32_t arrayIndex, const ScriptValue* value)
+{
+    ByIdWrite write{id, arrayIndex, value};
+    WriteAll all{target, true, WriteById, &write};
+    if (target == TARGET_ALL) {
+        Instance_World().forEachRoomInstance(WriteActive, &all);
+        if (all.count == 0) Error_Raise("Unable to find any instance for object index '%d'", TARGET_ALL);
+        return all.result;
+    }
+    if (target >= VARIABLE_SLOT_BASE) {
+        CInstance* instance = Instance_World().findById(target);
+        if (!instance || (instance->m_instanceFlags & INSTANCE_DESTROYED)) {
+            Error_Raise("Unable to find any instance for object index '%d'", target);
+            return false;
+        }
+        return Variable_SetByIndex(instance, id, arrayIndex, value);
+    }
+    if (target >= 0) {
+        WriteObjectInstances(&all);
+        if (all.count == 0)
+            Error_Raise("Unable to find any instance for object index '%d' name '%s'", target,
+                        NameOrNull(Instance_World().objectGetName(target)));
+        return all.result;
+    }
+    return false;
+}
+
+bool Variable_GetSlotFromTarget(int32_t target, int32_t slotId, int32_t arrayIndex, ScriptValue* out)
+{
+    CInstance* instance = FirstInstanceOf(target, false);
+    if (!instance) return false;
+    SetUnset(out);
+    return ScriptValue_GetIndexed(out, SlotFor(instance, slotId, true), arrayIndex);
+}
+
+bool Variable_SetSlotOnTarget(int32_t target, int32_t slotId, int32_t arrayIndex, const ScriptValue* value)
+{
+    ByIdWrite write{slotId, arrayIndex, value};
+    WriteAll all{target, false, WriteBySlot, &write};
+    if (target == TARGET_ALL) {
+        Instance_World().forEachRoomInstance(WriteActive, &all);
+        return true;
+    }
+    if (target >= VARIABLE_SLOT_BASE) {
+        CInstance* instance = Instance_World().findById(target);
+        if (instance && !(instance->m_instanceFlags & INSTANCE_DESTROYED)) WriteBySlot(instance, &write);
+        return true;
+    }
+    if (target >= 0) {
+        WriteObjectInstances(&all);
+        return true;
+    }
+    return false;
+}
+
+const char* Variable_TargetObjectName(int32_t target)
+{
+    const InstanceWorld& world = Instance_World();
+    const char* name = nullptr;
+    if (target == TARGET_ALL) {
+        FirstMatch match;
+        world.forEachRoomInstance(TakeFirstActive, &match);
+        if (match.found) name = world.objectGetName(match.found->m_objectIndex);
+        else g_VariableNotFound = true;
+    } else if (target >= VARIABLE_SLOT_BASE) {
+        CInstance* instance = world.findById(target);
+        if (instance && !(instance->m_instanceFlags & INSTANCE_DESTROYED))
+            name = world.objectGetName(instance->m_objectIndex);
+    } else if (target >= 0) {
+        name = world.objectGetName(target);
+    }
+    return name ? name : "<unknown_object>";
+}

@@ -1,0 +1,75 @@
+// Name access for the bytecode through the scope chain, and global variables by id.
+#include "Files/Variable/Variable.h"
+
+#include "Files/Code/ScriptObject.h"
+#include "Files/Code/Value.h"
+#include "Files/Object/Instance.h"
+#include "Files/Variable/VariableInternal.h"
+
+namespace {
+// A slot written through a name is enumerable, writable and deletable.
+constexpr uint32_t kNewPropertyFlags = 7;
+constexpr uint32_t kDeletable = 2;
+
+bool IsSet(const ScriptValue* slot) { return slot && ScriptValue_Kind(slot) != VALUE_UNSET; }
+
+// The first object of the chain whose slot for the id is set, and that slot.
+ZBObjectBase* FindInChain(int32_t slotId, ScriptValue** slot)
+{
+    for (ZBObjectBase* object = g_pGlobal; object; object = object->m_scopeLink) {
+        if (object->m_slotCount == 0) continue;
+        ScriptValue* candidate = Variable_SlotFor(object, slotId, false);
+        if (IsSet(candidate)) {
+            *slot = candidate;
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+void Assign(ScriptValue* slot, const ScriptValue* value, int32_t arrayIndex)
+{
+    bool wasUnset = !IsSet(slot);
+    ScriptValue_SetIndexed(slot, value, arrayIndex);
+    if (wasUnset) slot->flags = kNewPropertyFlags;
+}
+} // namespace
+
+bool Variable_GetInScopeChain(int32_t id, int32_t arrayIndex, ScriptValue* out)
+{
+    ScriptValue* slot = nullptr;
+    if (!FindInChain(id - VARIABLE_SLOT_BASE, &slot)) {
+        ScriptValue_SetUndefined(out);
+        out->kind = VALUE_UNSET;
+        return false;
+    }
+    return ScriptValue_GetIndexed(out, slot, arrayIndex);
+}
+
+void Variable_SetInScopeChain(int32_t id, int32_t arrayIndex, const ScriptValue* value)
+{
+    int32_t slotId = id - VARIABLE_SLOT_BASE;
+    ScriptValue* slot = nullptr;
+    if (!FindInChain(slotId, &slot)) {
+        if (!g_pGlobal) return;
+        slot = Variable_SlotFor(g_pGlobal, slotId, true);
+    }
+    Assign(slot, value, arrayIndex);
+}
+
+bool Variable_DeleteInScopeChain(int32_t id)
+{
+    ScriptValue* slot = nullptr;
+    if (!FindInChain(id - VARIABLE_SLOT_BASE, &slot)) return true;
+    if (!(slot->flags & kDeletable)) return false;
+    ScriptValue_Release(slot);
+    slot->i64 = 0;
+    slot->kind = VALUE_UNSET;
+    return true;
+}
+
+void Variable_SetGlobal(int32_t id, int32_t arrayIndex, const ScriptValue* value)
+{
+    if (!g_pGlobal) return;
+    Assign(Variable_SlotFor(g_pGlobal, id - VARIABLE_SLOT_BASE, true), value, arrayIndex);
+}
