@@ -2,6 +2,7 @@
 // code-entry runner.
 #include "Files/Code/Code.h"
 
+#include "Files/Debug/Error.h"
 #include "Platform/MemoryManager.h"
 
 bool g_CodeCompiled = true;
@@ -100,6 +101,7 @@ bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* resul
 {
     (void)boundObject;
     if (!g_CodeRunEnabled || !code) return true;
+    g_ErrorPending = false;
     switch (code->m_kind) {
     case CODE_KIND_CODE:
     case CODE_KIND_CODE2:

@@ -2,6 +2,7 @@
 #include "Files/Code/Code.h"
 
 #include "Files/Code/CodeString.h"
+#include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
 #include "Platform/MemoryManager.h"
 
@@ -66,7 +67,9 @@ TEST_F(CodeEntryTest, RunCallsTheCompiledFunctionWithSelfAndOther)
 {
     CInstance self(0, 100001, 0), other(0, 100002, 0);
     Code_AddEntry(0, 0);
+    g_ErrorPending = true;
     EXPECT_TRUE(Code_ExecuteOrReport(&self, &other, Code_GetByIndex(0), nullptr, nullptr));
+    EXPECT_FALSE(g_ErrorPending);
     EXPECT_EQ(g_calls, 1);
     EXPECT_EQ(g_seenSelf, &self);
     EXPECT_EQ(g_seenOther, &other);
