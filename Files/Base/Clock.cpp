@@ -17,6 +17,8 @@ void Clock_Init() { g_clockStart = Host::System_MonotonicMicroseconds(); }
 
 int64_t Clock_GetMicroseconds() { return Host::System_MonotonicMicroseconds() - g_clockStart; }
 
+int64_t Clock_GetStartReading() { return g_clockStart; }
+
 void Clock_SleepMicroseconds(int64_t microseconds)
 {
     if (microseconds <= 0) return;

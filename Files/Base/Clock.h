@@ -10,6 +10,8 @@
 void Clock_Init();
 // Microseconds since Clock_Init; safe from any thread.
 int64_t Clock_GetMicroseconds();
+// The raw host reading the clock started from (randomize adds it to the current time).
+int64_t Clock_GetStartReading();
 // Sleeps up to 3 s: a coarse host sleep that leaves SleepMargin ms to a fine wait,
 // which pumps window messages when it runs on the main thread.
 void Clock_SleepMicroseconds(int64_t microseconds);

@@ -3,43 +3,13 @@
 
 #include "Files/Base/Md5.h"
 #include "Files/Base/Sha1.h"
+#include "Files/Base/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
-// A small UTF-8 reader until the runtime's string helpers arrive. A broken sequence
-// yields its first byte as a code point, so it never reads past the terminator.
-uint32_t Digest_Utf8GetChar(const uint8_t*& p)
-{
-    uint32_t lead = *p;
-    int extra;
-    uint32_t code;
-    if (lead >= 0xC0 && lead < 0xE0) {
-        extra = 1;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        extra = 2;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead < 0xF8) {
-        extra = 3;
-        code = lead & 0x07;
-    } else {
-        p++;
-        return lead;
-    }
-    for (int i = 1; i <= extra; i++) {
-        if ((p[i] & 0xC0) != 0x80) {
-            p++;
-            return lead;
-        }
-        code = (code << 6) | (p[i] & 0x3F);
-    }
-    p += extra + 1;
-    return code;
-}
-
 std::vector<uint8_t> UnitBytes(const std::string& text)
 {
     int32_t count = Utf8_CountUtf16Units(text.c_str());
@@ -154,20 +124,20 @@ int32_t Utf8_CountUtf16Units(const char* text)
 {
     if (!text) return 0;
     int32_t count = 0;
-    for (auto* p = reinterpret_cast<const uint8_t*>(text); *p;) count += Digest_Utf8GetChar(p) > 0xFFFF ? 2 : 1;
+    for (const char* p = text; *p;) count += Utf8_GetChar(&p) > 0xFFFF ? 2 : 1;
     return count;
 }
 
 void Utf8_ToUtf16Units(const char* text, int32_t unitCount, uint16_t* output)
 {
-    const auto* p = reinterpret_cast<const uint8_t*>(text ? text : "");
+    const char* p = text ? text : "";
     int32_t written = 0;
     while (written < unitCount) {
         if (!*p) {
             output[written] = 0;
             return;
         }
-        uint32_t code = Digest_Utf8GetChar(p);
+        uint32_t code = Utf8_GetChar(&p);
         output[written++] = uint16_t(code);
         if (code > 0xFFFF && written < unitCount) output[written++] = uint16_t(code >> 16);
     }

@@ -105,8 +105,8 @@ TEST(DigestTest, UnitsSplitLargeCodePointsLowBitsFirst)
     Utf8_ToUtf16Units(text, 4, cut.data());
     EXPECT_EQ(cut, (std::vector<uint16_t>{0x61, 0xE9, 0x20AC, 0xF600, 0xEEEE}));
 
-    // A broken sequence counts its lead byte and never reads past the terminator.
-    EXPECT_EQ(Utf8_CountUtf16Units("\xE2\x82"), 2);
+    // A sequence cut short by the terminator is one code point, read no further.
+    EXPECT_EQ(Utf8_CountUtf16Units("\xE2\x82"), 1);
     EXPECT_EQ(Utf8_CountUtf16Units(""), 0);
     EXPECT_EQ(Utf8_CountUtf16Units(nullptr), 0);
 }
