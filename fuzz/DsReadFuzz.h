@@ -24,7 +24,9 @@ template <typename T> std::string DsFuzz_Pass(T* structure, const std::string& t
     return DsFuzz_WriteText(*structure);
 }
 
-template <typename T, typename Make> int DsFuzz_Run(const uint8_t* data, size_t size, Make make)
+// Maps keyed by arrays or pointers hash the key's address, so their walk order may change
+// between passes: for them only the text's length must settle.
+template <typename T, typename Make> int DsFuzz_Run(const uint8_t* data, size_t size, Make make, bool sameOrder = true)
 {
     static DummyConsole quiet;
     DebugConsole = &quiet;
@@ -36,7 +38,7 @@ template <typename T, typename Make> int DsFuzz_Run(const uint8_t* data, size_t 
             std::string first = DsFuzz_WriteText(*structure);
             std::string second = DsFuzz_Pass(structure, first);
             std::string third = DsFuzz_Pass(structure, second);
-            if (second != third) std::abort();
+            if (sameOrder ? second != third : second.size() != third.size()) std::abort();
         }
         delete structure;
     }

@@ -3,5 +3,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return DsFuzz_Run<CDS_Map>(data, size, [] { return new CDS_Map(16); });
+    return DsFuzz_Run<CDS_Map>(data, size, [] { return new CDS_Map(16); }, false);
 }
