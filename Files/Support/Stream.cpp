@@ -2,9 +2,11 @@
 #include "Files/Support/Stream.h"
 
 #include "Files/Debug/Console.h"
+#include "Files/IO/Win32/SaveArea.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstring>
+#include <string>
 #include <zlib.h>
 
 namespace {
@@ -206,6 +208,23 @@ void CStream::FromHex(const char* text)
         m_data[i] = uint8_t(HexDigit(text[2 * i]) << 4 | HexDigit(text[2 * i + 1]));
     m_size = pairs;
     m_position = 0;
+}
+
+bool CStream::LoadFromFile(const char* name, int64_t skip)
+{
+    FreeData();
+    m_notOwner = 0;
+    std::string bytes;
+    if (!File_LoadFromSaveArea(name, bytes) && !File_LoadFromBundle(name, bytes)) return false;
+    if (skip < 0) skip = 0;
+    int64_t n = int64_t(bytes.size()) > skip ? int64_t(bytes.size()) - skip : 0;
+    if (n > kMaxBlock) return false;
+    if (n > 0) {
+        m_data = static_cast<uint8_t*>(Memory_Alloc(uint32_t(n), __FILE__, __LINE__, false));
+        std::memcpy(m_data, bytes.data() + skip, size_t(n));
+    }
+    m_size = n;
+    return true;
 }
 
 int64_t CStream::TakeFrom(CStream* parent, int64_t count, bool share)

@@ -39,6 +39,9 @@ public:
     // A new text (Memory_Free it) of the bytes before the position; null when there are none.
     char* ToHex() const;
     void FromHex(const char* text);
+    // The file from the save area, else from the bundle, less its first `skip` bytes;
+    // false (and no data) when it is in neither. The position does not change.
+    bool LoadFromFile(const char* name, int64_t skip);
     int64_t TakeFrom(CStream* parent, int64_t count, bool share);
     void Unscramble(uint32_t seed, int64_t start, int64_t length);
 

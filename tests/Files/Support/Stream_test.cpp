@@ -5,6 +5,7 @@
 #include "Files/Support/DataStructures.h"
 #include "Platform/MemoryManager.h"
 #include "support/DsValues.h"
+#include "support/SaveAreaFixture.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -387,4 +388,25 @@ TEST(DsTextTest, HostileTextsAreRefusedAndLeaveTheStructureAlone)
     CDS_List marked;
     ASSERT_TRUE(marked.Read(Hex().I32(301).I32(1).I32(int32_t(VALUE_MARK_MAP)).str().c_str(), false));
     EXPECT_EQ(marked.GetItem(0)->kind, VALUE_REAL);
+}
+
+namespace {
+class StreamFileTest : public SaveAreaFixture {};
+} // namespace
+
+TEST_F(StreamFileTest, LoadsFromTheSaveAreaFirstThenTheBundle)
+{
+    WriteFile(root / "prog" / "a.bin", "bundleA");
+    WriteFile(root / "prog" / "b.bin", "bundleB");
+    WriteFile(SaveFolder() / "a.bin", "savedA");
+    CStream stream;
+    stream.SetPosition(3);
+    ASSERT_TRUE(stream.LoadFromFile("a.bin", 2));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(stream.GetBuffer()), size_t(stream.GetSize())), "vedA");
+    EXPECT_EQ(stream.GetPosition(), 3);
+    ASSERT_TRUE(stream.LoadFromFile("b.bin", 0));
+    EXPECT_EQ(stream.GetSize(), 7);
+    EXPECT_FALSE(stream.LoadFromFile("none.bin", 0));
+    EXPECT_EQ(stream.GetSize(), 0);
+    EXPECT_FALSE(stream.LoadFromFile("../outside.bin", 0));
 }
