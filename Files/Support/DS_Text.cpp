@@ -321,7 +321,9 @@ char* CDS_Grid::Write() const
     CStream* stream = BeginText(602);
     stream->WriteInt32(m_width);
     stream->WriteInt32(m_height);
-    for (int32_t x = 0; x < m_width; x++)
+    // A grid may be 0 cells high and very wide: only a grid with cells has columns to walk.
+    int32_t columns = m_height > 0 ? m_width : 0;
+    for (int32_t x = 0; x < columns; x++)
         for (int32_t y = 0; y < m_height; y++) DS_WriteValue(stream, &m_cells[x + y * m_width]);
     return DS_CloseText(stream);
 }
@@ -339,7 +341,8 @@ bool CDS_Grid::Read(const char* text, bool legacy)
     CDS_Grid read(0, 0);
     if (ok) {
         read.Reset(width, height);
-        for (int32_t x = 0; ok && x < read.m_width; x++)
+        int32_t columns = read.m_height > 0 ? read.m_width : 0;
+        for (int32_t x = 0; ok && x < columns; x++)
             for (int32_t y = 0; ok && y < read.m_height; y++) {
                 ScriptValue* cell = read.Cell(x, y);
                 ok = ReadValue(stream, cell, layout, 0);

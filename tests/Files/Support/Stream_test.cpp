@@ -410,3 +410,12 @@ TEST_F(StreamFileTest, LoadsFromTheSaveAreaFirstThenTheBundle)
     EXPECT_EQ(stream.GetSize(), 0);
     EXPECT_FALSE(stream.LoadFromFile("../outside.bin", 0));
 }
+
+TEST(DsTextTest, AVeryWideGridWithoutRowsReadsAndWritesAtOnce)
+{
+    CDS_Grid grid(1, 1);
+    std::string text = Hex().I32(602).I32(0x7FFFFFFF).I32(0).str();
+    ASSERT_TRUE(grid.Read(text.c_str(), false));
+    EXPECT_EQ(grid.GetWidth(), 0x7FFFFFFF);
+    EXPECT_EQ(Written(grid), text);
+}
