@@ -11,11 +11,6 @@
 
 #include <cstring>
 
-// The registry is linked in with the runtime's code layer; weak until then.
-void Function_Add(const char* name, BuiltinFunction implementation, int32_t argumentCount, bool unused)
-    __attribute__((weak));
-void Function_ReplaceImpl(const char* name, BuiltinFunction implementation) __attribute__((weak));
-
 const char* const DS_MISSING = "Data structure with index does not exist.";
 
 namespace {
@@ -1005,7 +1000,6 @@ void Function_RegisterDS()
 void Function_SwapGridAccessors(bool checks)
 {
     g_DsRuntimeChecks = checks;
-    if (!Function_ReplaceImpl) return;
     Function_ReplaceImpl("ds_grid_set", checks ? F_DsGridSet : F_DsGridSetUnchecked);
     Function_ReplaceImpl("ds_grid_get", checks ? F_DsGridGet : F_DsGridGetUnchecked);
 }

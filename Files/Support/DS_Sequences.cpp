@@ -90,7 +90,7 @@ void CDS_List::Replace(int32_t index, const ScriptValue* value)
 void CDS_List::Set(int32_t index, const ScriptValue* value, ScriptValue* previous)
 {
     if (index < 0) {
-        DS_RaiseError("DS_LIST index is negative (%d)\n", index);
+        Error_Raise("DS_LIST index is negative (%d)\n", index);
         return;
     }
     if (index >= m_count) m_count = index + 1;

@@ -91,24 +91,38 @@ private:
     tagIConsole* m_old;
 };
 
-// Collects the non-fatal reports and the fatal raises while alive.
+// Collects the messages of the non-fatal reports (from the report lines on the output
+// console) and of the fatal raises while alive.
 class CapturedErrors {
 public:
-    CapturedErrors()
+    CapturedErrors() : m_console(OutputConsole)
     {
         Current() = this;
-        DS_SetReportHook([](const char* m) { Current()->reports.push_back(m); });
         Error_SetRaiseHook([](const char* m) { Current()->raised.push_back(m); });
     }
     ~CapturedErrors()
     {
-        DS_SetReportHook(nullptr);
         Error_SetRaiseHook(nullptr);
         Current() = nullptr;
     }
     CapturedErrors(const CapturedErrors&) = delete;
     CapturedErrors& operator=(const CapturedErrors&) = delete;
-    std::vector<std::string> reports;
+
+    // The message of every report so far: the line after the blank lines of its location.
+    std::vector<std::string> Reports() const
+    {
+        std::vector<std::string> out;
+        const std::string& text = m_console.text;
+        const std::string head = "ERROR!!! :: ";
+        for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+            size_t gap = text.find("\n\n\n", at);
+            if (gap == std::string::npos) break;
+            size_t end = text.find('\n', gap + 3);
+            out.push_back(text.substr(gap + 3, end - gap - 3));
+        }
+        return out;
+    }
+    void Clear() { m_console.text.clear(); }
     std::vector<std::string> raised;
 
 private:
@@ -117,4 +131,5 @@ private:
         static CapturedErrors* current = nullptr;
         return current;
     }
+    CapturedConsole m_console;
 };

@@ -64,7 +64,7 @@ TEST_F(DsBuiltinsTest, MissingIdsGiveEachFamilysDefaultAndError)
         {"ds_exists", 2, "0", false},
     };
     for (const Case& c : cases) {
-        errors.reports.clear();
+        errors.Clear();
         BuiltinFunction f = DS_FindBuiltin(c.name);
         ASSERT_NE(f, nullptr) << c.name;
         std::vector<ScriptValue> args(8);
@@ -75,10 +75,10 @@ TEST_F(DsBuiltinsTest, MissingIdsGiveEachFamilysDefaultAndError)
         std::string got = result.IsUndefined() ? "undefined" : std::to_string(int(result.v.real));
         EXPECT_EQ(got, c.expected) << c.name;
         if (c.reported) {
-            ASSERT_EQ(errors.reports.size(), 1u) << c.name;
-            EXPECT_EQ(errors.reports[0], kMissing) << c.name;
+            ASSERT_EQ(errors.Reports().size(), 1u) << c.name;
+            EXPECT_EQ(errors.Reports()[0], kMissing) << c.name;
         } else {
-            EXPECT_TRUE(errors.reports.empty()) << c.name;
+            EXPECT_TRUE(errors.Reports().empty()) << c.name;
         }
     }
 }
@@ -93,10 +93,10 @@ TEST_F(DsBuiltinsTest, DestroyingAFreedSlotIsSilentOnlyForListsAndMaps)
         Call(name, {id});
         Call(name, {id});
     }
-    EXPECT_TRUE(errors.reports.empty());
+    EXPECT_TRUE(errors.Reports().empty());
     Call("ds_queue_destroy", {queue});
     Call("ds_queue_destroy", {queue});
-    EXPECT_EQ(errors.reports, std::vector<std::string>{kMissing});
+    EXPECT_EQ(errors.Reports(), std::vector<std::string>{kMissing});
     EXPECT_EQ(Number(Call("ds_exists", {list, Real(DS_TYPE_LIST)})), 0);
     EXPECT_EQ(Number(Call("ds_exists", {list, Real(7)})), 0);
 }
@@ -140,7 +140,7 @@ TEST_F(DsBuiltinsTest, ListBuiltins)
     Val copy = Call("ds_list_create", {});
     Call("ds_list_read", {copy, text});
     EXPECT_EQ(Number(Call("ds_list_size", {copy})), 3);
-    EXPECT_TRUE(errors.reports.empty());
+    EXPECT_TRUE(errors.Reports().empty());
 }
 
 TEST_F(DsBuiltinsTest, MapBuiltins)
@@ -157,14 +157,14 @@ TEST_F(DsBuiltinsTest, MapBuiltins)
     Val list = Call("ds_list_create", {});
     Val listAsInt = Int32(int32_t(list.v.real));
     EXPECT_EQ(Number(Call("ds_map_add_list", {id, Str("l"), listAsInt})), 0);
-    EXPECT_EQ(errors.reports, std::vector<std::string>{"Invalid list index for value"});
+    EXPECT_EQ(errors.Reports(), std::vector<std::string>{"Invalid list index for value"});
     EXPECT_EQ(Number(Call("ds_map_replace_list", {id, Str("l"), listAsInt})), 0); // added, not replaced
     Val plain = Call("ds_map_find_value", {id, Str("l")});
     EXPECT_EQ(plain.v.kind, VALUE_INT32);
-    errors.reports.clear();
+    errors.Clear();
     EXPECT_EQ(Number(Call("ds_map_replace_map", {id, Str("m"), id})), 0);
-    EXPECT_EQ(errors.reports, std::vector<std::string>{"Unable to use same map for replace"});
-    errors.reports.clear();
+    EXPECT_EQ(errors.Reports(), std::vector<std::string>{"Unable to use same map for replace"});
+    errors.Clear();
     EXPECT_EQ(Number(Call("ds_map_add_map", {id, Str("self"), id})), 1); // not refused
 
     Val first = Call("ds_map_find_first", {id});
@@ -182,7 +182,7 @@ TEST_F(DsBuiltinsTest, MapBuiltins)
     // destroying the map destroys the list it holds with a mark, and itself only once
     Call("ds_map_destroy", {id});
     EXPECT_EQ(Number(Call("ds_exists", {list, Real(DS_TYPE_LIST)})), 0);
-    EXPECT_TRUE(errors.reports.empty());
+    EXPECT_TRUE(errors.Reports().empty());
 
     Val sized = Call("ds_map_create", {Real(100)});
     EXPECT_EQ(static_cast<CDS_Map*>(DS_SlotGet(DS_GetTable(DS_TYPE_MAP), int32_t(sized.v.real)))->GetBucketCount(),
@@ -222,7 +222,7 @@ TEST_F(DsBuiltinsTest, StackQueueAndPriorityBuiltins)
     Val copy = Call("ds_priority_create", {});
     Call("ds_priority_read", {copy, text, Real(0)});
     EXPECT_EQ(Call("ds_priority_delete_min", {copy}).Text(), "low");
-    EXPECT_TRUE(errors.reports.empty());
+    EXPECT_TRUE(errors.Reports().empty());
 }
 
 TEST_F(DsBuiltinsTest, GridBuiltins)
@@ -233,11 +233,13 @@ TEST_F(DsBuiltinsTest, GridBuiltins)
     EXPECT_EQ(Number(Call("ds_grid_set_pre", {grid, Real(1), Real(1), Real(6)})), 6);
     EXPECT_EQ(Number(Call("ds_grid_get", {grid, Real(1), Real(1)})), 6);
 
-    CapturedConsole console(OutputConsole);
-    std::string id = std::to_string(int(grid.v.real));
-    EXPECT_TRUE(Call("ds_grid_get", {grid, Real(3), Real(0)}).IsUndefined());
-    EXPECT_EQ(console.text, "Grid " + id + ", index out of bounds writing [3,0] - size is [3,2]\n");
-    EXPECT_TRUE(errors.reports.empty());
+    {
+        CapturedConsole console(OutputConsole);
+        std::string id = std::to_string(int(grid.v.real));
+        EXPECT_TRUE(Call("ds_grid_get", {grid, Real(3), Real(0)}).IsUndefined());
+        EXPECT_EQ(console.text, "Grid " + id + ", index out of bounds writing [3,0] - size is [3,2]\n");
+    }
+    EXPECT_TRUE(errors.Reports().empty());
 
     Function_SwapGridAccessors(false);
     EXPECT_EQ(Number(Call("ds_grid_get", {grid, Real(1), Real(1)})), 6);
@@ -262,7 +264,7 @@ TEST_F(DsBuiltinsTest, GridBuiltins)
     EXPECT_EQ(Number(Call("ds_grid_width", {other})), 3);
     Call("ds_grid_destroy", {grid});
     EXPECT_EQ(Number(Call("ds_grid_width", {grid})), 0);
-    EXPECT_EQ(errors.reports, std::vector<std::string>{kMissing});
+    EXPECT_EQ(errors.Reports(), std::vector<std::string>{kMissing});
 }
 
 TEST_F(DsBuiltinsTest, PrecisionIsKeptAsItsAbsoluteValue)
@@ -284,12 +286,7 @@ TEST(DsRegistrationTest, TheFamilyHasOneHundredAndThirtyBuiltinsInOrder)
     EXPECT_EQ(entries[8].argumentCount, -1);
 }
 
-// Needs the builtin registry (Files/Code/Function.cpp); weak until it is linked in.
-int32_t Function_Count() __attribute__((weak));
-void Function_GetByIndex(int32_t, const char**, BuiltinFunction*, int32_t*) __attribute__((weak));
-bool Function_Find(const char*, int32_t*) __attribute__((weak));
-
-TEST(DsRegistrationTest, DISABLED_RegistersEveryBuiltinThroughTheRegistryInOrder)
+TEST(DsRegistrationTest, RegistersEveryBuiltinThroughTheRegistryInOrder)
 {
     int32_t before = Function_Count();
     Function_RegisterDS();
