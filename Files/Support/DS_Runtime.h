@@ -9,6 +9,7 @@
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Operators.h"
 #include "Files/Debug/Error.h"
+#include "Files/Function/Random.h"
 
 inline int32_t DS_ArgInt32(ScriptValue* args, int32_t position) { return Arg_GetInt32(args, position); }
 inline double DS_ArgReal(ScriptValue* args, int32_t position) { return Arg_GetReal(args, position); }
@@ -29,6 +30,4 @@ inline int32_t DS_CompareValues(const ScriptValue* a, const ScriptValue* b, doub
 inline void DS_ReportError(const char* message) { Error_ReportWithCallStack(message, false); }
 
 // The runtime's seeded generator: a whole number in 0 .. |n|-1 (n must not be 0).
-uint32_t DS_RandomIntBelow(int32_t n);
-// Tests: restarts the generator at a seed.
-void DS_SetRandomSeed(uint32_t seed);
+inline uint32_t DS_RandomIntBelow(int32_t n) { return Random_IntBelow(n); }

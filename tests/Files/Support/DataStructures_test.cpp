@@ -3,6 +3,7 @@
 #include "Files/Support/DataStructures.h"
 
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Random.h"
 #include "support/DsValues.h"
 
 #include <algorithm>
@@ -159,7 +160,7 @@ TEST_F(DataStructuresTest, SortKeepsEqualItemsInOrderAscendingAndReversesThemDes
 TEST_F(DataStructuresTest, ShuffleIsSeededAndKeepsEveryItem)
 {
     auto shuffled = [](uint32_t seed) {
-        DS_SetRandomSeed(seed);
+        Random_SetSeed(seed);
         CDS_List list;
         for (int i = 0; i < 20; i++) {
             Val v = Real(i);
@@ -579,7 +580,7 @@ TEST_F(DataStructuresTest, GridSortsRowsByAColumn)
         EXPECT_EQ(grid.Cell(0, y)->real, descending[y]);
         EXPECT_EQ(grid.Cell(1, y)->real, tags[y]);
     }
-    DS_SetRandomSeed(3);
+    Random_SetSeed(3);
     grid.Shuffle();
     double total = 0;
     for (int x = 0; x < 2; x++)
