@@ -192,61 +192,43 @@ char* DS_CloseText(CStream* stream)
 
 // ---- lists, stacks, queues, priority queues ----
 
-char* CDS_List::Write() const
-{
-    CStream* stream = BeginText(302);
-    stream->WriteInt32(m_count);
-    for (int32_t i = 0; i < m_count; i++) DS_WriteValue(stream, &m_items[i]);
-    return DS_CloseText(stream);
-}
-
-bool CDS_List::Read(const char* text, bool legacy)
-{
-    bool previous;
-    CStream* stream = DS_OpenText(text, 302, &previous);
-    if (!stream) return false;
-    DS_Layout layout = LayoutFor(legacy, previous);
-    CDS_List read;
-    int32_t count;
-    bool ok = DS_ReadCount(stream, DS_MinValueBytes(layout), &count);
-    if (ok && count > 0) {
-        DS_GrowValues(&read.m_items, count);
-        read.m_count = read.m_capacity = count;
-        ok = ReadValues(stream, read.m_items, count, layout);
+// Lists and stacks share one text layout {count, values} under their own type numbers.
+struct DS_SequenceText {
+    template <typename Sequence>
+    static char* Write(const Sequence& sequence, int32_t type)
+    {
+        CStream* stream = BeginText(type);
+        stream->WriteInt32(sequence.m_count);
+        for (int32_t i = 0; i < sequence.m_count; i++) DS_WriteValue(stream, &sequence.m_items[i]);
+        return DS_CloseText(stream);
     }
-    CStream::Free(stream);
-    if (!ok) return false;
-    Swap(&read);
-    return true;
-}
 
-char* CDS_Stack::Write() const
-{
-    CStream* stream = BeginText(102);
-    stream->WriteInt32(m_count);
-    for (int32_t i = 0; i < m_count; i++) DS_WriteValue(stream, &m_items[i]);
-    return DS_CloseText(stream);
-}
-
-bool CDS_Stack::Read(const char* text, bool legacy)
-{
-    bool previous;
-    CStream* stream = DS_OpenText(text, 102, &previous);
-    if (!stream) return false;
-    DS_Layout layout = LayoutFor(legacy, previous);
-    CDS_Stack read;
-    int32_t count;
-    bool ok = DS_ReadCount(stream, DS_MinValueBytes(layout), &count);
-    if (ok && count > 0) {
-        DS_GrowValues(&read.m_items, count);
-        read.m_count = read.m_capacity = count;
-        ok = ReadValues(stream, read.m_items, count, layout);
+    template <typename Sequence>
+    static bool Read(Sequence* sequence, const char* text, bool legacy, int32_t type)
+    {
+        bool previous;
+        CStream* stream = DS_OpenText(text, type, &previous);
+        if (!stream) return false;
+        DS_Layout layout = LayoutFor(legacy, previous);
+        Sequence read;
+        int32_t count;
+        bool ok = DS_ReadCount(stream, DS_MinValueBytes(layout), &count);
+        if (ok && count > 0) {
+            DS_GrowValues(&read.m_items, count);
+            read.m_count = read.m_capacity = count;
+            ok = ReadValues(stream, read.m_items, count, layout);
+        }
+        CStream::Free(stream);
+        if (!ok) return false;
+        sequence->Swap(&read);
+        return true;
     }
-    CStream::Free(stream);
-    if (!ok) return false;
-    Swap(&read);
-    return true;
-}
+};
+
+char* CDS_List::Write() const { return DS_SequenceText::Write(*this, 302); }
+bool CDS_List::Read(const char* text, bool legacy) { return DS_SequenceText::Read(this, text, legacy, 302); }
+char* CDS_Stack::Write() const { return DS_SequenceText::Write(*this, 102); }
+bool CDS_Stack::Read(const char* text, bool legacy) { return DS_SequenceText::Read(this, text, legacy, 102); }
 
 char* CDS_Queue::Write() const
 {

@@ -94,6 +94,7 @@ public:
 
 private:
     void Grow(int64_t capacity);
+    friend struct DS_SequenceText;
     void Swap(CDS_List* other);
 
     int32_t m_count = 0;
@@ -120,6 +121,7 @@ public:
     void CollectObjectRoots(DS_ObjectVisitor visit, void* context);
 
 private:
+    friend struct DS_SequenceText;
     void Swap(CDS_Stack* other);
 
     int32_t m_count = 0;
