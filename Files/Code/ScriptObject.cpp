@@ -128,6 +128,33 @@ ScriptValue* ZBObjectBase::FindVariableInMap(int32_t slotId)
     return position >= 0 ? static_cast<ScriptValue*>(m_slotMap->At(position).value) : nullptr;
 }
 
+void ZBObjectBase::CopyVariables(const ZBObjectBase* source)
+{
+    if (source == this) return;
+    uint32_t shared = m_slots && source->m_slots ? (m_slotCount < source->m_slotCount ? m_slotCount : source->m_slotCount) : 0;
+    for (uint32_t i = 0; i < shared; i++) Op_AssignValue(&m_slots[i], &source->m_slots[i]);
+    for (uint32_t i = shared; m_slots && i < m_slotCount; i++) {
+        ScriptValue_Release(&m_slots[i]);
+        m_slots[i].i64 = 0;
+        m_slots[i].kind = VALUE_UNSET;
+    }
+    if (m_slotMap) {
+        int cursor = 0;
+        while (CHashMapInt::Entry* e = m_slotMap->Next(cursor)) {
+            auto* value = static_cast<ScriptValue*>(e->value);
+            ScriptValue_Release(value);
+            value->i64 = 0;
+            value->kind = VALUE_UNSET;
+        }
+    }
+    if (source->m_slotMap) {
+        int cursor = 0;
+        int32_t key;
+        while (CHashMapInt::Entry* e = source->m_slotMap->Next(cursor, &key))
+            Op_AssignValue(GetOrAddVariableInMap(key), static_cast<const ScriptValue*>(e->value));
+    }
+}
+
 ScriptValue* ZBObjectBase::GetOrAddProperty(const char* name)
 {
     return GetVariableSlot(Variable_GetSlotIdForName(this, name));

@@ -47,6 +47,9 @@ public:
     ScriptValue* GetOrAddVariableInMap(int32_t slotId);
     // Never creates a slot; a missing map is created empty.
     ScriptValue* FindVariableInMap(int32_t slotId);
+    // Replaces this object's variables by copies of the source's (strings and arrays
+    // shared, object values through the write barrier).
+    void CopyVariables(const ZBObjectBase* source);
 
     ScriptValue* GetOrAddProperty(const char* name);
     ScriptValue* FindProperty(const char* name);

@@ -1,38 +1,367 @@
-// Instances: the part of the record that variable access and with-iteration use, and
-// the hook through which the rooms and objects code exposes its lists.
+// Instances: construction and destruction, object change, copying, deactivation, the
+// depth-ordered room list, ids, pass stamps and the instance-by-id map.
 #include "Files/Object/Instance.h"
 
-namespace {
-void NoInstances(InstanceVisitor, void*) {}
-void NoObjectInstances(int32_t, InstanceVisitor, void*) {}
-CInstance* NoInstance(int32_t) { return nullptr; }
-bool NoObject(int32_t) { return false; }
-const char* NoName(int32_t) { return nullptr; }
-bool NotA(int32_t, int32_t) { return false; }
+#include "Files/Code/GC.h"
+#include "Files/Object/InstanceInternal.h"
+#include "Files/Object/Object.h"
+#include "Platform/Hash/ChainedHashMap.h"
 
-const InstanceWorld kEmptyWorld = {NoInstances, NoObjectInstances, NoInstances, NoInstance, NoObject, NoName, NotA};
-InstanceWorld g_world = kEmptyWorld;
+#include <cmath>
+
+InstanceRoomHooks g_InstanceRoomHooks;
+InstanceServiceHooks g_InstanceServices;
+
+namespace {
+int32_t g_lastId = 100000;
+uint64_t g_passCounter = 0;
+bool g_version2 = false;
+CChainedHashMap<CInstance>* g_idMap = nullptr;
+
+void InitLink(InstanceLink* link, CInstance* owner)
+{
+    link->next = link->prev = link;
+    link->owner = nullptr;
+    link->instance = owner;
+}
+
+void LeaveLink(InstanceLink* link)
+{
+    if (!link->owner) return;
+    link->prev->next = link->next;
+    link->next->prev = link->prev;
+    link->next = link->prev = link;
+    link->owner = nullptr;
+}
+
+float Snap(float value)
+{
+    float nearest = std::nearbyint(value);
+    return std::fabs(value - nearest) < 0.0001f ? nearest : value;
+}
 } // namespace
 
-void Instance_SetWorld(const InstanceWorld* world) { g_world = world ? *world : kEmptyWorld; }
-const InstanceWorld& Instance_World() { return g_world; }
+void Instance_SetVersion2(bool version2) { g_version2 = version2; }
+bool Instance_IsVersion2() { return g_version2; }
+
+// ---- construction ----
+
+void CInstance::InitDefaults()
+{
+    m_kind = OBJECT_KIND_INSTANCE;
+    for (int32_t& alarm : m_alarm) alarm = -1;
+    InitLink(&m_collisionLink, this);
+    InitLink(&m_movedLink, this);
+    InitLink(&m_withLink, this);
+}
 
 CInstance::CInstance(uint32_t slotCount, int32_t id, int32_t objectIndex)
     : ZBObjectBase(slotCount, VALUE_UNSET), m_id(id), m_objectIndex(objectIndex)
 {
-    m_kind = OBJECT_KIND_INSTANCE;
-    m_withLink.next = &m_withLink;
-    m_withLink.prev = &m_withLink;
-    m_withLink.owner = nullptr;
-    m_withLink.instance = this;
+    InitDefaults();
     ObjectTable_Add(this);
+}
+
+CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joinLists)
+    : ZBObjectBase(g_InstanceVariableCount, VALUE_UNSET), m_id(id), m_objectIndex(objectIndex)
+{
+    InitDefaults();
+    m_x = m_xstart = m_xprevious = x;
+    m_y = m_ystart = m_yprevious = y;
+    m_creationStamp = g_passCounter;
+    SetObjectIndex(objectIndex, joinLists);
+    ObjectTable_Add(this);
+    if (g_GCEnabled && g_InstanceServices.addAccessors) g_InstanceServices.addAccessors(this);
 }
 
 CInstance::~CInstance()
 {
-    if (m_withLink.owner) {
-        m_withLink.prev->next = m_withLink.next;
-        m_withLink.next->prev = m_withLink.prev;
-    }
+    if (m_physicsBody && g_InstanceServices.destroyPhysicsBody) g_InstanceServices.destroyPhysicsBody(this);
+    m_physicsBody = nullptr;
+    delete m_pathTimeline;
+    if (g_InstanceServices.removeFromCollisionTree) g_InstanceServices.removeFromCollisionTree(this);
+    // An object change of this pass has not moved the list membership yet.
+    if (m_objectBeforeChange) m_objectBeforeChange->RemoveInstance(this);
+    else if (m_object) m_object->RemoveInstance(this);
+    if (m_skeleton && g_InstanceServices.destroySkeleton) g_InstanceServices.destroySkeleton(m_skeleton);
+    Instance_RemoveFromPendingLists(this);
+    if (g_idMap && g_idMap->Find(m_id) == this) g_idMap->Remove(m_id);
+    LeaveLink(&m_collisionLink);
+    LeaveLink(&m_movedLink);
+    LeaveLink(&m_withLink);
     ObjectTable_Remove(m_tableIndex);
+}
+
+void CInstance::MarkCollisionDirty()
+{
+    if (g_InstanceServices.markCollisionDirty) g_InstanceServices.markCollisionDirty(this);
+}
+
+void CInstance::ApplyObjectFlags(CObjectLM* object)
+{
+    if (object->IsSolid()) {
+        m_instanceFlags |= INSTANCE_SOLID | INSTANCE_BBOX_DIRTY;
+        MarkCollisionDirty();
+    } else {
+        m_instanceFlags &= ~INSTANCE_SOLID;
+        bool allInTree = g_InstanceServices.allObjectsInTree && g_InstanceServices.allObjectsInTree();
+        if (!allInTree && !(object->m_flags & (OBJECTLM_COLLISION_PAIRED | OBJECTLM_IN_COLLISION_TREE)) &&
+            g_InstanceServices.removeFromCollisionTree)
+            g_InstanceServices.removeFromCollisionTree(this);
+    }
+    m_instanceFlags = object->IsVisible() ? m_instanceFlags | INSTANCE_VISIBLE : m_instanceFlags & ~INSTANCE_VISIBLE;
+    m_instanceFlags =
+        object->IsPersistent() ? m_instanceFlags | INSTANCE_PERSISTENT : m_instanceFlags & ~INSTANCE_PERSISTENT;
+}
+
+void CInstance::SetObjectIndex(int32_t objectIndex, bool joinLists)
+{
+    m_objectIndex = objectIndex == -1 ? 0 : objectIndex;
+    if (m_object) {
+        m_object->RemoveInstance(this);
+        m_object = nullptr;
+    }
+    CObjectLM* object = Object_Get(objectIndex);
+    if (!object) return;
+    m_object = object;
+    if (joinLists) object->AddInstance(this);
+    m_maskIndex = object->m_maskIndex;
+    m_depth = float(object->m_depth);
+    ApplyObjectFlags(object);
+    SetSpriteIndex(object->m_spriteIndex);
+    m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    MarkCollisionDirty();
+}
+
+void Instance_ChangeObject(CInstance* instance, int32_t objectIndex)
+{
+    Instance_QueueObjectChange(instance);
+    if (!instance->m_objectBeforeChange) instance->m_objectBeforeChange = instance->m_object;
+    instance->m_objectIndex = objectIndex;
+    CObjectLM* object = Object_Get(objectIndex);
+    instance->m_object = object;
+    if (!object) return;
+    instance->m_maskIndex = object->m_maskIndex;
+    if (!g_version2) instance->m_depth = float(object->m_depth);
+    instance->ApplyObjectFlags(object);
+    instance->SetSpriteIndex(object->m_spriteIndex);
+    if (!g_version2) Instance_QueueDepthChange(instance);
+    instance->RecreatePhysicsBody();
+    instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    instance->MarkCollisionDirty();
+}
+
+void CInstance::CopyState(const CInstance* source, bool joinLists)
+{
+    if (m_object) m_object->RemoveInstance(this);
+    m_object = nullptr;
+    m_skeletonFramesSeen = -1;
+    m_id = source->m_id;
+    m_spriteIndex = source->m_spriteIndex;
+    m_imageIndex = source->m_imageIndex;
+    m_imageSpeed = source->m_imageSpeed;
+    m_imageXScale = source->m_imageXScale;
+    m_imageYScale = source->m_imageYScale;
+    m_imageAngle = source->m_imageAngle;
+    m_imageAlpha = source->m_imageAlpha;
+    m_imageBlend = source->m_imageBlend;
+    m_maskIndex = source->m_maskIndex;
+    m_depth = source->m_depth;
+    m_x = source->m_x;
+    m_y = source->m_y;
+    m_xstart = source->m_xstart;
+    m_ystart = source->m_ystart;
+    m_xprevious = source->m_xprevious;
+    m_yprevious = source->m_yprevious;
+    m_direction = source->m_direction;
+    m_speed = source->m_speed;
+    m_friction = source->m_friction;
+    m_gravityDirection = source->m_gravityDirection;
+    m_gravity = source->m_gravity;
+    m_hspeed = source->m_hspeed;
+    m_vspeed = source->m_vspeed;
+    if (source->m_instanceFlags & INSTANCE_BBOX_DIRTY) {
+        m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        MarkCollisionDirty();
+    } else {
+        m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+    }
+    m_bboxLeft = source->m_bboxLeft;
+    m_bboxTop = source->m_bboxTop;
+    m_bboxRight = source->m_bboxRight;
+    m_bboxBottom = source->m_bboxBottom;
+    m_objectIndex = source->m_objectIndex;
+    m_object = source->m_object;
+    if (m_object && joinLists) m_object->AddInstance(this);
+    for (int32_t i = 0; i < INSTANCE_ALARM_COUNT; i++) m_alarm[i] = source->m_alarm[i];
+    CopyVariables(source);
+    m_instanceFlags = source->m_instanceFlags;
+    if (source->m_pathTimeline) {
+        const InstancePathTimeline& from = *source->m_pathTimeline;
+        InstancePathTimeline* to = PathTimelineForWrite();
+        to->pathIndex = from.pathIndex;
+        SetPathPosition(from.pathPosition);
+        to->pathSpeed = from.pathSpeed;
+        to->pathScale = from.pathScale;
+        to->pathOrientation = from.pathOrientation;
+        to->pathEndAction = from.pathEndAction;
+        SetPathPositionPrevious(from.pathPositionPrevious);
+        to->timelineIndex = from.timelineIndex;
+        to->timelinePosition = from.timelinePosition;
+        to->timelinePositionPrevious = from.timelinePositionPrevious;
+        to->timelineSpeed = from.timelineSpeed;
+    }
+    m_creationCode = source->m_creationCode;
+    m_preCreateCode = source->m_preCreateCode;
+    if (source->m_skeleton && g_InstanceServices.copySkeleton) {
+        if (m_skeleton && g_InstanceServices.destroySkeleton) g_InstanceServices.destroySkeleton(m_skeleton);
+        m_skeleton = g_InstanceServices.copySkeleton(source->m_skeleton);
+    }
+    m_layer = source->m_layer;
+}
+
+void CInstance::SetDeactivated(bool on)
+{
+    if (!on && (m_instanceFlags & INSTANCE_DEACTIVATED) && Object_CollisionTreeOption()) MarkCollisionDirty();
+    uint32_t before = m_instanceFlags;
+    m_instanceFlags = on ? m_instanceFlags | INSTANCE_DEACTIVATED : m_instanceFlags & ~INSTANCE_DEACTIVATED;
+    if (before != m_instanceFlags) {
+        g_InstanceActiveListChanged = true;
+        g_InstanceDeactivatedListChanged = true;
+    }
+}
+
+void* CInstance::GetSkeletonInstance()
+{
+    const InstanceServiceHooks& s = g_InstanceServices;
+    if (!m_skeleton && s.spriteExists && s.spriteKind && s.createSkeleton && s.spriteExists(m_spriteIndex) &&
+        s.spriteKind(m_spriteIndex) == 2)
+        m_skeleton = s.createSkeleton(m_spriteIndex);
+    return m_skeleton;
+}
+
+void CInstance::SetSpriteIndex(int32_t sprite)
+{
+    if (sprite == m_spriteIndex) return;
+    m_skeletonFramesSeen = -1;
+    m_spriteIndex = sprite;
+    int32_t frames = 0;
+    const InstanceServiceHooks& s = g_InstanceServices;
+    if (s.spriteExists && s.spriteExists(sprite)) {
+        if (m_skeleton && s.destroySkeleton) s.destroySkeleton(m_skeleton);
+        m_skeleton = nullptr;
+        GetSkeletonInstance();
+        if (s.spriteFrameCount) frames = s.spriteFrameCount(sprite);
+    }
+    if (int32_t(m_imageIndex) >= frames) m_imageIndex = 0;
+    m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    MarkCollisionDirty();
+}
+
+void CInstance::ComputeDirectionAndSpeed()
+{
+    if (m_hspeed == 0) {
+        m_direction = m_vspeed > 0 ? 270.0f : m_vspeed < 0 ? 90.0f : 0.0f;
+    } else {
+        float a = float(std::atan2(m_vspeed, m_hspeed) * (180.0f / 3.1415927f));
+        m_direction = a <= 0 ? -a : 360.0f - a;
+    }
+    m_direction = std::fmod(Snap(m_direction), 360.0f);
+    m_speed = Snap(std::sqrt(m_hspeed * m_hspeed + m_vspeed * m_vspeed));
+    m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    MarkCollisionDirty();
+}
+
+// ---- path and timeline record ----
+
+const InstancePathTimeline& CInstance::PathTimeline() const
+{
+    static const InstancePathTimeline kDefaults;
+    return m_pathTimeline ? *m_pathTimeline : kDefaults;
+}
+
+InstancePathTimeline* CInstance::PathTimelineForWrite()
+{
+    if (!m_pathTimeline) m_pathTimeline = new InstancePathTimeline();
+    return m_pathTimeline;
+}
+
+void CInstance::SetPathPosition(float position)
+{
+    PathTimelineForWrite()->pathPosition = position < 0 ? 0 : position > 1 ? 1 : position;
+}
+
+void CInstance::SetPathPositionPrevious(float position)
+{
+    PathTimelineForWrite()->pathPositionPrevious = position < 0 ? 0 : position > 1 ? 1 : position;
+}
+
+// ---- the room list ----
+
+void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
+{
+    list->count++;
+    instance->m_sortedDepth = instance->m_depth;
+    if (!list->head) {
+        list->head = list->tail = instance;
+        instance->m_roomNext = instance->m_roomPrev = nullptr;
+        return;
+    }
+    CInstance* after = list->tail;
+    while (after && instance->m_depth < after->m_sortedDepth) after = after->m_roomPrev;
+    if (!after) {
+        instance->m_roomPrev = nullptr;
+        instance->m_roomNext = list->head;
+        list->head->m_roomPrev = instance;
+        list->head = instance;
+        return;
+    }
+    instance->m_roomPrev = after;
+    instance->m_roomNext = after->m_roomNext;
+    if (after->m_roomNext) after->m_roomNext->m_roomPrev = instance;
+    else list->tail = instance;
+    after->m_roomNext = instance;
+}
+
+bool CInstanceList::Remove(CInstanceList* list, CInstance* instance)
+{
+    if (instance->m_roomPrev) instance->m_roomPrev->m_roomNext = instance->m_roomNext;
+    else list->head = instance->m_roomNext;
+    if (instance->m_roomNext) instance->m_roomNext->m_roomPrev = instance->m_roomPrev;
+    else list->tail = instance->m_roomPrev;
+    instance->m_roomNext = instance->m_roomPrev = nullptr;
+    list->count--;
+    return true;
+}
+
+// ---- ids, stamps, the id map ----
+
+void Instance_SetLastId(int32_t id) { g_lastId = id; }
+int32_t Instance_GetLastId() { return g_lastId; }
+int32_t Instance_NextId() { return ++g_lastId; }
+
+uint64_t Instance_BeginPass() { return g_passCounter++; }
+uint64_t Instance_PassCounter() { return g_passCounter; }
+
+void Instance_AddToIdMap(CInstance* instance)
+{
+    if (!g_idMap) g_idMap = new CChainedHashMap<CInstance>(1024);
+    g_idMap->Insert(instance->m_id, instance);
+}
+
+void Instance_RemoveFromIdMap(CInstance* instance)
+{
+    if (g_idMap && g_idMap->Find(instance->m_id) == instance) g_idMap->Remove(instance->m_id);
+}
+
+CInstance* Instance_FindById(int32_t id) { return g_idMap ? g_idMap->Find(id) : nullptr; }
+
+void Instance_ClearIdMap(int mode)
+{
+    if (!g_idMap) return;
+    // The map is detached first: a deleted instance's destructor looks itself up.
+    CChainedHashMap<CInstance>* map = g_idMap;
+    g_idMap = nullptr;
+    map->Clear(mode == 1 ? 1 : 0);
+    delete map;
 }

@@ -39,10 +39,12 @@ bool ReadCount(IBuffer* buffer, int32_t* out)
     return *out >= 0 && *out <= (buffer->m_size - buffer->m_position) / 4;
 }
 
+} // namespace
+
 // Makes a loaded value safe to keep. A saved pointer or object reference meant
 // something only in the process that wrote it: pointers load as null pointers, object
 // references as undefined. Kind words that no value has make the record damaged.
-bool Sanitise(ScriptValue* value)
+bool Variable_SanitiseLoaded(ScriptValue* value)
 {
     uint32_t kind = value->kind & VALUE_KIND_MASK;
     uint32_t marks = value->kind & ~VALUE_KIND_MASK;
@@ -64,7 +66,7 @@ bool Sanitise(ScriptValue* value)
         CountedArray* array = value->arr;
         for (int32_t r = 0; array && r < array->rowCount; r++)
             for (int32_t i = 0; i < array->rows[r].length; i++)
-                if (!Sanitise(&array->rows[r].items[i])) return false;
+                if (!Variable_SanitiseLoaded(&array->rows[r].items[i])) return false;
         return true;
     }
     case VALUE_VEC3:
@@ -80,6 +82,7 @@ bool Sanitise(ScriptValue* value)
     }
 }
 
+namespace {
 void FreeValues(ScriptValue* values, int32_t count)
 {
     for (int32_t i = 0; i < count; i++) ScriptValue_Release(&values[i]);
@@ -128,7 +131,7 @@ bool Variable_LoadGlobals(IBuffer* buffer)
         Memory_Alloc(uint32_t(count) * uint32_t(sizeof(ScriptValue)), kSource, __LINE__, true));
     bool good = true;
     for (int32_t i = 0; good && i < count; i++)
-        good = ScriptValue_ReadFromBuffer(&values[i], buffer) && Sanitise(&values[i]);
+        good = ScriptValue_ReadFromBuffer(&values[i], buffer) && Variable_SanitiseLoaded(&values[i]);
     int32_t flagCount = 0;
     uint8_t* flags = nullptr;
     if (good) good = ReadCount(buffer, &flagCount);

@@ -1,0 +1,147 @@
+// Event dispatch from the passes, builtins and other events to the compiled event code.
+#include "Files/Object/Event.h"
+
+#include "Files/Code/Code.h"
+#include "Files/Debug/Error.h"
+#include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
+
+int32_t g_EventObject = 0;
+int32_t g_EventType = -1;
+int32_t g_EventNumber = 0;
+int32_t g_EventRecursionDepth = 0;
+int32_t g_ArgumentRelative = 0;
+EventHooks g_EventHooks;
+
+namespace {
+int32_t RoomChangeCode() { return g_InstanceRoomHooks.roomChangeCode ? g_InstanceRoomHooks.roomChangeCode() : -1; }
+CInstanceList* ActiveList() { return g_InstanceRoomHooks.activeList ? g_InstanceRoomHooks.activeList() : nullptr; }
+bool RoomPersistent() { return g_InstanceRoomHooks.persistent && g_InstanceRoomHooks.persistent(); }
+
+// The events that still run while a room change is pending.
+bool RunsDuringRoomChange(CInstance* self, int32_t type)
+{
+    bool kind = type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
+                type == EVENT_PRECREATE;
+    return kind && ((self && (self->m_instanceFlags & INSTANCE_PERSISTENT)) || RoomPersistent());
+}
+
+struct SavedEvent {
+    int32_t object = g_EventObject;
+    int32_t type = g_EventType;
+    int32_t number = g_EventNumber;
+    ~SavedEvent()
+    {
+        g_EventObject = object;
+        g_EventType = type;
+        g_EventNumber = number;
+    }
+};
+} // namespace
+
+void CEvent::Execute(CInstance* self, CInstance* other)
+{
+    if (!m_code) return;
+    int32_t relative = g_ArgumentRelative;
+    g_ArgumentRelative = 0;
+    ScriptValue scratch{};
+    scratch.kind = VALUE_UNDEFINED;
+    Code_ExecuteOrReport(self, other, m_code, &scratch, nullptr);
+    ScriptValue_Release(&scratch);
+    g_ArgumentRelative = relative;
+}
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    CObjectLM* object = Object_Get(objectIndex);
+    if (!object) return;
+    CEvent* event = object->GetEvent(type, subtype);
+    if (!event) return;
+    if (++g_EventRecursionDepth > EVENT_RECURSION_LIMIT) {
+        Error_ReportWithCallStack(
+            "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting", true);
+        g_EventRecursionDepth--;
+        return;
+    }
+    SavedEvent saved;
+    g_EventType = type;
+    g_EventObject = event->m_owner;
+    g_EventNumber = subtype;
+    event->Execute(self, other);
+    g_EventRecursionDepth--;
+}
+
+void Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    if (type == EVENT_CLEANUP) {
+        if (g_ErrorPending) return;
+    } else if (RoomChangeCode() != -1 && !RunsDuringRoomChange(self, type)) {
+        return;
+    }
+    PerformEvent(self, other, objectIndex, type, subtype);
+}
+
+void Instance_PerformOwnEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype)
+{
+    if (self) Instance_PerformEvent(self, other, self->m_objectIndex, type, subtype);
+}
+
+void Instance_PerformEventAll(int32_t type, int32_t subtype)
+{
+    CInstanceList* list = ActiveList();
+    if (RoomChangeCode() != -1 || !list) return;
+    bool changing = false;
+    for (CInstance* at = list->head; at;) {
+        CInstance* next = at->m_roomNext;
+        if (at->IsActive()) {
+            bool run = type == EVENT_CLEANUP ? !g_ErrorPending : !changing || RunsDuringRoomChange(at, type);
+            if (run) PerformEvent(at, at, at->m_objectIndex, type, subtype);
+            changing = RoomChangeCode() != -1;
+            // The room itself may have gone during the event.
+            if (!ActiveList()) return;
+        }
+        at = next;
+    }
+}
+
+void Event_PerformInherited(CInstance* self, CInstance* other)
+{
+    CObjectLM* object = Object_Get(g_EventObject);
+    if (!object || !Object_Exists(object->m_parentIndex)) return;
+    Instance_PerformEvent(self, other, object->m_parentIndex, g_EventType, g_EventNumber);
+}
+
+void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment)
+{
+    if (RoomChangeCode() != -1 || !g_EventHooks.timelineMoment) return;
+    int32_t time = 0;
+    uintptr_t word = 0;
+    if (!g_EventHooks.timelineMoment(timelineIndex, moment, &time, &word) || !word) return;
+    SavedEvent saved;
+    g_EventObject = timelineIndex;
+    g_EventType = EVENT_TIMELINE;
+    g_EventNumber = time;
+    if (word & 1) {
+        if (g_EventHooks.callScript) g_EventHooks.callScript(self, other, int32_t(word >> 1));
+    } else {
+        reinterpret_cast<CEvent*>(word)->Execute(self, other);
+    }
+}
+
+void Event_DescribeLocation(ErrorLocation* location)
+{
+    location->eventType = g_EventType;
+    location->eventSubtype = g_EventNumber;
+    if (g_EventType != EVENT_TIMELINE && g_EventType != EVENT_ROOM_CREATION)
+        location->objectName = Object_GetName(g_EventObject);
+}
+
+void Event_Init()
+{
+    g_EventObject = 0;
+    g_EventType = -1;
+    g_EventNumber = 0;
+    g_EventRecursionDepth = 0;
+    g_ErrorHooks.describeLocation = Event_DescribeLocation;
+    g_ErrorHooks.objectName = Object_GetName;
+}

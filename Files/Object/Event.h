@@ -1,0 +1,42 @@
+// Event dispatch: the gates by pending room change and pending error, the lookup in an
+// object's event map with its nesting limit, the current-event state, event_inherited
+// and the timeline moment runner.
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+struct ErrorLocation;
+
+// The current-event state; event_type is -1 outside any event.
+extern int32_t g_EventObject;
+extern int32_t g_EventType;
+extern int32_t g_EventNumber;
+// PerformEvent calls in progress.
+extern int32_t g_EventRecursionDepth;
+constexpr int32_t EVENT_RECURSION_LIMIT = 32;
+
+// The built-in variable argument_relative, cleared while an event runs.
+extern int32_t g_ArgumentRelative;
+
+void Instance_PerformEventAll(int32_t type, int32_t subtype);
+void Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+void Instance_PerformOwnEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+// The core of event_inherited: the running event of the owner's parent, on self.
+void Event_PerformInherited(CInstance* self, CInstance* other);
+void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment);
+
+// What the moment runner needs of timelines and scripts; null hooks find nothing.
+struct EventHooks {
+    // The moment's time and event word (a CEvent*, or a script index shifted left by one
+    // with bit 0 set); false when there is no such timeline or moment.
+    bool (*timelineMoment)(int32_t timeline, int32_t moment, int32_t* time, uintptr_t* word) = nullptr;
+    void (*callScript)(CInstance* self, CInstance* other, int32_t scriptIndex) = nullptr;
+};
+extern EventHooks g_EventHooks;
+
+// The event part of an error's location (type, number, object name).
+void Event_DescribeLocation(ErrorLocation* location);
+// Installs the location and object-name answers of the error report; resets the state.
+void Event_Init();

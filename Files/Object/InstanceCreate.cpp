@@ -1,0 +1,195 @@
+// Creating instances by code, destroying them, and iterating over a target's instances.
+#include "Files/Object/Instance.h"
+
+#include "Files/Debug/Console.h"
+#include "Files/Debug/Error.h"
+#include "Files/Object/Event.h"
+#include "Files/Object/InstanceInternal.h"
+#include "Files/Object/Object.h"
+
+#include <cstdio>
+
+void Instance_CountDestroyed();
+
+namespace {
+enum : int32_t {
+    SOURCE_NONE,
+    SOURCE_SINGLE,
+    SOURCE_ROOM,
+    SOURCE_OBJECT_LIST,
+    SOURCE_OBJECT_CHANGES,
+    SOURCE_ACTIVATIONS,
+    SOURCE_DEACTIVATIONS,
+    SOURCE_DEACTIVATED_LIST,
+};
+
+CInstance* MakeInRoom(float x, float y, int32_t objectIndex, const float* depth, int32_t layer)
+{
+    if (!Object_Exists(objectIndex)) {
+        char message[96];
+        snprintf(message, sizeof message, "Creating instance for non-existing object: %d", objectIndex);
+        Error_ReportWithCallStack(message, false);
+        return nullptr;
+    }
+    if (!g_InstanceRoomHooks.createInstance) return nullptr;
+    return g_InstanceRoomHooks.createInstance(x, y, objectIndex, depth, layer);
+}
+
+CInstance* RunCreation(CInstance* instance)
+{
+    if (!instance) return nullptr;
+    Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_PRECREATE, 0);
+    Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_CREATE, 0);
+    instance->m_instanceFlags |= INSTANCE_CREATED;
+    return instance;
+}
+
+CInstanceList* RoomList(bool deactivated)
+{
+    auto hook = deactivated ? g_InstanceRoomHooks.deactivatedList : g_InstanceRoomHooks.activeList;
+    return hook ? hook() : nullptr;
+}
+} // namespace
+
+CInstance* Instance_CreateAt(float x, float y, int32_t objectIndex)
+{
+    return RunCreation(MakeInRoom(x, y, objectIndex, nullptr, -1));
+}
+
+CInstance* Instance_Create(float x, float y, float depth, int32_t objectIndex)
+{
+    return RunCreation(MakeInRoom(x, y, objectIndex, &depth, -1));
+}
+
+CInstance* Instance_CreateOnLayer(float x, float y, int32_t layerId, int32_t objectIndex)
+{
+    if (Object_Exists(objectIndex) && !(g_InstanceRoomHooks.layerExists && g_InstanceRoomHooks.layerExists(layerId))) {
+        DebugConsole->Output("Specified layer does not exist\n");
+        return nullptr;
+    }
+    return RunCreation(MakeInRoom(x, y, objectIndex, nullptr, layerId));
+}
+
+CInstance* Instance_CreateOnNamedLayer(float x, float y, const char* layerName, int32_t objectIndex)
+{
+    int32_t layer = g_InstanceRoomHooks.findLayerByName && layerName ? g_InstanceRoomHooks.findLayerByName(layerName) : -1;
+    if (Object_Exists(objectIndex) && layer < 0) {
+        Error_Raise("instance_create_layer :: specified layer \"%s\" does not exist", layerName ? layerName : "");
+        return nullptr;
+    }
+    return RunCreation(MakeInRoom(x, y, objectIndex, nullptr, layer));
+}
+
+void Instance_Destroy(CInstance* instance)
+{
+    if (!instance || (instance->m_instanceFlags & INSTANCE_DESTROYING)) return;
+    instance->m_instanceFlags |= INSTANCE_DESTROYING;
+    Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_DESTROY, 0);
+    Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_CLEANUP, 0);
+    instance->m_instanceFlags |= INSTANCE_DESTROYED;
+    Instance_CountDestroyed();
+    if (instance->m_instanceFlags & INSTANCE_DEACTIVATED) g_InstanceDeactivatedListChanged = true;
+    else g_InstanceActiveListChanged = true;
+}
+
+void Instance_DestroyAtPoint(float x, float y)
+{
+    CInstanceList* list = RoomList(false);
+    if (!list || !g_InstanceServices.pointHitsPrecise) return;
+    for (CInstance* at = list->head; at;) {
+        CInstance* next = at->m_roomNext;
+        if (g_InstanceServices.pointHitsPrecise(at, x, y)) Instance_Destroy(at);
+        at = next;
+    }
+}
+
+// ---- the iterator ----
+
+void CInstanceIterator::Begin(int32_t target, CInstance* self, CInstance* other, bool includeDeactivated)
+{
+    m_target = target;
+    m_includeDeactivated = includeDeactivated;
+    m_current = nullptr;
+    m_source = SOURCE_NONE;
+    if (target == -1 || target == -2) {
+        m_source = SOURCE_SINGLE;
+        m_current = target == -1 ? self : other;
+    } else if (target == -3) {
+        m_source = SOURCE_ROOM;
+        CInstanceList* list = RoomList(false);
+        m_current = list ? list->head : nullptr;
+    } else if (target >= OBJECT_INDEX_LIMIT) {
+        m_source = SOURCE_SINGLE;
+        m_current = Instance_FindById(target);
+    } else if (target >= 0) {
+        m_source = SOURCE_OBJECT_LIST;
+        CObjectLM* object = Object_Get(target);
+        m_nodeAt = object ? object->m_instancesWithChildren.first : nullptr;
+        Settle();
+    }
+}
+
+// Finds the next instance of an object target from the current position onwards.
+void CInstanceIterator::Settle()
+{
+    for (;;) {
+        switch (m_source) {
+        case SOURCE_OBJECT_LIST:
+            if (m_nodeAt) {
+                m_current = static_cast<const ObjectInstanceNode*>(m_nodeAt)->instance;
+                return;
+            }
+            m_source = SOURCE_OBJECT_CHANGES;
+            m_arrayAt = 0;
+            break;
+        case SOURCE_OBJECT_CHANGES:
+        case SOURCE_ACTIVATIONS:
+        case SOURCE_DEACTIVATIONS: {
+            const InstanceArray& a = m_source == SOURCE_OBJECT_CHANGES ? Instance_ObjectChangeArray()
+                                     : m_source == SOURCE_ACTIVATIONS  ? Instance_ActivationArray()
+                                                                       : Instance_DeactivationArray();
+            while (m_arrayAt < a.count && a.items[m_arrayAt]->m_objectIndex != m_target) m_arrayAt++;
+            if (m_arrayAt < a.count) {
+                m_current = a.items[m_arrayAt];
+                return;
+            }
+            m_arrayAt = 0;
+            if (m_source != SOURCE_DEACTIVATIONS) {
+                m_source++;
+            } else if (m_includeDeactivated) {
+                m_source = SOURCE_DEACTIVATED_LIST;
+                CInstanceList* list = RoomList(true);
+                m_roomAt = list ? list->head : nullptr;
+            } else {
+                m_source = SOURCE_NONE;
+            }
+            break;
+        }
+        case SOURCE_DEACTIVATED_LIST:
+            while (m_roomAt) {
+                CObjectLM* object = Object_Get(m_roomAt->m_objectIndex);
+                if (m_roomAt->m_objectIndex == m_target || (object && object->HasAncestor(m_target))) break;
+                m_roomAt = m_roomAt->m_roomNext;
+            }
+            m_current = m_roomAt;
+            if (!m_current) m_source = SOURCE_NONE;
+            return;
+        default: m_current = nullptr; return;
+        }
+    }
+}
+
+void CInstanceIterator::Advance()
+{
+    switch (m_source) {
+    case SOURCE_SINGLE: m_current = nullptr; m_source = SOURCE_NONE; return;
+    case SOURCE_ROOM: m_current = m_current ? m_current->m_roomNext : nullptr; return;
+    case SOURCE_OBJECT_LIST: m_nodeAt = static_cast<const ObjectInstanceNode*>(m_nodeAt)->next; break;
+    case SOURCE_OBJECT_CHANGES:
+    case SOURCE_ACTIVATIONS:
+    case SOURCE_DEACTIVATIONS: m_arrayAt++; break;
+    case SOURCE_DEACTIVATED_LIST: m_roomAt = m_roomAt ? m_roomAt->m_roomNext : nullptr; break;
+    default: m_current = nullptr; return;
+    }
+    Settle();
+}

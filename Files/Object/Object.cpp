@@ -1,0 +1,353 @@
+// Object records, the object table, parents, event inheritance, collision-event
+// expansion and the objects' instance lists.
+#include "Files/Object/Object.h"
+
+#include "Files/Base/Clock.h"
+#include "Files/Code/Code.h"
+#include "Files/Debug/Console.h"
+#include "Files/Object/ObjectInternal.h"
+#include "Platform/Hash/ChainedHashMap.h"
+#include "Platform/Hash/HashMap.h"
+#include "Platform/MemoryManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+const char* const kSource = "Files\\Object\\Object_Class";
+
+// The chained map with a walk in table order (buckets in order, nodes in bucket order).
+class CObjectTable : public CChainedHashMap<CObjectLM> {
+public:
+    CObjectTable() : CChainedHashMap<CObjectLM>(512) {}
+    void ForEach(void (*visit)(CObjectLM*, void*), void* context)
+    {
+        for (uint32_t b = 0; b <= m_mask; b++)
+            for (Node* n = m_buckets[b].first; n;) {
+                Node* next = n->next;
+                visit(static_cast<CObjectLM*>(n->value), context);
+                n = next;
+            }
+    }
+};
+
+CObjectTable* g_table = nullptr;
+int32_t g_objectCount = 0;
+// Every event record made by the reader; they are shared between event maps and freed
+// only with the table.
+std::vector<CEvent*> g_events;
+
+char* CopyText(const char* text)
+{
+    size_t n = strlen(text) + 1;
+    char* copy = static_cast<char*>(Memory_Alloc(uint32_t(n), kSource, __LINE__, false));
+    memcpy(copy, text, n);
+    return copy;
+}
+
+// The walk up a parent chain is bounded by the object count, in case of a loop.
+int32_t ChainLimit() { return g_objectCount + 1; }
+} // namespace
+
+// ---- instance lists ----
+
+void ObjectInstanceList::Append(CInstance* instance)
+{
+    auto* node = new ObjectInstanceNode{nullptr, last, instance};
+    if (last) last->next = node;
+    else first = node;
+    last = node;
+    count++;
+}
+
+bool ObjectInstanceList::Remove(CInstance* instance)
+{
+    for (ObjectInstanceNode* n = first; n; n = n->next) {
+        if (n->instance != instance) continue;
+        if (n->prev) n->prev->next = n->next;
+        else first = n->next;
+        if (n->next) n->next->prev = n->prev;
+        else last = n->prev;
+        delete n;
+        count--;
+        return true;
+    }
+    return false;
+}
+
+void ObjectInstanceList::Clear()
+{
+    for (ObjectInstanceNode* n = first; n;) {
+        ObjectInstanceNode* next = n->next;
+        delete n;
+        n = next;
+    }
+    first = last = nullptr;
+    count = 0;
+}
+
+// ---- records ----
+
+CObjectLM::CObjectLM(int32_t index) : m_children(new CHashMapInt(4)), m_index(index) {}
+
+CObjectLM::~CObjectLM()
+{
+    Memory_Free(m_name);
+    Memory_Free(m_physicsPoints);
+    delete m_children;
+    m_instances.Clear();
+    m_instancesWithChildren.Clear();
+}
+
+CEvent* CObjectLM::GetOwnEvent(int32_t type, int32_t subtype) const
+{
+    CEvent* event = GetEvent(type, subtype);
+    return event && event->m_owner == m_index ? event : nullptr;
+}
+
+bool CObjectLM::HasAncestor(int32_t index) const
+{
+    const CObjectLM* at = this;
+    for (int32_t guard = ChainLimit(); guard > 0; guard--) {
+        int32_t parent = at->m_parentIndex;
+        if (parent < 0) return false;
+        if (parent == index) return true;
+        at = Object_Get(parent);
+        if (!at) return false;
+    }
+    return false;
+}
+
+void CObjectLM::AddInstance(CInstance* instance)
+{
+    m_instances.Append(instance);
+    for (CObjectLM* o = this; o; o = o->m_parent) o->m_instancesWithChildren.Append(instance);
+}
+
+void CObjectLM::RemoveInstance(CInstance* instance)
+{
+    m_instances.Remove(instance);
+    for (CObjectLM* o = this; o; o = o->m_parent) o->m_instancesWithChildren.Remove(instance);
+}
+
+void CObjectLM::InheritEvents()
+{
+    const CObjectLM* ancestor = this;
+    for (int32_t guard = ChainLimit(); guard > 0; guard--) {
+        if (ancestor->m_parentIndex < 0 || ancestor->m_parentIndex >= OBJECT_INDEX_LIMIT) return;
+        ancestor = Object_Get(ancestor->m_parentIndex);
+        if (!ancestor || ancestor == this) return;
+        int cursor = 0;
+        // The ancestor's map is walked while this map grows: they are different maps.
+        while (CEventMap::Entry* e = const_cast<CEventMap&>(ancestor->m_events).Next(cursor))
+            if (!m_events.Find(e->key)) m_events.Insert(e->key, e->value);
+    }
+}
+
+void CObjectLM::RemoveInheritedEvents()
+{
+    std::vector<int64_t> inherited;
+    int cursor = 0;
+    while (CEventMap::Entry* e = m_events.Next(cursor))
+        if (!e->value || e->value->m_owner != m_index) inherited.push_back(e->key);
+    for (int64_t key : inherited) m_events.Erase(key);
+}
+
+namespace {
+void AddToChildren(CObjectLM* record, CObjectLM* of, CEvent* event, int32_t depth)
+{
+    // Parents are acyclic after linking; the depth bound only guards the recursion.
+    if (depth > ChainLimit()) return;
+    int cursor = 0;
+    int32_t child;
+    while (CHashMapInt::Entry* e = of->m_children->Next(cursor, &child)) {
+        int64_t key = Event_Key(EVENT_COLLISION, child);
+        if (record->m_events.Find(key)) continue;
+        record->m_events.Insert(key, event);
+        AddToChildren(record, static_cast<CObjectLM*>(e->value), event, depth + 1);
+    }
+}
+} // namespace
+
+void CObjectLM::ExpandCollisionEvents()
+{
+    if (m_flags & OBJECTLM_COLLISIONS_EXPANDED) return;
+    // Set first: with the guard, a parent loop cannot recurse for ever.
+    m_flags |= OBJECTLM_COLLISIONS_EXPANDED;
+    if (m_parent) m_parent->ExpandCollisionEvents();
+
+    std::vector<CObjectLM*> targets;
+    std::vector<CEvent*> events;
+    targets.reserve(256);
+    events.reserve(256);
+    int cursor = 0;
+    while (CEventMap::Entry* e = m_events.Next(cursor)) {
+        if (Event_KeyType(e->key) != EVENT_COLLISION) continue;
+        CObjectLM* target = Object_Get(Event_KeySubtype(e->key));
+        if (target && target->m_children->Count() > 0) {
+            targets.push_back(target);
+            events.push_back(e->value);
+        }
+    }
+    for (size_t i = 0; i < targets.size(); i++) AddToChildren(this, targets[i], events[i], 0);
+
+    if (m_parent) {
+        cursor = 0;
+        while (CEventMap::Entry* e = m_parent->m_events.Next(cursor)) {
+            if (Event_KeyType(e->key) != EVENT_COLLISION) continue;
+            if (!Object_Exists(Event_KeySubtype(e->key)) || m_events.Find(e->key)) continue;
+            m_events.Insert(e->key, e->value);
+        }
+    }
+}
+
+void CObjectLM::MarkInCollisionTree()
+{
+    if (m_flags & (OBJECTLM_COLLISION_PAIRED | OBJECTLM_IN_COLLISION_TREE)) return;
+    m_flags |= OBJECTLM_IN_COLLISION_TREE;
+    int cursor = 0;
+    while (CHashMapInt::Entry* e = m_children->Next(cursor))
+        static_cast<CObjectLM*>(e->value)->MarkInCollisionTree();
+}
+
+// ---- the table ----
+
+void Object_InitTable()
+{
+    Object_FreeTable();
+    g_table = new CObjectTable();
+    g_objectCount = 0;
+}
+
+void Object_FreeTable()
+{
+    if (g_table) {
+        g_table->Clear(1);
+        delete g_table;
+        g_table = nullptr;
+    }
+    for (CEvent* event : g_events) {
+        delete event->m_code;
+        delete event;
+    }
+    g_events.clear();
+    g_objectCount = 0;
+}
+
+void Object_KeepEvent(CEvent* event) { g_events.push_back(event); }
+
+void Object_Insert(CObjectLM* record)
+{
+    if (!g_table) g_table = new CObjectTable();
+    g_table->Insert(record->m_index, record);
+}
+
+void Object_SetCount(int32_t count) { g_objectCount = count; }
+int32_t Object_Count() { return g_objectCount; }
+
+CObjectLM* Object_Get(int32_t index) { return g_table ? g_table->Find(index) : nullptr; }
+bool Object_Exists(int32_t index) { return Object_Get(index) != nullptr; }
+
+const char* Object_GetName(int32_t index)
+{
+    CObjectLM* record = Object_Get(index);
+    return record && record->m_name ? record->m_name : "<undefined>";
+}
+
+void Object_ForEach(void (*visit)(CObjectLM*, void*), void* context)
+{
+    if (g_table) g_table->ForEach(visit, context);
+}
+
+int32_t Object_FindByName(const char* name)
+{
+    struct Search {
+        const char* name;
+        int32_t found;
+    } search{name, -1};
+    if (!name) return -1;
+    Object_ForEach(
+        [](CObjectLM* o, void* c) {
+            auto* s = static_cast<Search*>(c);
+            if (s->found < 0 && o->m_name && strcmp(o->m_name, s->name) == 0) s->found = o->m_index;
+        },
+        &search);
+    return search.found;
+}
+
+int32_t Object_Add()
+{
+    int32_t index = g_objectCount;
+    auto* record = new CObjectLM(index);
+    char name[32];
+    snprintf(name, sizeof name, "__newobject%d", index);
+    record->m_name = CopyText(name);
+    Object_Insert(record);
+    g_objectCount++;
+    return index;
+}
+
+void Object_Delete(int32_t index)
+{
+    CObjectLM* record = Object_Get(index);
+    if (!record) return;
+    // Nothing may keep pointing at the freed record.
+    if (record->m_parent) {
+        int position = record->m_parent->m_children->Find(index);
+        record->m_parent->m_children->EraseAt(position);
+    }
+    int cursor = 0;
+    while (CHashMapInt::Entry* e = record->m_children->Next(cursor))
+        static_cast<CObjectLM*>(e->value)->m_parent = nullptr;
+    g_table->Remove(index);
+    delete record;
+}
+
+void Object_ClearAllInstanceLists()
+{
+    Object_ForEach(
+        [](CObjectLM* o, void*) {
+            o->m_instances.Clear();
+            o->m_instancesWithChildren.Clear();
+        },
+        nullptr);
+}
+
+void Object_LinkAndInherit()
+{
+    Object_ForEach(
+        [](CObjectLM* o, void*) {
+            if (o->m_parentIndex < 0 || o->m_parentIndex >= OBJECT_INDEX_LIMIT) return;
+            CObjectLM* parent = Object_Get(o->m_parentIndex);
+            if (!parent) return;
+            o->m_parent = parent;
+            parent->m_children->Insert(o->m_index, o);
+        },
+        nullptr);
+    // A parent chain that comes back to its start would make every walk up it endless:
+    // such a link is cut.
+    Object_ForEach(
+        [](CObjectLM* o, void*) {
+            CObjectLM* at = o->m_parent;
+            for (int32_t guard = ChainLimit(); at && guard > 0; guard--, at = at->m_parent) {
+                if (at != o) continue;
+                DebugConsole->Output("Object %d is its own ancestor: parent ignored\n", o->m_index);
+                o->m_parent->m_children->EraseAt(o->m_parent->m_children->Find(o->m_index));
+                o->m_parent = nullptr;
+                o->m_parentIndex = -1;
+                return;
+            }
+        },
+        nullptr);
+    int64_t start = Clock_GetMicroseconds();
+    Object_ForEach([](CObjectLM* o, void*) { o->InheritEvents(); }, nullptr);
+    Object_ForEach([](CObjectLM* o, void*) { o->ExpandCollisionEvents(); }, nullptr);
+    OutputConsole->Output("Collision Event time(microsecs)=%ld\n", long(Clock_GetMicroseconds() - start));
+}
+
+bool Object_Prepare()
+{
+    StartupConsole->Output("Preparing %d objects:\n", g_objectCount);
+    return true;
+}
