@@ -1,0 +1,161 @@
+// Event dispatch: room-order and per-object order, the nesting limit, event_inherited,
+// the gates of a pending room change and a pending error, and timeline moments.
+#include "Files/Object/Event.h"
+
+#include "support/ObjectWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+using datafile::Event;
+
+std::string LastError() { return Error_GetLast() ? Error_GetLast()->text : ""; }
+} // namespace
+
+TEST(EventDispatch, PerformAllRunsInRoomOrderAndListsFollowObjectIndex)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objLow", -1, {Event{3, 0, 1}}), ObjectWorld::Obj("objHigh", -1, {Event{3, 0, 2}})}));
+    CInstance* high = world.Create(1);
+    CInstance* low = world.Create(0);
+    world.calls.clear();
+    Instance_PerformEventAll(3, 0);
+    ASSERT_EQ(world.Codes(), (std::vector<int>{2, 1})); // creation order at equal depth
+    EXPECT_EQ(world.calls[0].self, high);
+    EXPECT_EQ(world.calls[0].other, high);
+    EXPECT_EQ(world.calls[1].self, low);
+
+    // Through the event list, objects come in ascending index.
+    world.calls.clear();
+    int32_t count;
+    const int32_t* list = Object_GetEventList(3, 0, &count);
+    for (int32_t i = 0; i < count; i++)
+        for (CInstance* at : world.RoomOrder())
+            if (at->m_objectIndex == list[i]) PerformEvent(at, at, list[i], 3, 0);
+    EXPECT_EQ(world.Codes(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(g_EventType, -1);
+}
+
+TEST(EventDispatch, NestingStopsAtTheThirtyThirdLevel)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objLoop", -1, {Event{7, 10, 1}})}));
+    CInstance* self = world.Create(0);
+    world.calls.clear();
+    world.onCall = [](int, CInstance* s, CInstance* o) { Instance_PerformOwnEvent(s, o, 7, 10); };
+    Instance_PerformOwnEvent(self, self, 7, 10);
+    EXPECT_EQ(world.calls.size(), size_t(EVENT_RECURSION_LIMIT));
+    EXPECT_NE(LastError().find("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting"),
+              std::string::npos);
+    EXPECT_EQ(g_EventRecursionDepth, 0);
+    EXPECT_EQ(g_EventType, -1);
+    EXPECT_EQ(world.roomChange, ROOM_CHANGE_ABORT);
+}
+
+TEST(EventDispatch, InheritedClimbsTheChainByOwner)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({
+        ObjectWorld::Obj("objBase", -1, {Event{7, 11, 1}}),
+        ObjectWorld::Obj("objMiddle", 0),
+        ObjectWorld::Obj("objEnemy", 1, {Event{7, 11, 2}}),
+        ObjectWorld::Obj("objBat", 2),
+    }));
+    CInstance* bat = world.Create(3);
+    world.calls.clear();
+    world.onCall = [](int, CInstance* s, CInstance* o) { Event_PerformInherited(s, o); };
+    Instance_PerformOwnEvent(bat, bat, 7, 11);
+    ASSERT_EQ(world.Codes(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(world.calls[0].eventObject, 2); // the owner, not the instance's object
+    // objMiddle holds objBase's event: its owner becomes event_object and the top ends it.
+    EXPECT_EQ(world.calls[1].eventObject, 0);
+    EXPECT_EQ(world.calls[1].self, bat);
+    EXPECT_EQ(world.calls[1].eventType, 7);
+    EXPECT_EQ(world.calls[1].eventNumber, 11);
+    EXPECT_EQ(g_EventObject, 0);
+    EXPECT_EQ(g_EventType, -1);
+}
+
+TEST(EventDispatch, GatesWhileARoomChangeIsPending)
+{
+    struct Case {
+        int32_t type, subtype;
+        bool persistentInstance, persistentRoom, errorPending;
+        bool runs;
+    };
+    const Case cases[] = {
+        {3, 0, false, false, false, false}, // Step of a plain instance dropped
+        {1, 0, false, false, false, false}, // Destroy too, in a plain room
+        {1, 0, true, false, false, true},   // but a persistent instance's Destroy runs
+        {2, 0, true, false, false, true},   // and its alarm
+        {3, 0, true, false, false, false},  // never its Step
+        {7, 10, false, true, false, true},  // a persistent room lets Other through
+        {12, 0, false, false, false, true}, // Clean Up ignores the room change
+        {12, 0, true, true, true, false},   // but not a pending error
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.subtype));
+        ObjectWorld world;
+        ASSERT_TRUE(world.Load({ObjectWorld::Obj("obj", -1, {Event{uint32_t(c.type), c.subtype, 1}})}));
+        CInstance* self = world.Create(0);
+        if (c.persistentInstance) self->m_instanceFlags |= INSTANCE_PERSISTENT;
+        world.roomPersistent = c.persistentRoom;
+        world.roomChange = 5;
+        g_ErrorPending = c.errorPending;
+        world.calls.clear();
+        Instance_PerformOwnEvent(self, self, c.type, c.subtype);
+        EXPECT_EQ(world.calls.size(), c.runs ? 1u : 0u);
+        g_ErrorPending = false;
+    }
+}
+
+TEST(EventDispatch, PerformAllKeepsWalkingAfterARoomChangeWithTheRestrictedKinds)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("obj", -1, {Event{7, 4, 1}})}));
+    CInstance* first = world.Create(0);
+    world.Create(0); // plain: skipped once the change is pending
+    CInstance* third = world.Create(0);
+    third->m_instanceFlags |= INSTANCE_PERSISTENT;
+    world.calls.clear();
+    world.onCall = [&world](int, CInstance*, CInstance*) { world.roomChange = 3; };
+    Instance_PerformEventAll(7, 4);
+    ASSERT_EQ(world.calls.size(), 2u);
+    EXPECT_EQ(world.calls[0].self, first);
+    EXPECT_EQ(world.calls[1].self, third);
+    // With the change already pending nothing starts.
+    world.calls.clear();
+    Instance_PerformEventAll(7, 4);
+    EXPECT_TRUE(world.calls.empty());
+}
+
+TEST(EventDispatch, TimelineMomentsRunAsTheirOwnEventKind)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("obj", -1, {Event{7, 10, 3}})}));
+    CInstance* self = world.Create(0);
+    static CEvent* moment;
+    moment = Object_Get(0)->GetEvent(7, 10);
+    static int32_t scriptCalled;
+    scriptCalled = -1;
+    g_EventHooks.timelineMoment = [](int32_t timeline, int32_t index, int32_t* time, uintptr_t* word) {
+        if (timeline != 4) return false;
+        *time = 30 + index;
+        *word = index == 0 ? reinterpret_cast<uintptr_t>(moment) : (uintptr_t(9) << 1) | 1;
+        return true;
+    };
+    g_EventHooks.callScript = [](CInstance*, CInstance*, int32_t script) { scriptCalled = script; };
+    world.calls.clear();
+    Timeline_PerformMoment(self, self, 4, 0);
+    ASSERT_EQ(world.calls.size(), 1u);
+    EXPECT_EQ(world.calls[0].eventType, EVENT_TIMELINE);
+    EXPECT_EQ(world.calls[0].eventObject, 4);
+    EXPECT_EQ(world.calls[0].eventNumber, 30);
+    Timeline_PerformMoment(self, self, 4, 1);
+    EXPECT_EQ(scriptCalled, 9);
+    Timeline_PerformMoment(self, self, 5, 0); // no such timeline
+    EXPECT_EQ(world.calls.size(), 1u);
+    EXPECT_EQ(g_EventType, -1);
+}
