@@ -7,8 +7,8 @@
 #include "Files/Object/Object.h"
 #include "Files/Variable/VariableInternal.h"
 
-#include <initializer_list>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -103,9 +103,14 @@ void CInstance::SaveState(IBuffer* b)
         PutS32(b, 0);
     }
     PutS32(b, m_layer);
-    if (m_slots) {
+    if (g_InstanceVariableCount > 0) {
         PutS32(b, int32_t(g_InstanceVariableCount));
-        for (uint32_t i = 0; i < m_slotCount; i++) ScriptValue_WriteToBuffer(&m_slots[i], b);
+        ScriptValue unset{};
+        unset.kind = VALUE_UNSET;
+        for (uint32_t i = 0; i < g_InstanceVariableCount; i++) {
+            const ScriptValue* slot = Variable_SlotFor(this, int32_t(i), false);
+            ScriptValue_WriteToBuffer(slot ? slot : &unset, b);
+        }
     }
     ScriptValue_SetReal(&b->m_scratch, 0.0);
 }
@@ -146,7 +151,8 @@ bool CInstance::LoadState(IBuffer* buffer, bool joinLists)
     }
     s.layer = r.S32();
     int32_t count = 0;
-    if (m_slots) {
+    bool hasVariables = g_InstanceVariableCount > 0;
+    if (hasVariables) {
         count = r.S32();
         // Every saved value takes at least four bytes: a larger count cannot be real.
         if (r.good && (count < 0 || count > (buffer->m_size - buffer->m_position) / 4)) r.good = false;
@@ -161,7 +167,7 @@ bool CInstance::LoadState(IBuffer* buffer, bool joinLists)
         DebugConsole->Output("Saved instance record is damaged\n");
         return false;
     }
-    if (count != int32_t(g_InstanceVariableCount) && m_slots)
+    if (hasVariables && count != int32_t(g_InstanceVariableCount))
         DebugConsole->Output("WARNING! game_load variable mismatch - unpredictable results!\n");
 
     m_id = s.id;
@@ -193,14 +199,13 @@ bool CInstance::LoadState(IBuffer* buffer, bool joinLists)
         SetPathPositionPrevious(s.path.pathPositionPrevious);
     }
     m_layer = s.layer;
-    // Only the slots this program has are filled; saved values past them are dropped.
-    for (size_t i = 0; i < s.values.size(); i++) {
-        if (i < m_slotCount) {
-            ScriptValue* slot = &m_slots[i];
-            ScriptValue_SetIndexed(slot, &s.values[i], ARRAY_NO_INDEX);
-            if (ScriptValue_Kind(slot) == VALUE_ARRAY && slot->arr && slot->arr->owner == &s.values[i])
-                slot->arr->owner = slot;
-        }
+    // Only the variables this program has are filled; saved values past them are dropped.
+    for (size_t i = 0; i < s.values.size() && i < g_InstanceVariableCount; i++) {
+        ScriptValue* slot = Variable_SlotFor(this, int32_t(i), ScriptValue_Kind(&s.values[i]) != VALUE_UNSET);
+        if (!slot) continue;
+        ScriptValue_SetIndexed(slot, &s.values[i], ARRAY_NO_INDEX);
+        if (ScriptValue_Kind(slot) == VALUE_ARRAY && slot->arr && slot->arr->owner == &s.values[i])
+            slot->arr->owner = slot;
     }
     ReleaseValues(s.values);
     return true;

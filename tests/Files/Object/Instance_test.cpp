@@ -1,0 +1,425 @@
+// Instances: construction defaults, ids, the depth-ordered room list, destruction and
+// the pending lists settled after a pass, pass stamps, object change, iteration,
+// copying, the saved record, and the accessors kept with the object code.
+#include "Files/Object/Instance.h"
+
+#include "Files/Buffer/Buffer.h"
+#include "Files/Code/With.h"
+#include "Files/Variable/Variable.h"
+#include "support/ObjectWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+using datafile::Event;
+
+std::vector<std::optional<datafile::Object>> Family()
+{
+    auto enemy = ObjectWorld::Obj("objEnemy", -1, {Event{1, 0, 1}, Event{12, 0, 2}, Event{3, 0, 3}});
+    enemy.depth = 10;
+    enemy.sprite = 4;
+    enemy.mask = 6;
+    enemy.solid = true;
+    auto bat = ObjectWorld::Obj("objBat", 0);
+    bat.depth = 10;
+    auto wall = ObjectWorld::Obj("objWall");
+    wall.depth = -5;
+    wall.persistent = true;
+    return {enemy, bat, wall};
+}
+
+std::vector<CInstance*> Iterate(int32_t target, CInstance* self, bool deactivated = false)
+{
+    std::vector<CInstance*> seen;
+    CInstanceIterator it;
+    for (it.Begin(target, self, nullptr, deactivated); it.Current(); it.Advance()) seen.push_back(it.Current());
+    return seen;
+}
+} // namespace
+
+TEST(Instance, ConstructionDefaults)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* a = world.Create(0, 32, 48);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->m_id, 100001);
+    EXPECT_EQ(a->m_kind, OBJECT_KIND_INSTANCE);
+    EXPECT_EQ(a->m_object, Object_Get(0));
+    EXPECT_EQ(a->m_gravityDirection, 270.0f);
+    EXPECT_EQ(a->m_imageBlend, 0xffffffu);
+    EXPECT_EQ(a->m_imageSpeed, 1.0f);
+    EXPECT_EQ(a->m_imageXScale, 1.0f);
+    EXPECT_EQ(a->m_imageAlpha, 1.0f);
+    for (int32_t i = 0; i < INSTANCE_ALARM_COUNT; i++) EXPECT_EQ(a->m_alarm[i], -1);
+    EXPECT_FALSE(a->HasPathTimeline());
+    EXPECT_EQ(a->PathTimeline().timelineSpeed, 1.0f);
+    EXPECT_EQ(a->m_mouseOver, 2);
+    EXPECT_EQ(a->m_collisionPass, -1);
+    EXPECT_EQ(a->m_layer, -1);
+    EXPECT_EQ(a->m_skeletonFramesSeen, -1.0f);
+    EXPECT_EQ(a->m_xstart, 32.0f);
+    EXPECT_EQ(a->m_yprevious, 48.0f);
+    EXPECT_EQ(a->m_depth, 10.0f);
+    EXPECT_EQ(a->m_spriteIndex, 4);
+    EXPECT_EQ(a->m_maskIndex, 6);
+    EXPECT_EQ(a->m_instanceFlags & (INSTANCE_SOLID | INSTANCE_VISIBLE | INSTANCE_CREATED | INSTANCE_BBOX_DIRTY),
+              uint32_t(INSTANCE_SOLID | INSTANCE_VISIBLE | INSTANCE_CREATED | INSTANCE_BBOX_DIRTY));
+    EXPECT_EQ(Object_Get(0)->m_instances.count, 1);
+
+    CInstance* w = world.Create(2);
+    EXPECT_EQ(w->m_id, 100002);
+    EXPECT_TRUE(w->m_instanceFlags & INSTANCE_PERSISTENT);
+    EXPECT_FALSE(w->m_instanceFlags & INSTANCE_SOLID);
+    EXPECT_EQ(Instance_FindById(100002), w);
+    EXPECT_EQ(Instance_FindById(100003), nullptr);
+
+    CInstance loose(0, 0, 5, 0, false);
+    loose.SetObjectIndex(-1, false);
+    EXPECT_EQ(loose.m_objectIndex, 0);
+    EXPECT_EQ(loose.m_object, nullptr);
+}
+
+TEST(Instance, CreatingAMissingObjectReportsAndGivesNull)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    EXPECT_EQ(world.Create(9), nullptr);
+    ASSERT_NE(Error_GetLast(), nullptr);
+    EXPECT_NE(std::string(Error_GetLast()->text).find("Creating instance for non-existing object: 9"), std::string::npos);
+    EXPECT_EQ(world.roomChange, -1); // not fatal
+    EXPECT_EQ(Instance_GetLastId(), 100000);
+}
+
+TEST(Instance, RoomListByDepthKeepsCreationOrderForTies)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* first = world.Create(0);
+    CInstance* second = world.Create(1);
+    CInstance* front = world.Create(2);
+    CInstance* back = Instance_Create(0, 0, 50, 1);
+    CInstance* tie = Instance_Create(0, 0, 10, 0);
+    EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{front, first, second, tie, back}));
+    EXPECT_EQ(world.active.count, 5);
+    EXPECT_EQ(world.active.tail, back);
+
+    // A depth change is sorted after the pass, not during it.
+    back->m_depth = -100;
+    Instance_QueueDepthChange(back);
+    EXPECT_EQ(world.active.tail, back);
+    Instance_FlushPending();
+    EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{back, front, first, second, tie}));
+}
+
+TEST(Instance, DestroyRunsOnceAndTakesEffectAfterThePass)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* bat = world.Create(1);
+    CInstance* other = world.Create(2);
+    int32_t id = bat->m_id;
+    world.calls.clear();
+    Instance_Destroy(bat);
+    Instance_Destroy(bat);
+    EXPECT_EQ(world.Codes(), (std::vector<int>{1, 2})); // Destroy then Clean Up, inherited
+    EXPECT_TRUE(bat->m_instanceFlags & INSTANCE_DESTROYED);
+    EXPECT_EQ(Instance_DestroyedCount(), 1);
+    EXPECT_TRUE(g_InstanceActiveListChanged);
+    // Still in every list until the flush.
+    EXPECT_EQ(world.active.count, 2);
+    EXPECT_EQ(Instance_FindById(id), bat);
+    EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 1);
+    world.calls.clear();
+    Instance_PerformEventAll(3, 0);
+    EXPECT_TRUE(world.calls.empty()); // a destroyed instance gets no more events
+
+    Instance_FlushPending();
+    EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{other}));
+    EXPECT_EQ(Instance_FindById(id), nullptr);
+    EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 0);
+    EXPECT_EQ(Instance_DestroyedCount(), 0);
+}
+
+TEST(Instance, APassSkipsInstancesCreatedWhileItRuns)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    world.Create(0);
+    world.Create(0);
+    world.onCall = [&world](int, CInstance*, CInstance*) { world.Create(0); };
+    uint64_t pass = Instance_BeginPass();
+    int visited = 0;
+    for (CInstance* at = world.active.head; at;) {
+        CInstance* next = at->m_roomNext;
+        if (at->m_creationStamp <= pass) {
+            visited++;
+            PerformEvent(at, at, at->m_objectIndex, 3, 0);
+        }
+        at = next;
+    }
+    EXPECT_EQ(visited, 2);
+    EXPECT_EQ(world.active.count, 4);
+    EXPECT_GT(world.active.tail->m_creationStamp, pass);
+}
+
+TEST(Instance, ObjectChangeIsRelinkedAfterThePass)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* a = world.Create(2);
+    Instance_ChangeObject(a, 1);
+    EXPECT_EQ(a->m_objectIndex, 1);
+    EXPECT_EQ(a->m_object, Object_Get(1));
+    EXPECT_EQ(a->m_depth, 10.0f);
+    EXPECT_FALSE(a->m_instanceFlags & INSTANCE_PERSISTENT);
+    // Lists still say objWall; the object-change array makes it visible to targets.
+    EXPECT_EQ(Object_Get(2)->m_instances.count, 1);
+    EXPECT_EQ(Iterate(1, nullptr), (std::vector<CInstance*>{a}));
+    EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{})); // only exact matches in the array
+    Instance_FlushPending();
+    EXPECT_EQ(Object_Get(2)->m_instances.count, 0);
+    EXPECT_EQ(Object_Get(1)->m_instances.count, 1);
+    EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{a}));
+
+    // Destroying an instance whose change is still pending leaves no node behind.
+    CInstance* b = world.Create(2);
+    Instance_ChangeObject(b, 0);
+    Instance_Destroy(b);
+    Instance_FlushPending();
+    EXPECT_EQ(Object_Get(2)->m_instances.count, 0);
+    EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 1);
+}
+
+TEST(Instance, IteratorTargetsAndDeactivation)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* enemy = world.Create(0);
+    CInstance* bat = world.Create(1);
+    CInstance* wall = world.Create(2);
+    EXPECT_EQ(Iterate(-1, bat), (std::vector<CInstance*>{bat}));
+    EXPECT_EQ(Iterate(-3, nullptr), (std::vector<CInstance*>{wall, enemy, bat}));
+    EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{enemy, bat}));
+    EXPECT_EQ(Iterate(bat->m_id, nullptr), (std::vector<CInstance*>{bat}));
+    EXPECT_EQ(Iterate(-4, nullptr), (std::vector<CInstance*>{}));
+
+    Instance_QueueActivation(bat, false);
+    EXPECT_TRUE(bat->m_instanceFlags & INSTANCE_DEACTIVATED);
+    EXPECT_EQ(world.active.count, 3); // moved only after the pass
+    Instance_FlushPending();
+    EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{wall, enemy}));
+    EXPECT_EQ(world.deactivated.head, bat);
+    EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{enemy, bat})); // callers test the flags
+    EXPECT_EQ(Iterate(1, nullptr, true), (std::vector<CInstance*>{bat, bat}));
+    Instance_QueueActivation(bat, true);
+    Instance_FlushPending();
+    EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{wall, enemy, bat}));
+    EXPECT_FALSE(bat->m_instanceFlags & INSTANCE_DEACTIVATED);
+}
+
+TEST(Instance, WithIterationWalksTheRealRoomAndObjects)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* enemy = world.Create(0);
+    CInstance* bat = world.Create(1);
+    world.Create(2);
+    WithIterator it;
+    CInstance* self = enemy;
+    CInstance* other = nullptr;
+    std::vector<CInstance*> seen;
+    int32_t n = WithIterator_Begin(&it, &self, &other, 0);
+    if (n > 0) {
+        do seen.push_back(self);
+        while (WithIterator_Next(&it, &self));
+    }
+    WithIterator_End(&it, &self, &other);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), bat), seen.end());
+    EXPECT_STREQ(Variable_TargetObjectName(bat->m_id), "objBat");
+}
+
+TEST(Instance, CopyKeepsPathPositionButNotItsOrigin)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* source = world.Create(0, 10, 20);
+    source->PathTimelineForWrite()->pathIndex = 3;
+    source->SetPathPosition(0.25f);
+    source->PathTimelineForWrite()->pathXOrigin = 99;
+    source->m_alarm[4] = 7;
+    ScriptValue_SetReal(source->GetVariableSlot(2), 42);
+    CInstance* copy = world.Create(2);
+    int32_t ownId = copy->m_id;
+    copy->CopyState(source, false);
+    EXPECT_EQ(copy->m_id, source->m_id);
+    copy->m_id = ownId;
+    EXPECT_EQ(copy->PathTimeline().pathIndex, 3);
+    EXPECT_EQ(copy->PathTimeline().pathPosition, 0.25f);
+    EXPECT_EQ(copy->PathTimeline().pathXOrigin, 0.0f);
+    EXPECT_EQ(copy->m_alarm[4], 7);
+    EXPECT_EQ(copy->GetVariableSlot(2)->real, 42.0);
+    EXPECT_EQ(copy->m_objectIndex, 0);
+    EXPECT_EQ(copy->m_x, 10.0f);
+    EXPECT_EQ(Object_Get(2)->m_instances.count, 0);
+}
+
+TEST(Instance, SavedRecordRoundTrip)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* a = world.Create(1, 5, 6);
+    a->m_instanceFlags |= INSTANCE_TIMELINE_RUNNING;
+    a->m_imageAngle = 45;
+    a->m_hspeed = 2.5f;
+    a->m_alarm[11] = 30;
+    a->m_layer = 8;
+    a->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+    a->m_bboxRight = 17;
+    a->PathTimelineForWrite()->timelineIndex = 2;
+    a->SetPathPosition(0.5f);
+    ScriptValue_SetReal(a->GetVariableSlot(0), 1.5);
+    ScriptValue_AssignString(a->GetVariableSlot(3), "gem");
+    IBuffer buffer(64, buffer_grow, 1);
+    a->SaveState(&buffer);
+    buffer.Seek(buffer_seek_start, 0);
+
+    CInstance b(0, 0, 1, 2, false);
+    b.m_instanceFlags |= INSTANCE_ON_LAYER;
+    ASSERT_TRUE(b.LoadState(&buffer, true));
+    EXPECT_EQ(b.m_id, a->m_id);
+    EXPECT_EQ(b.m_object, Object_Get(1));
+    EXPECT_EQ(Object_Get(1)->m_instances.count, 2);
+    EXPECT_TRUE(b.m_instanceFlags & INSTANCE_TIMELINE_RUNNING);
+    EXPECT_TRUE(b.m_instanceFlags & INSTANCE_ON_LAYER); // bit 10 keeps its current value
+    EXPECT_EQ(b.m_imageAngle, 45.0f);
+    EXPECT_EQ(b.m_hspeed, 2.5f);
+    EXPECT_EQ(b.m_x, 5.0f);
+    EXPECT_EQ(b.m_alarm[11], 30);
+    EXPECT_EQ(b.m_layer, 8);
+    EXPECT_EQ(b.m_bboxRight, 17);
+    EXPECT_EQ(b.PathTimeline().timelineIndex, 2);
+    EXPECT_EQ(b.PathTimeline().pathPosition, 0.5f);
+    EXPECT_EQ(b.GetVariableSlot(0)->real, 1.5);
+    EXPECT_STREQ(ScriptValue_GetStringText(b.GetVariableSlot(3)), "gem");
+    EXPECT_EQ(ScriptValue_Kind(b.GetVariableSlot(1)), uint32_t(VALUE_UNSET));
+    b.SetObjectIndex(2, false); // leave objBat's lists before b goes
+}
+
+TEST(Instance, HostileSavedRecordsAreRefused)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* a = world.Create(2);
+    IBuffer good(64, buffer_grow, 1);
+    a->SaveState(&good);
+    int used = good.m_position;
+    // The variable count sits just before the four saved values.
+    int countAt = used;
+    {
+        IBuffer probe(64, buffer_grow, 1);
+        ScriptValue unset{};
+        unset.kind = VALUE_UNSET;
+        for (uint32_t i = 0; i < 4; i++) ScriptValue_WriteToBuffer(&unset, &probe);
+        countAt = used - probe.m_position - 4;
+    }
+
+    struct Case {
+        const char* what;
+        int32_t count;
+        int keep; // bytes of the record kept
+        bool loads;
+    };
+    const Case cases[] = {
+        {"truncated before the variables", 4, countAt - 2, false},
+        {"negative count", -1, used, false},
+        {"count beyond the buffer", 1000000, used, false},
+        {"more values than the loader has slots", 6, used, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IBuffer bad(64, buffer_grow, 1);
+        bad.WriteBlock(good.m_data, 1, c.keep);
+        if (c.keep > countAt + 4) {
+            bad.Seek(buffer_seek_start, countAt);
+            ScriptValue n{};
+            ScriptValue_SetReal(&n, c.count);
+            bad.Write(buffer_s32, &n);
+            bad.Seek(buffer_seek_start, c.keep);
+        }
+        if (c.count == 6) {
+            // Two extra values after the four.
+            ScriptValue extra{};
+            ScriptValue_SetReal(&extra, 77);
+            ScriptValue_WriteToBuffer(&extra, &bad);
+            ScriptValue_WriteToBuffer(&extra, &bad);
+        }
+        bad.Resize(bad.m_position);
+        bad.Seek(buffer_seek_start, 0);
+        CInstance target(0, 0, 1, 2, false);
+        ScriptValue_SetReal(target.GetVariableSlot(1), 9);
+        EXPECT_EQ(target.LoadState(&bad, false), c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(target.GetVariableSlot(1)->real, 9.0);
+            EXPECT_EQ(target.m_objectIndex, 2);
+        }
+    }
+}
+
+TEST(Instance, AccessorsKeptWithTheObjectCode)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* a = world.Create(2, 100, 50);
+    EXPECT_EQ(a->GetAlarm(12), -1);
+    EXPECT_EQ(a->GetAlarm(-1), -1);
+    a->m_alarm[3] = 8;
+    EXPECT_EQ(a->GetAlarm(3), 8);
+
+    a->AddMotion(90, 2);
+    EXPECT_FLOAT_EQ(a->m_vspeed, -2.0f);
+    EXPECT_NEAR(a->m_hspeed, 0.0f, 1e-6);
+    EXPECT_EQ(a->m_direction, 90.0f);
+    EXPECT_EQ(a->m_speed, 2.0f);
+
+    const int32_t box[4] = {0, 0, 10, 10};
+    EXPECT_TRUE(Collision_PointInEllipse(box, 5, 0));
+    EXPECT_FALSE(Collision_PointInEllipse(box, 10, 10));
+
+    g_InstanceServices.spriteBox = [](int32_t, InstanceSpriteBox* b) {
+        *b = InstanceSpriteBox{0, 0, 15, 15, 0, 0};
+        return true;
+    };
+    double corners[8];
+    a->GetRotatedBBoxCorners(corners);
+    const double expected[8] = {99.5, 49.5, 115.5, 49.5, 115.5, 65.5, 99.5, 65.5};
+    for (int i = 0; i < 8; i++) EXPECT_NEAR(corners[i], expected[i], 1e-9) << i;
+}
+
+TEST(Instance, SkeletalImageIndexFollowsTheFrameCount)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    static float frames;
+    static float scaled;
+    frames = 10;
+    scaled = 0;
+    g_InstanceServices.spriteExists = [](int32_t s) { return s == 4; };
+    g_InstanceServices.spriteKind = [](int32_t) { return 2; };
+    g_InstanceServices.createSkeleton = [](int32_t) { return static_cast<void*>(&frames); };
+    g_InstanceServices.skeletonFrameCount = [](void*) { return frames; };
+    g_InstanceServices.skeletonScaleFrame = [](void*, float ratio) { scaled = ratio; };
+    CInstance* a = world.Create(0);
+    ASSERT_NE(a->m_skeleton, nullptr);
+    EXPECT_EQ(a->GetImageNumber(), 10.0f);
+    a->m_imageIndex = 3;
+    EXPECT_EQ(a->GetImageIndex(), 3.0f);
+    frames = 20;
+    EXPECT_EQ(a->GetImageIndex(), 6.0f);
+    EXPECT_EQ(scaled, 2.0f);
+    a->m_skeleton = nullptr; // not ours to free
+}
