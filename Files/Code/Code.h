@@ -13,15 +13,23 @@ class ZBObjectBase;
 // The event signature of compiled code.
 using CompiledEventFunction = void (*)(CInstance* self, CInstance* other);
 
-// One pair of the compiled-function table, in code-entry order.
+// The script signature of compiled code: it writes its result and consumes its arguments.
+using CompiledScriptFunction = ScriptValue* (*)(CInstance* self, CInstance* other, ScriptValue* result,
+                                                int32_t argc, ScriptValue** args);
+
+// One pair of the compiled-function table, in code-entry order. A script's entry holds
+// its script function as well, which the script call uses.
 struct CompiledFunction {
     const char* name;
     CompiledEventFunction function;
+    CompiledScriptFunction script = nullptr;
 };
 
 // The compiled game's function table; start-up links it before any entry is made.
 void Code_SetCompiledFunctions(const CompiledFunction* table, int32_t count);
 int32_t Code_CompiledFunctionCount();
+// The table's pair for a code index, or null outside the table.
+const CompiledFunction* Code_CompiledFunctionAt(int32_t index);
 
 // Set from the start and never cleared: entries bind compiled functions, not bytecode.
 extern bool g_CodeCompiled;

@@ -31,6 +31,11 @@ void Code_SetCompiledFunctions(const CompiledFunction* table, int32_t count)
 
 int32_t Code_CompiledFunctionCount() { return g_compiledCount; }
 
+const CompiledFunction* Code_CompiledFunctionAt(int32_t index)
+{
+    return index >= 0 && index < g_compiledCount ? &g_compiled[index] : nullptr;
+}
+
 CCode::CCode(int32_t index, int32_t flag) : m_kind(flag == 1 ? CODE_KIND_CODE2 : CODE_KIND_CODE), m_index(index)
 {
     if (g_CodeCompiled && index >= 0 && index < g_compiledCount) {

@@ -1,0 +1,305 @@
+// The compiled-code link record and the code chunks of the data file: CODE (checked
+// against the compiled game), FUNC (function names patched into the bytecode) and the
+// fatal load errors they share with VARI.
+#include "Files/Code/CodeLink.h"
+
+#include "Files/Code/Code.h"
+#include "Files/Code/Function.h"
+#include "Files/Code/ScriptObject.h"
+#include "Files/Debug/Console.h"
+#include "Files/Debug/Error.h"
+#include "Files/Runner/Exit.h"
+#include "Files/Runner/GameFile.h"
+#include "Files/Variable/Variable.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+CompiledCodeProvider g_provider = nullptr;
+const CompiledCodeLink* g_link = nullptr;
+uint32_t g_codeCount = 0; // entries of the CODE chunk seen by the pre-scan (bytecode binding)
+
+bool Damaged(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool Damaged(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    DebugConsole->Output("The game data file is damaged: %s\n", text);
+    return false;
+}
+
+// Opcode renumbering of bytecode older than format 15, by bits 24-28 of the word.
+constexpr uint8_t kOldOpcodes[32] = {0,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                     20, 21, 21, 21, 21, 21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
+
+uint32_t OperandSize(uint32_t word)
+{
+    switch ((word >> 16) & 0xF) {
+    case 0:
+    case 3: return 8;
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7: return 4;
+    default: return 0;
+    }
+}
+
+void RenumberOldBytecode(uint32_t offset, uint32_t length)
+{
+    uint8_t* code = GameFile_WritableAt(offset);
+    uint32_t pos = 0;
+    while (length - pos >= 4) {
+        uint32_t word = GameFile_U32(code + pos);
+        uint32_t old = (word >> 24) & 0x1F;
+        uint32_t renumbered = kOldOpcodes[old];
+        uint32_t out = (word & ~0x1F000000u) | renumbered << 24;
+        if (renumbered == 21) out = (out & ~0xFF00u) | ((old - 16) & 0xFF) << 8;
+        for (int i = 0; i < 4; i++) code[pos + i] = uint8_t(out >> (8 * i));
+        uint32_t size = 4 + ((word & 0x40000000u) ? OperandSize(word) : 0);
+        if (size > length - pos) break;
+        pos += size;
+    }
+}
+
+// One CODE record: its name and where its bytecode lies, all inside the file.
+struct CodeRecord {
+    const char* name;
+    uint32_t codeOffset;
+    uint32_t codeLength;
+};
+
+bool ReadCodeRecord(uint32_t record, CodeRecord* out)
+{
+    const uint32_t size = g_Format15 ? 24 : 8;
+    if (!GameFile_HasRange(record, size)) return Damaged("a code entry lies outside the file");
+    const uint8_t* p = GameFile_Base + record;
+    out->name = GameFile_TextAt(GameFile_U32(p));
+    out->codeLength = GameFile_U32(p + 4);
+    if (!out->name) return Damaged("a code entry's name lies outside the file");
+    if (g_Format15) {
+        int64_t start = int64_t(record) + 12 + int32_t(GameFile_U32(p + 12));
+        if (start < 0 || start > int64_t(GameFile_Size))
+            return Damaged("the bytecode of %s lies outside the file", out->name);
+        out->codeOffset = uint32_t(start);
+    } else {
+        out->codeOffset = record + 8;
+    }
+    if (!GameFile_HasRange(out->codeOffset, out->codeLength))
+        return Damaged("the bytecode of %s lies outside the file", out->name);
+    return true;
+}
+} // namespace
+
+void Code_SetCompiledCodeProvider(CompiledCodeProvider provider) { g_provider = provider; }
+
+void Code_LinkCompiled(CompiledCodeLink* link)
+{
+    *link = CompiledCodeLink{};
+    if (g_provider) g_provider(link);
+    link->stackTraceHead = &g_pStackTraceHead;
+    Code_SetCompiledFunctions(link->functions, int32_t(link->functionCount));
+}
+
+const CompiledCodeLink* Code_GetLink() { return g_link; }
+void Code_SetLink(const CompiledCodeLink* link) { g_link = link; }
+
+void GameFile_LoadError(const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    g_ExitCode = 1;
+    Error_Show(text, true);
+    if (g_LaunchedByLauncher) {
+        if (g_ErrorHooks.gameEnd) g_ErrorHooks.gameEnd();
+        return;
+    }
+    Runner_Exit(1);
+}
+
+bool Code_Load(const uint8_t* body, uint32_t length)
+{
+    // Compiled code keeps the compiled-function count; only bytecode takes the chunk's.
+    if (g_CodeCompiled) return true;
+    if (length < 4 || GameFile_U32(body) > (length - 4) / 4) return Damaged("the code list does not fit its chunk");
+    g_codeCount = GameFile_U32(body);
+    return true;
+}
+
+bool Code_ReadChunk(const uint8_t* body, uint32_t length)
+{
+    if (length < 4 || GameFile_U32(body) > (length - 4) / 4) return Damaged("the code list does not fit its chunk");
+    const uint32_t count = GameFile_U32(body);
+    const int32_t compiled = Code_CompiledFunctionCount();
+    // Code entry i runs compiled function i: the two lists must be the same game.
+    if (g_CodeCompiled && compiled > 0 && count != uint32_t(compiled)) {
+        GameFile_LoadError("Error on load\nThe data file has %u code entries; the compiled game has %d\n", count,
+                           compiled);
+        return false;
+    }
+    for (uint32_t i = 0; i < count; i++) {
+        CodeRecord record;
+        if (!ReadCodeRecord(GameFile_U32(body + 4 + 4 * i), &record)) return false;
+        if (!g_Format15) RenumberOldBytecode(record.codeOffset, record.codeLength);
+        const CompiledFunction* function = g_CodeCompiled ? Code_CompiledFunctionAt(int32_t(i)) : nullptr;
+        if (function && (!function->name || std::strcmp(function->name, record.name) != 0)) {
+            GameFile_LoadError("Error on load\nCode entry %u is %s in the data file but %s in the compiled game\n", i,
+                               record.name, function->name ? function->name : "(null)");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Walks an occurrence chain from `address`: each instruction's operand word (+4) holds
+// the distance to the next one and receives `patch(old word)`. The chain must stay
+// inside the file.
+template <typename Patch>
+bool PatchOccurrences(const char* name, uint32_t count, uint32_t address, Patch patch, int32_t (*distance)(uint32_t))
+{
+    for (uint32_t k = 0; k < count; k++) {
+        if (!GameFile_HasRange(address, 8)) return Damaged("an occurrence of %s lies outside the file", name);
+        uint8_t* word = GameFile_WritableAt(address + 4);
+        uint32_t old = GameFile_U32(word);
+        uint32_t value = patch(old);
+        for (int i = 0; i < 4; i++) word[i] = uint8_t(value >> (8 * i));
+        address = uint32_t(int64_t(address) + distance(old));
+    }
+    return true;
+}
+
+// Every occurrence is a distinct instruction of at least 8 bytes: the counts of a chunk
+// cannot add up to more than the file holds. Keeps a hostile count from spinning.
+bool WithinOccurrenceBudget(uint64_t* used, uint32_t count, const char* name)
+{
+    *used += count;
+    if (*used <= GameFile_Size / 8) return true;
+    return Damaged("the occurrences of %s are more than the file can hold", name);
+}
+
+bool Code_BindFunctions(const uint8_t* body, uint32_t length)
+{
+    uint32_t count;
+    uint32_t at;
+    if (g_Format15) {
+        if (length < 4 || GameFile_U32(body) > (length - 4) / 12)
+            return Damaged("the function list does not fit its chunk");
+        count = GameFile_U32(body);
+        at = 4;
+    } else {
+        count = length / 12;
+        at = 0;
+    }
+    uint64_t used = 0;
+    for (uint32_t i = 0; i < count; i++, at += 12) {
+        const char* name = GameFile_TextAt(GameFile_U32(body + at));
+        if (!name) return Damaged("a function's name lies outside the file");
+        uint32_t occurrences = GameFile_U32(body + at + 4);
+        if (!WithinOccurrenceBudget(&used, occurrences, name)) return false;
+        int32_t index = -1;
+        if (!Function_Find(name, &index)) {
+            GameFile_LoadError("Error on load\nUnable to find function %s\n", name);
+            index = -1;
+        }
+        auto patch = [index](uint32_t) { return uint32_t(index); };
+        auto distance = [](uint32_t old) { return int32_t(old); };
+        if (!PatchOccurrences(name, occurrences, GameFile_U32(body + at + 8), patch, distance)) return false;
+    }
+    if (!g_Format15) return true;
+
+    // The per-script local-variable names.
+    if (length - at < 4) return Damaged("the local-variable names do not fit their chunk");
+    uint32_t scripts = GameFile_U32(body + at);
+    at += 4;
+    if (scripts > (length - at) / 8) return Damaged("the local-variable names do not fit their chunk");
+    std::vector<VariableLocalNames> records(scripts);
+    std::vector<std::vector<const char*>> names(scripts);
+    for (uint32_t s = 0; s < scripts; s++) {
+        if (length - at < 8) return Damaged("the local-variable names do not fit their chunk");
+        const char* scriptName = GameFile_TextAt(GameFile_U32(body + at));
+        uint32_t n = GameFile_U32(body + at + 4);
+        at += 8;
+        if (!scriptName || n > (length - at) / 4) return Damaged("the local-variable names do not fit their chunk");
+        for (uint32_t k = 0; k < n; k++, at += 4) {
+            const char* local = GameFile_TextAt(GameFile_U32(body + at));
+            if (!local) return Damaged("a local variable's name of %s lies outside the file", scriptName);
+            names[s].push_back(local);
+        }
+        records[s] = {scriptName, int32_t(n), names[s].data()};
+    }
+    Variable_LoadLocalNames(records.data(), int32_t(scripts));
+    return true;
+}
+
+bool Variable_ReadChunk(const uint8_t* body, uint32_t length)
+{
+    uint64_t used = 0;
+    if (!g_Format15) {
+        g_VariableOldFormat = true;
+        for (uint32_t at = 0; length - at >= 12; at += 12) {
+            const char* name = GameFile_TextAt(GameFile_U32(body + at));
+            if (!name) return Damaged("a variable's name lies outside the file");
+            uint32_t occurrences = GameFile_U32(body + at + 4);
+            if (!WithinOccurrenceBudget(&used, occurrences, name)) return false;
+            uint32_t id = uint32_t(Variable_FindOrAddByName(name));
+            auto patch = [id](uint32_t old) { return (old & 0xE0000000u) | (id & 0x1FFFFFFFu); };
+            // The distance is the old word's low 29 bits, sign-extended.
+            auto distance = [](uint32_t old) { return int32_t(old << 3) >> 3; };
+            if (!PatchOccurrences(name, occurrences, GameFile_U32(body + at + 8), patch, distance)) return false;
+        }
+        return true;
+    }
+
+    if (length < 32) {
+        DebugConsole->Output("The game data file is damaged: the variable chunk is %u bytes, fewer than 32\n", length);
+        return false;
+    }
+    g_VariableOldFormat = false;
+    int32_t globals = int32_t(GameFile_U32(body));
+    int32_t instances = int32_t(GameFile_U32(body + 4));
+    int32_t locals = int32_t(GameFile_U32(body + 8));
+    if (instances == 0) instances = 2;
+    // A count beyond what the file could name is damage, not a table to allocate.
+    const int32_t limit = int32_t(GameFile_Size / 4);
+    if (globals < 0 || instances < 0 || locals < 0 || globals > limit || instances > limit || locals > limit)
+        return Damaged("the variable counts are more than the file can hold");
+    Variable_InitNameTables(globals, instances, locals);
+    StartupConsole->Output("got %d global variables\n", globals);
+    StartupConsole->Output("got %d instance variables\n", instances);
+    StartupConsole->Output("got %d local variables\n", locals);
+    if (g_GCEnabled) Variable_RegisterName("arguments", TARGET_SELF, VARIABLE_ARGUMENTS_ID);
+
+    for (uint32_t at = 12; length - at >= 20; at += 20) {
+        uint32_t nameOffset = GameFile_U32(body + at);
+        if (nameOffset == 0) break;
+        const char* name = GameFile_TextAt(nameOffset);
+        if (!name) return Damaged("a variable's name lies outside the file");
+        int32_t kind = int32_t(GameFile_U32(body + at + 4));
+        int32_t slot = int32_t(GameFile_U32(body + at + 8));
+        uint32_t occurrences = GameFile_U32(body + at + 12);
+        if (!WithinOccurrenceBudget(&used, occurrences, name)) return false;
+        if (slot == TARGET_LOOKUP) kind = TARGET_LOOKUP;
+        if (g_GCEnabled && std::strcmp(name, "arguments") == 0) {
+            kind = TARGET_SELF;
+            slot = VARIABLE_ARGUMENTS_ID;
+        }
+        int32_t id = Variable_RegisterName(name, kind, slot);
+        if (id < 0) GameFile_LoadError("Error on load\nUnable to find variable %s\n", name);
+        auto patch = [id](uint32_t old) { return (old & 0xF0000000u) | (uint32_t(id) & 0x0FFFFFFFu); };
+        // The distance is the old word's low 28 bits, sign-extended.
+        auto distance = [](uint32_t old) { return int32_t(old << 4) >> 4; };
+        if (!PatchOccurrences(name, occurrences, GameFile_U32(body + at + 16), patch, distance)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,241 @@
+// Loading the game: the data-file path, the link record, options.ini, the debug
+// information, the one read of the file; PrepareGame and its prepare steps.
+#include "Files/Runner/LoadGame.h"
+
+#include "Files/Base/Crc32.h"
+#include "Files/Base/IniFile.h"
+#include "Files/Code/Code.h"
+#include "Files/Code/CodeConstant.h"
+#include "Files/Code/CodeLink.h"
+#include "Files/Debug/Console.h"
+#include "Files/Debug/Error.h"
+#include "Files/IO/Win32/SaveArea.h"
+#include "Files/Option/Options.h"
+#include "Files/Runner/DebugInfo.h"
+#include "Files/Runner/GameFile.h"
+#include "Files/Script/Script.h"
+#include "Files/Variable/Variable.h"
+#include "Host/Dialog/Dialog.h"
+#include "Host/System/System.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+LoadGameHooks g_LoadGameHooks;
+
+namespace {
+std::string g_dataFilePath;
+CompiledCodeLink g_link;
+uint8_t* g_data = nullptr;
+uint32_t g_length = 0;
+uint32_t g_workingSize = 0;
+
+// The whole file in one block from one read; null when it cannot be read whole or is
+// too large for 32-bit offsets.
+uint8_t* ReadWholeFile(const char* path, uint32_t* length)
+{
+    if (!path || !*path || Host::Files_IsDirectory(path)) return nullptr;
+    std::FILE* file = File_OpenUtf8(path, "rb");
+    if (!file) return nullptr;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size < 0 || uint64_t(size) > UINT32_MAX - 128 || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    auto* block = static_cast<uint8_t*>(std::malloc(size_t(size) + 1));
+    size_t got = block ? std::fread(block, 1, size_t(size), file) : 0;
+    std::fclose(file);
+    if (!block || got != size_t(size)) {
+        std::free(block);
+        return nullptr;
+    }
+    *length = uint32_t(size);
+    return block;
+}
+
+// The path up to and including its last '/' (else '\'), or an empty text.
+std::string FolderOf(const std::string& path)
+{
+    size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos) cut = path.find_last_of('\\');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+void ReadOptionsIni(const std::string& path)
+{
+    size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos) cut = path.find_last_of('\\');
+    std::string ini = (cut == std::string::npos ? std::string(".") : path.substr(0, cut)) + "/options.ini";
+    StartupConsole->Output("Checking if INIFile exists at %s\n", ini.c_str());
+    if (!Host::Files_Exists(ini.c_str())) return;
+    StartupConsole->Output("INIFile %s Exists, loading....\n", ini.c_str());
+    auto* file = new CIniFile(ini.c_str(), true);
+    Option_SetIni(file);
+    if (g_LoadGameHooks.readVirtualButtons) g_LoadGameHooks.readVirtualButtons(file);
+    Option_ReadIniDefault(file);
+}
+
+void ReadDebugInfo(const std::string& path)
+{
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of("/\\");
+    std::string debugPath =
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path) +
+        ".zbdebug";
+    if (!Host::Files_Exists(debugPath.c_str())) return;
+    uint32_t length = 0;
+    uint8_t* data = ReadWholeFile(debugPath.c_str(), &length);
+    if (data) DebugInfo_ReadFile(data, length);
+}
+
+void EndGame()
+{
+    if (g_LoadGameHooks.gameEnd) g_LoadGameHooks.gameEnd();
+}
+
+bool Step(const char* announce, bool (*step)(), const char* failure)
+{
+    StartupConsole->Output("%s", announce);
+    if (!step || step()) return true;
+    Host::Dialog_MessageBox(failure, "Error", Host::MB_OK | Host::MB_ICONERROR);
+    return false;
+}
+} // namespace
+
+void RunnerLoadGame_SetDataFilePath(const char* path) { g_dataFilePath = path ? path : ""; }
+const char* RunnerLoadGame_GetDataFilePath() { return g_dataFilePath.c_str(); }
+uint8_t* RunnerLoadGame_Data() { return g_data; }
+uint32_t RunnerLoadGame_Length() { return g_length; }
+
+bool RunnerLoadGame()
+{
+    StartupConsole->Output("RunnerLoadGame: %s\n", g_dataFilePath.c_str());
+    Code_LinkCompiled(&g_link);
+    Code_SetLink(&g_link);
+
+    std::string path;
+    if (g_link.builtInData) {
+        Host::Files_GetExecutablePath(path);
+    } else if (!g_dataFilePath.empty()) {
+        path = g_dataFilePath;
+    } else if (!Error_IsHeadless() && g_LoadGameHooks.chooseDataFile) {
+        const char* answer = g_LoadGameHooks.chooseDataFile();
+        if (answer) path = answer;
+    }
+    if (path.empty() && !g_link.builtInData) {
+        EndGame();
+        return false;
+    }
+    StartupConsole->Output("RunnerLoadGame() - %s\n", path.c_str());
+    g_dataFilePath = path;
+    Platform_SetGameFile(path.c_str());
+    std::string folder = FolderOf(path);
+    File_SetWorkingDirectory(folder.c_str());
+    if (!folder.empty()) {
+        std::string rule(73, '#');
+        StartupConsole->Output("%s\n", rule.c_str());
+        StartupConsole->Output("####!!!!$$$$$$ pwd - %s\n", folder.c_str());
+        StartupConsole->Output("%s\n", rule.c_str());
+    }
+    StartupConsole->Output("ZBG Game launching. Game file: %s\n", path.c_str());
+
+    ReadOptionsIni(path);
+    ReadDebugInfo(path);
+
+    StartupConsole->Output("Reading File %s\n", path.c_str());
+    std::free(g_data);
+    g_data = nullptr;
+    g_length = 0;
+    if (g_link.builtInData) {
+        // The loader patches bytecode in place: the built-in image needs a writable block.
+        g_data = static_cast<uint8_t*>(std::malloc(size_t(g_link.builtInDataLength) + 1));
+        if (g_data) {
+            std::memcpy(g_data, g_link.builtInData, g_link.builtInDataLength);
+            g_length = g_link.builtInDataLength;
+        }
+    } else {
+        if (Host::Files_Exists(path.c_str())) {
+            g_data = ReadWholeFile(path.c_str(), &g_length);
+        } else {
+            char resolved[2048];
+            File_ResolveSavePath(resolved, sizeof resolved, path.c_str());
+            g_data = ReadWholeFile(resolved, &g_length);
+        }
+        if (g_data)
+            StartupConsole->Output("Loaded File %s(%d)\n", path.c_str(), int32_t(g_length));
+        else
+            DebugConsole->Output("FAILED to load File %s\n", path.c_str());
+    }
+    g_workingSize = g_length + 128;
+    if (!g_data) {
+        char text[2100];
+        std::snprintf(text, sizeof text, "Unable to find game!!: %s", g_dataFilePath.c_str());
+        Host::Dialog_MessageBox(text, "Error", Host::MB_OK | Host::MB_ICONERROR);
+        EndGame();
+        return false;
+    }
+    GameFile_SetData(g_data, g_length);
+    return true;
+}
+
+bool LoadGameData()
+{
+    StartupConsole->Output("LoadGameData()\n");
+    return GameFile_ProcessChunks(g_data, g_length);
+}
+
+bool PrepareGame_RunSteps()
+{
+    const LoadGameHooks& h = g_LoadGameHooks;
+    if (!Step("Extension_Prepare() \n", h.extensionPrepare, "Failed to prepare extension packages.")) return false;
+    StartupConsole->Output("Code_Constant_Prepare() \n");
+    if (!Code_Constant_Prepare(g_Options.constantNames, g_Options.constantCount)) {
+        Host::Dialog_MessageBox("Failed to define the constants.", "Error", Host::MB_OK | Host::MB_ICONERROR);
+        return false;
+    }
+    if (!Step("Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts.")) return false;
+    if (!Step("TimeLine_Prepare() \n", h.timelinePrepare, "Failed to compile the actions in the time lines."))
+        return false;
+    if (!Step("Object_Prepare() \n", h.objectPrepare, "Failed to compile the actions in the objects.")) return false;
+    StartupConsole->Output("Room_Prepare() \n");
+    if (h.roomPrepare) h.roomPrepare();
+    if (!Step("Sound_Prepare() \n", h.soundPrepare, "Failed to prepare the sounds.")) return false;
+    if (h.audioPrepareDefaultGroup) h.audioPrepareDefaultGroup();
+    StartupConsole->Output("InitGraphics() \n");
+    StartupConsole->Output("Finished PrepareGame() \n");
+    return true;
+}
+
+bool PrepareGame()
+{
+    std::srand(unsigned(std::time(nullptr)));
+    CRC32_InitTable();
+    if (!LoadGameData()) {
+        DebugConsole->Output("Failed to load the game\n");
+        return false;
+    }
+    Variable_InitGlobalVarFlags();
+    StartupConsole->Output("PrepareGame()\n");
+    if (!PrepareGame_RunSteps()) return false;
+    StartupConsole->Output("Run_Start\n");
+    if (g_LoadGameHooks.runStart) g_LoadGameHooks.runStart();
+    if (g_LoadGameHooks.reportAudioStatus) g_LoadGameHooks.reportAudioStatus();
+    return true;
+}
+
+void Code_FreeEntries()
+{
+    GameFile_Reset();
+    Code_SetLink(nullptr);
+    Code_SetCompiledFunctions(nullptr, 0);
+    g_link = CompiledCodeLink{};
+    std::free(g_data);
+    g_data = nullptr;
+    g_length = 0;
+    DebugInfo_Free();
+    Option_SetIni(nullptr);
+}

@@ -1,0 +1,90 @@
+// Start-up's road through the game data file: RunnerLoadGame (path, link record,
+// options.ini, debug information, the one read of the file), PrepareGame with its
+// prepare steps, and the hooks by which later subsystems plug their part in.
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+class CIniFile;
+
+// What the load asks of subsystems that are not part of it. Each owner fills its hooks;
+// a null hook is a step with nothing to do yet (a prepare step that succeeds).
+struct LoadGameHooks {
+    // InitLUMFunctions: every builtin family registers itself (the pre-scan calls it
+    // once the header is known).
+    void (*initFunctions)() = nullptr;
+
+    // The resource tables that the chunk pass clears first, in this order (scripts and
+    // options between paths and fonts, and after rooms, are the loader's own).
+    void (*initSounds)() = nullptr;
+    void (*initSprites)() = nullptr;
+    void (*initBackgrounds)() = nullptr;
+    void (*initPaths)() = nullptr;
+    void (*initFonts)() = nullptr;
+    void (*initTimelines)() = nullptr;
+    void (*initObjects)() = nullptr;
+    void (*initRooms)() = nullptr;
+    // Version-2 games: clear the cameras and create the default camera.
+    void (*initCameras)() = nullptr;
+
+    // Header bit 15: the object runtime's built-in classes; after the chunks, the
+    // resource-name object; the collector's thread once the global object exists.
+    void (*createObjectRuntimeClasses)() = nullptr;
+    void (*buildResourceNames)() = nullptr;
+    void (*startCollector)() = nullptr;
+    // Told of the global instance once it is made.
+    void (*globalCreated)(CInstance* global) = nullptr;
+    // The header's frame rate for the frame timer.
+    void (*setFrameRate)(double framesPerSecond) = nullptr;
+
+    // TXTR: makes texture `index` from a file image (the bytes up to the end of the
+    // loaded file are available) and answers its id, or -1. Then the texture groups.
+    int32_t (*createTexture)(const uint8_t* image, uint32_t available, uint32_t flags, uint32_t marker) = nullptr;
+    void (*remapTextureGroups)() = nullptr;
+
+    // RunnerLoadGame: the open-file dialog (null: no answer), game_end, and the
+    // options.ini sections other subsystems read ([Windows], the virtual buttons).
+    const char* (*chooseDataFile)() = nullptr;
+    void (*gameEnd)() = nullptr;
+    void (*readWindowsSection)(CIniFile* ini) = nullptr;
+    void (*readVirtualButtons)(CIniFile* ini) = nullptr;
+    // options.ini "Debug" on: the physics assertion hook (as -debug).
+    void (*debugSwitchedOn)() = nullptr;
+    // The options' window colour, given to the window at once.
+    void (*setWindowColour)(int32_t colour) = nullptr;
+
+    // Prepare steps, in their order; false fails the step with its message.
+    bool (*extensionPrepare)() = nullptr;
+    bool (*timelinePrepare)() = nullptr;
+    bool (*objectPrepare)() = nullptr;
+    void (*roomPrepare)() = nullptr;
+    bool (*soundPrepare)() = nullptr;
+    void (*audioPrepareDefaultGroup)() = nullptr;
+    // Run_Start, then the audio system's status reported to the game.
+    void (*runStart)() = nullptr;
+    void (*reportAudioStatus)() = nullptr;
+};
+extern LoadGameHooks g_LoadGameHooks;
+
+// The data file to read: set from data.win beside the executable or "-game".
+void RunnerLoadGame_SetDataFilePath(const char* path);
+const char* RunnerLoadGame_GetDataFilePath();
+
+// Resolves the path, links the compiled game, reads options.ini and the debug
+// information, loads the file. False when no data could be had (the game has then been
+// ended: a message box, game_end); the pre-scan is start-up's next step.
+bool RunnerLoadGame();
+// The block RunnerLoadGame loaded (null before) and its length.
+uint8_t* RunnerLoadGame_Data();
+uint32_t RunnerLoadGame_Length();
+
+// "LoadGameData()": the chunk pass over the loaded file.
+bool LoadGameData();
+bool PrepareGame_RunSteps();
+// LoadGameData, the prepare steps, Run_Start; false when the game cannot start.
+bool PrepareGame();
+
+// Frees the loaded block, the debug information and the link record, and resets the
+// file state (GameFile_Reset): shutdown and restart, and between fuzz inputs.
+void Code_FreeEntries();

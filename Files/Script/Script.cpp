@@ -1,0 +1,215 @@
+// The script table: loading SCPT, binding scripts to their compiled functions, the global
+// initialisation code, lookups and the call by index.
+#include "Files/Script/Script.h"
+
+#include "Files/Code/Code.h"
+#include "Files/Code/Function.h"
+#include "Files/Code/ScriptObject.h"
+#include "Files/Code/Value.h"
+#include "Files/Debug/Console.h"
+#include "Files/Debug/Error.h"
+#include "Files/Runner/GameFile.h"
+#include "Files/Variable/Variable.h"
+#include "Platform/MemoryManager.h"
+
+#include <cstdio>
+#include <cstring>
+
+ScriptValue* g_ScriptArguments = nullptr;
+int32_t g_ScriptArgumentCount = 0;
+
+namespace {
+CScript** g_scripts = nullptr;
+char** g_names = nullptr;
+int32_t g_count = 0;
+
+char* Copy(const char* text)
+{
+    size_t size = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(Memory_Alloc(uint32_t(size), __FILE__, __LINE__, false));
+    std::memcpy(copy, text, size);
+    return copy;
+}
+
+void Resize(int32_t count)
+{
+    for (int32_t i = count; i < g_count; i++) {
+        delete g_scripts[i];
+        Memory_Free(g_names[i]);
+    }
+    if (count == 0) {
+        Memory_Free(g_scripts);
+        Memory_Free(g_names);
+        g_scripts = nullptr;
+        g_names = nullptr;
+    } else {
+        g_scripts = static_cast<CScript**>(
+            Memory_Realloc(g_scripts, uint32_t(count) * uint32_t(sizeof(CScript*)), __FILE__, __LINE__));
+        g_names = static_cast<char**>(
+            Memory_Realloc(g_names, uint32_t(count) * uint32_t(sizeof(char*)), __FILE__, __LINE__));
+        for (int32_t i = g_count; i < count; i++) {
+            g_scripts[i] = nullptr;
+            g_names[i] = nullptr;
+        }
+    }
+    g_count = count;
+}
+
+bool Damaged(const char* what)
+{
+    DebugConsole->Output("The game data file is damaged: %s\n", what);
+    return false;
+}
+
+} // namespace
+
+CScript::~CScript()
+{
+    delete m_code;
+    Memory_Free(m_text);
+}
+
+bool Script_Load(const uint8_t* body, uint32_t length)
+{
+    Function_SetScriptLookup(Script_FindByName);
+    if (length < 4 || GameFile_U32(body) > (length - 4) / 4) return Damaged("the script list does not fit its chunk");
+    const uint32_t count = GameFile_U32(body);
+    const bool holdsIndex = g_CodeCompiled || GameFile_HasCode();
+    Script_FreeAll();
+    Resize(int32_t(count));
+    for (uint32_t i = 0; i < count; i++) {
+        uint32_t record = GameFile_U32(body + 4 + 4 * i);
+        if (record == 0) continue;
+        uint32_t nameOffset = 0;
+        uint32_t second = 0;
+        if (!GameFile_ReadU32(record, &nameOffset) || !GameFile_ReadU32(record + 4, &second))
+            return Damaged("a script record lies outside the file");
+        const char* name = GameFile_TextAt(nameOffset);
+        if (!name) return Damaged("a script's name lies outside the file");
+        auto* script = new CScript;
+        script->m_name = name;
+        if (holdsIndex) {
+            script->m_codeIndex = second;
+        } else {
+            const char* text = GameFile_TextAt(second);
+            if (!text) {
+                delete script;
+                return Damaged("a script's text lies outside the file");
+            }
+            script->m_text = Copy(text);
+        }
+        g_scripts[i] = script;
+        g_names[i] = Copy(name);
+    }
+    return true;
+}
+
+bool Script_Prepare()
+{
+    for (int32_t i = 0; i < g_count; i++) {
+        CScript* script = g_scripts[i];
+        if (!script || script->m_text) continue;
+        if (g_CodeCompiled) {
+            script->m_compiled = Code_CompiledFunctionAt(int32_t(script->m_codeIndex));
+            if (!script->m_compiled)
+                DebugConsole->Output("Script %s names code entry %u, which the compiled game does not have\n",
+                                     script->m_name, script->m_codeIndex);
+        } else if (GameFile_HasCode()) {
+            delete script->m_code;
+            script->m_code = new CCode(int32_t(script->m_codeIndex), 0);
+        } else {
+            char text[1024];
+            std::snprintf(text, sizeof text, "COMPILATION ERROR in Script: %s\n%s", script->m_name, "");
+            Error_Show(text, true);
+            return false;
+        }
+    }
+
+    ScriptValue scratch{};
+    for (uint32_t i = 0; i < GameFile_GlobalInitCount(); i++) {
+        CCode code(GameFile_GlobalInitAt(i), 0);
+        Code_Run(g_pGlobal, g_pGlobal, &code, &scratch, nullptr);
+    }
+    ScriptValue_Release(&scratch);
+
+    // With the collector on, script bodies run their top-level statements once; only
+    // scripts with a code entry of their own have any.
+    if (g_GCEnabled) {
+        for (int32_t i = 0; i < g_count; i++) {
+            CScript* script = g_scripts[i];
+            if (!script || !script->m_code) continue;
+            ScriptValue result{};
+            Code_Run(g_pGlobal, g_pGlobal, script->m_code, &result, nullptr);
+            ScriptValue_Release(&result);
+        }
+    }
+    return true;
+}
+
+int32_t Script_GetCount() { return g_count; }
+
+CScript* Script_GetByIndex(int32_t index) { return index >= 0 && index < g_count ? g_scripts[index] : nullptr; }
+
+bool Script_Exists(int32_t index) { return Script_GetByIndex(index) != nullptr; }
+
+const char* Script_GetName(int32_t index)
+{
+    if (!Script_Exists(index) || !g_names[index]) return "<undefined>";
+    return g_names[index];
+}
+
+int32_t Script_FindByName(const char* name)
+{
+    if (!name) return -1;
+    for (int32_t i = g_count - 1; i >= 0; i--)
+        if (g_scripts[i] && g_names[i] && std::strcmp(g_names[i], name) == 0) return i;
+    return -1;
+}
+
+CScript* Script_FindOwner(const char* name)
+{
+    // Only bytecode shares code between scripts; compiled scripts own theirs.
+    (void)name;
+    return nullptr;
+}
+
+bool Script_CallByIndex(int32_t index, CInstance* self, CInstance* other, int32_t argc, ScriptValue* result,
+                        ScriptValue* args)
+{
+    CScript* script = Script_GetByIndex(index);
+    if (!script) return false;
+    if (argc < 0) argc = 0;
+
+    ScriptValue* savedArguments = g_ScriptArguments;
+    int32_t savedCount = g_ScriptArgumentCount;
+    g_ScriptArguments = args;
+    g_ScriptArgumentCount = argc;
+
+    bool ok = true;
+    const CompiledFunction* compiled = script->m_compiled;
+    if (compiled && compiled->script) {
+        ScriptValue* small[16];
+        ScriptValue** pointers = argc <= 16 ? small : new ScriptValue*[size_t(argc)];
+        for (int32_t i = 0; i < argc; i++) pointers[i] = &args[i];
+        compiled->script(self, other, result, argc, pointers);
+        if (pointers != small) delete[] pointers;
+    } else if (compiled && compiled->function) {
+        compiled->function(self, other);
+    } else if (script->m_code && !Script_RunWithErrorResult(self, other, script->m_code, result, nullptr)) {
+        const CountedString* last = Error_GetLast();
+        char text[1024];
+        std::snprintf(text, sizeof text, "In script %s:\n%s", script->m_name, last && last->text ? last->text : "");
+        Error_SetLast(text);
+        ok = false;
+    }
+
+    // The callee consumes its arguments.
+    for (int32_t i = 0; i < argc; i++) ScriptValue_SetUndefined(&args[i]);
+    g_ScriptArguments = savedArguments;
+    g_ScriptArgumentCount = savedCount;
+    return ok;
+}
+
+void Script_FreeAll() { Resize(0); }
+
+void Script_DeleteAll() { Resize(0); }
