@@ -168,6 +168,8 @@ bool Code_ReadChunk(const uint8_t* body, uint32_t length)
 template <typename Patch>
 bool PatchOccurrences(const char* name, uint32_t count, uint32_t address, Patch patch, int32_t (*distance)(uint32_t))
 {
+    // An address of 0 is none, as every offset of the file.
+    if (address == 0) return true;
     for (uint32_t k = 0; k < count; k++) {
         if (!GameFile_HasRange(address, 8)) return Damaged("an occurrence of %s lies outside the file", name);
         uint8_t* word = GameFile_WritableAt(address + 4);

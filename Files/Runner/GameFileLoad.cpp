@@ -124,7 +124,7 @@ bool OwnerReader(const Chunk& c)
 {
     GameFileChunkReader reader = GameFile_GetChunkReader(c.tag);
     if (!reader) {
-        DebugConsole->Output("Chunk %s has no reader yet; skipped\n", c.tag);
+        StartupConsole->Output("Chunk %s has no reader yet; skipped\n", c.tag);
         return true;
     }
     return reader(c.body, c.length);
