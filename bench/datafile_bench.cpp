@@ -1,0 +1,91 @@
+// Loading a 50 MB writer-made data file (RunnerLoadGame, the pre-scan and the chunk pass,
+// with every function and variable occurrence patched) against a plain read of it.
+#include "Files/Code/Function.h"
+#include "Files/Debug/Console.h"
+#include "Files/Runner/GameFile.h"
+#include "Files/Runner/LoadGame.h"
+#include "tools/datafile/DataFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr uint32_t kEntries = 1000;
+constexpr uint32_t kEntryBytes = 50 * 1024;
+constexpr uint32_t kSpacing = 1024; // one function and one variable occurrence per KB
+
+void Builtin(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) {}
+
+const std::string& BigFile()
+{
+    static const std::string path = [] {
+        datafile::DataFile df = datafile::DataFile::Minimal();
+        df.functions.clear();
+        df.variables.clear();
+        df.code.clear();
+        df.scripts.clear();
+        df.globalInit.clear();
+        df.gameEnd.clear();
+        df.objects.clear();
+        df.debugInfo = {};
+        datafile::Function call{"show_debug_message", {}};
+        datafile::Variable score{"score", -1, 0, {}};
+        for (uint32_t i = 0; i < kEntries; i++) {
+            datafile::CodeEntry e;
+            e.name = "lum_Script_bench" + std::to_string(i);
+            e.bytecode.assign(kEntryBytes, 0);
+            for (uint32_t at = 0; at < kEntryBytes; at += kSpacing) {
+                call.occurrences.push_back({i, at});
+                score.occurrences.push_back({i, at + kSpacing / 2});
+            }
+            df.code.push_back(std::move(e));
+        }
+        df.functions.push_back(call);
+        df.variables.push_back(score);
+        df.instanceCount = 1;
+        std::string file = (std::filesystem::temp_directory_path() / "qv_bench_data.win").string();
+        df.WriteToFile(file);
+        return file;
+    }();
+    return path;
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    const std::string& path = BigFile();
+    size_t size = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        auto* block = static_cast<uint8_t*>(std::malloc(size));
+        benchmark::DoNotOptimize(std::fread(block, 1, size, f));
+        std::fclose(f);
+        std::free(block);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGame(benchmark::State& state)
+{
+    const std::string& path = BigFile();
+    static DummyConsole quiet;
+    DebugConsole = &quiet;
+    StartupConsole = &quiet;
+    Function_Add("show_debug_message", Builtin, 1);
+    RunnerLoadGame_SetDataFilePath(path.c_str());
+    for (auto _ : state) {
+        bool ok = RunnerLoadGame() && GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()) &&
+                  LoadGameData();
+        if (!ok) state.SkipWithError("the file did not load");
+        Code_FreeEntries();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+    Function_FreeAll();
+}
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
+} // namespace
