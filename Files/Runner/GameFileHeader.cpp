@@ -54,7 +54,7 @@ bool GameFile_ReadHeader(const uint8_t* body, uint32_t length, bool generation70
 {
     if (length < 2) return Damaged("the header is too short");
     GameHeader h = g_GameHeader;
-    if (generation700) h.generation = 700;
+    h.generation = generation700 ? 700 : 800;
     h.debugByte = body[0];
     h.formatVersion = body[1];
     const uint8_t v = h.formatVersion;
