@@ -149,7 +149,7 @@ bool Code_ReadChunk(const uint8_t* body, uint32_t length)
         return false;
     }
     for (uint32_t i = 0; i < count; i++) {
-        CodeRecord record;
+        CodeRecord record{};
         if (!ReadCodeRecord(GameFile_U32(body + 4 + 4 * i), &record)) return false;
         if (!g_Format15) RenumberOldBytecode(record.codeOffset, record.codeLength);
         const CompiledFunction* function = g_CodeCompiled ? Code_CompiledFunctionAt(int32_t(i)) : nullptr;

@@ -148,7 +148,7 @@ private:
             return -1;
         case ID_CLEAR:
             m_text = nullptr;
-            *shown = " ";
+            shown->assign(1, ' ');
             return -1;
         default: return -1; // closing the box by other means does nothing
         }
