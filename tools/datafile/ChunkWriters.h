@@ -27,6 +27,7 @@ void WriteScriptChunk(const DataFile& df, ChunkBuilder& b);
 void WriteGlobalInitChunk(const DataFile& df, ChunkBuilder& b);
 void WriteGameEndChunk(const DataFile& df, ChunkBuilder& b);
 void WriteObjectChunk(const DataFile& df, ChunkBuilder& b);
+void WriteRoomChunk(const DataFile& df, ChunkBuilder& b);
 void WriteCodeChunk(const DataFile& df, ChunkBuilder& b);
 void WriteVariableChunk(const DataFile& df, ChunkBuilder& b);
 void WriteFunctionChunk(const DataFile& df, ChunkBuilder& b);

@@ -157,6 +157,111 @@ struct Object {
     uint32_t eventTypeCount = 0;
 };
 
+// ROOM: one entry per room slot. Lists are written in the entry layouts the reader takes;
+// the background and view lists may hold more than the eight slots (for the bounds checks).
+struct RoomBackground {
+    bool visible = false;
+    bool foreground = false;
+    int32_t index = -1;
+    int32_t x = 0, y = 0;
+    bool htiled = true, vtiled = true;
+    int32_t hspeed = 0, vspeed = 0;
+    bool stretch = false;
+};
+
+struct RoomView {
+    bool visible = false;
+    int32_t viewX = 0, viewY = 0, viewW = 640, viewH = 480;
+    int32_t portX = 0, portY = 0, portW = 640, portH = 480;
+    int32_t hborder = 32, vborder = 32, hspeed = -1, vspeed = -1;
+    int32_t object = -1;
+};
+
+struct RoomInstance {
+    int32_t x = 0, y = 0;
+    int32_t object = 0;
+    int32_t id = 100001;
+    int32_t creationCode = -1;
+    float xscale = 1, yscale = 1;
+    float imageSpeed = 1;
+    int32_t imageIndex = 0;
+    uint32_t colour = 0xFFFFFFFF; // bits 24-31 alpha x 255
+    float angle = 0;
+    int32_t preCreateCode = -1;
+};
+
+struct RoomTile {
+    int32_t x = 0, y = 0;
+    int32_t background = 0;
+    int32_t left = 0, top = 0, width = 16, height = 16;
+    int32_t depth = 0;
+    int32_t id = 10000001;
+    float xscale = 1, yscale = 1;
+    uint32_t colour = 0xFFFFFFFF;
+};
+
+struct RoomSpriteElement {
+    std::string name;
+    int32_t sprite = 0;
+    int32_t x = 0, y = 0;
+    float xscale = 1, yscale = 1;
+    uint32_t colour = 0xFFFFFFFF;
+    float animationSpeed = 1;
+    int32_t speedType = 0;
+    float frame = 0;
+    float angle = 0;
+};
+
+struct RoomLayerBackground {
+    bool visible = true, foreground = false;
+    int32_t sprite = -1;
+    bool htiled = false, vtiled = false, stretch = false;
+    uint32_t colour = 0xFFFFFFFF;
+    float firstFrame = 0, animationSpeed = 15;
+    int32_t speedType = 0;
+};
+
+// Layer types: 1 background, 2 instances, 3 assets, 4 tilemap; others carry no data.
+struct RoomLayer {
+    std::string name;
+    int32_t id = 0;
+    int32_t type = 2;
+    int32_t depth = 0;
+    float xoffset = 0, yoffset = 0, hspeed = 0, vspeed = 0;
+    bool visible = true;
+    RoomLayerBackground background;           // type 1
+    std::vector<int32_t> instances;           // type 2
+    std::vector<RoomTile> assetTiles;         // type 3
+    std::vector<RoomSpriteElement> sprites;   // type 3
+    int32_t tileset = -1;                     // type 4
+    int32_t cellsWide = 0, cellsHigh = 0;     // type 4
+    std::vector<uint32_t> cells;              // type 4, row by row; padded with 0 to wide x high
+};
+
+struct Room {
+    std::string name = "room0";
+    std::string caption;
+    int32_t width = 640, height = 480, speed = 30;
+    bool persistent = false;
+    uint32_t colour = 0xC0C0C0;
+    bool showColour = true;
+    int32_t creationCode = -1;
+    bool viewsEnabled = false;
+    bool clearBeforeViews = false;
+    bool clearDisplayBuffer = true;
+    // Bits 16-31 of the flag word; 2 or more adds the layer list.
+    int16_t entryVersion = 2;
+    std::vector<RoomBackground> backgrounds;
+    std::vector<RoomView> views;
+    std::vector<RoomInstance> instances;
+    std::vector<RoomTile> tiles;
+    // Written from format 6, and whenever the entry carries a layer list (it lies behind them).
+    bool physics = false;
+    float gravityX = 0, gravityY = 10;
+    float pixelsToMetres = 0.1f;
+    std::vector<RoomLayer> layers;
+};
+
 // The debug-information file (".zbdebug") that goes beside a data file.
 struct DebugInfo {
     std::vector<std::optional<std::vector<uint32_t>>> lineTables; // per code entry: the words after the count
@@ -225,6 +330,7 @@ struct DataFile {
     std::vector<CodeEntry> code;
     std::vector<std::optional<Script>> scripts; // empty slot = offset 0
     std::vector<std::optional<Object>> objects; // empty slot = offset 0
+    std::vector<std::optional<Room>> rooms;     // ROOM, written when chunkOrder names it
     std::vector<uint32_t> globalInit;           // GLOB
     std::vector<uint32_t> gameEnd;              // GMEN
     DebugInfo debugInfo;

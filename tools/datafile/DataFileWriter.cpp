@@ -22,6 +22,7 @@ const WriterEntry kWriters[] = {
     {"OPTN", WriteOptionsChunk},    {"SCPT", WriteScriptChunk},     {"GLOB", WriteGlobalInitChunk},
     {"GMEN", WriteGameEndChunk},    {"OBJT", WriteObjectChunk},     {"CODE", WriteCodeChunk},
     {"VARI", WriteVariableChunk},   {"FUNC", WriteFunctionChunk},   {"STRG", WriteStringChunk},
+    {"ROOM", WriteRoomChunk},
 };
 
 void PutTag(std::vector<uint8_t>& out, const std::string& tag)

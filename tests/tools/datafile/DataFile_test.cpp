@@ -579,7 +579,7 @@ TEST(DataFileWriter, PatchesCorruptHookAndTruncation)
     EXPECT_TRUE(df.WriteToBytes().empty());
 
     df.damage = {};
-    df.damage.patches.push_back({"ROOM", 0, 1});
+    df.damage.patches.push_back({"XXXX", 0, 1});
     EXPECT_THROW(df.WriteToBytes(), std::invalid_argument);
     df.damage.patches = {{"GLOB", 6, 1}};
     EXPECT_THROW(df.WriteToBytes(), std::invalid_argument);
@@ -593,7 +593,7 @@ TEST(DataFileWriter, ModelMistakesAreReported)
     df.functions[0].occurrences = {{9, 0}};
     EXPECT_THROW(df.WriteToBytes(), std::invalid_argument);
     df = DataFile::Minimal();
-    df.chunkOrder.push_back("ROOM");
+    df.chunkOrder.push_back("XXXX");
     EXPECT_THROW(df.WriteToBytes(), std::invalid_argument);
     df = DataFile::Minimal();
     df.code[1].parent = 7;
