@@ -242,6 +242,9 @@ struct RoomHooks {
     void (*repositionInstanceElement)(CRoom* room, CInstance* instance);
     void (*updateInstanceDepth)(CRoom* room, CInstance* instance);
     CLayer* (*layerForInstanceId)(CRoom* room, int32_t id); // the layer whose instance list names it
+    CLayer* (*findLayerById)(CRoom* room, int32_t layerId);
+    CLayer* (*findLayerByName)(CRoom* room, const char* name); // compared without case
+    int32_t (*layerId)(const CLayer* layer);
     float (*layerDepth)(const CLayer* layer);
     // Cameras: ids of the cameras made for views; -1 when none is made.
     int32_t (*createCameraForView)(const RoomView& view);
@@ -256,6 +259,11 @@ struct RoomHooks {
     bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height);
     // Particle systems.
     void (*destroyParticleSystem)(int32_t index);
+    // The collision tree.
+    bool (*collisionTreeInUse)();
+    void (*addToCollisionTree)(CInstance* instance);
+    void (*deleteCollisionTree)();
+    void (*rebuildCollisionTree)(bool clearObjectFlag); // from the current room's instances
 };
 extern RoomHooks g_RoomHooks;
 
@@ -263,3 +271,10 @@ extern RoomHooks g_RoomHooks;
 
 // The room that runs; null between rooms. The main loop sets it.
 extern CRoom* Run_Room;
+
+// ---- the sweeps after each pass ----
+
+// Queues a particle system to be destroyed after the pass; Particle_FlushDestroyed
+// destroys every queued one.
+void Particle_QueueDestroy(int32_t index);
+void Particle_FlushDestroyed();
