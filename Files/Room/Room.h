@@ -2,6 +2,7 @@
 // that a running room keeps (its instances, tiles, views, backgrounds and layers).
 #pragma once
 
+#include "Files/Object/Instance.h"
 #include "Platform/Hash/HashMap.h"
 
 #include <cstdint>
@@ -134,13 +135,6 @@ struct RoomData {
     std::vector<RoomLayerRecord> layers;
 };
 
-// One double-linked list of instances {head, tail, count} through the instances' room links.
-struct RoomInstanceList {
-    CInstance* head = nullptr;
-    CInstance* tail = nullptr;
-    int32_t count = 0;
-};
-
 // A legacy tile as the running room keeps it.
 struct RoomTile {
     float x, y;
@@ -200,8 +194,8 @@ public:
     bool m_physics = false;
     int32_t m_gravityX = 0, m_gravityY = 0;
     float m_pixelsToMetres = 0;
-    RoomInstanceList m_active;
-    RoomInstanceList m_deactivated;
+    CInstanceList m_active;
+    CInstanceList m_deactivated;
     std::vector<int32_t> m_createdIds;
     std::shared_ptr<RoomData> m_data;
     CPhysicsWorld* m_physicsWorld = nullptr;
@@ -278,3 +272,6 @@ extern CRoom* Run_Room;
 // destroys every queued one.
 void Particle_QueueDestroy(int32_t index);
 void Particle_FlushDestroyed();
+
+// Makes the current room serve instance creation, removal and activation.
+void Room_InstallInstanceHooks();
