@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     GameFile_Base = data;
     GameFile_Size = uint32_t(size);
-    g_RoomFormat = RoomFileFormat{};
+    g_GameHeader.formatVersion = 17;
+    g_Version2 = true;
     const uint8_t* room = nullptr;
     uint32_t roomLength = 0;
     for (uint32_t pos = 8; pos + 8 <= size;) {
@@ -24,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (length > size - pos - 8)
             break;
         if (std::memcmp(data + pos, "GEN8", 4) == 0 && length >= 48) {
-            g_RoomFormat.dataVersion = data[pos + 9];
+            g_GameHeader.formatVersion = data[pos + 9];
             uint32_t major;
             std::memcpy(&major, data + pos + 8 + 44, 4);
-            g_RoomFormat.version2 = major >= 2;
+            g_Version2 = major >= 2;
         } else if (std::memcmp(data + pos, "ROOM", 4) == 0 && !room) {
             room = data + pos + 8;
             roomLength = length;

@@ -8,7 +8,6 @@
 
 #include <cstring>
 
-RoomFileFormat g_RoomFormat;
 RoomHooks g_RoomHooks;
 CRoom* Run_Room = nullptr;
 
@@ -231,7 +230,7 @@ void CRoom::Reset()
         const int32_t camera = v.cameraId;
         v = RoomView{};
         v.surfaceId = surface;
-        v.cameraId = g_RoomFormat.version2 ? -1 : camera;
+        v.cameraId = g_Version2 ? -1 : camera;
     }
 
     DeleteAllInstances(true);
@@ -278,7 +277,7 @@ bool CRoom::Load(uint32_t e)
 
     const uint32_t flags = U32(e + 36);
     const int32_t entryVersion = int16_t(flags >> 16);
-    const bool physicsBlock = g_RoomFormat.dataVersion >= 6;
+    const bool physicsBlock = g_GameHeader.formatVersion >= 6;
     uint32_t need = entryVersion >= 2 ? kEntryLayersSize : physicsBlock ? kEntryPhysicsSize : kEntryBaseSize;
     if (!GameFile_HasRange(e, need))
         return r.Fail("room entry", e);
@@ -324,7 +323,7 @@ bool CRoom::Load(uint32_t e)
         m_gravityY = int32_t(F32(e + 80));
         m_pixelsToMetres = F32(e + 84);
         if (m_physics && g_RoomHooks.createWorld) {
-            int32_t rate = g_RoomFormat.version2 ? int32_t(g_RoomFormat.gameFrameRate) : m_speed;
+            int32_t rate = g_Version2 ? int32_t(g_GameHeader.frameRate) : m_speed;
             m_physicsWorld = g_RoomHooks.createWorld(m_pixelsToMetres, rate);
             if (m_physicsWorld && g_RoomHooks.setWorldGravity)
                 g_RoomHooks.setWorldGravity(m_physicsWorld, float(m_gravityX), float(m_gravityY));
@@ -372,7 +371,7 @@ bool CRoom::Load(uint32_t e)
         w.hspeed = S32(v + 44);
         w.vspeed = S32(v + 48);
         w.object = S32(v + 52);
-        if (g_RoomFormat.version2)
+        if (g_Version2)
             w.cameraId = g_RoomHooks.createCameraForView ? g_RoomHooks.createCameraForView(w) : -1;
     }
 
@@ -425,7 +424,7 @@ void CRoom::CopyFrom(const CRoom* source, bool resetFirst, bool buildInstances)
     m_clearDisplayBuffer = source->m_clearDisplayBuffer;
     for (int i = 0; i < kRoomViewCount; ++i) {
         m_views[i] = source->m_views[i];
-        if (g_RoomFormat.version2)
+        if (g_Version2)
             m_views[i].cameraId = g_RoomHooks.cloneCamera ? g_RoomHooks.cloneCamera(source->m_views[i].cameraId) : -1;
     }
 
@@ -469,7 +468,7 @@ void CRoom::Clear()
 {
     CRoom* previous = Run_Room;
     Run_Room = this;
-    if (g_RoomFormat.version2)
+    if (g_Version2)
         CleanUpLiveInstances();
     Run_Room = previous;
     Free();

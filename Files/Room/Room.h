@@ -16,16 +16,6 @@ class CLayer;
 class CLayerElement;
 class CPhysicsWorld;
 
-// ---- header values the rooms read ----
-
-// Set by the data-file reader from the general header before the ROOM chunk is read.
-struct RoomFileFormat {
-    uint8_t dataVersion = 17;  // the header's format version byte
-    bool version2 = true;      // major version 2 or more: layers and cameras
-    double gameFrameRate = 60; // the physics update rate with version-2 data
-};
-extern RoomFileFormat g_RoomFormat;
-
 // ---- records ----
 
 // A legacy background slot (eight per room).

@@ -19,9 +19,9 @@ public:
         m_written = m_df.Write();
         GameFile_Base = m_written.bytes.data();
         GameFile_Size = uint32_t(m_written.bytes.size());
-        g_RoomFormat.dataVersion = m_df.header.formatVersion;
-        g_RoomFormat.version2 = m_df.header.majorVersion >= 2;
-        g_RoomFormat.gameFrameRate = m_df.header.frameRate;
+        g_GameHeader.formatVersion = m_df.header.formatVersion;
+        g_Version2 = m_df.header.majorVersion >= 2;
+        g_GameHeader.frameRate = m_df.header.frameRate;
     }
     ~RoomFile()
     {
@@ -29,7 +29,8 @@ public:
         Code_FreeEntryTable();
         GameFile_Base = nullptr;
         GameFile_Size = 0;
-        g_RoomFormat = RoomFileFormat{};
+        g_GameHeader = GameHeader{};
+        g_Version2 = false;
     }
     RoomFile(const RoomFile&) = delete;
     RoomFile& operator=(const RoomFile&) = delete;

@@ -419,14 +419,15 @@ TEST(RoomRecord, CopyFromSharesTheTemplateDataAndCopiesFields)
 
 TEST(RoomRecord, ResetWithoutVersionTwoKeepsCameraIds)
 {
-    g_RoomFormat.version2 = false;
+    g_Version2 = false;
     CRoom room;
     room.m_views[2].cameraId = 12;
     room.Reset();
     EXPECT_EQ(room.m_views[2].cameraId, 12);
-    g_RoomFormat.version2 = true;
+    g_Version2 = true;
     room.Reset();
     EXPECT_EQ(room.m_views[2].cameraId, -1);
+    g_Version2 = false;
 }
 
 } // namespace
