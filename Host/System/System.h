@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Host {
 
@@ -77,6 +78,14 @@ bool Files_GetExecutablePath(std::string& out);
 // The per-user data folder: $XDG_DATA_HOME when absolute, else the home folder's
 // .local/share; no trailing '/'.
 bool Files_GetUserDataDirectory(std::string& out);
+// One entry of a folder listing; "." and ".." are not listed.
+struct DirectoryEntry {
+    std::string name;
+    FileKind kind;   // as Files_Inspect reports it (links are not followed)
+    bool readOnly;   // the owner may not write to it
+};
+// The entries of a folder in no particular order; false when it cannot be read.
+bool Files_ListDirectory(const char* path, std::vector<DirectoryEntry>& out);
 // Test seam: the next `count` renames fail as if the system refused them.
 void Files_InjectRenameFailures(int count);
 

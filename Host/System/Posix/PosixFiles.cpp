@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,26 @@ bool Files_Rename(const char* from, const char* to)
         return false;
     }
     return rename(from, to) == 0;
+}
+
+bool Files_ListDirectory(const char* path, std::vector<DirectoryEntry>& out)
+{
+    out.clear();
+    if (!path || !*path) return false;
+    DIR* dir = opendir(path);
+    if (!dir) return false;
+    std::string base(path);
+    if (base.back() != '/') base += '/';
+    while (dirent* entry = readdir(dir)) {
+        if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
+        std::string full = base + entry->d_name;
+        // The owner's write bit, as the read-only attribute: access() answers yes to root.
+        struct stat st {};
+        bool readOnly = lstat(full.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+        out.push_back({entry->d_name, Files_Inspect(full.c_str()), readOnly});
+    }
+    closedir(dir);
+    return true;
 }
 
 bool Files_Remove(const char* path)

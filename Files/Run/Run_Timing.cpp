@@ -1,0 +1,85 @@
+// Frame timing: the wait for a frame's slot and the FPS count.
+#include "Files/Run/Run_Timing.h"
+
+#include "Files/Base/Clock.h"
+#include "Files/Debug/Console.h"
+
+#include <cmath>
+
+DisplayTiming g_DisplayTiming;
+FrameClock g_FrameClock;
+
+FrameWait Run_ComputeFrameWait(const FrameRate& rate, int64_t elapsed, const DisplayTiming& display)
+{
+    FrameWait out;
+    if (!rate.noWait) {
+        int32_t target = rate.target < 1 ? 1 : rate.target;
+        float slot = 1000000.0f / float(target);
+        float wait = slot - float(elapsed);
+        if (wait < 0) wait = 0;
+        out.wait = int64_t(wait);
+        if (out.wait > 1000000) out.wait = 1000000;
+    }
+    if (!display.timingWait || display.overridden) return out;
+
+    int32_t vsync = display.vsync ? 1 : 0;
+    out.presentInterval = vsync;
+    if (rate.refreshMatch && rate.target > 0) {
+        double r = double(display.refreshRate) / double(rate.target);
+        double n = std::floor(r);
+        double f = r - n;
+        if (f > 1.0 - f) {
+            f = 1.0 - f;
+            n = std::ceil(r);
+        }
+        // The display's refresh paces the frame: present blocks on n refreshes.
+        if (f < 0.1 && n < 5) {
+            out.wait = 0;
+            out.presentInterval = int32_t(n) > vsync ? int32_t(n) : vsync;
+        }
+    }
+    return out;
+}
+
+void Run_InitTiming()
+{
+    int64_t now = Clock_GetMicroseconds();
+    g_FrameClock.lastFrameStart = now;
+    g_FrameClock.secondStart = now;
+    g_FrameClock.fps = 0;
+    g_FrameClock.frameCount = 0;
+    OutputConsole->Output("**********************************.\n");
+    OutputConsole->Output("Entering main loop.\n");
+    OutputConsole->Output("**********************************.\n");
+    g_FrameClock.stepStart = Clock_GetMicroseconds();
+}
+
+int64_t Run_FrameNow()
+{
+    int64_t now = Clock_GetMicroseconds();
+    if (g_FrameClock.lastFrameStart > now) g_FrameClock.lastFrameStart = now;
+    return now;
+}
+
+FrameRate Run_WaitForFrame(int32_t* presentInterval)
+{
+    int64_t now = Run_FrameNow();
+    FrameRate rate = Run_GetFrameRate();
+    FrameWait wait = Run_ComputeFrameWait(rate, now - g_FrameClock.lastFrameStart, g_DisplayTiming);
+    if (g_DisplayTiming.timingWait) Clock_SleepMicrosecondsWrap(wait.wait);
+    if (presentInterval) *presentInterval = wait.presentInterval;
+    return rate;
+}
+
+void Run_CountFrame()
+{
+    int64_t now = Clock_GetMicroseconds();
+    g_FrameClock.lastFrameStart = now;
+    if (g_FrameClock.secondStart > now) g_FrameClock.secondStart = now;
+    if (now / 1000000 > g_FrameClock.secondStart / 1000000) {
+        g_FrameClock.fps = g_FrameClock.frameCount;
+        g_FrameClock.secondStart = now;
+        g_FrameClock.frameCount = 0;
+    }
+    g_FrameClock.frameCount++;
+}

@@ -1,0 +1,54 @@
+// Frame timing: the rate a frame aims at, the wait before it, refresh matching with
+// the display, and the frames-per-second count.
+#pragma once
+
+#include <cstdint>
+
+// The rate this frame aims at and how it may be paced.
+struct FrameRate {
+    int32_t target = 60;
+    bool refreshMatch = true; // the display's refresh may pace the frame
+    bool noWait = false;      // a free-running frame timer: the frame does not wait
+};
+
+struct FrameWait {
+    int64_t wait = 0;            // microseconds to sleep, 0..1,000,000
+    int32_t presentInterval = 0; // refreshes per presented frame, 0 = at once
+};
+
+// What the display side of the timing is; the graphics code sets it.
+struct DisplayTiming {
+    bool timingWait = true;    // sleep between frames
+    bool vsync = true;         // wait for the vertical blank
+    float refreshRate = 60.0f; // Hz
+    bool overridden = false;   // display_set_timing_method or compositor timing chose the method
+};
+extern DisplayTiming g_DisplayTiming;
+
+// The wait before a frame that started `elapsed` microseconds after the last one, and
+// the present interval; a pure function of its inputs.
+FrameWait Run_ComputeFrameWait(const FrameRate& rate, int64_t elapsed, const DisplayTiming& display);
+
+// The rate of this frame: the frame timer's in frame-timer mode, else the room's speed
+// (at least 1), else 60. Updates the frame timer.
+FrameRate Run_GetFrameRate();
+
+// The timing state of the run.
+struct FrameClock {
+    int64_t lastFrameStart = 0;
+    int64_t secondStart = 0;
+    int32_t frameCount = 0;
+    int32_t fps = 0;      // frames counted in the last whole second
+    int64_t stepStart = 0;
+    int64_t stepDelta = 0; // delta_time
+};
+extern FrameClock g_FrameClock;
+
+// Starts the timing of a run (Run_Start).
+void Run_InitTiming();
+// The clock reading of this frame, pulled back to `now` when the clock ran backwards.
+int64_t Run_FrameNow();
+// Waits for the frame's slot; returns the rate it aimed at and the present interval.
+FrameRate Run_WaitForFrame(int32_t* presentInterval);
+// Counts the frame that starts now into the FPS window.
+void Run_CountFrame();
