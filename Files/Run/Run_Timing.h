@@ -2,6 +2,8 @@
 // the display, and the frames-per-second count.
 #pragma once
 
+#include "Files/Room/FrameTimer.h"
+
 #include <cstdint>
 
 // The rate this frame aims at and how it may be paced.
@@ -28,6 +30,9 @@ extern DisplayTiming g_DisplayTiming;
 // The wait before a frame that started `elapsed` microseconds after the last one, and
 // the present interval; a pure function of its inputs.
 FrameWait Run_ComputeFrameWait(const FrameRate& rate, int64_t elapsed, const DisplayTiming& display);
+
+// The game clock that paces frames in frame-timer mode (the version-2 flag).
+extern CFrameTimer g_FrameTimer;
 
 // The rate of this frame: the frame timer's in frame-timer mode, else the room's speed
 // (at least 1), else 60. Updates the frame timer.

@@ -5,6 +5,8 @@
 #include "Files/Code/Code.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Option/Options.h"
+#include "Files/Runner/GameFile.h"
 
 #include <cstring>
 
@@ -12,13 +14,9 @@ std::vector<std::string> g_CommandLine;
 std::string g_DataFilePath;
 std::string g_ExitPath;
 
-bool g_DebugMode = false;
-int32_t g_DebugOverlayFlags = 0;
-bool g_ScriptTrace = false;
 bool g_VMTrace = false;
 bool g_ExtensionTrace = false;
 bool g_NoAudio = false;
-bool g_InAWindow = false;
 bool g_RecordInput = false;
 bool g_PlaybackInput = false;
 std::string g_InputRecordingFile;
@@ -81,7 +79,7 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
     g_PlaybackInput = false;
     g_CodeRunEnabled = true;
     g_NoAudio = false;
-    g_InAWindow = false;
+    g_CommandLineInAWindow = false;
     g_DebugOverlayFlags = 0;
     g_parameters.clear();
 
@@ -112,7 +110,7 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
                 g_DebugOverlayFlags = 2;
             }
         } else if (token == "-trace") {
-            g_ScriptTrace = true;
+            g_ScriptCallTrace = true;
         } else if (token == "-vmtrace") {
             g_VMTrace = true;
         } else if (token == "-ext") {
@@ -124,7 +122,7 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (token == "-noaudio") {
             g_NoAudio = true;
         } else if (token == "-inawindow") {
-            g_InAWindow = true;
+            g_CommandLineInAWindow = true;
         } else if (token == "-game") {
             argument(&g_DataFilePath);
         } else if (token == "-exit") {

@@ -26,13 +26,11 @@ const char* Runner_Parameter(int32_t index);
 void Runner_ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Switch flags, reset before each parse (the ones marked so) and set by the switches.
-extern bool g_DebugMode;              // "-debug" (reset)
-extern int32_t g_DebugOverlayFlags;   // "-debug" 2, "-audiodebug" |16 (reset)
-extern bool g_ScriptTrace;            // "-trace"
+// "-debug" sets g_DebugMode and g_DebugOverlayFlags, "-trace" g_ScriptCallTrace and
+// "-inawindow" g_CommandLineInAWindow, which options.ini and the header reader share.
 extern bool g_VMTrace;                // "-vmtrace"
 extern bool g_ExtensionTrace;         // "-ext" (reset)
 extern bool g_NoAudio;                // "-noaudio" (reset)
-extern bool g_InAWindow;              // "-inawindow" (reset)
 extern bool g_RecordInput;            // "-record" (reset)
 extern bool g_PlaybackInput;          // "-playback" (reset)
 extern std::string g_InputRecordingFile;

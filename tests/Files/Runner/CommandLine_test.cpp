@@ -4,6 +4,8 @@
 #include "Files/Base/Clock.h"
 #include "Files/Code/Code.h"
 #include "Files/Debug/Error.h"
+#include "Files/Option/Options.h"
+#include "Files/Runner/GameFile.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ TEST_F(CommandLineTest, SwitchesAreCaseSensitiveAndTheExecutableIsNeverOne)
 {
     Runner_ParseCommandLine({"-noaudio", "-NOAUDIO", "-inawindow"});
     EXPECT_FALSE(g_NoAudio);
-    EXPECT_TRUE(g_InAWindow);
+    EXPECT_TRUE(g_CommandLineInAWindow);
 }
 
 TEST_F(CommandLineTest, DebugOnlyWithoutADataFileSoFar)
@@ -137,5 +139,5 @@ TEST_F(CommandLineTest, OverLongArgumentsAndTooManyParametersAreRefused)
     many.back() = "-inawindow";
     Runner_ParseCommandLine(many);
     EXPECT_EQ(Runner_ParameterCount(), RUNNER_MAX_PARAMETERS);
-    EXPECT_TRUE(g_InAWindow); // switches past the list still count
+    EXPECT_TRUE(g_CommandLineInAWindow); // switches past the list still count
 }

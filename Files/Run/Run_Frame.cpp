@@ -1,0 +1,157 @@
+// One frame and one step: the passes in their fixed order, the settling of pending
+// instance changes after each, and the room-change code acted on after the present.
+#include "Files/Run/Run.h"
+
+#include "Files/Base/Clock.h"
+#include "Files/Code/Conversion.h"
+#include "Files/IO/IO_Hooks.h"
+#include "Files/Object/Event.h"
+#include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
+#include "Files/Option/Options.h"
+#include "Files/Room/Room.h"
+#include "Files/Run/Run_Passes.h"
+#include "Files/Run/Run_Timing.h"
+#include "Files/Runner/CommandLine.h"
+#include "Files/Runner/Runner.h"
+#include "Host/Gpu/Gpu.h"
+#include "Platform/MemoryManager.h"
+#include "Win32/MainWindow.h"
+
+int32_t g_RoomChangeCode = ROOM_CHANGE_NONE;
+bool g_RunFlag = false;
+bool g_QuitRequested = false;
+int32_t g_StepCounter = 0;
+RunHooks g_RunHooks;
+
+namespace {
+bool DrawEnabled() { return !g_RunHooks.drawEnabled || g_RunHooks.drawEnabled(); }
+
+// Settles the pass, then tells whether the step must end for a room change.
+bool FlushAndCheck()
+{
+    Run_FlushInstances();
+    return g_RoomChangeCode != ROOM_CHANGE_NONE;
+}
+
+void Call(void (*hook)())
+{
+    if (hook) hook();
+}
+} // namespace
+
+void Run_FlushInstances() { Instance_FlushPending(); }
+
+void Run_Step()
+{
+    int64_t now = Clock_GetMicroseconds();
+    g_FrameClock.stepDelta = now - g_FrameClock.stepStart;
+    g_FrameClock.stepStart = now;
+
+    Call(g_RunHooks.collectorTick);
+    Call(g_RunHooks.forceGpuState);
+    Call(g_RunHooks.deferredSaveLoad);
+    IO_CALL(startStep);
+    Call(g_RunHooks.platformStep);
+    if (g_Options.freezeWhenInactive && !g_WindowHasFocus) return;
+
+    bool anyTimeline = false;
+    Run_InstancePrePass(&anyTimeline);
+    Call(g_RunHooks.roomUpdate);
+
+    Instance_StepEvents(STEP_BEGIN);
+    if (FlushAndCheck()) return;
+    Call(g_RunHooks.networkPoll);
+    if (FlushAndCheck()) return;
+    if (anyTimeline) {
+        Call(g_RunHooks.timelinePass);
+        if (FlushAndCheck()) return;
+    }
+    Run_AlarmPass();
+    if (FlushAndCheck()) return;
+    IO_CALL(keyboardEvents);
+    if (FlushAndCheck()) return;
+    IO_CALL(gamepadMouseEvents);
+    if (FlushAndCheck()) return;
+    IO_CALL(gestureEvents);
+    if (FlushAndCheck()) return;
+    Instance_StepEvents(STEP_NORMAL);
+    if (FlushAndCheck()) return;
+    bool physicsStepped = g_RunHooks.physicsStep && g_RunHooks.physicsStep();
+    if (!physicsStepped) Call(g_RunHooks.motionPass);
+    if (FlushAndCheck()) return;
+    Call(g_RunHooks.boundaryPass);
+    if (FlushAndCheck()) return;
+    Call(g_RunHooks.asyncEvents);
+    if (FlushAndCheck()) return;
+    if (!physicsStepped) {
+        Call(g_RunHooks.collisionEvents);
+        if (FlushAndCheck()) return;
+    }
+    Instance_StepEvents(STEP_END);
+    if (FlushAndCheck()) return;
+    Call(g_RunHooks.particlesUpdate);
+
+    Run_RemoveDestroyed();
+    if (DrawEnabled()) {
+        if (g_RunHooks.drawScreen) g_RunHooks.drawScreen();
+        else Run_DrawEvents();
+        Run_FlushInstances();
+    }
+    if (Run_Room) Run_Room->ScrollBackgrounds();
+    Call(g_RunHooks.scrollBackgrounds);
+    Run_FlushInstances();
+    g_StepCounter++;
+}
+
+int32_t Run_Frame()
+{
+    Scratch_Reset();
+    Memory_FrameStart();
+
+    int32_t presentInterval = 0;
+    FrameRate rate = Run_WaitForFrame(&presentInterval);
+    if (!g_RunFlag) return 60;
+    Run_CountFrame();
+    if (!g_NoAudio) Call(g_RunHooks.audioTick);
+
+    if (g_DisplayResetCountdown > 1) {
+        if (g_RunHooks.displayReset) g_RunHooks.displayReset(true);
+        g_DisplayResetCountdown--;
+    } else if (g_DisplayResetCountdown == 1) {
+        if (g_RunHooks.displayReset) g_RunHooks.displayReset(false);
+        g_DisplayResetCountdown = 0;
+    }
+
+    Host::IGpu* gpu = Host::Gpu_Host();
+    if (gpu) gpu->BeginFrame();
+    Run_Step();
+    IO_CALL(endStep);
+    if (gpu) {
+        // The frame presents even when a room change cut its step short.
+        gpu->EndFrame();
+        gpu->Present(presentInterval);
+    }
+
+    if (Runner_HasPendingLaunch()) g_RoomChangeCode = -400;
+    switch (g_RoomChangeCode) {
+    case ROOM_CHANGE_NONE:
+        break;
+    case ROOM_CHANGE_END_GAME:
+    case -400:
+        g_RunFlag = false;
+        return 60;
+    case ROOM_CHANGE_RESTART:
+        Run_EndGame();
+        Run_Init();
+        break;
+    case ROOM_CHANGE_LOAD_GAME:
+        Run_LoadPendingGame();
+        break;
+    default:
+        Run_SwitchRoom(g_RoomChangeCode);
+        break;
+    }
+    Memory_FrameEnd();
+    return rate.target;
+}

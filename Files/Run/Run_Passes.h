@@ -1,0 +1,25 @@
+// The per-step event passes: step events, alarms, the instance pre-pass with image
+// animation, and the stand-in draw pass used until the renderer draws the screen.
+#pragma once
+
+#include <cstdint>
+
+enum : int32_t {
+    STEP_NORMAL = 0,
+    STEP_BEGIN = 1,
+    STEP_END = 2,
+};
+
+// Performs Step event `subtype` on every instance of the objects that have it; an
+// instance created during the pass, destroyed or deactivated is skipped.
+void Instance_StepEvents(int32_t subtype);
+// Counts alarms down and raises those that reach 0.
+void Run_AlarmPass();
+// Previous positions and image animation; tells whether any instance runs a timeline.
+void Run_InstancePrePass(bool* anyTimeline);
+// The Draw events in the order the renderer raises them, drawing nothing.
+void Run_DrawEvents();
+// The room removes its destroyed instances.
+void Run_RemoveDestroyed();
+// The room's active list, or null between rooms.
+struct CInstanceList* Run_ActiveList();

@@ -1,0 +1,349 @@
+// Starting a run, starting, ending and switching rooms with the persistent instances
+// carried between them, and ending or restarting the game.
+#include "Files/Run/Run.h"
+
+#include "Files/Code/Code.h"
+#include "Files/Debug/Console.h"
+#include "Files/Debug/Error.h"
+#include "Files/Function/Random.h"
+#include "Files/IO/IO_Hooks.h"
+#include "Files/Object/Event.h"
+#include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
+#include "Files/Option/Options.h"
+#include "Files/Room/Room.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Run/Run_Passes.h"
+#include "Files/Run/Run_Timing.h"
+#include "Files/Runner/CommandLine.h"
+#include "Files/Runner/Exit.h"
+#include "Files/Runner/GameFile.h"
+#include "Files/Variable/Variable.h"
+#include "Platform/MemoryManager.h"
+
+#include <vector>
+
+int32_t g_Score = 0;
+int32_t g_Lives = -1;
+int32_t g_CursorSprite = -1;
+int32_t g_TransitionKind = 0;
+int32_t g_CurrentRoomIndex = -1;
+CFrameTimer g_FrameTimer;
+
+namespace {
+enum : int32_t {
+    OTHER_GAME_START = 2,
+    OTHER_GAME_END = 3,
+    OTHER_ROOM_START = 4,
+    OTHER_ROOM_END = 5,
+};
+
+// Live records of started rooms by index; a persistent room keeps its slot.
+std::vector<CRoom*> g_rooms;
+// Persistent instances between two rooms: copies, in room order.
+std::vector<CInstance*> g_carried;
+bool g_gameEndCodeRan = false;
+
+void DeleteCarried()
+{
+    for (CInstance* copy : g_carried) delete copy;
+    g_carried.clear();
+}
+
+void RunCode(CCode* code, CInstance* self)
+{
+    if (!code) return;
+    ScriptValue result{};
+    Code_ExecuteOrReport(self, self, code, &result, nullptr);
+    ScriptValue_Release(&result);
+}
+
+bool IsCarried(uint32_t flags)
+{
+    return (flags & (INSTANCE_PERSISTENT | INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == INSTANCE_PERSISTENT;
+}
+
+CInstance* FindInList(CInstanceList* list, int32_t id)
+{
+    for (CInstance* at = list ? list->head : nullptr; at; at = at->m_roomNext)
+        if (at->m_id == id) return at;
+    return nullptr;
+}
+
+void ArriveCarried()
+{
+    CInstanceList* list = Run_ActiveList();
+    for (CInstance* copy : g_carried) {
+        CInstance* found = FindInList(list, copy->m_id);
+        if (found) {
+            // A persistent instance parked here earlier: it takes the travelling state.
+            found->CopyState(copy, true);
+        } else {
+            found = new CInstance(copy->m_x, copy->m_y, copy->m_id, copy->m_objectIndex, true);
+            found->CopyState(copy, true);
+            if (list) CInstanceList::InsertByDepth(list, found);
+            Instance_AddToIdMap(found);
+        }
+        found->RecreatePhysicsBody();
+        found->m_instanceFlags = (found->m_instanceFlags | INSTANCE_SKIP_CREATE) & ~uint32_t(INSTANCE_ON_LAYER);
+        delete copy;
+    }
+    g_carried.clear();
+}
+
+void RunCreationEvents(CRoom* room)
+{
+    std::vector<int32_t> ids;
+    ids.swap(room->m_createdIds);
+    for (int32_t id : ids) {
+        CInstance* instance = Instance_FindById(id);
+        if (!instance) continue;
+        if (instance->m_instanceFlags & INSTANCE_SKIP_CREATE) {
+            instance->m_instanceFlags &= ~uint32_t(INSTANCE_SKIP_CREATE);
+            continue;
+        }
+        if (instance->m_instanceFlags & INSTANCE_DESTROYED) continue;
+        Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_PRECREATE, 0);
+        RunCode(instance->m_preCreateCode, instance);
+        Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_CREATE, 0);
+        RunCode(instance->m_creationCode, instance);
+    }
+}
+
+void RunRoomCreationCode(CRoom* room)
+{
+    int32_t savedObject = g_EventObject, savedType = g_EventType, savedNumber = g_EventNumber;
+    g_EventObject = -1;
+    g_EventType = EVENT_ROOM_CREATION;
+    g_EventNumber = -1;
+    bool objectRuntime = (g_GameHeader.infoFlags & GAME_INFO_OBJECT_RUNTIME) && g_pGlobal;
+    if (objectRuntime) {
+        RunCode(room->m_code, g_pGlobal);
+    } else {
+        CInstance* temporary = new CInstance(0, 0, 0, 0, false);
+        RunCode(room->m_code, temporary);
+        delete temporary;
+    }
+    // A headless run checks that the game starts, then ends.
+    if (g_Headless) Runner_Exit(g_ExitCode);
+    g_EventObject = savedObject;
+    g_EventType = savedType;
+    g_EventNumber = savedNumber;
+}
+
+void FreeRoomArray()
+{
+    for (CRoom*& room : g_rooms) {
+        if (!room) continue;
+        if (Run_Room == room) Run_Room = nullptr;
+        room->Clear();
+        delete room;
+        room = nullptr;
+    }
+    g_rooms.clear();
+}
+} // namespace
+
+FrameRate Run_GetFrameRate()
+{
+    FrameRate rate;
+    if (g_Version2) {
+        g_FrameTimer.Update();
+        if (g_FrameTimer.m_targetFPS > 0) {
+            rate.target = int32_t(g_FrameTimer.m_targetFPS);
+            rate.refreshMatch = true;
+        } else {
+            rate.target = 60;
+            rate.refreshMatch = false;
+            rate.noWait = true;
+        }
+        return rate;
+    }
+    rate.target = Run_Room ? (Run_Room->m_speed < 1 ? 1 : Run_Room->m_speed) : 60;
+    rate.refreshMatch = true;
+    return rate;
+}
+
+void Run_SetCurrentRoom(CRoom* room) { Run_Room = room; }
+
+void Run_Start()
+{
+    if (!g_RunFlag) {
+        g_RunFlag = true;
+        Run_Init();
+    }
+    g_RunFlag = true;
+    Run_InitTiming();
+}
+
+void Run_Init()
+{
+    if (g_Version2) {
+        g_DrawColour = g_Options.drawColour;
+        if (g_GameHeader.hasFrameRate) g_FrameTimer.SetFPS(g_GameHeader.frameRate);
+    }
+    Random_SetSeed(0);
+    Object_BuildEventLists();
+    g_Score = 0;
+    g_Lives = -1;
+    g_CursorSprite = -1;
+    g_StepCounter = 0;
+    g_TransitionKind = 0;
+    g_gameEndCodeRan = false;
+    if (g_RunHooks.runExtensionsInit && !g_RunHooks.runExtensionsInit()) return;
+
+    FreeRoomArray();
+    g_rooms.assign(size_t(Room_GetCount() > 0 ? Room_GetCount() : 0), nullptr);
+    DeleteCarried();
+
+    g_RoomChangeCode = Room_First();
+    Run_StartRoom(g_RoomChangeCode, true);
+    if (g_RoomChangeCode >= 0) {
+        int32_t next = g_RoomChangeCode;
+        Debug_WriteEventLog("SwitchRoom to %s", Room_GetName(next));
+        Run_EndRoom(false);
+        Run_StartRoom(next, false);
+    }
+    Memory_PrintTotal();
+}
+
+void Run_StartRoom(int32_t index, bool first)
+{
+    g_RoomChangeCode = ROOM_CHANGE_NONE;
+    if (first) IO_CALL(clear);
+    CRoom* source = Room_Get(index);
+    bool known = index >= 0 && (size_t(index) < g_rooms.size() && g_rooms[size_t(index)]);
+    if (!source && !known) {
+        DebugConsole->Output("Room %d does not exist\n", index);
+        g_RoomChangeCode = ROOM_CHANGE_ABORT;
+        return;
+    }
+    if (size_t(index) >= g_rooms.size()) g_rooms.resize(size_t(index) + 1, nullptr);
+    g_CurrentRoomIndex = index;
+    CRoom* room = g_rooms[size_t(index)];
+    bool revisit = room != nullptr;
+    if (revisit) {
+        Run_SetCurrentRoom(room);
+        // Parked instances come back into their objects' lists and the id map.
+        for (CInstance* at = Run_ActiveList() ? Run_ActiveList()->head : nullptr; at; at = at->m_roomNext) {
+            if (at->m_object) at->m_object->AddInstance(at);
+            Instance_AddToIdMap(at);
+        }
+    } else {
+        room = new CRoom();
+        g_rooms[size_t(index)] = room;
+        Run_SetCurrentRoom(room);
+        room->SetName(Room_GetName(index));
+        room->CopyFrom(source, true, true);
+    }
+
+    ArriveCarried();
+    if (!revisit) RunCreationEvents(room);
+    Run_RemoveDestroyed();
+    if (first) {
+        Instance_PerformEventAll(EVENT_OTHER, OTHER_GAME_START);
+        Run_RemoveDestroyed();
+    }
+    if (!revisit && room->m_code) RunRoomCreationCode(room);
+    Instance_PerformEventAll(EVENT_OTHER, OTHER_ROOM_START);
+    Run_RemoveDestroyed();
+}
+
+void Run_EndRoom(bool gameEnding)
+{
+    CRoom* room = Run_Room;
+    if (!room) return;
+
+    Run_RemoveDestroyed();
+    // Room End and Game End run unfiltered; the pending change comes back afterwards.
+    int32_t pending = g_RoomChangeCode;
+    g_RoomChangeCode = ROOM_CHANGE_NONE;
+    Instance_PerformEventAll(EVENT_OTHER, OTHER_ROOM_END);
+    Run_RemoveDestroyed();
+    if (gameEnding) {
+        CInstanceList* list = Run_ActiveList();
+        for (CInstance* at = list ? list->head : nullptr; at;) {
+            CInstance* next = at->m_roomNext;
+            if (IsCarried(at->m_instanceFlags))
+                Instance_PerformEvent(at, at, at->m_objectIndex, EVENT_CLEANUP, 0);
+            at = next;
+        }
+        Instance_PerformEventAll(EVENT_OTHER, OTHER_GAME_END);
+        Run_RemoveDestroyed();
+    }
+    g_RoomChangeCode = pending;
+
+    DeleteCarried();
+    g_carried.reserve(10);
+    CInstanceList* list = Run_ActiveList();
+    for (CInstance* at = list ? list->head : nullptr; at; at = at->m_roomNext) {
+        if (!IsCarried(at->m_instanceFlags)) continue;
+        CInstance* copy = new CInstance(at->m_x, at->m_y, at->m_id, at->m_objectIndex, false);
+        copy->CopyState(at, false);
+        g_carried.push_back(copy);
+        at->m_instanceFlags |= INSTANCE_DESTROYED;
+    }
+    Run_RemoveDestroyed();
+
+    if (room->m_persistent) {
+        // The rest is parked in the record for a later return.
+        list = Run_ActiveList();
+        for (CInstance* at = list ? list->head : nullptr; at; at = at->m_roomNext) {
+            if (at->m_instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_PERSISTENT)) continue;
+            if (at->m_object) at->m_object->RemoveInstance(at);
+            Instance_RemoveFromIdMap(at);
+        }
+    } else {
+        for (CRoom*& slot : g_rooms)
+            if (slot == room) slot = nullptr;
+        room->Clear();
+        delete room;
+        Run_SetCurrentRoom(nullptr);
+    }
+    Instance_ResetDestroyedCount();
+}
+
+void Run_SwitchRoom(int32_t index)
+{
+    Debug_WriteEventLog("SwitchRoom to %s", Room_GetName(index));
+    Run_EndRoom(false);
+    Run_StartRoom(index, false);
+}
+
+void Run_EndGame()
+{
+    Run_EndRoom(true);
+    FreeRoomArray();
+    Run_SetCurrentRoom(nullptr);
+    g_CurrentRoomIndex = -1;
+    if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
+    if (g_RunHooks.stopAllAudio) g_RunHooks.stopAllAudio();
+}
+
+void Run_LoadPendingGame()
+{
+    g_RoomChangeCode = ROOM_CHANGE_NONE;
+    IO_CALL(clear);
+}
+
+void Run_FreeRooms()
+{
+    FreeRoomArray();
+    DeleteCarried();
+    Run_SetCurrentRoom(nullptr);
+}
+
+void Run_RequestGameEnd(int32_t exitCode)
+{
+    if (exitCode >= 0) g_ExitCode = exitCode;
+    if (!g_gameEndCodeRan) {
+        g_gameEndCodeRan = true;
+        for (uint32_t i = 0; i < GameFile_GameEndCount(); i++) {
+            CCode code(GameFile_GameEndAt(i), 0);
+            RunCode(&code, g_pGlobal);
+        }
+    }
+    g_RoomChangeCode = ROOM_CHANGE_END_GAME;
+}
+
+void Run_RequestRestart() { g_RoomChangeCode = ROOM_CHANGE_RESTART; }

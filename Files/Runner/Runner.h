@@ -1,0 +1,39 @@
+// The spine of the process: the run tables brought up before start-up, start-up in its
+// logged order, the builtin families' registration, the main loop's message pump, the
+// orderly release of everything and the relaunch into another game file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Set by Runner_CheckRelaunch: the entry runs the whole game again.
+extern bool g_RestartFlag;
+// The "restarted" flag that zbg_player_restarted reads; cleared after each run.
+extern bool g_PlayerRestarted;
+// False once start-up could not start the run (no data, a broken file, no display).
+extern bool g_StartUpFailed;
+// The main loop ends after this many frames; 0 runs until the game ends.
+extern int64_t g_FrameLimit;
+
+// Initialises the runtime's tables; true (a false result ends the program with 0).
+bool Runner_InitList();
+// Brings the runtime up and starts the run.
+void Runner_StartUp();
+// Registers every builtin family, in the fixed order.
+void InitLUMFunctions();
+// Dispatches the main window's waiting messages; WM_QUIT ends the main loop.
+void Runner_PumpMessages();
+void Runner_EndServices();
+void Runner_Shutdown();
+void Runner_CheckRelaunch();
+void Runner_ReleaseStrings();
+void Splash_Show();
+
+// A game to launch when this one ends (zbg_player_run): the game and the exit game are
+// file names inside the program folder, the save folder the one the new game uses.
+// False (and nothing pending) when a name leaves the program folder.
+bool Runner_SetPendingLaunch(const char* gameFile, const char* exitFile, const char* saveFolder);
+bool Runner_HasPendingLaunch();
+
+// The executable's full path, cached.
+const char* Platform_GetExecutablePath();

@@ -1,0 +1,90 @@
+// The program entry: the '@' file mover, then runs of the game while a relaunch asks
+// for another, each one start-up, the main loop, the end of the run and shutdown.
+#include "Win32/Entry.h"
+
+#include "Files/Base/Clock.h"
+#include "Files/IO/IO_Hooks.h"
+#include "Files/Run/Run.h"
+#include "Files/Runner/AtFiles.h"
+#include "Files/Runner/CommandLine.h"
+#include "Files/Runner/Exit.h"
+#include "Files/Runner/Runner.h"
+#include "Host/System/System.h"
+#include "Host/Window/Window.h"
+#include "Win32/MainWindow.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+std::string ExecutableFolder()
+{
+    std::string exe = Platform_GetExecutablePath();
+    size_t slash = exe.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+}
+
+// QUORVANE_FRAMES=N: the main loop ends after N frames (runs without a display).
+int64_t FrameLimitFromEnvironment()
+{
+    std::optional<std::string> value = Env_GetVariable("QUORVANE_FRAMES");
+    if (!value) return 0;
+    char* end = nullptr;
+    long long frames = std::strtoll(value->c_str(), &end, 10);
+    return frames > 0 ? int64_t(frames) : 0;
+}
+
+std::string Absolute(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+} // namespace
+
+int WinMain(int argc, char** argv)
+{
+    g_ExitCode = 0;
+    Host::System_MarkMainThread();
+    g_CommandLine.clear();
+    for (int i = 0; i < argc; i++) g_CommandLine.push_back(argv[i] ? argv[i] : "");
+    if (g_CommandLine.empty()) g_CommandLine.push_back(Platform_GetExecutablePath());
+
+    std::string folder = ExecutableFolder();
+    Runner_MoveAtFiles(folder.c_str());
+    g_FrameLimit = FrameLimitFromEnvironment();
+
+    g_RestartFlag = true;
+    while (g_RestartFlag) {
+        g_RestartFlag = false;
+        std::string beside = folder + "/data.win";
+        g_DataFilePath = Host::Files_IsDirectory(beside.c_str()) || !Host::Files_Exists(beside.c_str())
+                             ? std::string()
+                             : beside;
+        Runner_ParseCommandLine(g_CommandLine);
+        if (!g_DataFilePath.empty()) g_DataFilePath = Absolute(g_DataFilePath);
+
+        if (!Runner_InitList()) return 0;
+        Runner_StartUp();
+        if (Window_Get()) Window_Get()->SetFocus();
+
+        int64_t frames = 0;
+        while (g_RunFlag) {
+            IO_CALL(takeEventBlock);
+            Run_Frame();
+            Runner_PumpMessages();
+            if (g_FrameLimit > 0 && ++frames >= g_FrameLimit) g_RunFlag = false;
+        }
+        if (!g_StartUpFailed) Run_EndGame();
+
+        Runner_EndServices();
+        if (Window_Get()) Window_Get()->PostQuitMessage(0);
+        Runner_Shutdown();
+        Runner_CheckRelaunch();
+        Runner_ReleaseStrings();
+        g_PlayerRestarted = false;
+    }
+    return g_ExitCode;
+}

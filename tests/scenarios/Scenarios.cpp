@@ -1,0 +1,316 @@
+// Integration scenarios: the program entry runs a writer-made game whose events are
+// test functions from an injected compiled table, and the log of what ran is checked.
+// Usage: quorvane_scenarios NAME (one scenario per process).
+#include "Files/Code/Code.h"
+#include "Files/Code/CodeLink.h"
+#include "Files/Object/Instance.h"
+#include "Files/Run/Run.h"
+#include "Files/Runner/Exit.h"
+#include "Host/Gpu/Gpu.h"
+#include "Win32/Entry.h"
+#include "tools/datafile/DataFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string g_scenario;
+std::vector<std::string> g_log;
+int g_steps = 0;
+int g_runs = 0; // Game Start events seen
+
+void Log(const std::string& what, CInstance* self)
+{
+    g_log.push_back(self ? what + " " + std::to_string(self->m_id) : what);
+}
+
+// ---- the compiled game ----
+
+void A_PreCreate(CInstance* self, CInstance*) { Log("PreCreate", self); }
+void A_Create(CInstance* self, CInstance*)
+{
+    Log("Create", self);
+    self->m_alarm[0] = 1;
+}
+void A_GameStart(CInstance* self, CInstance*)
+{
+    Log("GameStart", self);
+    g_runs++;
+}
+void A_RoomStart(CInstance* self, CInstance*) { Log("RoomStart", self); }
+void A_BeginStep(CInstance* self, CInstance*) { Log("BeginStep", self); }
+void A_Alarm0(CInstance* self, CInstance*) { Log("Alarm0", self); }
+void A_Step(CInstance* self, CInstance*)
+{
+    Log("Step", self);
+    g_steps++;
+    bool firstStepOfRun = g_steps == 1 || (g_scenario == "restart_runs_start_again" && g_runs == 1);
+    if (!firstStepOfRun) return;
+    if (g_scenario == "room_goto_after_present" || g_scenario == "persistent_survives_switch") {
+        if (self->m_id == 100001) g_RoomChangeCode = 1; // room_goto(1)
+    } else if (g_scenario == "game_end_exit_code") {
+        Run_RequestGameEnd(3);
+    } else if (g_scenario == "restart_runs_start_again") {
+        Run_RequestRestart();
+    }
+}
+void A_EndStep(CInstance* self, CInstance*) { Log("EndStep", self); }
+void A_Draw(CInstance* self, CInstance*) { Log("Draw", self); }
+void A_DrawGUI(CInstance* self, CInstance*) { Log("DrawGUI", self); }
+void A_RoomEnd(CInstance* self, CInstance*)
+{
+    Host::IGpu* gpu = Host::Gpu_Host();
+    Log("RoomEnd presented=" + std::to_string(gpu ? gpu->PresentedFrames() : 0), self);
+}
+void A_GameEnd(CInstance* self, CInstance*) { Log("GameEnd", self); }
+void P_Create(CInstance* self, CInstance*) { Log("P Create", self); }
+void P_RoomStart(CInstance* self, CInstance*)
+{
+    Log("P RoomStart x=" + std::to_string(int(self->m_x)), self);
+    self->m_x = 42;
+}
+void P_RoomEnd(CInstance* self, CInstance*) { Log("P RoomEnd", self); }
+void Room0Creation(CInstance*, CInstance*) { Log("Room0Creation", nullptr); }
+void Instance1Creation(CInstance* self, CInstance*) { Log("InstanceCreation", self); }
+void Room1Creation(CInstance*, CInstance*) { Log("Room1Creation", nullptr); }
+void GameEndCode(CInstance*, CInstance*) { Log("GameEndCode", nullptr); }
+
+enum Code : int32_t {
+    A_PRECREATE, A_CREATE, A_GAMESTART, A_ROOMSTART, A_BEGINSTEP, A_ALARM0, A_STEP, A_ENDSTEP, A_DRAW,
+    A_DRAWGUI, A_ROOMEND, A_GAMEEND, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC, GAMEEND_CC,
+    CODE_COUNT
+};
+
+const CompiledFunction kTable[CODE_COUNT] = {
+    {"lum_Object_objA_PreCreate_0", A_PreCreate},
+    {"lum_Object_objA_Create_0", A_Create},
+    {"lum_Object_objA_Other_2", A_GameStart},
+    {"lum_Object_objA_Other_4", A_RoomStart},
+    {"lum_Object_objA_Step_1", A_BeginStep},
+    {"lum_Object_objA_Alarm_0", A_Alarm0},
+    {"lum_Object_objA_Step_0", A_Step},
+    {"lum_Object_objA_Step_2", A_EndStep},
+    {"lum_Object_objA_Draw_0", A_Draw},
+    {"lum_Object_objA_Draw_64", A_DrawGUI},
+    {"lum_Object_objA_Other_5", A_RoomEnd},
+    {"lum_Object_objA_Other_3", A_GameEnd},
+    {"lum_Object_objP_Create_0", P_Create},
+    {"lum_Object_objP_Other_4", P_RoomStart},
+    {"lum_Object_objP_Other_5", P_RoomEnd},
+    {"lum_Room_room0_Create", Room0Creation},
+    {"lum_Instance_100001_Create", Instance1Creation},
+    {"lum_Room_room1_Create", Room1Creation},
+    {"lum_GameEnd_0", GameEndCode},
+};
+
+void Provider(CompiledCodeLink* link)
+{
+    link->functions = kTable;
+    link->functionCount = CODE_COUNT;
+}
+
+// ---- the data file ----
+
+datafile::DataFile Game(bool twoRooms, bool persistent)
+{
+    datafile::DataFile df;
+    df.header.majorVersion = 1; // room speed paces the frames
+    df.strings = {"scenario"};
+    for (const CompiledFunction& f : kTable) {
+        datafile::CodeEntry entry;
+        entry.name = f.name;
+        entry.bytecode = {0x00, 0x00, 0x02, 0x9D}; // exit
+        df.code.push_back(entry);
+    }
+    datafile::Object a;
+    a.name = "objA";
+    a.events = {{14, 0, A_PRECREATE}, {0, 0, A_CREATE},    {7, 2, A_GAMESTART}, {7, 4, A_ROOMSTART},
+                {3, 1, A_BEGINSTEP},  {2, 0, A_ALARM0},    {3, 0, A_STEP},      {3, 2, A_ENDSTEP},
+                {8, 0, A_DRAW},       {8, 64, A_DRAWGUI},  {7, 5, A_ROOMEND},   {7, 3, A_GAMEEND}};
+    df.objects.push_back(a);
+    datafile::Object p;
+    p.name = "objP";
+    p.persistent = true;
+    p.events = {{0, 0, P_CREATE}, {7, 4, P_ROOMSTART}, {7, 5, P_ROOMEND}};
+    df.objects.push_back(p);
+
+    datafile::Room room0;
+    room0.name = "room0";
+    room0.speed = 1000;
+    room0.creationCode = ROOM0_CC;
+    datafile::RoomInstance first;
+    first.object = 0;
+    first.id = 100001;
+    first.creationCode = INST1_CC;
+    room0.instances.push_back(first);
+    if (persistent) {
+        datafile::RoomInstance keeper;
+        keeper.object = 1;
+        keeper.id = 100002;
+        room0.instances.push_back(keeper);
+    }
+    df.rooms.push_back(room0);
+    df.header.roomOrder = {0};
+    if (twoRooms) {
+        datafile::Room room1;
+        room1.name = "room1";
+        room1.speed = 1000;
+        room1.creationCode = ROOM1_CC;
+        datafile::RoomInstance other;
+        other.object = 0;
+        other.id = 100003;
+        room1.instances.push_back(other);
+        df.rooms.push_back(room1);
+        df.header.roomOrder = {0, 1};
+    }
+    df.header.lastInstanceId = 100010;
+    df.gameEnd = {GAMEEND_CC};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+    return df;
+}
+
+// ---- running and checking ----
+
+int g_failures = 0;
+
+void Expect(bool ok, const std::string& what)
+{
+    if (ok) return;
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    g_failures++;
+}
+
+void DumpLog()
+{
+    std::fprintf(stderr, "log:\n");
+    for (const std::string& line : g_log) std::fprintf(stderr, "  %s\n", line.c_str());
+}
+
+int Finish()
+{
+    if (g_failures) DumpLog();
+    return g_failures ? 1 : 0;
+}
+
+size_t Count(const std::string& line)
+{
+    size_t n = 0;
+    for (const std::string& l : g_log) n += l == line;
+    return n;
+}
+
+// Position of the first line at or after `from`, or npos.
+size_t Find(const std::string& line, size_t from = 0)
+{
+    for (size_t i = from; i < g_log.size(); i++)
+        if (g_log[i] == line) return i;
+    return std::string::npos;
+}
+
+int Run(const std::string& data, std::vector<std::string> extra, int frames)
+{
+    setenv("QUORVANE_FRAMES", std::to_string(frames).c_str(), 1);
+    std::vector<std::string> args = {"quorvane", "-game", data};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return WinMain(int(argv.size()), argv.data());
+}
+
+void HeadlessExit(int32_t code)
+{
+    std::vector<std::string> expected = {"PreCreate 100001", "Create 100001", "InstanceCreation 100001",
+                                         "GameStart 100001", "Room0Creation"};
+    Expect(g_log == expected, "the run ends right after the room creation code");
+    Expect(code == 0, "with the exit code");
+    std::fflush(stdout);
+    _exit(Finish());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quorvane_scenarios NAME\n");
+        return 2;
+    }
+    g_scenario = argv[1];
+    setenv("QUORVANE_HEADLESS", "1", 1);
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_scenario_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string data = (folder / "game.win").string();
+    Code_SetCompiledCodeProvider(Provider);
+
+    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit";
+    bool persistent = g_scenario == "persistent_survives_switch";
+    if (!Game(twoRooms, persistent).WriteToFile(data)) {
+        std::fprintf(stderr, "cannot write %s\n", data.c_str());
+        return 2;
+    }
+
+    if (g_scenario == "event_order") {
+        int code = Run(data, {}, 2);
+        std::vector<std::string> expected = {
+            "PreCreate 100001", "Create 100001", "InstanceCreation 100001", "GameStart 100001", "Room0Creation",
+            "RoomStart 100001",
+            "BeginStep 100001", "Alarm0 100001", "Step 100001", "EndStep 100001", "Draw 100001", "DrawGUI 100001",
+            "BeginStep 100001", "Step 100001", "EndStep 100001", "Draw 100001", "DrawGUI 100001",
+            "RoomEnd presented=2 100001", "GameEnd 100001",
+        };
+        Expect(g_log == expected, "the events run in the start-up and step order");
+        Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "room_goto_after_present") {
+        int code = Run(data, {}, 3);
+        size_t step = Find("Step 100001");
+        Expect(step != std::string::npos && g_log.size() > step + 1 && g_log[step + 1] == "RoomEnd presented=1 100001",
+               "the step ends at the request and the room ends after that frame's present");
+        size_t room1 = Find("Room1Creation");
+        Expect(room1 != std::string::npos && room1 + 1 < g_log.size() && g_log[room1 + 1] == "RoomStart 100003",
+               "the second room starts with its creation code and Room Start");
+        Expect(Count("EndStep 100001") == 0 && Count("Draw 100001") == 0, "nothing after the request in room 0");
+        Expect(Count("GameStart 100001") == 1 && Count("GameStart 100003") == 0, "Game Start only in the first room");
+        Expect(Count("Step 100003") == 2, "room 1 runs the remaining frames");
+        Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "persistent_survives_switch") {
+        Run(data, {}, 2);
+        Expect(Count("P Create 100002") == 1, "the persistent instance is created once");
+        Expect(Count("P RoomStart x=0 100002") == 1, "it starts room 0 at its place");
+        Expect(Count("P RoomStart x=42 100002") == 1, "it arrives in room 1 with its state");
+        Expect(Count("P RoomEnd 100002") == 2, "it sees the end of both rooms");
+    } else if (g_scenario == "game_end_exit_code") {
+        int code = Run(data, {}, 100);
+        Expect(code == 3, "game_end(3) ends the process with exit code 3");
+        Expect(Count("GameEndCode") == 1, "the game-end code runs once");
+        Expect(Count("GameEnd 100001") == 1, "Game End is raised");
+        Expect(Count("Step 100001") == 1 && Count("EndStep 100001") == 0, "the loop stops after that frame");
+    } else if (g_scenario == "restart_runs_start_again") {
+        int code = Run(data, {}, 3);
+        Expect(Count("GameStart 100001") == 2, "restart starts the game again");
+        Expect(Count("Create 100001") == 2 && Count("Room0Creation") == 2, "the first room is built again");
+        size_t end = Find("GameEnd 100001");
+        size_t again = Find("GameStart 100001", Find("GameStart 100001") + 1);
+        Expect(end != std::string::npos && again != std::string::npos && end < again, "Game End before the new start");
+        Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "headless_exits_after_creation_code") {
+        Runner_SetExitHook(HeadlessExit);
+        Run(data, {"-headless"}, 100);
+        Expect(false, "-headless returns from the entry");
+    } else if (g_scenario == "frame_limit") {
+        int code = Run(data, {}, 3);
+        Expect(Count("Step 100001") == 3, "QUORVANE_FRAMES=3 runs three frames");
+        Expect(Count("GameEnd 100001") == 1, "then the game ends normally");
+        Expect(code == 0, "exit code 0");
+    } else {
+        std::fprintf(stderr, "unknown scenario %s\n", g_scenario.c_str());
+        return 2;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return Finish();
+}
