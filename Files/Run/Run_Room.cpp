@@ -11,6 +11,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
+#include "Files/Room/FrameTimer.h"
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Run/Run_Passes.h"

@@ -2,9 +2,9 @@
 // the display, and the frames-per-second count.
 #pragma once
 
-#include "Files/Room/FrameTimer.h"
-
 #include <cstdint>
+
+class CFrameTimer;
 
 // The rate this frame aims at and how it may be paced.
 struct FrameRate {
