@@ -1,4 +1,8 @@
-// Program entry.
-#include "Win32/Entry.h"
+// Program entry. The start-up issue replaces this with the real start-up order.
+#include <cstdio>
 
-int main(int argc, char** argv) { return WinMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    std::printf("Quorvane runtime\n");
+    return 0;
+}
