@@ -1,8 +1,4 @@
-// Program entry. The start-up issue replaces this with the real start-up order.
-#include <cstdio>
+// Program entry.
+#include "Win32/Entry.h"
 
-int main(int argc, char** argv)
-{
-    std::printf("Quorvane runtime\n");
-    return 0;
-}
+int main(int argc, char** argv) { return WinMain(argc, argv); }

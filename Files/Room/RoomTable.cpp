@@ -101,7 +101,9 @@ bool Room_LoadRoomOrder(const uint8_t* headerBody, uint32_t length, uint8_t form
         return false;
     }
     g_order.resize(count);
-    std::memcpy(g_order.data(), headerBody + at + 4, size_t(count) * 4);
+    // An empty order has no storage to copy into.
+    if (count)
+        std::memcpy(g_order.data(), headerBody + at + 4, size_t(count) * 4);
     return true;
 }
 

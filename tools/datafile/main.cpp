@@ -12,7 +12,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: qv_datafile minimal OUT [--version N] [--major N] [--header GEN8|GEN7|GENL]\n"
-                 "                           [--old-options] [--debug-info]\n"
+                 "                           [--old-options] [--debug-info] [--playable]\n"
                  "       qv_datafile broken KIND OUT\n"
                  "       qv_datafile kinds\n"
                  "       qv_datafile corpus DIR\n");
@@ -34,6 +34,26 @@ bool Save(const datafile::DataFile& df, const std::string& path)
     return false;
 }
 
+// A game the runner can play with no builtins registered: one room holding one objMain,
+// and a script that calls nothing.
+void MakePlayable(datafile::DataFile& df)
+{
+    df.functions.clear();
+    df.code[0].bytecode = {0x00, 0x00, 0x02, 0x9D}; // exit
+    datafile::Room room;
+    room.name = "room0";
+    datafile::RoomInstance instance;
+    instance.x = 320;
+    instance.y = 240;
+    instance.object = 0;
+    instance.id = df.header.lastInstanceId + 1;
+    room.instances.push_back(instance);
+    df.rooms.push_back(room);
+    df.header.roomOrder = {0};
+    df.header.lastInstanceId += 10;
+    df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+}
+
 int Minimal(int argc, char** argv)
 {
     if (argc < 3)
@@ -43,6 +63,7 @@ int Minimal(int argc, char** argv)
     std::string header = "GEN8";
     bool oldOptions = false;
     bool debugInfo = false;
+    bool playable = false;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -58,6 +79,8 @@ int Minimal(int argc, char** argv)
             oldOptions = true;
         else if (arg == "--debug-info")
             debugInfo = true;
+        else if (arg == "--playable")
+            playable = true;
         else
             return Usage();
     }
@@ -65,6 +88,8 @@ int Minimal(int argc, char** argv)
     df.header.majorVersion = uint32_t(major);
     df.chunkOrder[0] = header;
     df.options.oldLayout = oldOptions;
+    if (playable)
+        MakePlayable(df);
 
     std::string out = argv[2];
     if (!Save(df, out))

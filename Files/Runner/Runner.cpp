@@ -37,8 +37,6 @@
 #include <cstdio>
 #include <cstring>
 
-void Room_InstallInstanceHooks();
-
 bool g_RestartFlag = false;
 bool g_PlayerRestarted = false;
 bool g_StartUpFailed = false;
@@ -119,9 +117,6 @@ bool FindHeaderChunk(const uint8_t** body, uint32_t* length)
 bool ApplyHeader()
 {
     const GameHeader& h = g_GameHeader;
-    g_RoomFormat.dataVersion = h.formatVersion;
-    g_RoomFormat.version2 = g_Version2;
-    g_RoomFormat.gameFrameRate = h.hasFrameRate ? h.frameRate : 60;
     Instance_SetVersion2(g_Version2);
     Instance_SetLastId(int32_t(h.lastInstanceId));
     Tile_SetLastId(int32_t(h.lastTileId));
