@@ -85,7 +85,9 @@ TEST_P(HeaderTest, EveryFieldRoundTripsForItsVersion)
     EXPECT_EQ(GameFile_RoomOrderAt(3), -1);
     const bool frameRate = v >= 14 && c.major >= 2;
     EXPECT_EQ(h.hasFrameRate, frameRate);
-    if (frameRate) EXPECT_DOUBLE_EQ(h.frameRate, 30.0);
+    if (frameRate) {
+        EXPECT_DOUBLE_EQ(h.frameRate, 30.0);
+    }
     EXPECT_EQ(g_Format15, v >= 15);
 }
 
