@@ -34,23 +34,6 @@ std::string NewRoomName(int32_t index)
     return name;
 }
 
-uint32_t RoomOrderPosition(uint8_t v)
-{
-    if (v < 8)
-        return 36;
-    if (v <= 9)
-        return 100;
-    if (v == 10)
-        return 104;
-    if (v == 11)
-        return 112;
-    if (v == 12)
-        return 120;
-    if (v == 13)
-        return 124;
-    return 128;
-}
-
 } // namespace
 
 void Room_Init()
@@ -94,7 +77,7 @@ void Room_RegisterChunkReader() { GameFile_SetChunkReader("ROOM", Room_Load); }
 bool Room_LoadRoomOrder(const uint8_t* headerBody, uint32_t length, uint8_t formatVersion)
 {
     g_order.clear();
-    const uint32_t at = RoomOrderPosition(formatVersion);
+    const uint32_t at = GameFile_RoomOrderOffset(formatVersion);
     uint32_t count = 0;
     if (length < at + 4 || (std::memcpy(&count, headerBody + at, 4), count > (length - at - 4) / 4)) {
         DebugConsole->Output("GEN8: the room order does not fit in the header\n");

@@ -105,6 +105,8 @@ extern bool g_CommandLineInAWindow;
 
 // Room index at a position of the room order, or -1 outside it.
 int32_t GameFile_RoomOrderAt(uint32_t position);
+// Where the room order's count lies in the general header of a format version.
+uint32_t GameFile_RoomOrderOffset(uint8_t version);
 
 // ---- what the chunks leave for later ----
 

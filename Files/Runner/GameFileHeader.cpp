@@ -8,9 +8,7 @@
 
 #include <cstring>
 
-namespace {
-// Where the room order's count lies for a format version.
-uint32_t RoomOrderOffset(uint8_t version)
+uint32_t GameFile_RoomOrderOffset(uint8_t version)
 {
     if (version < 8) return 36;
     if (version <= 9) return 100;
@@ -20,6 +18,8 @@ uint32_t RoomOrderOffset(uint8_t version)
     if (version == 13) return 124;
     return 128;
 }
+
+namespace {
 
 // The end of the fixed fields that a format version has.
 uint32_t FixedFieldsEnd(uint8_t version)
@@ -60,7 +60,7 @@ bool GameFile_ReadHeader(const uint8_t* body, uint32_t length, bool generation70
     const uint8_t v = h.formatVersion;
     if (length < FixedFieldsEnd(v)) return Damaged("the header is too short for its format version");
 
-    const uint32_t roomAt = RoomOrderOffset(v);
+    const uint32_t roomAt = GameFile_RoomOrderOffset(v);
     if (length - 4 < roomAt) return Damaged("the header has no room order");
     const uint32_t roomCount = GameFile_U32(body + roomAt);
     if (roomCount > (length - roomAt - 4) / 4) return Damaged("the header's room order does not fit it");
