@@ -3,6 +3,7 @@
 #include "Files/Room/Room.h"
 
 #include "Files/Code/Code.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
 #include "Files/Runner/GameFile.h"
 
@@ -319,11 +320,11 @@ bool CRoom::Load(uint32_t e)
 
     if (physicsBlock) {
         m_physics = U32(e + 56) != 0;
-        m_gravityX = int32_t(F32(e + 76));
-        m_gravityY = int32_t(F32(e + 80));
+        m_gravityX = Real_TruncInt32(F32(e + 76));
+        m_gravityY = Real_TruncInt32(F32(e + 80));
         m_pixelsToMetres = F32(e + 84);
         if (m_physics && g_RoomHooks.createWorld) {
-            int32_t rate = g_Version2 ? int32_t(g_GameHeader.frameRate) : m_speed;
+            int32_t rate = g_Version2 ? Real_TruncInt32(g_GameHeader.frameRate) : m_speed;
             m_physicsWorld = g_RoomHooks.createWorld(m_pixelsToMetres, rate);
             if (m_physicsWorld && g_RoomHooks.setWorldGravity)
                 g_RoomHooks.setWorldGravity(m_physicsWorld, float(m_gravityX), float(m_gravityY));

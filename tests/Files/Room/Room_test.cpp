@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 using datafile::Room;
 
@@ -155,6 +156,19 @@ TEST_P(RoomLoad, EntryFieldsListsAndCodePositions)
         EXPECT_FALSE(room->m_physics);
         EXPECT_EQ(room->m_gravityY, 0);
     }
+}
+
+// Gravity that no integer can hold (NaN, infinities, huge values) reads as the lowest
+// integer, as a truncating conversion of the processor gives, instead of undefined behaviour.
+TEST(RoomLoadHostile, GravityOutsideTheIntegersReadsAsLowest)
+{
+    Room r = FullRoom();
+    r.gravityX = std::numeric_limits<float>::quiet_NaN();
+    r.gravityY = 1e30f;
+    RoomFile file(GameWithRooms({r}, 17));
+    ASSERT_TRUE(file.LoadRooms());
+    EXPECT_EQ(Room_Get(0)->m_gravityX, INT32_MIN);
+    EXPECT_EQ(Room_Get(0)->m_gravityY, INT32_MIN);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoomLoad,
