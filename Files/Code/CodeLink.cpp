@@ -296,6 +296,9 @@ bool Variable_ReadChunk(const uint8_t* body, uint32_t length)
             kind = TARGET_SELF;
             slot = VARIABLE_ARGUMENTS_ID;
         }
+        // A slot id becomes a 28-bit operand past the slot base; anything else is damage.
+        if (kind != TARGET_LOOKUP && (slot < 0 || slot > 0x0FFFFFFF - VARIABLE_SLOT_BASE))
+            return Damaged("variable %s has the slot id %d", name, slot);
         int32_t id = Variable_RegisterName(name, kind, slot);
         if (id < 0) GameFile_LoadError("Error on load\nUnable to find variable %s\n", name);
         auto patch = [id](uint32_t old) { return (old & 0xF0000000u) | (uint32_t(id) & 0x0FFFFFFFu); };
