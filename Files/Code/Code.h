@@ -52,6 +52,7 @@ public:
     CCode& operator=(const CCode&) = delete;
 
     CCode* m_next = nullptr;
+    CCode* m_prev = nullptr; // so an entry leaves the list without a walk
     int32_t m_kind = CODE_KIND_CODE;
     uint8_t m_flag = 1;
     const char* m_sourceText = "";

@@ -44,6 +44,7 @@ CCode::CCode(int32_t index, int32_t flag) : m_kind(flag == 1 ? CODE_KIND_CODE2 :
     }
     if (index >= 0) {
         m_next = g_listHead;
+        if (g_listHead) g_listHead->m_prev = this;
         g_listHead = this;
         g_listCount++;
     } else {
@@ -55,12 +56,10 @@ CCode::~CCode()
 {
     ScriptValue_Release(&m_constant);
     if (m_unlisted) return;
-    for (CCode** link = &g_listHead; *link; link = &(*link)->m_next)
-        if (*link == this) {
-            *link = m_next;
-            g_listCount--;
-            break;
-        }
+    if (m_prev) m_prev->m_next = m_next;
+    else g_listHead = m_next;
+    if (m_next) m_next->m_prev = m_prev;
+    g_listCount--;
 }
 
 CCode* Code_ListHead() { return g_listHead; }
