@@ -35,9 +35,10 @@ ScriptValue ToNumber(const ScriptValue* arg)
 }
 } // namespace
 
-double Arg_GetReal(const ScriptValue* args, int32_t i)
+namespace {
+// The real of a number argument; `expecting` names the getter in the refusal.
+double GetNumber(const ScriptValue* arg, int32_t i, const char* expecting)
 {
-    const ScriptValue* arg = &args[i];
     switch (ScriptValue_Kind(arg)) {
     case VALUE_REAL:
     case VALUE_BOOL: return arg->real;
@@ -48,34 +49,18 @@ double Arg_GetReal(const ScriptValue* args, int32_t i)
     case VALUE_INT32:
     case VALUE_INT64: {
         ScriptValue number = ToNumber(arg);
-        return Arg_GetReal(&number, 0);
+        return GetNumber(&number, 0, expecting);
     }
     default: break;
     }
-    Refuse("Number (ZBGR)", arg, i);
+    Refuse(expecting, arg, i);
     return 0.0;
 }
+} // namespace
 
-float Arg_GetFloat(const ScriptValue* args, int32_t i)
-{
-    const ScriptValue* arg = &args[i];
-    switch (ScriptValue_Kind(arg)) {
-    case VALUE_REAL:
-    case VALUE_BOOL: return float(arg->real);
-    case VALUE_STRING:
-        if (!IsDigitText(arg)) break;
-        [[fallthrough]];
-    case VALUE_OBJECT:
-    case VALUE_INT32:
-    case VALUE_INT64: {
-        ScriptValue number = ToNumber(arg);
-        return Arg_GetFloat(&number, 0);
-    }
-    default: break;
-    }
-    Refuse("Number (ZBGF)", arg, i);
-    return 0.0f;
-}
+double Arg_GetReal(const ScriptValue* args, int32_t i) { return GetNumber(&args[i], i, "Number (ZBGR)"); }
+
+float Arg_GetFloat(const ScriptValue* args, int32_t i) { return float(GetNumber(&args[i], i, "Number (ZBGF)")); }
 
 int32_t Arg_GetInt32(const ScriptValue* args, int32_t i)
 {
