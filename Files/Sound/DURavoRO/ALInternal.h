@@ -80,7 +80,6 @@ struct CALSource {
     CALBuffer* buffer = nullptr;    // the current buffer
     int32_t sourceType = AL_UNDETERMINED;
     float pitchFactor = 1.0f;       // the doppler shift of the last parameter update
-    bool active = false;            // in the source list (not on the free list)
 };
 
 struct CALContext {

@@ -57,7 +57,6 @@ void alGenSources(int32_t n, uint32_t* names)
             source->name = context->nextSourceName++;
             context->sourcesByName.push_back(nullptr);
         }
-        source->active = true;
         context->sourcesByName[source->name] = source;
         Append(context, source);
         names[i] = source->name;
@@ -73,7 +72,6 @@ void alDeleteSources(int32_t n, const uint32_t* names)
         CALSource* source = AL_FindSource(context, names[i]);
         if (!source) continue;
         Unlink(context, source);
-        source->active = false;
         context->sourcesByName[source->name] = nullptr;
         source->next = context->freeSources;
         context->freeSources = source;
