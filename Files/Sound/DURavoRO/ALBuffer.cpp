@@ -14,9 +14,7 @@ void alGenBuffers(int32_t n, uint32_t* names)
         auto* buffer = new CALBuffer();
         buffer->name = context->nextBufferName++;
         context->buffersByName.push_back(buffer);
-        buffer->previous = context->bufferTail;
-        (context->bufferTail ? context->bufferTail->next : context->bufferHead) = buffer;
-        context->bufferTail = buffer;
+        AL_ListAppend(context->bufferHead, context->bufferTail, buffer);
         names[i] = buffer->name;
     }
 }
@@ -29,8 +27,7 @@ void alDeleteBuffers(int32_t n, const uint32_t* names)
     for (int32_t i = 0; i < n; i++) {
         CALBuffer* buffer = AL_FindBuffer(context, names[i]);
         if (!buffer) continue;
-        (buffer->previous ? buffer->previous->next : context->bufferHead) = buffer->next;
-        (buffer->next ? buffer->next->previous : context->bufferTail) = buffer->previous;
+        AL_ListUnlink(context->bufferHead, context->bufferTail, buffer);
         context->buffersByName[buffer->name] = nullptr;
         if (buffer->flags & AL_BUFFER_OWNS_DATA) Memory_Free(const_cast<void*>(buffer->data));
         Memory_Free(buffer->debugName);
@@ -41,14 +38,13 @@ void alDeleteBuffers(int32_t n, const uint32_t* names)
 int32_t alIsBuffer(uint32_t name)
 {
     ALContextLock lock;
-    return lock.context && AL_FindBuffer(lock.context, name) ? 1 : 0;
+    return AL_FindBuffer(lock.context, name) ? 1 : 0;
 }
 
 void alBufferData(uint32_t name, int32_t format, const void* data, int32_t size, int32_t frequency)
 {
     ALContextLock lock;
     CALContext* context = lock.context;
-    if (!context) return;
     CALBuffer* buffer = AL_FindBuffer(context, name);
     if (!buffer) return;
     if (size <= 0) return AL_SetError(context, AL_INVALID_VALUE);
@@ -69,14 +65,12 @@ void alBufferData(uint32_t name, int32_t format, const void* data, int32_t size,
 void alBufferOwnsData(uint32_t name)
 {
     ALContextLock lock;
-    if (!lock.context) return;
     if (CALBuffer* buffer = AL_FindBuffer(lock.context, name)) buffer->flags |= AL_BUFFER_OWNS_DATA;
 }
 
 void alBufferName(uint32_t name, const char* text)
 {
     ALContextLock lock;
-    if (!lock.context) return;
     CALBuffer* buffer = AL_FindBuffer(lock.context, name);
     if (!buffer) return;
     Memory_Free(buffer->debugName);
@@ -112,8 +106,7 @@ uint32_t alCreateBufferFromPcm(const void* data, int32_t size, int32_t channels,
                                                    : 0;
     // A refused buffer's name is never handed out, so its record goes again at once.
     if (format != 0) {
-        int32_t hertz = frequency >= 2147483648.0f ? INT32_MAX : frequency > -2147483648.0f ? int32_t(frequency) : 0;
-        alBufferData(name, format, data, size, hertz);
+        alBufferData(name, format, data, size, AL_TruncateToInt32(frequency));
         if (alGetError() == AL_NO_ERROR) return name;
     }
     alDeleteBuffers(1, &name);

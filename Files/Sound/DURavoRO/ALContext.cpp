@@ -66,12 +66,12 @@ ALMixLock::~ALMixLock()
 
 CALSource* AL_FindSource(CALContext* context, uint32_t name)
 {
-    return name < context->sourcesByName.size() ? context->sourcesByName[name] : nullptr;
+    return context && name < context->sourcesByName.size() ? context->sourcesByName[name] : nullptr;
 }
 
 CALBuffer* AL_FindBuffer(CALContext* context, uint32_t name)
 {
-    return name < context->buffersByName.size() ? context->buffersByName[name] : nullptr;
+    return context && name < context->buffersByName.size() ? context->buffersByName[name] : nullptr;
 }
 
 int32_t AL_FormatBytes(int32_t format)

@@ -129,8 +129,32 @@ public:
     CALContext* context = nullptr;
 };
 
+// The context's doubly linked lists (sources, buffers): append at the tail, unlink.
+template <typename T> void AL_ListAppend(T*& head, T*& tail, T* item)
+{
+    item->previous = tail;
+    item->next = nullptr;
+    (tail ? tail->next : head) = item;
+    tail = item;
+}
+
+template <typename T> void AL_ListUnlink(T*& head, T*& tail, T* item)
+{
+    (item->previous ? item->previous->next : head) = item->next;
+    (item->next ? item->next->previous : tail) = item->previous;
+    item->next = item->previous = nullptr;
+}
+
+// Null for name 0, a name that names nothing, or no context.
 CALSource* AL_FindSource(CALContext* context, uint32_t name);
 CALBuffer* AL_FindBuffer(CALContext* context, uint32_t name);
+
+// Truncation of a float to an integer that saturates outside the range; NaN reads 0.
+inline int32_t AL_TruncateToInt32(float value)
+{
+    if (!(value > -2147483648.0f)) return value != value ? 0 : INT32_MIN;
+    return value >= 2147483648.0f ? INT32_MAX : int32_t(value);
+}
 
 // The format table: bytes per sample and channels; 0 and 0 for an unknown format.
 int32_t AL_FormatBytes(int32_t format);

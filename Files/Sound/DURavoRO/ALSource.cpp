@@ -18,27 +18,47 @@ uint32_t FramesFromReal(double value)
     return uint32_t(value);
 }
 
-void Unlink(CALContext* context, CALSource* source)
-{
-    (source->previous ? source->previous->next : context->sourceHead) = source->next;
-    (source->next ? source->next->previous : context->sourceTail) = source->previous;
-    source->next = source->previous = nullptr;
-}
-
-void Append(CALContext* context, CALSource* source)
-{
-    source->previous = context->sourceTail;
-    source->next = nullptr;
-    (context->sourceTail ? context->sourceTail->next : context->sourceHead) = source;
-    context->sourceTail = source;
-}
-
 bool PlayingOrPaused(const CALSource* source) { return source->state == AL_PLAYING || source->state == AL_PAUSED; }
 
 float SecondsOffset(const CALSource* source)
 {
     if (!PlayingOrPaused(source) || !source->buffer || source->buffer->frequency == 0) return 0.0f;
     return float(source->bufferPosition) / float(source->buffer->frequency);
+}
+
+// The source a query names, after the query's own checks; null when there is nothing to read.
+CALSource* QueriedSource(CALContext* context, uint32_t name, const void* destination)
+{
+    if (!context) return nullptr;
+    if (!destination) {
+        AL_SetError(context, AL_INVALID_VALUE);
+        return nullptr;
+    }
+    CALSource* source = AL_FindSource(context, name);
+    if (!source) AL_SetError(context, AL_INVALID_NAME);
+    return source;
+}
+
+// The float attributes as alGetSourcef reads them; false for another parameter.
+bool ReadFloat(const CALSource* source, int32_t parameter, float* out)
+{
+    switch (parameter) {
+    case AL_CONE_INNER_ANGLE: *out = source->coneInnerAngle; return true;
+    case AL_CONE_OUTER_ANGLE: *out = source->coneOuterAngle; return true;
+    case AL_PITCH: *out = source->pitch; return true;
+    case AL_MIN_GAIN: *out = source->minGain; return true;
+    case AL_MAX_GAIN: *out = source->maxGain; return true;
+    case AL_REFERENCE_DISTANCE: *out = source->referenceDistance; return true;
+    case AL_ROLLOFF_FACTOR: *out = source->rolloffFactor; return true;
+    case AL_CONE_OUTER_GAIN: *out = source->coneOuterGain; return true;
+    case AL_MAX_DISTANCE: *out = source->maxDistance; return true;
+    case AL_DOPPLER_FACTOR: *out = source->dopplerFactor; return true;
+    case AL_GAIN: *out = source->appliedGain; return true;
+    case AL_SEC_OFFSET: *out = SecondsOffset(source); return true;
+    case AL_SAMPLE_OFFSET: *out = PlayingOrPaused(source) ? float(source->bufferPosition) : 0.0f; return true;
+    case AL_BYTE_OFFSET: *out = 0.0f; return true;
+    default: return false;
+    }
 }
 } // namespace
 
@@ -58,7 +78,7 @@ void alGenSources(int32_t n, uint32_t* names)
             context->sourcesByName.push_back(nullptr);
         }
         context->sourcesByName[source->name] = source;
-        Append(context, source);
+        AL_ListAppend(context->sourceHead, context->sourceTail, source);
         names[i] = source->name;
     }
 }
@@ -71,7 +91,7 @@ void alDeleteSources(int32_t n, const uint32_t* names)
     for (int32_t i = 0; i < n; i++) {
         CALSource* source = AL_FindSource(context, names[i]);
         if (!source) continue;
-        Unlink(context, source);
+        AL_ListUnlink(context->sourceHead, context->sourceTail, source);
         context->sourcesByName[source->name] = nullptr;
         source->next = context->freeSources;
         context->freeSources = source;
@@ -81,7 +101,6 @@ void alDeleteSources(int32_t n, const uint32_t* names)
 void alSourcePlay(uint32_t name)
 {
     ALContextLock lock;
-    if (!lock.context) return;
     CALSource* source = AL_FindSource(lock.context, name);
     if (!source) return;
     if (source->state != AL_PAUSED) {
@@ -98,14 +117,12 @@ void alSourcePlay(uint32_t name)
 void alSourcePause(uint32_t name)
 {
     ALContextLock lock;
-    if (!lock.context) return;
     if (CALSource* source = AL_FindSource(lock.context, name)) source->state = AL_PAUSED;
 }
 
 void alSourceStop(uint32_t name)
 {
     ALContextLock lock;
-    if (!lock.context) return;
     if (CALSource* source = AL_FindSource(lock.context, name)) {
         source->state = AL_STOPPED;
         source->buffersProcessed = source->buffersQueued;
@@ -115,7 +132,6 @@ void alSourceStop(uint32_t name)
 void alSourceListenerMask(uint32_t name, uint32_t mask)
 {
     ALContextLock lock;
-    if (!lock.context) return;
     if (CALSource* source = AL_FindSource(lock.context, name)) source->listenerMask = mask;
 }
 
@@ -123,7 +139,6 @@ void alSourcef(uint32_t name, int32_t parameter, float value)
 {
     ALContextLock lock;
     CALContext* context = lock.context;
-    if (!context) return;
     CALSource* source = AL_FindSource(context, name);
     if (!source) return;
 
@@ -164,7 +179,6 @@ void alSource3f(uint32_t name, int32_t parameter, float x, float y, float z)
 {
     ALContextLock lock;
     CALContext* context = lock.context;
-    if (!context) return;
     CALSource* source = AL_FindSource(context, name);
     if (!source) return;
     float* target = parameter == AL_POSITION  ? source->position
@@ -181,7 +195,6 @@ void alSourcei(uint32_t name, int32_t parameter, int32_t value)
 {
     ALContextLock lock;
     CALContext* context = lock.context;
-    if (!context) return;
     CALSource* source = AL_FindSource(context, name);
     if (!source) return;
     switch (parameter) {
@@ -211,43 +224,15 @@ void alSourcei(uint32_t name, int32_t parameter, int32_t value)
 void alGetSourcef(uint32_t name, int32_t parameter, float* destination)
 {
     ALContextLock lock;
-    CALContext* context = lock.context;
-    if (!context) return;
-    if (!destination) return AL_SetError(context, AL_INVALID_VALUE);
-    CALSource* source = AL_FindSource(context, name);
-    if (!source) return AL_SetError(context, AL_INVALID_NAME);
-    switch (parameter) {
-    case AL_CONE_INNER_ANGLE: *destination = source->coneInnerAngle; return;
-    case AL_CONE_OUTER_ANGLE: *destination = source->coneOuterAngle; return;
-    case AL_PITCH: *destination = source->pitch; return;
-    case AL_MIN_GAIN: *destination = source->minGain; return;
-    case AL_MAX_GAIN: *destination = source->maxGain; return;
-    case AL_REFERENCE_DISTANCE: *destination = source->referenceDistance; return;
-    case AL_ROLLOFF_FACTOR: *destination = source->rolloffFactor; return;
-    case AL_CONE_OUTER_GAIN: *destination = source->coneOuterGain; return;
-    case AL_MAX_DISTANCE: *destination = source->maxDistance; return;
-    case AL_DOPPLER_FACTOR: *destination = source->dopplerFactor; return;
-    case AL_GAIN: *destination = source->appliedGain; return;
-    case AL_SEC_OFFSET: *destination = SecondsOffset(source); return;
-    case AL_SAMPLE_OFFSET: *destination = PlayingOrPaused(source) ? float(source->bufferPosition) : 0.0f; return;
-    case AL_BYTE_OFFSET: *destination = 0.0f; return;
-    default: return AL_SetError(context, AL_INVALID_ENUM);
-    }
+    CALSource* source = QueriedSource(lock.context, name, destination);
+    if (source && !ReadFloat(source, parameter, destination)) AL_SetError(lock.context, AL_INVALID_ENUM);
 }
 
 void alGetSourcei(uint32_t name, int32_t parameter, int32_t* destination)
 {
     ALContextLock lock;
-    CALContext* context = lock.context;
-    if (!context) return;
-    if (!destination) return AL_SetError(context, AL_INVALID_VALUE);
-    CALSource* source = AL_FindSource(context, name);
-    if (!source) return AL_SetError(context, AL_INVALID_NAME);
-    // Float attributes read as integers by truncation, saturating outside the range.
-    auto truncated = [](float value) {
-        if (!(value > -2147483648.0f)) return value != value ? 0 : INT32_MIN;
-        return value >= 2147483648.0f ? INT32_MAX : int32_t(value);
-    };
+    CALSource* source = QueriedSource(lock.context, name, destination);
+    if (!source) return;
     switch (parameter) {
     case AL_SOURCE_RELATIVE: *destination = source->relative; return;
     case AL_LOOPING: *destination = source->looping; return;
@@ -257,18 +242,21 @@ void alGetSourcei(uint32_t name, int32_t parameter, int32_t* destination)
     case AL_SOURCE_TYPE: *destination = source->sourceType; return;
     case AL_DISTANCE_MODEL: *destination = source->distanceModel; return;
     case AL_BUFFER: *destination = source->buffer ? 1 : 0; return;
-    case AL_CONE_INNER_ANGLE: *destination = truncated(source->coneInnerAngle); return;
-    case AL_CONE_OUTER_ANGLE: *destination = truncated(source->coneOuterAngle); return;
-    case AL_REFERENCE_DISTANCE: *destination = truncated(source->referenceDistance); return;
-    case AL_ROLLOFF_FACTOR: *destination = truncated(source->rolloffFactor); return;
-    case AL_MAX_DISTANCE: *destination = truncated(source->maxDistance); return;
-    case AL_DOPPLER_FACTOR: *destination = truncated(source->dopplerFactor); return;
-    case AL_SEC_OFFSET: *destination = truncated(SecondsOffset(source)); return;
-    case AL_SAMPLE_OFFSET:
-        *destination = PlayingOrPaused(source) ? int32_t(source->bufferPosition) : 0;
-        return;
+    case AL_SAMPLE_OFFSET: *destination = PlayingOrPaused(source) ? int32_t(source->bufferPosition) : 0; return;
     case AL_BYTE_OFFSET: *destination = 0; return;
-    default: return AL_SetError(context, AL_INVALID_ENUM);
+    case AL_CONE_INNER_ANGLE:
+    case AL_CONE_OUTER_ANGLE:
+    case AL_REFERENCE_DISTANCE:
+    case AL_ROLLOFF_FACTOR:
+    case AL_MAX_DISTANCE:
+    case AL_DOPPLER_FACTOR:
+    case AL_SEC_OFFSET: {
+        float value = 0;
+        ReadFloat(source, parameter, &value);
+        *destination = AL_TruncateToInt32(value);
+        return;
+    }
+    default: return AL_SetError(lock.context, AL_INVALID_ENUM);
     }
 }
 
@@ -276,7 +264,6 @@ void alSourceQueueBuffers(uint32_t name, int32_t n, const uint32_t* buffers)
 {
     ALContextLock lock;
     CALContext* context = lock.context;
-    if (!context) return;
     CALSource* source = AL_FindSource(context, name);
     if (!source) return;
     for (int32_t i = 0; i < n; i++) {
@@ -295,7 +282,6 @@ void alSourceUnqueueBuffers(uint32_t name, int32_t n, uint32_t* buffers)
 {
     ALContextLock lock;
     CALContext* context = lock.context;
-    if (!context) return;
     CALSource* source = AL_FindSource(context, name);
     if (!source) return;
     if (n > source->buffersProcessed) return AL_SetError(context, AL_INVALID_VALUE);

@@ -26,13 +26,6 @@ uint32_t LineColour(int32_t state)
     }
 }
 
-int32_t Fixed16(float gain)
-{
-    float scaled = gain * 65536.0f;
-    if (!(scaled > -2147483648.0f)) return scaled != scaled ? 0 : INT32_MIN;
-    return scaled >= 2147483648.0f ? INT32_MAX : int32_t(scaled);
-}
-
 template <typename... Args> void Print(float x, float y, uint32_t colour, const char* format, Args... args)
 {
     char text[256];
@@ -66,7 +59,7 @@ void ALu_DrawDebug()
         Print(x += w3, y, colour, "%d", bound && current ? int32_t(current->name) : -1);
         Print(x += w3, y, colour, "%d", source->buffersProcessed);
         Print(x += w3, y, colour, "%d", source->buffersQueued);
-        Print(x += w3, y, colour, "%d", Fixed16(source->appliedGain));
+        Print(x += w3, y, colour, "%d", AL_TruncateToInt32(source->appliedGain * 65536.0f));
         Print(x += w5, y, colour, "%-10s", current ? (current->debugName ? current->debugName : "test") : "none");
         Print(x += 2 * w8, y, colour, "%08x", source->bufferPosition);
         x += w8;
