@@ -1,6 +1,5 @@
 // The mixer's context: the error word, the current context and its "ALC" lock, the
 // listener, the format table and the default context of the runtime.
-#include "Files/Sound/DURavoRO/ALCdevice.h"
 #include "Files/Sound/DURavoRO/ALInternal.h"
 
 #include "Files/Base/Mutex.h"

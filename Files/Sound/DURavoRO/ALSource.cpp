@@ -2,7 +2,6 @@
 // buffer queues.
 #include "Files/Sound/DURavoRO/ALInternal.h"
 
-#include <cmath>
 #include <cstdint>
 
 int64_t g_AudioTickTime = 0;
