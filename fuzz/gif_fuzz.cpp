@@ -1,0 +1,19 @@
+// The GIF reader on arbitrary bytes: frames of any size and offset land inside the screen
+// block; a decoded image is readable to its last byte.
+#include "Files/Graphics/Image.h"
+#include "ImageFuzz.h"
+#include "Platform/MemoryManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size >= 10 && image_fuzz::TooLarge(image_fuzz::LittleEndian16(data + 6), image_fuzz::LittleEndian16(data + 8)))
+        return 0;
+    int32_t width = 0, height = 0;
+    uint8_t* pixels = Image_DecodeGif(data, uint32_t(size), &width, &height);
+    if (pixels) {
+        volatile uint8_t sum = 0;
+        for (size_t i = 0; i < size_t(width) * size_t(height) * 4; i++) sum = uint8_t(sum + pixels[i]);
+        Memory_Free(pixels);
+    }
+    return 0;
+}
