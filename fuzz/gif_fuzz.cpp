@@ -10,10 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     int32_t width = 0, height = 0;
     uint8_t* pixels = Image_DecodeGif(data, uint32_t(size), &width, &height);
-    if (pixels) {
-        volatile uint8_t sum = 0;
-        for (size_t i = 0; i < size_t(width) * size_t(height) * 4; i++) sum = uint8_t(sum + pixels[i]);
-        Memory_Free(pixels);
-    }
+    if (pixels) image_fuzz::ReadAll(pixels, width, height);
+    Memory_Free(pixels);
     return 0;
 }

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         uint8_t* pixels = Image_DecodePng(data, uint32_t(size), &width, &height, scale > 1);
         if (pixels) {
             if (!sized || width < 1 || height < 1 || width > w || height > h) std::abort();
-            volatile uint8_t sum = 0;
-            for (size_t i = 0; i < size_t(width) * size_t(height) * 4; i++) sum = uint8_t(sum + pixels[i]);
+            image_fuzz::ReadAll(pixels, width, height);
         } else if (width != -1 || height != -1) {
             std::abort();
         }

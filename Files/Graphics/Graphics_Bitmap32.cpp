@@ -126,13 +126,12 @@ void CBitmap32::FillEllipse(uint32_t colour1, uint32_t colour2)
     }
 }
 
-CBitmap32* CBitmap32::ConstructFromBitmap24(IBitmap* source, bool removeBackground, bool smooth)
+CBitmap32* CBitmap32::ConstructFromRows(IBitmap* source, bool keepAlpha, bool removeBackground, bool smooth)
 {
     auto* bitmap = new CBitmap32();
-    if (!source) return bitmap;
-    int32_t format = source->GetFormat();
-    if ((format != BITMAP_24BIT && format != BITMAP_32BIT) || !bitmap->Allocate(source->GetWidth(), source->GetHeight()))
-        return bitmap;
+    int32_t format = source ? source->GetFormat() : 0;
+    bool readable = format == BITMAP_32BIT || (format == BITMAP_24BIT && !keepAlpha);
+    if (!readable || !bitmap->Allocate(source->GetWidth(), source->GetHeight())) return bitmap;
     int32_t step = format == BITMAP_24BIT ? 3 : 4;
     for (int32_t y = 0; y < bitmap->m_height; y++) {
         uint8_t* row = nullptr;
@@ -142,32 +141,25 @@ CBitmap32* CBitmap32::ConstructFromBitmap24(IBitmap* source, bool removeBackgrou
             bitmap->Release();
             return bitmap;
         }
-        for (int32_t x = 0; x < bitmap->m_width; x++, row += step)
-            bitmap->At(x, y) = kOpaque | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
+        // Bytes blue, green, red (and alpha) make a 0xAARRGGBB word.
+        for (int32_t x = 0; x < bitmap->m_width; x++, row += step) {
+            uint32_t alpha = keepAlpha ? uint32_t(row[3]) << 24 : kOpaque;
+            bitmap->At(x, y) = alpha | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
+        }
         source->UnlockRow(nullptr);
     }
     bitmap->ApplyOptions(removeBackground, smooth);
     return bitmap;
 }
 
+CBitmap32* CBitmap32::ConstructFromBitmap24(IBitmap* source, bool removeBackground, bool smooth)
+{
+    return ConstructFromRows(source, false, removeBackground, smooth);
+}
+
 CBitmap32* CBitmap32::ConstructFromBitmap32(IBitmap* source, bool removeBackground, bool smooth)
 {
-    auto* bitmap = new CBitmap32();
-    if (!source || source->GetFormat() != BITMAP_32BIT || !bitmap->Allocate(source->GetWidth(), source->GetHeight()))
-        return bitmap;
-    for (int32_t y = 0; y < bitmap->m_height; y++) {
-        uint8_t* row = nullptr;
-        int32_t pitch = 0;
-        source->LockRow(y, &row, &pitch);
-        if (!row) {
-            bitmap->Release();
-            return bitmap;
-        }
-        std::memcpy(&bitmap->At(0, y), row, size_t(bitmap->m_width) * 4);
-        source->UnlockRow(nullptr);
-    }
-    bitmap->ApplyOptions(removeBackground, smooth);
-    return bitmap;
+    return ConstructFromRows(source, true, removeBackground, smooth);
 }
 
 // Palette images are 32-bit once loaded; the other depths make no bitmap.

@@ -69,6 +69,8 @@ public:
     void Resize(int32_t width, int32_t height);
 
 private:
+    // Rows of a 24- or 32-bit platform bitmap; 24-bit ones only without keepAlpha.
+    static CBitmap32* ConstructFromRows(IBitmap* source, bool keepAlpha, bool removeBackground, bool smooth);
     // Valid with zeroed pixels, or invalid when a side is out of range.
     bool Allocate(int32_t width, int32_t height);
     void Release();

@@ -2,6 +2,8 @@
 // by hand (BMP), and a reader that gives a PNG back as 8-bit RGBA.
 #pragma once
 
+#include "Platform/MemoryManager.h"
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,23 @@
 
 namespace test_images {
 using Bytes = std::vector<uint8_t>;
+
+// A block from Image_DecodeJpeg or Image_DecodeGif, freed with it.
+struct DecodedBlock {
+    uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    DecodedBlock() = default;
+    DecodedBlock(const DecodedBlock&) = delete;
+    DecodedBlock& operator=(const DecodedBlock&) = delete;
+    ~DecodedBlock() { Memory_Free(pixels); }
+    uint32_t Pixel(int x, int y) const
+    {
+        uint32_t p;
+        std::memcpy(&p, pixels + (size_t(y) * size_t(width) + size_t(x)) * 4, 4);
+        return p;
+    }
+};
 
 struct PngSpec {
     int width = 1;

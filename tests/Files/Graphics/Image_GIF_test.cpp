@@ -2,7 +2,6 @@
 // colour tables, and damaged files.
 #include "Files/Graphics/Image.h"
 
-#include "Platform/MemoryManager.h"
 #include "support/ImageEncoders.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +11,7 @@ using test_images::EncodeGif;
 using test_images::GifFrame;
 
 namespace {
-struct Decoded {
-    uint8_t* pixels = nullptr;
-    int32_t width = 0, height = 0;
-    ~Decoded() { Memory_Free(pixels); }
-    uint32_t Pixel(int x, int y) const
-    {
-        uint32_t p;
-        std::memcpy(&p, pixels + (size_t(y) * size_t(width) + size_t(x)) * 4, 4);
-        return p;
-    }
-};
+using Decoded = test_images::DecodedBlock;
 
 void Decode(const Bytes& file, Decoded* d)
 {

@@ -2,7 +2,6 @@
 // process carries on.
 #include "Files/Graphics/Image.h"
 
-#include "Platform/MemoryManager.h"
 #include "support/ImageEncoders.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +10,7 @@ using test_images::Bytes;
 using test_images::EncodeJpeg;
 
 namespace {
-struct Decoded {
-    uint8_t* pixels = nullptr;
-    int32_t width = 0, height = 0;
-    ~Decoded() { Memory_Free(pixels); }
-    uint32_t Pixel(int x, int y) const
-    {
-        uint32_t p;
-        std::memcpy(&p, pixels + (size_t(y) * size_t(width) + size_t(x)) * 4, 4);
-        return p;
-    }
-};
+using Decoded = test_images::DecodedBlock;
 
 void Decode(const Bytes& file, Decoded* d)
 {
