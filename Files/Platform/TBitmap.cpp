@@ -181,7 +181,7 @@ void TBitmap::LoadFromStream(CStream* stream)
     uint64_t headerEnd = uint64_t(kHeaderSize) + headerSize;
     uint32_t fileOffset = ReadU32(file + kPixelOffset);
     uint64_t pixelStart = fileOffset >= 2 ? fileOffset - 2 : 0;
-    // Plain rows only; bit-field masks of 16- and 32-bit images describe the usual layout.
+    // Uncompressed rows only; 16- and 32-bit bit-field images are read as plain rows.
     bool plain = compression == 0 || (compression == 3 && (bits == 16 || bits == 32));
     if (headerSize < kInfoHeaderBytes || format == 0 || !plain || !SideInRange(width) || !SideInRange(height) ||
         pixelStart < headerEnd)
