@@ -12,6 +12,7 @@
 #include "Files/Function/Function_File_Ini.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Graphics/BuiltinImages.h"
 #include "Files/IO/IO_Hooks.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Object/Instance.h"
@@ -202,6 +203,7 @@ void InitLUMFunctions()
 bool Runner_InitList()
 {
     Memory_SetFailureCallback(MemoryFailure);
+    BuiltinImages_Register(g_BuiltinImageTable);
     InstallRunHooks();
     Clock_Init();
     CRC32_InitTable();
