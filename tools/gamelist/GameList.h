@@ -1,0 +1,69 @@
+// The compiled game's lists (game/list): objects, rooms, the code entries in code-entry
+// order, and the variable and builtin names the game code uses. Read and checked here;
+// the code generator and the stand-in generator both build from what this returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gamelist {
+
+struct Object {
+    std::string name;
+    int32_t depth = 0;
+    std::string parent;     // empty: none
+    int32_t parentIndex = -1;
+    std::string key;        // the object's identity in collision event names; empty: none
+    bool persistent = false;
+    bool solid = false;
+    bool visible = true;
+};
+
+enum class CodeKind { Script, Event, Room, RoomInstance, GlobalScript };
+
+struct CodeEntry {
+    CodeKind kind = CodeKind::Script;
+    std::string name;     // script, object or room name
+    std::string event;    // events: PreCreate, Create, Step, Collision, ...
+    std::string number;   // events: the subtype, or the other object's key for collisions
+    int32_t index = 0;    // room instance codes and global scripts: their number
+    bool placeholder = false;
+    // Resolved: events' type and subtype, the object of an event or the room of a room code.
+    int32_t eventType = -1;
+    int32_t eventSubtype = 0;
+    int32_t owner = -1;
+    int line = 0;
+
+    // The compiled function's name: lum_Script_X, lum_Object_<object>_<Event>_<n>,
+    // lum_Room_<room>_Create, lum_RoomCC_<room>_<n>_Create, lum_GlobalScript_<n>.
+    std::string FunctionName() const;
+};
+
+struct GameList {
+    std::vector<Object> objects;
+    std::vector<std::string> rooms;
+    std::vector<CodeEntry> code;
+    std::vector<std::string> variables;
+    std::vector<std::string> builtins;
+
+    int32_t ObjectIndex(const std::string& name) const;
+    int32_t RoomIndex(const std::string& name) const;
+};
+
+// Reads objects.list, rooms.list, code.list, variables.list and builtins.list from the
+// folder and checks them. False with one line per fault in `errors`.
+bool Read(const std::string& folder, GameList* out, std::string* errors);
+
+// The same from texts (tests); each text is the whole of that list.
+struct Texts {
+    std::string objects, rooms, code, variables, builtins;
+};
+bool Parse(const Texts& texts, GameList* out, std::string* errors);
+
+// The event type of a name in compiled function names (Create 0 ... PreCreate 14), or -1.
+int32_t EventType(const std::string& name);
+// True for words C++ keeps for itself: such a game name cannot be a C++ name as it is.
+bool IsCppKeyword(const std::string& word);
+
+} // namespace gamelist
