@@ -89,6 +89,8 @@ bool Entry_Frame()
 
 void Entry_EndRun()
 {
+    // A harness may end the run while the loop would still go on.
+    g_RunFlag = false;
     if (!g_StartUpFailed) Run_EndGame();
     Runner_EndServices();
     if (Window_Get()) Window_Get()->PostQuitMessage(0);
