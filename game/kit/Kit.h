@@ -11,10 +11,8 @@
 #include "Files/Debug/Error.h"
 #include "Files/Variable/Variable.h"
 
-#include <cmath>
 #include <cstdint>
 #include <type_traits>
-#include <utility>
 
 class CInstance;
 
@@ -119,7 +117,7 @@ inline int32_t Compare(const Value& a, double b, bool ordering)
 {
     if (a.Kind() != VALUE_REAL) return Compare(a, Value(b), ordering);
     double d = a.Raw()->real - b;
-    if (std::fabs(d) <= g_MathEpsilon) return 0;
+    if (__builtin_fabs(d) <= g_MathEpsilon) return 0;
     return d < 0 ? -1 : 1;
 }
 inline bool operator==(const Value& a, const Value& b) { return Compare(a, b, false) == 0; }
@@ -339,7 +337,7 @@ public:
     template <class... A>
     Value operator()(A&&... a) const
     {
-        Value args[sizeof...(A) + 1] = {Value(std::forward<A>(a))...};
+        Value args[sizeof...(A) + 1] = {Value(static_cast<A&&>(a))...};
         return CallBuiltin(entry_->index, int32_t(sizeof...(A)), args);
     }
     int32_t Index() const { return entry_->index; }
@@ -351,14 +349,18 @@ private:
 using ScriptFunction = Value (*)(Args args);
 
 // A game script called as a plain C++ call: scrNextLevel(1).
-template <ScriptFunction F>
-struct Script {
+class Script {
+public:
+    constexpr explicit Script(ScriptFunction function) : function_(function) {}
     template <class... A>
     Value operator()(A&&... a) const
     {
-        Value args[sizeof...(A) + 1] = {Value(std::forward<A>(a))...};
-        return F(Args{args, int32_t(sizeof...(A))});
+        Value args[sizeof...(A) + 1] = {Value(static_cast<A&&>(a))...};
+        return function_(Args{args, int32_t(sizeof...(A))});
     }
+
+private:
+    ScriptFunction function_;
 };
 
 // The compiled-function table's entry for a script: the runtime's script signature,

@@ -54,7 +54,7 @@ std::string GameCode_NamesHeader(const GameList& g)
     for (const CodeEntry& e : g.code) {
         if (e.kind != CodeKind::Script) continue;
         out << "kit::Value " << e.FunctionName() << "(kit::Args args);\n";
-        out << "inline constexpr kit::Script<" << e.FunctionName() << "> " << e.name << "{};\n";
+        out << "inline constexpr kit::Script " << e.name << "{" << e.FunctionName() << "};\n";
     }
     out << "\n} // namespace game\n";
     return out.str();

@@ -39,24 +39,6 @@ std::vector<Line> Lines(const std::string& text)
     return lines;
 }
 
-class Faults {
-public:
-    Faults(std::string* out, const char* list) : out_(out), list_(list) {}
-    void Add(int line, const std::string& what)
-    {
-        count_++;
-        if (!out_) return;
-        *out_ += list_;
-        if (line > 0) *out_ += ":" + std::to_string(line);
-        *out_ += ": " + what + "\n";
-    }
-    int Count() const { return count_; }
-
-private:
-    std::string* out_;
-    const char* list_;
-    int count_ = 0;
-};
 
 bool IsIdentifier(const std::string& s)
 {
@@ -88,7 +70,7 @@ bool ParseInt(const std::string& s, int32_t* out)
 // Names the generated code declares beside the game's own in its namespace.
 const std::set<std::string> kKitNames = {"self", "other", "global", "of", "Value", "Args", "arg", "arg_count"};
 
-void ReadObjects(const std::string& text, GameList* g, Faults& f)
+void ReadObjects(const std::string& text, GameList* g, FaultLog& f)
 {
     std::map<std::string, int> keys;
     for (const Line& line : Lines(text)) {
@@ -119,7 +101,7 @@ void ReadObjects(const std::string& text, GameList* g, Faults& f)
     }
 }
 
-void ReadRooms(const std::string& text, GameList* g, Faults& f)
+void ReadRooms(const std::string& text, GameList* g, FaultLog& f)
 {
     for (const Line& line : Lines(text)) {
         int32_t index = -1;
@@ -134,7 +116,7 @@ void ReadRooms(const std::string& text, GameList* g, Faults& f)
     }
 }
 
-void ReadCode(const std::string& text, GameList* g, Faults& f)
+void ReadCode(const std::string& text, GameList* g, FaultLog& f)
 {
     for (const Line& line : Lines(text)) {
         std::vector<std::string> w = line.words;
@@ -176,7 +158,7 @@ void ReadCode(const std::string& text, GameList* g, Faults& f)
     }
 }
 
-void ReadNames(const std::string& text, std::vector<std::string>* names, Faults& f)
+void ReadNames(const std::string& text, std::vector<std::string>* names, FaultLog& f)
 {
     for (const Line& line : Lines(text)) {
         if (line.words.size() != 1) {
@@ -187,7 +169,7 @@ void ReadNames(const std::string& text, std::vector<std::string>* names, Faults&
     }
 }
 
-void CheckObjects(GameList* g, Faults& f)
+void CheckObjects(GameList* g, FaultLog& f)
 {
     std::set<std::string> seen;
     for (Object& o : g->objects) {
@@ -212,7 +194,7 @@ void CheckObjects(GameList* g, Faults& f)
     }
 }
 
-void CheckCode(GameList* g, Faults& f)
+void CheckCode(GameList* g, FaultLog& f)
 {
     std::map<std::string, int32_t> keys;
     for (size_t i = 0; i < g->objects.size(); i++)
@@ -263,7 +245,7 @@ void CheckCode(GameList* g, Faults& f)
 }
 
 // Every name the generated code puts in the game's namespace must be one C++ name.
-void CheckNamespace(const GameList& g, Faults& f)
+void CheckNamespace(const GameList& g, FaultLog& f)
 {
     std::map<std::string, std::string> owner;
     auto claim = [&](const std::string& name, const std::string& what) {
@@ -288,7 +270,7 @@ void CheckNamespace(const GameList& g, Faults& f)
     }
 }
 
-void CheckNames(const std::vector<std::string>& names, const char* what, Faults& f)
+void CheckNames(const std::vector<std::string>& names, const char* what, FaultLog& f)
 {
     std::set<std::string> seen;
     for (const std::string& n : names) {
@@ -310,6 +292,15 @@ std::string ReadFile(const std::string& path, bool* ok)
 }
 
 } // namespace
+
+void FaultLog::Add(int line, const std::string& what)
+{
+    count_++;
+    if (!out_) return;
+    out_->append(file_);
+    if (line > 0) out_->append(":").append(std::to_string(line));
+    out_->append(": ").append(what).append("\n");
+}
 
 int32_t EventType(const std::string& name)
 {
@@ -365,7 +356,7 @@ int32_t GameList::RoomIndex(const std::string& name) const
 bool Parse(const Texts& texts, GameList* out, std::string* errors)
 {
     *out = GameList{};
-    Faults objects(errors, "objects.list"), rooms(errors, "rooms.list"), code(errors, "code.list"),
+    FaultLog objects(errors, "objects.list"), rooms(errors, "rooms.list"), code(errors, "code.list"),
         variables(errors, "variables.list"), builtins(errors, "builtins.list");
     ReadObjects(texts.objects, out, objects);
     ReadRooms(texts.rooms, out, rooms);

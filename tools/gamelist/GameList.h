@@ -61,6 +61,20 @@ struct Texts {
 };
 bool Parse(const Texts& texts, GameList* out, std::string* errors);
 
+// Faults found in one list file, one line each ("file:line: what") appended to `out`.
+class FaultLog {
+public:
+    FaultLog(std::string* out, const char* file) : out_(out), file_(file) {}
+    // Line 0: a fault of the list as a whole.
+    void Add(int line, const std::string& what);
+    int Count() const { return count_; }
+
+private:
+    std::string* out_;
+    const char* file_;
+    int count_ = 0;
+};
+
 // The event type of a name in compiled function names (Create 0 ... PreCreate 14), or -1.
 int32_t EventType(const std::string& name);
 // True for words C++ keeps for itself: such a game name cannot be a C++ name as it is.

@@ -10,23 +10,6 @@ namespace standin {
 
 namespace {
 
-class Faults {
-public:
-    explicit Faults(std::string* out) : out_(out) {}
-    void Add(int line, const std::string& what)
-    {
-        count_++;
-        if (!out_) return;
-        *out_ += "standin.desc";
-        if (line > 0) *out_ += ":" + std::to_string(line);
-        *out_ += ": " + what + "\n";
-    }
-    int Count() const { return count_; }
-
-private:
-    std::string* out_;
-    int count_ = 0;
-};
 
 bool ParseInt(const std::string& s, int32_t* out)
 {
@@ -49,7 +32,7 @@ const std::vector<uint8_t> kExitBytecode = {0x00, 0x00, 0x02, 0x9D};
 bool ReadDescription(const std::string& text, Description* out, std::string* errors)
 {
     *out = Description{};
-    Faults f(errors);
+    gamelist::FaultLog f(errors, "standin.desc");
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -91,7 +74,7 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
            std::string* errors)
 {
     using gamelist::CodeKind;
-    Faults f(errors);
+    gamelist::FaultLog f(errors, "standin.desc");
     datafile::DataFile df;
     df.header.formatVersion = 17;
     df.header.majorVersion = 2;

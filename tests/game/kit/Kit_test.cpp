@@ -68,9 +68,9 @@ bool SetX(CInstance* instance, int32_t, const ScriptValue* value)
 Value lum_Script_scrInner(kit::Args args);
 Value lum_Script_scrOuter(kit::Args args);
 Value lum_Script_scrSum(kit::Args args);
-constexpr kit::Script<lum_Script_scrInner> scrInner{};
-constexpr kit::Script<lum_Script_scrOuter> scrOuter{};
-constexpr kit::Script<lum_Script_scrSum> scrSum{};
+constexpr kit::Script scrInner{lum_Script_scrInner};
+constexpr kit::Script scrOuter{lum_Script_scrOuter};
+constexpr kit::Script scrSum{lum_Script_scrSum};
 
 GAME_SCRIPT(scrInner)
 {
