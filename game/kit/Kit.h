@@ -454,7 +454,8 @@ private:
 #define GAME_EVENT(object, event, number)                                                                              \
     KIT_EVENT_FUNCTION(lum_Object_##object##_##event##_##number, "lum_Object_" #object "_" #event "_" #number)
 #define GAME_ROOM(room) KIT_EVENT_FUNCTION(lum_Room_##room##_Create, "lum_Room_" #room "_Create")
-#define GAME_ROOM_INSTANCE(room, n) KIT_EVENT_FUNCTION(lum_RoomCC_##room##_##n##_Create, "lum_RoomCC_" #room "_" #n "_Create")
+#define GAME_ROOM_INSTANCE(room, n)                                                                                    \
+    KIT_EVENT_FUNCTION(lum_RoomCC_##room##_##n##_Create, "lum_RoomCC_" #room "_" #n "_Create")
 #define GAME_GLOBAL_SCRIPT(n) KIT_EVENT_FUNCTION(lum_GlobalScript_##n, "lum_GlobalScript_" #n)
 
 // with (target) { ... }

@@ -14,58 +14,22 @@ namespace gamelist {
 
 namespace {
 
-// One list's lines as words, comments ("#" to the end of the line) and blank lines dropped.
-struct Line {
-    int number;
-    std::vector<std::string> words;
-};
-
-std::vector<Line> Lines(const std::string& text)
-{
-    std::vector<Line> lines;
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        number++;
-        size_t hash = raw.find('#');
-        if (hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        Line line{number, {}};
-        std::string word;
-        while (words >> word) line.words.push_back(word);
-        if (!line.words.empty()) lines.push_back(line);
-    }
-    return lines;
-}
 
 
 bool IsIdentifier(const std::string& s)
 {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 bool IsKey(const std::string& s)
 {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == '_'; });
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) || c == '_';
+           });
 }
 
-bool ParseInt(const std::string& s, int32_t* out)
-{
-    if (s.empty()) return false;
-    size_t at = 0;
-    if (s[0] == '-') at = 1;
-    if (at == s.size()) return false;
-    int64_t value = 0;
-    for (; at < s.size(); at++) {
-        if (!std::isdigit(static_cast<unsigned char>(s[at]))) return false;
-        value = value * 10 + (s[at] - '0');
-        if (value > INT32_MAX) return false;
-    }
-    *out = int32_t(s[0] == '-' ? -value : value);
-    return true;
-}
 
 // Names the generated code declares beside the game's own in its namespace.
 const std::set<std::string> kKitNames = {"self", "other", "global", "of", "Value", "Args", "arg", "arg_count"};
@@ -73,7 +37,7 @@ const std::set<std::string> kKitNames = {"self", "other", "global", "of", "Value
 void ReadObjects(const std::string& text, GameList* g, FaultLog& f)
 {
     std::map<std::string, int> keys;
-    for (const Line& line : Lines(text)) {
+    for (const ListLine& line : ListLines(text)) {
         const auto& w = line.words;
         int32_t index = -1;
         Object o;
@@ -103,7 +67,7 @@ void ReadObjects(const std::string& text, GameList* g, FaultLog& f)
 
 void ReadRooms(const std::string& text, GameList* g, FaultLog& f)
 {
-    for (const Line& line : Lines(text)) {
+    for (const ListLine& line : ListLines(text)) {
         int32_t index = -1;
         if (line.words.size() != 2 || !ParseInt(line.words[0], &index)) {
             f.Add(line.number, "expected: index name");
@@ -118,7 +82,7 @@ void ReadRooms(const std::string& text, GameList* g, FaultLog& f)
 
 void ReadCode(const std::string& text, GameList* g, FaultLog& f)
 {
-    for (const Line& line : Lines(text)) {
+    for (const ListLine& line : ListLines(text)) {
         std::vector<std::string> w = line.words;
         CodeEntry e;
         e.line = line.number;
@@ -160,7 +124,7 @@ void ReadCode(const std::string& text, GameList* g, FaultLog& f)
 
 void ReadNames(const std::string& text, std::vector<std::string>* names, FaultLog& f)
 {
-    for (const Line& line : Lines(text)) {
+    for (const ListLine& line : ListLines(text)) {
         if (line.words.size() != 1) {
             f.Add(line.number, "expected one name");
             continue;
@@ -292,6 +256,41 @@ std::string ReadFile(const std::string& path, bool* ok)
 }
 
 } // namespace
+
+std::vector<ListLine> ListLines(const std::string& text)
+{
+    std::vector<ListLine> lines;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        number++;
+        size_t hash = raw.find('#');
+        if (hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        ListLine line{number, {}};
+        std::string word;
+        while (words >> word) line.words.push_back(word);
+        if (!line.words.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+bool ParseInt(const std::string& s, int32_t* out)
+{
+    if (s.empty()) return false;
+    size_t at = 0;
+    if (s[0] == '-') at = 1;
+    if (at == s.size()) return false;
+    int64_t value = 0;
+    for (; at < s.size(); at++) {
+        if (!std::isdigit(static_cast<unsigned char>(s[at]))) return false;
+        value = value * 10 + (s[at] - '0');
+        if (value > INT32_MAX) return false;
+    }
+    *out = int32_t(s[0] == '-' ? -value : value);
+    return true;
+}
 
 void FaultLog::Add(int line, const std::string& what)
 {

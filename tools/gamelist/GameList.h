@@ -61,6 +61,16 @@ struct Texts {
 };
 bool Parse(const Texts& texts, GameList* out, std::string* errors);
 
+// A list's lines as words, with comments ("#" to the end of the line) and blank lines
+// dropped; each keeps its line number.
+struct ListLine {
+    int number;
+    std::vector<std::string> words;
+};
+std::vector<ListLine> ListLines(const std::string& text);
+// A whole decimal int32 (an optional minus sign, digits only).
+bool ParseInt(const std::string& s, int32_t* out);
+
 // Faults found in one list file, one line each ("file:line: what") appended to `out`.
 class FaultLog {
 public:

@@ -1,28 +1,14 @@
 // Builds the stand-in data file from the game's lists and the stand-in description.
 #include "tools/standin/StandIn.h"
 
-#include <climits>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace standin {
 
 namespace {
 
-
-bool ParseInt(const std::string& s, int32_t* out)
-{
-    try {
-        size_t used = 0;
-        long value = std::stol(s, &used, 10);
-        if (used != s.size() || value < INT32_MIN || value > INT32_MAX) return false;
-        *out = int32_t(value);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+using gamelist::ParseInt;
 
 // The exit instruction: a code entry that the compiled game replaces.
 const std::vector<uint8_t> kExitBytecode = {0x00, 0x00, 0x02, 0x9D};
@@ -33,17 +19,9 @@ bool ReadDescription(const std::string& text, Description* out, std::string* err
 {
     *out = Description{};
     gamelist::FaultLog f(errors, "standin.desc");
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        number++;
-        size_t hash = raw.find('#');
-        if (hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty()) continue;
+    for (const gamelist::ListLine& line : gamelist::ListLines(text)) {
+        const std::vector<std::string>& w = line.words;
+        const int number = line.number;
         if (w[0] == "window" && w.size() == 3) {
             if (!ParseInt(w[1], &out->windowWidth) || !ParseInt(w[2], &out->windowHeight))
                 f.Add(number, "expected: window WIDTH HEIGHT");
@@ -156,10 +134,9 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
             instance.id = ++nextId;
             if (placed.creationCode >= 0) {
                 auto cc = roomInstanceCode.find({int32_t(r), placed.creationCode});
-                if (cc == roomInstanceCode.end())
-                    f.Add(placed.line, "code.list has no roomcc " + layout.name + " " + std::to_string(placed.creationCode));
-                else if (!placedCodes.insert(cc->first).second)
-                    f.Add(placed.line, "roomcc " + layout.name + " " + std::to_string(placed.creationCode) + " is placed twice");
+                std::string code = "roomcc " + layout.name + " " + std::to_string(placed.creationCode);
+                if (cc == roomInstanceCode.end()) f.Add(placed.line, "code.list has no " + code);
+                else if (!placedCodes.insert(cc->first).second) f.Add(placed.line, code + " is placed twice");
                 else instance.creationCode = cc->second;
             }
             room.instances.push_back(instance);
