@@ -19,6 +19,9 @@
 #include <string>
 
 namespace {
+std::string g_folder;   // the executable's
+int64_t g_frames = 0;   // of the current run
+
 std::string ExecutableFolder()
 {
     std::string exe = Platform_GetExecutablePath();
@@ -42,11 +45,6 @@ std::string Absolute(const std::string& path)
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.lexically_normal().string();
 }
-} // namespace
-
-namespace {
-std::string g_folder;
-int64_t g_frames = 0;
 } // namespace
 
 void Entry_Begin(int argc, char** argv)
