@@ -2,7 +2,6 @@
 // script calls, with-blocks.
 #include "game/kit/Kit.h"
 
-#include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Function.h"
 #include "Files/Object/Instance.h"
