@@ -187,6 +187,8 @@ void BindLinkedVariables(int32_t* globalCount, int32_t* instanceCount)
     if (link->globalCount >= 1) *globalCount = int32_t(link->globalCount);
     if (link->instanceCount >= 1) *instanceCount = int32_t(link->instanceCount);
     Variable_InitNameTables(*globalCount, *instanceCount, 0);
+    // New instances get a slot for every instance variable of the compiled game.
+    g_InstanceVariableCount = uint32_t(*instanceCount);
     if (!link->variables) return;
     for (int32_t i = 0; link->variables[i].name; i++) {
         Variable_RegisterName(link->variables[i].name, TARGET_SELF, i);
@@ -309,6 +311,7 @@ void GameFile_Reset()
     g_texturePages = WordList{};
     g_VariableOldFormat = false;
     g_GCEnabled = false;
+    g_InstanceVariableCount = 0;
     Console_SetVersion2(false);
     Option_SetDefaults();
     Variable_InitNameTables(0, 0, 0);
