@@ -3,7 +3,7 @@
 #include "Win32/Entry.h"
 
 #include "Files/Base/Clock.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/IO/IO.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/AtFiles.h"
 #include "Files/Runner/CommandLine.h"
@@ -72,7 +72,7 @@ int WinMain(int argc, char** argv)
 
         int64_t frames = 0;
         while (g_RunFlag) {
-            IO_CALL(takeEventBlock);
+            IO_TakeEventSnapshot();
             Run_Frame();
             Runner_PumpMessages();
             if (g_FrameLimit > 0 && ++frames >= g_FrameLimit) g_RunFlag = false;

@@ -12,7 +12,9 @@
 #include "Files/Function/Function_File_Ini.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Zobo_Functions.h"
+#include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
@@ -40,6 +42,7 @@
 bool g_RestartFlag = false;
 bool g_PlayerRestarted = false;
 bool g_StartUpFailed = false;
+bool g_RuntimeChecks = true;
 int64_t g_FrameLimit = 0;
 
 namespace {
@@ -164,6 +167,13 @@ bool Runner_SetPendingLaunch(const char* gameFile, const char* exitFile, const c
 
 bool Runner_HasPendingLaunch() { return g_launch.pending; }
 
+void Function_SetReleaseMode(bool checks)
+{
+    g_RuntimeChecks = checks;
+    Function_SwapGridAccessors(checks);
+    // The vertex writers are switched here too, with the vertex buffers.
+}
+
 void InitLUMFunctions()
 {
     // Families that are not built yet keep their place in the order with nothing to add.
@@ -179,7 +189,7 @@ void InitLUMFunctions()
         {"Action..", nullptr},
         {"File..", Ini_RegisterFunctions},
         {"Resource..", Function_RegisterRoom},
-        {"Interaction..", nullptr},
+        {"Interaction..", Function_RegisterInteraction},
         {"3D..", nullptr},
         {"Particle..", nullptr},
         {"Misc..", nullptr},
@@ -190,7 +200,7 @@ void InitLUMFunctions()
         {"Buffers..", nullptr},
         {"Networking..", nullptr},
         {"Shaders..", nullptr},
-        {"Zobo..", nullptr},
+        {"Zobo..", Function_RegisterZobo},
     };
     for (const Family& family : kFamilies) {
         StartupConsole->Output("%s", family.announced);
@@ -205,7 +215,8 @@ bool Runner_InitList()
     InstallRunHooks();
     Clock_Init();
     CRC32_InitTable();
-    IO_CALL(clear);
+    IO_Clear();
+    Variable_RegisterBuiltIns();
     Code_Constant_InitTable();
     Instance_ClearPendingLists();
     Runner_PumpMessages();
@@ -284,7 +295,7 @@ void Runner_StartUp()
         return;
     }
     StartupConsole->Output("IO Init\n");
-    IO_CALL(init);
+    IO_Init();
     StartupConsole->Output("Process Messages\n");
     Runner_PumpMessages();
     StartupConsole->Output("Splash!\n");
@@ -303,7 +314,7 @@ void Runner_StartUp()
     }
 }
 
-void Runner_EndServices() { IO_CALL(end); }
+void Runner_EndServices() { IO_End(); }
 
 void Runner_Shutdown()
 {

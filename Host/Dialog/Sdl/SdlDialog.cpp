@@ -53,6 +53,12 @@ int Dialog_MessageBox(const char* text, const char* title, unsigned flags)
     return pressed;
 }
 
+std::optional<std::string> Dialog_OpenFile(const char* filterDescription, const char*, bool)
+{
+    if (ScriptedDialog_Forced() || System_IsHeadless()) return ScriptedDialog_OpenFile(filterDescription);
+    return std::nullopt;
+}
+
 int Dialog_ButtonBox(const char* text, const char* title, const DialogButton* buttons, int count, unsigned flags)
 {
     int first = count > 0 ? buttons[0].id : -1;

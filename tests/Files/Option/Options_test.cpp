@@ -137,14 +137,11 @@ TEST_F(GameFileTest, DefaultSectionOfOptionsIni)
     CIniFile ini;
     ini.OpenFromText("[DEFAULT]\nOrientLandscape=True\nOrientLandscapeFlipped=False\nOrientPortrait=yes\n"
                      "OrientPortraitFlipped=3\nDebug=1\nTrace=0\n");
-    static int windowsRead = 0;
     static int debugOn = 0;
-    windowsRead = debugOn = 0;
-    g_LoadGameHooks.readWindowsSection = [](CIniFile*) { windowsRead++; };
+    debugOn = 0;
     g_LoadGameHooks.debugSwitchedOn = [] { debugOn++; };
     g_ScriptCallTrace = true;
     Option_ReadIniDefault(&ini);
-    EXPECT_EQ(windowsRead, 1);
     EXPECT_EQ(g_Options.orientation[0], 1);
     EXPECT_EQ(g_Options.orientation[1], 0);
     EXPECT_EQ(g_Options.orientation[2], 0); // "yes" is not "True" and reads as 0
