@@ -3,6 +3,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Runner/CommandLine.h"
 #include "tests/Files/Runner/GameFileFixture.h"
 
 #include <cstring>
@@ -150,6 +151,39 @@ TEST_F(GameFileTest, DefaultSectionOfOptionsIni)
     EXPECT_EQ(g_DebugOverlayFlags, 2);
     EXPECT_EQ(debugOn, 1);
     EXPECT_FALSE(g_ScriptCallTrace);
+}
+
+TEST(OptionsIniWindows, EachKeyUnlessTheCommandLineFixedIt)
+{
+    auto read = [](const char* text) {
+        CIniFile ini;
+        ini.OpenFromText(text);
+        Option_ReadIniWindows(&ini);
+    };
+    g_VertexBufferMethod = 0;
+    g_NoVertexBuffer = false;
+    read("[Windows]\nVertexBufferMethod=3\n"); // no such method: both flags stay
+    EXPECT_EQ(g_VertexBufferMethod, 0);
+    EXPECT_FALSE(g_NoVertexBuffer);
+    read("[Windows]\nVertexBufferMethod=2\nAlternateSyncMethod=yes\nSleepMargin=-4\n");
+    EXPECT_EQ(g_VertexBufferMethod, 2);
+    EXPECT_TRUE(g_NoVertexBuffer);
+    EXPECT_FALSE(g_ManualVSync); // "yes" has no digits: 0
+    EXPECT_EQ(Clock_GetSleepMargin(), 0);
+    read("[Windows]\nAlternateSyncMethod=1\nSleepMargin=7\n");
+    EXPECT_TRUE(g_ManualVSync);
+    EXPECT_EQ(Clock_GetSleepMargin(), 7);
+
+    g_VertexBufferMethodFixed = true;
+    g_SleepMarginFromCommandLine = true;
+    read("[Windows]\nVertexBufferMethod=1\nSleepMargin=3\n");
+    EXPECT_EQ(g_VertexBufferMethod, 2);
+    EXPECT_EQ(Clock_GetSleepMargin(), 7);
+    Option_ReadIniWindows(nullptr);
+
+    g_VertexBufferMethodFixed = g_SleepMarginFromCommandLine = g_ManualVSync = g_NoVertexBuffer = false;
+    g_VertexBufferMethod = 0;
+    Clock_SetSleepMargin(10);
 }
 
 TEST_F(GameFileTest, NoErrorsSwitchOutlivesTheOptionDefaults)
