@@ -236,7 +236,7 @@ bool IO_LoadVirtualKeys(IBuffer* buffer)
         if (i < IO_VIRTUAL_KEY_SLOTS) kept.push_back(slot);
     }
     std::memset(g_keys, 0, sizeof g_keys);
-    std::memcpy(g_keys, kept.data(), kept.size() * sizeof(VirtualKey));
+    if (!kept.empty()) std::memcpy(g_keys, kept.data(), kept.size() * sizeof(VirtualKey));
     g_count = int32_t(kept.size());
     return true;
 }
