@@ -63,7 +63,10 @@ int Dialog_ButtonBox(const char* text, const char* title, const DialogButton* bu
 {
     int first = count > 0 ? buttons[0].id : -1;
     std::string labels;
-    for (int i = 0; i < count; i++) labels += (i ? "|" : "") + std::string(buttons[i].label);
+    for (int i = 0; i < count; i++) {
+        if (i) labels += '|';
+        labels += buttons[i].label;
+    }
     if (ScriptedDialog_Forced() || System_IsHeadless() || count <= 0 || count > 8)
         return ScriptedDialog_ButtonBox(text, title, first, labels.c_str());
 
