@@ -7,7 +7,6 @@
 #include "Files/Code/Value.h"
 #include "Files/IO/IO.h"
 #include "Files/Run/Run.h"
-#include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"

@@ -9,8 +9,6 @@
 #include "Files/Code/Conversion.h"
 #include "Files/IO/IO_Hooks.h"
 #include "Files/IO/Platform.h"
-#include "Host/Window/Window.h"
-#include "Win32/MainWindow.h"
 
 #include <cstdio>
 #include <cstring>

@@ -20,67 +20,36 @@ int32_t Rounded(const ScriptValue* value)
     return int32_t(nearest);
 }
 
-bool GetMouseX(CInstance*, int32_t, ScriptValue* out)
+int32_t MouseX()
 {
     int32_t x = 0, y = 0;
     Input_GetRoomMouse(0, &x, &y);
-    ScriptValue_SetReal(out, x);
-    return true;
+    return x;
 }
 
-bool GetMouseY(CInstance*, int32_t, ScriptValue* out)
+int32_t MouseY()
 {
     int32_t x = 0, y = 0;
     Input_GetRoomMouse(0, &x, &y);
-    ScriptValue_SetReal(out, y);
+    return y;
+}
+
+int32_t MouseButton() { return IO_GetMouseButton(0); }
+void SetMouseButton(int32_t button) { IO_SetMouseButton(button, 0); }
+int32_t MouseLastButton() { return IO_GetMouseLastButton(0); }
+void SetMouseLastButton(int32_t button) { IO_SetMouseLastButton(button, 0); }
+
+template <int32_t (*Read)()>
+bool GetNumber(CInstance*, int32_t, ScriptValue* out)
+{
+    ScriptValue_SetReal(out, Read());
     return true;
 }
 
-bool GetMouseButton(CInstance*, int32_t, ScriptValue* out)
+template <void (*Write)(int32_t)>
+bool SetRounded(CInstance*, int32_t, const ScriptValue* value)
 {
-    ScriptValue_SetReal(out, IO_GetMouseButton(0));
-    return true;
-}
-
-bool SetMouseButton(CInstance*, int32_t, const ScriptValue* value)
-{
-    IO_SetMouseButton(Rounded(value), 0);
-    return true;
-}
-
-bool GetMouseLastButton(CInstance*, int32_t, ScriptValue* out)
-{
-    ScriptValue_SetReal(out, IO_GetMouseLastButton(0));
-    return true;
-}
-
-bool SetMouseLastButton(CInstance*, int32_t, const ScriptValue* value)
-{
-    IO_SetMouseLastButton(Rounded(value), 0);
-    return true;
-}
-
-bool GetKey(CInstance*, int32_t, ScriptValue* out)
-{
-    ScriptValue_SetReal(out, IO_GetCurrentKey());
-    return true;
-}
-
-bool SetKey(CInstance*, int32_t, const ScriptValue* value)
-{
-    IO_SetCurrentKey(Rounded(value));
-    return true;
-}
-
-bool GetLastKey(CInstance*, int32_t, ScriptValue* out)
-{
-    ScriptValue_SetReal(out, IO_GetLastKey());
-    return true;
-}
-
-bool SetLastKey(CInstance*, int32_t, const ScriptValue* value)
-{
-    IO_SetLastKey(Rounded(value));
+    Write(Rounded(value));
     return true;
 }
 
@@ -118,12 +87,12 @@ bool SetString(CInstance*, int32_t, const ScriptValue* value)
 
 void Variable_RegisterInput()
 {
-    Variable_BuiltIn_Add("mouse_x", GetMouseX, nullptr);
-    Variable_BuiltIn_Add("mouse_y", GetMouseY, nullptr);
-    Variable_BuiltIn_Add("mouse_button", GetMouseButton, SetMouseButton);
-    Variable_BuiltIn_Add("mouse_lastbutton", GetMouseLastButton, SetMouseLastButton);
-    Variable_BuiltIn_Add("keyboard_key", GetKey, SetKey);
-    Variable_BuiltIn_Add("keyboard_lastkey", GetLastKey, SetLastKey);
+    Variable_BuiltIn_Add("mouse_x", GetNumber<MouseX>, nullptr);
+    Variable_BuiltIn_Add("mouse_y", GetNumber<MouseY>, nullptr);
+    Variable_BuiltIn_Add("mouse_button", GetNumber<MouseButton>, SetRounded<SetMouseButton>);
+    Variable_BuiltIn_Add("mouse_lastbutton", GetNumber<MouseLastButton>, SetRounded<SetMouseLastButton>);
+    Variable_BuiltIn_Add("keyboard_key", GetNumber<IO_GetCurrentKey>, SetRounded<IO_SetCurrentKey>);
+    Variable_BuiltIn_Add("keyboard_lastkey", GetNumber<IO_GetLastKey>, SetRounded<IO_SetLastKey>);
     Variable_BuiltIn_Add("keyboard_lastchar", GetLastChar, SetLastChar);
     Variable_BuiltIn_Add("keyboard_string", GetString, SetString);
 }

@@ -2,10 +2,8 @@
 // layer, tracking focus, size and capture, and ending the loop on close.
 #include "Win32/MainWindow.h"
 
-#include "Files/IO/IO.h"
-#include "Files/IO/Platform.h"
 #include "Files/Runner/Exit.h"
-#include "Host/Window/Headless/HeadlessWindow.h"
+#include "support/InputFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -35,38 +33,8 @@ TEST(MainWindowFit, HeaderSizeFitsTheScreen)
     }
 }
 
-namespace {
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        window = static_cast<HeadlessWindow*>(Window_Host());
-        ASSERT_NE(window, nullptr);
-        window->Reset();
-        Window_ResetState();
-        IO_Init();
-        IO_StartStep(); // the first step hands the step side to the window side
-        MainWindowSettings settings;
-        settings.width = 320;
-        settings.height = 240;
-        settings.infoFlags = INFO_SHOW_CURSOR;
-        settings.title = "Game";
-        ASSERT_TRUE(Window_Create(settings));
-        window->PumpMessages(); // the creation-time size message
-    }
-    void TearDown() override
-    {
-        Window_Destroy();
-        window->PumpMessages();
-        window->Reset();
-        Window_ResetState();
-        IO_End();
-        Platform_ResetState();
-        g_LaunchedByLauncher = false;
-    }
-    HeadlessWindow* window = nullptr;
-};
-} // namespace
+// Each test starts with a fresh main window of 320 x 240 titled "Game" and fresh input.
+using MainWindowTest = InputTest;
 
 TEST_F(MainWindowTest, CreatesAtTheHeaderSizeWithTitleAndCursor)
 {

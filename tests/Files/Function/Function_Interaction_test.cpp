@@ -5,9 +5,10 @@
 #include "Files/Code/Function.h"
 #include "Files/Run/Run.h"
 #include "Host/System/System.h"
+#include "support/BuiltinCalls.h"
 #include "support/FakeClock.h"
 #include "support/ScriptValues.h"
-#include "tests/Files/IO/InputFixture.h"
+#include "support/InputFixture.h"
 
 #include <functional>
 #include <vector>
@@ -20,12 +21,7 @@ TestValue Call(const char* name, std::vector<TestValue> args = {})
 {
     int32_t index = -1;
     if (!Function_Find(name, &index)) Function_RegisterInteraction();
-    EXPECT_TRUE(Function_Find(name, &index)) << name;
-    std::vector<ScriptValue*> pointers;
-    for (TestValue& arg : args) pointers.push_back(&arg);
-    TestValue result;
-    Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
-    return result;
+    return CallBuiltin(name, std::move(args));
 }
 
 double Number(const char* name, std::vector<TestValue> args = {}) { return Call(name, std::move(args)).real; }

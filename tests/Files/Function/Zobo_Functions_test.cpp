@@ -5,16 +5,17 @@
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Error.h"
+#include "Files/IO/PlatformDevice.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
-#include "Files/IO/PlatformDevice.h"
+#include "support/BuiltinCalls.h"
+#include "support/InputFixture.h"
 #include "support/SaveAreaFixture.h"
 #include "support/ScriptValues.h"
-#include "tests/Files/IO/InputFixture.h"
 
 #include <cstdlib>
 #include <optional>
@@ -27,12 +28,7 @@ TestValue Call(const char* name, std::vector<TestValue> args = {})
 {
     int32_t index = -1;
     if (!Function_Find(name, &index)) Function_RegisterZobo();
-    EXPECT_TRUE(Function_Find(name, &index)) << name;
-    std::vector<ScriptValue*> pointers;
-    for (TestValue& arg : args) pointers.push_back(&arg);
-    TestValue result;
-    Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
-    return result;
+    return CallBuiltin(name, std::move(args));
 }
 
 double Number(const char* name, std::vector<TestValue> args = {}) { return Call(name, std::move(args)).real; }

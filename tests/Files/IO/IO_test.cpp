@@ -7,7 +7,7 @@
 #include "Files/Code/CodeConstant.h"
 #include "Files/Variable/Variable.h"
 #include "support/ScriptValues.h"
-#include "tests/Files/IO/InputFixture.h"
+#include "support/InputFixture.h"
 
 #include <cstdio>
 #include <filesystem>

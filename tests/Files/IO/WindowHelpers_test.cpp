@@ -5,7 +5,7 @@
 #include "Files/Code/Function.h"
 #include "Host/Dialog/Dialog.h"
 #include "support/ScriptValues.h"
-#include "tests/Files/IO/InputFixture.h"
+#include "support/InputFixture.h"
 
 #include <sys/resource.h>
 #include <thread>

@@ -6,6 +6,7 @@
 #include "Files/IO/IO_Hooks.h"
 #include "Files/IO/Platform.h"
 #include "Files/Runner/CommandLine.h"
+#include "Files/Runner/Exit.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
 #include "Win32/MainWindow.h"
 
@@ -24,6 +25,8 @@ protected:
         MainWindowSettings settings;
         settings.width = 320;
         settings.height = 240;
+        settings.infoFlags = INFO_SHOW_CURSOR;
+        settings.title = "Game";
         ASSERT_TRUE(Window_Create(settings));
         window->PumpMessages();
     }
@@ -38,6 +41,7 @@ protected:
         Platform_ResetState();
         g_RecordInput = g_PlaybackInput = false;
         g_InputRecordingFile.clear();
+        g_LaunchedByLauncher = false;
     }
 
     // As the main loop does: the messages after the last frame, the snapshot, the step.
