@@ -237,7 +237,7 @@ void Mouse_CheckButtonReleasedOnDevice(ScriptValue* result, int32_t button, int3
 
 void Function_RegisterInteraction()
 {
-    // The dialog caption of the dialogs comes first, with the dialogs.
+    // The dialogs' caption is set up first here, once the dialogs are built.
     for (const Registration& r : kInputBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
     // The dialog, file-chooser, message, splash and high-score builtins follow here, then
     // the joystick builtins, and in version-2 games the gesture builtins.

@@ -29,7 +29,7 @@ void IO_OnWheelDown();
 // ---- life cycle and the step ----
 
 // Clears all state, opens the recording file of "-record" or "-playback", makes the
-// virtual-key table.
+// virtual-key table unless options.ini made it already.
 void IO_Init();
 // Shuts the gamepads down, closes the recording file, frees the virtual keys.
 void IO_End();
@@ -102,7 +102,7 @@ struct VirtualKey {
     int32_t button; // mouse button produced when key is 0
 };
 
-// The table's slot count (handles are 1 to it); 0 before IO_Init.
+// The table's slot count (handles are 1 to it); 0 until options.ini or IO_Init makes it.
 int32_t IO_VirtualKeyCount();
 // The slot, null outside the table.
 VirtualKey* IO_GetVirtualKey(int32_t slot);
