@@ -3,7 +3,7 @@
 #include "Win32/Entry.h"
 
 #include "Files/Base/Clock.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/IO/IO.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/AtFiles.h"
 #include "Files/Runner/CommandLine.h"
@@ -78,7 +78,7 @@ bool Entry_StartRun()
 bool Entry_Frame()
 {
     if (!g_RunFlag) return false;
-    IO_CALL(takeEventBlock);
+    IO_TakeEventSnapshot();
     Run_Frame();
     Runner_PumpMessages();
     if (g_FrameLimit > 0 && ++g_frames >= g_FrameLimit) g_RunFlag = false;

@@ -66,7 +66,6 @@ struct RunHooks {
     void (*collectorTick)() = nullptr;        // the collector's per-step work
     void (*forceGpuState)() = nullptr;
     void (*deferredSaveLoad)() = nullptr;     // whole-game save or load requested by a buffer operation
-    void (*platformStep)() = nullptr;         // the maker's platform family
     bool (*freezeWhileInactive)() = nullptr;  // true: the step stops here this frame
     void (*roomUpdate)() = nullptr;           // animated backgrounds
     void (*networkPoll)() = nullptr;          // network and the Steam link's callbacks

@@ -4,7 +4,10 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
+#include "Files/IO/IO.h"
 #include "Files/IO/IO_Hooks.h"
+#include "Files/IO/InputEvents.h"
+#include "Files/IO/Platform.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -51,8 +54,8 @@ void Run_Step()
     Call(g_RunHooks.collectorTick);
     Call(g_RunHooks.forceGpuState);
     Call(g_RunHooks.deferredSaveLoad);
-    IO_CALL(startStep);
-    Call(g_RunHooks.platformStep);
+    IO_StartStep();
+    Platform_FrameUpdate();
     if (g_Options.freezeWhenInactive && !g_WindowHasFocus) return;
 
     bool anyTimeline = false;
@@ -69,11 +72,11 @@ void Run_Step()
     }
     Run_AlarmPass();
     if (FlushAndCheck()) return;
-    IO_CALL(keyboardEvents);
+    Input_KeyboardEvents();
     if (FlushAndCheck()) return;
-    IO_CALL(gamepadMouseEvents);
+    Call(g_IOHooks.gamepadMouseEvents);
     if (FlushAndCheck()) return;
-    IO_CALL(gestureEvents);
+    Gesture_Update();
     if (FlushAndCheck()) return;
     Instance_StepEvents(STEP_NORMAL);
     if (FlushAndCheck()) return;
@@ -126,7 +129,7 @@ int32_t Run_Frame()
     Host::IGpu* gpu = Host::Gpu_Host();
     if (gpu) gpu->BeginFrame();
     Run_Step();
-    IO_CALL(endStep);
+    IO_DrawVirtualKeys();
     if (gpu) {
         // The frame presents even when a room change cut its step short.
         gpu->EndFrame();

@@ -6,7 +6,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Random.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/IO/IO.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -211,7 +211,7 @@ void Run_Init()
 void Run_StartRoom(int32_t index, bool first)
 {
     g_RoomChangeCode = ROOM_CHANGE_NONE;
-    if (first) IO_CALL(clear);
+    if (first) IO_Clear();
     CRoom* source = Room_Get(index);
     bool known = index >= 0 && (size_t(index) < g_rooms.size() && g_rooms[size_t(index)]);
     if (!source && !known) {
@@ -324,7 +324,7 @@ void Run_EndGame()
 void Run_LoadPendingGame()
 {
     g_RoomChangeCode = ROOM_CHANGE_NONE;
-    IO_CALL(clear);
+    IO_Clear();
 }
 
 void Run_FreeRooms()

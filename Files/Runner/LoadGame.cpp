@@ -9,6 +9,7 @@
 #include "Files/Code/CodeLink.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/DebugInfo.h"
@@ -75,7 +76,7 @@ void ReadOptionsIni(const std::string& path)
     StartupConsole->Output("INIFile %s Exists, loading....\n", ini.c_str());
     auto* file = new CIniFile(ini.c_str(), true);
     Option_SetIni(file);
-    if (g_LoadGameHooks.readVirtualButtons) g_LoadGameHooks.readVirtualButtons(file);
+    IO_ReadVirtualButtons(file);
     Option_ReadIniDefault(file);
 }
 
@@ -111,6 +112,13 @@ const char* RunnerLoadGame_GetDataFilePath() { return g_dataFilePath.c_str(); }
 uint8_t* RunnerLoadGame_Data() { return g_data; }
 uint32_t RunnerLoadGame_Length() { return g_length; }
 
+std::optional<std::string> Runner_ChooseGameFile()
+{
+    std::optional<std::string> chosen = Host::Dialog_OpenFile("All Files (*.*)", "*.*", true);
+    IO_Clear();
+    return chosen;
+}
+
 bool RunnerLoadGame()
 {
     StartupConsole->Output("RunnerLoadGame: %s\n", g_dataFilePath.c_str());
@@ -122,9 +130,8 @@ bool RunnerLoadGame()
         Host::Files_GetExecutablePath(path);
     } else if (!g_dataFilePath.empty()) {
         path = g_dataFilePath;
-    } else if (!Error_IsHeadless() && g_LoadGameHooks.chooseDataFile) {
-        const char* answer = g_LoadGameHooks.chooseDataFile();
-        if (answer) path = answer;
+    } else if (!Error_IsHeadless()) {
+        if (std::optional<std::string> chosen = Runner_ChooseGameFile()) path = *chosen;
     }
     if (path.empty() && !g_link.builtInData) {
         EndGame();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class CInstance;
 class CIniFile;
@@ -43,12 +45,8 @@ struct LoadGameHooks {
     int32_t (*createTexture)(const uint8_t* image, uint32_t available, uint32_t flags, uint32_t marker) = nullptr;
     void (*remapTextureGroups)() = nullptr;
 
-    // RunnerLoadGame: the open-file dialog (null: no answer), game_end, and the
-    // options.ini sections other subsystems read ([Windows], the virtual buttons).
-    const char* (*chooseDataFile)() = nullptr;
+    // RunnerLoadGame: game_end.
     void (*gameEnd)() = nullptr;
-    void (*readWindowsSection)(CIniFile* ini) = nullptr;
-    void (*readVirtualButtons)(CIniFile* ini) = nullptr;
     // options.ini "Debug" on: the physics assertion hook (as -debug).
     void (*debugSwitchedOn)() = nullptr;
     // The options' window colour, given to the window at once.
@@ -75,6 +73,10 @@ const char* RunnerLoadGame_GetDataFilePath();
 // information, loads the file. False when no data could be had (the game has then been
 // ended: a message box, game_end); the pre-scan is start-up's next step.
 bool RunnerLoadGame();
+// The open-file chooser that start-up shows when no game file was found: the chosen
+// path in UTF-8, or nothing when the player cancelled.
+std::optional<std::string> Runner_ChooseGameFile();
+
 // The block RunnerLoadGame loaded (null before) and its length.
 uint8_t* RunnerLoadGame_Data();
 uint32_t RunnerLoadGame_Length();

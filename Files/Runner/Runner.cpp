@@ -13,7 +13,9 @@
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Zobo_Functions.h"
+#include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
@@ -41,6 +43,7 @@
 bool g_RestartFlag = false;
 bool g_PlayerRestarted = false;
 bool g_StartUpFailed = false;
+bool g_RuntimeChecks = true;
 int64_t g_FrameLimit = 0;
 
 namespace {
@@ -165,6 +168,13 @@ bool Runner_SetPendingLaunch(const char* gameFile, const char* exitFile, const c
 
 bool Runner_HasPendingLaunch() { return g_launch.pending; }
 
+void Function_SetReleaseMode(bool checks)
+{
+    g_RuntimeChecks = checks;
+    Function_SwapGridAccessors(checks);
+    // The vertex writers are switched here too, with the vertex buffers.
+}
+
 void InitLUMFunctions()
 {
     // Families that are not built yet keep their place in the order with nothing to add.
@@ -180,7 +190,7 @@ void InitLUMFunctions()
         {"Action..", nullptr},
         {"File..", Ini_RegisterFunctions},
         {"Resource..", Function_RegisterRoom},
-        {"Interaction..", nullptr},
+        {"Interaction..", Function_RegisterInteraction},
         {"3D..", nullptr},
         {"Particle..", nullptr},
         {"Misc..", nullptr},
@@ -191,7 +201,7 @@ void InitLUMFunctions()
         {"Buffers..", nullptr},
         {"Networking..", nullptr},
         {"Shaders..", nullptr},
-        {"Zobo..", nullptr},
+        {"Zobo..", Function_RegisterZobo},
     };
     for (const Family& family : kFamilies) {
         StartupConsole->Output("%s", family.announced);
@@ -207,7 +217,8 @@ bool Runner_InitList()
     InstallRunHooks();
     Clock_Init();
     CRC32_InitTable();
-    IO_CALL(clear);
+    IO_Clear();
+    Variable_RegisterBuiltIns();
     Code_Constant_InitTable();
     Instance_ClearPendingLists();
     Runner_PumpMessages();
@@ -286,7 +297,7 @@ void Runner_StartUp()
         return;
     }
     StartupConsole->Output("IO Init\n");
-    IO_CALL(init);
+    IO_Init();
     StartupConsole->Output("Process Messages\n");
     Runner_PumpMessages();
     StartupConsole->Output("Splash!\n");
@@ -305,7 +316,7 @@ void Runner_StartUp()
     }
 }
 
-void Runner_EndServices() { IO_CALL(end); }
+void Runner_EndServices() { IO_End(); }
 
 void Runner_Shutdown()
 {

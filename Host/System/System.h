@@ -46,6 +46,13 @@ const char* System_GetEnvironment(const char* name);
 // True when QUORVANE_HEADLESS=1 is set: no window, no dialogs, null devices.
 bool System_IsHeadless();
 
+// set_program_priority: the process's priority class (0 idle, 1 normal, 2 high, 3 real
+// time) with the calling thread's priority inside it (-15 idle to 15 time critical), as
+// far as the system lets the program go; false when it refused.
+bool System_SetProgramPriority(int processClass, int threadPriority);
+// True when an interface other than loopback is up and has an address.
+bool System_IsNetworkConnected();
+
 // Run-time libraries; null on failure.
 void* Library_Open(const char* path);
 void* Library_Symbol(void* library, const char* name);

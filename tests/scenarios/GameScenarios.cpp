@@ -7,7 +7,7 @@
 //   randomize_repeats  two runs on the fake clock draw the same numbers after randomize
 // Usage: quorvane_game_scenarios NAME
 #include "Files/Code/Code.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/IO/IO.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/RoomTable.h"
@@ -125,8 +125,6 @@ std::string WriteSmallGame(const std::filesystem::path& folder)
     return df.WriteToFile(path) ? path : std::string();
 }
 
-std::vector<int32_t> g_keysDown;
-
 // ---- scenarios ----
 
 void StandInLinks()
@@ -171,7 +169,6 @@ void SmallGame()
     std::filesystem::create_directories(folder);
     GameHarness harness({WriteSmallGame(folder), SmallProvider, {}});
     Expect(harness.Start(), "the small game starts against its own table");
-    g_IOHooks.onKeyDown = [](int32_t key, bool) { g_keysDown.push_back(key); };
 
     Expect(harness.Step(5), "five frames run");
     Expect(RealOf(harness.Global("ticks")) == 5, "the Step event counted five ticks in a global");
@@ -184,12 +181,13 @@ void SmallGame()
 
     harness.KeyDown(0x41);
     harness.Step(1);
+    bool held = IO_KeyDown(0x41);
     harness.KeyUp(0x41);
-    Expect(g_keysDown == std::vector<int32_t>{0x41}, "an injected key reaches the window procedure");
+    harness.Step(1);
+    Expect(held && !IO_KeyDown(0x41), "an injected key reaches the window procedure and the key state");
 
     int width = 0, height = 0;
     Expect(harness.Screenshot(&width, &height).empty(), "no screenshot without a device that reads back");
-    g_IOHooks.onKeyDown = nullptr;
     Expect(harness.End() == 0, "the run ends with exit code 0");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -3,10 +3,14 @@
 // Usage: quorvane_scenarios NAME (one scenario per process).
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
+#include "Files/IO/Platform.h"
+#include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
 #include "Host/Gpu/Gpu.h"
+#include "Host/Window/Headless/HeadlessWindow.h"
+#include "Host/Window/Window.h"
 #include "Win32/Entry.h"
 #include "tools/datafile/DataFile.h"
 
@@ -43,7 +47,16 @@ void A_GameStart(CInstance* self, CInstance*)
     g_runs++;
 }
 void A_RoomStart(CInstance* self, CInstance*) { Log("RoomStart", self); }
-void A_BeginStep(CInstance* self, CInstance*) { Log("BeginStep", self); }
+void InjectInputFor(int32_t step);
+
+void A_BeginStep(CInstance* self, CInstance*)
+{
+    Log("BeginStep", self);
+    // Injected now, the input is pumped after this frame and seen by the next step.
+    InjectInputFor(g_StepCounter + 2);
+    if (g_scenario == "input_pause_event" && Platform_IsPaused())
+        g_log.push_back("ev step " + std::to_string(g_StepCounter + 1) + " paused");
+}
 void A_Alarm0(CInstance* self, CInstance*) { Log("Alarm0", self); }
 void A_Step(CInstance* self, CInstance*)
 {
@@ -75,6 +88,19 @@ void P_RoomStart(CInstance* self, CInstance*)
     self->m_x = 42;
 }
 void P_RoomEnd(CInstance* self, CInstance*) { Log("P RoomEnd", self); }
+// objI: a square of 20 pixels around its position, every input event logged.
+void I_Create(CInstance* self, CInstance*)
+{
+    self->m_bboxLeft = int32_t(self->m_x) - 10;
+    self->m_bboxTop = int32_t(self->m_y) - 10;
+    self->m_bboxRight = int32_t(self->m_x) + 10;
+    self->m_bboxBottom = int32_t(self->m_y) + 10;
+}
+void I_Event(CInstance* self, CInstance*)
+{
+    g_log.push_back("ev step " + std::to_string(g_StepCounter + 1) + " " + std::to_string(self->m_id) + " (" +
+                    std::to_string(g_EventType) + "," + std::to_string(g_EventNumber) + ")");
+}
 void Room0Creation(CInstance*, CInstance*) { Log("Room0Creation", nullptr); }
 void Instance1Creation(CInstance* self, CInstance*) { Log("InstanceCreation", self); }
 void Room1Creation(CInstance*, CInstance*) { Log("Room1Creation", nullptr); }
@@ -83,7 +109,7 @@ void GameEndCode(CInstance*, CInstance*) { Log("GameEndCode", nullptr); }
 enum Code : int32_t {
     A_PRECREATE, A_CREATE, A_GAMESTART, A_ROOMSTART, A_BEGINSTEP, A_ALARM0, A_STEP, A_ENDSTEP, A_DRAW,
     A_DRAWGUI, A_ROOMEND, A_GAMEEND, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC, GAMEEND_CC,
-    CODE_COUNT
+    I_CREATE, I_EVENT, CODE_COUNT
 };
 
 const CompiledFunction kTable[CODE_COUNT] = {
@@ -106,6 +132,8 @@ const CompiledFunction kTable[CODE_COUNT] = {
     {"lum_Instance_100001_Create", Instance1Creation},
     {"lum_Room_room1_Create", Room1Creation},
     {"lum_GameEnd_0", GameEndCode},
+    {"lum_Object_objI_Create_0", I_Create},
+    {"lum_Object_objI_Input", I_Event},
 };
 
 void Provider(CompiledCodeLink* link)
@@ -116,10 +144,26 @@ void Provider(CompiledCodeLink* link)
 
 // ---- the data file ----
 
+// objI's input events, by scenario.
+std::vector<datafile::Event> InputEvents()
+{
+    std::vector<datafile::Event> events = {{0, 0, I_CREATE}};
+    std::vector<std::pair<int32_t, int32_t>> listened;
+    if (g_scenario == "input_keyboard_events") {
+        // A and a key code above 128, the summaries of the three types.
+        listened = {{5, 65}, {9, 65}, {10, 65}, {9, 186}, {10, 186}, {5, 0}, {5, 1}, {9, 0}, {9, 1}, {10, 0}, {10, 1}};
+    } else if (g_scenario.rfind("input_mouse_events", 0) == 0) {
+        for (int32_t sub : {0, 3, 4, 7, 10, 11, 12, 13, 50, 53, 56, 60}) listened.push_back({6, sub});
+    }
+    for (auto [type, sub] : listened) events.push_back({uint32_t(type), sub, I_EVENT});
+    return events;
+}
+
 datafile::DataFile Game(bool twoRooms, bool persistent)
 {
     datafile::DataFile df;
-    df.header.majorVersion = 1; // room speed paces the frames
+    // Room speed paces the frames; the version-2 run orders the mouse press first.
+    df.header.majorVersion = g_scenario == "input_mouse_events_v2" ? 2 : 1;
     df.strings = {"scenario"};
     for (const CompiledFunction& f : kTable) {
         datafile::CodeEntry entry;
@@ -138,6 +182,10 @@ datafile::DataFile Game(bool twoRooms, bool persistent)
     p.persistent = true;
     p.events = {{0, 0, P_CREATE}, {7, 4, P_ROOMSTART}, {7, 5, P_ROOMEND}};
     df.objects.push_back(p);
+    datafile::Object input;
+    input.name = "objI";
+    input.events = InputEvents();
+    df.objects.push_back(input);
 
     datafile::Room room0;
     room0.name = "room0";
@@ -153,6 +201,16 @@ datafile::DataFile Game(bool twoRooms, bool persistent)
         keeper.object = 1;
         keeper.id = 100002;
         room0.instances.push_back(keeper);
+    }
+    if (g_scenario.rfind("input_", 0) == 0) {
+        for (auto [id, x, y] : {std::tuple{100004, 100, 100}, std::tuple{100005, 300, 300}}) {
+            datafile::RoomInstance watcher;
+            watcher.object = 2;
+            watcher.id = id;
+            watcher.x = x;
+            watcher.y = y;
+            room0.instances.push_back(watcher);
+        }
     }
     df.rooms.push_back(room0);
     df.header.roomOrder = {0};
@@ -172,6 +230,61 @@ datafile::DataFile Game(bool twoRooms, bool persistent)
     df.gameEnd = {GAMEEND_CC};
     df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
     return df;
+}
+
+// ---- input, injected as a player would make it ----
+
+void InjectInputFor(int32_t step)
+{
+    auto* window = static_cast<Host::HeadlessWindow*>(Host::Window_Host());
+    if (g_scenario == "input_keyboard_events") {
+        if (step == 2) window->InjectKey('A', true);
+        if (step == 3 || step == 4) window->InjectKey('A', true, 0, false, true); // held: repeats
+        if (step == 5) window->InjectKey('A', false);
+        if (step == 7) {
+            window->InjectKey(Host::VK_OEM_1, true);
+            window->InjectKey(Host::VK_OEM_1, false);
+        }
+    } else if (g_scenario.rfind("input_mouse_events", 0) == 0) {
+        if (step == 2) {
+            window->InjectMouseMove(100, 100); // onto the first watcher
+            window->InjectMouseButton(1, true, 100, 100);
+        }
+        if (step == 4) window->InjectMouseButton(1, false, 100, 100);
+        if (step == 5) {
+            window->InjectMouseMove(200, 200); // onto neither
+            window->InjectWheel(120);
+        }
+    } else if (g_scenario == "input_pause_event" && step == 2) {
+        window->InjectFocus(true);
+        window->InjectFocus(false); // to another program
+    }
+}
+
+// The "ev" lines: (instance, type, subtype) of each input event, step by step.
+std::vector<std::string> EventLines()
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : g_log)
+        if (line.rfind("ev ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// Each step's events, each performed on the listed instances in their order.
+struct StepEvents {
+    int step;
+    std::vector<std::pair<std::pair<int, int>, std::vector<int>>> events;
+};
+
+std::vector<std::string> Expand(const std::vector<StepEvents>& steps)
+{
+    std::vector<std::string> lines;
+    for (const StepEvents& s : steps)
+        for (const auto& [event, instances] : s.events)
+            for (int id : instances)
+                lines.push_back("ev step " + std::to_string(s.step) + " " + std::to_string(id) + " (" +
+                                std::to_string(event.first) + "," + std::to_string(event.second) + ")");
+    return lines;
 }
 
 // ---- running and checking ----
@@ -247,7 +360,7 @@ int main(int argc, char** argv)
     std::string data = (folder / "game.win").string();
     Code_SetCompiledCodeProvider(Provider);
 
-    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit";
+    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario.rfind("input_", 0) != 0;
     bool persistent = g_scenario == "persistent_survives_switch";
     if (!Game(twoRooms, persistent).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
@@ -301,6 +414,47 @@ int main(int argc, char** argv)
         Runner_SetExitHook(HeadlessExit);
         Run(data, {"-headless"}, 100);
         Expect(false, "-headless returns from the entry");
+    } else if (g_scenario == "input_keyboard_events") {
+        Run(data, {}, 7);
+        const std::vector<int> both = {100004, 100005};
+        auto quiet = [&](int step) {
+            return StepEvents{step, {{{5, 0}, both}, {{9, 0}, both}, {{10, 0}, both}}};
+        };
+        auto held = [&](int step) {
+            return StepEvents{step, {{{5, 65}, both}, {{5, 1}, both}, {{9, 0}, both}, {{10, 0}, both}}};
+        };
+        std::vector<StepEvents> expected = {
+            quiet(1),
+            {2, {{{5, 65}, both}, {{9, 65}, both}, {{5, 1}, both}, {{9, 1}, both}, {{10, 0}, both}}},
+            held(3),
+            held(4),
+            {5, {{{10, 65}, both}, {{5, 0}, both}, {{9, 0}, both}, {{10, 1}, both}}},
+            quiet(6),
+            {7, {{{9, 186}, both}, {{10, 186}, both}, {{5, 1}, both}, {{9, 1}, both}, {{10, 1}, both}}},
+        };
+        Expect(EventLines() == Expand(expected), "keyboard events step by step");
+    } else if (g_scenario == "input_mouse_events_v1" || g_scenario == "input_mouse_events_v2") {
+        Run(data, {}, 6);
+        const std::vector<int> both = {100004, 100005}, under = {100004};
+        std::vector<std::pair<std::pair<int, int>, std::vector<int>>> held = {{{6, 0}, under}, {{6, 50}, both}};
+        std::vector<std::pair<std::pair<int, int>, std::vector<int>>> press = {
+            {{6, 4}, under}, {{6, 12}, both}, {{6, 53}, both}};
+        // A version-2 game sees the press before the held event of its step.
+        auto step2 = g_scenario == "input_mouse_events_v2" ? press : held;
+        auto& second = g_scenario == "input_mouse_events_v2" ? held : press;
+        step2.insert(step2.end(), second.begin(), second.end());
+        step2.push_back({{6, 10}, under});
+        std::vector<StepEvents> expected = {
+            {2, step2},
+            {3, held},
+            {4, {{{6, 3}, under}, {{6, 7}, under}, {{6, 13}, both}, {{6, 56}, both}}},
+            {5, {{{6, 11}, under}, {{6, 60}, both}}},
+        };
+        Expect(EventLines() == Expand(expected), "mouse events step by step, enter and leave once each");
+    } else if (g_scenario == "input_pause_event") {
+        Run(data, {}, 4);
+        Expect(EventLines() == std::vector<std::string>{"ev step 2 paused"},
+               "os_is_paused for exactly the step after the focus went to another program");
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);
         Expect(Count("Step 100001") == 3, "QUORVANE_FRAMES=3 runs three frames");

@@ -2,6 +2,7 @@
 // the debug information, the prepare steps and their failures.
 #include "Files/Runner/LoadGame.h"
 
+#include "Files/IO/IO.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Script/Script.h"
@@ -85,6 +86,33 @@ TEST_F(LoadGameTest, MissingFileShowsTheMessageAndEndsTheGame)
     RunnerLoadGame_SetDataFilePath(nullptr);
     EXPECT_FALSE(RunnerLoadGame());
     EXPECT_EQ(ended, 2);
+}
+
+TEST_F(LoadGameTest, WithoutAGameFileTheChooserAsksForOneAndCancelEndsTheGame)
+{
+    static int ended = 0;
+    ended = 0;
+    g_LoadGameHooks.gameEnd = [] { ended++; };
+    std::string chosen = (folder / "j\xC3\xA9u.win").string(); // a name beyond single bytes
+    ASSERT_TRUE(datafile::DataFile::Minimal().WriteToFile(chosen));
+    Code_SetCompiledCodeProvider(MinimalProvider);
+    Error_SetHeadless(false); // a player is there to answer
+    Host::Dialog_UseScripted({});
+    Host::Dialog_QueueFile(chosen.c_str());
+    IO_SetKeyboardString("typed in the chooser");
+
+    RunnerLoadGame_SetDataFilePath(nullptr);
+    ASSERT_TRUE(RunnerLoadGame());
+    EXPECT_EQ(std::string(RunnerLoadGame_GetDataFilePath()), chosen);
+    EXPECT_STREQ(Host::Dialog_LastText(), "All Files (*.*)");
+    EXPECT_STREQ(IO_GetKeyboardString(), "");
+
+    RunnerLoadGame_SetDataFilePath(nullptr);
+    EXPECT_FALSE(RunnerLoadGame()); // nothing queued: Cancel
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Runner_ChooseGameFile(), std::nullopt);
+    Error_SetHeadless(true);
+    Host::Dialog_ResetScripted();
 }
 
 TEST_F(LoadGameTest, DamagedFileFailsPrepareGame)
