@@ -2,8 +2,11 @@
 #include "Win32/MainWindow.h"
 
 #include "Files/Debug/Console.h"
+#include "Files/IO/Gamepad.h"
 #include "Files/IO/IO.h"
+#include "Files/IO/Joystick.h"
 #include "Files/IO/Platform.h"
+#include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Host/Window/Window.h"
 
@@ -104,6 +107,7 @@ bool Window_Create(const MainWindowSettings& settings)
         flags |= WINDOW_BORDERLESS | WINDOW_FULLSCREEN;
     }
 
+    Gamepad_CreateDirectInputPool();
     StartupConsole->Output("CreateWindowEx\n");
     host->SetWindowProc(Window_Proc);
     if (!host->Create({"", fit.width, fit.height, flags})) {
@@ -116,6 +120,7 @@ bool Window_Create(const MainWindowSettings& settings)
     bool showCursor = (settings.infoFlags & INFO_SHOW_CURSOR) && settings.showCursorOption;
     g_CursorValue = showCursor ? 0 : -1;
     host->SetCursor(showCursor ? Cursor::Arrow : Cursor::None);
+    Gamepad_InitDirectInput();
     return true;
 }
 
@@ -226,6 +231,11 @@ intptr_t Window_Proc(uint32_t message, uintptr_t wParam, intptr_t lParam)
         return 0;
     case WM_CHAR:
         IO_OnChar(uint32_t(wParam & 0xFFFF));
+        return 0;
+    case WM_DEVICECHANGE:
+        Joystick_Probe();
+        Gamepad_RescanXInput();
+        if (!g_NoDirectInput) Gamepad_RescanDirectInput();
         return 0;
     default:
         return window->DefWindowProc(message, wParam, lParam);

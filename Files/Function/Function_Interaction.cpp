@@ -6,8 +6,10 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/IO/IO.h"
+#include "Files/IO/Joystick.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/Runner.h"
+#include "Host/Gamepad/Gamepad.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
 #include "Win32/MainWindow.h"
@@ -171,6 +173,84 @@ NOTHING(gpio_get)
 NOTHING(GPIO_Set_Function)
 NOTHING(gpio_set_mode)
 
+// ---- joysticks: the system is asked at the moment of the call ----
+
+bool JoystickCaps(ScriptValue* args, Host::JoyCaps* caps)
+{
+    return Host::Gamepad_Host()->JoyGetDevCaps(Joystick_SystemId(Arg_GetInt32(args, 0)), caps) == Host::JOYERR_NOERROR;
+}
+
+// The extended position query for the values of `flags` only.
+bool JoystickPosition(ScriptValue* args, uint32_t flags, Host::JoyInfoEx* info)
+{
+    info->flags = flags;
+    return Host::Gamepad_Host()->JoyGetPosEx(Joystick_SystemId(Arg_GetInt32(args, 0)), info) == Host::JOYERR_NOERROR;
+}
+
+// A position 0-65535 as -1..1, in single precision.
+void SetAxis(ScriptValue* result, ScriptValue* args, uint32_t flag, uint32_t Host::JoyInfoEx::*value)
+{
+    Host::JoyInfoEx info;
+    bool ok = JoystickPosition(args, flag, &info);
+    ScriptValue_SetReal(result, ok ? double(float(info.*value) / 32767.0f - 1.0f) : 0.0);
+}
+
+BUILTIN(joystick_exists)
+{
+    Host::JoyInfo info;
+    uint32_t id = Joystick_SystemId(Arg_GetInt32(args, 0));
+    SetTruth(result, Host::Gamepad_Host()->JoyGetPos(id, &info) == Host::JOYERR_NOERROR);
+}
+
+BUILTIN(joystick_name)
+{
+    Host::JoyCaps caps;
+    ScriptValue_AssignString(result, JoystickCaps(args, &caps) ? caps.name.c_str() : "");
+}
+
+BUILTIN(joystick_axes)
+{
+    Host::JoyCaps caps;
+    ScriptValue_SetReal(result, JoystickCaps(args, &caps) ? caps.axes : 0);
+}
+
+BUILTIN(joystick_buttons)
+{
+    Host::JoyCaps caps;
+    ScriptValue_SetReal(result, JoystickCaps(args, &caps) ? caps.buttons : 0);
+}
+
+BUILTIN(joystick_has_pov)
+{
+    Host::JoyCaps caps;
+    SetTruth(result, JoystickCaps(args, &caps) && caps.caps != 0);
+}
+
+BUILTIN(joystick_direction) { ScriptValue_SetReal(result, Joystick_GetDirection(Arg_GetInt32(args, 0))); }
+
+BUILTIN(joystick_check_button)
+{
+    int32_t button = Arg_GetInt32(args, 1);
+    Host::JoyInfoEx info;
+    bool down = button >= 1 && button <= 32 && JoystickPosition(args, Host::JOY_RETURNBUTTONS, &info) &&
+                (info.buttons & (1u << (button - 1)));
+    SetTruth(result, down);
+}
+
+BUILTIN(joystick_xpos) { SetAxis(result, args, Host::JOY_RETURNX, &Host::JoyInfoEx::x); }
+BUILTIN(joystick_ypos) { SetAxis(result, args, Host::JOY_RETURNY, &Host::JoyInfoEx::y); }
+BUILTIN(joystick_zpos) { SetAxis(result, args, Host::JOY_RETURNZ, &Host::JoyInfoEx::z); }
+BUILTIN(joystick_rpos) { SetAxis(result, args, Host::JOY_RETURNR, &Host::JoyInfoEx::r); }
+BUILTIN(joystick_upos) { SetAxis(result, args, Host::JOY_RETURNU, &Host::JoyInfoEx::u); }
+BUILTIN(joystick_vpos) { SetAxis(result, args, Host::JOY_RETURNV, &Host::JoyInfoEx::v); }
+
+BUILTIN(joystick_pov)
+{
+    Host::JoyInfoEx info;
+    double degrees = JoystickPosition(args, Host::JOY_RETURNPOV, &info) ? info.pov / 100.0 : -1.0;
+    ScriptValue_SetReal(result, degrees > 360.0 ? -1.0 : degrees);
+}
+
 #undef BUILTIN
 #undef NO_RESULT
 #undef NOTHING
@@ -216,6 +296,23 @@ const Registration kInputBuiltins[] = {
     {"F_GPIO_Set_Function", F_GPIO_Set_Function, 2},
     {"gpio_set_mode", F_gpio_set_mode, 2},
 };
+
+const Registration kJoystickBuiltins[] = {
+    {"joystick_exists", F_joystick_exists, 1},
+    {"joystick_name", F_joystick_name, 1},
+    {"joystick_axes", F_joystick_axes, 1},
+    {"joystick_buttons", F_joystick_buttons, 1},
+    {"joystick_has_pov", F_joystick_has_pov, 1},
+    {"joystick_direction", F_joystick_direction, 1},
+    {"joystick_check_button", F_joystick_check_button, 2},
+    {"joystick_xpos", F_joystick_xpos, 1},
+    {"joystick_ypos", F_joystick_ypos, 1},
+    {"joystick_zpos", F_joystick_zpos, 1},
+    {"joystick_rpos", F_joystick_rpos, 1},
+    {"joystick_upos", F_joystick_upos, 1},
+    {"joystick_vpos", F_joystick_vpos, 1},
+    {"joystick_pov", F_joystick_pov, 1},
+};
 } // namespace
 
 bool Direct_keyboard_check(int32_t key) { return KeySet(key, IO_KeyDown); }
@@ -239,6 +336,7 @@ void Function_RegisterInteraction()
 {
     // The dialogs' caption is set up first here, once the dialogs are built.
     for (const Registration& r : kInputBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
-    // The dialog, file-chooser, message, splash and high-score builtins follow here, then
-    // the joystick builtins, and in version-2 games the gesture builtins.
+    // The dialog, file-chooser, message, splash and high-score builtins come here.
+    for (const Registration& r : kJoystickBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
+    // In version-2 games the gesture builtins follow.
 }

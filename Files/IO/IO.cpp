@@ -3,7 +3,8 @@
 #include "Files/IO/IO_Internal.h"
 
 #include "Files/Base/Utf8.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/IO/Gamepad.h"
+#include "Files/IO/Joystick.h"
 #include "Host/Window/Window.h"
 #include "Win32/MainWindow.h"
 
@@ -178,11 +179,12 @@ void IO_Init()
     IO_ResetKeyboardMap();
     IO_OpenRecording();
     IO_InitVirtualKeys();
+    Joystick_ResetState();
 }
 
 void IO_End()
 {
-    if (g_IOHooks.endGamepads) g_IOHooks.endGamepads();
+    Gamepad_End();
     IO_CloseRecording();
     IO_FreeVirtualKeys();
 }
@@ -246,7 +248,7 @@ void IO_StartStep()
         return;
     }
     IO_TakeWindowInput();
-    if (g_IOHooks.pollGamepads) g_IOHooks.pollGamepads();
+    Gamepad_PollXInput();
     IO_UpdateVirtualKeys();
     IO_RecordStep();
 }

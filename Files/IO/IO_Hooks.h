@@ -1,6 +1,5 @@
 // What input and the platform family ask of subsystems that are not built yet:
-// gamepads, the legacy joystick events, gestures, views and the GUI view, collision and
-// the renderer. Each owner fills its entries; a null entry answers as its line says.
+// the asynchronous events, gestures, views and the GUI view, collision and the renderer. Each owner fills its entries; a null entry answers as its line says.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +21,9 @@ struct IOAdapterInfo {
 };
 
 struct IOHooks {
-    // Gamepad_PollXInput and Gamepad_End (no gamepads: nothing).
-    void (*pollGamepads)() = nullptr;
-    void (*endGamepads)() = nullptr;
-    // The legacy joystick events, between the keyboard and the mouse pass.
-    void (*gamepadMouseEvents)() = nullptr;
+    // Async_PostEvent of a map {"event_type", "pad_index"} as subtype 75, the
+    // asynchronous system event (null: the gamepad events are dropped).
+    void (*postSystemEvent)(const char* eventType, int32_t padIndex) = nullptr;
     // Gesture_Step, which opens the mouse pass.
     void (*gestureStep)() = nullptr;
 

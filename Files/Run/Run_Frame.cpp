@@ -4,9 +4,10 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
+#include "Files/IO/Gamepad_Class.h"
 #include "Files/IO/IO.h"
-#include "Files/IO/IO_Hooks.h"
 #include "Files/IO/InputEvents.h"
+#include "Files/IO/Joystick.h"
 #include "Files/IO/Platform.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
@@ -74,7 +75,7 @@ void Run_Step()
     if (FlushAndCheck()) return;
     Input_KeyboardEvents();
     if (FlushAndCheck()) return;
-    Call(g_IOHooks.gamepadMouseEvents);
+    Joystick_DispatchEvents();
     if (FlushAndCheck()) return;
     Gesture_Update();
     if (FlushAndCheck()) return;
@@ -146,6 +147,7 @@ int32_t Run_Frame()
         return 60;
     case ROOM_CHANGE_RESTART:
         Run_EndGame();
+        Gamepad_RaiseDiscoveredForAll();
         Run_Init();
         break;
     case ROOM_CHANGE_LOAD_GAME:

@@ -10,6 +10,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File_Ini.h"
+#include "Files/Function/Function_Gamepad.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
@@ -197,7 +198,7 @@ void InitLUMFunctions()
         {"DS..", Function_RegisterDS},
         {"Sound..", nullptr},
         {"Physics..", nullptr},
-        {"Gamepad..", nullptr},
+        {"Gamepad..", Function_RegisterGamepad},
         {"Buffers..", nullptr},
         {"Networking..", nullptr},
         {"Shaders..", nullptr},

@@ -28,7 +28,11 @@ enum : uint32_t {
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
     WM_MOUSEWHEEL = 0x020A,
+    WM_DEVICECHANGE = 0x0219,
 };
+
+// WM_DEVICECHANGE wParam: a device was added to or removed from the system.
+enum : uint32_t { DBT_DEVNODES_CHANGED = 0x0007 };
 
 // WM_SIZE kinds; WM_ACTIVATE states.
 enum : uint32_t { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };

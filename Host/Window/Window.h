@@ -148,6 +148,7 @@ protected:
     void PostFocus(bool gained);
     void PostSize(uint32_t kind, int width, int height);
     void PostClose() { PostMessage(WM_CLOSE, 0, 0); }
+    void PostDeviceChange() { PostMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0); }
     // True while the focus messages posted so far leave the window focused.
     bool PostedFocus() const { return m_postFocus; }
     void ResetMessageState();

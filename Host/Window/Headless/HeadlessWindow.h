@@ -57,6 +57,8 @@ public:
     void InjectWheel(int delta);
     void InjectFocus(bool gained) { PostFocus(gained); }
     void InjectClose() { PostClose(); }
+    // A controller plugged in or out.
+    void InjectDeviceChange() { PostDeviceChange(); }
     // The user dragging the frame or maximising: the size changes and WM_SIZE follows.
     void InjectResize(int width, int height, uint32_t kind = SIZE_RESTORED);
 

@@ -221,6 +221,8 @@ protected:
                 break;
             }
             case SDL_WINDOWEVENT: closePosted |= OnWindowEvent(e.window); break;
+            case SDL_JOYDEVICEADDED:
+            case SDL_JOYDEVICEREMOVED: PostDeviceChange(); break;
             case SDL_QUIT:
                 // SDL follows the last window's close with a quit; one WM_CLOSE is enough.
                 if (!closePosted) PostClose();
