@@ -69,6 +69,7 @@ public:
     uint32_t JoyGetPosEx(uint32_t id, Host::JoyInfoEx* info) override
     {
         joystickQueries++;
+        askedFlags = info->flags;
         if (id > 1) return Host::JOYERR_PARMS;
         if (!joysticks[id].present) return Host::JOYERR_UNPLUGGED;
         const Host::JoyInfoEx& p = joysticks[id].position;
@@ -106,6 +107,7 @@ public:
     User users[4];
     Joystick joysticks[2];
     int joystickQueries = 0;
+    uint32_t askedFlags = 0; // of the last extended position query
     int updates = 0;
 };
 
