@@ -8,10 +8,12 @@
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
+#include "Host/Gamepad/Gamepad.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
 #include "Host/Window/Window.h"
 #include "Win32/Entry.h"
+#include "support/FakeGamepadHost.h"
 #include "tools/datafile/DataFile.h"
 
 #include <cstdio>
@@ -27,6 +29,7 @@ std::string g_scenario;
 std::vector<std::string> g_log;
 int g_steps = 0;
 int g_runs = 0; // Game Start events seen
+FakeGamepadHost g_gamepads;
 
 void Log(const std::string& what, CInstance* self)
 {
@@ -48,12 +51,15 @@ void A_GameStart(CInstance* self, CInstance*)
 }
 void A_RoomStart(CInstance* self, CInstance*) { Log("RoomStart", self); }
 void InjectInputFor(int32_t step);
+void MoveJoysticksFor(int32_t step);
 
 void A_BeginStep(CInstance* self, CInstance*)
 {
     Log("BeginStep", self);
     // Injected now, the input is pumped after this frame and seen by the next step.
     InjectInputFor(g_StepCounter + 2);
+    // The joysticks are read later in this same step.
+    MoveJoysticksFor(g_StepCounter + 1);
     if (g_scenario == "input_pause_event" && Platform_IsPaused())
         g_log.push_back("ev step " + std::to_string(g_StepCounter + 1) + " paused");
 }
@@ -62,13 +68,14 @@ void A_Step(CInstance* self, CInstance*)
 {
     Log("Step", self);
     g_steps++;
-    bool firstStepOfRun = g_steps == 1 || (g_scenario == "restart_runs_start_again" && g_runs == 1);
+    bool restarts = g_scenario == "restart_runs_start_again" || g_scenario == "gamepad_restart";
+    bool firstStepOfRun = g_steps == 1 || (restarts && g_runs == 1);
     if (!firstStepOfRun) return;
     if (g_scenario == "room_goto_after_present" || g_scenario == "persistent_survives_switch") {
         if (self->m_id == 100001) g_RoomChangeCode = 1; // room_goto(1)
     } else if (g_scenario == "game_end_exit_code") {
         Run_RequestGameEnd(3);
-    } else if (g_scenario == "restart_runs_start_again") {
+    } else if (restarts) {
         Run_RequestRestart();
     }
 }
@@ -154,6 +161,12 @@ std::vector<datafile::Event> InputEvents()
         listened = {{5, 65}, {9, 65}, {10, 65}, {9, 186}, {10, 186}, {5, 0}, {5, 1}, {9, 0}, {9, 1}, {10, 0}, {10, 1}};
     } else if (g_scenario.rfind("input_mouse_events", 0) == 0) {
         for (int32_t sub : {0, 3, 4, 7, 10, 11, 12, 13, 50, 53, 56, 60}) listened.push_back({6, sub});
+    } else if (g_scenario.rfind("input_joystick_events", 0) == 0) {
+        // Both joysticks' directions and buttons.
+        for (int32_t first : {16, 31}) {
+            for (int32_t direction = 0; direction < 4; direction++) listened.push_back({6, first + direction});
+            for (int32_t button = 0; button < 8; button++) listened.push_back({6, first + 5 + button});
+        }
     }
     for (auto [type, sub] : listened) events.push_back({uint32_t(type), sub, I_EVENT});
     return events;
@@ -164,6 +177,7 @@ datafile::DataFile Game(bool twoRooms, bool persistent)
     datafile::DataFile df;
     // Room speed paces the frames; the version-2 run orders the mouse press first.
     df.header.majorVersion = g_scenario == "input_mouse_events_v2" ? 2 : 1;
+    if (g_scenario == "gamepad_restart") df.header.featureMask = 4; // XInput pads are read
     df.strings = {"scenario"};
     for (const CompiledFunction& f : kTable) {
         datafile::CodeEntry entry;
@@ -259,6 +273,28 @@ void InjectInputFor(int32_t step)
         window->InjectFocus(true);
         window->InjectFocus(false); // to another program
     }
+}
+
+// Joystick 1 at rest, then left with buttons 1 and 3, then up; joystick 2 is plugged in
+// during step 3 (found by the device change after it), down with button 8.
+void MoveJoysticksFor(int32_t step)
+{
+    if (g_scenario.rfind("input_joystick_events", 0) != 0) return;
+    Host::JoyInfoEx& first = g_gamepads.joysticks[0].position;
+    if (step == 1) g_gamepads.Plug(0);
+    if (step == 2) {
+        first.x = 0;
+        first.buttons = 0x5;
+    }
+    if (step == 3) {
+        g_gamepads.Plug(0);
+        first.y = 0;
+        g_gamepads.Plug(1);
+        g_gamepads.joysticks[1].position.y = 65535;
+        g_gamepads.joysticks[1].position.buttons = 0x80;
+        static_cast<Host::HeadlessWindow*>(Host::Window_Host())->InjectDeviceChange();
+    }
+    if (step == 4) g_gamepads.Plug(0);
 }
 
 // The "ev" lines: (instance, type, subtype) of each input event, step by step.
@@ -359,6 +395,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     std::string data = (folder / "game.win").string();
     Code_SetCompiledCodeProvider(Provider);
+    Host::Gamepad_SetHost(&g_gamepads);
+    g_IOHooks.postSystemEvent = [](const char* type, int32_t pad) { Log(std::string(type) + " " + std::to_string(pad), nullptr); };
 
     bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario.rfind("input_", 0) != 0;
     bool persistent = g_scenario == "persistent_survives_switch";
@@ -455,6 +493,28 @@ int main(int argc, char** argv)
         Run(data, {}, 4);
         Expect(EventLines() == std::vector<std::string>{"ev step 2 paused"},
                "os_is_paused for exactly the step after the focus went to another program");
+    } else if (g_scenario == "input_joystick_events") {
+        Run(data, {}, 5);
+        const std::vector<int> both = {100004, 100005};
+        std::vector<StepEvents> expected = {
+            {2, {{{6, 16}, both}, {{6, 21}, both}, {{6, 23}, both}}},
+            {3, {{{6, 18}, both}}},
+            {4, {{{6, 34}, both}, {{6, 43}, both}}},
+            {5, {{{6, 34}, both}, {{6, 43}, both}}}, // held: every step
+        };
+        Expect(EventLines() == Expand(expected), "joystick events step by step, in their order");
+    } else if (g_scenario == "input_joystick_events_nodirectinput") {
+        Run(data, {"-nodirectinput"}, 5);
+        Expect(EventLines().empty(), "-nodirectinput switches the joystick events off");
+        Expect(g_gamepads.joystickQueries == 0, "and the joysticks are never asked");
+    } else if (g_scenario == "gamepad_restart") {
+        g_gamepads.users[0].connected = true;
+        Run(data, {}, 3);
+        Expect(Count("gamepad discovered 0") == 2, "the pad is discovered at start and again at the restart");
+        size_t again = Find("gamepad discovered 0", Find("gamepad discovered 0") + 1);
+        size_t end = Find("GameEnd 100001");
+        Expect(end != std::string::npos && again > end && again < Find("GameStart 100001", end),
+               "between the old game's end and the new start");
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);
         Expect(Count("Step 100001") == 3, "QUORVANE_FRAMES=3 runs three frames");
