@@ -59,6 +59,7 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
     df.header.windowWidth = uint32_t(description.windowWidth);
     df.header.windowHeight = uint32_t(description.windowHeight);
     df.header.frameRate = float(kRoomSpeed);
+    df.header.featureMask = 1u << 2; // the game reads XInput pads
     df.options.flags |= datafile::kOptNewAudio;
 
     // Code entries in the list's order: the compiled game's table is the same list.

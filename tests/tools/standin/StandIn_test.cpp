@@ -80,6 +80,7 @@ TEST(StandIn, BuildsFromTheSameListAsTheTable)
     EXPECT_EQ(df.header.roomOrder, (std::vector<uint32_t>{0, 1}));
     EXPECT_EQ(df.header.lastInstanceId, uint32_t(well.instances[1].id)) << "ids run on from the header's";
     EXPECT_TRUE(df.options.flags & datafile::kOptNewAudio);
+    EXPECT_EQ(df.header.featureMask, 4u) << "the game's gamepads are polled";
     EXPECT_FALSE(df.WriteToBytes().empty());
 }
 
