@@ -124,7 +124,7 @@ void CGamepad::UpdateValuesWithHats(const float* buttons, const float* axes, con
     if (hats) std::copy_n(hats, m_hatCount, m_hats);
 }
 
-float CGamepad::HalfAxis(int32_t input, const float* axes) const
+float CGamepad::HalfAxisValue(int32_t input, const float* axes) const
 {
     int32_t axis = InputNumber(input);
     if (axis < 0 || axis >= m_axisCount) return 0.0f;
@@ -133,12 +133,10 @@ float CGamepad::HalfAxis(int32_t input, const float* axes) const
     return value > -m_axisDeadZone ? value : 0.0f;
 }
 
-float CGamepad::HalfAxisValue(int32_t input, const float* axes) const { return HalfAxis(input, axes); }
-
 bool CGamepad::Down(int32_t input, const float* buttons, const float* axes) const
 {
     if (input < 0) return false;
-    if (input & GAMEPAD_INPUT_AXIS) return HalfAxis(input, axes) >= m_buttonThreshold;
+    if (input & GAMEPAD_INPUT_AXIS) return HalfAxisValue(input, axes) >= m_buttonThreshold;
     return input < m_buttonCount && buttons[input] >= m_buttonThreshold;
 }
 
@@ -157,7 +155,7 @@ bool CGamepad::ButtonReleased(int32_t input) const
 float CGamepad::ButtonValue(int32_t input) const
 {
     if (input < 0) return 0.0f;
-    if (input & GAMEPAD_INPUT_AXIS) return HalfAxis(input, m_axes);
+    if (input & GAMEPAD_INPUT_AXIS) return HalfAxisValue(input, m_axes);
     return input < m_buttonCount ? m_buttons[input] : 0.0f;
 }
 

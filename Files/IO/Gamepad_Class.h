@@ -55,6 +55,7 @@ public:
     float ButtonValue(int32_t input) const;
     // After the dead zone, rescaled to start from 0 at its edge.
     float AxisValue(int32_t input) const;
+    // One half of an axis of `axes` (the current or the previous values).
     float HalfAxisValue(int32_t input, const float* axes) const;
 
     // The counts while connected, 0 otherwise.
@@ -88,7 +89,6 @@ public:
     float m_axisDeadZone = 0.0f;
 
 private:
-    float HalfAxis(int32_t input, const float* axes) const;
     bool Down(int32_t input, const float* buttons, const float* axes) const;
     void FreeOwnedMapping();
 

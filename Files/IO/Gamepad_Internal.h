@@ -3,11 +3,6 @@
 
 #include <cstdint>
 
-class CGamepad;
-
-// The XInput pads of slots 0-3, made anew by Gamepad_CreateSlots.
-void Gamepad_MakeXInputPads();
-void Gamepad_FreeXInputPads();
 void Gamepad_PollDirectInput();
 // Binds up to n listed devices to pool pads and puts the pool's first n pads in slots 4 on.
 void Gamepad_FillDirectInputSlots(int32_t n);

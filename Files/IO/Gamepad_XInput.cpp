@@ -61,6 +61,14 @@ void SetXInputDescription(uint32_t user, CGamepad* pad)
     pad->SetDescription(text);
 }
 
+void MakeXInputPads()
+{
+    for (uint32_t user = 0; user < Host::XUSER_MAX_COUNT; user++) {
+        g_xinputPads[user] = std::make_unique<CGamepad>(kXInputButtons, kXInputAxes);
+        Gamepad_SetSlot(int32_t(user), g_xinputPads[user].get());
+    }
+}
+
 void ApplyXInputState(uint32_t user, CGamepad* pad, const Host::XInputGamepad& state)
 {
     float buttons[kXInputButtons];
@@ -86,23 +94,10 @@ void Gamepad_WarnNoXInput()
     DebugConsole->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
 }
 
-void Gamepad_MakeXInputPads()
-{
-    for (uint32_t user = 0; user < Host::XUSER_MAX_COUNT; user++) {
-        g_xinputPads[user] = std::make_unique<CGamepad>(kXInputButtons, kXInputAxes);
-        Gamepad_SetSlot(int32_t(user), g_xinputPads[user].get());
-    }
-}
-
-void Gamepad_FreeXInputPads()
-{
-    for (std::unique_ptr<CGamepad>& pad : g_xinputPads) pad.reset();
-}
-
 void Gamepad_CreateSlots(int32_t directInputSlots)
 {
     Gamepad_SetCount(directInputSlots + int32_t(Host::XUSER_MAX_COUNT));
-    Gamepad_MakeXInputPads();
+    MakeXInputPads();
     if (!g_NoDirectInput) Gamepad_FillDirectInputSlots(directInputSlots);
     Gamepad_RescanXInput();
 }
@@ -150,7 +145,7 @@ void Gamepad_PollXInput()
 void Gamepad_End()
 {
     Gamepad_ClearSlots();
-    Gamepad_FreeXInputPads();
+    for (std::unique_ptr<CGamepad>& pad : g_xinputPads) pad.reset();
     Gamepad_EndDirectInput();
     GamepadMapping_FreeDatabase();
 }

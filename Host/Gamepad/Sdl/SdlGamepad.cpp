@@ -198,25 +198,33 @@ public:
 
     const char* Name() const override { return "sdl"; }
 
+    // Controllers take the lowest free user index as they connect; the user indexes are
+    // dealt again only when the joysticks change.
     void Update() override
     {
         SDL_JoystickUpdate();
+        m_seen.clear();
+        for (int i = 0, n = SDL_NumJoysticks(); i < n; i++) m_seen.push_back(SDL_JoystickGetDeviceInstanceID(i));
+        if (m_seen == m_present) return;
+        m_present.swap(m_seen);
         for (User& user : m_users) {
             if (user.controller && !SDL_GameControllerGetAttached(user.controller)) {
                 SDL_GameControllerClose(user.controller);
                 user = User();
             }
         }
-        for (int i = 0, n = SDL_NumJoysticks(); i < n; i++) {
-            if (!SDL_IsGameController(i)) continue;
-            SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+        bool retry = false;
+        for (int i = 0; i < int(m_present.size()); i++) {
+            SDL_JoystickID id = m_present[size_t(i)];
             auto free = std::find_if(std::begin(m_users), std::end(m_users), [](const User& u) { return !u.controller; });
             bool known = std::any_of(std::begin(m_users), std::end(m_users), [id](const User& u) {
                 return u.controller && u.id == id;
             });
-            if (known || free == std::end(m_users)) continue;
+            if (known || free == std::end(m_users) || !SDL_IsGameController(i)) continue;
             if (SDL_GameController* controller = SDL_GameControllerOpen(i)) *free = {controller, id};
+            else retry = true;
         }
+        if (retry) m_present.clear(); // dealt again at the next update
     }
 
     bool XInputLoaded() const override { return true; }
@@ -401,6 +409,8 @@ private:
     static int16_t Upward(Sint16 value) { return int16_t(std::min(-int32_t(value), 32767)); }
 
     User m_users[XUSER_MAX_COUNT];
+    std::vector<SDL_JoystickID> m_present; // the joysticks the users were dealt for
+    std::vector<SDL_JoystickID> m_seen;
     SDL_Joystick* m_joysticks[2] = {};
 };
 } // namespace
