@@ -35,6 +35,22 @@ void CheckButton(ScriptValue* result, ScriptValue* args, ButtonQuery query)
     SetTruth(result, pad && (pad->*query)(Gamepad_TranslateButton(slot, button)));
 }
 
+void GetSetting(ScriptValue* result, ScriptValue* args, float CGamepad::*setting)
+{
+    CGamepad* pad = Pad(args);
+    ScriptValue_SetReal(result, pad ? pad->*setting : 0.0);
+}
+
+// Values from 0 to 1 are taken; others raise the error and leave the setting.
+void SetSetting(ScriptValue* args, float CGamepad::*setting, const char* error)
+{
+    CGamepad* pad = Pad(args);
+    if (!pad) return;
+    float value = Arg_GetFloat(args, 1);
+    if (value >= 0.0f && value <= 1.0f) pad->*setting = value;
+    else Error_Show(error, false);
+}
+
 // A text argument that may hold no text.
 const char* Text(ScriptValue* args, int32_t i)
 {
@@ -127,34 +143,17 @@ BUILTIN(gamepad_hat_value)
     if (pad) ScriptValue_SetReal(result, pad->GetHatValue(hat));
 }
 
-BUILTIN(gamepad_get_button_threshold)
-{
-    CGamepad* pad = Pad(args);
-    ScriptValue_SetReal(result, pad ? pad->m_buttonThreshold : 0.0);
-}
+BUILTIN(gamepad_get_button_threshold) { GetSetting(result, args, &CGamepad::m_buttonThreshold); }
+BUILTIN(gamepad_get_axis_deadzone) { GetSetting(result, args, &CGamepad::m_axisDeadZone); }
 
 NO_RESULT(gamepad_set_button_threshold)
 {
-    CGamepad* pad = Pad(args);
-    if (!pad) return;
-    float threshold = Arg_GetFloat(args, 1);
-    if (threshold >= 0.0f && threshold <= 1.0f) pad->m_buttonThreshold = threshold;
-    else Error_Show("Button threshold is outside the accepted range", false);
-}
-
-BUILTIN(gamepad_get_axis_deadzone)
-{
-    CGamepad* pad = Pad(args);
-    ScriptValue_SetReal(result, pad ? pad->m_axisDeadZone : 0.0);
+    SetSetting(args, &CGamepad::m_buttonThreshold, "Button threshold is outside the accepted range");
 }
 
 NO_RESULT(gamepad_set_axis_deadzone)
 {
-    CGamepad* pad = Pad(args);
-    if (!pad) return;
-    float deadZone = Arg_GetFloat(args, 1);
-    if (deadZone >= 0.0f && deadZone <= 1.0f) pad->m_axisDeadZone = deadZone;
-    else Error_Show("Axis dead zone is outside the accepted range", false);
+    SetSetting(args, &CGamepad::m_axisDeadZone, "Axis dead zone is outside the accepted range");
 }
 
 NO_RESULT(gamepad_set_vibration)

@@ -188,7 +188,7 @@ bool JoystickPosition(ScriptValue* args, uint32_t flags, Host::JoyInfoEx* info)
 }
 
 // A position 0-65535 as -1..1, in single precision.
-void SetAxis(ScriptValue* result, ScriptValue* args, uint32_t flag, uint32_t Host::JoyInfoEx::*value)
+void SetJoystickAxis(ScriptValue* result, ScriptValue* args, uint32_t flag, uint32_t Host::JoyInfoEx::*value)
 {
     Host::JoyInfoEx info;
     bool ok = JoystickPosition(args, flag, &info);
@@ -237,12 +237,12 @@ BUILTIN(joystick_check_button)
     SetTruth(result, down);
 }
 
-BUILTIN(joystick_xpos) { SetAxis(result, args, Host::JOY_RETURNX, &Host::JoyInfoEx::x); }
-BUILTIN(joystick_ypos) { SetAxis(result, args, Host::JOY_RETURNY, &Host::JoyInfoEx::y); }
-BUILTIN(joystick_zpos) { SetAxis(result, args, Host::JOY_RETURNZ, &Host::JoyInfoEx::z); }
-BUILTIN(joystick_rpos) { SetAxis(result, args, Host::JOY_RETURNR, &Host::JoyInfoEx::r); }
-BUILTIN(joystick_upos) { SetAxis(result, args, Host::JOY_RETURNU, &Host::JoyInfoEx::u); }
-BUILTIN(joystick_vpos) { SetAxis(result, args, Host::JOY_RETURNV, &Host::JoyInfoEx::v); }
+BUILTIN(joystick_xpos) { SetJoystickAxis(result, args, Host::JOY_RETURNX, &Host::JoyInfoEx::x); }
+BUILTIN(joystick_ypos) { SetJoystickAxis(result, args, Host::JOY_RETURNY, &Host::JoyInfoEx::y); }
+BUILTIN(joystick_zpos) { SetJoystickAxis(result, args, Host::JOY_RETURNZ, &Host::JoyInfoEx::z); }
+BUILTIN(joystick_rpos) { SetJoystickAxis(result, args, Host::JOY_RETURNR, &Host::JoyInfoEx::r); }
+BUILTIN(joystick_upos) { SetJoystickAxis(result, args, Host::JOY_RETURNU, &Host::JoyInfoEx::u); }
+BUILTIN(joystick_vpos) { SetJoystickAxis(result, args, Host::JOY_RETURNV, &Host::JoyInfoEx::v); }
 
 BUILTIN(joystick_pov)
 {

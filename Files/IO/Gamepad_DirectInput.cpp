@@ -23,13 +23,13 @@ constexpr int32_t kPoolAxes = 40;
 constexpr int32_t kFirstSlot = 4;
 constexpr int32_t kMaxObjects = 256;
 
-// Places in the extended joystick state, and how many of each it has room for.
-constexpr int32_t kSliderOffset = 24;
-constexpr int32_t kPovOffset = 32;
-constexpr int32_t kButtonOffset = 48;
-constexpr int32_t kStateButtons = 128;
-constexpr int32_t kStatePovs = 4;
-constexpr int32_t kStateSliders = 2;
+// The extended joystick state's places and how many of each it has room for.
+constexpr int32_t kSliderOffset = int32_t(Host::DIJOFS_SLIDER0);
+constexpr int32_t kPovOffset = int32_t(Host::DIJOFS_POV0);
+constexpr int32_t kButtonOffset = int32_t(Host::DIJOFS_BUTTON0);
+constexpr int32_t kStateButtons = Host::DIJOYSTATE2_BUTTONS;
+constexpr int32_t kStatePovs = Host::DIJOYSTATE2_POVS;
+constexpr int32_t kStateSliders = Host::DIJOYSTATE2_SLIDERS;
 constexpr int32_t kStateAxes = 6 + kStateSliders;
 constexpr int32_t kAxisRange = 1000;
 

@@ -1,5 +1,6 @@
-// What input and the platform family ask of subsystems that are not built yet:
-// the asynchronous events, gestures, views and the GUI view, collision and the renderer. Each owner fills its entries; a null entry answers as its line says.
+// What input and the platform family ask of subsystems that are not built yet: the
+// asynchronous events, gestures, views and the GUI view, collision and the renderer.
+// Each owner fills its entries; a null entry answers as its line says.
 #pragma once
 
 #include <cstdint>

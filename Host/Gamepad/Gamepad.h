@@ -92,6 +92,12 @@ struct DIDeviceCaps {
 // clockwise from up; low word 0xFFFF when centred), 128 button bytes from 48 (bit 7 set
 // while down), then velocities, accelerations and forces that no device here reports.
 constexpr uint32_t DIJOYSTATE2_SIZE = 272;
+constexpr uint32_t DIJOFS_SLIDER0 = 24;
+constexpr uint32_t DIJOFS_POV0 = 32;
+constexpr uint32_t DIJOFS_BUTTON0 = 48;
+constexpr int32_t DIJOYSTATE2_SLIDERS = 2;
+constexpr int32_t DIJOYSTATE2_POVS = 4;
+constexpr int32_t DIJOYSTATE2_BUTTONS = 128;
 
 // A device in the extended joystick data format. Deleting it releases it.
 class IDirectInputDevice {

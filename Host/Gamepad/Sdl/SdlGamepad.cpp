@@ -14,14 +14,6 @@ namespace {
 // sends the strengths every step it polls, so a second outlasts any step.
 constexpr Uint32 kRumbleMilliseconds = 1000;
 
-// The extended joystick state's places (DIJOYSTATE2).
-constexpr uint32_t kSliderOffset = 24;
-constexpr uint32_t kPovOffset = 32;
-constexpr uint32_t kButtonOffset = 48;
-constexpr int kSliders = 2;
-constexpr int kPovs = 4;
-constexpr int kButtons = 128;
-
 // SDL joystick ids are unique per connection, as DirectInput's instance GUIDs are.
 void InstanceGuid(SDL_JoystickID id, uint8_t guid[16])
 {
@@ -151,13 +143,13 @@ public:
         for (int i = 0; i < int(m_ranges.size()); i++) {
             int32_t value = Scale(SDL_JoystickGetAxis(m_joystick, i), m_ranges[size_t(i)]);
             if (i < 6) PutU32(state + 4 * i, uint32_t(value));
-            else if (sliders < kSliders) PutU32(state + kSliderOffset + 4 * sliders++, uint32_t(value));
+            else if (sliders < DIJOYSTATE2_SLIDERS) PutU32(state + DIJOFS_SLIDER0 + 4 * sliders++, uint32_t(value));
         }
-        int hats = std::min(SDL_JoystickNumHats(m_joystick), kPovs);
-        for (int i = 0; i < kPovs; i++)
-            PutU32(state + kPovOffset + 4 * i, i < hats ? PovFromHat(SDL_JoystickGetHat(m_joystick, i)) : 0xFFFFFFFF);
-        int buttons = std::min(SDL_JoystickNumButtons(m_joystick), kButtons);
-        for (int i = 0; i < buttons; i++) state[kButtonOffset + i] = SDL_JoystickGetButton(m_joystick, i) ? 0x80 : 0;
+        int hats = std::min(SDL_JoystickNumHats(m_joystick), DIJOYSTATE2_POVS);
+        for (int i = 0; i < DIJOYSTATE2_POVS; i++)
+            PutU32(state + DIJOFS_POV0 + 4 * i, i < hats ? PovFromHat(SDL_JoystickGetHat(m_joystick, i)) : 0xFFFFFFFF);
+        int buttons = std::min(SDL_JoystickNumButtons(m_joystick), DIJOYSTATE2_BUTTONS);
+        for (int i = 0; i < buttons; i++) state[DIJOFS_BUTTON0 + i] = SDL_JoystickGetButton(m_joystick, i) ? 0x80 : 0;
         return DI_OK;
     }
 
