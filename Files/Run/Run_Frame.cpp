@@ -5,6 +5,7 @@
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
 #include "Files/IO/IO_Hooks.h"
+#include "Files/Networking/AsyncEvents.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -82,7 +83,7 @@ void Run_Step()
     if (FlushAndCheck()) return;
     Call(g_RunHooks.boundaryPass);
     if (FlushAndCheck()) return;
-    Call(g_RunHooks.asyncEvents);
+    Async_PumpEvents();
     if (FlushAndCheck()) return;
     if (!physicsStepped) {
         Call(g_RunHooks.collisionEvents);

@@ -53,13 +53,15 @@ CInstanceList* Run_ActiveList()
     return Run_Room && g_InstanceRoomHooks.activeList ? g_InstanceRoomHooks.activeList() : nullptr;
 }
 
-void Instance_StepEvents(int32_t subtype)
+void Instance_PerformListedEvent(int32_t type, int32_t subtype)
 {
     uint64_t stamp = Instance_BeginPass();
-    ForEachListed(EVENT_STEP, subtype, stamp, [subtype](CInstance* instance) {
-        Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_STEP, subtype);
+    ForEachListed(type, subtype, stamp, [type, subtype](CInstance* instance) {
+        Instance_PerformEvent(instance, instance, instance->m_objectIndex, type, subtype);
     });
 }
+
+void Instance_StepEvents(int32_t subtype) { Instance_PerformListedEvent(EVENT_STEP, subtype); }
 
 void Run_AlarmPass()
 {

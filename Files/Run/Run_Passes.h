@@ -10,8 +10,10 @@ enum : int32_t {
     STEP_END = 2,
 };
 
-// Performs Step event `subtype` on every instance of the objects that have it; an
-// instance created during the pass, destroyed or deactivated is skipped.
+// Performs an event on every instance of the objects that have it; an instance created
+// during the pass, destroyed or deactivated is skipped.
+void Instance_PerformListedEvent(int32_t type, int32_t subtype);
+// The Step event `subtype` in that way.
 void Instance_StepEvents(int32_t subtype);
 // Counts alarms down and raises those that reach 0.
 void Run_AlarmPass();
