@@ -152,6 +152,8 @@ void Buffer_Delete(int index);
 int Buffer_WriteValueByIndex(int index, int type, const ScriptValue* value);
 int Buffer_WriteBytesByIndex(int index, const void* source, int count);
 int Buffer_CountLive();
+// Lowers the pending-load count of a buffer whose queued load has been delivered.
+void Buffer_EndPendingLoad(int index);
 
 // Where the buffer builtins reach surfaces; the renderer fills it. A null entry or a
 // false answer means that the surface does not exist.

@@ -171,7 +171,8 @@ uint8_t* IBuffer::Decompress(int* outSize)
                 failure = "inflated data too large";
                 break;
             }
-            int64_t grown = std::min(capacity + step, limit);
+            // Doubling keeps highly compressed data from being copied over and over.
+            int64_t grown = std::min(capacity + std::max(step, capacity), limit);
             block = static_cast<uint8_t*>(Memory_Realloc(block, uint32_t(grown), __FILE__, __LINE__));
             stream.next_out = block + capacity;
             stream.avail_out = uInt(grown - capacity);

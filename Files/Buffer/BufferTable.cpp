@@ -3,6 +3,7 @@
 #include "Files/Buffer/Buffer.h"
 
 #include "Files/Base/Mutex.h"
+#include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 
 #include <atomic>
@@ -102,4 +103,18 @@ int Buffer_CountLive()
     int live = 0;
     for (IBuffer* buffer : g_buffers) live += buffer && buffer != kReserved;
     return live;
+}
+
+void Buffer_EndPendingLoad(int index)
+{
+    if (index < 0 || size_t(index) >= g_buffers.size()) {
+        DebugConsole->Output("Attempting to dec buffer ref count on buffer with invalid index %d\n", index);
+        return;
+    }
+    IBuffer* buffer = Buffer_Get(index);
+    if (!buffer) {
+        DebugConsole->Output("Attempting to dec buffer ref count on buffer that doesn't exist index: %d\n", index);
+        return;
+    }
+    if (--buffer->m_pendingLoads < 0) DebugConsole->Output("Decrementing buffer ref count to less than zero\n");
 }

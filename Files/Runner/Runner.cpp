@@ -4,6 +4,7 @@
 #include "Files/Base/Clock.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
@@ -187,7 +188,7 @@ void InitLUMFunctions()
         {"Sound..", nullptr},
         {"Physics..", nullptr},
         {"Gamepad..", nullptr},
-        {"Buffers..", nullptr},
+        {"Buffers..", Function_RegisterBuffers},
         {"Networking..", nullptr},
         {"Shaders..", nullptr},
         {"Zobo..", nullptr},
