@@ -10,11 +10,12 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Data_Structures.h"
-#include "Files/Function/Function_File_Ini.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/IO/IO_Hooks.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
@@ -178,7 +179,7 @@ void InitLUMFunctions()
         {"Math..", Function_RegisterMath},
         {"Graphic..", nullptr},
         {"Action..", nullptr},
-        {"File..", Ini_RegisterFunctions},
+        {"File..", Function_RegisterFile},
         {"Resource..", Function_RegisterRoom},
         {"Interaction..", nullptr},
         {"3D..", nullptr},
@@ -314,8 +315,10 @@ void Runner_Shutdown()
     Room_FreeAll();
     Object_FreeEventLists();
     Object_FreeTable();
-    // INI files still open at game end keep what the game wrote.
+    // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
+    File_CloseAllFiles();
+    HTTP_FreeRequests();
     Code_FreeEntries();
     if (Host::Gpu_Host()) Host::Gpu_Host()->Shutdown();
     Window_Destroy();
