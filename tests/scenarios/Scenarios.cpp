@@ -5,6 +5,7 @@
 #include "Files/Code/CodeLink.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Networking/AsyncEvents.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
