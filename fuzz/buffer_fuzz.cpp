@@ -2,6 +2,7 @@
 // relative seeks, block reads, fills and copies must stay inside the buffer; and the
 // bytes inflated as a zlib stream, which must stop at the inflation limit.
 #include "Files/Buffer/Buffer.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
 #include "Files/Support/Stream.h"
 #include "Platform/MemoryManager.h"
@@ -18,10 +19,8 @@ void ReadEveryType(IBuffer& buffer)
     for (int type = 0; type <= 14; type++) {
         buffer.Seek(buffer_seek_start, 0);
         // Wrap buffers never run out: a bounded number of reads is enough.
-        for (int i = 0; i < 64 && buffer.Read(type, &value) == 0; i++) {
-            if (buffer.m_position < 0 || (buffer.m_kind == buffer_wrap && buffer.m_position >= buffer.m_size))
-                std::abort();
-        }
+        for (int i = 0; i < 64 && buffer.Read(type, &value) == 0; i++)
+            if (buffer.m_position < 0 || buffer.m_phase < 0 || buffer.m_phase >= buffer.m_alignment) std::abort();
     }
     ScriptValue_Release(&value);
 }
@@ -68,5 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (out && (inflated < 0 || inflated > STREAM_INFLATE_LIMIT)) std::abort();
     Memory_Free(out);
     delete buffer;
+    // Texts of number arguments live in the frame's scratch area.
+    Scratch_Reset();
     return 0;
 }

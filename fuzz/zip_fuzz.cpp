@@ -24,7 +24,6 @@ struct Area {
         fs::create_directories(root / "prog");
         fs::create_directories(root / "data");
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        fs::current_path(root / "prog");
         Platform_SetGameFile((root / "prog" / "data.win").c_str());
         Platform_SetGameName("Game");
         save = fs::path(Platform_GetSaveDirectory()).parent_path();
