@@ -2,15 +2,13 @@
 #include "Files/Buffer/Buffer.h"
 
 #include "Files/Base/Base64.h"
-#include "Files/Base/Md5.h"
-#include "Files/Base/Sha1.h"
+#include "Files/Base/Digest.h"
 #include "Files/Debug/Console.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Support/Stream.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,32 +64,6 @@ int IBuffer::Base64Decode(const char* text, int destinationOffset, int size)
 }
 
 namespace {
-struct Md5 {
-    MD5_CTX context;
-    Md5() { MD5_Init(&context); }
-    void Add(const uint8_t* bytes, int64_t n) { MD5_Update(&context, bytes, uint32_t(n)); }
-    std::string Finish()
-    {
-        MD5_Final(&context);
-        char text[33];
-        for (int i = 0; i < 16; i++) std::snprintf(text + i * 2, 3, "%02x", context.digest[i]);
-        return text;
-    }
-};
-
-struct Sha1 {
-    SHA1Context context;
-    Sha1() { SHA1_Reset(&context); }
-    void Add(const uint8_t* bytes, int64_t n) { SHA1_Input(&context, bytes, uint32_t(n)); }
-    std::string Finish()
-    {
-        SHA1_Result(&context);
-        char text[41];
-        for (int i = 0; i < 5; i++) std::snprintf(text + i * 8, 9, "%08x", context.hash[i]);
-        return text;
-    }
-};
-
 // Feeds the digest from the offset to the end, then from 0 on, until size bytes are in.
 template <typename Digest> std::string DigestRange(const IBuffer& buffer, int offset, int size)
 {
@@ -109,7 +81,7 @@ template <typename Digest> std::string DigestRange(const IBuffer& buffer, int of
         }
         while (n > 0) {
             int64_t piece = std::min(n, total - at);
-            digest.Add(buffer.m_data + at, piece);
+            digest.Add(buffer.m_data + at, size_t(piece));
             n -= piece;
             at = 0;
         }
@@ -121,12 +93,12 @@ template <typename Digest> std::string DigestRange(const IBuffer& buffer, int of
 void IBuffer::Md5String(ScriptValue* out, int offset, int size)
 {
     if (m_size == 0) return;
-    ScriptValue_AssignString(out, DigestRange<Md5>(*this, offset, size).c_str());
+    ScriptValue_AssignString(out, DigestRange<Md5Digest>(*this, offset, size).c_str());
 }
 
 void IBuffer::Sha1String(ScriptValue* out, int offset, int size)
 {
-    ScriptValue_AssignString(out, DigestRange<Sha1>(*this, offset, size).c_str());
+    ScriptValue_AssignString(out, DigestRange<Sha1Digest>(*this, offset, size).c_str());
 }
 
 uint8_t* IBuffer::Compress(int offset, int size, int* outSize)

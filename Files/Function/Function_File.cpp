@@ -167,6 +167,7 @@ void OpenLegacyForWriting(const ScriptValue* args, const char* mode, const char*
 {
     std::string path = SavePath(Arg_GetString(args, 0));
     CloseLegacy();
+    if (!path.empty()) File_CreateParentDirectory(path.c_str());
     std::FILE* stream = path.empty() ? nullptr : File_OpenUtf8(path.c_str(), mode);
     if (!stream) {
         Report(error);
