@@ -19,7 +19,9 @@ struct Area {
     fs::path save;
     Area()
     {
-        root = fs::temp_directory_path() / ("qv_zip_fuzz_" + std::to_string(getpid()));
+        // Every extracted file is flushed to disk: memory-backed storage keeps that fast.
+        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        root = base / ("qv_zip_fuzz_" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "prog");
         fs::create_directories(root / "data");
