@@ -25,8 +25,10 @@ struct DsLockScope {
 // ---- writing ----
 
 // The structures being written, outermost first: one that holds itself is written as
-// null where it comes round again.
+// null where it comes round again, and so is anything nested deeper than kMaxDepth
+// (the writer and the library's printer both recurse).
 using Path = std::vector<const void*>;
+constexpr size_t kMaxDepth = 512;
 
 json_object* ValueToJson(const ScriptValue* value, Path& path);
 
@@ -64,14 +66,17 @@ json_object* ListToJson(CDS_List* list, Path& path)
 json_object* ArrayToJson(const CountedArray* values, Path& path)
 {
     json_object* array = json_object_new_array();
+    path.push_back(values);
     for (int32_t row = 0; values && row < values->rowCount; row++)
         for (int32_t i = 0; i < values->rows[row].length; i++)
             json_object_array_add(array, ValueToJson(&values->rows[row].items[i], path));
+    path.pop_back();
     return array;
 }
 
-bool OnPath(const Path& path, const void* structure)
+bool WrittenAsNull(const Path& path, const void* structure)
 {
+    if (path.size() >= kMaxDepth) return true;
     for (const void* at : path)
         if (at == structure) return true;
     return false;
@@ -84,10 +89,10 @@ json_object* ValueToJson(const ScriptValue* value, Path& path)
         int32_t id = Real_TruncInt32(value->real);
         if (value->kind & VALUE_MARK_MAP) {
             auto* map = static_cast<CDS_Map*>(DS_SlotGet(DS_GetTable(DS_TYPE_MAP), id));
-            return map && !OnPath(path, map) ? MapToJson(map, path) : nullptr;
+            return map && !WrittenAsNull(path, map) ? MapToJson(map, path) : nullptr;
         }
         auto* list = static_cast<CDS_List*>(DS_SlotGet(DS_GetTable(DS_TYPE_LIST), id));
-        return list && !OnPath(path, list) ? ListToJson(list, path) : nullptr;
+        return list && !WrittenAsNull(path, list) ? ListToJson(list, path) : nullptr;
     }
     switch (kind) {
     case VALUE_INT32: return json_object_new_int(value->i32);
@@ -104,7 +109,7 @@ json_object* ValueToJson(const ScriptValue* value, Path& path)
         return json_object_new_string(text);
     }
     case VALUE_STRING: return json_object_new_string(ScriptValue_GetStringText(value));
-    case VALUE_ARRAY: return ArrayToJson(value->arr, path);
+    case VALUE_ARRAY: return WrittenAsNull(path, value->arr) ? nullptr : ArrayToJson(value->arr, path);
     case VALUE_OBJECT: return JS_ObjectToJson(value);
     default: return nullptr;
     }

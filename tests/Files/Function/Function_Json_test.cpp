@@ -6,6 +6,8 @@
 #include "Files/Support/DataStructures.h"
 #include "support/BuiltinFixture.h"
 
+#include <algorithm>
+
 namespace {
 class JsonBuiltins : public BuiltinFixture {
 protected:
@@ -127,4 +129,18 @@ TEST_F(JsonBuiltins, NestedListsAreArraysOnlyWhenMarked)
     // A map that holds itself is written once; where it comes round again it is null.
     Call("ds_map_add_map", {Real(plain), Str("self"), Real(plain)});
     EXPECT_NE(Encode(plain).find("\"self\": null"), std::string::npos);
+}
+
+TEST_F(JsonBuiltins, VeryDeepNestingIsCutWithNull)
+{
+    double head = CallReal("ds_map_create");
+    double at = head;
+    for (int i = 0; i < 600; i++) {
+        double next = CallReal("ds_map_create");
+        Call("ds_map_add_map", {Real(at), Str("next"), Real(next)});
+        at = next;
+    }
+    std::string text = Encode(head);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '{'), 512);
+    EXPECT_NE(text.find("\"next\": null"), std::string::npos);
 }
