@@ -73,7 +73,6 @@ struct RunHooks {
     bool (*physicsStep)() = nullptr;          // true when the room's physics world stepped
     void (*motionPass)() = nullptr;           // paths and speeds
     void (*boundaryPass)() = nullptr;         // outside room, boundary, views
-    void (*asyncEvents)() = nullptr;
     void (*collisionEvents)() = nullptr;
     void (*particlesUpdate)() = nullptr;
     bool (*drawEnabled)() = nullptr;          // null: drawing is on

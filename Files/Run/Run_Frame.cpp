@@ -8,6 +8,7 @@
 #include "Files/IO/IO_Hooks.h"
 #include "Files/IO/InputEvents.h"
 #include "Files/IO/Platform.h"
+#include "Files/Networking/AsyncEvents.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -85,7 +86,7 @@ void Run_Step()
     if (FlushAndCheck()) return;
     Call(g_RunHooks.boundaryPass);
     if (FlushAndCheck()) return;
-    Call(g_RunHooks.asyncEvents);
+    Async_PumpEvents();
     if (FlushAndCheck()) return;
     if (!physicsStepped) {
         Call(g_RunHooks.collisionEvents);

@@ -4,12 +4,13 @@
 #include "Files/Base/Clock.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Data_Structures.h"
-#include "Files/Function/Function_File_Ini.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
@@ -17,6 +18,7 @@
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
@@ -188,7 +190,7 @@ void InitLUMFunctions()
         {"Math..", Function_RegisterMath},
         {"Graphic..", nullptr},
         {"Action..", nullptr},
-        {"File..", Ini_RegisterFunctions},
+        {"File..", Function_RegisterFile},
         {"Resource..", Function_RegisterRoom},
         {"Interaction..", Function_RegisterInteraction},
         {"3D..", nullptr},
@@ -198,7 +200,7 @@ void InitLUMFunctions()
         {"Sound..", nullptr},
         {"Physics..", nullptr},
         {"Gamepad..", nullptr},
-        {"Buffers..", nullptr},
+        {"Buffers..", Function_RegisterBuffers},
         {"Networking..", nullptr},
         {"Shaders..", nullptr},
         {"Zobo..", Function_RegisterZobo},
@@ -326,8 +328,10 @@ void Runner_Shutdown()
     Room_FreeAll();
     Object_FreeEventLists();
     Object_FreeTable();
-    // INI files still open at game end keep what the game wrote.
+    // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
+    File_CloseAllFiles();
+    HTTP_FreeRequests();
     Code_FreeEntries();
     if (Host::Gpu_Host()) Host::Gpu_Host()->Shutdown();
     Window_Destroy();

@@ -5,7 +5,11 @@
 #include "Files/Code/CodeLink.h"
 #include "Files/IO/Platform.h"
 #include "Files/Object/Event.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Networking/AsyncEvents.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
+#include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
 #include "Host/Gpu/Gpu.h"
@@ -70,6 +74,8 @@ void A_Step(CInstance* self, CInstance*)
         Run_RequestGameEnd(3);
     } else if (g_scenario == "restart_runs_start_again") {
         Run_RequestRestart();
+    } else if (g_scenario == "async_event") {
+        Async_PostEvent(DS_MapCreateWithEntries(1, "status", 7.0, nullptr), 72);
     }
 }
 void A_EndStep(CInstance* self, CInstance*) { Log("EndStep", self); }
@@ -81,6 +87,15 @@ void A_RoomEnd(CInstance* self, CInstance*)
     Log("RoomEnd presented=" + std::to_string(gpu ? gpu->PresentedFrames() : 0), self);
 }
 void A_GameEnd(CInstance* self, CInstance*) { Log("GameEnd", self); }
+void A_SaveLoad(CInstance* self, CInstance*)
+{
+    CDS_Map* map = DS_GetMap(g_AsyncLoadMapId);
+    ScriptValue key{};
+    ScriptValue_InitString(&key, "status");
+    DSMapEntry* status = map ? map->Find(&key) : nullptr;
+    ScriptValue_Release(&key);
+    Log("SaveLoad status=" + std::to_string(status ? int(status->value.real) : -1), self);
+}
 void P_Create(CInstance* self, CInstance*) { Log("P Create", self); }
 void P_RoomStart(CInstance* self, CInstance*)
 {
@@ -108,8 +123,8 @@ void GameEndCode(CInstance*, CInstance*) { Log("GameEndCode", nullptr); }
 
 enum Code : int32_t {
     A_PRECREATE, A_CREATE, A_GAMESTART, A_ROOMSTART, A_BEGINSTEP, A_ALARM0, A_STEP, A_ENDSTEP, A_DRAW,
-    A_DRAWGUI, A_ROOMEND, A_GAMEEND, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC, GAMEEND_CC,
-    I_CREATE, I_EVENT, CODE_COUNT
+    A_DRAWGUI, A_ROOMEND, A_GAMEEND, A_SAVELOAD, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC,
+    GAMEEND_CC, I_CREATE, I_EVENT, CODE_COUNT
 };
 
 const CompiledFunction kTable[CODE_COUNT] = {
@@ -125,6 +140,7 @@ const CompiledFunction kTable[CODE_COUNT] = {
     {"lum_Object_objA_Draw_64", A_DrawGUI},
     {"lum_Object_objA_Other_5", A_RoomEnd},
     {"lum_Object_objA_Other_3", A_GameEnd},
+    {"lum_Object_objA_Other_72", A_SaveLoad},
     {"lum_Object_objP_Create_0", P_Create},
     {"lum_Object_objP_Other_4", P_RoomStart},
     {"lum_Object_objP_Other_5", P_RoomEnd},
@@ -175,7 +191,8 @@ datafile::DataFile Game(bool twoRooms, bool persistent)
     a.name = "objA";
     a.events = {{14, 0, A_PRECREATE}, {0, 0, A_CREATE},    {7, 2, A_GAMESTART}, {7, 4, A_ROOMSTART},
                 {3, 1, A_BEGINSTEP},  {2, 0, A_ALARM0},    {3, 0, A_STEP},      {3, 2, A_ENDSTEP},
-                {8, 0, A_DRAW},       {8, 64, A_DRAWGUI},  {7, 5, A_ROOMEND},   {7, 3, A_GAMEEND}};
+                {8, 0, A_DRAW},       {8, 64, A_DRAWGUI},  {7, 5, A_ROOMEND},   {7, 3, A_GAMEEND},
+                {7, 72, A_SAVELOAD}};
     df.objects.push_back(a);
     datafile::Object p;
     p.name = "objP";
@@ -360,7 +377,8 @@ int main(int argc, char** argv)
     std::string data = (folder / "game.win").string();
     Code_SetCompiledCodeProvider(Provider);
 
-    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario.rfind("input_", 0) != 0;
+    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario != "async_event" &&
+                    g_scenario.rfind("input_", 0) != 0;
     bool persistent = g_scenario == "persistent_survives_switch";
     if (!Game(twoRooms, persistent).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
@@ -455,6 +473,14 @@ int main(int argc, char** argv)
         Run(data, {}, 4);
         Expect(EventLines() == std::vector<std::string>{"ev step 2 paused"},
                "os_is_paused for exactly the step after the focus went to another program");
+    } else if (g_scenario == "async_event") {
+        int code = Run(data, {}, 2);
+        size_t step = Find("Step 100001");
+        Expect(step != std::string::npos && step + 2 < g_log.size() && g_log[step + 1] == "SaveLoad status=7 100001" &&
+                   g_log[step + 2] == "EndStep 100001",
+               "the posted event reaches the instance in the step's asynchronous pass, after Step");
+        Expect(Count("SaveLoad status=7 100001") == 1, "once");
+        Expect(code == 0, "exit code 0");
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);
         Expect(Count("Step 100001") == 3, "QUORVANE_FRAMES=3 runs three frames");
