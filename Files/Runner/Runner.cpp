@@ -12,6 +12,10 @@
 #include "Files/Function/Function_File_Ini.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Texture.h"
+#include "Files/Graphics/VertexFormat.h"
 #include "Files/IO/IO_Hooks.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Object/Instance.h"
@@ -28,7 +32,6 @@
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
 #include "Files/Variable/Variable.h"
-#include "Host/Gpu/Gpu.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
 #include "Platform/MemoryManager.h"
@@ -87,6 +90,7 @@ void InstallRunHooks()
     g_LoadGameHooks.roomPrepare = [] { Room_Prepare(); };
     Object_RegisterChunkReader();
     Room_RegisterChunkReader();
+    Texture_RegisterChunkReaders();
     Room_InstallInstanceHooks();
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
@@ -207,6 +211,7 @@ bool Runner_InitList()
     CRC32_InitTable();
     IO_CALL(clear);
     Code_Constant_InitTable();
+    g_GPUState.Reset();
     Instance_ClearPendingLists();
     Runner_PumpMessages();
     return true;
@@ -228,13 +233,10 @@ void Splash_Show()
     if (g_Headless) return;
     std::string splash = std::string(Platform_GetProgramDirectory()) + "splash.png";
     if (!Host::Files_Exists(splash.c_str())) return;
-    Host::IGpu* gpu = Host::Gpu_Host();
-    if (!gpu) return;
     // Five frames, about two seconds; the picture itself comes with the renderer.
     for (int i = 0; i < 5; i++) {
-        gpu->BeginFrame();
-        gpu->EndFrame();
-        gpu->Present(1);
+        Graphics_StartFrame();
+        Graphics_EndFrame(true);
         Runner_PumpMessages();
         if (i > 0) Clock_SleepMicroseconds(500000);
     }
@@ -277,9 +279,7 @@ void Runner_StartUp()
     if (display.refreshRate > 0) g_DisplayTiming.refreshRate = float(display.refreshRate);
 
     StartupConsole->Output("Init Graphics\n");
-    uint32_t gpuFlags = Host::GPU_VSYNC;
-    if (g_GameHeader.infoFlags & INFO_FULLSCREEN) gpuFlags |= Host::GPU_FULLSCREEN;
-    if (Host::Gpu_Start(Window_Get(), window.width, window.height, gpuFlags) != Host::GPU_OK) {
+    if (!GR_D3D_Init(Window_Get(), window.width, window.height, g_GameHeader.infoFlags)) {
         Fail("Failed to start the graphics\n");
         return;
     }
@@ -290,7 +290,7 @@ void Runner_StartUp()
     StartupConsole->Output("Splash!\n");
     Splash_Show();
     StartupConsole->Output("Start Frame\n");
-    if (Host::Gpu_Host()) Host::Gpu_Host()->BeginFrame();
+    Graphics_StartFrame();
     StartupConsole->Output("Part Create Textures\n");
     StartupConsole->Output("Debug Init Remote Interface\n");
     StartupConsole->Output("VM Init\n");
@@ -316,7 +316,9 @@ void Runner_Shutdown()
     // INI files still open at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
     Code_FreeEntries();
-    if (Host::Gpu_Host()) Host::Gpu_Host()->Shutdown();
+    VertexFormat_FreeAll();
+    Texture_FreeAll();
+    Graphics_Shutdown();
     Window_Destroy();
     if (Host::IWindow* host = Host::Window_Host()) {
         // The WM_QUIT the destruction posted belongs to this run.
