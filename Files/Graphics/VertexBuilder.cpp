@@ -131,7 +131,9 @@ uint8_t* Graphics_AllocVertices(int32_t kind, CD3DTexture* texture, uint32_t for
 
     // A batch that overflowed asks for room for the whole run next time.
     const int32_t extra = !fitted && old + n <= Graphics_GetMaxBatchVertices() ? old : 0;
-    const uint64_t bytes = uint64_t(extra + n) * uint64_t(std::max(b.stride, 0));
+    uint64_t bytes = uint64_t(extra + n) * uint64_t(std::max(b.stride, 0));
+    // The first staging memory holds a whole batch of the widest built-in format.
+    if (!b.staging) bytes = std::max<uint64_t>(bytes, Graphics_GetMinVertexBufferBytes());
     if (bytes > b.stagingBytes) {
         uint32_t grown = uint32_t(std::bit_ceil(bytes));
         b.staging = static_cast<uint8_t*>(Memory_Realloc(b.staging, grown, __FILE__, __LINE__));
