@@ -315,10 +315,11 @@ void Runner_Shutdown()
     Object_FreeTable();
     // INI files still open at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
-    Code_FreeEntries();
+    // Textures go while the loaded file their page images lie in still exists.
     VertexFormat_FreeAll();
     Texture_FreeAll();
     Graphics_Shutdown();
+    Code_FreeEntries();
     Window_Destroy();
     if (Host::IWindow* host = Host::Window_Host()) {
         // The WM_QUIT the destruction posted belongs to this run.
