@@ -12,6 +12,7 @@
 #include "Files/Function/Function_File_Ini.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Graphics/BuiltinImages.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Texture.h"
@@ -206,6 +207,7 @@ void InitLUMFunctions()
 bool Runner_InitList()
 {
     Memory_SetFailureCallback(MemoryFailure);
+    BuiltinImages_Register(g_BuiltinImageTable);
     InstallRunHooks();
     Clock_Init();
     CRC32_InitTable();

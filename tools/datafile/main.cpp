@@ -1,5 +1,6 @@
 // qv_datafile: writes a minimal or deliberately broken game data file, or the fuzz seed set.
 #include "tools/datafile/DataFile.h"
+#include "tools/datafile/WaveImage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,8 @@ int Usage()
                  "                           [--old-options] [--debug-info] [--playable] [--textures]\n"
                  "       qv_datafile broken KIND OUT\n"
                  "       qv_datafile kinds\n"
-                 "       qv_datafile corpus DIR\n");
+                 "       qv_datafile corpus DIR\n"
+                 "       qv_datafile wave-corpus DIR\n");
     return 2;
 }
 
@@ -136,6 +138,33 @@ int Corpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+bool SaveBytes(const std::vector<uint8_t>& bytes, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file && std::fclose(file) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "qv_datafile: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+// The seeds of fuzz/corpus/wave_fuzz: valid images of each layout and every broken kind.
+int WaveCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::WaveImage stereo8 = datafile::WaveImage::Pcm8(2, 11025, {0, 255, 128, 128, 64, 192});
+    stereo8.chunksBeforeFormat.push_back({"LIST", {'I', 'N', 'F', 'O', 'x'}});
+    datafile::WaveImage mono16 = datafile::WaveImage::Pcm16(1, 48000, {0, 16384, -16384, 32767});
+    mono16.formatExtra = {0, 0};
+    mono16.chunksBeforeData.push_back({"fact", {4, 0, 0, 0}});
+    bool ok = SaveBytes(stereo8.Write(), dir + "/stereo8_list.wav");
+    ok = SaveBytes(mono16.Write(), dir + "/mono16_fact.wav") && ok;
+    for (const std::string& kind : datafile::WaveBrokenKinds())
+        ok = SaveBytes(datafile::WaveBroken(kind)->Write(), dir + "/broken_" + kind + ".wav") && ok;
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,6 +178,8 @@ int main(int argc, char** argv)
         return Broken(argc, argv);
     if (command == "corpus")
         return Corpus(argc, argv);
+    if (command == "wave-corpus")
+        return WaveCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());
