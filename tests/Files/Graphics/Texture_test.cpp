@@ -1,5 +1,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/Graphics/TextureFromBitmap.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "tests/Files/Runner/GameFileFixture.h"
@@ -273,6 +275,17 @@ TEST_F(TextureSlots, TheImageExtentIsItsSizeOverTheDeviceTexturesSize)
     // Pixels of another size than width x height x 4 are a file image.
     const uint8_t notAnImage[8] = {};
     EXPECT_EQ(Texture_CreateFromPixels(100, 60, notAnImage, sizeof notAnImage), -1);
+}
+
+TEST_F(TextureSlots, ABitmapBecomesATextureOfItsSize)
+{
+    CBitmap32* bitmap = CBitmap32::ConstructFilled(100, 60, 0xFF00FF);
+    int32_t id = Texture_CreateFromBitmap32(bitmap);
+    delete bitmap;
+    ASSERT_TRUE(Texture_Exists(id));
+    EXPECT_EQ(Texture_GetSlot(id)->width, 100);
+    EXPECT_FLOAT_EQ(Texture_GetUMax(id), 0.78125f);
+    EXPECT_EQ(Texture_CreateFromBitmap32(nullptr), -1);
 }
 
 TEST_F(TextureSlots, AGlyphSheetThatFailsToUploadGivesItsSlotBack)
