@@ -68,15 +68,12 @@ void LogTexture(const char* what, const CD3DTexture* texture)
 
 int32_t Texture_AllocSlot()
 {
-    for (size_t i = g_firstFree; i < g_slots.size(); i++) {
-        if (!g_slots[i]->inUse) {
-            g_firstFree = i + 1;
-            return int32_t(i);
-        }
-    }
-    g_slots.push_back(std::make_unique<CTextureSlot>());
-    g_firstFree = g_slots.size();
-    return int32_t(g_slots.size() - 1);
+    size_t id = g_firstFree;
+    while (id < g_slots.size() && g_slots[id]->inUse) id++;
+    if (id == g_slots.size()) g_slots.push_back(std::make_unique<CTextureSlot>());
+    g_slots[id]->inUse = true;
+    g_firstFree = id + 1;
+    return int32_t(id);
 }
 
 int32_t Texture_CreateFromFileImage(const uint8_t* data, uint32_t size, uint32_t flags)

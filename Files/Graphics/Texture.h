@@ -31,7 +31,7 @@ static_assert(sizeof(CTexturePageEntry) == 22 && alignof(CTexturePageEntry) == 1
 
 // ---- slots ----
 
-// The first free slot, or a new one at the end.
+// Takes the first free slot, or a new one at the end.
 int32_t Texture_AllocSlot();
 // A slot for a PNG or "RAW " image (kept in place, not copied); bit 0 of flags lets the
 // image be scaled down. -1 when the bytes are no such image.
