@@ -64,7 +64,6 @@ void Run_RequestRestart();
 struct RunHooks {
     void (*audioTick)() = nullptr;            // legacy sound and the mixer
     void (*collectorTick)() = nullptr;        // the collector's per-step work
-    void (*forceGpuState)() = nullptr;
     void (*deferredSaveLoad)() = nullptr;     // whole-game save or load requested by a buffer operation
     bool (*freezeWhileInactive)() = nullptr;  // true: the step stops here this frame
     void (*roomUpdate)() = nullptr;           // animated backgrounds
@@ -78,7 +77,6 @@ struct RunHooks {
     bool (*drawEnabled)() = nullptr;          // null: drawing is on
     void (*drawScreen)() = nullptr;           // the views, layers and Draw events
     void (*scrollBackgrounds)() = nullptr;
-    void (*displayReset)(bool releaseOnly) = nullptr;
     bool (*runExtensionsInit)() = nullptr;  // false stops the run's start
     bool (*runExtensionsFinal)() = nullptr;
     void (*stopAllAudio)() = nullptr;

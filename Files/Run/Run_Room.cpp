@@ -7,6 +7,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Function/Random.h"
 #include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -317,6 +318,7 @@ void Run_EndGame()
     FreeRoomArray();
     Run_SetCurrentRoom(nullptr);
     g_CurrentRoomIndex = -1;
+    g_GPUState.Reset();
     if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
     if (g_RunHooks.stopAllAudio) g_RunHooks.stopAllAudio();
 }

@@ -40,11 +40,6 @@ struct LoadGameHooks {
     // The header's frame rate for the frame timer.
     void (*setFrameRate)(double framesPerSecond) = nullptr;
 
-    // TXTR: makes texture `index` from a file image (the bytes up to the end of the
-    // loaded file are available) and answers its id, or -1. Then the texture groups.
-    int32_t (*createTexture)(const uint8_t* image, uint32_t available, uint32_t flags, uint32_t marker) = nullptr;
-    void (*remapTextureGroups)() = nullptr;
-
     // RunnerLoadGame: game_end.
     void (*gameEnd)() = nullptr;
     // options.ini "Debug" on: the physics assertion hook (as -debug).

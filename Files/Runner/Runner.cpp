@@ -17,6 +17,10 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Texture.h"
+#include "Files/Graphics/VertexFormat.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
@@ -33,7 +37,6 @@
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
 #include "Files/Variable/Variable.h"
-#include "Host/Gpu/Gpu.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
 #include "Platform/MemoryManager.h"
@@ -93,6 +96,7 @@ void InstallRunHooks()
     g_LoadGameHooks.roomPrepare = [] { Room_Prepare(); };
     Object_RegisterChunkReader();
     Room_RegisterChunkReader();
+    Texture_RegisterChunkReaders();
     Room_InstallInstanceHooks();
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
@@ -222,6 +226,7 @@ bool Runner_InitList()
     IO_Clear();
     Variable_RegisterBuiltIns();
     Code_Constant_InitTable();
+    g_GPUState.Reset();
     Instance_ClearPendingLists();
     Runner_PumpMessages();
     return true;
@@ -243,13 +248,10 @@ void Splash_Show()
     if (g_Headless) return;
     std::string splash = std::string(Platform_GetProgramDirectory()) + "splash.png";
     if (!Host::Files_Exists(splash.c_str())) return;
-    Host::IGpu* gpu = Host::Gpu_Host();
-    if (!gpu) return;
     // Five frames, about two seconds; the picture itself comes with the renderer.
     for (int i = 0; i < 5; i++) {
-        gpu->BeginFrame();
-        gpu->EndFrame();
-        gpu->Present(1);
+        Graphics_StartFrame();
+        Graphics_EndFrame(true);
         Runner_PumpMessages();
         if (i > 0) Clock_SleepMicroseconds(500000);
     }
@@ -292,9 +294,7 @@ void Runner_StartUp()
     if (display.refreshRate > 0) g_DisplayTiming.refreshRate = float(display.refreshRate);
 
     StartupConsole->Output("Init Graphics\n");
-    uint32_t gpuFlags = Host::GPU_VSYNC;
-    if (g_GameHeader.infoFlags & INFO_FULLSCREEN) gpuFlags |= Host::GPU_FULLSCREEN;
-    if (Host::Gpu_Start(Window_Get(), window.width, window.height, gpuFlags) != Host::GPU_OK) {
+    if (!GR_D3D_Init(Window_Get(), window.width, window.height, g_GameHeader.infoFlags)) {
         Fail("Failed to start the graphics\n");
         return;
     }
@@ -305,7 +305,7 @@ void Runner_StartUp()
     StartupConsole->Output("Splash!\n");
     Splash_Show();
     StartupConsole->Output("Start Frame\n");
-    if (Host::Gpu_Host()) Host::Gpu_Host()->BeginFrame();
+    Graphics_StartFrame();
     StartupConsole->Output("Part Create Textures\n");
     StartupConsole->Output("Debug Init Remote Interface\n");
     StartupConsole->Output("VM Init\n");
@@ -332,8 +332,11 @@ void Runner_Shutdown()
     IniFile_FlushOpenFiles();
     File_CloseAllFiles();
     HTTP_FreeRequests();
+    // Textures go while the loaded file their page images lie in still exists.
+    VertexFormat_FreeAll();
+    Texture_FreeAll();
+    Graphics_Shutdown();
     Code_FreeEntries();
-    if (Host::Gpu_Host()) Host::Gpu_Host()->Shutdown();
     Window_Destroy();
     if (Host::IWindow* host = Host::Window_Host()) {
         // The WM_QUIT the destruction posted belongs to this run.

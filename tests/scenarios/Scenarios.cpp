@@ -399,8 +399,8 @@ int main(int argc, char** argv)
     } else if (g_scenario == "room_goto_after_present") {
         int code = Run(data, {}, 3);
         size_t step = Find("Step 100001");
-        Expect(step != std::string::npos && g_log.size() > step + 1 && g_log[step + 1] == "RoomEnd presented=1 100001",
-               "the step ends at the request and the room ends after that frame's present");
+        Expect(step != std::string::npos && g_log.size() > step + 1 && g_log[step + 1] == "RoomEnd presented=0 100001",
+               "the step ends at the request, its frame is not shown, and the room ends after it");
         size_t room1 = Find("Room1Creation");
         Expect(room1 != std::string::npos && room1 + 1 < g_log.size() && g_log[room1 + 1] == "RoomStart 100003",
                "the second room starts with its creation code and Room Start");

@@ -262,6 +262,44 @@ struct Room {
     std::vector<RoomLayer> layers;
 };
 
+// TPAG: where a frame lies on a texture page (eleven s16 fields, 22 bytes).
+struct TexturePageEntry {
+    int16_t x = 0, y = 0, width = 0, height = 0;
+    int16_t xOffset = 0, yOffset = 0, cropWidth = 0, cropHeight = 0;
+    int16_t frameWidth = 0, frameHeight = 0;
+    int16_t page = 0;
+};
+
+// TXTR: one texture page. Png and Raw32 take RGBA pixels (4 bytes each, row by row),
+// Raw16 two bytes each; no pixels gives opaque white (zero for Raw16). `image`, when
+// set, is written as the image's bytes instead.
+enum class PageFormat { Png, Raw32, Raw16 };
+struct TexturePage {
+    uint32_t flags = 0;
+    uint32_t mipLevels = 0; // the record's second word with major version 2 or more
+    PageFormat format = PageFormat::Png;
+    uint32_t width = 1, height = 1;
+    std::vector<uint8_t> pixels;
+    std::optional<std::vector<uint8_t>> image;
+};
+
+// EMBI: a named image; an empty optional is written as offset 0.
+struct EmbeddedImage {
+    std::optional<std::string> name;
+    std::optional<std::vector<uint8_t>> data;
+};
+
+// TGIN: a texture group and its five lists.
+struct TextureGroup {
+    std::string name;
+    std::vector<uint32_t> pages, sprites, skeletons, fonts, tilesets;
+};
+
+// A PNG file of width x height RGBA pixels (4 bytes each, row by row).
+std::vector<uint8_t> PngImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
+// A "RAW " image: 16-byte header (kind 1 for 16-bit pixels, 0 for 32-bit), then the pixels.
+std::vector<uint8_t> RawImage(uint32_t width, uint32_t height, bool sixteenBit, const std::vector<uint8_t>& pixels);
+
 // The debug-information file (".zbdebug") that goes beside a data file.
 struct DebugInfo {
     std::vector<std::optional<std::vector<uint32_t>>> lineTables; // per code entry: the words after the count
@@ -331,6 +369,12 @@ struct DataFile {
     std::vector<std::optional<Script>> scripts; // empty slot = offset 0
     std::vector<std::optional<Object>> objects; // empty slot = offset 0
     std::vector<std::optional<Room>> rooms;     // ROOM, written when chunkOrder names it
+    std::vector<TexturePageEntry> texturePageEntries; // TPAG
+    std::vector<TexturePage> texturePages;            // TXTR
+    uint32_t embeddedImageVersion = 1;
+    std::vector<EmbeddedImage> embeddedImages;        // EMBI
+    uint32_t textureGroupVersion = 1;
+    std::vector<TextureGroup> textureGroups;          // TGIN
     std::vector<uint32_t> globalInit;           // GLOB
     std::vector<uint32_t> gameEnd;              // GMEN
     DebugInfo debugInfo;
@@ -342,6 +386,11 @@ struct DataFile {
     static std::vector<std::string> DefaultChunkOrder();
     // A small valid game: one script, one object with Create and Step events, globals and game-end code.
     static DataFile Minimal(uint8_t formatVersion = 17);
+    // Minimal plus the texture chunks: a 2x2 PNG page and a 4x4 RAW page, three page
+    // entries, two embedded images and a texture group.
+    static DataFile Textured(uint8_t formatVersion = 17);
+    // Names TPAG, TXTR, EMBI and TGIN in the chunk order, before CODE (or STRG), where missing.
+    void AddTextureChunks();
 
     Written Write() const;
     std::vector<uint8_t> WriteToBytes() const;

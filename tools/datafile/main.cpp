@@ -13,7 +13,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: qv_datafile minimal OUT [--version N] [--major N] [--header GEN8|GEN7|GENL]\n"
-                 "                           [--old-options] [--debug-info] [--playable]\n"
+                 "                           [--old-options] [--debug-info] [--playable] [--textures]\n"
                  "       qv_datafile broken KIND OUT\n"
                  "       qv_datafile kinds\n"
                  "       qv_datafile corpus DIR\n"
@@ -66,6 +66,7 @@ int Minimal(int argc, char** argv)
     bool oldOptions = false;
     bool debugInfo = false;
     bool playable = false;
+    bool textures = false;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -83,10 +84,13 @@ int Minimal(int argc, char** argv)
             debugInfo = true;
         else if (arg == "--playable")
             playable = true;
+        else if (arg == "--textures")
+            textures = true;
         else
             return Usage();
     }
-    datafile::DataFile df = datafile::DataFile::Minimal(uint8_t(version));
+    datafile::DataFile df = textures ? datafile::DataFile::Textured(uint8_t(version))
+                                     : datafile::DataFile::Minimal(uint8_t(version));
     df.header.majorVersion = uint32_t(major);
     df.chunkOrder[0] = header;
     df.options.oldLayout = oldOptions;
