@@ -262,6 +262,23 @@ struct Room {
     std::vector<RoomLayer> layers;
 };
 
+// SOND: one entry of nine words per sound slot. Kinds: 100 streamed Ogg file, 101 WAVE
+// in memory, 102 Ogg decoded while playing, 103 Ogg decoded when prepared.
+struct Sound {
+    std::string name;
+    int32_t kind = 101;
+    std::string type = ".wav";
+    std::optional<std::string> fileName; // none: offset 0
+    uint32_t effects = 0;
+    float gain = 1.0f;
+    float pan = 0.0f;
+    int32_t group = 0;
+    uint32_t audoIndex = 0;
+};
+
+// AUDO entries: the bytes of a WAVE or Ogg Vorbis image; an empty slot is offset 0.
+using AudioData = std::vector<std::optional<std::vector<uint8_t>>>;
+
 // The debug-information file (".zbdebug") that goes beside a data file.
 struct DebugInfo {
     std::vector<std::optional<std::vector<uint32_t>>> lineTables; // per code entry: the words after the count
@@ -333,6 +350,9 @@ struct DataFile {
     std::vector<std::optional<Room>> rooms;     // ROOM, written when chunkOrder names it
     std::vector<uint32_t> globalInit;           // GLOB
     std::vector<uint32_t> gameEnd;              // GMEN
+    std::vector<std::optional<Sound>> sounds;   // SOND, written when chunkOrder names it
+    std::vector<std::string> audioGroups;       // AGRP, likewise
+    AudioData audioData;                        // AUDO, likewise
     DebugInfo debugInfo;
 
     std::vector<std::string> chunkOrder = DefaultChunkOrder();
@@ -351,6 +371,11 @@ struct DataFile {
 
     bool IsFormat15() const { return header.formatVersion >= 15; }
 };
+
+// An audio-group file: an 8-byte header, then AUDO with that group's entries, whose
+// offsets count from the file's first byte. Its name is AudioGroupFileName(group).
+std::vector<uint8_t> WriteAudioGroupFile(const AudioData& entries);
+std::string AudioGroupFileName(int group);
 
 // The data path with its extension replaced by ".zbdebug".
 std::string DebugInfoPathFor(const std::string& dataPath);

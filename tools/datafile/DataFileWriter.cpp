@@ -22,7 +22,8 @@ const WriterEntry kWriters[] = {
     {"OPTN", WriteOptionsChunk},    {"SCPT", WriteScriptChunk},     {"GLOB", WriteGlobalInitChunk},
     {"GMEN", WriteGameEndChunk},    {"OBJT", WriteObjectChunk},     {"CODE", WriteCodeChunk},
     {"VARI", WriteVariableChunk},   {"FUNC", WriteFunctionChunk},   {"STRG", WriteStringChunk},
-    {"ROOM", WriteRoomChunk},
+    {"ROOM", WriteRoomChunk},       {"SOND", WriteSoundChunk},      {"AGRP", WriteAudioGroupChunk},
+    {"AUDO", WriteAudioDataChunk},
 };
 
 void PutTag(std::vector<uint8_t>& out, const std::string& tag)
