@@ -62,7 +62,6 @@ void Run_RequestRestart();
 
 // Each may be null: the pass then does nothing.
 struct RunHooks {
-    void (*audioTick)() = nullptr;            // legacy sound and the mixer
     void (*collectorTick)() = nullptr;        // the collector's per-step work
     void (*forceGpuState)() = nullptr;
     void (*deferredSaveLoad)() = nullptr;     // whole-game save or load requested by a buffer operation
@@ -83,6 +82,5 @@ struct RunHooks {
     void (*displayReset)(bool releaseOnly) = nullptr;
     bool (*runExtensionsInit)() = nullptr;  // false stops the run's start
     bool (*runExtensionsFinal)() = nullptr;
-    void (*stopAllAudio)() = nullptr;
 };
 extern RunHooks g_RunHooks;

@@ -14,6 +14,7 @@
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Runner.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Host/Gpu/Gpu.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
@@ -113,7 +114,7 @@ int32_t Run_Frame()
     FrameRate rate = Run_WaitForFrame(&presentInterval);
     if (!g_RunFlag) return 60;
     Run_CountFrame();
-    if (!g_NoAudio) Call(g_RunHooks.audioTick);
+    Sound_Tick();
 
     if (g_DisplayResetCountdown > 1) {
         if (g_RunHooks.displayReset) g_RunHooks.displayReset(true);

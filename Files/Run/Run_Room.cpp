@@ -19,6 +19,7 @@
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 
@@ -318,7 +319,7 @@ void Run_EndGame()
     Run_SetCurrentRoom(nullptr);
     g_CurrentRoomIndex = -1;
     if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
-    if (g_RunHooks.stopAllAudio) g_RunHooks.stopAllAudio();
+    Audio_StopAll(true);
 }
 
 void Run_LoadPendingGame()

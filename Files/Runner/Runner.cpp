@@ -27,6 +27,9 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Function_Sound.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/System/System.h"
@@ -87,6 +90,7 @@ void InstallRunHooks()
     g_LoadGameHooks.roomPrepare = [] { Room_Prepare(); };
     Object_RegisterChunkReader();
     Room_RegisterChunkReader();
+    Audio_RegisterChunkReaders();
     Room_InstallInstanceHooks();
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
@@ -184,7 +188,7 @@ void InitLUMFunctions()
         {"Particle..", nullptr},
         {"Misc..", nullptr},
         {"DS..", Function_RegisterDS},
-        {"Sound..", nullptr},
+        {"Sound..", Function_RegisterSound},
         {"Physics..", nullptr},
         {"Gamepad..", nullptr},
         {"Buffers..", nullptr},
@@ -303,7 +307,11 @@ void Runner_StartUp()
     }
 }
 
-void Runner_EndServices() { IO_CALL(end); }
+void Runner_EndServices()
+{
+    IO_CALL(end);
+    Sound_End();
+}
 
 void Runner_Shutdown()
 {
