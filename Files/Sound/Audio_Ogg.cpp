@@ -124,8 +124,9 @@ uint32_t DecompressOgg(CSoundAsset* sound)
         return 0;
     }
     const int64_t size = frames * frameBytes;
-    // An empty stream has no block: its buffer is made, and the mixer refuses the data.
-    auto* block = static_cast<char*>(size ? Memory_Alloc(uint32_t(size), __FILE__, __LINE__, true)
+    // Only the decoded bytes reach the buffer, so the block is not cleared first. An empty
+    // stream has no block: its buffer is made, and the mixer refuses the data.
+    auto* block = static_cast<char*>(size ? Memory_Alloc(uint32_t(size), __FILE__, __LINE__, false)
                                           : nullptr);
     if (size && !block) {
         DebugConsole->Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n",
