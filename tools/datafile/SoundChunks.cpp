@@ -88,22 +88,29 @@ void WriteAudioDataChunk(const DataFile& df, ChunkBuilder& b) { WriteAudioData(d
 std::vector<uint8_t> WriteAudioGroupFile(const AudioData& entries)
 {
     // The body's offsets count from the file's start, 16 bytes before the body.
-    std::vector<uint8_t> out(16, 0);
-    out[0] = 'F', out[1] = 'O', out[2] = 'R', out[3] = 'M';
-    out[8] = 'A', out[9] = 'U', out[10] = 'D', out[11] = 'O';
-    size_t at = 16 + 4 + 4 * entries.size();
-    out.resize(at, 0);
-    PutU32(out, 16, uint32_t(entries.size()));
+    std::vector<uint8_t> table(4 + 4 * entries.size(), 0);
+    std::vector<uint8_t> data;
+    PutU32(table, 0, uint32_t(entries.size()));
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i])
             continue;
-        PutU32(out, 20 + 4 * i, uint32_t(out.size()));
-        out.resize(out.size() + 4, 0);
-        PutU32(out, out.size() - 4, uint32_t(entries[i]->size()));
-        out.insert(out.end(), entries[i]->begin(), entries[i]->end());
+        PutU32(table, 4 + 4 * i, uint32_t(16 + table.size() + data.size()));
+        const uint32_t length = uint32_t(entries[i]->size());
+        for (int b = 0; b < 4; ++b)
+            data.push_back(uint8_t(length >> (8 * b)));
+        data.insert(data.end(), entries[i]->begin(), entries[i]->end());
     }
-    PutU32(out, 4, uint32_t(out.size() - 8));
-    PutU32(out, 12, uint32_t(out.size() - 16));
+    const uint32_t body = uint32_t(table.size() + data.size());
+    std::vector<uint8_t> out;
+    out.reserve(16 + body);
+    for (const char* tag : {"FORM", "AUDO"}) {
+        out.insert(out.end(), tag, tag + 4);
+        out.resize(out.size() + 4, 0);
+    }
+    PutU32(out, 4, body + 8);
+    PutU32(out, 12, body);
+    out.insert(out.end(), table.begin(), table.end());
+    out.insert(out.end(), data.begin(), data.end());
     return out;
 }
 

@@ -25,7 +25,7 @@ TEST_F(AudioTest, KindsSetTheThreeFlags)
     } cases[] = {{100, 1, 1, 0}, {101, 0, 0, 0}, {102, 0, 1, 0}, {103, 0, 0, 1},
                  {1, 1, 1, 0},   {0, 0, 0, 0},   {104, 0, 0, 0}, {-5, 0, 0, 0}};
     std::vector<std::optional<Sound>> sounds;
-    for (const Case& c : cases) sounds.push_back(OfKind("s" + std::to_string(c.kind), c.kind));
+    for (const Case& c : cases) sounds.push_back(OfKind(std::to_string(c.kind), c.kind));
     ASSERT_TRUE(Load(AudioFile(sounds, {})));
     for (size_t i = 0; i < std::size(cases); i++) {
         const CSoundAsset* sound = Audio_GetSound(int32_t(i));
@@ -124,6 +124,17 @@ TEST_F(AudioTest, GroupsWithAndWithoutAgrp)
         EXPECT_STREQ(ScriptValue_GetStringPtr(&name), "<undefined>");
         EXPECT_EQ(g_AudioGroups.GetGroup(0)->soundCount, 1);
         EXPECT_EQ(g_AudioGroups.GetGroup(1)->sounds[0], Audio_GetSound(1));
+
+        // A group file's AUDO attaches its own group's sounds only, offsets from the file's start.
+        std::vector<uint8_t> file = datafile::WriteAudioGroupFile({WaveOf(Ramp(70))});
+        EXPECT_EQ(datafile::AudioGroupFileName(1), "audiogroup1.dat");
+        ASSERT_TRUE(Audio_WAVs(file.data() + 16, uint32_t(file.size() - 16), file.data(), uint32_t(file.size()), 1));
+        EXPECT_EQ(Audio_GetSound(1)->sampleData, file.data() + 20 + 4);
+        Audio_GetSound(1)->Prepare(1);
+        ASSERT_GT(Audio_GetSound(1)->mixerBuffer, 0);
+        EXPECT_EQ(AL_FindBuffer(context, uint32_t(Audio_GetSound(1)->mixerBuffer))->frameCount, 70u);
+        Audio_GetSound(1)->ReleaseBuffer();
+        Audio_GetSound(1)->sampleData = nullptr;
 
         CapturedConsole log(DebugConsole);
         EXPECT_EQ(Audio_PlaySound(1, 1, 0), -1);
