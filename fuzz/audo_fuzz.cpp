@@ -6,19 +6,11 @@
 
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Records.h"
-#include "Files/Sound/DURavoRO/AL.h"
-#include "Files/Sound/DURavoRO/ALCdevice.h"
-#include "Files/Sound/DURavoRO/ALu.h"
+#include "SilentMixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ALCdevice_null device; // its thread never starts
-    static CALContext* context = [] {
-        CALContext* c = alcCreateContext(&device, nullptr);
-        alcMakeContextCurrent(c);
-        return c;
-    }();
-    (void)context;
+    SilentMixer_MakeCurrent();
     if (size < 1) return 0;
     AudioChunkInput in;
     if (!in.Read(data + 1, size - 1)) return 0;

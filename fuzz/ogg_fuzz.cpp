@@ -2,21 +2,14 @@
 // their format, with the bytes in a block of exactly their size.
 #include "Files/Sound/Audio_Ogg.h"
 #include "Files/Sound/Audio_Records.h"
-#include "Files/Sound/DURavoRO/AL.h"
-#include "Files/Sound/DURavoRO/ALCdevice.h"
+#include "SilentMixer.h"
 
 #include <cstdlib>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ALCdevice_null device; // its thread never starts
-    static CALContext* context = [] {
-        CALContext* c = alcCreateContext(&device, nullptr);
-        alcMakeContextCurrent(c);
-        return c;
-    }();
-    (void)context;
+    SilentMixer_MakeCurrent();
     if (size > (1u << 20)) return 0;
     auto* bytes = static_cast<uint8_t*>(std::malloc(size ? size : 1));
     if (size) std::memcpy(bytes, data, size);

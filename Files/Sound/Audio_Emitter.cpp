@@ -17,6 +17,13 @@ CAudioEmitter* Emitter(int32_t id)
 
 // Listener operations act on listener 0 only.
 CAudioListener* Listener(int32_t index) { return index == 0 ? g_AudioListener.get() : nullptr; }
+
+void Store(float out[3], float x, float y, float z)
+{
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
 } // namespace
 
 CAudioEmitter::CAudioEmitter() : listenerMask(g_DefaultListenerMask) {}
@@ -95,20 +102,12 @@ bool Audio_EmitterExists(int32_t id)
 
 void Audio_EmitterSetPosition(int32_t id, float x, float y, float z)
 {
-    if (CAudioEmitter* emitter = Emitter(id)) {
-        emitter->position[0] = x;
-        emitter->position[1] = y;
-        emitter->position[2] = z;
-    }
+    if (CAudioEmitter* emitter = Emitter(id)) Store(emitter->position, x, y, z);
 }
 
 void Audio_EmitterSetVelocity(int32_t id, float x, float y, float z)
 {
-    if (CAudioEmitter* emitter = Emitter(id)) {
-        emitter->velocity[0] = x;
-        emitter->velocity[1] = y;
-        emitter->velocity[2] = z;
-    }
+    if (CAudioEmitter* emitter = Emitter(id)) Store(emitter->velocity, x, y, z);
 }
 
 void Audio_EmitterSetFalloff(int32_t id, float reference, float maximum, float factor)
@@ -195,20 +194,12 @@ int32_t Audio_GetListenerCount() { return 1; }
 
 void Audio_ListenerSetPosition(int32_t index, float x, float y, float z)
 {
-    if (CAudioListener* listener = Listener(index)) {
-        listener->position[0] = x;
-        listener->position[1] = y;
-        listener->position[2] = z;
-    }
+    if (CAudioListener* listener = Listener(index)) Store(listener->position, x, y, z);
 }
 
 void Audio_ListenerSetVelocity(int32_t index, float x, float y, float z)
 {
-    if (CAudioListener* listener = Listener(index)) {
-        listener->velocity[0] = x;
-        listener->velocity[1] = y;
-        listener->velocity[2] = z;
-    }
+    if (CAudioListener* listener = Listener(index)) Store(listener->velocity, x, y, z);
 }
 
 void Audio_ListenerSetOrientation(int32_t index, float atX, float atY, float atZ, float upX, float upY, float upZ)

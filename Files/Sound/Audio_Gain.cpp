@@ -13,8 +13,6 @@
 #include <cmath>
 
 namespace {
-bool AudioOff() { return g_NoAudio || !g_Options.newAudio; }
-
 // Starts a ramp from `current` to `target`. The end is formed in 64 bits: milliseconds
 // times 1000 passes 32 bits after 35 minutes.
 void StartRamp(float current, float target, int32_t milliseconds, float* startGain, float* targetGain,
@@ -27,12 +25,6 @@ void StartRamp(float current, float target, int32_t milliseconds, float* startGa
     *endTime = now + int64_t(milliseconds) * 1000;
 }
 
-float EffectiveGain(const CAudioVoice* voice)
-{
-    float emitter = voice->emitter ? voice->emitter->gain : 1.0f;
-    return voice->gain * Audio_GetSoundGain(voice->sound) * emitter;
-}
-
 // The voice an index names for reading: the voice of an id, the voice of a queue.
 CAudioVoice* ReadVoice(int32_t index)
 {
@@ -43,7 +35,7 @@ CAudioVoice* ReadVoice(int32_t index)
 
 void Audio_SoundSetGain(int32_t index, float gain, int32_t milliseconds)
 {
-    if (AudioOff()) return;
+    if (Audio_IsOff()) return;
     if (gain < 0) gain = 0;
     if (index >= g_VoiceIdBase) {
         if (CAudioVoice* voice = Audio_FindVoiceById(index)) Audio_VoiceSetGain(voice, gain, milliseconds);
@@ -80,7 +72,7 @@ void Audio_VoiceSetGain(CAudioVoice* voice, float gain, int32_t milliseconds)
 void Audio_ApplyVoiceGain(CAudioVoice* voice)
 {
     if (voice->active && voice->stopCounter == 0 && voice->sourceSlot >= 0)
-        alSourcef(Audio_SourceOf(voice), AL_GAIN, EffectiveGain(voice));
+        alSourcef(Audio_SourceOf(voice), AL_GAIN, Audio_EffectiveGain(voice));
 }
 
 void Audio_ApplySoundGain(int32_t index)
@@ -91,7 +83,7 @@ void Audio_ApplySoundGain(int32_t index)
 
 float Audio_SoundGetGain(int32_t index)
 {
-    if (AudioOff()) return 0.0f;
+    if (Audio_IsOff()) return 0.0f;
     if (index >= g_VoiceIdBase) {
         CAudioVoice* voice = Audio_FindVoiceById(index);
         return voice ? voice->gain : 0.0f;
@@ -108,7 +100,7 @@ float Audio_GetSoundGain(int32_t index)
 
 void Audio_SoundSetPitch(int32_t index, float pitch)
 {
-    if (AudioOff()) return;
+    if (Audio_IsOff()) return;
     pitch = pitch < 0.0039f ? 0.0039f : pitch > 256.0f ? 256.0f : pitch;
     if (index >= g_VoiceIdBase) {
         // The voice's own pitch alone: neither the sound's nor the emitter's applies.
@@ -128,7 +120,7 @@ void Audio_SoundSetPitch(int32_t index, float pitch)
 
 float Audio_SoundGetPitch(int32_t index)
 {
-    if (AudioOff()) return 1.0f;
+    if (Audio_IsOff()) return 1.0f;
     if (index >= g_VoiceIdBase) {
         CAudioVoice* voice = Audio_FindVoiceById(index);
         return voice ? voice->pitch : 1.0f;
@@ -139,7 +131,7 @@ float Audio_SoundGetPitch(int32_t index)
 
 void Audio_SoundSetListenerMask(int32_t voiceId, uint32_t mask)
 {
-    if (AudioOff() || voiceId < g_VoiceIdBase) return;
+    if (Audio_IsOff() || voiceId < g_VoiceIdBase) return;
     CAudioVoice* voice = Audio_FindVoiceById(voiceId);
     if (!voice) return;
     voice->listenerMask = mask;
@@ -148,14 +140,14 @@ void Audio_SoundSetListenerMask(int32_t voiceId, uint32_t mask)
 
 uint32_t Audio_SoundGetListenerMask(int32_t voiceId)
 {
-    if (AudioOff() || voiceId < g_VoiceIdBase) return 1;
+    if (Audio_IsOff() || voiceId < g_VoiceIdBase) return 1;
     CAudioVoice* voice = Audio_FindVoiceById(voiceId);
     return voice ? voice->listenerMask : 1u;
 }
 
 void Audio_SetTrackPos(int32_t index, float seconds)
 {
-    if (AudioOff()) return;
+    if (Audio_IsOff()) return;
     if (seconds < 0) seconds = 0;
     if (index < g_VoiceIdBase) {
         if (Audio_IsQueueIndex(index)) {
@@ -181,7 +173,7 @@ void Audio_SetTrackPos(int32_t index, float seconds)
 
 float Audio_GetTrackPos(int32_t index)
 {
-    if (AudioOff()) return 0.0f;
+    if (Audio_IsOff()) return 0.0f;
     CAudioVoice* voice = ReadVoice(index);
     if (!voice && index >= 0 && index < g_VoiceIdBase && !Audio_IsQueueIndex(index)) {
         CSoundAsset* asset = Audio_GetSound(index);
@@ -217,7 +209,7 @@ float Audio_GetTrackPos(int32_t index)
 
 float Audio_SoundLength(int32_t index)
 {
-    if (AudioOff()) return -1.0f;
+    if (Audio_IsOff()) return -1.0f;
     if (index >= g_VoiceIdBase) {
         CAudioVoice* voice = Audio_FindVoiceById(index);
         index = voice ? voice->sound : -1;
@@ -254,7 +246,7 @@ int32_t Audio_GetType(int32_t index)
 
 void Audio_GroupStopAll(int32_t group)
 {
-    if (AudioOff()) return;
+    if (Audio_IsOff()) return;
     for (auto& voice : Audio_Voices) {
         if (!voice->active) continue;
         CSoundAsset* asset = Audio_GetSound(voice->sound);

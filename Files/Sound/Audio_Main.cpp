@@ -121,10 +121,7 @@ void ClearEmitterVoices()
 
 CSoundAsset::~CSoundAsset()
 {
-    if (mixerBuffer > 0 && alIsBuffer(uint32_t(mixerBuffer))) {
-        uint32_t name = uint32_t(mixerBuffer);
-        alDeleteBuffers(1, &name);
-    }
+    ReleaseBuffer();
     queueVoice = nullptr;
 }
 
@@ -450,6 +447,8 @@ bool Audio_VoiceSlotInUse(int32_t slot)
     return slot >= 0 && size_t(slot) < Audio_Voices.size() && Audio_Voices[size_t(slot)] &&
            Audio_Voices[size_t(slot)]->active;
 }
+
+bool Audio_IsOff() { return g_NoAudio || !g_Options.newAudio; }
 
 uint32_t Audio_SourceOf(const CAudioVoice* voice)
 {

@@ -137,6 +137,10 @@ extern int32_t g_NextVoiceId;
 extern uint32_t g_DefaultListenerMask;
 extern int32_t g_FalloffModel;
 
+// "-noaudio" given, or the legacy sound system chosen: the front end has nothing to do.
+bool Audio_IsOff();
+// What a voice's source gets as AL_GAIN: voice gain x sound gain x emitter gain.
+float Audio_EffectiveGain(const CAudioVoice* voice);
 // The mixer source of a voice (0, which names nothing, outside the pool).
 uint32_t Audio_SourceOf(const CAudioVoice* voice);
 // The source's AL_SOURCE_STATE.

@@ -13,8 +13,6 @@
 #include "Files/Sound/DURavoRO/AL.h"
 
 namespace {
-bool AudioOff() { return g_NoAudio || !g_Options.newAudio; }
-
 bool PlayingOrPaused(int32_t state) { return state == AL_PLAYING || state == AL_PAUSED; }
 
 // What a play may still refuse once audio is on: a missing sound (0) or a group that is
@@ -57,12 +55,20 @@ void EndPlay(CSoundAsset* asset, CAudioVoice* voice, const char* message, int32_
     LogPending(message, value);
 }
 
-float EffectiveGain(const CAudioVoice* voice)
+// A voice id acts on its voice, a sound index on every voice of the sound.
+template <typename Act> void ForEachVoiceOf(int32_t index, Act act)
+{
+    if (index >= g_VoiceIdBase) return act(Audio_FindVoiceById(index));
+    for (auto& voice : Audio_Voices)
+        if (voice->sound == index) act(voice.get());
+}
+} // namespace
+
+float Audio_EffectiveGain(const CAudioVoice* voice)
 {
     float emitter = voice->emitter ? voice->emitter->gain : 1.0f;
     return voice->gain * Audio_GetSoundGain(voice->sound) * emitter;
 }
-} // namespace
 
 bool Audio_AdvanceRamp(float* gain, float startGain, float targetGain, int64_t startTime, int64_t* endTime)
 {
@@ -181,7 +187,7 @@ bool Audio_StartVoice(CSoundAsset* asset, CAudioVoice* voice)
 
 int32_t Audio_PlaySound(int32_t sound, double priority, int32_t loop)
 {
-    if (AudioOff()) return -1;
+    if (Audio_IsOff()) return -1;
     int32_t refused = 0;
     CSoundAsset* asset = PlayableAsset(sound, -1, &refused);
     if (!asset) return refused;
@@ -207,7 +213,7 @@ int32_t Audio_PlaySound(int32_t sound, double priority, int32_t loop)
 int32_t Audio_PlaySoundAt(int32_t sound, double x, double y, double z, double falloffReference, double falloffMax,
                           double falloffFactor, int32_t loop, double priority)
 {
-    if (AudioOff()) return -1;
+    if (Audio_IsOff()) return -1;
     int32_t refused = 0;
     CSoundAsset* asset = PlayableAsset(sound, 0, &refused);
     if (!asset) return refused;
@@ -235,7 +241,7 @@ int32_t Audio_PlaySoundAt(int32_t sound, double x, double y, double z, double fa
 
 int32_t Audio_PlaySoundOn(int32_t emitterId, int32_t sound, int32_t loop, double priority)
 {
-    if (AudioOff()) return -1;
+    if (Audio_IsOff()) return -1;
     LogPending("Error prior to playing sample 2 %d\n", sound);
     if (emitterId < 0 || size_t(emitterId) >= Audio_Emitters.size()) return -1;
     CAudioEmitter* emitter = Audio_Emitters[size_t(emitterId)].get();
@@ -305,7 +311,7 @@ void Audio_FinishVoice(CAudioVoice* voice)
 
 void Audio_StopSound(int32_t index)
 {
-    if (AudioOff()) return;
+    if (Audio_IsOff()) return;
     if (index >= g_VoiceIdBase) {
         Audio_StopVoice(Audio_FindVoiceById(index), false);
         return;
@@ -316,7 +322,7 @@ void Audio_StopSound(int32_t index)
 
 void Audio_StopAll(bool immediate)
 {
-    if (AudioOff()) return;
+    if (Audio_IsOff()) return;
     for (auto& voice : Audio_Voices) Audio_StopVoice(voice.get(), immediate);
 }
 
@@ -355,30 +361,24 @@ void Audio_ResumeVoice(CAudioVoice* voice)
 
 void Audio_PauseSound(int32_t index)
 {
-    if (AudioOff()) return;
-    if (index >= g_VoiceIdBase) return Audio_PauseVoice(Audio_FindVoiceById(index));
-    for (auto& voice : Audio_Voices)
-        if (voice->sound == index) Audio_PauseVoice(voice.get());
+    if (!Audio_IsOff()) ForEachVoiceOf(index, Audio_PauseVoice);
 }
 
 void Audio_ResumeSound(int32_t index)
 {
-    if (AudioOff()) return;
-    if (index >= g_VoiceIdBase) return Audio_ResumeVoice(Audio_FindVoiceById(index));
-    for (auto& voice : Audio_Voices)
-        if (voice->sound == index) Audio_ResumeVoice(voice.get());
+    if (!Audio_IsOff()) ForEachVoiceOf(index, Audio_ResumeVoice);
 }
 
 void Audio_PauseAll()
 {
-    if (AudioOff()) return;
+    if (Audio_IsOff()) return;
     for (auto& voice : Audio_Voices)
         if (voice->active) Audio_PauseVoice(voice.get());
 }
 
 void Audio_ResumeAll()
 {
-    if (AudioOff()) return;
+    if (Audio_IsOff()) return;
     for (auto& voice : Audio_Voices)
         if (voice->active) Audio_ResumeVoice(voice.get());
 }
@@ -398,7 +398,7 @@ bool Audio_VoiceIsPaused(const CAudioVoice* voice)
 
 bool Audio_IsPlaying(int32_t index)
 {
-    if (AudioOff()) return false;
+    if (Audio_IsOff()) return false;
     if (index >= g_VoiceIdBase) {
         CAudioVoice* voice = Audio_FindVoiceById(index);
         return voice && voice->stopCounter == 0 && Audio_VoiceIsPlaying(voice);
@@ -410,7 +410,7 @@ bool Audio_IsPlaying(int32_t index)
 
 bool Audio_IsPaused(int32_t index)
 {
-    if (AudioOff()) return false;
+    if (Audio_IsOff()) return false;
     if (index >= g_VoiceIdBase) return Audio_VoiceIsPaused(Audio_FindVoiceById(index));
     for (auto& voice : Audio_Voices)
         if (voice->sound == index && Audio_VoiceIsPaused(voice.get())) return true;
@@ -452,7 +452,7 @@ void Audio_Tick()
         }
         Audio_AdvanceRamp(&voice->gain, voice->rampStartGain, voice->rampTargetGain, voice->rampStartTime,
                           &voice->rampEndTime);
-        if (voice->sourceSlot >= 0) alSourcef(Audio_SourceOf(voice), AL_GAIN, EffectiveGain(voice));
+        if (voice->sourceSlot >= 0) alSourcef(Audio_SourceOf(voice), AL_GAIN, Audio_EffectiveGain(voice));
     }
 
     for (auto& emitter : Audio_Emitters) {
