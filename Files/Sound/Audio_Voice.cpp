@@ -163,7 +163,7 @@ bool Audio_StartVoice(CSoundAsset* asset, CAudioVoice* voice)
                                        voice->listenerMask, -1) != -1;
     } else if (asset->mixerBuffer > 0) {
         alSourcei(source, AL_BUFFER, asset->mixerBuffer);
-        alBufferName(uint32_t(asset->mixerBuffer), asset->Name());
+        alBufferName(uint32_t(asset->mixerBuffer), asset->fileName ? asset->fileName->c_str() : nullptr);
         if (alGetError() != AL_NO_ERROR) DebugConsole->Output("Error setting sample buffer\n");
         alSourcei(source, AL_LOOPING, voice->loop ? 1 : 0);
         alPlayListenerMask(voice->listenerMask);
