@@ -6,6 +6,9 @@
 #include "Files/Option/Options.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Script/Script.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound_Main.h"
 #include "tests/Files/Runner/GameFileFixture.h"
 
 #include <cstdlib>
@@ -31,6 +34,8 @@ protected:
     }
     void TearDown() override
     {
+        // PrepareGame opened the mixer's default context.
+        Sound_End();
         GameFileTest::TearDown();
         RunnerLoadGame_SetDataFilePath(nullptr);
         fs::remove_all(folder);
@@ -161,13 +166,15 @@ TEST_F(LoadGameTest, PrepareStepsRunInTheirOrder)
     g_LoadGameHooks.timelinePrepare = [] { steps.push_back("timelines"); return true; };
     g_LoadGameHooks.objectPrepare = [] { steps.push_back("objects"); return true; };
     g_LoadGameHooks.roomPrepare = [] { steps.push_back("rooms"); };
-    g_LoadGameHooks.soundPrepare = [] { steps.push_back("sounds"); return true; };
-    g_LoadGameHooks.audioPrepareDefaultGroup = [] { steps.push_back("audio group"); };
     g_LoadGameHooks.runStart = [] { steps.push_back("run"); };
-    g_LoadGameHooks.reportAudioStatus = [] { steps.push_back("audio status"); };
+    g_AudioHooks.reportAudioStatus = [](int32_t map, int32_t) {
+        steps.push_back("audio status");
+        DS_MapDestroyByIndex(map);
+    };
     EXPECT_TRUE(PrepareGame());
+    g_AudioHooks = AudioHooks{};
     EXPECT_EQ(steps, (std::vector<std::string>{"init sounds", "init rooms", "cameras", "extensions", "timelines",
-                                               "objects", "rooms", "sounds", "audio group", "run", "audio status"}));
+                                               "objects", "rooms", "run", "audio status"}));
 }
 
 TEST_F(LoadGameTest, DamagedDebugInformationIsNotUsed)
