@@ -4,6 +4,7 @@
 
 #include "Files/Debug/Console.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
@@ -34,7 +35,6 @@ int32_t g_NextVoiceId = g_VoiceIdBase + 1;
 uint32_t g_DefaultListenerMask = 1;
 int32_t g_FalloffModel = 0;
 
-AudioHooks g_AudioHooks;
 
 namespace {
 constexpr uint32_t kSoundEntryBytes = 36; // nine 32-bit words
@@ -354,8 +354,7 @@ void Audio_Quit()
 void Audio_PostSystemStatus()
 {
     int32_t map = DS_MapCreateWithEntries(2, "event_type", 0.0, "audio_system_status", "status", 0.0, "available");
-    if (g_AudioHooks.reportAudioStatus) g_AudioHooks.reportAudioStatus(map, EV_SYSTEM_EVENT);
-    else DS_MapDestroyByIndex(map);
+    Async_PostEvent(map, EV_SYSTEM_EVENT);
 }
 
 // ---- lookups ----

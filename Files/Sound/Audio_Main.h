@@ -28,12 +28,6 @@ void Audio_SetChannelCount(int32_t count);
 void Audio_Quit();
 // Posts the "audio_system_status" event once the run has started.
 void Audio_PostSystemStatus();
-// Until the asynchronous events exist, the status event goes to this hook, which then
-// owns the map (null: the map is destroyed).
-struct AudioHooks {
-    void (*reportAudioStatus)(int32_t map, int32_t eventKind) = nullptr;
-};
-extern AudioHooks g_AudioHooks;
 constexpr int32_t EV_SYSTEM_EVENT = 75;
 
 // ---- lookups ----

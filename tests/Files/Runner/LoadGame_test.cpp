@@ -7,6 +7,7 @@
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Script/Script.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Main.h"
 #include "tests/Files/Runner/GameFileFixture.h"
@@ -167,14 +168,11 @@ TEST_F(LoadGameTest, PrepareStepsRunInTheirOrder)
     g_LoadGameHooks.objectPrepare = [] { steps.push_back("objects"); return true; };
     g_LoadGameHooks.roomPrepare = [] { steps.push_back("rooms"); };
     g_LoadGameHooks.runStart = [] { steps.push_back("run"); };
-    g_AudioHooks.reportAudioStatus = [](int32_t map, int32_t) {
-        steps.push_back("audio status");
-        DS_MapDestroyByIndex(map);
-    };
     EXPECT_TRUE(PrepareGame());
-    g_AudioHooks = AudioHooks{};
     EXPECT_EQ(steps, (std::vector<std::string>{"init sounds", "init rooms", "cameras", "extensions", "timelines",
-                                               "objects", "rooms", "run", "audio status"}));
+                                               "objects", "rooms", "run"}));
+    EXPECT_NE(HTTP_FirstRequest(), nullptr) << "the audio system's status is posted last";
+    HTTP_FreeRequests();
 }
 
 TEST_F(LoadGameTest, DamagedDebugInformationIsNotUsed)

@@ -2,6 +2,7 @@
 // size, the lookups, and the start-up status event.
 #include "tests/Files/Sound/AudioFixture.h"
 
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Support/DataStructures.h"
 
@@ -211,16 +212,13 @@ TEST_F(AudioTest, ChannelCountLeavesNoVoiceInAnEmittersList)
     Audio_Tick(); // walks the emitter's list
 }
 
-TEST_F(AudioTest, SystemStatusGoesToTheHookAsItsMap)
+TEST_F(AudioTest, SystemStatusIsPostedAsASystemEventWithItsMap)
 {
-    static int32_t posted = -1, kind = -1;
-    g_AudioHooks.reportAudioStatus = [](int32_t map, int32_t eventKind) {
-        posted = map;
-        kind = eventKind;
-    };
     Audio_PostSystemStatus();
-    g_AudioHooks = AudioHooks{};
-    EXPECT_EQ(kind, 75);
+    HTTP_REQ_CONTEXT* request = HTTP_FirstRequest();
+    ASSERT_NE(request, nullptr);
+    int32_t posted = -1;
+    EXPECT_EQ(request->m_completion(request, request->m_userData, &posted), 75);
     CDS_Map* map = DS_GetMap(posted);
     ASSERT_NE(map, nullptr);
     int entries = 0;
@@ -234,7 +232,7 @@ TEST_F(AudioTest, SystemStatusGoesToTheHookAsItsMap)
         return true;
     });
     EXPECT_EQ(entries, 2);
-    DS_MapDestroyByIndex(posted);
+    HTTP_FreeRequests();
 }
 
 TEST_F(AudioTest, NoAudioLeavesEveryResultAsGiven)
