@@ -3,7 +3,8 @@
 
 #include "Files/Debug/Console.h"
 #include "Files/IO/GamepadMapping.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/Networking/HttpRequest.h"
+#include "Files/Support/DataStructures.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -248,6 +249,6 @@ void Gamepad_RaiseDiscoveredForAll()
 
 void Gamepad_PostSystemEvent(const char* eventType, int32_t padIndex)
 {
-    // The asynchronous request list takes a map {"event_type", "pad_index"} as subtype 75.
-    if (g_IOHooks.postSystemEvent) g_IOHooks.postSystemEvent(eventType, padIndex);
+    int32_t map = DS_MapCreateWithEntries(2, "event_type", 0.0, eventType, "pad_index", double(padIndex), nullptr);
+    Async_PostEvent(map, ASYNC_EVENT_SYSTEM);
 }

@@ -1,6 +1,6 @@
-// What input and the platform family ask of subsystems that are not built yet: the
-// asynchronous events, gestures, views and the GUI view, collision and the renderer.
-// Each owner fills its entries; a null entry answers as its line says.
+// What input and the platform family ask of subsystems that are not built yet:
+// gestures, views and the GUI view, collision and the renderer. Each owner fills its
+// entries; a null entry answers as its line says.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,6 @@ struct IOAdapterInfo {
 };
 
 struct IOHooks {
-    // Async_PostEvent of a map {"event_type", "pad_index"} as subtype 75, the
-    // asynchronous system event (null: the gamepad events are dropped).
-    void (*postSystemEvent)(const char* eventType, int32_t padIndex) = nullptr;
     // Gesture_Step, which opens the mouse pass.
     void (*gestureStep)() = nullptr;
 

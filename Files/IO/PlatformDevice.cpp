@@ -1,63 +1,71 @@
-// The device identifier: a hash of the machine id keyed for this program, so that the
-// id itself is never handed to a game (machine-id(5) asks for exactly this).
+// The device identifier. The machine id is confidential: only an application-keyed
+// hash of it leaves this file.
 #include "Files/IO/PlatformDevice.h"
 
 #include "Files/Base/Sha1.h"
-#include "Files/IO/Win32/SaveArea.h"
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <optional>
 
 namespace {
-const char kKey[] = "Quorvane";
+std::optional<std::string> g_machineIdFile;
 
-std::string Trimmed(const std::string& text)
+std::optional<std::string> ReadMachineId(const char* path)
 {
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return std::string();
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line)) return std::nullopt;
+    const char* blanks = " \t\r\n\v\f";
+    size_t first = line.find_first_not_of(blanks);
+    if (first == std::string::npos) return std::nullopt;
+    return line.substr(first, line.find_last_not_of(blanks) - first + 1);
 }
 
-void Digest(SHA1Context* context, uint8_t out[20])
+void Digest(const uint8_t* a, size_t aLength, const uint8_t* b, size_t bLength, uint8_t out[20])
 {
-    SHA1_Result(context);
-    for (int i = 0; i < 5; i++)
-        for (int b = 0; b < 4; b++) out[i * 4 + b] = uint8_t(context->hash[i] >> (24 - 8 * b));
-}
-
-// HMAC (RFC 2104) over SHA-1; the key is shorter than a block.
-std::string HmacSha1Hex(const std::string& message)
-{
-    uint8_t inner[64] = {}, outer[64] = {};
-    std::memcpy(inner, kKey, sizeof kKey - 1);
-    std::memcpy(outer, kKey, sizeof kKey - 1);
-    for (int i = 0; i < 64; i++) {
-        inner[i] ^= 0x36;
-        outer[i] ^= 0x5c;
-    }
     SHA1Context context;
-    uint8_t innerDigest[20], digest[20];
     SHA1_Reset(&context);
-    SHA1_Input(&context, inner, 64);
-    SHA1_Input(&context, message.data(), uint32_t(message.size()));
-    Digest(&context, innerDigest);
-    SHA1_Reset(&context);
-    SHA1_Input(&context, outer, 64);
-    SHA1_Input(&context, innerDigest, 20);
-    Digest(&context, digest);
+    SHA1_Input(&context, a, uint32_t(aLength));
+    SHA1_Input(&context, b, uint32_t(bLength));
+    SHA1_Result(&context);
+    for (int i = 0; i < 20; i++) out[i] = uint8_t(context.hash[i / 4] >> (24 - 8 * (i % 4)));
+}
 
+// HMAC-SHA1 (RFC 2104) as lowercase hex; the key fits one block.
+std::string HmacSha1(const char* key, const std::string& message)
+{
+    uint8_t inner[64], outer[64];
+    std::memset(inner, 0x36, sizeof inner);
+    std::memset(outer, 0x5C, sizeof outer);
+    for (size_t i = 0; key[i] && i < 64; i++) {
+        inner[i] ^= uint8_t(key[i]);
+        outer[i] ^= uint8_t(key[i]);
+    }
+    uint8_t innerDigest[20], digest[20];
+    Digest(inner, sizeof inner, reinterpret_cast<const uint8_t*>(message.data()), message.size(), innerDigest);
+    Digest(outer, sizeof outer, innerDigest, sizeof innerDigest, digest);
     char hex[41];
-    for (int i = 0; i < 20; i++) std::snprintf(hex + i * 2, 3, "%02x", digest[i]);
-    return std::string(hex, 40);
+    for (int i = 0; i < 20; i++) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    return hex;
 }
 } // namespace
 
 std::string Platform_GetDeviceId()
 {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::string id;
-        if (LoadSave_ReadWholeFile(path, id) && !(id = Trimmed(id)).empty()) return HmacSha1Hex(id);
+    std::optional<std::string> id;
+    if (g_machineIdFile) {
+        id = ReadMachineId(g_machineIdFile->c_str());
+    } else {
+        id = ReadMachineId("/etc/machine-id");
+        if (!id) id = ReadMachineId("/var/lib/dbus/machine-id");
     }
-    return "NOT SUPPORTED";
+    return id ? HmacSha1("Quorvane", *id) : "NOT SUPPORTED";
+}
+
+void Platform_SetMachineIdFile(const char* path)
+{
+    if (path) g_machineIdFile = path;
+    else g_machineIdFile.reset();
 }

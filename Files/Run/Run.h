@@ -62,9 +62,7 @@ void Run_RequestRestart();
 
 // Each may be null: the pass then does nothing.
 struct RunHooks {
-    void (*audioTick)() = nullptr;            // legacy sound and the mixer
     void (*collectorTick)() = nullptr;        // the collector's per-step work
-    void (*forceGpuState)() = nullptr;
     void (*deferredSaveLoad)() = nullptr;     // whole-game save or load requested by a buffer operation
     bool (*freezeWhileInactive)() = nullptr;  // true: the step stops here this frame
     void (*roomUpdate)() = nullptr;           // animated backgrounds
@@ -73,15 +71,12 @@ struct RunHooks {
     bool (*physicsStep)() = nullptr;          // true when the room's physics world stepped
     void (*motionPass)() = nullptr;           // paths and speeds
     void (*boundaryPass)() = nullptr;         // outside room, boundary, views
-    void (*asyncEvents)() = nullptr;
     void (*collisionEvents)() = nullptr;
     void (*particlesUpdate)() = nullptr;
     bool (*drawEnabled)() = nullptr;          // null: drawing is on
     void (*drawScreen)() = nullptr;           // the views, layers and Draw events
     void (*scrollBackgrounds)() = nullptr;
-    void (*displayReset)(bool releaseOnly) = nullptr;
     bool (*runExtensionsInit)() = nullptr;  // false stops the run's start
     bool (*runExtensionsFinal)() = nullptr;
-    void (*stopAllAudio)() = nullptr;
 };
 extern RunHooks g_RunHooks;

@@ -4,11 +4,15 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/Gamepad_Class.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/InputEvents.h"
 #include "Files/IO/Joystick.h"
 #include "Files/IO/Platform.h"
+#include "Files/Networking/AsyncEvents.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -18,7 +22,7 @@
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Runner.h"
-#include "Host/Gpu/Gpu.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
 
@@ -53,7 +57,7 @@ void Run_Step()
     g_FrameClock.stepStart = now;
 
     Call(g_RunHooks.collectorTick);
-    Call(g_RunHooks.forceGpuState);
+    g_GPUState.ForceApply();
     Call(g_RunHooks.deferredSaveLoad);
     IO_StartStep();
     Platform_FrameUpdate();
@@ -86,7 +90,7 @@ void Run_Step()
     if (FlushAndCheck()) return;
     Call(g_RunHooks.boundaryPass);
     if (FlushAndCheck()) return;
-    Call(g_RunHooks.asyncEvents);
+    Async_PumpEvents();
     if (FlushAndCheck()) return;
     if (!physicsStepped) {
         Call(g_RunHooks.collisionEvents);
@@ -113,29 +117,24 @@ int32_t Run_Frame()
     Scratch_Reset();
     Memory_FrameStart();
 
-    int32_t presentInterval = 0;
-    FrameRate rate = Run_WaitForFrame(&presentInterval);
+    FrameRate rate = Run_WaitForFrame(&g_FrameClock.syncInterval);
     if (!g_RunFlag) return 60;
     Run_CountFrame();
-    if (!g_NoAudio) Call(g_RunHooks.audioTick);
+    Sound_Tick();
 
     if (g_DisplayResetCountdown > 1) {
-        if (g_RunHooks.displayReset) g_RunHooks.displayReset(true);
+        GR_D3D_ApplyPendingWindowSize();
         g_DisplayResetCountdown--;
     } else if (g_DisplayResetCountdown == 1) {
-        if (g_RunHooks.displayReset) g_RunHooks.displayReset(false);
+        Graphics_ApplyDisplayChange();
         g_DisplayResetCountdown = 0;
     }
 
-    Host::IGpu* gpu = Host::Gpu_Host();
-    if (gpu) gpu->BeginFrame();
+    Graphics_StartFrame();
     Run_Step();
     IO_DrawVirtualKeys();
-    if (gpu) {
-        // The frame presents even when a room change cut its step short.
-        gpu->EndFrame();
-        gpu->Present(presentInterval);
-    }
+    // A step cut short by a switch to another room has drawn nothing worth showing.
+    Graphics_EndFrame(g_RoomChangeCode < 0 && DrawEnabled());
 
     if (Runner_HasPendingLaunch()) g_RoomChangeCode = -400;
     switch (g_RoomChangeCode) {

@@ -7,6 +7,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Function/Random.h"
 #include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -19,6 +20,7 @@
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 
@@ -317,8 +319,9 @@ void Run_EndGame()
     FreeRoomArray();
     Run_SetCurrentRoom(nullptr);
     g_CurrentRoomIndex = -1;
+    g_GPUState.Reset();
     if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
-    if (g_RunHooks.stopAllAudio) g_RunHooks.stopAllAudio();
+    Audio_StopAll(true);
 }
 
 void Run_LoadPendingGame()

@@ -7,6 +7,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
+#include "Files/Graphics/Texture.h"
 #include "Files/Object/Instance.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/LoadGame.h"
@@ -296,6 +297,7 @@ bool GameFile_ProcessChunks(uint8_t* data, uint32_t length)
 
 void GameFile_Reset()
 {
+    Texture_ForgetFileTables();
     Script_DeleteAll();
     Code_FreeEntryTable();
     delete g_pGlobal;

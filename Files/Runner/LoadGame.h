@@ -40,11 +40,6 @@ struct LoadGameHooks {
     // The header's frame rate for the frame timer.
     void (*setFrameRate)(double framesPerSecond) = nullptr;
 
-    // TXTR: makes texture `index` from a file image (the bytes up to the end of the
-    // loaded file are available) and answers its id, or -1. Then the texture groups.
-    int32_t (*createTexture)(const uint8_t* image, uint32_t available, uint32_t flags, uint32_t marker) = nullptr;
-    void (*remapTextureGroups)() = nullptr;
-
     // RunnerLoadGame: game_end.
     void (*gameEnd)() = nullptr;
     // options.ini "Debug" on: the physics assertion hook (as -debug).
@@ -57,11 +52,8 @@ struct LoadGameHooks {
     bool (*timelinePrepare)() = nullptr;
     bool (*objectPrepare)() = nullptr;
     void (*roomPrepare)() = nullptr;
-    bool (*soundPrepare)() = nullptr;
-    void (*audioPrepareDefaultGroup)() = nullptr;
-    // Run_Start, then the audio system's status reported to the game.
+    // Run_Start; the audio system's status is reported to the game after it.
     void (*runStart)() = nullptr;
-    void (*reportAudioStatus)() = nullptr;
 };
 extern LoadGameHooks g_LoadGameHooks;
 

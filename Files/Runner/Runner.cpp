@@ -4,12 +4,13 @@
 #include "Files/Base/Clock.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Data_Structures.h"
-#include "Files/Function/Function_File_Ini.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Gamepad.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
@@ -17,7 +18,12 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Texture.h"
+#include "Files/Graphics/VertexFormat.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
@@ -31,8 +37,10 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Function_Sound.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Variable/Variable.h"
-#include "Host/Gpu/Gpu.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
 #include "Platform/MemoryManager.h"
@@ -92,6 +100,8 @@ void InstallRunHooks()
     g_LoadGameHooks.roomPrepare = [] { Room_Prepare(); };
     Object_RegisterChunkReader();
     Room_RegisterChunkReader();
+    Texture_RegisterChunkReaders();
+    Audio_RegisterChunkReaders();
     Room_InstallInstanceHooks();
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
@@ -189,17 +199,17 @@ void InitLUMFunctions()
         {"Math..", Function_RegisterMath},
         {"Graphic..", nullptr},
         {"Action..", nullptr},
-        {"File..", Ini_RegisterFunctions},
+        {"File..", Function_RegisterFile},
         {"Resource..", Function_RegisterRoom},
         {"Interaction..", Function_RegisterInteraction},
         {"3D..", nullptr},
         {"Particle..", nullptr},
         {"Misc..", nullptr},
         {"DS..", Function_RegisterDS},
-        {"Sound..", nullptr},
+        {"Sound..", Function_RegisterSound},
         {"Physics..", nullptr},
         {"Gamepad..", Function_RegisterGamepad},
-        {"Buffers..", nullptr},
+        {"Buffers..", Function_RegisterBuffers},
         {"Networking..", nullptr},
         {"Shaders..", nullptr},
         {"Zobo..", Function_RegisterZobo},
@@ -221,6 +231,7 @@ bool Runner_InitList()
     IO_Clear();
     Variable_RegisterBuiltIns();
     Code_Constant_InitTable();
+    g_GPUState.Reset();
     Instance_ClearPendingLists();
     Runner_PumpMessages();
     return true;
@@ -242,13 +253,10 @@ void Splash_Show()
     if (g_Headless) return;
     std::string splash = std::string(Platform_GetProgramDirectory()) + "splash.png";
     if (!Host::Files_Exists(splash.c_str())) return;
-    Host::IGpu* gpu = Host::Gpu_Host();
-    if (!gpu) return;
     // Five frames, about two seconds; the picture itself comes with the renderer.
     for (int i = 0; i < 5; i++) {
-        gpu->BeginFrame();
-        gpu->EndFrame();
-        gpu->Present(1);
+        Graphics_StartFrame();
+        Graphics_EndFrame(true);
         Runner_PumpMessages();
         if (i > 0) Clock_SleepMicroseconds(500000);
     }
@@ -291,9 +299,7 @@ void Runner_StartUp()
     if (display.refreshRate > 0) g_DisplayTiming.refreshRate = float(display.refreshRate);
 
     StartupConsole->Output("Init Graphics\n");
-    uint32_t gpuFlags = Host::GPU_VSYNC;
-    if (g_GameHeader.infoFlags & INFO_FULLSCREEN) gpuFlags |= Host::GPU_FULLSCREEN;
-    if (Host::Gpu_Start(Window_Get(), window.width, window.height, gpuFlags) != Host::GPU_OK) {
+    if (!GR_D3D_Init(Window_Get(), window.width, window.height, g_GameHeader.infoFlags)) {
         Fail("Failed to start the graphics\n");
         return;
     }
@@ -304,7 +310,7 @@ void Runner_StartUp()
     StartupConsole->Output("Splash!\n");
     Splash_Show();
     StartupConsole->Output("Start Frame\n");
-    if (Host::Gpu_Host()) Host::Gpu_Host()->BeginFrame();
+    Graphics_StartFrame();
     StartupConsole->Output("Part Create Textures\n");
     StartupConsole->Output("Debug Init Remote Interface\n");
     StartupConsole->Output("VM Init\n");
@@ -317,7 +323,11 @@ void Runner_StartUp()
     }
 }
 
-void Runner_EndServices() { IO_End(); }
+void Runner_EndServices()
+{
+    IO_End();
+    Sound_End();
+}
 
 void Runner_Shutdown()
 {
@@ -327,10 +337,15 @@ void Runner_Shutdown()
     Room_FreeAll();
     Object_FreeEventLists();
     Object_FreeTable();
-    // INI files still open at game end keep what the game wrote.
+    // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
+    File_CloseAllFiles();
+    HTTP_FreeRequests();
+    // Textures go while the loaded file their page images lie in still exists.
+    VertexFormat_FreeAll();
+    Texture_FreeAll();
+    Graphics_Shutdown();
     Code_FreeEntries();
-    if (Host::Gpu_Host()) Host::Gpu_Host()->Shutdown();
     Window_Destroy();
     if (Host::IWindow* host = Host::Window_Host()) {
         // The WM_QUIT the destruction posted belongs to this run.

@@ -76,6 +76,14 @@ bool Files_MakeDirectories(const char* path);
 bool Files_Rename(const char* from, const char* to);
 // Removes a file or a link (never a folder).
 bool Files_Remove(const char* path);
+// Removes an empty folder (never a link).
+bool Files_RemoveDirectory(const char* path);
+// The owner may not write to it (links followed).
+bool Files_IsReadOnly(const char* path);
+// Lets the owner write to it (links followed).
+bool Files_MakeWritable(const char* path);
+// A folder-listing mask ('*', '?', '[...]') against one name, letters matched in either case.
+bool Files_MatchMask(const char* mask, const char* name);
 // Flushes the stream and asks the system to put its data on the disk.
 bool Files_FlushToDisk(std::FILE* file);
 // The process's current folder, without a trailing '/' except at the root.

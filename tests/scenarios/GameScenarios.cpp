@@ -179,11 +179,12 @@ void SmallGame()
     Expect(harness.UnregisteredBuiltins() == std::vector<std::string>{"not_a_builtin_yet"},
            "the harness names the builtin the runtime lacks");
 
+    // A key message is taken by the pump after a frame, so the next step sees it.
     harness.KeyDown(0x41);
-    harness.Step(1);
+    harness.Step(2);
     bool held = IO_KeyDown(0x41);
     harness.KeyUp(0x41);
-    harness.Step(1);
+    harness.Step(2);
     Expect(held && !IO_KeyDown(0x41), "an injected key reaches the window procedure and the key state");
 
     int width = 0, height = 0;

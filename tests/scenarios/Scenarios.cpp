@@ -5,7 +5,11 @@
 #include "Files/Code/CodeLink.h"
 #include "Files/IO/Platform.h"
 #include "Files/Object/Event.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Networking/AsyncEvents.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
+#include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
 #include "Host/Gamepad/Gamepad.h"
@@ -68,7 +72,12 @@ void A_Step(CInstance* self, CInstance*)
 {
     Log("Step", self);
     g_steps++;
-    bool restarts = g_scenario == "restart_runs_start_again" || g_scenario == "gamepad_restart";
+    if (g_scenario == "gamepad_restart") {
+        // The second step, so that the first step's pump delivers the first discovery.
+        if (g_runs == 1 && g_steps == 2) Run_RequestRestart();
+        return;
+    }
+    bool restarts = g_scenario == "restart_runs_start_again";
     bool firstStepOfRun = g_steps == 1 || (restarts && g_runs == 1);
     if (!firstStepOfRun) return;
     if (g_scenario == "room_goto_after_present" || g_scenario == "persistent_survives_switch") {
@@ -77,6 +86,8 @@ void A_Step(CInstance* self, CInstance*)
         Run_RequestGameEnd(3);
     } else if (restarts) {
         Run_RequestRestart();
+    } else if (g_scenario == "async_event") {
+        Async_PostEvent(DS_MapCreateWithEntries(1, "status", 7.0, nullptr), 72);
     }
 }
 void A_EndStep(CInstance* self, CInstance*) { Log("EndStep", self); }
@@ -88,6 +99,31 @@ void A_RoomEnd(CInstance* self, CInstance*)
     Log("RoomEnd presented=" + std::to_string(gpu ? gpu->PresentedFrames() : 0), self);
 }
 void A_GameEnd(CInstance* self, CInstance*) { Log("GameEnd", self); }
+void A_SaveLoad(CInstance* self, CInstance*)
+{
+    CDS_Map* map = DS_GetMap(g_AsyncLoadMapId);
+    ScriptValue key{};
+    ScriptValue_InitString(&key, "status");
+    DSMapEntry* status = map ? map->Find(&key) : nullptr;
+    ScriptValue_Release(&key);
+    Log("SaveLoad status=" + std::to_string(status ? int(status->value.real) : -1), self);
+}
+// The asynchronous system event: "System <event_type> <pad_index>".
+void A_System(CInstance* self, CInstance*)
+{
+    CDS_Map* map = DS_GetMap(g_AsyncLoadMapId);
+    std::string line = "System";
+    for (const char* name : {"event_type", "pad_index"}) {
+        ScriptValue key{};
+        ScriptValue_InitString(&key, name);
+        DSMapEntry* entry = map ? map->Find(&key) : nullptr;
+        ScriptValue_Release(&key);
+        if (!entry) line += " missing";
+        else if (ScriptValue_Kind(&entry->value) == VALUE_STRING) line += std::string(" ") + ScriptValue_GetStringText(&entry->value);
+        else line += " " + std::to_string(int(entry->value.real));
+    }
+    Log(line, self);
+}
 void P_Create(CInstance* self, CInstance*) { Log("P Create", self); }
 void P_RoomStart(CInstance* self, CInstance*)
 {
@@ -115,8 +151,8 @@ void GameEndCode(CInstance*, CInstance*) { Log("GameEndCode", nullptr); }
 
 enum Code : int32_t {
     A_PRECREATE, A_CREATE, A_GAMESTART, A_ROOMSTART, A_BEGINSTEP, A_ALARM0, A_STEP, A_ENDSTEP, A_DRAW,
-    A_DRAWGUI, A_ROOMEND, A_GAMEEND, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC, GAMEEND_CC,
-    I_CREATE, I_EVENT, CODE_COUNT
+    A_DRAWGUI, A_ROOMEND, A_GAMEEND, A_SAVELOAD, A_SYSTEM, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC,
+    GAMEEND_CC, I_CREATE, I_EVENT, CODE_COUNT
 };
 
 const CompiledFunction kTable[CODE_COUNT] = {
@@ -132,6 +168,8 @@ const CompiledFunction kTable[CODE_COUNT] = {
     {"lum_Object_objA_Draw_64", A_DrawGUI},
     {"lum_Object_objA_Other_5", A_RoomEnd},
     {"lum_Object_objA_Other_3", A_GameEnd},
+    {"lum_Object_objA_Other_72", A_SaveLoad},
+    {"lum_Object_objA_Other_75", A_System},
     {"lum_Object_objP_Create_0", P_Create},
     {"lum_Object_objP_Other_4", P_RoomStart},
     {"lum_Object_objP_Other_5", P_RoomEnd},
@@ -189,7 +227,9 @@ datafile::DataFile Game(bool twoRooms, bool persistent)
     a.name = "objA";
     a.events = {{14, 0, A_PRECREATE}, {0, 0, A_CREATE},    {7, 2, A_GAMESTART}, {7, 4, A_ROOMSTART},
                 {3, 1, A_BEGINSTEP},  {2, 0, A_ALARM0},    {3, 0, A_STEP},      {3, 2, A_ENDSTEP},
-                {8, 0, A_DRAW},       {8, 64, A_DRAWGUI},  {7, 5, A_ROOMEND},   {7, 3, A_GAMEEND}};
+                {8, 0, A_DRAW},       {8, 64, A_DRAWGUI},  {7, 5, A_ROOMEND},   {7, 3, A_GAMEEND},
+                {7, 72, A_SAVELOAD}};
+    if (g_scenario == "gamepad_restart") a.events.push_back({7, 75, A_SYSTEM});
     df.objects.push_back(a);
     datafile::Object p;
     p.name = "objP";
@@ -396,9 +436,9 @@ int main(int argc, char** argv)
     std::string data = (folder / "game.win").string();
     Code_SetCompiledCodeProvider(Provider);
     Host::Gamepad_SetHost(&g_gamepads);
-    g_IOHooks.postSystemEvent = [](const char* type, int32_t pad) { Log(std::string(type) + " " + std::to_string(pad), nullptr); };
 
-    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario.rfind("input_", 0) != 0;
+    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario != "async_event" &&
+                    g_scenario.rfind("input_", 0) != 0;
     bool persistent = g_scenario == "persistent_survives_switch";
     if (!Game(twoRooms, persistent).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
@@ -419,8 +459,8 @@ int main(int argc, char** argv)
     } else if (g_scenario == "room_goto_after_present") {
         int code = Run(data, {}, 3);
         size_t step = Find("Step 100001");
-        Expect(step != std::string::npos && g_log.size() > step + 1 && g_log[step + 1] == "RoomEnd presented=1 100001",
-               "the step ends at the request and the room ends after that frame's present");
+        Expect(step != std::string::npos && g_log.size() > step + 1 && g_log[step + 1] == "RoomEnd presented=0 100001",
+               "the step ends at the request, its frame is not shown, and the room ends after it");
         size_t room1 = Find("Room1Creation");
         Expect(room1 != std::string::npos && room1 + 1 < g_log.size() && g_log[room1 + 1] == "RoomStart 100003",
                "the second room starts with its creation code and Room Start");
@@ -509,12 +549,24 @@ int main(int argc, char** argv)
         Expect(g_gamepads.joystickQueries == 0, "and the joysticks are never asked");
     } else if (g_scenario == "gamepad_restart") {
         g_gamepads.users[0].connected = true;
-        Run(data, {}, 3);
-        Expect(Count("gamepad discovered 0") == 2, "the pad is discovered at start and again at the restart");
-        size_t again = Find("gamepad discovered 0", Find("gamepad discovered 0") + 1);
+        Run(data, {}, 4);
+        const std::string discovered = "System gamepad discovered 0 100001";
+        size_t first = Find(discovered);
         size_t end = Find("GameEnd 100001");
-        Expect(end != std::string::npos && again > end && again < Find("GameStart 100001", end),
-               "between the old game's end and the new start");
+        size_t restart = Find("GameStart 100001", end);
+        size_t again = Find(discovered, first + 1);
+        Expect(first < end, "the pad found at start reaches the first run's asynchronous event");
+        Expect(end != std::string::npos && restart != std::string::npos && again > restart && again != std::string::npos,
+               "the restarted game is told of it again");
+        Expect(Count(discovered) == 2, "once each");
+    } else if (g_scenario == "async_event") {
+        int code = Run(data, {}, 2);
+        size_t step = Find("Step 100001");
+        Expect(step != std::string::npos && step + 2 < g_log.size() && g_log[step + 1] == "SaveLoad status=7 100001" &&
+                   g_log[step + 2] == "EndStep 100001",
+               "the posted event reaches the instance in the step's asynchronous pass, after Step");
+        Expect(Count("SaveLoad status=7 100001") == 1, "once");
+        Expect(code == 0, "exit code 0");
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);
         Expect(Count("Step 100001") == 3, "QUORVANE_FRAMES=3 runs three frames");

@@ -3,8 +3,11 @@
 // back end.
 #pragma once
 
-#include "Files/IO/IO_Hooks.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Networking/HttpRequest.h"
+#include "Files/Support/DataStructures.h"
 #include "Host/Gamepad/Gamepad.h"
+#include "support/ScriptValues.h"
 
 #include <string>
 #include <utility>
@@ -111,27 +114,49 @@ public:
     int updates = 0;
 };
 
-// The events the gamepads post, while an instance lives.
+// The gamepad events posted to the asynchronous request list, read back as
+// {"event_type", "pad_index"}. The list is emptied when the log is made and at each Take.
 class GamepadEventLog {
 public:
-    GamepadEventLog()
-    {
-        s_current = this;
-        g_IOHooks.postSystemEvent = [](const char* type, int32_t pad) { s_current->events.emplace_back(type, pad); };
-    }
-    ~GamepadEventLog()
-    {
-        g_IOHooks.postSystemEvent = nullptr;
-        s_current = nullptr;
-    }
+    using Events = std::vector<std::pair<std::string, int32_t>>;
+
+    GamepadEventLog() { HTTP_FreeRequests(); }
+    ~GamepadEventLog() { HTTP_FreeRequests(); }
     GamepadEventLog(const GamepadEventLog&) = delete;
     GamepadEventLog& operator=(const GamepadEventLog&) = delete;
 
-    // The events since the last call.
-    std::vector<std::pair<std::string, int32_t>> Take() { return std::exchange(events, {}); }
-
-    std::vector<std::pair<std::string, int32_t>> events;
+    // The events posted since the last call, in posting order; each must be a system
+    // event whose map has exactly the two keys.
+    Events Take()
+    {
+        Events events;
+        for (HTTP_REQ_CONTEXT* c = HTTP_FirstRequest(); c; c = c->m_next) {
+            int32_t mapId = -1;
+            int32_t subtype = c->m_completion(c, c->m_userData, &mapId);
+            CDS_Map* map = DS_GetMap(mapId);
+            if (subtype != ASYNC_EVENT_SYSTEM || !map || map->GetCount() != 2) {
+                events.emplace_back("bad event", subtype);
+            } else {
+                events.emplace_back(Entry(map, "event_type", true).text, int32_t(Entry(map, "pad_index", false).real));
+            }
+            DS_MapDestroyByIndex(mapId);
+        }
+        HTTP_FreeRequests();
+        return events;
+    }
 
 private:
-    static inline GamepadEventLog* s_current = nullptr;
+    struct Value {
+        std::string text = "missing";
+        double real = -99;
+    };
+    static Value Entry(CDS_Map* map, const char* key, bool text)
+    {
+        TestValue name = Str(key);
+        DSMapEntry* e = map->Find(&name);
+        Value v;
+        if (e && text && ScriptValue_Kind(&e->value) == VALUE_STRING) v.text = ScriptValue_GetStringText(&e->value);
+        if (e && !text && ScriptValue_Kind(&e->value) == VALUE_REAL) v.real = e->value.real;
+        return v;
+    }
 };

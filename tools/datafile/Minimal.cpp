@@ -78,12 +78,13 @@ std::vector<std::string> BrokenKinds()
 {
     return {"form-short",  "form-long",      "form-zero",      "empty-chunks",      "unknown-chunk",
             "repeated-chunk", "short-vari",  "bad-string-offset", "bad-object-offset", "bad-code-index",
-            "huge-count",  "truncated",      "optn-version3",  "no-strings",        "bad-function-address"};
+            "huge-count",  "truncated",      "optn-version3",  "no-strings",        "bad-function-address",
+            "bad-tpag-entry", "bad-txtr-image", "bad-embi-offset", "bad-tgin-list"};
 }
 
 std::optional<DataFile> Broken(const std::string& kind)
 {
-    DataFile df = DataFile::Minimal();
+    DataFile df = kind.rfind("bad-t", 0) == 0 || kind == "bad-embi-offset" ? DataFile::Textured() : DataFile::Minimal();
     Damage& d = df.damage;
     if (kind == "form-short")
         d.formLengthShortBy = 1;
@@ -126,6 +127,23 @@ std::optional<DataFile> Broken(const std::string& kind)
         df.chunkOrder.erase(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "STRG"));
     else if (kind == "bad-function-address")
         d.patches.push_back({"FUNC", 12, 0xFFFFFFF0u});
+    else if (kind == "bad-tpag-entry")
+        d.patches.push_back({"TPAG", 8, 0x7FFFFFF0u}); // the second entry
+    else if (kind == "bad-txtr-image")
+        df.texturePages[1].image = RawImage(1000, 1000, false, {}); // pixels run past the file
+    else if (kind == "bad-embi-offset")
+        d.patches.push_back({"EMBI", 12, 0x7FFFFFF0u}); // the first image's data
+    else if (kind == "bad-tgin-list") {
+        d.corrupt = [](std::vector<uint8_t>& bytes, const Layout& layout) {
+            auto word = [&bytes](size_t at) {
+                return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                       uint32_t(bytes[at + 3]) << 24;
+            };
+            size_t group = word(layout.Find("TGIN")->bodyOffset + 8);
+            size_t pages = word(group + 4);
+            bytes[pages + 3] = 0x10; // the page list claims 2^28 entries
+        };
+    }
     else
         return std::nullopt;
     return df;

@@ -88,7 +88,7 @@ TEST_F(GamepadBuiltinTest, SlotsAreTwelveWithDirectInputAndFourWithout)
     EXPECT_EQ(Number("gamepad_is_supported"), 1);
     EXPECT_EQ(Number("gamepad_is_connected", {Real(0)}), 1);
     EXPECT_EQ(Text("gamepad_get_description", {Real(0)}), "XInput STANDARD GAMEPAD");
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad discovered", 0}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad discovered", 0}}));
     for (int32_t slot = 1; slot < 12; slot++) EXPECT_EQ(Number("gamepad_is_connected", {Real(slot)}), 0) << slot;
 
     Gamepad_End();
@@ -231,14 +231,14 @@ TEST_F(GamepadBuiltinTest, APadLostIsAnnouncedAndZeroedAndOneFoundIsAnnouncedOnT
     host.users[2].connected = true;
     host.users[2].subType = 8;
     Step();
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad lost", 0}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad lost", 0}}));
     EXPECT_EQ(Number("gamepad_button_check", {Real(0), Real(gp_face1)}), 0);
     EXPECT_EQ(Number("gamepad_button_check_released", {Real(0), Real(gp_face1)}), 0);
     EXPECT_EQ(Text("gamepad_get_description", {Real(0)}), "");
     EXPECT_EQ(Number("gamepad_is_connected", {Real(2)}), 0) << "a new pad waits for the device change";
 
     Replug();
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad discovered", 2}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad discovered", 2}}));
     EXPECT_EQ(Text("gamepad_get_description", {Real(2)}), "XInput DRUM KIT");
 }
 

@@ -143,10 +143,10 @@ TEST_F(GamepadClassTest, ConnectingPostsDiscoveredAndDisconnectingPostsLostAndZe
     pads[2].SetConnected(true); // no change, no event
     Poll(pads[2], {1, 1}, {0.5f, -0.5f});
     Poll(pads[2], {1, 0}, {0.5f, -0.5f});
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad discovered", 2}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad discovered", 2}}));
 
     pads[2].SetConnected(false);
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad lost", 2}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad lost", 2}}));
     pads[2].SetConnected(true);
     for (int32_t b = 0; b < 2; b++)
         EXPECT_TRUE(pads[2].ButtonValue(b) == 0 && !pads[2].ButtonReleased(b) && !pads[2].ButtonPressed(b));
@@ -154,7 +154,7 @@ TEST_F(GamepadClassTest, ConnectingPostsDiscoveredAndDisconnectingPostsLostAndZe
 
     CGamepad stray(1, 1);
     stray.SetConnected(true);
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad discovered", 2}, {"gamepad discovered", -1}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad discovered", 2}, {"gamepad discovered", -1}}));
 }
 
 TEST_F(GamepadClassTest, CountsReadZeroWhileDisconnected)
@@ -177,7 +177,7 @@ TEST_F(GamepadClassTest, RaisingDiscoveredForAllNamesEveryConnectedPad)
     pads[3].SetConnected(true);
     log.Take();
     Gamepad_RaiseDiscoveredForAll();
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad discovered", 1}, {"gamepad discovered", 3}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad discovered", 1}, {"gamepad discovered", 3}}));
 }
 
 TEST_F(GamepadClassTest, ResizingKeepsTheValuesThatFit)

@@ -194,7 +194,7 @@ TEST_F(SdlGamepadTest, AGameControllerIsTheXInputPadOfSlotZeroAndNeverADirectInp
     SDL_JoystickID pad = joysticks->AttachController("Virtual Pad");
     Start();
     Step();
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad discovered", 0}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad discovered", 0}}));
     EXPECT_EQ(Number("gamepad_get_device_count"), 12);
     EXPECT_EQ(ConnectedSlots(), 1);
     EXPECT_EQ(Text("gamepad_get_description", {Real(0)}), "XInput STANDARD GAMEPAD");
@@ -232,7 +232,7 @@ TEST_F(SdlGamepadTest, AJoystickSdlDoesNotKnowIsReadInSlotFourThroughTheMappingF
     Platform_SetGameFile((folder / "data.win").c_str());
     GamepadMapping_LoadDatabase();
     Start();
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad discovered", 4}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad discovered", 4}}));
     EXPECT_EQ(Text("gamepad_get_description", {Real(4)}), "Odd Stick Mapped");
     EXPECT_EQ(Text("gamepad_get_guid", {Real(4)}), guid);
     EXPECT_EQ(Text("gamepad_get_mapping", {Real(4)}),
@@ -261,7 +261,7 @@ TEST_F(SdlGamepadTest, PluggingInAndOutIsAnnouncedAndAReturningDeviceGetsItsPadB
     SDL_JoystickID pad = joysticks->AttachController("Pad");
     SDL_JoystickID stick = joysticks->AttachRaw("Stick", 2, 4, 0);
     DeviceChange();
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad discovered", 0}, {"gamepad discovered", 4}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad discovered", 0}, {"gamepad discovered", 4}}));
     EXPECT_EQ(Text("gamepad_get_description", {Real(4)}), "Stick");
     EXPECT_EQ(Number("gamepad_button_count", {Real(4)}), 4);
     EXPECT_EQ(Number("gamepad_axis_count", {Real(4)}), 2);
@@ -269,16 +269,16 @@ TEST_F(SdlGamepadTest, PluggingInAndOutIsAnnouncedAndAReturningDeviceGetsItsPadB
     joysticks->Detach(pad);
     joysticks->Detach(stick);
     Step();
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad lost", 4}, {"gamepad lost", 0}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad lost", 4}, {"gamepad lost", 0}}));
     EXPECT_NE(console.text.find("Lost device -> Stick - 80040209\n"), std::string::npos) << console.text;
     DeviceChange();
-    EXPECT_EQ(log.Take(), (decltype(log.events){}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{}));
     EXPECT_EQ(Text("gamepad_get_description", {Real(4)}), "");
 
     joysticks->AttachController("Pad");
     joysticks->AttachRaw("Stick", 2, 4, 0);
     DeviceChange();
-    EXPECT_EQ(log.Take(), (decltype(log.events){{"gamepad discovered", 0}, {"gamepad discovered", 4}}));
+    EXPECT_EQ(log.Take(), (GamepadEventLog::Events{{"gamepad discovered", 0}, {"gamepad discovered", 4}}));
     EXPECT_EQ(ConnectedSlots(), 2);
 }
 
@@ -352,7 +352,7 @@ TEST_F(SdlGamepadTest, ANinthDirectInputControllerIsListedWithoutAPad)
     for (int i = 0; i < 9; i++) joysticks->AttachRaw(("Stick " + std::to_string(i)).c_str(), 2, 2, 0);
     Start();
     EXPECT_EQ(ConnectedSlots(), 8);
-    EXPECT_EQ(log.events.size(), 8u);
+    EXPECT_EQ(log.Take().size(), 8u);
     // The list runs from the last one found: the first stick is the one left out.
     EXPECT_EQ(Text("gamepad_get_description", {Real(4)}), "Stick 8");
     EXPECT_EQ(Text("gamepad_get_description", {Real(11)}), "Stick 1");
