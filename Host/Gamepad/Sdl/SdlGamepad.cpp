@@ -219,7 +219,8 @@ public:
         if (retry) m_present.clear(); // dealt again at the next update
     }
 
-    bool XInputLoaded() const override { return true; }
+    // XInput's library is SDL's game-controller subsystem, DirectInput's its joysticks.
+    bool XInputLoaded() const override { return SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0; }
 
     uint32_t XInputGetState(uint32_t user, XInputGamepad* state) override
     {
@@ -283,7 +284,7 @@ public:
         return XINPUT_SUCCESS;
     }
 
-    bool DirectInputLoaded() const override { return true; }
+    bool DirectInputLoaded() const override { return SDL_WasInit(SDL_INIT_JOYSTICK) != 0; }
 
     bool EnumDevices(std::vector<DIDeviceInstance>* devices) override
     {
