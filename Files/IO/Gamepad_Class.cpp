@@ -32,6 +32,13 @@ void ResizeValues(T** values, int32_t oldCount, int32_t newCount)
     *values = resized;
 }
 
+// The asynchronous system event {"event_type", "pad_index"}.
+void PostSystemEvent(const char* eventType, int32_t padIndex)
+{
+    int32_t map = DS_MapCreateWithEntries(2, "event_type", 0.0, eventType, "pad_index", double(padIndex), nullptr);
+    Async_PostEvent(map, ASYNC_EVENT_SYSTEM);
+}
+
 float Clamp01(float value) { return value > 1.0f ? 1.0f : value >= 0.0f ? value : 0.0f; } // NaN gives 0
 
 // The axis or button number of an input index, without its mode bits.
@@ -60,7 +67,7 @@ void CGamepad::SetConnected(bool connected)
 {
     bool was = m_connected;
     m_connected = connected;
-    if (was != connected) Gamepad_PostSystemEvent(connected ? "gamepad discovered" : "gamepad lost", Gamepad_FindSlot(this));
+    if (was != connected) PostSystemEvent(connected ? "gamepad discovered" : "gamepad lost", Gamepad_FindSlot(this));
     if (!m_connected) Clear();
 }
 
@@ -244,11 +251,6 @@ int32_t Gamepad_FindSlot(const CGamepad* pad)
 void Gamepad_RaiseDiscoveredForAll()
 {
     for (size_t slot = 0; slot < g_slots.size(); slot++)
-        if (g_slots[slot] && g_slots[slot]->IsConnected()) Gamepad_PostSystemEvent("gamepad discovered", int32_t(slot));
+        if (g_slots[slot] && g_slots[slot]->IsConnected()) PostSystemEvent("gamepad discovered", int32_t(slot));
 }
 
-void Gamepad_PostSystemEvent(const char* eventType, int32_t padIndex)
-{
-    int32_t map = DS_MapCreateWithEntries(2, "event_type", 0.0, eventType, "pad_index", double(padIndex), nullptr);
-    Async_PostEvent(map, ASYNC_EVENT_SYSTEM);
-}

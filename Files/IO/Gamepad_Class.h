@@ -123,5 +123,3 @@ void Gamepad_ClearSlots();
 int32_t Gamepad_FindSlot(const CGamepad* pad);
 // "gamepad discovered" for every connected pad, when the game restarts.
 void Gamepad_RaiseDiscoveredForAll();
-// The asynchronous system event {"event_type", "pad_index"}.
-void Gamepad_PostSystemEvent(const char* eventType, int32_t padIndex);
