@@ -113,7 +113,7 @@ int32_t Run_Frame()
     FrameRate rate = Run_WaitForFrame(&presentInterval);
     if (!g_RunFlag) return 60;
     Run_CountFrame();
-    if (!g_NoAudio) Call(g_RunHooks.audioTick);
+    if (!g_AudioDisabled) Call(g_RunHooks.audioTick);
 
     if (g_DisplayResetCountdown > 1) {
         if (g_RunHooks.displayReset) g_RunHooks.displayReset(true);

@@ -6,6 +6,7 @@
 #include "Files/IO/Win32/SaveArea.h"
 #include "Host/System/System.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class CaptureConsole : public tagIConsole {
 public:
@@ -91,6 +93,15 @@ protected:
     }
 
     std::filesystem::path SaveFolder() const { return root / "data" / "Game"; }
+
+    // The names in a folder, sorted: what a write left behind.
+    static std::vector<std::string> Names(const std::filesystem::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::filesystem::path root;
     std::filesystem::path oldCwd;
