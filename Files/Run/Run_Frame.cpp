@@ -40,7 +40,15 @@ void Call(void (*hook)())
 }
 } // namespace
 
-void Run_FlushInstances() { Instance_FlushPending(); }
+void Run_FlushInstances()
+{
+    if (Instance_DestroyedCount() > 0 || Instance_Destroyed().count > 0) Run_RemoveDestroyed();
+    if (Run_Room) Run_Room->ApplyActivations();
+    else InstanceArray_Empty(&Instance_Activations());
+    Instance_FlushObjectChanges();
+    Instance_FlushDepthChanges();
+    Particle_FlushDestroyed();
+}
 
 void Run_Step()
 {

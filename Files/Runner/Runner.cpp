@@ -64,7 +64,6 @@ std::string ProgramFile(const char* name)
 
 void InitRooms();
 
-int32_t RoomChangeCode() { return g_RoomChangeCode; }
 void SetRoomChange(int32_t code) { g_RoomChangeCode = code; }
 void GameEnd() { Run_RequestGameEnd(-1); }
 void SetFrameRate(double rate) { g_FrameTimer.SetFPS(rate); }
@@ -72,7 +71,6 @@ void SetFrameRate(double rate) { g_FrameTimer.SetFPS(rate); }
 // The entries through which the loader, the events and the error report reach the run.
 void InstallRunHooks()
 {
-    g_InstanceRoomHooks.roomChangeCode = RoomChangeCode;
     g_ErrorHooks.setRoomChange = SetRoomChange;
     g_ErrorHooks.pumpMessages = Runner_PumpMessages;
     g_ErrorHooks.gameEnd = GameEnd;
@@ -87,7 +85,6 @@ void InstallRunHooks()
     g_LoadGameHooks.roomPrepare = [] { Room_Prepare(); };
     Object_RegisterChunkReader();
     Room_RegisterChunkReader();
-    Room_InstallInstanceHooks();
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
 }

@@ -89,7 +89,7 @@ TEST(Instance, CreatingAMissingObjectReportsAndGivesNull)
     EXPECT_EQ(world.Create(9), nullptr);
     ASSERT_NE(Error_GetLast(), nullptr);
     EXPECT_NE(std::string(Error_GetLast()->text).find("Creating instance for non-existing object: 9"), std::string::npos);
-    EXPECT_EQ(world.roomChange, -1); // not fatal
+    EXPECT_EQ(g_RoomChangeCode, -1); // not fatal
     EXPECT_EQ(Instance_GetLastId(), 100000);
 }
 
@@ -103,14 +103,14 @@ TEST(Instance, RoomListByDepthKeepsCreationOrderForTies)
     CInstance* back = Instance_Create(0, 0, 50, 1);
     CInstance* tie = Instance_Create(0, 0, 10, 0);
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{front, first, second, tie, back}));
-    EXPECT_EQ(world.active.count, 5);
-    EXPECT_EQ(world.active.tail, back);
+    EXPECT_EQ(world.Active().count, 5);
+    EXPECT_EQ(world.Active().tail, back);
 
     // A depth change is sorted after the pass, not during it.
     back->m_depth = -100;
     Instance_QueueDepthChange(back);
-    EXPECT_EQ(world.active.tail, back);
-    Instance_FlushPending();
+    EXPECT_EQ(world.Active().tail, back);
+    Run_FlushInstances();
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{back, front, first, second, tie}));
 }
 
@@ -129,14 +129,14 @@ TEST(Instance, DestroyRunsOnceAndTakesEffectAfterThePass)
     EXPECT_EQ(Instance_DestroyedCount(), 1);
     EXPECT_TRUE(g_InstanceActiveListChanged);
     // Still in every list until the flush.
-    EXPECT_EQ(world.active.count, 2);
+    EXPECT_EQ(world.Active().count, 2);
     EXPECT_EQ(Instance_FindById(id), bat);
     EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 1);
     world.calls.clear();
     Instance_PerformEventAll(3, 0);
     EXPECT_TRUE(world.calls.empty()); // a destroyed instance gets no more events
 
-    Instance_FlushPending();
+    Run_FlushInstances();
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{other}));
     EXPECT_EQ(Instance_FindById(id), nullptr);
     EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 0);
@@ -152,7 +152,7 @@ TEST(Instance, APassSkipsInstancesCreatedWhileItRuns)
     world.onCall = [&world](int, CInstance*, CInstance*) { world.Create(0); };
     uint64_t pass = Instance_BeginPass();
     int visited = 0;
-    for (CInstance* at = world.active.head; at;) {
+    for (CInstance* at = world.Active().head; at;) {
         CInstance* next = at->m_roomNext;
         if (at->m_creationStamp <= pass) {
             visited++;
@@ -161,8 +161,8 @@ TEST(Instance, APassSkipsInstancesCreatedWhileItRuns)
         at = next;
     }
     EXPECT_EQ(visited, 2);
-    EXPECT_EQ(world.active.count, 4);
-    EXPECT_GT(world.active.tail->m_creationStamp, pass);
+    EXPECT_EQ(world.Active().count, 4);
+    EXPECT_GT(world.Active().tail->m_creationStamp, pass);
 }
 
 TEST(Instance, ObjectChangeIsRelinkedAfterThePass)
@@ -179,7 +179,7 @@ TEST(Instance, ObjectChangeIsRelinkedAfterThePass)
     EXPECT_EQ(Object_Get(2)->m_instances.count, 1);
     EXPECT_EQ(Iterate(1, nullptr), (std::vector<CInstance*>{a}));
     EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{})); // only exact matches in the array
-    Instance_FlushPending();
+    Run_FlushInstances();
     EXPECT_EQ(Object_Get(2)->m_instances.count, 0);
     EXPECT_EQ(Object_Get(1)->m_instances.count, 1);
     EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{a}));
@@ -188,7 +188,7 @@ TEST(Instance, ObjectChangeIsRelinkedAfterThePass)
     CInstance* b = world.Create(2);
     Instance_ChangeObject(b, 0);
     Instance_Destroy(b);
-    Instance_FlushPending();
+    Run_FlushInstances();
     EXPECT_EQ(Object_Get(2)->m_instances.count, 0);
     EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 1);
 }
@@ -208,14 +208,15 @@ TEST(Instance, IteratorTargetsAndDeactivation)
 
     Instance_QueueActivation(bat, false);
     EXPECT_TRUE(bat->m_instanceFlags & INSTANCE_DEACTIVATED);
-    EXPECT_EQ(world.active.count, 3); // moved only after the pass
-    Instance_FlushPending();
+    EXPECT_EQ(world.Active().count, 3); // moved only after the pass
+    Run_FlushInstances();
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{wall, enemy}));
-    EXPECT_EQ(world.deactivated.head, bat);
-    EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{enemy, bat})); // callers test the flags
-    EXPECT_EQ(Iterate(1, nullptr, true), (std::vector<CInstance*>{bat, bat}));
+    EXPECT_EQ(world.Deactivated().head, bat);
+    // Out of its object's lists now; only the deactivated list still finds it.
+    EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{enemy}));
+    EXPECT_EQ(Iterate(1, nullptr, true), (std::vector<CInstance*>{bat}));
     Instance_QueueActivation(bat, true);
-    Instance_FlushPending();
+    Run_FlushInstances();
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{wall, enemy, bat}));
     EXPECT_FALSE(bat->m_instanceFlags & INSTANCE_DEACTIVATED);
 }

@@ -70,6 +70,7 @@ protected:
     {
         saved = g_DisplayTiming;
         g_DisplayTiming = Display(144, false);
+        Clock_SetSleepMargin(10);
         Clock_Init();
         Run_InitTiming();
     }

@@ -6,7 +6,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
 #include "Host/Dialog/Dialog.h"
-#include "support/FakeInstanceWorld.h"
+#include "support/ObjectWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,7 @@ protected:
         Variable_InitNameTables(8, 8, 0);
         global = new CInstance(8, 0, 0);
         g_pGlobal = global;
-        world.AddObject(0, "objEnemy");
-        world.AddObject(1, "objBat", 0);
-        world.AddObject(2, "objDoor");
+        ASSERT_TRUE(world.Load({ObjectWorld::Obj("objEnemy"), ObjectWorld::Obj("objBat", 0), ObjectWorld::Obj("objDoor")}));
     }
     void TearDown() override
     {
@@ -73,7 +71,15 @@ protected:
         return number;
     }
 
-    FakeInstanceWorld world;
+    // An instance whose object becomes `object` during the pass (see Instance_ChangeObject).
+    CInstance* Pending(int32_t object)
+    {
+        CInstance* instance = world.Create(2);
+        Instance_ChangeObject(instance, object);
+        return instance;
+    }
+
+    ObjectWorld world;
     CInstance* global = nullptr;
 };
 
@@ -81,7 +87,7 @@ constexpr int32_t kHp = VARIABLE_SLOT_BASE + 5;
 
 TEST_F(VariableTest, MissingSlotReadsUnsetWithoutCreatingIt)
 {
-    CInstance* self = world.AddInstance(0);
+    CInstance* self = world.Create(0);
     ScriptValue out = Real(3);
     EXPECT_FALSE(Variable_GetByIndex(self, kHp, ARRAY_NO_INDEX, &out));
     EXPECT_EQ(ScriptValue_Kind(&out), VALUE_UNSET);
@@ -95,8 +101,8 @@ TEST_F(VariableTest, MissingSlotReadsUnsetWithoutCreatingIt)
 
 TEST_F(VariableTest, SelfOtherAndGlobalKeepTheirOwnSlots)
 {
-    CInstance* self = world.AddInstance(0);
-    CInstance* other = world.AddInstance(1);
+    CInstance* self = world.Create(0);
+    CInstance* other = world.Create(1);
     ScriptValue one = Real(1), two = Real(2), three = Real(3);
     Variable_SetByIndex(self, kHp, ARRAY_NO_INDEX, &one);
     Variable_SetByIndex(other, kHp, ARRAY_NO_INDEX, &two);
@@ -135,7 +141,7 @@ TEST_F(VariableTest, BuiltInVariablesUseTheirGetterAndSetter)
     EXPECT_STREQ(Variable_BuiltIn_GetName(2), "<unknown built-in variable>");
     EXPECT_STREQ(Variable_BuiltIn_GetName(-1), "<unknown built-in variable>");
 
-    CInstance* self = world.AddInstance(0);
+    CInstance* self = world.Create(0);
     ScriptValue five = Real(5);
     EXPECT_TRUE(Variable_SetByIndex(self, speed, ARRAY_NO_INDEX, &five));
     EXPECT_EQ(Read(self, speed), 5.0);
@@ -162,10 +168,10 @@ TEST_F(VariableTest, TheFiveHundredAndFirstBuiltInIsRefused)
 
 TEST_F(VariableTest, ObjectTargetReadsFirstInstanceAndWritesAllDescendants)
 {
-    CInstance* enemy = world.AddInstance(0);
-    CInstance* bat1 = world.AddInstance(1);
-    CInstance* bat2 = world.AddInstance(1);
-    CInstance* door = world.AddInstance(2);
+    CInstance* enemy = world.Create(0);
+    CInstance* bat1 = world.Create(1);
+    CInstance* bat2 = world.Create(1);
+    CInstance* door = world.Create(2);
     ScriptValue one = Real(1), two = Real(2);
     Variable_SetByIndex(enemy, kHp, ARRAY_NO_INDEX, &one);
     Variable_SetByIndex(bat1, kHp, ARRAY_NO_INDEX, &two);
@@ -187,8 +193,8 @@ TEST_F(VariableTest, ObjectTargetReadsFirstInstanceAndWritesAllDescendants)
 
 TEST_F(VariableTest, InstanceAndAllTargets)
 {
-    CInstance* first = world.AddInstance(2);
-    CInstance* second = world.AddInstance(0);
+    CInstance* first = world.Create(2);
+    CInstance* second = world.Create(0);
     first->m_instanceFlags |= INSTANCE_DEACTIVATED;
     ScriptValue four = Real(4), out = Real(0);
     EXPECT_TRUE(Variable_SetOnTargetOrError(second->m_id, kHp, ARRAY_NO_INDEX, &four));
@@ -207,9 +213,9 @@ TEST_F(VariableTest, InstanceAndAllTargets)
 
 TEST_F(VariableTest, TargetErrorsCarryTheirMessages)
 {
-    CInstance* door = world.AddInstance(2);
+    CInstance* door = world.Create(2);
     door->m_instanceFlags |= INSTANCE_DEACTIVATED;
-    CInstance* enemy = world.AddInstance(0);
+    CInstance* enemy = world.Create(0);
     ScriptValue out = Real(0), one = Real(1);
     Variable_SetByIndex(enemy, kHp, 0, &one); // hp is an array of one element
 
@@ -235,7 +241,8 @@ TEST_F(VariableTest, TargetErrorsCarryTheirMessages)
         EXPECT_EQ(g_errors[0], c.message);
     }
 
-    world.room.clear();
+    for (CInstance* at : world.RoomOrder()) Instance_Destroy(at);
+    Run_FlushInstances();
     g_errors.clear();
     Variable_SetOnTargetOrError(TARGET_ALL, kHp, ARRAY_NO_INDEX, &one);
     ASSERT_EQ(g_errors.size(), 1u);
@@ -244,7 +251,7 @@ TEST_F(VariableTest, TargetErrorsCarryTheirMessages)
 
 TEST_F(VariableTest, PendingInstancesMatchByAncestorOrByOwnObject)
 {
-    CInstance* bat = world.AddInstance(1, true);
+    CInstance* bat = Pending(1);
     ScriptValue six = Real(6), out = Real(0);
     Variable_SetByIndex(bat, kHp, ARRAY_NO_INDEX, &six);
     // Reads by id find pending instances of descendants; raw slot reads only their own object's.
@@ -265,7 +272,7 @@ TEST_F(VariableTest, PendingInstancesMatchByAncestorOrByOwnObject)
 
 TEST_F(VariableTest, TargetObjectNames)
 {
-    CInstance* bat = world.AddInstance(1);
+    CInstance* bat = world.Create(1);
     EXPECT_STREQ(Variable_TargetObjectName(TARGET_ALL), "objBat");
     EXPECT_STREQ(Variable_TargetObjectName(2), "objDoor");
     EXPECT_STREQ(Variable_TargetObjectName(bat->m_id), "objBat");
@@ -303,7 +310,7 @@ TEST_F(VariableTest, NameRegistryByScope)
 TEST_F(VariableTest, SlotIdsForNamesOnTheGlobalObjectAndOnInstances)
 {
     Variable_RegisterName("hp", TARGET_SELF, 0);
-    CInstance* self = world.AddInstance(0);
+    CInstance* self = world.Create(0);
     EXPECT_EQ(Variable_GetSlotIdForName(self, "hp"), 0);
     int32_t fresh = Variable_GetSlotIdForName(self, "mana");
     EXPECT_EQ(fresh, 1); // the first free entry of the instance list
