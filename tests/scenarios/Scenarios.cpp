@@ -23,6 +23,7 @@ std::string g_scenario;
 std::vector<std::string> g_log;
 int g_steps = 0;
 int g_runs = 0; // Game Start events seen
+int g_frames = 0; // Begin Step events seen: one objA instance is in every room
 
 void Log(const std::string& what, CInstance* self)
 {
@@ -43,12 +44,24 @@ void A_GameStart(CInstance* self, CInstance*)
     g_runs++;
 }
 void A_RoomStart(CInstance* self, CInstance*) { Log("RoomStart", self); }
-void A_BeginStep(CInstance* self, CInstance*) { Log("BeginStep", self); }
+void A_BeginStep(CInstance* self, CInstance*)
+{
+    Log("BeginStep", self);
+    g_frames++;
+}
 void A_Alarm0(CInstance* self, CInstance*) { Log("Alarm0", self); }
 void A_Step(CInstance* self, CInstance*)
 {
     Log("Step", self);
     g_steps++;
+    if (g_scenario == "persistent_room_return") {
+        CInstance* keeper = Instance_FindById(100002);
+        if (keeper && (keeper->m_instanceFlags & INSTANCE_DESTROYED)) Log("found destroyed by id", self);
+        // Room 0 to room 1 in the first frame, and straight back.
+        if (g_frames == 1) g_RoomChangeCode = 1;
+        if (self->m_id == 100003) g_RoomChangeCode = 0;
+        return;
+    }
     bool firstStepOfRun = g_steps == 1 || (g_scenario == "restart_runs_start_again" && g_runs == 1);
     if (!firstStepOfRun) return;
     if (g_scenario == "room_goto_after_present" || g_scenario == "persistent_survives_switch") {
@@ -75,6 +88,11 @@ void P_RoomStart(CInstance* self, CInstance*)
     self->m_x = 42;
 }
 void P_RoomEnd(CInstance* self, CInstance*) { Log("P RoomEnd", self); }
+void P_Step(CInstance* self, CInstance*)
+{
+    Log("P Step " + std::to_string(g_frames), self);
+    if (g_frames == 4) Instance_Destroy(self);
+}
 void Room0Creation(CInstance*, CInstance*) { Log("Room0Creation", nullptr); }
 void Instance1Creation(CInstance* self, CInstance*) { Log("InstanceCreation", self); }
 void Room1Creation(CInstance*, CInstance*) { Log("Room1Creation", nullptr); }
@@ -83,7 +101,7 @@ void GameEndCode(CInstance*, CInstance*) { Log("GameEndCode", nullptr); }
 enum Code : int32_t {
     A_PRECREATE, A_CREATE, A_GAMESTART, A_ROOMSTART, A_BEGINSTEP, A_ALARM0, A_STEP, A_ENDSTEP, A_DRAW,
     A_DRAWGUI, A_ROOMEND, A_GAMEEND, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC, GAMEEND_CC,
-    CODE_COUNT
+    P_STEP, CODE_COUNT
 };
 
 const CompiledFunction kTable[CODE_COUNT] = {
@@ -106,6 +124,7 @@ const CompiledFunction kTable[CODE_COUNT] = {
     {"lum_Instance_100001_Create", Instance1Creation},
     {"lum_Room_room1_Create", Room1Creation},
     {"lum_GameEnd_0", GameEndCode},
+    {"lum_Object_objP_Step_0", P_Step},
 };
 
 void Provider(CompiledCodeLink* link)
@@ -116,7 +135,7 @@ void Provider(CompiledCodeLink* link)
 
 // ---- the data file ----
 
-datafile::DataFile Game(bool twoRooms, bool persistent)
+datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom)
 {
     datafile::DataFile df;
     df.header.majorVersion = 1; // room speed paces the frames
@@ -136,13 +155,14 @@ datafile::DataFile Game(bool twoRooms, bool persistent)
     datafile::Object p;
     p.name = "objP";
     p.persistent = true;
-    p.events = {{0, 0, P_CREATE}, {7, 4, P_ROOMSTART}, {7, 5, P_ROOMEND}};
+    p.events = {{0, 0, P_CREATE}, {7, 4, P_ROOMSTART}, {7, 5, P_ROOMEND}, {3, 0, P_STEP}};
     df.objects.push_back(p);
 
     datafile::Room room0;
     room0.name = "room0";
     room0.speed = 1000;
     room0.creationCode = ROOM0_CC;
+    room0.persistent = persistentRoom;
     datafile::RoomInstance first;
     first.object = 0;
     first.id = 100001;
@@ -248,8 +268,9 @@ int main(int argc, char** argv)
     Code_SetCompiledCodeProvider(Provider);
 
     bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit";
-    bool persistent = g_scenario == "persistent_survives_switch";
-    if (!Game(twoRooms, persistent).WriteToFile(data)) {
+    bool persistentRoom = g_scenario == "persistent_room_return";
+    bool persistent = g_scenario == "persistent_survives_switch" || persistentRoom;
+    if (!Game(twoRooms, persistent, persistentRoom).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
         return 2;
     }
@@ -283,6 +304,28 @@ int main(int argc, char** argv)
         Expect(Count("P RoomStart x=0 100002") == 1, "it starts room 0 at its place");
         Expect(Count("P RoomStart x=42 100002") == 1, "it arrives in room 1 with its state");
         Expect(Count("P RoomEnd 100002") == 2, "it sees the end of both rooms");
+    } else if (g_scenario == "persistent_room_return") {
+        // Frame 1 in room 0 and frame 2 in room 1 change room before the keeper's Step; it
+        // steps once in each of frames 3 and 4 back in room 0 and destroys itself in 4.
+        int code = Run(data, {}, 6);
+        Expect(Count("P Step 3 100002") == 1 && Count("P Step 4 100002") == 1, "one Step a frame after the return");
+        size_t keeperSteps = 0;
+        for (const std::string& line : g_log) keeperSteps += line.rfind("P Step", 0) == 0;
+        Expect(keeperSteps == 2, "no Step after it is destroyed");
+        Expect(Count("Room1Creation") == 1 && Count("Room0Creation") == 1, "room 0 is kept, not built again");
+        Expect(Find("found destroyed by id 100001") == std::string::npos, "the id never names a destroyed instance");
+        Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "persistent_room_return") {
+        // Frame 1 in room 0 and frame 2 in room 1 change room before the keeper's Step; it
+        // steps once in each of frames 3 and 4 back in room 0 and destroys itself in 4.
+        int code = Run(data, {}, 6);
+        Expect(Count("P Step 3 100002") == 1 && Count("P Step 4 100002") == 1, "one Step a frame after the return");
+        size_t keeperSteps = 0;
+        for (const std::string& line : g_log) keeperSteps += line.rfind("P Step", 0) == 0;
+        Expect(keeperSteps == 2, "no Step after it is destroyed");
+        Expect(Count("Room1Creation") == 1 && Count("Room0Creation") == 1, "room 0 is kept, not built again");
+        Expect(Find("found destroyed by id 100001") == std::string::npos, "the id never names a destroyed instance");
+        Expect(code == 0, "exit code 0");
     } else if (g_scenario == "game_end_exit_code") {
         int code = Run(data, {}, 100);
         Expect(code == 3, "game_end(3) ends the process with exit code 3");

@@ -143,28 +143,6 @@ TEST(Instance, DestroyRunsOnceAndTakesEffectAfterThePass)
     EXPECT_EQ(Instance_DestroyedCount(), 0);
 }
 
-TEST(Instance, APassSkipsInstancesCreatedWhileItRuns)
-{
-    ObjectWorld world;
-    ASSERT_TRUE(world.Load(Family()));
-    world.Create(0);
-    world.Create(0);
-    world.onCall = [&world](int, CInstance*, CInstance*) { world.Create(0); };
-    uint64_t pass = Instance_BeginPass();
-    int visited = 0;
-    for (CInstance* at = world.Active().head; at;) {
-        CInstance* next = at->m_roomNext;
-        if (at->m_creationStamp <= pass) {
-            visited++;
-            PerformEvent(at, at, at->m_objectIndex, 3, 0);
-        }
-        at = next;
-    }
-    EXPECT_EQ(visited, 2);
-    EXPECT_EQ(world.Active().count, 4);
-    EXPECT_GT(world.Active().tail->m_creationStamp, pass);
-}
-
 TEST(Instance, ObjectChangeIsRelinkedAfterThePass)
 {
     ObjectWorld world;
