@@ -42,12 +42,6 @@ void AddToTree(CInstance* instance)
         g_RoomHooks.addToCollisionTree(instance);
 }
 
-void Reposition(CRoom* room, CInstance* instance)
-{
-    if (g_RoomHooks.repositionInstanceElement)
-        g_RoomHooks.repositionInstanceElement(room, instance);
-}
-
 void DeleteList(CRoom* room, CInstanceList* list)
 {
     for (CInstance* at = list->head; at;) {

@@ -280,6 +280,7 @@ void Runner_StartUp()
         Fail("Failed to start the graphics\n");
         return;
     }
+    g_DisplayTiming.presentWaits = Host::Gpu_Host()->PresentWaitsForBlank();
     StartupConsole->Output("IO Init\n");
     IO_CALL(init);
     StartupConsole->Output("Process Messages\n");

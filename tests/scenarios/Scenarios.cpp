@@ -8,6 +8,7 @@
 #include "Files/Runner/Exit.h"
 #include "Host/Gpu/Gpu.h"
 #include "Win32/Entry.h"
+#include "support/FakeClock.h"
 #include "tools/datafile/DataFile.h"
 
 #include <cstdio>
@@ -135,7 +136,7 @@ void Provider(CompiledCodeLink* link)
 
 // ---- the data file ----
 
-datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom)
+datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int32_t speed)
 {
     datafile::DataFile df;
     df.header.majorVersion = 1; // room speed paces the frames
@@ -160,7 +161,7 @@ datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom)
 
     datafile::Room room0;
     room0.name = "room0";
-    room0.speed = 1000;
+    room0.speed = speed;
     room0.creationCode = ROOM0_CC;
     room0.persistent = persistentRoom;
     datafile::RoomInstance first;
@@ -267,10 +268,12 @@ int main(int argc, char** argv)
     std::string data = (folder / "game.win").string();
     Code_SetCompiledCodeProvider(Provider);
 
-    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit";
+    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario != "paced_headless" &&
+                    g_scenario != "unpaced_headless";
     bool persistentRoom = g_scenario == "persistent_room_return";
     bool persistent = g_scenario == "persistent_survives_switch" || persistentRoom;
-    if (!Game(twoRooms, persistent, persistentRoom).WriteToFile(data)) {
+    bool paced = g_scenario == "paced_headless" || g_scenario == "unpaced_headless";
+    if (!Game(twoRooms, persistent, persistentRoom, paced ? 30 : 1000).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
         return 2;
     }
@@ -344,6 +347,19 @@ int main(int argc, char** argv)
         Runner_SetExitHook(HeadlessExit);
         Run(data, {"-headless"}, 100);
         Expect(false, "-headless returns from the entry");
+    } else if (g_scenario == "paced_headless" || g_scenario == "unpaced_headless") {
+        // Sixty frames of a room at speed 30 on a test clock that only moves when read or
+        // slept on: about two seconds paced, next to nothing unpaced.
+        bool unpaced = g_scenario == "unpaced_headless";
+        if (unpaced) setenv("QUORVANE_UNPACED", "1", 1);
+        FakeClock clock(1);
+        FakeClockScope scope(clock);
+        int code = Run(data, {}, 60);
+        Expect(Count("Step 100001") == 60, "sixty frames");
+        double seconds = double(clock.now) / 1e6;
+        if (unpaced) Expect(seconds < 0.1, "unpaced: " + std::to_string(seconds) + " s");
+        else Expect(seconds > 1.9 && seconds < 2.1, "paced: " + std::to_string(seconds) + " s");
+        Expect(code == 0, "exit code 0");
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);
         Expect(Count("Step 100001") == 3, "QUORVANE_FRAMES=3 runs three frames");

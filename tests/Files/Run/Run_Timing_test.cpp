@@ -8,11 +8,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-DisplayTiming Display(float hz, bool vsync = true)
+DisplayTiming Display(float hz, bool vsync = true, bool presentWaits = true)
 {
     DisplayTiming d;
     d.refreshRate = hz;
     d.vsync = vsync;
+    d.presentWaits = presentWaits;
     return d;
 }
 } // namespace
@@ -46,6 +47,17 @@ TEST(RunTiming, RefreshMatching)
         FrameWait w = Run_ComputeFrameWait(rate, c.elapsed, Display(c.hz, c.vsync));
         EXPECT_EQ(w.wait, c.wait) << c.target << " at " << c.hz;
         EXPECT_EQ(w.presentInterval, c.interval) << c.target << " at " << c.hz;
+    }
+}
+
+TEST(RunTiming, APresentThatDoesNotWaitLeavesThePacingToTheClock)
+{
+    // No device, or a window without the blank wait: even an exact multiple sleeps.
+    for (int32_t target : {60, 30}) {
+        FrameRate rate;
+        rate.target = target;
+        FrameWait w = Run_ComputeFrameWait(rate, 0, Display(60, true, false));
+        EXPECT_EQ(w.wait, 1000000 / target) << target;
     }
 }
 
