@@ -149,8 +149,6 @@ public:
 void Object_InitTable();
 // The OBJT chunk. A damaged chunk fails the load with a message on the debug console.
 bool Object_Load(const uint8_t* body, uint32_t length);
-// Registers Object_Load for "OBJT" with the chunk dispatcher.
-void Object_RegisterChunkReader();
 bool Object_Prepare();
 bool Object_Exists(int32_t index);
 CObjectLM* Object_Get(int32_t index); // null when absent

@@ -8,6 +8,9 @@
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
 #include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Runner/Runner.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Script/Script.h"
@@ -115,19 +118,15 @@ bool PreScanHeader(const Chunk& c)
     StartupConsole->Output("InitLUMFunctions\n");
     g_Version2 = g_GameHeader.majorVersion >= 2;
     Console_SetVersion2(g_Version2);
-    if (g_LoadGameHooks.initFunctions) g_LoadGameHooks.initFunctions();
+    InitLUMFunctions();
     return true;
 }
 
-// Chunks that belong to other subsystems: their reader when registered, else accepted.
-bool OwnerReader(const Chunk& c)
+// Chunks whose subsystem has no reader yet are accepted and logged.
+bool NoReaderYet(const Chunk& c)
 {
-    GameFileChunkReader reader = GameFile_GetChunkReader(c.tag);
-    if (!reader) {
-        StartupConsole->Output("Chunk %s has no reader yet; skipped\n", c.tag);
-        return true;
-    }
-    return reader(c.body, c.length);
+    StartupConsole->Output("Chunk %s has no reader yet; skipped\n", c.tag);
+    return true;
 }
 
 // The reader of a non-empty chunk in the chunk pass; the tag's outcome.
@@ -136,8 +135,9 @@ enum class Dispatch { Read, Refused, Unknown };
 Dispatch DispatchChunk(const Chunk& c)
 {
     auto result = [](bool ok) { return ok ? Dispatch::Read : Dispatch::Refused; };
-    if (IsTag(c, "GEN8")) return result(GameFile_ReadHeader(c.body, c.length, false));
-    if (IsTag(c, "GEN7") || IsTag(c, "GENL")) return result(GameFile_ReadHeader(c.body, c.length, true));
+    if (IsTag(c, "GEN8") || IsTag(c, "GEN7") || IsTag(c, "GENL"))
+        return result(GameFile_ReadHeader(c.body, c.length, !IsTag(c, "GEN8")) &&
+                      Room_LoadRoomOrder(c.body, c.length, g_GameHeader.formatVersion));
     if (IsTag(c, "OPTN")) return result(Option_ReadChunk(c.body, c.length));
     if (IsTag(c, "SCPT")) return result(Script_Load(c.body, c.length));
     if (IsTag(c, "GLOB")) return result(ReadWordList("GLOB", c.body, c.length, &g_globalInit));
@@ -145,16 +145,18 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "FUNC")) return result(Code_BindFunctions(c.body, c.length));
     if (IsTag(c, "CODE")) return result(Code_ReadChunk(c.body, c.length));
     if (IsTag(c, "TXTR")) return result(Texture_ReadChunk(c.body, c.length));
+    if (IsTag(c, "OBJT")) return result(Object_Load(c.body, c.length));
+    if (IsTag(c, "ROOM")) return result(Room_Load(c.body, c.length));
     if (IsTag(c, "TPAG")) {
         if (!ReadWordList("TPAG", c.body, c.length, &g_texturePages)) return Dispatch::Refused;
-        return result(OwnerReader(c));
+        return result(NoReaderYet(c));
     }
     // The audio groups exist only with the new audio system.
-    if (IsTag(c, "AGRP")) return result(!g_Options.newAudio || OwnerReader(c));
-    static const char* const kOwned[] = {"LANG", "EXTN", "SOND", "AUDO", "SPRT", "BGND", "FONT",
-                                         "PATH", "TMLN", "ROOM", "OBJT", "SHDR", "EMBI", "TGIN"};
-    for (const char* tag : kOwned)
-        if (IsTag(c, tag)) return result(OwnerReader(c));
+    if (IsTag(c, "AGRP")) return result(!g_Options.newAudio || NoReaderYet(c));
+    static const char* const kNotYetRead[] = {"LANG", "EXTN", "SOND", "AUDO", "SPRT", "BGND",
+                                              "FONT", "PATH", "TMLN", "SHDR", "EMBI", "TGIN"};
+    for (const char* tag : kNotYetRead)
+        if (IsTag(c, tag)) return result(NoReaderYet(c));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
     for (const char* tag : kAccepted)
         if (IsTag(c, tag)) return Dispatch::Read;
@@ -172,8 +174,8 @@ void InitResourceTables()
     Script_FreeAll();
     if (h.initFonts) h.initFonts();
     if (h.initTimelines) h.initTimelines();
-    if (h.initObjects) h.initObjects();
-    if (h.initRooms) h.initRooms();
+    Object_InitTable();
+    Room_Init();
     Option_SetDefaults();
     if (g_Version2 && h.initCameras) h.initCameras();
 }

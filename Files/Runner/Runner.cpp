@@ -62,52 +62,18 @@ std::string ProgramFile(const char* name)
     return path;
 }
 
-void InitRooms();
-
 void SetRoomChange(int32_t code) { g_RoomChangeCode = code; }
 void GameEnd() { Run_RequestGameEnd(-1); }
-void SetFrameRate(double rate) { g_FrameTimer.SetFPS(rate); }
 
-// The entries through which the loader, the events and the error report reach the run.
+// The entries through which the events and the error report reach the run.
 void InstallRunHooks()
 {
     g_ErrorHooks.setRoomChange = SetRoomChange;
     g_ErrorHooks.pumpMessages = Runner_PumpMessages;
     g_ErrorHooks.gameEnd = GameEnd;
-    g_LoadGameHooks.initFunctions = InitLUMFunctions;
-    g_LoadGameHooks.runStart = Run_Start;
-    g_LoadGameHooks.gameEnd = GameEnd;
-    g_LoadGameHooks.setFrameRate = SetFrameRate;
     g_WindowGameEnd = GameEnd;
-    g_LoadGameHooks.initObjects = Object_InitTable;
-    g_LoadGameHooks.initRooms = InitRooms;
-    g_LoadGameHooks.objectPrepare = Object_Prepare;
-    g_LoadGameHooks.roomPrepare = [] { Room_Prepare(); };
-    Object_RegisterChunkReader();
-    Room_RegisterChunkReader();
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
-}
-
-
-// The loaded file's header chunk body, found by walking the container with every
-// length checked against the file.
-bool FindHeaderChunk(const uint8_t** body, uint32_t* length)
-{
-    uint32_t at = 8;
-    while (GameFile_HasRange(at, 8)) {
-        uint32_t size = 0;
-        GameFile_ReadU32(at + 4, &size);
-        if (!GameFile_HasRange(at + 8, size)) return false;
-        const char* tag = reinterpret_cast<const char*>(GameFile_Base + at);
-        if (!std::memcmp(tag, "GEN8", 4) || !std::memcmp(tag, "GEN7", 4) || !std::memcmp(tag, "GENL", 4)) {
-            *body = GameFile_Base + at + 8;
-            *length = size;
-            return true;
-        }
-        at += 8 + size;
-    }
-    return false;
 }
 
 // Hands the header's values to the objects, instances and rooms before their chunks are read.
@@ -120,15 +86,6 @@ bool ApplyHeader()
     Object_SetFormatVersion(h.formatVersion);
     Object_SetFeatureMask(h.featureMask);
     return true;
-}
-
-// The room table starts empty for the chunk pass, with the header's room order.
-void InitRooms()
-{
-    Room_Init();
-    const uint8_t* body = nullptr;
-    uint32_t length = 0;
-    if (FindHeaderChunk(&body, &length)) Room_LoadRoomOrder(body, length, g_GameHeader.formatVersion);
 }
 
 void Fail(const char* what)
