@@ -231,7 +231,7 @@ void Instance_QueueActivation(CInstance* instance, bool activate);
 // Marks the instance destroyed and queues it for the room's removal sweep.
 void Instance_MarkDestroyed(CInstance* instance);
 void Instance_RemoveFromPendingLists(CInstance* instance);
-void Instance_ClearPendingLists();
+void Run_ClearPendingLists();
 // After the room's activation sweep: changed objects re-linked, changed depths re-sorted.
 void Instance_FlushObjectChanges();
 void Instance_FlushDepthChanges();

@@ -116,7 +116,7 @@ void Instance_RemoveFromPendingLists(CInstance* instance)
         InstanceArray_Remove(array, instance);
 }
 
-void Instance_ClearPendingLists()
+void Run_ClearPendingLists()
 {
     for (InstanceArray* array : {&g_objectChanges, &g_depthChanges, &g_activations, &g_destroyed}) {
         InstanceArray_Empty(array);

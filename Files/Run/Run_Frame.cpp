@@ -21,12 +21,11 @@
 int32_t g_RoomChangeCode = ROOM_CHANGE_NONE;
 bool g_RunFlag = false;
 bool g_QuitRequested = false;
+bool g_StoppedByDebugger = false;
 int32_t g_StepCounter = 0;
 RunHooks g_RunHooks;
 
 namespace {
-bool DrawEnabled() { return !g_RunHooks.drawEnabled || g_RunHooks.drawEnabled(); }
-
 // Settles the pass, then tells whether the step must end for a room change.
 bool FlushAndCheck()
 {
@@ -101,7 +100,7 @@ void Run_Step()
     Call(g_RunHooks.particlesUpdate);
 
     Run_RemoveDestroyed();
-    if (DrawEnabled()) {
+    if (g_DrawEventsEnabled) {
         if (g_RunHooks.drawScreen) g_RunHooks.drawScreen();
         else Run_DrawEvents();
         Run_FlushInstances();
@@ -122,6 +121,10 @@ int32_t Run_Frame()
     if (!g_RunFlag) return 60;
     Run_CountFrame();
     if (!g_AudioDisabled) Call(g_RunHooks.audioTick);
+    if (g_StoppedByDebugger) {
+        Memory_FrameEnd();
+        return rate.target;
+    }
 
     if (g_DisplayResetCountdown > 1) {
         if (g_RunHooks.displayReset) g_RunHooks.displayReset(true);

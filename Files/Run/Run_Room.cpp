@@ -29,6 +29,20 @@ int32_t g_Lives = -1;
 int32_t g_CursorSprite = -1;
 int32_t g_TransitionKind = 0;
 int32_t g_CurrentRoomIndex = -1;
+std::string g_CaptionScore;
+std::string g_CaptionLives;
+std::string g_CaptionHealth = "Health: ";
+bool g_ShowScore = true;
+bool g_ShowLives = false;
+bool g_ShowHealth = false;
+double g_Health = 100.0;
+int32_t g_ViewCurrent = 0;
+int32_t g_GameId = 0;
+bool g_DrawEventsEnabled = true;
+int32_t g_ApplicationSurface = -1;
+int32_t g_ApplicationSurfaceWidth = -1;
+int32_t g_ApplicationSurfaceHeight = -1;
+bool g_ApplicationSurfaceEnabled = true;
 CFrameTimer g_FrameTimer;
 
 namespace {
@@ -167,6 +181,7 @@ void Run_Start()
         Run_Init();
     }
     g_RunFlag = true;
+    g_StoppedByDebugger = false;
     Run_InitTiming();
 }
 

@@ -153,15 +153,44 @@ void InitLUMFunctions()
     StartupConsole->Output("Fini\n");
 }
 
+void Runner_InitRunValues()
+{
+    g_CaptionScore.clear();
+    g_CaptionLives.clear();
+    g_CaptionHealth = "Health: ";
+    g_RunFlag = false;
+    g_StoppedByDebugger = false;
+    g_QuitRequested = false;
+    g_TransitionKind = 0;
+    g_Score = 0;
+    g_ShowScore = true;
+    g_Lives = -1;
+    g_ShowLives = false;
+    g_Health = 100.0;
+    g_ShowHealth = false;
+    g_ViewCurrent = 0;
+    g_CursorSprite = -1;
+    g_StepCounter = 0;
+    g_DrawEventsEnabled = true;
+    g_GameId = 0;
+    g_ApplicationSurface = -1;
+    g_ApplicationSurfaceWidth = -1;
+    g_ApplicationSurfaceHeight = -1;
+    g_ApplicationSurfaceEnabled = true;
+    Run_SetCurrentRoom(nullptr);
+    g_CurrentRoomIndex = -1;
+}
+
 bool Runner_InitList()
 {
     Memory_SetFailureCallback(MemoryFailure);
     InstallRunHooks();
+    Runner_InitRunValues();
     Clock_Init();
     CRC32_InitTable();
     IO_CALL(clear);
     Code_Constant_InitTable();
-    Instance_ClearPendingLists();
+    Run_ClearPendingLists();
     Runner_PumpMessages();
     return true;
 }

@@ -53,7 +53,7 @@ public:
         Room_FreeAll();
         GameFile_Reset();
         Instance_ClearIdMap(0);
-        Instance_ClearPendingLists();
+        Run_ClearPendingLists();
         Object_FreeEventLists();
         Object_FreeTable();
         Object_SetFormatVersion(17);

@@ -39,7 +39,7 @@ protected:
     {
         m_room.Clear();
         g_RoomHooks = RoomHooks{};
-        Instance_ClearPendingLists();
+        Run_ClearPendingLists();
         Object_FreeTable();
     }
 
