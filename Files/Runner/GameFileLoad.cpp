@@ -188,7 +188,7 @@ void BindLinkedVariables(int32_t* globalCount, int32_t* instanceCount)
     if (!link) return;
     if (link->globalCount >= 1) *globalCount = int32_t(link->globalCount);
     if (link->instanceCount >= 1) *instanceCount = int32_t(link->instanceCount);
-    Variable_InitNameTables(*globalCount, *instanceCount, 0);
+    Variable_InitNameTables(*globalCount, *instanceCount, Variable_LocalSlotCount());
     if (!link->variables) return;
     for (int32_t i = 0; link->variables[i].name; i++) {
         Variable_RegisterName(link->variables[i].name, TARGET_SELF, i);

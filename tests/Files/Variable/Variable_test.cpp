@@ -2,6 +2,8 @@
 // registry; the name registry.
 #include "Files/Variable/Variable.h"
 
+#include "Files/Code/GC.h"
+#include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
@@ -361,5 +363,117 @@ TEST_F(VariableTest, ScopeChainFindsSetsAndDeletes)
     EXPECT_TRUE(Variable_DeleteInScopeChain(kHp));
     EXPECT_FALSE(Variable_GetInScopeChain(kHp, ARRAY_NO_INDEX, &out));
     EXPECT_TRUE(Variable_DeleteInScopeChain(kHp + 2)); // nothing holds it
+}
+
+// The accessor's getter and setter natives, and what they saw.
+ZBObjectBase* g_accessorSelf = nullptr;
+double g_accessorStored = 0;
+void AccessorGet(ScriptValue* result, CInstance* self, CInstance*, int32_t, ScriptValue*)
+{
+    g_accessorSelf = reinterpret_cast<ZBObjectBase*>(self);
+    ScriptValue_SetReal(result, 42);
+}
+void AccessorSet(ScriptValue*, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
+{
+    g_accessorSelf = reinterpret_cast<ZBObjectBase*>(self);
+    g_accessorStored = argc == 1 ? args[0].real : -1;
+}
+bool SpeedGetterAsBuiltin(CInstance*, int32_t, ScriptValue* out)
+{
+    ScriptValue_SetReal(out, 7);
+    return true;
+}
+
+// An accessor object whose getter and setter are the given function values (null: unset).
+ZBObjectBase* MakeAccessor(const ScriptValue* getter, const ScriptValue* setter)
+{
+    ZBObjectBase* accessor = GC_AllocObject(2, VALUE_UNSET, false);
+    accessor->m_kind = OBJECT_KIND_ACCESSOR;
+    const ScriptValue* functions[2] = {getter, setter};
+    for (int32_t i = 0; i < 2; i++) {
+        if (!functions[i]) continue;
+        ScriptValue* slot = accessor->GetOrAddVariableInMap(i);
+        slot->ptr = functions[i]->obj;
+        slot->kind = VALUE_ACCESSOR;
+    }
+    return accessor;
+}
+
+TEST_F(VariableTest, ScopeChainReadsAndWritesAccessorsThroughTheirFunctions)
+{
+    ScriptValue getter{}, setter{};
+    ScriptValue_NewScriptRef(&getter);
+    static_cast<CScriptRef*>(getter.obj)->m_native = reinterpret_cast<void*>(&AccessorGet);
+    ScriptValue_NewScriptRef(&setter);
+    static_cast<CScriptRef*>(setter.obj)->m_native = reinterpret_cast<void*>(&AccessorSet);
+    ZBObjectBase* accessor = MakeAccessor(&getter, &setter);
+    // The accessor lives on the second object of the chain.
+    ZBObjectBase* scope = GC_AllocObject(8, VALUE_UNSET, false);
+    global->m_scopeLink = scope;
+    ScriptValue* property = scope->GetOrAddVariableInMap(5);
+    property->obj = accessor;
+    property->kind = VALUE_OBJECT;
+
+    ScriptValue out = Real(0), nine = Real(9);
+    EXPECT_TRUE(Variable_GetInScopeChain(kHp, ARRAY_NO_INDEX, &out));
+    EXPECT_EQ(out.real, 42.0);
+    EXPECT_EQ(g_accessorSelf, scope);
+    g_accessorSelf = nullptr;
+    Variable_SetInScopeChain(kHp, ARRAY_NO_INDEX, &nine);
+    EXPECT_EQ(g_accessorStored, 9.0);
+    EXPECT_EQ(g_accessorSelf, scope);
+    EXPECT_EQ(scope->FindVariableInMap(5)->obj, accessor); // the property is still the accessor
+
+    // An accessor without a setter ignores writes; one without a getter reads undefined.
+    ZBObjectBase* readOnly = MakeAccessor(&getter, nullptr);
+    property->obj = readOnly;
+    g_accessorStored = 0;
+    Variable_SetInScopeChain(kHp, ARRAY_NO_INDEX, &nine);
+    EXPECT_EQ(g_accessorStored, 0.0);
+    ZBObjectBase* writeOnly = MakeAccessor(nullptr, &setter);
+    property->obj = writeOnly;
+    EXPECT_TRUE(Variable_GetInScopeChain(kHp, ARRAY_NO_INDEX, &out));
+    EXPECT_EQ(ScriptValue_Kind(&out), uint32_t(VALUE_UNDEFINED));
+
+    // A function object that carries a built-in variable's getter.
+    ScriptValue builtin{};
+    ScriptValue_NewScriptRef(&builtin);
+    Variable_RegisterName("[[Call_Cpp_Builtin]]", TARGET_SELF, 7);
+    builtin.obj->AddPtrProperty("[[Call_Cpp_Builtin]]", reinterpret_cast<void*>(&SpeedGetterAsBuiltin), 0);
+    ZBObjectBase* wrapped = MakeAccessor(&builtin, nullptr);
+    property->obj = wrapped;
+    EXPECT_TRUE(Variable_GetInScopeChain(kHp, ARRAY_NO_INDEX, &out));
+    EXPECT_EQ(out.real, 7.0);
+
+    global->m_scopeLink = nullptr;
+    for (ZBObjectBase* object : {getter.obj, setter.obj, builtin.obj, accessor, readOnly, writeOnly, wrapped, scope})
+        GC_DisposeObject(object, false);
+}
+
+TEST_F(VariableTest, SettingAGlobalLeavesTheContextStackAsItWas)
+{
+    bool wasEnabled = g_GCEnabled;
+    g_GCEnabled = false;
+    ContextStack_Push(global);
+    EXPECT_EQ(ContextStack_Top(), nullptr); // the collector is off: nothing is kept
+    g_GCEnabled = true;
+    ZBObjectBase* outer = GC_AllocObject(0, VALUE_UNSET, false);
+    ContextStack_Push(outer);
+    ScriptValue one = Real(1);
+    Variable_SetGlobal(kHp, ARRAY_NO_INDEX, &one);
+    EXPECT_EQ(ContextStack_Top(), outer);
+    EXPECT_EQ(ContextStack_Pop(), 0);
+    EXPECT_EQ(ContextStack_Top(), nullptr);
+    g_GCEnabled = wasEnabled;
+    GC_DisposeObject(outer, false);
+    EXPECT_EQ(Read(global, kHp), 1.0);
+}
+
+TEST_F(VariableTest, TheLocalCountIsKeptForTheLocalsOfBytecodeCalls)
+{
+    Variable_InitNameTables(8, 8, 12);
+    EXPECT_EQ(Variable_LocalSlotCount(), 12);
+    Variable_InitNameTables(8, 8, -1);
+    EXPECT_EQ(Variable_LocalSlotCount(), 0);
 }
 } // namespace
