@@ -128,6 +128,8 @@ uint8_t* GameFile_WritableAt(uint32_t offset);
 // and hands the frame rate to the frame timer.
 bool GameFile_ReadHeader(const uint8_t* body, uint32_t length, bool generation700, bool mainPass = true);
 bool Code_Load(const uint8_t* body, uint32_t length);
+// Forgets the CODE chunk Code_Load kept for the bytecode binding (the file is going).
+void Code_ForgetChunk();
 bool Code_ReadChunk(const uint8_t* body, uint32_t length);
 bool Code_BindFunctions(const uint8_t* body, uint32_t length);
 bool Variable_ReadChunk(const uint8_t* body, uint32_t length);

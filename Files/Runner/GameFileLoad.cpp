@@ -298,6 +298,7 @@ void GameFile_Reset()
 {
     Script_DeleteAll();
     Code_FreeEntryTable();
+    Code_ForgetChunk();
     delete g_pGlobal;
     g_pGlobal = nullptr;
     GameFile_SetData(nullptr, 0);
