@@ -16,6 +16,9 @@ int32_t g_lastId = 100000;
 uint64_t g_passCounter = 0;
 bool g_version2 = false;
 CChainedHashMap<CInstance>* g_idMap = nullptr;
+// Ids are consecutive, so they spread evenly: with this many buckets a room of tens of
+// thousands of instances keeps a lookup to a node or two.
+constexpr int kIdMapBuckets = 16384;
 
 void InitLink(InstanceLink* link, CInstance* owner)
 {
@@ -361,7 +364,7 @@ uint64_t Instance_PassCounter() { return g_passCounter; }
 
 void Instance_AddToIdMap(CInstance* instance)
 {
-    if (!g_idMap) g_idMap = new CChainedHashMap<CInstance>(1024);
+    if (!g_idMap) g_idMap = new CChainedHashMap<CInstance>(kIdMapBuckets);
     if (g_idMap->Find(instance->m_id) == instance) return;
     while (g_idMap->Find(instance->m_id) && g_idMap->Remove(instance->m_id)) {
     }

@@ -147,6 +147,13 @@ public:
     int16_t m_mouseOver = 2;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
+    // Beside the room links, where the instance is linked: the room list holding it,
+    // the object whose lists hold it with the first of its nodes there, and its position
+    // in each pending array (-1 when not in it). Membership is read, never searched for.
+    CInstanceList* m_roomList = nullptr;
+    CObjectLM* m_listedIn = nullptr;
+    ObjectInstanceNode* m_objectNodes = nullptr;
+    int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
     InstanceLink m_collisionLink;
     InstanceLink m_movedLink;
     InstanceLink m_withLink;
@@ -154,13 +161,6 @@ public:
     float m_sortedDepth = 0;
     float m_skeletonFramesSeen = -1;
     int32_t m_collisionPass = -1;
-    // Where the instance is linked: the room list holding it, the object whose lists hold
-    // it with the first of its nodes there, and its position in each pending array (-1
-    // when not in it). Membership is read here, never searched for.
-    CInstanceList* m_roomList = nullptr;
-    CObjectLM* m_listedIn = nullptr;
-    ObjectInstanceNode* m_objectNodes = nullptr;
-    int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
 
     // Solid, visible and persistent from the object, with the collision-tree upkeep.
     void ApplyObjectFlags(CObjectLM* object);

@@ -27,19 +27,22 @@ int32_t g_destroyedCount = 0;
 
 CInstanceList* ActiveList() { return Run_Room ? &Run_Room->m_active : nullptr; }
 
-// Where a re-sort puts an instance: NaN depths go last, as the walk from the tail leaves them.
-float SortKey(const CInstance* instance)
-{
-    return std::isnan(instance->m_depth) ? std::numeric_limits<float>::infinity() : instance->m_depth;
-}
+// A re-sorted instance with the depth it is sorted by: NaN goes last, where the walk
+// from the tail leaves it. The keys sit beside the pointers, so sorting them stays in
+// one array instead of visiting every instance at each comparison.
+struct DepthKey {
+    float key;
+    CInstance* instance;
+};
 
 // Puts instances (sorted by depth, ties in their order) back into a list sorted by depth,
 // each after the instances of equal depth: what inserting them one by one gives, in one walk.
-void MergeByDepth(CInstanceList* list, const std::vector<CInstance*>& sorted)
+void MergeByDepth(CInstanceList* list, const std::vector<DepthKey>& sorted)
 {
     CInstance* after = nullptr;
     CInstance* next = list->head;
-    for (CInstance* instance : sorted) {
+    for (const DepthKey& entry : sorted) {
+        CInstance* instance = entry.instance;
         while (next && !(instance->m_depth < next->m_sortedDepth)) {
             after = next;
             next = next->m_roomNext;
@@ -158,18 +161,19 @@ void Instance_FlushDepthChanges()
         return;
     }
     CInstanceList* active = ActiveList();
-    std::vector<CInstance*> moved;
+    std::vector<DepthKey> moved;
     moved.reserve(size_t(g_depthChanges.count));
     for (int32_t i = 0; i < g_depthChanges.count; i++) {
         CInstance* instance = g_depthChanges.items[i];
         if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && active &&
-            CInstanceList::Remove(active, instance))
-            moved.push_back(instance);
+            CInstanceList::Remove(active, instance)) {
+            float depth = instance->m_depth;
+            moved.push_back({std::isnan(depth) ? std::numeric_limits<float>::infinity() : depth, instance});
+        }
     }
     InstanceArray_Empty(&g_depthChanges);
     if (moved.empty()) return;
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const CInstance* a, const CInstance* b) { return SortKey(a) < SortKey(b); });
+    std::stable_sort(moved.begin(), moved.end(), [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
     MergeByDepth(active, moved);
 }
 
