@@ -114,6 +114,27 @@ TEST(Instance, RoomListByDepthKeepsCreationOrderForTies)
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{back, front, first, second, tie}));
 }
 
+TEST(Instance, DepthChangesGoBackAsIfInsertedOneByOneInTheirOrder)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* p = Instance_Create(0, 0, 0, 1);
+    CInstance* q = Instance_Create(0, 0, 0, 1);
+    CInstance* r = Instance_Create(0, 0, 5, 1);
+    CInstance* s = Instance_Create(0, 0, 5, 1);
+    CInstance* t = Instance_Create(0, 0, 10, 1);
+    // Queued in this order; each goes after the instances of its depth already there.
+    for (auto [instance, depth] : {std::pair{t, 5.0f}, {p, 5.0f}, {r, -1.0f}, {q, 7.0f}}) {
+        instance->m_depth = depth;
+        Instance_QueueDepthChange(instance);
+    }
+    Instance_QueueDepthChange(t); // queued twice, moved once
+    Run_FlushInstances();
+    EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{r, s, t, p, q}));
+    EXPECT_EQ(world.Active().count, 5);
+    EXPECT_EQ(world.Active().tail, q);
+}
+
 TEST(Instance, DestroyRunsOnceAndTakesEffectAfterThePass)
 {
     ObjectWorld world;
