@@ -312,22 +312,14 @@ int main(int argc, char** argv)
         // steps once in each of frames 3 and 4 back in room 0 and destroys itself in 4.
         int code = Run(data, {}, 6);
         Expect(Count("P Step 3 100002") == 1 && Count("P Step 4 100002") == 1, "one Step a frame after the return");
-        size_t keeperSteps = 0;
-        for (const std::string& line : g_log) keeperSteps += line.rfind("P Step", 0) == 0;
+        size_t keeperSteps = 0, destroyedById = 0;
+        for (const std::string& line : g_log) {
+            keeperSteps += line.rfind("P Step", 0) == 0;
+            destroyedById += line.rfind("found destroyed by id", 0) == 0;
+        }
         Expect(keeperSteps == 2, "no Step after it is destroyed");
         Expect(Count("Room1Creation") == 1 && Count("Room0Creation") == 1, "room 0 is kept, not built again");
-        Expect(Find("found destroyed by id 100001") == std::string::npos, "the id never names a destroyed instance");
-        Expect(code == 0, "exit code 0");
-    } else if (g_scenario == "persistent_room_return") {
-        // Frame 1 in room 0 and frame 2 in room 1 change room before the keeper's Step; it
-        // steps once in each of frames 3 and 4 back in room 0 and destroys itself in 4.
-        int code = Run(data, {}, 6);
-        Expect(Count("P Step 3 100002") == 1 && Count("P Step 4 100002") == 1, "one Step a frame after the return");
-        size_t keeperSteps = 0;
-        for (const std::string& line : g_log) keeperSteps += line.rfind("P Step", 0) == 0;
-        Expect(keeperSteps == 2, "no Step after it is destroyed");
-        Expect(Count("Room1Creation") == 1 && Count("Room0Creation") == 1, "room 0 is kept, not built again");
-        Expect(Find("found destroyed by id 100001") == std::string::npos, "the id never names a destroyed instance");
+        Expect(destroyedById == 0, "the id never names a destroyed instance");
         Expect(code == 0, "exit code 0");
     } else if (g_scenario == "game_end_exit_code") {
         int code = Run(data, {}, 100);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Files/Debug/Console.h"
+#include "support/CaptureConsole.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Host/System/System.h"
 
@@ -16,17 +17,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-class CaptureConsole : public tagIConsole {
-public:
-    void VOutput(const char* format, va_list args) override
-    {
-        char line[4096];
-        std::vsnprintf(line, sizeof line, format, args);
-        text += line;
-    }
-    std::string text;
-};
 
 class SaveAreaFixture : public ::testing::Test {
 protected:

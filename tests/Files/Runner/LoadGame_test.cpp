@@ -8,6 +8,7 @@
 #include "Files/Run/Run.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Script/Script.h"
+#include "support/CaptureConsole.h"
 #include "tests/Files/Runner/GameFileFixture.h"
 
 #include <cstdarg>
@@ -28,18 +29,6 @@ datafile::DataFile WithFirstRoom(datafile::DataFile df)
     df.AddFirstRoom();
     return df;
 }
-
-// Collects what a console is told.
-class CaptureConsole : public tagIConsole {
-public:
-    void VOutput(const char* format, va_list args) override
-    {
-        char line[1024];
-        std::vsnprintf(line, sizeof line, format, args);
-        text += line;
-    }
-    std::string text;
-};
 
 // Start-up's announcements, with the hook steps marked in among them.
 CaptureConsole g_startup;
