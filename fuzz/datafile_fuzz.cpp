@@ -49,8 +49,6 @@ void Setup()
     OutputConsole = &quiet;
     StartupConsole = &quiet;
     Runner_SetExitHook(Ignore);
-    Function_Add("show_debug_message", Builtin, 1);
-    Function_Add("string_length", Builtin, 1); // what the writer's broken files call
     Code_SetCompiledCodeProvider(Provider);
 }
 } // namespace
@@ -61,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ready;
     if (size > (1u << 22)) return 0;
 
+    // The pre-scan registers the builtin families; the minimal game's one more goes first.
+    Function_FreeAll();
+    Function_Add("show_debug_message", Builtin, 1);
     CompiledCodeLink link;
     Code_LinkCompiled(&link);
     Code_SetLink(&link);

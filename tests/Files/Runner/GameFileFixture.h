@@ -74,7 +74,6 @@ protected:
         Runner_SetExitHook(RecordExit);
         Host::Dialog_UseScripted({});
         Function_Add("show_debug_message", ShowDebugMessage, 1);
-        Function_Add("string_length", ShowDebugMessage, 1); // the broken files' builtin
     }
     void TearDown() override
     {
