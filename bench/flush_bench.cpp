@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -116,7 +117,16 @@ void BM_FlushDepthOfAll(benchmark::State& state)
 }
 } // namespace
 
-// Filling a room takes far longer than its flush: a fixed number of rounds keeps the run short.
-BENCHMARK(BM_FlushDestroyHalf)->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FlushDeactivateAll)->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FlushDepthOfAll)->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(40)->Unit(benchmark::kMicrosecond);
+// Filling a room takes far longer than its flush: a fixed number of rounds keeps the run
+// short, and the fastest of the repetitions is the figure least disturbed by the machine.
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(10)->Repetitions(8)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_FlushDestroyHalf)->Apply(Sizes);
+BENCHMARK(BM_FlushDeactivateAll)->Apply(Sizes);
+BENCHMARK(BM_FlushDepthOfAll)->Apply(Sizes);
