@@ -3,7 +3,7 @@
 #include "Win32/Entry.h"
 
 #include "Files/Base/Clock.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/IO/IO.h"
 #include "Files/Run/Run.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/AtFiles.h"
@@ -20,6 +20,9 @@
 #include <string>
 
 namespace {
+std::string g_folder;   // the executable's
+int64_t g_frames = 0;   // of the current run
+
 std::string ExecutableFolder()
 {
     std::string exe = Platform_GetExecutablePath();
@@ -52,7 +55,7 @@ std::string Absolute(const std::string& path)
 }
 } // namespace
 
-int WinMain(int argc, char** argv)
+void Entry_Begin(int argc, char** argv)
 {
     g_ExitCode = 0;
     Host::System_MarkMainThread();
@@ -60,40 +63,60 @@ int WinMain(int argc, char** argv)
     for (int i = 0; i < argc; i++) g_CommandLine.push_back(argv[i] ? argv[i] : "");
     if (g_CommandLine.empty()) g_CommandLine.push_back(Platform_GetExecutablePath());
 
-    std::string folder = ExecutableFolder();
-    Runner_MoveAtFiles(folder.c_str());
+    g_folder = ExecutableFolder();
+    Runner_MoveAtFiles(g_folder.c_str());
     g_FrameLimit = FrameLimitFromEnvironment();
     g_DisplayTiming.timingWait = !UnpacedFromEnvironment();
+}
 
+bool Entry_StartRun()
+{
+    std::string beside = g_folder + "/data.win";
+    g_DataFilePath =
+        Host::Files_IsDirectory(beside.c_str()) || !Host::Files_Exists(beside.c_str()) ? std::string() : beside;
+    Runner_ParseCommandLine(g_CommandLine);
+    if (!g_DataFilePath.empty()) g_DataFilePath = Absolute(g_DataFilePath);
+
+    if (!Runner_InitList()) return false;
+    Runner_StartUp();
+    if (Window_Get()) Window_Get()->SetFocus();
+    g_frames = 0;
+    return true;
+}
+
+bool Entry_Frame()
+{
+    if (!g_RunFlag) return false;
+    IO_TakeEventSnapshot();
+    Run_Frame();
+    Runner_PumpMessages();
+    if (g_FrameLimit > 0 && ++g_frames >= g_FrameLimit) g_RunFlag = false;
+    return g_RunFlag;
+}
+
+void Entry_EndRun()
+{
+    // A harness may end the run while the loop would still go on.
+    g_RunFlag = false;
+    if (!g_StartUpFailed) Run_EndGame();
+    Runner_EndServices();
+    if (Window_Get()) Window_Get()->PostQuitMessage(0);
+    Runner_Shutdown();
+    Runner_CheckRelaunch();
+    Runner_ReleaseStrings();
+    g_PlayerRestarted = false;
+}
+
+int WinMain(int argc, char** argv)
+{
+    Entry_Begin(argc, argv);
     g_RestartFlag = true;
     while (g_RestartFlag) {
         g_RestartFlag = false;
-        std::string beside = folder + "/data.win";
-        g_DataFilePath = Host::Files_IsDirectory(beside.c_str()) || !Host::Files_Exists(beside.c_str())
-                             ? std::string()
-                             : beside;
-        Runner_ParseCommandLine(g_CommandLine);
-        if (!g_DataFilePath.empty()) g_DataFilePath = Absolute(g_DataFilePath);
-
-        if (!Runner_InitList()) return 0;
-        Runner_StartUp();
-        if (Window_Get()) Window_Get()->SetFocus();
-
-        int64_t frames = 0;
-        while (g_RunFlag) {
-            IO_CALL(takeEventBlock);
-            Run_Frame();
-            Runner_PumpMessages();
-            if (g_FrameLimit > 0 && ++frames >= g_FrameLimit) g_RunFlag = false;
+        if (!Entry_StartRun()) return 0;
+        while (Entry_Frame()) {
         }
-        if (!g_StartUpFailed) Run_EndGame();
-
-        Runner_EndServices();
-        if (Window_Get()) Window_Get()->PostQuitMessage(0);
-        Runner_Shutdown();
-        Runner_CheckRelaunch();
-        Runner_ReleaseStrings();
-        g_PlayerRestarted = false;
+        Entry_EndRun();
     }
     return g_ExitCode;
 }

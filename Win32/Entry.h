@@ -3,3 +3,11 @@
 
 // Runs the game with the process arguments (the executable first); returns the exit code.
 int WinMain(int argc, char** argv);
+
+// The pieces WinMain is made of, for a harness that steps one run frame by frame:
+// the process arguments taken; one run started (false: the runtime asked to end at
+// once); one pass of the main loop (false once the loop has ended); the run ended.
+void Entry_Begin(int argc, char** argv);
+bool Entry_StartRun();
+bool Entry_Frame();
+void Entry_EndRun();

@@ -2,7 +2,8 @@
 #include "Win32/MainWindow.h"
 
 #include "Files/Debug/Console.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/IO/IO.h"
+#include "Files/IO/Platform.h"
 #include "Files/Runner/Exit.h"
 #include "Host/Window/Window.h"
 
@@ -23,7 +24,6 @@ int32_t g_CursorValue = -1;
 bool g_SwapChainResizing = false;
 bool g_AltEnterToggles = true;
 void (*g_WindowGameEnd)() = nullptr;
-void (*g_WindowPlatformReset)() = nullptr;
 
 namespace {
 IWindow* g_window = nullptr;
@@ -49,18 +49,18 @@ void ForwardKey(uintptr_t wParam, intptr_t lParam, bool down)
     if (key == VK_MENU) side = extended ? VK_RMENU : VK_LMENU;
     if (key == VK_CONTROL) side = extended ? VK_RCONTROL : VK_LCONTROL;
     if (down) {
-        IO_CALL(onKeyDown, key, repeat);
-        if (side) IO_CALL(onKeyDown, side, repeat);
+        IO_OnKeyDown(key, repeat);
+        if (side) IO_OnKeyDown(side, repeat);
     } else {
-        IO_CALL(onKeyUp, key);
-        if (side) IO_CALL(onKeyUp, side);
+        IO_OnKeyUp(key);
+        if (side) IO_OnKeyUp(side);
     }
 }
 
 void ClearInput()
 {
-    IO_CALL(clearKeyboard);
-    IO_CALL(clearMouseDevice, 0);
+    IO_ClearKeyboard();
+    IO_ClearMouseDevice(0);
 }
 } // namespace
 
@@ -161,7 +161,8 @@ intptr_t Window_Proc(uint32_t message, uintptr_t wParam, intptr_t lParam)
         return 0;
     }
     case WM_ACTIVATE:
-        if ((wParam & 0xFFFF) == WA_INACTIVE && lParam == 0 && g_WindowPlatformReset) g_WindowPlatformReset();
+        // Another program took the focus: the game sees one step of pause event.
+        if ((wParam & 0xFFFF) == WA_INACTIVE && lParam == 0) Platform_RequestPauseEvent();
         return 0;
     case WM_SETFOCUS:
         g_WindowHasFocus = true;
@@ -180,7 +181,7 @@ intptr_t Window_Proc(uint32_t message, uintptr_t wParam, intptr_t lParam)
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
         int32_t button = message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 2 : 3;
-        IO_CALL(onMouseUp, button, LParamX(lParam), LParamY(lParam));
+        IO_OnMouseUp(button, LParamX(lParam), LParamY(lParam));
         CaptureButton(false);
         return 0;
     }
@@ -189,16 +190,16 @@ intptr_t Window_Proc(uint32_t message, uintptr_t wParam, intptr_t lParam)
     case WM_MBUTTONDOWN: {
         int32_t button = message == WM_LBUTTONDOWN ? 1 : message == WM_RBUTTONDOWN ? 2 : 3;
         CaptureButton(true);
-        IO_CALL(onMouseDown, button, LParamX(lParam), LParamY(lParam));
+        IO_OnMouseDown(button, LParamX(lParam), LParamY(lParam));
         return 0;
     }
     case WM_MOUSEMOVE:
-        IO_CALL(onMouseMove, LParamX(lParam), LParamY(lParam));
+        IO_OnMouseMove(LParamX(lParam), LParamY(lParam));
         return 0;
     case WM_MOUSEWHEEL: {
         int delta = WheelDelta(wParam);
-        if (delta > 0) IO_CALL(onWheelUp);
-        else if (delta < 0) IO_CALL(onWheelDown);
+        if (delta > 0) IO_OnWheelUp();
+        else if (delta < 0) IO_OnWheelDown();
         return 0;
     }
     case WM_SYSKEYDOWN:
@@ -224,7 +225,7 @@ intptr_t Window_Proc(uint32_t message, uintptr_t wParam, intptr_t lParam)
         ForwardKey(wParam, lParam, false);
         return 0;
     case WM_CHAR:
-        IO_CALL(onChar, uint32_t(wParam & 0xFFFF));
+        IO_OnChar(uint32_t(wParam & 0xFFFF));
         return 0;
     default:
         return window->DefWindowProc(message, wParam, lParam);

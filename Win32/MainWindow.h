@@ -66,8 +66,6 @@ extern bool g_SwapChainResizing;
 extern bool g_AltEnterToggles;
 // Ends the game the way game_end does (Alt+F4 in a game started by a launcher).
 extern void (*g_WindowGameEnd)();
-// Resets the maker's platform family when the window is deactivated.
-extern void (*g_WindowPlatformReset)();
 
 // Back to the start-of-process state (tests).
 void Window_ResetState();

@@ -1,13 +1,31 @@
 // Digest texts over MD5 and SHA-1, and file digests read from the save area or the bundle.
 #include "Files/Base/Digest.h"
 
-#include "Files/Base/Md5.h"
-#include "Files/Base/Sha1.h"
 #include "Files/Base/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+Md5Digest::Md5Digest() { MD5_Init(&context); }
+void Md5Digest::Add(const void* bytes, size_t length) { MD5_Update(&context, bytes, uint32_t(length)); }
+std::string Md5Digest::Finish()
+{
+    MD5_Final(&context);
+    char text[33];
+    for (int i = 0; i < 16; i++) std::snprintf(text + i * 2, 3, "%02x", context.digest[i]);
+    return text;
+}
+
+Sha1Digest::Sha1Digest() { SHA1_Reset(&context); }
+void Sha1Digest::Add(const void* bytes, size_t length) { SHA1_Input(&context, bytes, uint32_t(length)); }
+std::string Sha1Digest::Finish()
+{
+    SHA1_Result(&context);
+    char text[41];
+    for (int i = 0; i < 5; i++) std::snprintf(text + i * 8, 9, "%08x", context.hash[i]);
+    return text;
+}
 
 namespace {
 std::vector<uint8_t> UnitBytes(const std::string& text)
@@ -22,32 +40,6 @@ std::vector<uint8_t> UnitBytes(const std::string& text)
     }
     return bytes;
 }
-
-struct Md5Digest {
-    MD5_CTX context;
-    Md5Digest() { MD5_Init(&context); }
-    void Add(const void* bytes, size_t length) { MD5_Update(&context, bytes, uint32_t(length)); }
-    std::string Finish()
-    {
-        MD5_Final(&context);
-        char text[33];
-        for (int i = 0; i < 16; i++) std::snprintf(text + i * 2, 3, "%02x", context.digest[i]);
-        return text;
-    }
-};
-
-struct Sha1Digest {
-    SHA1Context context;
-    Sha1Digest() { SHA1_Reset(&context); }
-    void Add(const void* bytes, size_t length) { SHA1_Input(&context, bytes, uint32_t(length)); }
-    std::string Finish()
-    {
-        SHA1_Result(&context);
-        char text[41];
-        for (int i = 0; i < 5; i++) std::snprintf(text + i * 8, 9, "%08x", context.hash[i]);
-        return text;
-    }
-};
 
 // Feeds whole files in pieces that fit the digests' 32-bit lengths.
 template <typename Digest>

@@ -2,9 +2,28 @@
 // the _unicode forms hash.
 #pragma once
 
+#include "Files/Base/Md5.h"
+#include "Files/Base/Sha1.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+// Digests fed in pieces (each below 4 GB), then read as lowercase hexadecimal.
+struct Md5Digest {
+    MD5_CTX context;
+    Md5Digest();
+    void Add(const void* bytes, size_t length);
+    std::string Finish();
+};
+
+struct Sha1Digest {
+    SHA1Context context;
+    Sha1Digest();
+    void Add(const void* bytes, size_t length);
+    std::string Finish();
+};
 
 // Units of a UTF-8 text as the digests count them: one per code point below 0x10000,
 // two for a larger one.

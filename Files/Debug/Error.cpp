@@ -4,6 +4,7 @@
 
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
+#include "Files/IO/IO.h"
 #include "Files/Runner/Exit.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
@@ -226,7 +227,7 @@ void Error_Show(const char* text, bool fatal)
         if (abort) Error_ShowDialog(text, false);
         else abort = Error_ShowDialog(text, true);
     }
-    if (g_ErrorHooks.clearInput) g_ErrorHooks.clearInput();
+    IO_Clear();
 
     Error_SetLast(text);
     if (!g_ErrorCapture) OutputConsole->Output("ERROR!!! :: %s\n", text);

@@ -103,7 +103,6 @@ struct ErrorHooks {
     void (*describeLocation)(ErrorLocation* location) = nullptr;
     bool (*bytecodeFrame)(ErrorBytecodeFrame* frame) = nullptr; // false: none executing
     const char* (*objectName)(int32_t objectIndex) = nullptr;  // Object_GetName
-    void (*clearInput)() = nullptr;                            // IO_Clear
     void (*setRoomChange)(int32_t code) = nullptr;             // the pending room-change code
     void (*pumpMessages)() = nullptr;                          // the main window's messages
     void (*gameEnd)() = nullptr;                               // Direct_game_end

@@ -1,4 +1,4 @@
-// The input layer's entries as the window procedure and the frame loop call them.
+// What input and the platform family ask of subsystems that are not built yet.
 #include "Files/IO/IO_Hooks.h"
 
 IOHooks g_IOHooks;

@@ -1,42 +1,55 @@
-// What the window procedure and the frame loop ask of the input layer. The keyboard,
-// mouse, gamepad and gesture code installs its entries here when it starts; an entry
-// left null does nothing, so the loop runs before that code exists.
+// What input and the platform family ask of subsystems that are not built yet:
+// gamepads, the legacy joystick events, gestures, views and the GUI view, collision and
+// the renderer. Each owner fills its entries; a null entry answers as its line says.
 #pragma once
 
 #include <cstdint>
 
+class CInstance;
+
+// A rectangle in window pixels.
+struct IORect {
+    float left, top, right, bottom;
+};
+
+// What the renderer recorded of the graphics adapter at start-up.
+struct IOAdapterInfo {
+    const char* description = ""; // UTF-8
+    double vendorId = 0, deviceId = 0, subsystemId = 0, revision = 0;
+    double dedicatedVideoMemory = 0, dedicatedSystemMemory = 0, sharedSystemMemory = 0;
+    void* device = nullptr;
+    void* context = nullptr;
+};
+
 struct IOHooks {
-    // Window side, called while messages are pumped on the main thread.
-    void (*onKeyDown)(int32_t key, bool repeat) = nullptr;
-    void (*onKeyUp)(int32_t key) = nullptr;
-    void (*onChar)(uint32_t code) = nullptr;
-    void (*onMouseDown)(int32_t button, int32_t x, int32_t y) = nullptr;
-    void (*onMouseUp)(int32_t button, int32_t x, int32_t y) = nullptr;
-    void (*onMouseMove)(int32_t x, int32_t y) = nullptr; // client pixels
-    void (*onWheelUp)() = nullptr;
-    void (*onWheelDown)() = nullptr;
-    void (*clearKeyboard)() = nullptr;
-    void (*clearMouseDevice)(int32_t device) = nullptr;
-
-    // Life cycle and the step.
-    void (*init)() = nullptr;           // IO_Init
-    void (*end)() = nullptr;            // IO_End
-    void (*clear)() = nullptr;          // IO_Clear
-    void (*takeEventBlock)() = nullptr; // copies the live input block into the frame's snapshot
-    void (*startStep)() = nullptr;      // IO_StartStep
-    void (*endStep)() = nullptr;        // the input end of step
-    void (*drawVirtualKeys)() = nullptr;
-
-    // The event passes of the step.
-    void (*keyboardEvents)() = nullptr;
+    // Gamepad_PollXInput and Gamepad_End (no gamepads: nothing).
+    void (*pollGamepads)() = nullptr;
+    void (*endGamepads)() = nullptr;
+    // The legacy joystick events, between the keyboard and the mouse pass.
     void (*gamepadMouseEvents)() = nullptr;
-    void (*gestureEvents)() = nullptr;
+    // Gesture_Step, which opens the mouse pass.
+    void (*gestureStep)() = nullptr;
+
+    // Window_ViewsMouseGetX and Y: a device's room position through the views (null:
+    // its window position).
+    void (*viewsMouse)(int32_t device, int32_t* x, int32_t* y) = nullptr;
+    // The window-to-GUI matrix, 16 floats with m[row * 4 + column] (null: identity).
+    void (*windowToGuiMatrix)(float matrix[16]) = nullptr;
+    // The GUI size or maximise changed; the GUI view is rebuilt at once when the GUI
+    // layer is being drawn.
+    void (*guiViewChanged)() = nullptr;
+    // Window_GetApplicationPosition (null: the whole client area).
+    void (*applicationPosition)(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) = nullptr;
+    // Draws white quads at depth 0.5 in the debug overlay's window-space set-up (null:
+    // nothing drawn).
+    void (*drawVirtualKeys)(const IORect* rects, int32_t count) = nullptr;
+    // The adapter and device objects (null: an empty description, null devices).
+    void (*adapterInfo)(IOAdapterInfo* info) = nullptr;
+    // The caption that window_set_caption keeps for message boxes (null: the default).
+    const char* (*windowCaption)() = nullptr;
+
+    // CInstance::CollisionPoint (null: inside the bounding box, edges included).
+    bool (*collisionPoint)(CInstance* instance, float x, float y, bool precise) = nullptr;
 };
 
 extern IOHooks g_IOHooks;
-
-// Calls through a hook when it is set.
-#define IO_CALL(hook, ...) \
-    do { \
-        if (g_IOHooks.hook) g_IOHooks.hook(__VA_ARGS__); \
-    } while (0)

@@ -6,7 +6,8 @@
 namespace {
 const char* const kSource = "Files\\Object\\Object_Lists";
 
-constexpr int32_t kMaxSubtypes = 129;
+// Key codes run to 255, so the keyboard types need a list for each.
+constexpr int32_t kMaxSubtypes = 256;
 
 struct EventList {
     int32_t count;
@@ -32,10 +33,10 @@ int32_t SubtypeCount(int32_t type)
     case EVENT_ALARM: return 13;
     case EVENT_STEP: return 17;
     case EVENT_KEYBOARD:
+    case EVENT_KEYPRESS:
+    case EVENT_KEYRELEASE: return 256;
     case EVENT_MOUSE:
     case EVENT_OTHER:
-    case EVENT_KEYPRESS:
-    case EVENT_KEYRELEASE:
     case EVENT_GESTURE: return 129;
     case EVENT_DRAW: return 78;
     default: return 0;

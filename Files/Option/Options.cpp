@@ -7,6 +7,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 #include "Platform/MemoryManager.h"
@@ -236,7 +237,7 @@ bool Option_ReadChunk(const uint8_t* body, uint32_t length)
 void Option_ReadIniDefault(CIniFile* ini)
 {
     if (!ini) return;
-    if (g_LoadGameHooks.readWindowsSection) g_LoadGameHooks.readWindowsSection(ini);
+    Option_ReadIniWindows(ini);
     static const char* const kOrientations[] = {"OrientLandscape", "OrientLandscapeFlipped", "OrientPortrait",
                                                 "OrientPortraitFlipped"};
     for (int i = 0; i < 4; i++) {
@@ -254,6 +255,25 @@ void Option_ReadIniDefault(CIniFile* ini)
         }
     }
     if (ini->FindKey("DEFAULT", "Trace")) g_ScriptCallTrace = ini->ReadInt("DEFAULT", "Trace", 0) != 0;
+}
+
+void Option_ReadIniWindows(CIniFile* ini)
+{
+    if (!ini) return;
+    // A text without leading digits counts as 0; a missing key changes nothing.
+    auto read = [ini](const char* key, int32_t* value) {
+        const IniKey* found = ini->FindKey("Windows", key);
+        if (found) *value = Runner_IntegerPrefix(found->value.c_str());
+        return found != nullptr;
+    };
+    int32_t value = 0;
+    // The methods are stored only: 0 one buffer, 1 several, 2 none.
+    if (!g_VertexBufferMethodFixed && read("VertexBufferMethod", &value) && value >= 0 && value <= 2) {
+        g_VertexBufferMethod = value;
+        g_NoVertexBuffer = value == 2;
+    }
+    if (!g_ManualVSync && read("AlternateSyncMethod", &value) && value != 0) g_ManualVSync = true;
+    if (!g_SleepMarginFromCommandLine && read("SleepMargin", &value)) Clock_SetSleepMarginFromOptionsIni(value);
 }
 
 CIniFile* Option_GetIni() { return g_ini; }

@@ -64,8 +64,11 @@ void Option_SetDefaults();
 // Either layout; false for a new-layout chunk whose version is not 2, or a chunk that
 // does not fit the file.
 bool Option_ReadChunk(const uint8_t* body, uint32_t length);
-// The [Windows] section (its reader's), then the [DEFAULT] keys.
+// The [Windows] section, then the [DEFAULT] keys.
 void Option_ReadIniDefault(CIniFile* ini);
+// [Windows]: "VertexBufferMethod", "AlternateSyncMethod" and "SleepMargin", each unless
+// the command line fixed it. Nothing for a null file.
+void Option_ReadIniWindows(CIniFile* ini);
 // The options.ini that RunnerLoadGame loaded, or null.
 CIniFile* Option_GetIni();
 void Option_SetIni(CIniFile* ini); // takes ownership; null frees it

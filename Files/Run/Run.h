@@ -83,25 +83,19 @@ void Run_RequestRestart();
 
 // Each may be null until its subsystem fills it: the pass then does nothing.
 struct RunHooks {
-    void (*audioTick)() = nullptr;            // audio: legacy sound and the mixer
     void (*collectorTick)() = nullptr;        // the collector: its per-step work
-    void (*forceGpuState)() = nullptr;        // rendering
     void (*deferredSaveLoad)() = nullptr;     // whole-game save and load requested by a buffer operation
-    void (*platformStep)() = nullptr;         // the maker's platform family
     void (*roomUpdate)() = nullptr;           // layers: animated backgrounds
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
     void (*timelinePass)() = nullptr;         // timelines: instances running them
     bool (*physicsStep)() = nullptr;          // physics: true when the room's world stepped
     void (*motionPass)() = nullptr;           // instance motion: paths and speeds
     void (*boundaryPass)() = nullptr;         // instance geometry: outside room, boundary, views
-    void (*asyncEvents)() = nullptr;          // asynchronous requests
     void (*collisionEvents)() = nullptr;      // the collision tree
     void (*particlesUpdate)() = nullptr;      // particles
     void (*drawScreen)() = nullptr;           // rendering: the views, layers and Draw events
     void (*scrollBackgrounds)() = nullptr;    // layers: their offsets scroll
-    void (*displayReset)(bool releaseOnly) = nullptr; // rendering
     bool (*runExtensionsInit)() = nullptr;    // extensions; false stops the run's start
     bool (*runExtensionsFinal)() = nullptr;   // extensions
-    void (*stopAllAudio)() = nullptr;         // audio
 };
 extern RunHooks g_RunHooks;

@@ -4,7 +4,14 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
+#include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO_Hooks.h"
+#include "Files/IO/InputEvents.h"
+#include "Files/IO/Platform.h"
+#include "Files/Networking/AsyncEvents.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -14,7 +21,7 @@
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Runner.h"
-#include "Host/Gpu/Gpu.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
 
@@ -56,10 +63,10 @@ void Run_Step()
     g_FrameClock.stepStart = now;
 
     Call(g_RunHooks.collectorTick);
-    Call(g_RunHooks.forceGpuState);
+    g_GPUState.ForceApply();
     Call(g_RunHooks.deferredSaveLoad);
-    IO_CALL(startStep);
-    Call(g_RunHooks.platformStep);
+    IO_StartStep();
+    Platform_FrameUpdate();
     if (g_Options.freezeWhenInactive && !g_WindowHasFocus) return;
 
     bool anyTimeline = false;
@@ -76,11 +83,11 @@ void Run_Step()
     }
     Run_AlarmPass();
     if (FlushAndCheck()) return;
-    IO_CALL(keyboardEvents);
+    Input_KeyboardEvents();
     if (FlushAndCheck()) return;
-    IO_CALL(gamepadMouseEvents);
+    Call(g_IOHooks.gamepadMouseEvents);
     if (FlushAndCheck()) return;
-    IO_CALL(gestureEvents);
+    Gesture_Update();
     if (FlushAndCheck()) return;
     Instance_StepEvents(STEP_NORMAL);
     if (FlushAndCheck()) return;
@@ -89,7 +96,7 @@ void Run_Step()
     if (FlushAndCheck()) return;
     Call(g_RunHooks.boundaryPass);
     if (FlushAndCheck()) return;
-    Call(g_RunHooks.asyncEvents);
+    Async_PumpEvents();
     if (FlushAndCheck()) return;
     if (!physicsStepped) {
         Call(g_RunHooks.collisionEvents);
@@ -116,33 +123,28 @@ int32_t Run_Frame()
     Scratch_Reset();
     Memory_FrameStart();
 
-    int32_t presentInterval = 0;
-    FrameRate rate = Run_WaitForFrame(&presentInterval);
+    FrameRate rate = Run_WaitForFrame(&g_FrameClock.syncInterval);
     if (!g_RunFlag) return 60;
     Run_CountFrame();
-    if (!g_AudioDisabled) Call(g_RunHooks.audioTick);
+    Sound_Tick();
     if (g_StoppedByDebugger) {
         Memory_FrameEnd();
         return rate.target;
     }
 
     if (g_DisplayResetCountdown > 1) {
-        if (g_RunHooks.displayReset) g_RunHooks.displayReset(true);
+        GR_D3D_ApplyPendingWindowSize();
         g_DisplayResetCountdown--;
     } else if (g_DisplayResetCountdown == 1) {
-        if (g_RunHooks.displayReset) g_RunHooks.displayReset(false);
+        Graphics_ApplyDisplayChange();
         g_DisplayResetCountdown = 0;
     }
 
-    Host::IGpu* gpu = Host::Gpu_Host();
-    if (gpu) gpu->BeginFrame();
+    Graphics_StartFrame();
     Run_Step();
-    IO_CALL(endStep);
-    if (gpu) {
-        // The frame presents even when a room change cut its step short.
-        gpu->EndFrame();
-        gpu->Present(presentInterval);
-    }
+    IO_DrawVirtualKeys();
+    // A step cut short by a switch to another room has drawn nothing worth showing.
+    Graphics_EndFrame(g_RoomChangeCode < 0 && g_DrawEventsEnabled);
 
     if (Runner_HasPendingLaunch()) g_RoomChangeCode = -400;
     switch (g_RoomChangeCode) {

@@ -51,13 +51,16 @@ void Run_RemoveDestroyed()
 
 CInstanceList* Run_ActiveList() { return Run_Room ? &Run_Room->m_active : nullptr; }
 
-void Instance_StepEvents(int32_t subtype)
+void Run_PerformListedEvent(int32_t type, int32_t subtype, bool (*accept)(CInstance*))
 {
     uint64_t stamp = Instance_BeginPass();
-    ForEachListed(EVENT_STEP, subtype, stamp, [subtype](CInstance* instance) {
-        Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_STEP, subtype);
+    ForEachListed(type, subtype, stamp, [=](CInstance* instance) {
+        if (!accept || accept(instance))
+            Instance_PerformEvent(instance, instance, instance->m_objectIndex, type, subtype);
     });
 }
+
+void Instance_StepEvents(int32_t subtype) { Run_PerformListedEvent(EVENT_STEP, subtype); }
 
 void Run_AlarmPass()
 {

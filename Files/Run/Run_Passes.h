@@ -10,8 +10,13 @@ enum : int32_t {
     STEP_END = 2,
 };
 
-// Performs Step event `subtype` on every instance of the objects that have it; an
-// instance created during the pass, destroyed or deactivated is skipped.
+class CInstance;
+
+// Performs (type, subtype) on every instance of the objects listed for it, object by
+// object in list order; an instance created during the pass, destroyed or deactivated
+// is skipped, and with `accept` so is every instance it refuses.
+void Run_PerformListedEvent(int32_t type, int32_t subtype, bool (*accept)(CInstance*) = nullptr);
+// Run_PerformListedEvent of Step event `subtype`.
 void Instance_StepEvents(int32_t subtype);
 // Counts alarms down and raises those that reach 0.
 void Run_AlarmPass();

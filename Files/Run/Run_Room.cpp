@@ -6,7 +6,8 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Random.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -19,6 +20,7 @@
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 
@@ -219,7 +221,7 @@ void Run_Init()
 void Run_StartRoom(int32_t index, bool first)
 {
     g_RoomChangeCode = ROOM_CHANGE_NONE;
-    if (first) IO_CALL(clear);
+    if (first) IO_Clear();
     CRoom* source = Room_Get(index);
     bool known = index >= 0 && (size_t(index) < g_rooms.size() && g_rooms[size_t(index)]);
     if (!source && !known) {
@@ -326,14 +328,15 @@ void Run_EndGame()
     FreeRoomArray();
     Run_SetCurrentRoom(nullptr);
     g_CurrentRoomIndex = -1;
+    g_GPUState.Reset();
     if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
-    if (g_RunHooks.stopAllAudio) g_RunHooks.stopAllAudio();
+    Audio_StopAll(true);
 }
 
 void Run_LoadPendingGame()
 {
     g_RoomChangeCode = ROOM_CHANGE_NONE;
-    IO_CALL(clear);
+    IO_Clear();
 }
 
 void Run_FreeRooms()

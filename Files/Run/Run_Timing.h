@@ -47,6 +47,7 @@ struct FrameClock {
     int32_t fps = 0;      // frames counted in the last whole second
     int64_t stepStart = 0;
     int64_t stepDelta = 0; // delta_time
+    int32_t syncInterval = 0; // refreshes per presented frame; the display presents with it
 };
 extern FrameClock g_FrameClock;
 

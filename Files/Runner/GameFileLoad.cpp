@@ -7,6 +7,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
+#include "Files/Graphics/Texture.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/RoomTable.h"
@@ -14,6 +15,7 @@
 #include "Files/Option/Options.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Script/Script.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Variable/Variable.h"
 
 #include <algorithm>
@@ -147,14 +149,14 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "TXTR")) return result(Texture_ReadChunk(c.body, c.length));
     if (IsTag(c, "OBJT")) return result(Object_Load(c.body, c.length));
     if (IsTag(c, "ROOM")) return result(Room_Load(c.body, c.length));
-    if (IsTag(c, "TPAG")) {
-        if (!ReadWordList("TPAG", c.body, c.length, &g_texturePages)) return Dispatch::Refused;
-        return result(NoReaderYet(c));
-    }
-    // The audio groups exist only with the new audio system.
-    if (IsTag(c, "AGRP")) return result(!g_Options.newAudio || NoReaderYet(c));
-    static const char* const kNotYetRead[] = {"LANG", "EXTN", "SOND", "AUDO", "SPRT", "BGND",
-                                              "FONT", "PATH", "TMLN", "SHDR", "EMBI", "TGIN"};
+    if (IsTag(c, "TPAG"))
+        return result(ReadWordList("TPAG", c.body, c.length, &g_texturePages) && TexturePage_LoadChunk(c.body, c.length));
+    if (IsTag(c, "EMBI")) return result(EmbeddedImage_LoadChunk(c.body, c.length) != TextureChunkResult::Damaged);
+    if (IsTag(c, "TGIN")) return result(TextureGroup_LoadChunk(c.body, c.length) != TextureChunkResult::Damaged);
+    if (IsTag(c, "SOND")) return result(Audio_ReadSondChunk(c.body, c.length));
+    if (IsTag(c, "AGRP")) return result(Audio_ReadAgrpChunk(c.body, c.length));
+    if (IsTag(c, "AUDO")) return result(Audio_ReadAudoChunk(c.body, c.length));
+    static const char* const kNotYetRead[] = {"LANG", "EXTN", "SPRT", "BGND", "FONT", "PATH", "TMLN", "SHDR"};
     for (const char* tag : kNotYetRead)
         if (IsTag(c, tag)) return result(NoReaderYet(c));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
@@ -189,6 +191,8 @@ void BindLinkedVariables(int32_t* globalCount, int32_t* instanceCount)
     if (link->globalCount >= 1) *globalCount = int32_t(link->globalCount);
     if (link->instanceCount >= 1) *instanceCount = int32_t(link->instanceCount);
     Variable_InitNameTables(*globalCount, *instanceCount, Variable_LocalSlotCount());
+    // New instances get a slot for every instance variable of the compiled game.
+    g_InstanceVariableCount = uint32_t(*instanceCount);
     if (!link->variables) return;
     for (int32_t i = 0; link->variables[i].name; i++) {
         Variable_RegisterName(link->variables[i].name, TARGET_SELF, i);
@@ -296,6 +300,7 @@ bool GameFile_ProcessChunks(uint8_t* data, uint32_t length)
 
 void GameFile_Reset()
 {
+    Texture_ForgetFileTables();
     Script_DeleteAll();
     Code_FreeEntryTable();
     Code_ForgetChunk();
@@ -312,6 +317,7 @@ void GameFile_Reset()
     g_texturePages = WordList{};
     g_VariableOldFormat = false;
     g_GCEnabled = false;
+    g_InstanceVariableCount = 0;
     Console_SetVersion2(false);
     Option_SetDefaults();
     Variable_InitNameTables(0, 0, 0);

@@ -9,6 +9,7 @@
 #include "Files/Code/CodeLink.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
@@ -17,6 +18,8 @@
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
@@ -78,7 +81,7 @@ void ReadOptionsIni(const std::string& path)
     StartupConsole->Output("INIFile %s Exists, loading....\n", ini.c_str());
     auto* file = new CIniFile(ini.c_str(), true);
     Option_SetIni(file);
-    if (g_LoadGameHooks.readVirtualButtons) g_LoadGameHooks.readVirtualButtons(file);
+    IO_ReadVirtualButtons(file);
     Option_ReadIniDefault(file);
 }
 
@@ -131,6 +134,13 @@ const char* RunnerLoadGame_GetDataFilePath() { return g_dataFilePath.c_str(); }
 uint8_t* RunnerLoadGame_Data() { return g_data; }
 uint32_t RunnerLoadGame_Length() { return g_length; }
 
+std::optional<std::string> Runner_ChooseGameFile()
+{
+    std::optional<std::string> chosen = Host::Dialog_OpenFile("All Files (*.*)", "*.*", true);
+    IO_Clear();
+    return chosen;
+}
+
 bool RunnerLoadGame()
 {
     StartupConsole->Output("RunnerLoadGame: %s\n", g_dataFilePath.c_str());
@@ -142,9 +152,8 @@ bool RunnerLoadGame()
         Host::Files_GetExecutablePath(path);
     } else if (!g_dataFilePath.empty()) {
         path = g_dataFilePath;
-    } else if (!Error_IsHeadless() && g_LoadGameHooks.chooseDataFile) {
-        const char* answer = g_LoadGameHooks.chooseDataFile();
-        if (answer) path = answer;
+    } else if (!Error_IsHeadless()) {
+        if (std::optional<std::string> chosen = Runner_ChooseGameFile()) path = *chosen;
     }
     if (path.empty() && !g_link.builtInData) {
         EndGame();
@@ -223,8 +232,10 @@ bool PrepareGame_RunSteps()
     if (!Step("Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects.")) return false;
     StartupConsole->Output("Room_Prepare() \n");
     Room_Prepare();
-    if (!Step("Sound_Prepare() \n", h.soundPrepare, "Failed to prepare the sounds.")) return false;
-    if (h.audioPrepareDefaultGroup) h.audioPrepareDefaultGroup();
+    StartupConsole->Output("Sound_Prepare() \n");
+    Sound_InitHardware();
+    if (!Step("", Sound_Prepare, "Failed to prepare the sounds.")) return false;
+    Audio_PrepareDefaultGroup();
     StartupConsole->Output("InitGraphics() \n");
     StartupConsole->Output("Finished PrepareGame() \n");
     return true;
@@ -243,7 +254,7 @@ bool PrepareGame()
     if (!PrepareGame_RunSteps() || !FirstRoomExists()) return false;
     StartupConsole->Output("Run_Start\n");
     Run_Start();
-    if (g_LoadGameHooks.reportAudioStatus) g_LoadGameHooks.reportAudioStatus();
+    Audio_PostSystemStatus();
     return true;
 }
 

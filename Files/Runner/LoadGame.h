@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class CInstance;
 class CIniFile;
@@ -30,16 +32,6 @@ struct LoadGameHooks {
     // Told of the global instance once it is made.
     void (*globalCreated)(CInstance* global) = nullptr; // object runtime
 
-    // TXTR: makes texture `index` from a file image (the bytes up to the end of the
-    // loaded file are available) and answers its id, or -1. Then the texture groups.
-    int32_t (*createTexture)(const uint8_t* image, uint32_t available, uint32_t flags, uint32_t marker) = nullptr; // textures
-    void (*remapTextureGroups)() = nullptr; // textures
-
-    // RunnerLoadGame: the open-file dialog (null: no answer) and the options.ini
-    // sections other subsystems read ([Windows], the virtual buttons).
-    const char* (*chooseDataFile)() = nullptr;           // dialogs
-    void (*readWindowsSection)(CIniFile* ini) = nullptr; // window and input
-    void (*readVirtualButtons)(CIniFile* ini) = nullptr; // input
     // options.ini "Debug" on: the physics assertion hook (as -debug).
     void (*debugSwitchedOn)() = nullptr; // physics
     // The options' window colour, given to the window at once.
@@ -48,10 +40,6 @@ struct LoadGameHooks {
     // Prepare steps, in their order; false fails the step with its message.
     bool (*extensionPrepare)() = nullptr;        // extensions
     bool (*timelinePrepare)() = nullptr;         // timelines
-    bool (*soundPrepare)() = nullptr;            // audio
-    void (*audioPrepareDefaultGroup)() = nullptr; // audio
-    // After Run_Start: the audio system's status reported to the game.
-    void (*reportAudioStatus)() = nullptr; // audio
 };
 extern LoadGameHooks g_LoadGameHooks;
 
@@ -63,6 +51,10 @@ const char* RunnerLoadGame_GetDataFilePath();
 // information, loads the file. False when no data could be had (the game has then been
 // ended: a message box, game_end); the pre-scan is start-up's next step.
 bool RunnerLoadGame();
+// The open-file chooser that start-up shows when no game file was found: the chosen
+// path in UTF-8, or nothing when the player cancelled.
+std::optional<std::string> Runner_ChooseGameFile();
+
 // The block RunnerLoadGame loaded (null before) and its length.
 uint8_t* RunnerLoadGame_Data();
 uint32_t RunnerLoadGame_Length();

@@ -4,16 +4,25 @@
 #include "Files/Base/Clock.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Data_Structures.h"
-#include "Files/Function/Function_File_Ini.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/Graphics/BuiltinImages.h"
+#include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Zobo_Functions.h"
+#include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Texture.h"
+#include "Files/Graphics/VertexFormat.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
@@ -27,6 +36,9 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Function_Sound.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/System/System.h"
@@ -40,6 +52,7 @@
 bool g_RestartFlag = false;
 bool g_PlayerRestarted = false;
 bool g_StartUpFailed = false;
+bool g_RuntimeChecks = true;
 int64_t g_FrameLimit = 0;
 
 namespace {
@@ -118,6 +131,13 @@ bool Runner_SetPendingLaunch(const char* gameFile, const char* exitFile, const c
 
 bool Runner_HasPendingLaunch() { return g_launch.pending; }
 
+void Function_SetReleaseMode(bool checks)
+{
+    g_RuntimeChecks = checks;
+    Function_SwapGridAccessors(checks);
+    // The vertex writers are switched here too, with the vertex buffers.
+}
+
 void InitLUMFunctions()
 {
     // Families that are not built yet keep their place in the order with nothing to add.
@@ -131,20 +151,20 @@ void InitLUMFunctions()
         {"Math..", Function_RegisterMath},
         {"Graphic..", nullptr},
         {"Action..", nullptr},
-        {"File..", Ini_RegisterFunctions},
+        {"File..", Function_RegisterFile},
         {"Resource..", Function_RegisterRoom},
-        {"Interaction..", nullptr},
+        {"Interaction..", Function_RegisterInteraction},
         {"3D..", nullptr},
         {"Particle..", nullptr},
         {"Misc..", nullptr},
         {"DS..", Function_RegisterDS},
-        {"Sound..", nullptr},
+        {"Sound..", Function_RegisterSound},
         {"Physics..", nullptr},
         {"Gamepad..", nullptr},
-        {"Buffers..", nullptr},
+        {"Buffers..", Function_RegisterBuffers},
         {"Networking..", nullptr},
         {"Shaders..", nullptr},
-        {"Zobo..", nullptr},
+        {"Zobo..", Function_RegisterZobo},
     };
     for (const Family& family : kFamilies) {
         StartupConsole->Output("%s", family.announced);
@@ -184,12 +204,15 @@ void Runner_InitRunValues()
 bool Runner_InitList()
 {
     Memory_SetFailureCallback(MemoryFailure);
+    BuiltinImages_Register(g_BuiltinImageTable);
     InstallRunHooks();
     Runner_InitRunValues();
     Clock_Init();
     CRC32_InitTable();
-    IO_CALL(clear);
+    IO_Clear();
+    Variable_RegisterBuiltIns();
     Code_Constant_InitTable();
+    g_GPUState.Reset();
     Run_ClearPendingLists();
     Runner_PumpMessages();
     return true;
@@ -211,13 +234,10 @@ void Splash_Show()
     if (g_Headless) return;
     std::string splash = std::string(Platform_GetProgramDirectory()) + "splash.png";
     if (!Host::Files_Exists(splash.c_str())) return;
-    Host::IGpu* gpu = Host::Gpu_Host();
-    if (!gpu) return;
     // Five frames, about two seconds; the picture itself comes with the renderer.
     for (int i = 0; i < 5; i++) {
-        gpu->BeginFrame();
-        gpu->EndFrame();
-        gpu->Present(1);
+        Graphics_StartFrame();
+        Graphics_EndFrame(true);
         Runner_PumpMessages();
         if (i > 0) Clock_SleepMicroseconds(500000);
     }
@@ -260,21 +280,20 @@ void Runner_StartUp()
     if (display.refreshRate > 0) g_DisplayTiming.refreshRate = float(display.refreshRate);
 
     StartupConsole->Output("Init Graphics\n");
-    uint32_t gpuFlags = Host::GPU_VSYNC;
-    if (g_GameHeader.infoFlags & INFO_FULLSCREEN) gpuFlags |= Host::GPU_FULLSCREEN;
-    if (Host::Gpu_Start(Window_Get(), window.width, window.height, gpuFlags) != Host::GPU_OK) {
+    if (!GR_D3D_Init(Window_Get(), window.width, window.height, g_GameHeader.infoFlags)) {
         Fail("Failed to start the graphics\n");
         return;
     }
-    g_DisplayTiming.presentWaits = Host::Gpu_Host()->PresentWaitsForBlank();
+    Host::IGpu* gpu = Host::Gpu_Host();
+    g_DisplayTiming.presentWaits = gpu && gpu->PresentWaitsForBlank();
     StartupConsole->Output("IO Init\n");
-    IO_CALL(init);
+    IO_Init();
     StartupConsole->Output("Process Messages\n");
     Runner_PumpMessages();
     StartupConsole->Output("Splash!\n");
     Splash_Show();
     StartupConsole->Output("Start Frame\n");
-    if (Host::Gpu_Host()) Host::Gpu_Host()->BeginFrame();
+    Graphics_StartFrame();
     StartupConsole->Output("Part Create Textures\n");
     StartupConsole->Output("Debug Init Remote Interface\n");
     StartupConsole->Output("VM Init\n");
@@ -287,7 +306,11 @@ void Runner_StartUp()
     }
 }
 
-void Runner_EndServices() { IO_CALL(end); }
+void Runner_EndServices()
+{
+    IO_End();
+    Sound_End();
+}
 
 void Runner_Shutdown()
 {
@@ -297,10 +320,15 @@ void Runner_Shutdown()
     Room_FreeAll();
     Object_FreeEventLists();
     Object_FreeTable();
-    // INI files still open at game end keep what the game wrote.
+    // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
+    File_CloseAllFiles();
+    HTTP_FreeRequests();
+    // Textures go while the loaded file their page images lie in still exists.
+    VertexFormat_FreeAll();
+    Texture_FreeAll();
+    Graphics_Shutdown();
     Code_FreeEntries();
-    if (Host::Gpu_Host()) Host::Gpu_Host()->Shutdown();
     Window_Destroy();
     if (Host::IWindow* host = Host::Window_Host()) {
         // The WM_QUIT the destruction posted belongs to this run.

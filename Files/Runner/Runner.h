@@ -38,5 +38,10 @@ void Splash_Show();
 bool Runner_SetPendingLaunch(const char* gameFile, const char* exitFile, const char* saveFolder);
 bool Runner_HasPendingLaunch();
 
+// lum_release_mode: the run-time checks flag (on at start) selects the checked or the
+// unchecked grid accessors.
+extern bool g_RuntimeChecks;
+void Function_SetReleaseMode(bool checks);
+
 // The executable's full path, cached.
 const char* Platform_GetExecutablePath();

@@ -3,6 +3,7 @@
 #include "Files/Support/DataStructures.h"
 
 #include "Files/Base/Mutex.h"
+#include "Files/Networking/AsyncEvents.h"
 #include "Files/Support/DS_Runtime.h"
 #include "Platform/MemoryManager.h"
 
@@ -131,6 +132,7 @@ void DS_FreeAll()
     DS_Lock();
     for (int32_t kind : {DS_TYPE_MAP, DS_TYPE_LIST, DS_TYPE_STACK, DS_TYPE_QUEUE, DS_TYPE_GRID, DS_TYPE_PRIORITY})
         for (int32_t id = 0; id < g_tables[kind].count; id++) DS_DestroySlot(kind, id);
+    g_AsyncLoadMapId = -1;
     DS_Unlock();
 }
 

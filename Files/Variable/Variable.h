@@ -62,6 +62,10 @@ const char* Variable_BuiltIn_GetName(int32_t index);
 int32_t Variable_BuiltIn_Count();
 const BuiltinVariableRecord* Variable_BuiltIn_Get(int32_t index);
 void Variable_BuiltIn_FreeAll();
+// Empties the registry and registers the groups in their order (at start-up).
+void Variable_RegisterBuiltIns();
+// mouse_x, mouse_y, mouse_button, mouse_lastbutton and the keyboard_ variables.
+void Variable_RegisterInput();
 
 // ---- names ----
 

@@ -1,6 +1,7 @@
 // The built-in variable registry: at most 500 getter and setter pairs, found by name.
 #include "Files/Variable/Variable.h"
 
+#include "Files/IO/Platform.h"
 #include "Host/Dialog/Dialog.h"
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
@@ -70,4 +71,12 @@ void Variable_BuiltIn_FreeAll()
     delete g_nameMap;
     g_nameMap = nullptr;
     Variable_InitGlobalVarFlags();
+}
+
+void Variable_RegisterBuiltIns()
+{
+    Variable_BuiltIn_FreeAll();
+    // The instance and global groups come first, with the variables they serve.
+    Variable_RegisterInput();
+    Variable_RegisterOS();
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 namespace Host {
 
@@ -39,9 +41,16 @@ struct DialogButton {
 };
 int Dialog_ButtonBox(const char* text, const char* title, const DialogButton* buttons, int count, unsigned flags);
 
+// An open-file chooser with one filter (description and pattern); the chosen path in
+// UTF-8, or nothing when the player cancelled. SDL has no chooser and always cancels;
+// the scripted back end answers with the next queued path (none queued: Cancel).
+std::optional<std::string> Dialog_OpenFile(const char* filterDescription, const char* pattern, bool mustExist);
+
 // Scripted back end: used whenever the process is headless, or after this call.
 void Dialog_UseScripted(std::initializer_list<int> answers);
 void Dialog_QueueAnswer(int answer);
+// The next file chooser's answer; an empty path cancels it.
+void Dialog_QueueFile(const char* path);
 // The number of boxes the scripted back end has answered, and the last one's texts.
 int Dialog_ScriptedCount();
 const char* Dialog_LastText();

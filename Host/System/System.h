@@ -46,6 +46,13 @@ const char* System_GetEnvironment(const char* name);
 // True when QUORVANE_HEADLESS=1 is set: no window, no dialogs, null devices.
 bool System_IsHeadless();
 
+// set_program_priority: the process's priority class (0 idle, 1 normal, 2 high, 3 real
+// time) with the calling thread's priority inside it (-15 idle to 15 time critical), as
+// far as the system lets the program go; false when it refused.
+bool System_SetProgramPriority(int processClass, int threadPriority);
+// True when an interface other than loopback is up and has an address.
+bool System_IsNetworkConnected();
+
 // Run-time libraries; null on failure.
 void* Library_Open(const char* path);
 void* Library_Symbol(void* library, const char* name);
@@ -72,6 +79,14 @@ bool Files_Remove(const char* path);
 // Creates a new file, open for writing, whose name is `prefix` followed by six
 // characters chosen so that no file of that name exists; null when none can be made.
 std::FILE* Files_CreateUnique(const char* prefix, std::string& path);
+// Removes an empty folder (never a link).
+bool Files_RemoveDirectory(const char* path);
+// The owner may not write to it (links followed).
+bool Files_IsReadOnly(const char* path);
+// Lets the owner write to it (links followed).
+bool Files_MakeWritable(const char* path);
+// A folder-listing mask ('*', '?', '[...]') against one name, letters matched in either case.
+bool Files_MatchMask(const char* mask, const char* name);
 // Flushes the stream and asks the system to put its data on the disk.
 bool Files_FlushToDisk(std::FILE* file);
 // The process's current folder, without a trailing '/' except at the root.

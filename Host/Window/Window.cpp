@@ -124,6 +124,7 @@ void IWindow::Track(const WindowMessage& msg)
 {
     if (IsKeyMessage(msg.message)) {
         bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+        if (down && msg.wParam == VK_NUMLOCK && !m_down[VK_NUMLOCK]) m_numLock = !m_numLock;
         SetKey(m_down, uint8_t(msg.wParam), uint8_t(msg.lParam >> 16), (msg.lParam & KF_EXTENDED) != 0, down);
         return;
     }
@@ -231,6 +232,7 @@ void IWindow::ResetMessageState()
     m_queue.clear();
     m_quitPending = false;
     m_focus = m_postFocus = false;
+    m_numLock = false;
     std::fill(std::begin(m_down), std::end(m_down), false);
     std::fill(std::begin(m_postDown), std::end(m_postDown), false);
 }

@@ -122,6 +122,12 @@ public:
     // VK_LBUTTON ... included); the focus likewise.
     bool IsKeyDown(int vk) const { return vk >= 0 && vk < 256 && m_down[vk]; }
     bool HasFocus() const { return m_focus; }
+    // The Num Lock state. The headless back end toggles it with each Num Lock key-down
+    // taken; SDL reports the system's, which the program cannot change.
+    virtual bool IsNumLockOn() const { return m_numLock; }
+    // A key event that the program makes (keyboard_key_press): queued as the system
+    // would deliver it, without a scan code and without text.
+    void PostSimulatedKey(uint8_t vk, bool down) { PostKey(vk, down, 0, false, false); }
 
 protected:
     IWindow() = default;
@@ -156,6 +162,7 @@ private:
     uintptr_t m_quitCode = 0;
     bool m_down[256] = {};
     bool m_focus = false;
+    bool m_numLock = false;
     // The state as the posting side sees it, for the flags each message carries.
     bool m_postDown[256] = {};
     bool m_postFocus = false;

@@ -2,9 +2,8 @@
 // layer, tracking focus, size and capture, and ending the loop on close.
 #include "Win32/MainWindow.h"
 
-#include "Files/IO/IO_Hooks.h"
 #include "Files/Runner/Exit.h"
-#include "Host/Window/Headless/HeadlessWindow.h"
+#include "support/InputFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -34,54 +33,8 @@ TEST(MainWindowFit, HeaderSizeFitsTheScreen)
     }
 }
 
-namespace {
-std::vector<std::string> g_input;
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_input.clear();
-        window = static_cast<HeadlessWindow*>(Window_Host());
-        ASSERT_NE(window, nullptr);
-        window->Reset();
-        Window_ResetState();
-        saved = g_IOHooks;
-        g_IOHooks.onKeyDown = [](int32_t key, bool repeat) {
-            g_input.push_back("down " + std::to_string(key) + (repeat ? " repeat" : ""));
-        };
-        g_IOHooks.onKeyUp = [](int32_t key) { g_input.push_back("up " + std::to_string(key)); };
-        g_IOHooks.onChar = [](uint32_t code) { g_input.push_back("char " + std::to_string(code)); };
-        g_IOHooks.onMouseDown = [](int32_t b, int32_t x, int32_t y) {
-            g_input.push_back("mdown " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
-        };
-        g_IOHooks.onMouseUp = [](int32_t b, int32_t, int32_t) { g_input.push_back("mup " + std::to_string(b)); };
-        g_IOHooks.onWheelUp = [] { g_input.push_back("wheel up"); };
-        g_IOHooks.onWheelDown = [] { g_input.push_back("wheel down"); };
-        g_IOHooks.clearKeyboard = [] { g_input.push_back("clear keys"); };
-        g_IOHooks.clearMouseDevice = [](int32_t d) { g_input.push_back("clear mouse " + std::to_string(d)); };
-        MainWindowSettings settings;
-        settings.width = 320;
-        settings.height = 240;
-        settings.infoFlags = INFO_SHOW_CURSOR;
-        settings.title = "Game";
-        ASSERT_TRUE(Window_Create(settings));
-        window->PumpMessages(); // the creation-time size message
-        g_input.clear();
-    }
-    void TearDown() override
-    {
-        Window_Destroy();
-        window->PumpMessages();
-        window->Reset();
-        Window_ResetState();
-        g_IOHooks = saved;
-        g_LaunchedByLauncher = false;
-    }
-    HeadlessWindow* window = nullptr;
-    IOHooks saved;
-};
-} // namespace
+// Each test starts with a fresh main window of 320 x 240 titled "Game" and fresh input.
+using MainWindowTest = InputTest;
 
 TEST_F(MainWindowTest, CreatesAtTheHeaderSizeWithTitleAndCursor)
 {
@@ -103,14 +56,20 @@ TEST_F(MainWindowTest, AltAndControlReachTheInputTwice)
     window->InjectKey('A', true);
     window->InjectKey('A', true, 0, false, true);
     EXPECT_TRUE(window->PumpMessages());
-    std::vector<std::string> expected = {
-        "down 18", "down 164", "up 18", "up 164", "down 17", "down 163", "down 65", "char 1", "down 65 repeat", "char 1",
-    };
-    EXPECT_EQ(g_input, expected);
+    IO_StartStep();
+    for (int key : {VK_MENU, VK_LMENU}) {
+        EXPECT_TRUE(IO_KeyPressed(key) && IO_KeyReleased(key) && !IO_KeyDown(key)) << key;
+    }
+    EXPECT_TRUE(IO_KeyDown(VK_CONTROL) && IO_KeyDown(VK_RCONTROL) && !IO_KeyDown(VK_LCONTROL));
+    EXPECT_TRUE(IO_KeyDown('A') && IO_KeyPressed('A'));
+    EXPECT_EQ(IO_GetCurrentKey(), 'A');
+    EXPECT_EQ(IO_GetLastChar(), 1); // Control+A, a control character: not typed
+    EXPECT_STREQ(IO_GetKeyboardString(), "");
 }
 
 TEST_F(MainWindowTest, MouseButtonsHoldTheCaptureUntilTheLastIsReleased)
 {
+    window->InjectMouseMove(30, 40);
     window->InjectMouseButton(1, true, 10, 20);
     window->InjectMouseButton(2, true, 10, 20);
     window->InjectMouseButton(1, false, 10, 20);
@@ -122,21 +81,46 @@ TEST_F(MainWindowTest, MouseButtonsHoldTheCaptureUntilTheLastIsReleased)
     window->InjectWheel(-240);
     window->PumpMessages();
     EXPECT_FALSE(window->IsMouseCaptured());
-    std::vector<std::string> expected = {"mdown 1 10,20", "mdown 2 10,20", "mup 1", "mup 2", "wheel up",
-                                         "wheel down"};
-    EXPECT_EQ(g_input, expected);
+    IO_StartStep();
+    for (int button : {1, 2}) {
+        EXPECT_TRUE(IO_MouseButtonReleased(button, 0) && !IO_MouseButtonPressed(button, 0)) << button;
+    }
+    EXPECT_EQ(IO_GetMouseLastButton(0), 2);
+    EXPECT_EQ(IO_GetMouseButton(0), 0);
+    EXPECT_TRUE(IO_MouseWheelUp(0) && IO_MouseWheelDown(0));
+    EXPECT_EQ(IO_GetMouseX(0), 30);
+    EXPECT_EQ(IO_GetMouseY(0), 40);
 }
 
 TEST_F(MainWindowTest, FocusAndActivationClearTheInput)
 {
     window->InjectFocus(true);
+    window->InjectKey('A', true);
+    window->InjectMouseButton(1, true, 5, 5);
     window->PumpMessages();
     EXPECT_TRUE(g_WindowHasFocus);
+    IO_StartStep();
+    ASSERT_TRUE(IO_KeyDown('A') && IO_MouseButtonDown(1, 0));
+
     window->InjectFocus(false);
     window->PumpMessages();
     EXPECT_FALSE(g_WindowHasFocus);
-    std::vector<std::string> expected = {"clear keys", "clear mouse 0", "clear keys", "clear mouse 0"};
-    EXPECT_EQ(g_input, expected);
+    EXPECT_FALSE(IO_KeyDown('A') || IO_MouseButtonDown(1, 0)); // the step side at once
+    IO_StartStep();
+    EXPECT_FALSE(IO_KeyDown('A') || IO_MouseButtonDown(1, 0)); // and the window side
+    EXPECT_EQ(IO_GetLastKey(), 0);
+}
+
+TEST_F(MainWindowTest, LosingTheFocusToAnotherProgramRaisesThePauseEventForOneStep)
+{
+    window->InjectFocus(true);
+    window->InjectFocus(false);
+    window->PumpMessages();
+    EXPECT_FALSE(Platform_IsPaused());
+    Platform_FrameUpdate();
+    EXPECT_TRUE(Platform_IsPaused());
+    Platform_FrameUpdate();
+    EXPECT_FALSE(Platform_IsPaused());
 }
 
 TEST_F(MainWindowTest, ASizeChangeAsksForADisplayReset)

@@ -3,10 +3,18 @@
 // Usage: quorvane_scenarios NAME (one scenario per process).
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
+#include "Files/IO/Platform.h"
+#include "Files/Object/Event.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Networking/AsyncEvents.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
+#include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
 #include "Host/Gpu/Gpu.h"
+#include "Host/Window/Headless/HeadlessWindow.h"
+#include "Host/Window/Window.h"
 #include "Win32/Entry.h"
 #include "support/FakeClock.h"
 #include "tools/datafile/DataFile.h"
@@ -45,10 +53,16 @@ void A_GameStart(CInstance* self, CInstance*)
     g_runs++;
 }
 void A_RoomStart(CInstance* self, CInstance*) { Log("RoomStart", self); }
+void InjectInputFor(int32_t step);
+
 void A_BeginStep(CInstance* self, CInstance*)
 {
     Log("BeginStep", self);
     g_frames++;
+    // Injected now, the input is pumped after this frame and seen by the next step.
+    InjectInputFor(g_StepCounter + 2);
+    if (g_scenario == "input_pause_event" && Platform_IsPaused())
+        g_log.push_back("ev step " + std::to_string(g_StepCounter + 1) + " paused");
 }
 void A_Alarm0(CInstance* self, CInstance*) { Log("Alarm0", self); }
 void A_Step(CInstance* self, CInstance*)
@@ -71,6 +85,8 @@ void A_Step(CInstance* self, CInstance*)
         Run_RequestGameEnd(3);
     } else if (g_scenario == "restart_runs_start_again") {
         Run_RequestRestart();
+    } else if (g_scenario == "async_event") {
+        Async_PostEvent(DS_MapCreateWithEntries(1, "status", 7.0, nullptr), 72);
     }
 }
 void A_EndStep(CInstance* self, CInstance*) { Log("EndStep", self); }
@@ -82,6 +98,15 @@ void A_RoomEnd(CInstance* self, CInstance*)
     Log("RoomEnd presented=" + std::to_string(gpu ? gpu->PresentedFrames() : 0), self);
 }
 void A_GameEnd(CInstance* self, CInstance*) { Log("GameEnd", self); }
+void A_SaveLoad(CInstance* self, CInstance*)
+{
+    CDS_Map* map = DS_GetMap(g_AsyncLoadMapId);
+    ScriptValue key{};
+    ScriptValue_InitString(&key, "status");
+    DSMapEntry* status = map ? map->Find(&key) : nullptr;
+    ScriptValue_Release(&key);
+    Log("SaveLoad status=" + std::to_string(status ? int(status->value.real) : -1), self);
+}
 void P_Create(CInstance* self, CInstance*) { Log("P Create", self); }
 void P_RoomStart(CInstance* self, CInstance*)
 {
@@ -94,6 +119,19 @@ void P_Step(CInstance* self, CInstance*)
     Log("P Step " + std::to_string(g_frames), self);
     if (g_frames == 4) Instance_Destroy(self);
 }
+// objI: a square of 20 pixels around its position, every input event logged.
+void I_Create(CInstance* self, CInstance*)
+{
+    self->m_bboxLeft = int32_t(self->m_x) - 10;
+    self->m_bboxTop = int32_t(self->m_y) - 10;
+    self->m_bboxRight = int32_t(self->m_x) + 10;
+    self->m_bboxBottom = int32_t(self->m_y) + 10;
+}
+void I_Event(CInstance* self, CInstance*)
+{
+    g_log.push_back("ev step " + std::to_string(g_StepCounter + 1) + " " + std::to_string(self->m_id) + " (" +
+                    std::to_string(g_EventType) + "," + std::to_string(g_EventNumber) + ")");
+}
 void Room0Creation(CInstance*, CInstance*) { Log("Room0Creation", nullptr); }
 void Instance1Creation(CInstance* self, CInstance*) { Log("InstanceCreation", self); }
 void Room1Creation(CInstance*, CInstance*) { Log("Room1Creation", nullptr); }
@@ -101,8 +139,8 @@ void GameEndCode(CInstance*, CInstance*) { Log("GameEndCode", nullptr); }
 
 enum Code : int32_t {
     A_PRECREATE, A_CREATE, A_GAMESTART, A_ROOMSTART, A_BEGINSTEP, A_ALARM0, A_STEP, A_ENDSTEP, A_DRAW,
-    A_DRAWGUI, A_ROOMEND, A_GAMEEND, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC, GAMEEND_CC,
-    P_STEP, CODE_COUNT
+    A_DRAWGUI, A_ROOMEND, A_GAMEEND, A_SAVELOAD, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC,
+    GAMEEND_CC, I_CREATE, I_EVENT, P_STEP, CODE_COUNT
 };
 
 const CompiledFunction kTable[CODE_COUNT] = {
@@ -118,6 +156,7 @@ const CompiledFunction kTable[CODE_COUNT] = {
     {"lum_Object_objA_Draw_64", A_DrawGUI},
     {"lum_Object_objA_Other_5", A_RoomEnd},
     {"lum_Object_objA_Other_3", A_GameEnd},
+    {"lum_Object_objA_Other_72", A_SaveLoad},
     {"lum_Object_objP_Create_0", P_Create},
     {"lum_Object_objP_Other_4", P_RoomStart},
     {"lum_Object_objP_Other_5", P_RoomEnd},
@@ -125,6 +164,8 @@ const CompiledFunction kTable[CODE_COUNT] = {
     {"lum_Instance_100001_Create", Instance1Creation},
     {"lum_Room_room1_Create", Room1Creation},
     {"lum_GameEnd_0", GameEndCode},
+    {"lum_Object_objI_Create_0", I_Create},
+    {"lum_Object_objI_Input", I_Event},
     {"lum_Object_objP_Step_0", P_Step},
 };
 
@@ -136,10 +177,26 @@ void Provider(CompiledCodeLink* link)
 
 // ---- the data file ----
 
+// objI's input events, by scenario.
+std::vector<datafile::Event> InputEvents()
+{
+    std::vector<datafile::Event> events = {{0, 0, I_CREATE}};
+    std::vector<std::pair<int32_t, int32_t>> listened;
+    if (g_scenario == "input_keyboard_events") {
+        // A and a key code above 128, the summaries of the three types.
+        listened = {{5, 65}, {9, 65}, {10, 65}, {9, 186}, {10, 186}, {5, 0}, {5, 1}, {9, 0}, {9, 1}, {10, 0}, {10, 1}};
+    } else if (g_scenario.rfind("input_mouse_events", 0) == 0) {
+        for (int32_t sub : {0, 3, 4, 7, 10, 11, 12, 13, 50, 53, 56, 60}) listened.push_back({6, sub});
+    }
+    for (auto [type, sub] : listened) events.push_back({uint32_t(type), sub, I_EVENT});
+    return events;
+}
+
 datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int32_t speed)
 {
     datafile::DataFile df;
-    df.header.majorVersion = 1; // room speed paces the frames
+    // Room speed paces the frames; the version-2 run orders the mouse press first.
+    df.header.majorVersion = g_scenario == "input_mouse_events_v2" ? 2 : 1;
     df.strings = {"scenario"};
     for (const CompiledFunction& f : kTable) {
         datafile::CodeEntry entry;
@@ -151,13 +208,18 @@ datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int
     a.name = "objA";
     a.events = {{14, 0, A_PRECREATE}, {0, 0, A_CREATE},    {7, 2, A_GAMESTART}, {7, 4, A_ROOMSTART},
                 {3, 1, A_BEGINSTEP},  {2, 0, A_ALARM0},    {3, 0, A_STEP},      {3, 2, A_ENDSTEP},
-                {8, 0, A_DRAW},       {8, 64, A_DRAWGUI},  {7, 5, A_ROOMEND},   {7, 3, A_GAMEEND}};
+                {8, 0, A_DRAW},       {8, 64, A_DRAWGUI},  {7, 5, A_ROOMEND},   {7, 3, A_GAMEEND},
+                {7, 72, A_SAVELOAD}};
     df.objects.push_back(a);
     datafile::Object p;
     p.name = "objP";
     p.persistent = true;
     p.events = {{0, 0, P_CREATE}, {7, 4, P_ROOMSTART}, {7, 5, P_ROOMEND}, {3, 0, P_STEP}};
     df.objects.push_back(p);
+    datafile::Object input;
+    input.name = "objI";
+    input.events = InputEvents();
+    df.objects.push_back(input);
 
     datafile::Room room0;
     room0.name = "room0";
@@ -174,6 +236,16 @@ datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int
         keeper.object = 1;
         keeper.id = 100002;
         room0.instances.push_back(keeper);
+    }
+    if (g_scenario.rfind("input_", 0) == 0) {
+        for (auto [id, x, y] : {std::tuple{100004, 100, 100}, std::tuple{100005, 300, 300}}) {
+            datafile::RoomInstance watcher;
+            watcher.object = 2;
+            watcher.id = id;
+            watcher.x = x;
+            watcher.y = y;
+            room0.instances.push_back(watcher);
+        }
     }
     df.rooms.push_back(room0);
     df.header.roomOrder = {0};
@@ -193,6 +265,61 @@ datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int
     df.gameEnd = {GAMEEND_CC};
     df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
     return df;
+}
+
+// ---- input, injected as a player would make it ----
+
+void InjectInputFor(int32_t step)
+{
+    auto* window = static_cast<Host::HeadlessWindow*>(Host::Window_Host());
+    if (g_scenario == "input_keyboard_events") {
+        if (step == 2) window->InjectKey('A', true);
+        if (step == 3 || step == 4) window->InjectKey('A', true, 0, false, true); // held: repeats
+        if (step == 5) window->InjectKey('A', false);
+        if (step == 7) {
+            window->InjectKey(Host::VK_OEM_1, true);
+            window->InjectKey(Host::VK_OEM_1, false);
+        }
+    } else if (g_scenario.rfind("input_mouse_events", 0) == 0) {
+        if (step == 2) {
+            window->InjectMouseMove(100, 100); // onto the first watcher
+            window->InjectMouseButton(1, true, 100, 100);
+        }
+        if (step == 4) window->InjectMouseButton(1, false, 100, 100);
+        if (step == 5) {
+            window->InjectMouseMove(200, 200); // onto neither
+            window->InjectWheel(120);
+        }
+    } else if (g_scenario == "input_pause_event" && step == 2) {
+        window->InjectFocus(true);
+        window->InjectFocus(false); // to another program
+    }
+}
+
+// The "ev" lines: (instance, type, subtype) of each input event, step by step.
+std::vector<std::string> EventLines()
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : g_log)
+        if (line.rfind("ev ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// Each step's events, each performed on the listed instances in their order.
+struct StepEvents {
+    int step;
+    std::vector<std::pair<std::pair<int, int>, std::vector<int>>> events;
+};
+
+std::vector<std::string> Expand(const std::vector<StepEvents>& steps)
+{
+    std::vector<std::string> lines;
+    for (const StepEvents& s : steps)
+        for (const auto& [event, instances] : s.events)
+            for (int id : instances)
+                lines.push_back("ev step " + std::to_string(s.step) + " " + std::to_string(id) + " (" +
+                                std::to_string(event.first) + "," + std::to_string(event.second) + ")");
+    return lines;
 }
 
 // ---- running and checking ----
@@ -268,8 +395,9 @@ int main(int argc, char** argv)
     std::string data = (folder / "game.win").string();
     Code_SetCompiledCodeProvider(Provider);
 
-    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario != "paced_headless" &&
-                    g_scenario != "unpaced_headless";
+    bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario != "async_event" &&
+                    g_scenario != "paced_headless" && g_scenario != "unpaced_headless" &&
+                    g_scenario.rfind("input_", 0) != 0;
     bool persistentRoom = g_scenario == "persistent_room_return";
     bool persistent = g_scenario == "persistent_survives_switch" || persistentRoom;
     bool paced = g_scenario == "paced_headless" || g_scenario == "unpaced_headless";
@@ -292,8 +420,8 @@ int main(int argc, char** argv)
     } else if (g_scenario == "room_goto_after_present") {
         int code = Run(data, {}, 3);
         size_t step = Find("Step 100001");
-        Expect(step != std::string::npos && g_log.size() > step + 1 && g_log[step + 1] == "RoomEnd presented=1 100001",
-               "the step ends at the request and the room ends after that frame's present");
+        Expect(step != std::string::npos && g_log.size() > step + 1 && g_log[step + 1] == "RoomEnd presented=0 100001",
+               "the step ends at the request, its frame is not shown, and the room ends after it");
         size_t room1 = Find("Room1Creation");
         Expect(room1 != std::string::npos && room1 + 1 < g_log.size() && g_log[room1 + 1] == "RoomStart 100003",
                "the second room starts with its creation code and Room Start");
@@ -344,13 +472,62 @@ int main(int argc, char** argv)
         // slept on: about two seconds paced, next to nothing unpaced.
         bool unpaced = g_scenario == "unpaced_headless";
         if (unpaced) setenv("QUORVANE_UNPACED", "1", 1);
-        FakeClock clock(1);
+        FakeClock clock(1, true);
         FakeClockScope scope(clock);
         int code = Run(data, {}, 60);
         Expect(Count("Step 100001") == 60, "sixty frames");
         double seconds = double(clock.now) / 1e6;
         if (unpaced) Expect(seconds < 0.1, "unpaced: " + std::to_string(seconds) + " s");
         else Expect(seconds > 1.9 && seconds < 2.1, "paced: " + std::to_string(seconds) + " s");
+        Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "input_keyboard_events") {
+        Run(data, {}, 7);
+        const std::vector<int> both = {100004, 100005};
+        auto quiet = [&](int step) {
+            return StepEvents{step, {{{5, 0}, both}, {{9, 0}, both}, {{10, 0}, both}}};
+        };
+        auto held = [&](int step) {
+            return StepEvents{step, {{{5, 65}, both}, {{5, 1}, both}, {{9, 0}, both}, {{10, 0}, both}}};
+        };
+        std::vector<StepEvents> expected = {
+            quiet(1),
+            {2, {{{5, 65}, both}, {{9, 65}, both}, {{5, 1}, both}, {{9, 1}, both}, {{10, 0}, both}}},
+            held(3),
+            held(4),
+            {5, {{{10, 65}, both}, {{5, 0}, both}, {{9, 0}, both}, {{10, 1}, both}}},
+            quiet(6),
+            {7, {{{9, 186}, both}, {{10, 186}, both}, {{5, 1}, both}, {{9, 1}, both}, {{10, 1}, both}}},
+        };
+        Expect(EventLines() == Expand(expected), "keyboard events step by step");
+    } else if (g_scenario == "input_mouse_events_v1" || g_scenario == "input_mouse_events_v2") {
+        Run(data, {}, 6);
+        const std::vector<int> both = {100004, 100005}, under = {100004};
+        std::vector<std::pair<std::pair<int, int>, std::vector<int>>> held = {{{6, 0}, under}, {{6, 50}, both}};
+        std::vector<std::pair<std::pair<int, int>, std::vector<int>>> press = {
+            {{6, 4}, under}, {{6, 12}, both}, {{6, 53}, both}};
+        // A version-2 game sees the press before the held event of its step.
+        auto step2 = g_scenario == "input_mouse_events_v2" ? press : held;
+        auto& second = g_scenario == "input_mouse_events_v2" ? held : press;
+        step2.insert(step2.end(), second.begin(), second.end());
+        step2.push_back({{6, 10}, under});
+        std::vector<StepEvents> expected = {
+            {2, step2},
+            {3, held},
+            {4, {{{6, 3}, under}, {{6, 7}, under}, {{6, 13}, both}, {{6, 56}, both}}},
+            {5, {{{6, 11}, under}, {{6, 60}, both}}},
+        };
+        Expect(EventLines() == Expand(expected), "mouse events step by step, enter and leave once each");
+    } else if (g_scenario == "input_pause_event") {
+        Run(data, {}, 4);
+        Expect(EventLines() == std::vector<std::string>{"ev step 2 paused"},
+               "os_is_paused for exactly the step after the focus went to another program");
+    } else if (g_scenario == "async_event") {
+        int code = Run(data, {}, 2);
+        size_t step = Find("Step 100001");
+        Expect(step != std::string::npos && step + 2 < g_log.size() && g_log[step + 1] == "SaveLoad status=7 100001" &&
+                   g_log[step + 2] == "EndStep 100001",
+               "the posted event reaches the instance in the step's asynchronous pass, after Step");
+        Expect(Count("SaveLoad status=7 100001") == 1, "once");
         Expect(code == 0, "exit code 0");
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);

@@ -31,6 +31,10 @@ expectation() {
     bad-function-address) echo "fails|an occurrence of string_length lies outside the file" ;;
     empty-room-order) echo "fails|The game data file has no room to start in: its room order is empty" ;;
     missing-first-room) echo "fails|the room order begins with room 7, which the file does not hold" ;;
+    bad-tpag-entry) echo "fails|texture page entry 1 lies outside the file" ;;
+    bad-txtr-image) echo "fails|texture 1 is no PNG or RAW image that fits the file" ;;
+    bad-embi-offset) echo "fails|embedded image 0 lies outside the file" ;;
+    bad-tgin-list) echo "fails|texture group 0 lies outside the file" ;;
     *) echo "" ;;
     esac
 }

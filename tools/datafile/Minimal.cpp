@@ -92,15 +92,15 @@ void DataFile::AddFirstRoom()
 
 std::vector<std::string> BrokenKinds()
 {
-    return {"form-short",        "form-long",         "form-zero",         "empty-chunks",  "unknown-chunk",
-            "repeated-chunk",    "short-vari",        "bad-string-offset", "bad-object-offset",
-            "bad-code-index",    "huge-count",        "truncated",         "optn-version3", "no-strings",
-            "bad-function-address", "empty-room-order", "missing-first-room"};
+    return {"form-short",  "form-long",      "form-zero",      "empty-chunks",      "unknown-chunk",
+            "repeated-chunk", "short-vari",  "bad-string-offset", "bad-object-offset", "bad-code-index",
+            "huge-count",  "truncated",      "optn-version3",  "no-strings",        "bad-function-address",
+            "empty-room-order", "missing-first-room", "bad-tpag-entry", "bad-txtr-image", "bad-embi-offset", "bad-tgin-list"};
 }
 
 std::optional<DataFile> Broken(const std::string& kind)
 {
-    DataFile df = DataFile::Minimal();
+    DataFile df = kind.rfind("bad-t", 0) == 0 || kind == "bad-embi-offset" ? DataFile::Textured() : DataFile::Minimal();
     df.functions[0].name = "string_length";
     df.AddFirstRoom();
     Damage& d = df.damage;
@@ -149,6 +149,23 @@ std::optional<DataFile> Broken(const std::string& kind)
         df.header.roomOrder.clear();
     else if (kind == "missing-first-room")
         df.header.roomOrder = {7};
+    else if (kind == "bad-tpag-entry")
+        d.patches.push_back({"TPAG", 8, 0x7FFFFFF0u}); // the second entry
+    else if (kind == "bad-txtr-image")
+        df.texturePages[1].image = RawImage(1000, 1000, false, {}); // pixels run past the file
+    else if (kind == "bad-embi-offset")
+        d.patches.push_back({"EMBI", 12, 0x7FFFFFF0u}); // the first image's data
+    else if (kind == "bad-tgin-list") {
+        d.corrupt = [](std::vector<uint8_t>& bytes, const Layout& layout) {
+            auto word = [&bytes](size_t at) {
+                return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                       uint32_t(bytes[at + 3]) << 24;
+            };
+            size_t group = word(layout.Find("TGIN")->bodyOffset + 8);
+            size_t pages = word(group + 4);
+            bytes[pages + 3] = 0x10; // the page list claims 2^28 entries
+        };
+    }
     else
         return std::nullopt;
     return df;

@@ -77,8 +77,11 @@ bool FoldPath(const char* name, const std::string& base, std::string& out, std::
         i = j + 1;
     }
     out.clear();
-    for (const std::string& part : parts) out += "/" + part;
-    if (out.empty()) out = "/";
+    for (const std::string& part : parts) {
+        out += '/';
+        out += part;
+    }
+    if (out.empty()) out.push_back('/');
     if (shown) *shown = out;
     return true;
 }

@@ -10,6 +10,7 @@ namespace Host {
 namespace {
 std::mutex g_lock;
 std::deque<int> g_answers;
+std::deque<std::string> g_files;
 bool g_forced = false;
 int g_count = 0;
 std::string g_lastText;
@@ -46,6 +47,20 @@ int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flag
     return ScriptedDialog_ButtonBox(text, title, FirstButton(flags));
 }
 
+std::optional<std::string> ScriptedDialog_OpenFile(const char* filterDescription)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_count++;
+    g_lastText = filterDescription ? filterDescription : "";
+    g_lastTitle.clear();
+    g_lastButtons.clear();
+    if (g_files.empty()) return std::nullopt;
+    std::string path = g_files.front();
+    g_files.pop_front();
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
 bool ScriptedDialog_Forced()
 {
     std::lock_guard<std::mutex> hold(g_lock);
@@ -65,6 +80,12 @@ void Dialog_QueueAnswer(int answer)
     g_answers.push_back(answer);
 }
 
+void Dialog_QueueFile(const char* path)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_files.push_back(path ? path : "");
+}
+
 int Dialog_ScriptedCount()
 {
     std::lock_guard<std::mutex> hold(g_lock);
@@ -80,6 +101,7 @@ void Dialog_ResetScripted()
     std::lock_guard<std::mutex> hold(g_lock);
     g_forced = false;
     g_answers.clear();
+    g_files.clear();
     g_count = 0;
     g_lastText.clear();
     g_lastTitle.clear();

@@ -53,11 +53,20 @@ int Dialog_MessageBox(const char* text, const char* title, unsigned flags)
     return pressed;
 }
 
+std::optional<std::string> Dialog_OpenFile(const char* filterDescription, const char*, bool)
+{
+    if (ScriptedDialog_Forced() || System_IsHeadless()) return ScriptedDialog_OpenFile(filterDescription);
+    return std::nullopt;
+}
+
 int Dialog_ButtonBox(const char* text, const char* title, const DialogButton* buttons, int count, unsigned flags)
 {
     int first = count > 0 ? buttons[0].id : -1;
     std::string labels;
-    for (int i = 0; i < count; i++) labels += (i ? "|" : "") + std::string(buttons[i].label);
+    for (int i = 0; i < count; i++) {
+        if (i) labels += '|';
+        labels += buttons[i].label;
+    }
     if (ScriptedDialog_Forced() || System_IsHeadless() || count <= 0 || count > 8)
         return ScriptedDialog_ButtonBox(text, title, first, labels.c_str());
 

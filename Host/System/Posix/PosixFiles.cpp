@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fnmatch.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,28 @@ bool Files_ListDirectory(const char* path, std::vector<DirectoryEntry>& out)
 bool Files_Remove(const char* path)
 {
     return path && *path && unlink(path) == 0;
+}
+
+bool Files_RemoveDirectory(const char* path)
+{
+    return path && *path && Files_Inspect(path) == FileKind::Directory && rmdir(path) == 0;
+}
+
+bool Files_IsReadOnly(const char* path)
+{
+    struct stat st {};
+    return path && *path && stat(path, &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+bool Files_MakeWritable(const char* path)
+{
+    struct stat st {};
+    return path && *path && stat(path, &st) == 0 && chmod(path, st.st_mode | S_IWUSR) == 0;
+}
+
+bool Files_MatchMask(const char* mask, const char* name)
+{
+    return mask && name && fnmatch(mask, name, FNM_CASEFOLD) == 0;
 }
 
 bool Files_FlushToDisk(std::FILE* file)

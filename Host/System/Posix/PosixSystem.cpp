@@ -4,10 +4,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <dlfcn.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace Host {
 
@@ -107,6 +113,29 @@ bool System_IsHeadless()
 {
     const char* value = std::getenv("QUORVANE_HEADLESS");
     return value && std::strcmp(value, "1") == 0;
+}
+
+bool System_SetProgramPriority(int processClass, int threadPriority)
+{
+    // Linux keeps one nice value per thread: the class sets its base, the thread
+    // priority moves it. Raising it above normal needs a privilege most users lack.
+    static const int kClassNice[] = {19, 0, -5, -10};
+    int base = kClassNice[std::clamp(processClass, 0, 3)];
+    int nice = std::clamp(base - threadPriority, -20, 19);
+    return setpriority(PRIO_PROCESS, id_t(gettid()), nice) == 0;
+}
+
+bool System_IsNetworkConnected()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool connected = false;
+    for (ifaddrs* at = list; at && !connected; at = at->ifa_next) {
+        bool up = (at->ifa_flags & IFF_UP) && (at->ifa_flags & IFF_RUNNING) && !(at->ifa_flags & IFF_LOOPBACK);
+        connected = up && at->ifa_addr && (at->ifa_addr->sa_family == AF_INET || at->ifa_addr->sa_family == AF_INET6);
+    }
+    freeifaddrs(list);
+    return connected;
 }
 
 void* Library_Open(const char* path) { return path ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr; }

@@ -159,6 +159,8 @@ public:
 
     void SetMouseCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
+    bool IsNumLockOn() const override { return (SDL_GetModState() & KMOD_NUM) != 0; }
+
     bool ClipboardHasText() override { return SDL_HasClipboardText() == SDL_TRUE; }
 
     std::string ClipboardGetText() override

@@ -158,17 +158,17 @@ TEST_F(FunctionTest, GetByIndexLeavesOutputsAloneOutsideTheTable)
 
 TEST_F(FunctionTest, TheTableGrowsByFiveHundredWithoutMovingIndexes)
 {
-    for (int i = 0; i < 501; i++) Function_Add(("f" + std::to_string(i)).c_str(), i == 500 ? Other : Record, i % 4);
+    for (int i = 0; i < 501; i++) Function_Add(std::string("f").append(std::to_string(i)).c_str(), i == 500 ? Other : Record, i % 4);
     EXPECT_EQ(Function_Count(), 501);
     for (int i : {0, 250, 499, 500}) {
         int32_t index = -1;
-        ASSERT_TRUE(Function_Find(("f" + std::to_string(i)).c_str(), &index));
+        ASSERT_TRUE(Function_Find(std::string("f").append(std::to_string(i)).c_str(), &index));
         EXPECT_EQ(index, i);
         const char* name = nullptr;
         BuiltinFunction implementation = nullptr;
         int32_t argc = -1;
         Function_GetByIndex(i, &name, &implementation, &argc);
-        EXPECT_EQ(name, "f" + std::to_string(i));
+        EXPECT_EQ(name, std::string("f").append(std::to_string(i)));
         EXPECT_EQ(argc, i % 4);
     }
 }

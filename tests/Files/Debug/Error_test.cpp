@@ -3,6 +3,7 @@
 #include "Files/Debug/Error.h"
 
 #include "Files/Code/Value.h"
+#include "Files/IO/IO.h"
 #include "Files/Runner/Exit.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/Window/Window.h"
@@ -17,7 +18,6 @@ namespace {
 std::vector<int32_t> g_exits;
 std::vector<int32_t> g_roomChanges;
 int g_gameEnds = 0;
-int g_inputClears = 0;
 ErrorLocation g_location;
 ErrorBytecodeFrame g_frame;
 bool g_frameRunning = false;
@@ -38,7 +38,6 @@ protected:
         g_exits.clear();
         g_roomChanges.clear();
         g_gameEnds = 0;
-        g_inputClears = 0;
         g_location = ErrorLocation();
         g_frame = ErrorBytecodeFrame();
         g_frameRunning = false;
@@ -50,7 +49,7 @@ protected:
         };
         g_ErrorHooks.setRoomChange = [](int32_t code) { g_roomChanges.push_back(code); };
         g_ErrorHooks.gameEnd = [] { g_gameEnds++; };
-        g_ErrorHooks.clearInput = [] { g_inputClears++; };
+        IO_SetKeyboardString("typed before the error");
         Host::Dialog_ResetScripted();
     }
     void TearDown() override
@@ -100,7 +99,7 @@ TEST_F(ErrorTest, RaiseInsideNestedFramesReportsTheCallStackAndExits)
     EXPECT_EQ(g_ExitCode, 1);
     EXPECT_EQ(g_exits, std::vector<int32_t>{1});
     EXPECT_EQ(g_roomChanges, std::vector<int32_t>{ROOM_CHANGE_ABORT});
-    EXPECT_EQ(g_inputClears, 1);
+    EXPECT_STREQ(IO_GetKeyboardString(), ""); // the input is cleared
     EXPECT_TRUE(g_ErrorAborting);
     EXPECT_EQ(Host::Dialog_ScriptedCount(), 0); // headless: no dialog
 

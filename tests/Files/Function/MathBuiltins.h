@@ -3,6 +3,7 @@
 
 #include "Files/Code/Function.h"
 #include "Files/Function/Function_Math.h"
+#include "support/BuiltinCalls.h"
 #include "support/ScriptValues.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,6 @@ inline void EnsureMathRegistered()
 {
     int32_t index;
     if (!Function_Find("random", &index)) Function_RegisterMath();
-}
-
-inline TestValue CallBuiltin(const char* name, std::vector<TestValue> args)
-{
-    int32_t index = -1;
-    EXPECT_TRUE(Function_Find(name, &index)) << name;
-    std::vector<ScriptValue*> pointers;
-    for (TestValue& arg : args) pointers.push_back(&arg);
-    TestValue result;
-    Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
-    return result;
 }
 
 inline std::string TextOf(const ScriptValue& value)

@@ -3,6 +3,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Runner/CommandLine.h"
 #include "tests/Files/Runner/GameFileFixture.h"
 
 #include <cstring>
@@ -137,14 +138,11 @@ TEST_F(GameFileTest, DefaultSectionOfOptionsIni)
     CIniFile ini;
     ini.OpenFromText("[DEFAULT]\nOrientLandscape=True\nOrientLandscapeFlipped=False\nOrientPortrait=yes\n"
                      "OrientPortraitFlipped=3\nDebug=1\nTrace=0\n");
-    static int windowsRead = 0;
     static int debugOn = 0;
-    windowsRead = debugOn = 0;
-    g_LoadGameHooks.readWindowsSection = [](CIniFile*) { windowsRead++; };
+    debugOn = 0;
     g_LoadGameHooks.debugSwitchedOn = [] { debugOn++; };
     g_ScriptCallTrace = true;
     Option_ReadIniDefault(&ini);
-    EXPECT_EQ(windowsRead, 1);
     EXPECT_EQ(g_Options.orientation[0], 1);
     EXPECT_EQ(g_Options.orientation[1], 0);
     EXPECT_EQ(g_Options.orientation[2], 0); // "yes" is not "True" and reads as 0
@@ -153,6 +151,39 @@ TEST_F(GameFileTest, DefaultSectionOfOptionsIni)
     EXPECT_EQ(g_DebugOverlayFlags, 2);
     EXPECT_EQ(debugOn, 1);
     EXPECT_FALSE(g_ScriptCallTrace);
+}
+
+TEST(OptionsIniWindows, EachKeyUnlessTheCommandLineFixedIt)
+{
+    auto read = [](const char* text) {
+        CIniFile ini;
+        ini.OpenFromText(text);
+        Option_ReadIniWindows(&ini);
+    };
+    g_VertexBufferMethod = 0;
+    g_NoVertexBuffer = false;
+    read("[Windows]\nVertexBufferMethod=3\n"); // no such method: both flags stay
+    EXPECT_EQ(g_VertexBufferMethod, 0);
+    EXPECT_FALSE(g_NoVertexBuffer);
+    read("[Windows]\nVertexBufferMethod=2\nAlternateSyncMethod=yes\nSleepMargin=-4\n");
+    EXPECT_EQ(g_VertexBufferMethod, 2);
+    EXPECT_TRUE(g_NoVertexBuffer);
+    EXPECT_FALSE(g_ManualVSync); // "yes" has no digits: 0
+    EXPECT_EQ(Clock_GetSleepMargin(), 0);
+    read("[Windows]\nAlternateSyncMethod=1\nSleepMargin=7\n");
+    EXPECT_TRUE(g_ManualVSync);
+    EXPECT_EQ(Clock_GetSleepMargin(), 7);
+
+    g_VertexBufferMethodFixed = true;
+    g_SleepMarginFromCommandLine = true;
+    read("[Windows]\nVertexBufferMethod=1\nSleepMargin=3\n");
+    EXPECT_EQ(g_VertexBufferMethod, 2);
+    EXPECT_EQ(Clock_GetSleepMargin(), 7);
+    Option_ReadIniWindows(nullptr);
+
+    g_VertexBufferMethodFixed = g_SleepMarginFromCommandLine = g_ManualVSync = g_NoVertexBuffer = false;
+    g_VertexBufferMethod = 0;
+    Clock_SetSleepMargin(10);
 }
 
 TEST_F(GameFileTest, NoErrorsSwitchOutlivesTheOptionDefaults)

@@ -135,7 +135,7 @@ TEST_F(CommandLineTest, OverLongArgumentsAndTooManyParametersAreRefused)
     EXPECT_EQ(Runner_ParameterCount(), 3);
 
     std::vector<std::string> many(150, "-noaudio");
-    many[0] = "q";
+    many[0] = std::string(1, 'q');
     many.back() = "-inawindow";
     Runner_ParseCommandLine(many);
     EXPECT_EQ(Runner_ParameterCount(), RUNNER_MAX_PARAMETERS);

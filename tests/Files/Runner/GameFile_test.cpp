@@ -462,65 +462,6 @@ TEST_F(GameFileTest, StringRecordRunningPastTheFileReadsAsNone)
     EXPECT_EQ(GameFile_StringAt(0), nullptr);
 }
 
-// ---- texture pages ----
-
-void TexturePages(datafile::ChunkBuilder& b)
-{
-    // Three entries of 22 bytes; the s16 texture index sits at byte 20.
-    datafile::Label entries[3] = {b.NewLabel(), b.NewLabel(), b.NewLabel()};
-    b.U32(3);
-    for (auto& e : entries) b.Offset(e);
-    const int16_t textures[3] = {1, 0, 5};
-    for (int i = 0; i < 3; i++) {
-        b.Bind(entries[i]);
-        b.Zeros(20);
-        b.U16(uint16_t(textures[i]));
-    }
-}
-
-void Textures(datafile::ChunkBuilder& b)
-{
-    datafile::Label records[2] = {b.NewLabel(), b.NewLabel()};
-    datafile::Label image = b.NewLabel();
-    b.U32(2);
-    for (auto& r : records) b.Offset(r);
-    for (int i = 0; i < 2; i++) {
-        b.Bind(records[i]);
-        b.U32(uint32_t(i)); // flags
-        b.U32(i == 1 ? 7 : 0); // marker (version 2)
-        b.Offset(image);
-    }
-    b.Bind(image);
-    b.Bytes("\x89PNG", 4);
-}
-
-std::vector<uint32_t> g_textureMarkers;
-int32_t CreateTexture(const uint8_t* image, uint32_t available, uint32_t flags, uint32_t marker)
-{
-    EXPECT_EQ(std::memcmp(image, "\x89PNG", 4), 0);
-    EXPECT_GE(available, 4u);
-    g_textureMarkers.push_back(marker | flags << 16);
-    return int32_t(40 + g_textureMarkers.size());
-}
-
-TEST_F(GameFileTest, TextureChunkMakesTexturesAndRenumbersTheirPageEntries)
-{
-    datafile::DataFile df = datafile::DataFile::Minimal();
-    df.extraChunks.push_back({"TPAG", {}, TexturePages, -1});
-    df.extraChunks.push_back({"TXTR", {}, Textures, -1});
-    g_textureMarkers.clear();
-    g_LoadGameHooks.createTexture = CreateTexture;
-    ASSERT_TRUE(Load(df));
-    ASSERT_EQ(g_textureMarkers.size(), 2u);
-    EXPECT_EQ(g_textureMarkers[0], 0u);
-    EXPECT_EQ(g_textureMarkers[1], 7u | 1u << 16);
-    ASSERT_EQ(GameFile_TexturePageEntryCount(), 3u);
-    auto index = [this](uint32_t e) { return int16_t(Word(GameFile_TexturePageEntryAt(e) + 20) & 0xFFFF); };
-    EXPECT_EQ(index(0), 42);
-    EXPECT_EQ(index(1), 41);
-    EXPECT_EQ(index(2), 5); // outside the textures: left as it was
-}
-
 // ---- reset ----
 
 TEST_F(GameFileTest, ResetLeavesNothingOfTheOldFile)

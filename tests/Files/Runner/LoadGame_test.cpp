@@ -3,12 +3,17 @@
 #include "Files/Runner/LoadGame.h"
 
 #include "Files/Debug/Console.h"
+#include "Files/IO/IO.h"
 #include "Files/Option/Options.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Script/Script.h"
 #include "support/CaptureConsole.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Networking/HttpRequest.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound_Main.h"
 #include "tests/Files/Runner/GameFileFixture.h"
 
 #include <cstdarg>
@@ -50,6 +55,8 @@ protected:
         Run_FreeRooms();
         g_RunFlag = false;
         g_RoomChangeCode = ROOM_CHANGE_NONE;
+        // PrepareGame opened the mixer's default context.
+        Sound_End();
         GameFileTest::TearDown();
         RunnerLoadGame_SetDataFilePath(nullptr);
         fs::remove_all(folder);
@@ -107,6 +114,31 @@ TEST_F(LoadGameTest, MissingFileShowsTheMessageAndEndsTheGame)
     EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_END_GAME);
 }
 
+TEST_F(LoadGameTest, WithoutAGameFileTheChooserAsksForOneAndCancelEndsTheGame)
+{
+    std::string chosen = (folder / "j\xC3\xA9u.win").string(); // a name beyond single bytes
+    ASSERT_TRUE(datafile::DataFile::Minimal().WriteToFile(chosen));
+    Code_SetCompiledCodeProvider(MinimalProvider);
+    Error_SetHeadless(false); // a player is there to answer
+    Host::Dialog_UseScripted({});
+    Host::Dialog_QueueFile(chosen.c_str());
+    IO_SetKeyboardString("typed in the chooser");
+
+    RunnerLoadGame_SetDataFilePath(nullptr);
+    ASSERT_TRUE(RunnerLoadGame());
+    EXPECT_EQ(std::string(RunnerLoadGame_GetDataFilePath()), chosen);
+    EXPECT_STREQ(Host::Dialog_LastText(), "All Files (*.*)");
+    EXPECT_STREQ(IO_GetKeyboardString(), "");
+
+    RunnerLoadGame_SetDataFilePath(nullptr);
+    g_RoomChangeCode = ROOM_CHANGE_NONE;
+    EXPECT_FALSE(RunnerLoadGame()); // nothing queued: Cancel
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_END_GAME);
+    EXPECT_EQ(Runner_ChooseGameFile(), std::nullopt);
+    Error_SetHeadless(true);
+    Host::Dialog_ResetScripted();
+}
+
 TEST_F(LoadGameTest, DamagedFileFailsPrepareGame)
 {
     ASSERT_TRUE(datafile::Broken("unknown-chunk")->WriteToFile(path));
@@ -155,7 +187,6 @@ TEST_F(LoadGameTest, FailingPrepareStepShowsItsTextAndStopsTheSteps)
     steps.clear();
     g_LoadGameHooks.extensionPrepare = [] { steps.push_back("extensions"); return true; };
     g_LoadGameHooks.timelinePrepare = [] { steps.push_back("timelines"); return false; };
-    g_LoadGameHooks.soundPrepare = [] { steps.push_back("sounds"); return true; };
     EXPECT_FALSE(PrepareGame());
     EXPECT_EQ(steps, (std::vector<std::string>{"extensions", "timelines"}));
     EXPECT_STREQ(Host::Dialog_LastText(), "Failed to compile the actions in the time lines.");
@@ -176,23 +207,21 @@ TEST_F(LoadGameTest, PrepareStepsRunInTheirOrder)
     g_LoadGameHooks.initCameras = [] { Mark("cameras"); };
     g_LoadGameHooks.extensionPrepare = [] { Mark("extensions"); return true; };
     g_LoadGameHooks.timelinePrepare = [] { Mark("timelines"); return true; };
-    g_LoadGameHooks.soundPrepare = [] { Mark("sounds"); return true; };
-    g_LoadGameHooks.audioPrepareDefaultGroup = [] { Mark("audio group"); };
-    g_LoadGameHooks.reportAudioStatus = [] { Mark(Run_Room ? "audio status, room started" : "audio status"); };
     bool prepared = PrepareGame();
     StartupConsole = saved;
     EXPECT_TRUE(prepared);
     const char* const order[] = {"initialise everything!", "[init sounds]", "[cameras]", "Extension_Prepare()",
                                  "[extensions]", "Code_Constant_Prepare()", "Script_Prepare()", "TimeLine_Prepare()",
                                  "[timelines]", "Object_Prepare()", "Preparing 1 objects", "Room_Prepare()",
-                                 "Sound_Prepare()", "[sounds]", "[audio group]", "Run_Start",
-                                 "[audio status, room started]"};
+                                 "Sound_Prepare()", "Run_Start"};
     size_t at = 0;
     for (const char* expected : order) {
         size_t found = g_startup.text.find(expected, at);
         EXPECT_NE(found, std::string::npos) << expected << " after position " << at << " in\n" << g_startup.text;
         if (found != std::string::npos) at = found;
     }
+    EXPECT_NE(HTTP_FirstRequest(), nullptr) << "the audio system's status is posted after the run starts";
+    HTTP_FreeRequests();
 }
 
 TEST_F(LoadGameTest, DamagedDebugInformationIsNotUsed)

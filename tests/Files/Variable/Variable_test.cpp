@@ -157,7 +157,7 @@ TEST_F(VariableTest, TheFiveHundredAndFirstBuiltInIsRefused)
     Host::Dialog_ResetScripted();
     Host::Dialog_UseScripted({});
     for (int i = 0; i < BUILTIN_VARIABLE_MAX; i++)
-        Variable_BuiltIn_Add(("v" + std::to_string(i)).c_str(), GetConstant, nullptr);
+        Variable_BuiltIn_Add(std::string("v").append(std::to_string(i)).c_str(), GetConstant, nullptr);
     EXPECT_EQ(Variable_BuiltIn_Count(), 500);
     EXPECT_EQ(Host::Dialog_ScriptedCount(), 0);
     Variable_BuiltIn_Add("one_too_many", GetConstant, nullptr);
@@ -324,7 +324,7 @@ TEST_F(VariableTest, SlotIdsForNamesOnTheGlobalObjectAndOnInstances)
     EXPECT_EQ(Variable_GetSlotIdForName(g_pGlobal, "lives"), 0);
     EXPECT_EQ(Variable_FindGlobalName("lives"), 0);
     for (int i = 1; i < 12; i++) // past the list's capacity it grows
-        EXPECT_EQ(Variable_GetSlotIdForName(g_pGlobal, ("g" + std::to_string(i)).c_str()), i);
+        EXPECT_EQ(Variable_GetSlotIdForName(g_pGlobal, std::string("g").append(std::to_string(i)).c_str()), i);
 }
 
 TEST_F(VariableTest, OldFormatAndLocalNames)

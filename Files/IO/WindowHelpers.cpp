@@ -1,0 +1,89 @@
+// The main window's focus and message box, and the builtins that reach the window, the
+// clipboard and the process.
+#include "Files/IO/WindowHelpers.h"
+
+#include "Files/Code/Arguments.h"
+#include "Files/Code/Value.h"
+#include "Files/IO/IO.h"
+#include "Files/IO/IO_Hooks.h"
+#include "Host/Dialog/Dialog.h"
+#include "Host/System/System.h"
+#include "Host/Window/Window.h"
+#include "Win32/MainWindow.h"
+
+#include <string>
+
+namespace {
+const char kDefaultCaption[] = "Made with Lumetra: Kestra";
+
+struct Priority {
+    int processClass; // 0 idle, 1 normal, 2 high, 3 real time
+    int thread;
+};
+// Levels -3 to 3.
+const Priority kPriorities[] = {{0, -15}, {1, -2}, {1, -1}, {1, 0}, {1, 1}, {2, 2}, {3, 15}};
+} // namespace
+
+bool Window_HasFocus()
+{
+    Host::IWindow* window = Window_Get();
+    return window && window->HasFocus();
+}
+
+int Platform_MessageBox(const char* text)
+{
+    const char* caption = g_IOHooks.windowCaption ? g_IOHooks.windowCaption() : kDefaultCaption;
+    int answer = Host::Dialog_MessageBox(text ? text : "", caption, Host::MB_OK | Host::MB_TOPMOST);
+    IO_Clear();
+    return answer;
+}
+
+void F_clipboard_has_text(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    Host::IWindow* window = Window_Get();
+    ScriptValue_SetBool(result, window && window->ClipboardHasText());
+}
+
+void F_clipboard_get_text(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    Host::IWindow* window = Window_Get();
+    std::string text = window && window->ClipboardHasText() ? window->ClipboardGetText() : std::string();
+    ScriptValue_AssignString(result, text.empty() ? nullptr : text.c_str());
+}
+
+void F_clipboard_set_text(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    const char* text = Arg_GetString(args, 0);
+    if (Host::IWindow* window = Window_Get()) window->ClipboardSetText(text ? text : "");
+}
+
+void F_set_application_title(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    const char* text = Arg_GetString(args, 0);
+    if (Host::IWindow* window = Window_Get()) window->SetTitle(text ? text : "");
+}
+
+void F_set_program_priority(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    int32_t level = Arg_GetInt32(args, 0);
+    if (level < -3 || level > 3) level = 0;
+    const Priority& p = kPriorities[level + 3];
+    Host::System_SetProgramPriority(p.processClass, p.thread);
+}
+
+void F_window_handle(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    Host::IWindow* window = Window_Get();
+    ScriptValue_SetUndefined(result);
+    result->ptr = window ? window->NativeHandle() : nullptr;
+    result->kind = VALUE_PTR;
+}
+
+void F_window_device(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    IOAdapterInfo adapter;
+    if (g_IOHooks.adapterInfo) g_IOHooks.adapterInfo(&adapter);
+    ScriptValue_SetUndefined(result);
+    result->ptr = adapter.device;
+    result->kind = VALUE_PTR;
+}

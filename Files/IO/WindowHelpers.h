@@ -1,0 +1,23 @@
+// Services on the main window and the process: focus, the program's top-most message
+// box, and the clipboard, title, priority and handle builtins that the misc family
+// registers.
+#pragma once
+
+#include <cstdint>
+
+struct ScriptValue;
+class CInstance;
+
+// True when the main window has the keyboard focus.
+bool Window_HasFocus();
+// A top-most box with OK only, titled with the window caption; the keys used in it do
+// not reach the game.
+int Platform_MessageBox(const char* text);
+
+void F_clipboard_has_text(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+void F_clipboard_get_text(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+void F_clipboard_set_text(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+void F_set_application_title(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+void F_set_program_priority(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+void F_window_handle(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+void F_window_device(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);

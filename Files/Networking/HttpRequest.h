@@ -1,0 +1,98 @@
+// Asynchronous request contexts: everything that finishes later than the builtin that
+// started it (HTTP requests, buffer saves and loads, dialogs, events posted by other
+// services) is one context in the request list. The pump walks the list once per frame
+// on the main thread and hands each finished context's result map to the scripts.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class CMutex;
+class HTTP_REQ_CONTEXT;
+
+// Returns the event subtype and the result map's id through `mapId`.
+using AsyncCompletion = int32_t (*)(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId);
+using AsyncCleanup = void (*)(HTTP_REQ_CONTEXT* context);
+using AsyncProcess = void (*)(HTTP_REQ_CONTEXT* context);
+
+// Request states; the pump acts on receiving and finished only.
+enum : int32_t {
+    REQUEST_CREATED = 1,
+    REQUEST_RECEIVING = 3,
+    REQUEST_SENDING = 5,
+    REQUEST_FINISHED = 7,
+    REQUEST_WAITING_POST = 8,
+    REQUEST_WAITING_GET = 9,
+    REQUEST_WAITING_FULL = 10,
+};
+
+// Subtypes of the "other" event that the asynchronous results arrive as.
+enum : int32_t {
+    ASYNC_EVENT_IMAGE = 60,
+    ASYNC_EVENT_HTTP = 62, // ev_async
+    ASYNC_EVENT_DIALOG = 63,
+    ASYNC_EVENT_SAVE_LOAD = 72,
+};
+
+// The base of every request (its name is the program's: not only HTTP requests).
+class HTTP_REQ_CONTEXT {
+public:
+    // Lists the context (at the tail when `append` is set, else at the head) under
+    // "HttpMutex" and "DsMutex", with a fresh request id and an empty header map. A
+    // receive block of `capacity` bytes starts filled with 0xFF.
+    HTTP_REQ_CONTEXT(const char* url, int32_t capacity, AsyncCompletion completion, AsyncCleanup cleanup,
+                     void* userData, bool append);
+    virtual ~HTTP_REQ_CONTEXT();
+    HTTP_REQ_CONTEXT(const HTTP_REQ_CONTEXT&) = delete;
+    HTTP_REQ_CONTEXT& operator=(const HTTP_REQ_CONTEXT&) = delete;
+
+    HTTP_REQ_CONTEXT* m_next = nullptr;
+    bool m_listed = true;
+    // Written by worker threads; the rest of what they fill is read once this says so.
+    std::atomic<int32_t> m_state{REQUEST_CREATED};
+    AsyncCompletion m_completion;
+    AsyncCleanup m_cleanup;
+    // Runs on every visit of the pump, before the state is looked at.
+    AsyncProcess m_process = nullptr;
+    void* m_userData;
+    char* m_url = nullptr;
+    int32_t m_id;
+    int32_t m_httpStatus = 200;
+    int32_t m_responseHeaders = -1;
+    int32_t m_dialog = 0;
+    uint8_t* m_data = nullptr;
+    int32_t m_dataCapacity = 0;
+    int32_t m_dataLength = 0;
+    int32_t m_contentLength = -1;
+};
+
+// ---- the list, for the pump ----
+
+// "HttpMutex": taken before "DsMutex" whenever both are held.
+CMutex* HTTP_RequestLock();
+HTTP_REQ_CONTEXT* HTTP_FirstRequest();
+// Takes the context out of the list (hold the lock); nothing when it is not there.
+void HTTP_UnlinkRequest(HTTP_REQ_CONTEXT* context);
+// The id the next context will get.
+int32_t HTTP_NextRequestId();
+// Shutdown: every context is cleaned up and deleted, and ids start again from 0.
+void HTTP_FreeRequests();
+
+// ---- posted events ----
+
+// Queues a ready result map as event `subtype`; the map is destroyed after the event.
+void Async_PostEvent(int32_t mapId, int32_t subtype);
+// The same; the buffer is deleted after the event too (-1 for none).
+void Async_PostEventWithBuffer(int32_t mapId, int32_t bufferId, int32_t subtype);
+
+// ---- HTTP results ----
+
+// Adds each "Key: value" line of a raw header text to the context's header map; the
+// first of two lines of one name wins.
+void HTTP_ParseResponseHeaders(HTTP_REQ_CONTEXT* context, const char* headers);
+// The completions of the HTTP builtins; each returns ASYNC_EVENT_HTTP. The text result
+// frees a memory-manager user data block, the file result its path (the user data),
+// and the buffer result takes a buffer id as its user data.
+int32_t HTTP_OnTextResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId);
+int32_t HTTP_OnFileResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId);
+int32_t HTTP_OnBufferResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId);

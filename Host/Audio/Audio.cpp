@@ -1,0 +1,45 @@
+// The choice of audio output back end, made each time the playback device opens.
+#include "Host/Audio/Audio.h"
+
+#include "Files/Debug/Console.h"
+#include "Host/Audio/Null/NullAudio.h"
+#include "Host/Audio/Sdl/SdlAudio.h"
+#include "Host/System/System.h"
+
+namespace Host {
+
+namespace {
+const AudioBackEnd kBackEnds[] = {
+    {"sdl", true, SdlAudio_Create},
+    {"null", false, NullAudio_Create},
+};
+const AudioBackEnd* g_list = kBackEnds;
+int g_count = 2;
+} // namespace
+
+IAudioOutput* AudioOutput_OpenFrom(const AudioBackEnd* list, int count, bool headless, AudioRender render,
+                                   void* user, AudioFormat* format)
+{
+    for (int i = 0; i < count; i++) {
+        if (headless && list[i].needsDevice) continue;
+        IAudioOutput* output = list[i].create();
+        std::string whyNot;
+        if (output->Open(render, user, format, &whyNot)) return output;
+        delete output;
+        DebugConsole->Output("Audio back end %s cannot start: %s\n", list[i].name, whyNot.c_str());
+    }
+    return nullptr;
+}
+
+IAudioOutput* AudioOutput_Open(AudioRender render, void* user, AudioFormat* format)
+{
+    return AudioOutput_OpenFrom(g_list, g_count, System_IsHeadless(), render, user, format);
+}
+
+void AudioOutput_SetBackEnds(const AudioBackEnd* list, int count)
+{
+    g_list = list ? list : kBackEnds;
+    g_count = list ? count : 2;
+}
+
+} // namespace Host

@@ -1,0 +1,57 @@
+// Host audio output: the default playback endpoint in the terms the mixer's playback
+// device expects (open in a mix format, start, stop, and a callback that asks for n
+// frames on the back end's own thread). Back ends: Sdl (SDL2 audio) and Null (no
+// output: the runtime then falls back to its own silent device).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Host {
+
+// Interleaved samples: floats, or signed 16-bit, or unsigned 8-bit.
+struct AudioFormat {
+    uint32_t frequency = 0;
+    int32_t channels = 0;
+    int32_t bitsPerSample = 0;
+    bool isFloat = false;
+};
+
+// Writes `frames` frames of the opened format at `out`. Runs on the back end's thread.
+using AudioRender = void (*)(void* user, void* out, uint32_t frames);
+
+class IAudioOutput {
+public:
+    // Closes the output; no render call runs after it returns.
+    virtual ~IAudioOutput() = default;
+    IAudioOutput(const IAudioOutput&) = delete;
+    IAudioOutput& operator=(const IAudioOutput&) = delete;
+
+    virtual const char* Name() const = 0;
+    // Opens the default output, stopped; `format` is what the render call must write.
+    virtual bool Open(AudioRender render, void* user, AudioFormat* format, std::string* whyNot) = 0;
+    // Render calls begin.
+    virtual void Start() = 0;
+    // Returns once no render call is running; the output plays silence until Start.
+    // Never call it (nor delete the output) while holding a lock the render call takes.
+    virtual void Stop() = 0;
+
+protected:
+    IAudioOutput() = default;
+};
+
+// Opens the first back end of the ordered list that can (SDL unless headless, then
+// Null); one that cannot logs one line and the next is tried. Null when none opens.
+IAudioOutput* AudioOutput_Open(AudioRender render, void* user, AudioFormat* format);
+
+struct AudioBackEnd {
+    const char* name;
+    bool needsDevice; // skipped when headless
+    IAudioOutput* (*create)();
+};
+IAudioOutput* AudioOutput_OpenFrom(const AudioBackEnd* list, int count, bool headless, AudioRender render,
+                                   void* user, AudioFormat* format);
+// Test seam: AudioOutput_Open walks this list instead (null restores the real one).
+void AudioOutput_SetBackEnds(const AudioBackEnd* list, int count);
+
+} // namespace Host

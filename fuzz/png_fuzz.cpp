@@ -1,0 +1,31 @@
+// The PNG reader on arbitrary bytes: header-only and full decodes, scaled and not; a
+// decoded image must have the size it reports and be readable to its last byte.
+#include "Files/Graphics/Image.h"
+#include "ImageFuzz.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    image_fuzz::Quiet();
+    // Width and height of the header chunk that must come first.
+    if (size >= 24 && image_fuzz::TooLarge(image_fuzz::BigEndian32(data + 16), image_fuzz::BigEndian32(data + 20)))
+        return 0;
+    int32_t w = 0, h = 0;
+    bool sized = Image_GetPngSize(data, uint32_t(size), &w, &h);
+    for (int32_t scale : {1, 2}) {
+        g_TextureGlobalScale = scale;
+        int32_t width = 0, height = 0;
+        uint8_t* pixels = Image_DecodePng(data, uint32_t(size), &width, &height, scale > 1);
+        if (pixels) {
+            if (!sized || width < 1 || height < 1 || width > w || height > h) std::abort();
+            image_fuzz::ReadAll(pixels, width, height);
+        } else if (width != -1 || height != -1) {
+            std::abort();
+        }
+        Image_FreePngDecoder();
+    }
+    g_TextureGlobalScale = 1;
+    return 0;
+}

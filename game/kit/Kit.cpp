@@ -1,0 +1,385 @@
+// The game kit's out-of-line half: operators, variables off the fast path, builtin and
+// script calls, with-blocks.
+#include "game/kit/Kit.h"
+
+#include "Files/Code/Conversion.h"
+#include "Files/Code/Function.h"
+#include "Files/Object/Instance.h"
+
+#include <cmath>
+
+namespace kit {
+
+CInstance* g_Self = nullptr;
+CInstance* g_Other = nullptr;
+Args g_Args;
+
+namespace {
+const Value kUndefined;
+
+bool IsInteger(uint32_t kind) { return kind == VALUE_INT32 || kind == VALUE_INT64; }
+
+// The instance a target names directly: -1 self, -2 other, -5 the global object.
+bool DirectTarget(int32_t target, CInstance** instance)
+{
+    switch (target) {
+    case TARGET_SELF: *instance = g_Self; return true;
+    case TARGET_OTHER: *instance = g_Other; return true;
+    case TARGET_GLOBAL: *instance = g_pGlobal; return true;
+    default: return false;
+    }
+}
+
+// A copy of element `index` of an array value, after the runtime's errors for an element
+// that is not there.
+Value ElementOf(ScriptValue* whole, int32_t index)
+{
+    ScriptValue* element = Op_GetArrayElement(whole, index);
+    if (!element) return Value::Unset();
+    Value out;
+    Op_CopyValue(out.Raw(), element);
+    return out;
+}
+} // namespace
+
+// ---- values ----
+
+void Value::Adopt(ScriptValue* from)
+{
+    if (ScriptValue_Kind(&raw_) == VALUE_ARRAY && raw_.arr && raw_.arr->owner == from) raw_.arr->owner = &raw_;
+    from->i64 = 0;
+    from->flags = 0;
+    from->kind = VALUE_UNDEFINED;
+}
+
+Value& Value::operator=(Value&& other) noexcept
+{
+    if (this == &other) return *this;
+    ScriptValue_Release(&raw_);
+    raw_ = other.raw_;
+    Adopt(&other.raw_);
+    return *this;
+}
+
+Value Value::Take(ScriptValue* raw)
+{
+    Value v;
+    v.raw_ = *raw;
+    v.Adopt(raw);
+    return v;
+}
+
+void Value::MoveTo(ScriptValue* destination)
+{
+    ScriptValue_Release(destination);
+    *destination = raw_;
+    if (ScriptValue_Kind(&raw_) == VALUE_ARRAY && raw_.arr && raw_.arr->owner == &raw_)
+        raw_.arr->owner = destination;
+    Clear(VALUE_UNDEFINED);
+}
+
+double Value::Real() const { return ScriptValue_ToReal(&raw_); }
+int32_t Value::Int() const { return ScriptValue_ToInt32(&raw_); }
+Value::operator bool() const { return ScriptValue_ToBool(&raw_); }
+
+Value& Value::operator+=(const Value& right)
+{
+    Op_AddValueToValue(&raw_, right.Raw());
+    return *this;
+}
+Value& Value::operator-=(const Value& right)
+{
+    Op_SubtractValueFromValue(&raw_, right.Raw());
+    return *this;
+}
+Value& Value::operator*=(const Value& right)
+{
+    Op_MultiplyValueByValue(&raw_, right.Raw());
+    return *this;
+}
+Value& Value::operator/=(const Value& right)
+{
+    Op_DivideValueByValue(&raw_, right.Raw());
+    return *this;
+}
+
+Ref Value::operator[](const Value& index) { return Ref::Element(this, Ref::FlatIndex(index)); }
+Ref Value::operator()(const Value& row, const Value& column) { return Ref::Element(this, Ref::FlatIndex(row, column)); }
+
+// The producing operators write into raw storage: a fresh undefined value is that.
+Value operator+(const Value& a, const Value& b)
+{
+    Value out;
+    Op_AddValueValue(out.Raw(), a.Raw(), b.Raw());
+    return out;
+}
+Value operator+(const Value& a, double b)
+{
+    Value out;
+    Op_AddValueNumber(out.Raw(), a.Raw(), b);
+    return out;
+}
+Value operator+(double a, const Value& b)
+{
+    Value out;
+    Op_AddNumberValue(out.Raw(), a, b.Raw());
+    return out;
+}
+Value operator-(const Value& a, const Value& b)
+{
+    Value out;
+    Op_SubtractValueValue(out.Raw(), a.Raw(), b.Raw());
+    return out;
+}
+Value operator-(const Value& a, double b)
+{
+    Value out;
+    Op_SubtractValueNumber(out.Raw(), a.Raw(), b);
+    return out;
+}
+Value operator-(double a, const Value& b)
+{
+    Value out;
+    Op_SubtractNumberValue(out.Raw(), a, b.Raw());
+    return out;
+}
+Value operator*(const Value& a, const Value& b)
+{
+    Value out;
+    Op_MultiplyValueValue(out.Raw(), a.Raw(), b.Raw());
+    return out;
+}
+Value operator*(const Value& a, double b)
+{
+    Value out;
+    Op_MultiplyValueNumber(out.Raw(), a.Raw(), b);
+    return out;
+}
+Value operator*(double a, const Value& b)
+{
+    Value out;
+    Op_MultiplyNumberValue(out.Raw(), a, b.Raw());
+    return out;
+}
+Value operator/(const Value& a, const Value& b)
+{
+    Value out;
+    Op_DivideValueValue(out.Raw(), a.Raw(), b.Raw());
+    return out;
+}
+Value operator/(const Value& a, double b)
+{
+    Value out;
+    Op_DivideValueNumber(out.Raw(), a.Raw(), b);
+    return out;
+}
+Value operator/(double a, const Value& b)
+{
+    Value out;
+    Op_DivideNumberValue(out.Raw(), a, b.Raw());
+    return out;
+}
+
+Value operator%(const Value& a, const Value& b)
+{
+    if (IsInteger(a.Kind()) && IsInteger(b.Kind())) {
+        int64_t divisor = ScriptValue_ToInt64(b.Raw());
+        if (divisor == 0) {
+            Error_Raise("DoMod :: Divide by zero");
+            return Value(0);
+        }
+        return Value(Int64_Remainder(ScriptValue_ToInt64(a.Raw()), divisor));
+    }
+    double divisor = b.Real();
+    if (std::fabs(divisor) < 1e-10) {
+        Error_Raise("DoMod :: Divide by zero");
+        return Value(0);
+    }
+    return Value(std::fmod(a.Real(), divisor));
+}
+
+Value div(const Value& a, const Value& b)
+{
+    double divisor = std::trunc(b.Real());
+    if (divisor == 0) {
+        Error_Raise("DoRem :: Divide by zero");
+        return Value(0);
+    }
+    return Value(std::trunc(std::trunc(a.Real()) / divisor));
+}
+
+Value operator-(const Value& a)
+{
+    switch (a.Kind()) {
+    case VALUE_INT32: return Value(-int64_t(a.Raw()->i32));
+    case VALUE_INT64: return Value(-double(a.Raw()->i64));
+    default: return Value(-a.Real());
+    }
+}
+
+int32_t Compare(const Value& a, const Value& b, bool ordering)
+{
+    return ScriptValue_Compare(a.Raw(), b.Raw(), g_MathEpsilon, ordering);
+}
+
+Value NewArray()
+{
+    Value v;
+    ScriptValue* raw = v.Raw();
+    raw->kind = VALUE_ARRAY;
+    raw->arr = CountedArray_New(raw);
+    return v;
+}
+
+// ---- where the running code is ----
+
+const Value& arg(int32_t n) { return n >= 0 && n < g_Args.count ? g_Args.items[n] : kUndefined; }
+int32_t arg_count() { return g_Args.count; }
+
+// ---- variables ----
+
+int32_t Ref::FlatIndex(const Value& index) { return index.Int(); }
+
+int32_t Ref::FlatIndex(const Value& row, const Value& column)
+{
+    // The runtime's flat index wraps as its 32-bit arithmetic does.
+    return int32_t(uint32_t(row.Int()) * uint32_t(ARRAY_INDEX_STRIDE) + uint32_t(column.Int()));
+}
+
+bool Ref::Direct(CInstance** instance) const
+{
+    if (place_ != Place::Target) {
+        *instance = PlaceInstance();
+        return true;
+    }
+    return DirectTarget(target_, instance);
+}
+
+Value Ref::GetSlow() const
+{
+    if (local_) return ElementOf(local_, index_);
+    const int32_t id = entry_->id;
+    Value out = Value::Unset();
+    CInstance* instance = nullptr;
+    if (Direct(&instance)) {
+        if (!instance) return out;
+        // Built-in arrays (alarm[n]) read their element themselves.
+        if (id < VARIABLE_BUILTIN_LIMIT || index_ == ARRAY_NO_INDEX) {
+            Variable_GetByIndex(instance, id, index_, out.Raw());
+            return out;
+        }
+        Variable_GetByIndex(instance, id, ARRAY_NO_INDEX, out.Raw());
+        return ElementOf(out.Raw(), index_);
+    }
+    if (id < VARIABLE_BUILTIN_LIMIT) {
+        Variable_GetFromTargetOrError(target_, id, index_, out.Raw());
+        return out;
+    }
+    // A variable of the game's own reads as undefined when no instance has it.
+    if (!Variable_GetSlotFromTarget(target_, id - VARIABLE_SLOT_BASE, ARRAY_NO_INDEX, out.Raw())) return Value();
+    return index_ == ARRAY_NO_INDEX ? out : ElementOf(out.Raw(), index_);
+}
+
+void Ref::SetSlow(const Value& value) const
+{
+    if (local_) {
+        ScriptValue_SetIndexed(local_, value.Raw(), index_);
+        return;
+    }
+    const int32_t id = entry_->id;
+    CInstance* instance = nullptr;
+    if (Direct(&instance)) {
+        if (instance) Variable_SetByIndex(instance, id, index_, value.Raw());
+    } else if (id < VARIABLE_BUILTIN_LIMIT) {
+        Variable_SetOnTargetOrError(target_, id, index_, value.Raw());
+    } else {
+        // Nothing to write to is no error for a variable of the game's own.
+        Variable_SetSlotOnTarget(target_, id - VARIABLE_SLOT_BASE, index_, value.Raw());
+    }
+}
+
+Ref TargetVar::operator()(const Value& target) const { return Ref(entry_, Place::Target, target.Int()); }
+
+// ---- builtins and scripts ----
+
+Value CallBuiltin(int32_t index, int32_t argc, Value* args)
+{
+    constexpr int32_t kInline = 16;
+    ScriptValue* inlinePointers[kInline];
+    ScriptValue** pointers = argc <= kInline ? inlinePointers : new ScriptValue*[size_t(argc)];
+    for (int32_t i = 0; i < argc; i++) pointers[i] = args[i].Raw();
+    Value result;
+    Function_CallByIndex(g_Self, g_Other, result.Raw(), argc, index, pointers);
+    if (pointers != inlinePointers) delete[] pointers;
+    return result;
+}
+
+ScriptValue* RunScriptEntry(ScriptFunction script, CInstance* self, CInstance* other, ScriptValue* result,
+                            int32_t argc, ScriptValue** args)
+{
+    ScriptValue_SetReal(result, 0.0);
+    CInstance* savedSelf = g_Self;
+    CInstance* savedOther = g_Other;
+    g_Self = self;
+    g_Other = other;
+    if (argc < 0) argc = 0;
+    constexpr int32_t kInline = 16;
+    Value inlineValues[kInline];
+    Value* values = argc <= kInline ? inlineValues : new Value[size_t(argc)];
+    for (int32_t i = 0; i < argc; i++) values[i] = Value::Take(args[i]);
+    script(Args{values, argc}).MoveTo(result);
+    if (values != inlineValues) delete[] values;
+    g_Self = savedSelf;
+    g_Other = savedOther;
+    return result;
+}
+
+void PlaceholderEvent(CInstance*, CInstance*) {}
+
+// ---- with-blocks and instance lists ----
+
+WithBlock::WithBlock(const Value& target) : self_(g_Self), other_(g_Other)
+{
+    count_ = WithIterator_Begin(&it_, &self_, &other_, target.Int());
+}
+
+WithBlock::~WithBlock()
+{
+    WithIterator_End(&it_, &self_, &other_);
+    g_Self = self_;
+    g_Other = other_;
+}
+
+bool WithBlock::Next()
+{
+    if (count_ <= 0) return false;
+    if (started_ && !WithIterator_Next(&it_, &self_)) return false;
+    started_ = true;
+    g_Self = self_;
+    g_Other = other_;
+    return true;
+}
+
+InstancesOf::InstancesOf(const Value& target)
+{
+    CInstance* self = g_Self;
+    CInstance* other = g_Other;
+    if (WithIterator_Begin(&it_, &self, &other, target.Int()) > 0) current_ = self;
+}
+
+InstancesOf::~InstancesOf()
+{
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    WithIterator_End(&it_, &self, &other);
+}
+
+void InstancesOf::Advance()
+{
+    CInstance* next = nullptr;
+    current_ = WithIterator_Next(&it_, &next) ? next : nullptr;
+}
+
+Value InstancesOf::Iterator::operator*() const { return Value(list_->current_->m_id); }
+
+} // namespace kit

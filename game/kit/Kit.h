@@ -1,0 +1,462 @@
+// The game kit: what the compiled game's functions are written with. Script values with
+// the runtime's operators, comparison tolerance and truth test; variables by id on self,
+// other, global and targets; builtins by index; scripts as plain calls; stack-trace
+// frames; with-blocks and iteration over a target's instances.
+#pragma once
+
+#include "Files/Code/CodeLink.h"
+#include "Files/Code/Operators.h"
+#include "Files/Code/Value.h"
+#include "Files/Code/With.h"
+#include "Files/Debug/Error.h"
+#include "Files/Variable/Variable.h"
+
+#include <cstdint>
+#include <type_traits>
+
+class CInstance;
+
+namespace kit {
+
+class Ref;
+
+// One script value that releases what it holds.
+class Value {
+public:
+    Value() { Clear(VALUE_UNDEFINED); }
+    // Every number of the game is a real; true is 1 and false 0.
+    template <class T>
+        requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+    Value(T number)
+    {
+        raw_.real = static_cast<double>(number);
+        raw_.flags = 0;
+        raw_.kind = VALUE_REAL;
+    }
+    Value(const char* text)
+    {
+        raw_.flags = 0;
+        ScriptValue_InitString(&raw_, text);
+    }
+    Value(const Value& other) { Op_CopyValue(&raw_, &other.raw_); }
+    Value(Value&& other) noexcept : raw_(other.raw_) { Adopt(&other.raw_); }
+    Value& operator=(const Value& other)
+    {
+        Op_AssignValue(&raw_, &other.raw_);
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept;
+    ~Value() { ScriptValue_Release(&raw_); }
+
+    // Takes over what `raw` holds; `raw` is left undefined.
+    static Value Take(ScriptValue* raw);
+    // Moves what the value holds into `destination` (released first); this is left undefined.
+    void MoveTo(ScriptValue* destination);
+    // The value of a variable that was never assigned.
+    static Value Unset()
+    {
+        Value v;
+        v.raw_.kind = VALUE_UNSET;
+        return v;
+    }
+
+    ScriptValue* Raw() { return &raw_; }
+    const ScriptValue* Raw() const { return &raw_; }
+    uint32_t Kind() const { return ScriptValue_Kind(&raw_); }
+
+    // The runtime's conversions, raising its errors for kinds that do not convert.
+    double Real() const;
+    int32_t Int() const;
+    // The truth test: a real above 0.5.
+    explicit operator bool() const;
+
+    Value& operator+=(const Value& right);
+    Value& operator-=(const Value& right);
+    Value& operator*=(const Value& right);
+    Value& operator/=(const Value& right);
+
+    // Elements of an array value: a[i], and a(i, j) for element j of row i.
+    Ref operator[](const Value& index);
+    Ref operator()(const Value& row, const Value& column);
+
+private:
+    void Clear(uint32_t kind)
+    {
+        raw_.i64 = 0;
+        raw_.flags = 0;
+        raw_.kind = kind;
+    }
+    // raw_ has just taken `from`'s bytes: an array that `from` owned is now owned here.
+    void Adopt(ScriptValue* from);
+
+    ScriptValue raw_;
+};
+
+Value operator+(const Value& a, const Value& b);
+Value operator+(const Value& a, double b);
+Value operator+(double a, const Value& b);
+Value operator-(const Value& a, const Value& b);
+Value operator-(const Value& a, double b);
+Value operator-(double a, const Value& b);
+Value operator*(const Value& a, const Value& b);
+Value operator*(const Value& a, double b);
+Value operator*(double a, const Value& b);
+Value operator/(const Value& a, const Value& b);
+Value operator/(const Value& a, double b);
+Value operator/(double a, const Value& b);
+// Remainder with the sign of the dividend; a divisor within 1e-10 of 0 raises.
+Value operator%(const Value& a, const Value& b);
+Value operator-(const Value& a);
+// The quotient cut toward zero.
+Value div(const Value& a, const Value& b);
+
+// Comparisons with the runtime's tolerance (math_set_epsilon): reals that differ by no
+// more than it are equal, and ordering looks beyond it. Never the raw == of reals.
+int32_t Compare(const Value& a, const Value& b, bool ordering);
+inline int32_t Compare(const Value& a, double b, bool ordering)
+{
+    if (a.Kind() != VALUE_REAL) return Compare(a, Value(b), ordering);
+    double d = a.Raw()->real - b;
+    if (__builtin_fabs(d) <= g_MathEpsilon) return 0;
+    return d < 0 ? -1 : 1;
+}
+inline bool operator==(const Value& a, const Value& b) { return Compare(a, b, false) == 0; }
+inline bool operator!=(const Value& a, const Value& b) { return Compare(a, b, false) != 0; }
+inline bool operator<(const Value& a, const Value& b) { return Compare(a, b, true) < 0; }
+inline bool operator<=(const Value& a, const Value& b) { return Compare(a, b, true) <= 0; }
+inline bool operator>(const Value& a, const Value& b) { return Compare(a, b, true) > 0; }
+inline bool operator>=(const Value& a, const Value& b) { return Compare(a, b, true) >= 0; }
+inline bool operator==(const Value& a, double b) { return Compare(a, b, false) == 0; }
+inline bool operator!=(const Value& a, double b) { return Compare(a, b, false) != 0; }
+inline bool operator<(const Value& a, double b) { return Compare(a, b, true) < 0; }
+inline bool operator<=(const Value& a, double b) { return Compare(a, b, true) <= 0; }
+inline bool operator>(const Value& a, double b) { return Compare(a, b, true) > 0; }
+inline bool operator>=(const Value& a, double b) { return Compare(a, b, true) >= 0; }
+inline bool operator==(double a, const Value& b) { return Compare(b, a, false) == 0; }
+inline bool operator!=(double a, const Value& b) { return Compare(b, a, false) != 0; }
+inline bool operator<(double a, const Value& b) { return Compare(b, a, true) > 0; }
+inline bool operator<=(double a, const Value& b) { return Compare(b, a, true) >= 0; }
+inline bool operator>(double a, const Value& b) { return Compare(b, a, true) < 0; }
+inline bool operator>=(double a, const Value& b) { return Compare(b, a, true) <= 0; }
+
+// A new array with no rows (the literal []).
+Value NewArray();
+
+// ---- where the running code is ----
+
+// The arguments of the running script.
+struct Args {
+    Value* items = nullptr;
+    int32_t count = 0;
+};
+
+// self and other of the running code, and the running script's arguments. Events set
+// them from the runtime's call, with-blocks for each turn; scripts keep their caller's.
+extern CInstance* g_Self;
+extern CInstance* g_Other;
+extern Args g_Args;
+
+// argumentN of the running script; undefined past the arguments it was given.
+const Value& arg(int32_t n);
+int32_t arg_count();
+
+// On every compiled event: its stack-trace frame and its self and other.
+class EventFrame {
+public:
+    EventFrame(const char* name, CInstance* self, CInstance* other)
+        : trace_(name), self_(g_Self), other_(g_Other), args_(g_Args)
+    {
+        trace_.line = -1;
+        g_Self = self;
+        g_Other = other;
+        g_Args = Args{};
+    }
+    ~EventFrame()
+    {
+        g_Self = self_;
+        g_Other = other_;
+        g_Args = args_;
+    }
+    EventFrame(const EventFrame&) = delete;
+    EventFrame& operator=(const EventFrame&) = delete;
+
+private:
+    StackTraceFrame trace_;
+    CInstance* self_;
+    CInstance* other_;
+    Args args_;
+};
+
+// On every compiled script: its stack-trace frame and its arguments.
+class ScriptFrame {
+public:
+    ScriptFrame(const char* name, Args args) : trace_(name), args_(g_Args)
+    {
+        trace_.line = -1;
+        g_Args = args;
+    }
+    ~ScriptFrame() { g_Args = args_; }
+    ScriptFrame(const ScriptFrame&) = delete;
+    ScriptFrame& operator=(const ScriptFrame&) = delete;
+
+private:
+    StackTraceFrame trace_;
+    Args args_;
+};
+
+// ---- variables ----
+
+enum class Place : uint8_t { Self, Other, Global, Target };
+
+// A variable (or one element of it) where it lives: on self, on other, on the global
+// object, or on the instances a target names (an object index, an instance id, or -1
+// self, -2 other, -3 all). Reads and writes go through the runtime by the variable's id.
+class Ref {
+public:
+    constexpr Ref(const CompiledVariableName* entry, Place place, int32_t target = 0,
+                  int32_t index = ARRAY_NO_INDEX, ScriptValue* local = nullptr)
+        : entry_(entry), local_(local), target_(target), index_(index), place_(place)
+    {
+    }
+    constexpr Ref(const Ref&) = default;
+    // An element of a local value.
+    static Ref Element(Value* owner, int32_t index) { return Ref(nullptr, Place::Self, 0, index, owner->Raw()); }
+
+    Value Get() const
+    {
+        if (index_ != ARRAY_NO_INDEX || place_ == Place::Target || local_) return GetSlow();
+        Value out = Value::Unset();
+        if (CInstance* instance = PlaceInstance()) Variable_GetByIndex(instance, entry_->id, index_, out.Raw());
+        return out;
+    }
+    void Set(const Value& value) const
+    {
+        if (index_ != ARRAY_NO_INDEX || place_ == Place::Target || local_) return SetSlow(value);
+        if (CInstance* instance = PlaceInstance()) Variable_SetByIndex(instance, entry_->id, index_, value.Raw());
+    }
+
+    operator Value() const { return Get(); }
+    explicit operator bool() const { return bool(Get()); }
+
+    const Ref& operator=(const Value& value) const
+    {
+        Set(value);
+        return *this;
+    }
+    const Ref& operator=(const Ref& other) const
+    {
+        Set(other.Get());
+        return *this;
+    }
+    const Ref& operator+=(const Value& right) const { return Update(&Value::operator+=, right); }
+    const Ref& operator-=(const Value& right) const { return Update(&Value::operator-=, right); }
+    const Ref& operator*=(const Value& right) const { return Update(&Value::operator*=, right); }
+    const Ref& operator/=(const Value& right) const { return Update(&Value::operator/=, right); }
+    const Ref& operator++() const { return *this += 1; }
+    const Ref& operator--() const { return *this -= 1; }
+
+    // a[i], and a(i, j) for element j of row i: writing one makes the variable an array.
+    Ref operator[](const Value& index) const { return WithIndex(FlatIndex(index)); }
+    Ref operator()(const Value& row, const Value& column) const { return WithIndex(FlatIndex(row, column)); }
+
+    static int32_t FlatIndex(const Value& index);
+    static int32_t FlatIndex(const Value& row, const Value& column);
+
+private:
+    CInstance* PlaceInstance() const
+    {
+        switch (place_) {
+        case Place::Self: return g_Self;
+        case Place::Other: return g_Other;
+        case Place::Global: return g_pGlobal;
+        case Place::Target: break;
+        }
+        return nullptr;
+    }
+    // The one instance a place names directly (self, other, global, or a target of -1,
+    // -2 or -5), possibly null; false for targets that name instances by object or id.
+    bool Direct(CInstance** instance) const;
+    Ref WithIndex(int32_t index) const { return Ref(entry_, place_, target_, index, local_); }
+    const Ref& Update(Value& (Value::*op)(const Value&), const Value& right) const
+    {
+        Value v = Get();
+        (v.*op)(right);
+        Set(v);
+        return *this;
+    }
+    Value GetSlow() const;
+    void SetSlow(const Value& value) const;
+
+    const CompiledVariableName* entry_;
+    ScriptValue* local_;
+    int32_t target_;
+    int32_t index_;
+    Place place_;
+};
+
+// The members of the variable scopes: self.x, other.x and global.x are Refs; of.x(t)
+// is x on the instances that target t names (in script terms t.x).
+template <Place P>
+class Var : public Ref {
+public:
+    constexpr explicit Var(const CompiledVariableName* entry) : Ref(entry, P) {}
+    using Ref::operator=;
+};
+
+class TargetVar {
+public:
+    constexpr explicit TargetVar(const CompiledVariableName* entry) : entry_(entry) {}
+    Ref operator()(const Value& target) const;
+
+private:
+    const CompiledVariableName* entry_;
+};
+
+struct SelfScope {
+    using Member = Var<Place::Self>;
+};
+struct OtherScope {
+    using Member = Var<Place::Other>;
+};
+struct GlobalScope {
+    using Member = Var<Place::Global>;
+};
+struct TargetScope {
+    using Member = TargetVar;
+};
+
+// ---- builtins and scripts ----
+
+// Calls builtin `index` with the arguments, self and other of the running code.
+Value CallBuiltin(int32_t index, int32_t argc, Value* args);
+
+// A builtin named in the link record; its index is filled at load.
+class Builtin {
+public:
+    constexpr explicit Builtin(const CompiledBuiltinId* entry) : entry_(entry) {}
+    template <class... A>
+    Value operator()(A&&... a) const
+    {
+        Value args[sizeof...(A) + 1] = {Value(static_cast<A&&>(a))...};
+        return CallBuiltin(entry_->index, int32_t(sizeof...(A)), args);
+    }
+    int32_t Index() const { return entry_->index; }
+
+private:
+    const CompiledBuiltinId* entry_;
+};
+
+using ScriptFunction = Value (*)(Args args);
+
+// A game script called as a plain C++ call: scrNextLevel(1).
+class Script {
+public:
+    constexpr explicit Script(ScriptFunction function) : function_(function) {}
+    template <class... A>
+    Value operator()(A&&... a) const
+    {
+        Value args[sizeof...(A) + 1] = {Value(static_cast<A&&>(a))...};
+        return function_(Args{args, int32_t(sizeof...(A))});
+    }
+
+private:
+    ScriptFunction function_;
+};
+
+// The compiled-function table's entry for a script: the runtime's script signature,
+// the result real 0 before the script runs, the arguments taken over.
+ScriptValue* RunScriptEntry(ScriptFunction script, CInstance* self, CInstance* other, ScriptValue* result,
+                            int32_t argc, ScriptValue** args);
+template <ScriptFunction F>
+ScriptValue* ScriptEntry(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc, ScriptValue** args)
+{
+    return RunScriptEntry(F, self, other, result, argc, args);
+}
+
+// The table's entry for an event, room or global code that no issue has built yet.
+void PlaceholderEvent(CInstance* self, CInstance* other);
+
+// ---- with-blocks and instance lists ----
+
+// Runs its loop body once for each instance the target names, with that instance as
+// self and the old self as other. The instances are taken when the block starts:
+// one created inside is not visited, one destroyed by an earlier turn still is.
+class WithBlock {
+public:
+    explicit WithBlock(const Value& target);
+    ~WithBlock();
+    WithBlock(const WithBlock&) = delete;
+    WithBlock& operator=(const WithBlock&) = delete;
+    bool Next();
+
+private:
+    WithIterator it_;
+    CInstance* self_;
+    CInstance* other_;
+    int32_t count_;
+    bool started_ = false;
+};
+
+// The ids of the instances a target names, taken when the list is made (the with-block
+// rule), for a range-for: for (Value id : InstancesOf(objEnemy)).
+class InstancesOf {
+public:
+    explicit InstancesOf(const Value& target);
+    ~InstancesOf();
+    InstancesOf(const InstancesOf&) = delete;
+    InstancesOf& operator=(const InstancesOf&) = delete;
+
+    struct End {};
+    class Iterator {
+    public:
+        explicit Iterator(InstancesOf* list) : list_(list) {}
+        Value operator*() const;
+        Iterator& operator++()
+        {
+            list_->Advance();
+            return *this;
+        }
+        bool operator!=(End) const { return list_->current_ != nullptr; }
+
+    private:
+        InstancesOf* list_;
+    };
+    Iterator begin() { return Iterator(this); }
+    End end() { return End{}; }
+
+private:
+    void Advance();
+    WithIterator it_;
+    CInstance* current_ = nullptr;
+};
+
+} // namespace kit
+
+// One compiled function of the game each; the body follows the macro.
+#define GAME_SCRIPT(name)                                                                                              \
+    static ::kit::Value name##_body();                                                                                 \
+    ::kit::Value lum_Script_##name(::kit::Args args)                                                                   \
+    {                                                                                                                  \
+        ::kit::ScriptFrame frame("lum_Script_" #name, args);                                                           \
+        return name##_body();                                                                                          \
+    }                                                                                                                  \
+    static ::kit::Value name##_body()
+
+#define KIT_EVENT_FUNCTION(function, text)                                                                             \
+    static void function##_body();                                                                                     \
+    void function(CInstance* self, CInstance* other)                                                                   \
+    {                                                                                                                  \
+        ::kit::EventFrame frame(text, self, other);                                                                    \
+        function##_body();                                                                                             \
+    }                                                                                                                  \
+    static void function##_body()
+
+#define GAME_EVENT(object, event, number)                                                                              \
+    KIT_EVENT_FUNCTION(lum_Object_##object##_##event##_##number, "lum_Object_" #object "_" #event "_" #number)
+#define GAME_ROOM(room) KIT_EVENT_FUNCTION(lum_Room_##room##_Create, "lum_Room_" #room "_Create")
+#define GAME_ROOM_INSTANCE(room, n)                                                                                    \
+    KIT_EVENT_FUNCTION(lum_RoomCC_##room##_##n##_Create, "lum_RoomCC_" #room "_" #n "_Create")
+#define GAME_GLOBAL_SCRIPT(n) KIT_EVENT_FUNCTION(lum_GlobalScript_##n, "lum_GlobalScript_" #n)
+
+// with (target) { ... }
+#define WITH(target) for (::kit::WithBlock with_block(target); with_block.Next();)

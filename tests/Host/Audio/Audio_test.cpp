@@ -1,0 +1,133 @@
+// Host audio: the back-end choice, the null output, and SDL's output under its dummy
+// driver, on its own and beneath the playback device.
+#include "Host/Audio/Audio.h"
+
+#include "Files/Debug/Console.h"
+#include "Files/Sound/DURavoRO/AL.h"
+#include "Files/Sound/DURavoRO/ALCdevice.h"
+#include "Host/Audio/Null/NullAudio.h"
+#include "Host/Audio/Sdl/SdlAudio.h"
+#include "support/DsValues.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+using namespace Host;
+
+namespace {
+// SDL's dummy driver plays nothing but runs the callback on its own thread at the
+// block's pace.
+void UseDummyDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+struct Calls {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int count = 0;
+    uint32_t frames = 0;
+};
+
+void Count(void* user, void* out, uint32_t frames)
+{
+    auto* calls = static_cast<Calls*>(user);
+    std::memset(out, 0, frames * 2 * sizeof(float));
+    std::lock_guard<std::mutex> lock(calls->mutex);
+    calls->count++;
+    calls->frames = frames;
+    calls->arrived.notify_all();
+}
+} // namespace
+
+TEST(HostAudio, NullHasNoOutput)
+{
+    IAudioOutput* output = NullAudio_Create();
+    AudioFormat format;
+    std::string why;
+    EXPECT_FALSE(output->Open(Count, nullptr, &format, &why));
+    EXPECT_EQ(why, "no audio output");
+    delete output;
+}
+
+TEST(HostAudio, HeadlessSkipsDeviceBackEndsAndEachFailureIsOneLine)
+{
+    static int created = 0;
+    const AudioBackEnd list[] = {
+        {"device", true, [] { created++; return SdlAudio_Create(); }},
+        {"none", false, NullAudio_Create},
+        {"none-again", false, NullAudio_Create},
+    };
+    CapturedConsole console(DebugConsole);
+    AudioFormat format;
+    EXPECT_EQ(AudioOutput_OpenFrom(list, 3, true, Count, nullptr, &format), nullptr);
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(console.text, "Audio back end none cannot start: no audio output\n"
+                            "Audio back end none-again cannot start: no audio output\n");
+}
+
+TEST(HostAudio, SdlOpensStartsAndClosesUnderTheDummyDriver)
+{
+    UseDummyDriver();
+    Calls calls;
+    IAudioOutput* output = SdlAudio_Create();
+    AudioFormat format;
+    std::string why;
+    ASSERT_TRUE(output->Open(Count, &calls, &format, &why)) << why;
+    EXPECT_EQ(format.frequency, 48000u);
+    EXPECT_EQ(format.channels, 2);
+    EXPECT_EQ(format.bitsPerSample, 32);
+    EXPECT_TRUE(format.isFloat);
+    EXPECT_EQ(ALC_FormatForMix(format.isFloat, format.bitsPerSample, format.channels), AL_FORMAT_STEREO_FLOAT32);
+
+    output->Start();
+    {
+        std::unique_lock<std::mutex> lock(calls.mutex);
+        ASSERT_TRUE(calls.arrived.wait_for(lock, std::chrono::seconds(10), [&] { return calls.count > 0; }));
+        EXPECT_GT(calls.frames, 0u);
+    }
+    output->Stop();
+    int stopped;
+    {
+        std::lock_guard<std::mutex> lock(calls.mutex);
+        stopped = calls.count;
+    }
+    delete output;
+    EXPECT_EQ(calls.count, stopped); // no callback after the stop
+}
+
+TEST(HostAudio, PlaybackDeviceOverSdlAdvancesSourcesAndClosesWhilePlaying)
+{
+    UseDummyDriver();
+    const AudioBackEnd sdl[] = {{"sdl", false, SdlAudio_Create}};
+    AudioOutput_SetBackEnds(sdl, 1);
+    ALCdevice_struct* device = alcOpenDevice(nullptr);
+    AudioOutput_SetBackEnds(nullptr, 0);
+    ASSERT_NE(dynamic_cast<ALCdevice_wasapi*>(device), nullptr);
+    EXPECT_EQ(device->format, AL_FORMAT_STEREO_FLOAT32);
+    EXPECT_EQ(device->channelCount, 2);
+
+    CALContext* context = alcCreateContext(device, nullptr);
+    alcMakeContextCurrent(context);
+    static const std::vector<int16_t> samples(480000, 1000);
+    uint32_t buffer = 0, source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), int32_t(samples.size() * 2), 48000);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, int32_t(buffer));
+    alSourcePlay(source);
+    // Wait for the callback thread's first blocks (an event, bounded in case it never comes).
+    int32_t offset = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (offset == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    }
+    EXPECT_GT(offset, 0);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    EXPECT_TRUE(alcCloseDevice(device));
+}

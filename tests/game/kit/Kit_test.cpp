@@ -1,0 +1,389 @@
+// The game kit on its own small table: variables by id on every target, builtins by
+// index, script calls and their frames, the truth test and the comparison tolerance,
+// arrays, with-blocks and instance lists, over real objects and instances.
+#include "game/kit/Kit.h"
+
+#include "Files/Code/CodeLink.h"
+#include "Files/Code/Conversion.h"
+#include "Files/Code/Function.h"
+#include "Files/Object/Instance.h"
+#include "Files/Runner/Exit.h"
+#include "support/ObjectWorld.h"
+#include "support/ScriptValues.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kit::Value;
+
+// The test's link record: ids and indexes as the runtime fills them at load.
+CompiledVariableName g_variables[] = {
+    {"hp", VARIABLE_SLOT_BASE + 0}, {"score", VARIABLE_SLOT_BASE + 1}, {"list", VARIABLE_SLOT_BASE + 2},
+    {"x", -1}, {nullptr, 0}};
+CompiledBuiltinId g_builtins[] = {{"kit_twice", -1}, {"kit_self_id", -1}, {"kit_missing", -1}, {nullptr, 0}};
+
+template <class Scope>
+struct Vars {
+    static constexpr typename Scope::Member hp{&g_variables[0]};
+    static constexpr typename Scope::Member score{&g_variables[1]};
+    static constexpr typename Scope::Member list{&g_variables[2]};
+    static constexpr typename Scope::Member x{&g_variables[3]};
+};
+constexpr Vars<kit::SelfScope> self{};
+constexpr Vars<kit::OtherScope> other{};
+constexpr Vars<kit::GlobalScope> global{};
+constexpr Vars<kit::TargetScope> of{};
+
+constexpr kit::Builtin kit_twice{&g_builtins[0]};
+constexpr kit::Builtin kit_self_id{&g_builtins[1]};
+constexpr kit::Builtin kit_missing{&g_builtins[2]};
+
+void Twice(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
+{
+    ScriptValue_SetReal(result, argc > 0 ? 2 * ScriptValue_ToReal(&args[0]) : -1);
+}
+void SelfId(ScriptValue* result, CInstance* self, CInstance*, int32_t, ScriptValue*)
+{
+    ScriptValue_SetReal(result, self ? self->m_id : -1);
+}
+
+bool GetX(CInstance* instance, int32_t, ScriptValue* out)
+{
+    ScriptValue_SetReal(out, instance->m_x);
+    return true;
+}
+bool SetX(CInstance* instance, int32_t, const ScriptValue* value)
+{
+    instance->m_x = float(ScriptValue_ToReal(value));
+    return true;
+}
+
+// Scripts as the game writes them.
+Value lum_Script_scrInner(kit::Args args);
+Value lum_Script_scrOuter(kit::Args args);
+Value lum_Script_scrSum(kit::Args args);
+constexpr kit::Script scrInner{lum_Script_scrInner};
+constexpr kit::Script scrOuter{lum_Script_scrOuter};
+constexpr kit::Script scrSum{lum_Script_scrSum};
+
+GAME_SCRIPT(scrInner)
+{
+    // The deepest script raises: the trace must name it and its caller.
+    Value bad = "text";
+    return bad + 1;
+}
+GAME_SCRIPT(scrOuter)
+{
+    self.score = scrInner();
+    return 7;
+}
+GAME_SCRIPT(scrSum)
+{
+    Value sum = 0;
+    for (int32_t i = 0; i < kit::arg_count(); i++) sum += kit::arg(i);
+    self.score = sum;
+    return sum;
+}
+
+std::vector<std::optional<datafile::Object>> Objects()
+{
+    return {ObjectWorld::Obj("objEnemy"), ObjectWorld::Obj("objBat", 0), ObjectWorld::Obj("objDoor")};
+}
+
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.Load(Objects()));
+        Variable_BuiltIn_FreeAll();
+        Variable_BuiltIn_Add("x", GetX, SetX);
+        g_variables[3].id = Variable_BuiltIn_Find("x");
+        Function_FreeAll();
+        Function_Add("kit_twice", Twice, 1);
+        Function_Add("kit_self_id", SelfId, 0);
+        for (CompiledBuiltinId* b = g_builtins; b->name; b++)
+            if (!Function_Find(b->name, &b->index)) b->index = -1;
+        g_pGlobal = new CInstance(4, 0, TARGET_GLOBAL);
+        a = world.Create(0, 10, 0);
+        b = world.Create(0, 20, 0);
+        bat = world.Create(1, 30, 0);
+        kit::g_Self = a;
+        kit::g_Other = b;
+    }
+    void TearDown() override
+    {
+        kit::g_Self = kit::g_Other = nullptr;
+        delete g_pGlobal;
+        g_pGlobal = nullptr;
+        Function_FreeAll();
+        Variable_BuiltIn_FreeAll();
+    }
+
+    ObjectWorld world;
+    CInstance* a = nullptr;
+    CInstance* b = nullptr;
+    CInstance* bat = nullptr;
+};
+
+double RealOf(const Value& v) { return v.Kind() == VALUE_REAL ? v.Raw()->real : -12345; }
+
+} // namespace
+
+TEST_F(KitTest, VariablesOnSelfOtherAndGlobal)
+{
+    self.hp = 5;
+    other.hp = 7;
+    global.score = 100;
+    EXPECT_EQ(RealOf(self.hp), 5);
+    EXPECT_EQ(RealOf(other.hp), 7);
+    EXPECT_EQ(RealOf(global.score), 100);
+    EXPECT_EQ(self.score.Get().Kind(), VALUE_UNSET) << "a variable never assigned reads unset";
+
+    self.hp += 2;
+    self.hp *= 3;
+    --other.hp;
+    global.score = global.score + self.hp;
+    EXPECT_EQ(RealOf(self.hp), 21);
+    EXPECT_EQ(RealOf(other.hp), 6);
+    EXPECT_EQ(RealOf(global.score), 121);
+
+    self.x = 64;
+    EXPECT_EQ(a->m_x, 64.0f) << "a built-in variable goes through its setter";
+    EXPECT_EQ(RealOf(other.x), 20);
+}
+
+TEST_F(KitTest, VariablesOnObjectAndInstanceTargets)
+{
+    RaisedErrors errors;
+    of.hp(0) = 3; // objEnemy and its child objBat
+    EXPECT_EQ(RealOf(of.hp(a->m_id)), 3);
+    EXPECT_EQ(RealOf(of.hp(b->m_id)), 3);
+    EXPECT_EQ(RealOf(of.hp(bat->m_id)), 3);
+    of.hp(b->m_id) = 9;
+    EXPECT_EQ(RealOf(of.hp(b->m_id)), 9);
+    EXPECT_EQ(RealOf(of.hp(0)), 3) << "a read takes the object's first instance";
+    of.hp(TARGET_SELF) += 1;
+    EXPECT_EQ(RealOf(self.hp), 4);
+    of.hp(TARGET_OTHER) = 1;
+    EXPECT_EQ(RealOf(of.hp(b->m_id)), 1);
+    EXPECT_EQ(RealOf(of.x(1)), 30);
+    EXPECT_EQ(errors.Take(), "");
+
+    // objDoor has no instance: the game's own variable reads undefined and takes writes
+    // silently; a built-in one raises either way.
+    EXPECT_EQ(of.hp(2).Get().Kind(), VALUE_UNDEFINED);
+    of.hp(2) = 1;
+    EXPECT_EQ(errors.Take(), "");
+    (void)of.x(2).Get();
+    EXPECT_EQ(errors.Take(), "Unable to find any instance for object index '2' name 'objDoor'");
+    of.x(2) = 1;
+    EXPECT_EQ(errors.Take(), "Unable to find any instance for object index '2' name 'objDoor'");
+}
+
+TEST_F(KitTest, ArraysOneAndTwoDimensional)
+{
+    RaisedErrors errors;
+    self.list[2] = 8;
+    self.list(1, 3) = "cell";
+    EXPECT_EQ(RealOf(self.list[2]), 8);
+    EXPECT_EQ(RealOf(self.list[0]), 0) << "new elements read as real 0";
+    EXPECT_STREQ(ScriptValue_GetStringText(Value(self.list(1, 3)).Raw()), "cell");
+    self.list[2] += 1;
+    EXPECT_EQ(RealOf(self.list[2]), 9);
+
+    // Copy on write: the other variable keeps the old contents.
+    other.list = self.list;
+    other.list[2] = 100;
+    EXPECT_EQ(RealOf(self.list[2]), 9);
+    EXPECT_EQ(RealOf(other.list[2]), 100);
+
+    Value local = kit::NewArray();
+    local[1] = 5;
+    EXPECT_EQ(RealOf(local[1]), 5);
+
+    (void)self.list[7].Get();
+    EXPECT_EQ(errors.Take(), "second index out of bounds request 0,7 maximum size is 3");
+    (void)self.list(5, 0).Get();
+    EXPECT_EQ(errors.Take(), "first index out of bounds request 5 maximum size is 2");
+    self.hp = 1;
+    (void)self.hp[0].Get();
+    EXPECT_EQ(errors.Take(), "trying to index variable that is not an array");
+}
+
+TEST_F(KitTest, BuiltinsByIndex)
+{
+    EXPECT_EQ(RealOf(kit_twice(21)), 42);
+    EXPECT_EQ(RealOf(kit_twice(self.hp = 4)), 8);
+    EXPECT_EQ(RealOf(kit_self_id()), a->m_id) << "the builtin runs with the kit's self";
+    EXPECT_EQ(kit_missing.Index(), -1);
+    EXPECT_EQ(kit_missing(1).Kind(), VALUE_UNDEFINED) << "a builtin the runtime lacks does nothing";
+}
+
+TEST_F(KitTest, ScriptsArePlainCallsWithTheirArguments)
+{
+    EXPECT_EQ(RealOf(scrSum(1, 2, 3.5)), 6.5);
+    EXPECT_EQ(RealOf(self.score), 6.5) << "a script works on its caller's self";
+    EXPECT_EQ(kit::arg_count(), 0) << "the arguments are the script's only while it runs";
+
+    // Through the table's entry: the runtime's signature, arguments taken over.
+    ScriptValue result;
+    result.kind = VALUE_UNDEFINED;
+    TestValue first = Real(2), second = Real(5);
+    ScriptValue* args[] = {&first, &second};
+    kit::ScriptEntry<lum_Script_scrSum>(b, a, &result, 2, args);
+    EXPECT_EQ(result.real, 7);
+    EXPECT_EQ(RealOf(other.score), 7) << "the entry runs with the self it is given";
+    EXPECT_EQ(kit::g_Self, a) << "and restores the caller's";
+    EXPECT_EQ(first.kind, uint32_t(VALUE_UNDEFINED)) << "arguments are consumed";
+}
+
+TEST_F(KitTest, ErrorTwoScriptsDeepNamesBothFrames)
+{
+    static int exits = 0;
+    Runner_SetExitHook([](int32_t) { exits++; });
+    Error_ResetState();
+    {
+        kit::EventFrame frame("lum_Object_objEnemy_Step_0", a, b);
+        scrOuter();
+    }
+    Runner_SetExitHook(nullptr);
+    ASSERT_EQ(exits, 1);
+    const CountedString* last = Error_GetLast();
+    ASSERT_NE(last, nullptr);
+    std::string report = last->text;
+    EXPECT_NE(report.find("unable to add a number to string"), std::string::npos) << report;
+    size_t inner = report.find("called from - lum_Script_scrInner");
+    size_t outer = report.find("called from - lum_Script_scrOuter");
+    size_t event = report.find("called from - lum_Object_objEnemy_Step_0");
+    EXPECT_NE(inner, std::string::npos) << report;
+    EXPECT_LT(inner, outer) << "innermost first";
+    EXPECT_LT(outer, event) << report;
+    EXPECT_EQ(g_pStackTraceHead, nullptr) << "every frame is gone after the calls";
+    Error_ResetState();
+    g_ExitCode = 0;
+}
+
+TEST(KitValue, TruthTest)
+{
+    RaisedErrors errors;
+    struct Case {
+        Value value;
+        bool truth;
+    };
+    Case cases[] = {{Value(0.5), false}, {Value(0.50001), true}, {Value(1), true},  {Value(-1), false},
+                    {Value(0), false},   {Value(), false},       {Value("true"), true}, {Value("false"), false}};
+    for (const Case& c : cases) EXPECT_EQ(bool(c.value), c.truth) << ScriptValue_KindName(c.value.Raw());
+    EXPECT_EQ(errors.Take(), "");
+    EXPECT_FALSE(bool(Value::Unset()));
+    EXPECT_EQ(errors.Take(), "bool argument is unset");
+    EXPECT_FALSE(bool(kit::NewArray()));
+    EXPECT_EQ(errors.Take(), "bool argument is array");
+}
+
+TEST(KitValue, ComparisonsUseTheTolerance)
+{
+    struct Case {
+        double a, b;
+        bool equal, less, greater;
+    };
+    const Case cases[] = {
+        {1, 1.000009, true, false, false},   {1, 1.00002, false, true, false},
+        {1.00002, 1, false, false, true},    {-3, -3.000001, true, false, false},
+        {0, 0.00001, true, false, false},    {100, 99.99998, false, false, true},
+    };
+    for (const Case& c : cases) {
+        Value a(c.a), b(c.b);
+        SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
+        EXPECT_EQ(a == b, c.equal);
+        EXPECT_EQ(a != b, !c.equal);
+        EXPECT_EQ(a == c.b, c.equal) << "the number overload agrees";
+        EXPECT_EQ(c.a == b, c.equal);
+        EXPECT_EQ(a < b, c.less);
+        EXPECT_EQ(a > b, c.greater);
+        EXPECT_EQ(a <= b, !c.greater);
+        EXPECT_EQ(a >= b, !c.less);
+        EXPECT_EQ(c.a < b, c.less);
+    }
+    EXPECT_TRUE(Value("abc") == Value("abc"));
+    EXPECT_TRUE(Value("abc") < Value("abd"));
+}
+
+TEST(KitValue, Arithmetic)
+{
+    RaisedErrors errors;
+    EXPECT_EQ(RealOf(Value(7) % Value(3)), 1);
+    EXPECT_EQ(RealOf(Value(-7) % Value(3)), -1) << "the sign of the dividend";
+    EXPECT_EQ(RealOf(kit::div(Value(-7.5), Value(2))), -3);
+    EXPECT_EQ(RealOf(-Value(4)), -4);
+    EXPECT_EQ(RealOf(2 * Value(3) - 1), 5);
+    EXPECT_EQ(RealOf(Value(1) / 4), 0.25);
+    EXPECT_STREQ(ScriptValue_GetStringText((Value("ab") + Value("cd")).Raw()), "abcd");
+    EXPECT_EQ(errors.Take(), "");
+    (void)(Value(1) % Value(0));
+    EXPECT_EQ(errors.Take(), "DoMod :: Divide by zero");
+    Value text = "t";
+    text += 1;
+    EXPECT_EQ(errors.Take(), "unable to add a number to string");
+    Value unset = Value::Unset();
+    unset += 1;
+    EXPECT_NE(errors.Take().find("invalid type for += lhs="), std::string::npos);
+}
+
+TEST_F(KitTest, WithBlockTakesItsInstancesAtTheStart)
+{
+    // Three instances of objEnemy with objBat; the first turn destroys one that comes
+    // later and creates one, which the block must not visit.
+    std::vector<CInstance*> visited;
+    CInstance* created = nullptr;
+    CInstance* destroyed = nullptr;
+    WITH(0)
+    {
+        visited.push_back(kit::g_Self);
+        EXPECT_EQ(kit::g_Other, a) << "other is the block's self";
+        if (visited.size() == 1) {
+            for (CInstance* i : {a, b, bat})
+                if (i != kit::g_Self && !destroyed) destroyed = i;
+            Instance_Destroy(destroyed);
+            created = world.Create(0, 0, 0);
+        }
+    }
+    EXPECT_EQ(visited.size(), 3u);
+    EXPECT_NE(std::find(visited.begin(), visited.end(), destroyed), visited.end())
+        << "an instance destroyed by an earlier turn still gets its turn";
+    EXPECT_EQ(std::find(visited.begin(), visited.end(), created), visited.end());
+    EXPECT_EQ(kit::g_Self, a) << "self and other come back after the block";
+    EXPECT_EQ(kit::g_Other, b);
+
+    int turns = 0;
+    WITH(TARGET_NOONE) turns++;
+    WITH(2) turns++;
+    WITH(999999) turns++;
+    EXPECT_EQ(turns, 0);
+    WITH(bat->m_id)
+    {
+        EXPECT_EQ(kit::g_Self, bat);
+        break;
+    }
+    EXPECT_EQ(kit::g_Self, a) << "break leaves the block restored";
+}
+
+TEST_F(KitTest, InstancesOfAnObject)
+{
+    std::vector<double> ids;
+    for (Value id : kit::InstancesOf(0)) {
+        ids.push_back(RealOf(id));
+        world.Create(0, 0, 0); // not in the list taken at the start
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<double>{double(a->m_id), double(b->m_id), double(bat->m_id)}));
+    EXPECT_EQ(kit::g_Self, a) << "iterating does not change self";
+    int none = 0;
+    for (Value id : kit::InstancesOf(2)) none += id.Kind() == VALUE_REAL;
+    EXPECT_EQ(none, 0);
+}

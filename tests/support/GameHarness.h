@@ -1,0 +1,67 @@
+// The game harness: one run of the real runtime started on a data file (the stand-in,
+// or a test's own) with a compiled table (the game's, or a test's own), in temporary
+// program and save folders, on a fake clock, stepped frame by frame through the
+// program entry. Between frames a test injects input through the headless window and
+// reads globals, instance variables and instance lists by name. One harness per process
+// at a time: the runtime's state is process-wide.
+#pragma once
+
+#include "Files/Code/CodeLink.h"
+#include "support/FakeClock.h"
+#include "support/ScriptValues.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class GameHarness {
+public:
+    struct Options {
+        std::string dataFile;                   // copied into the program folder as data.win
+        CompiledCodeProvider provider = nullptr; // the compiled table; null: none
+        std::vector<std::string> arguments;      // after "-game <data.win>"
+    };
+
+    explicit GameHarness(Options options);
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Starts the run: false when start-up failed (the exit code says why).
+    bool Start();
+    // Steps up to `frames` frames; false when the run ended before.
+    bool Step(int frames = 1);
+    // Ends the run (the destructor does it too); the exit code.
+    int32_t End();
+
+    // Input as a user makes it, delivered by the next frame's message pump.
+    void KeyDown(uint8_t vk);
+    void KeyUp(uint8_t vk);
+
+    // Reads by name: undefined when the name or the instance is unknown.
+    TestValue Global(const std::string& name) const;
+    TestValue InstanceVariable(int32_t id, const std::string& name) const;
+    // The ids of the active instances of the object (its own, not its children's).
+    std::vector<int32_t> Instances(const std::string& objectName) const;
+    int32_t Room() const;
+
+    // The builtins the compiled table names that the runtime has not registered.
+    std::vector<std::string> UnregisteredBuiltins() const;
+    // The last presented frame as RGBA rows (top row first); empty without a graphics
+    // device that reads back.
+    std::vector<uint8_t> Screenshot(int* width, int* height) const;
+
+    const std::filesystem::path& ProgramFolder() const { return program_; }
+    const std::filesystem::path& SaveRoot() const { return saveRoot_; }
+    FakeClock& Clock() { return clock_; }
+
+private:
+    Options options_;
+    FakeClock clock_{1, true};
+    std::filesystem::path root_, program_, saveRoot_;
+    std::string oldXdg_;
+    bool hadXdg_ = false;
+    bool started_ = false;
+    bool ended_ = false;
+};

@@ -1,0 +1,139 @@
+// The game's lists: what they resolve to, the faults they refuse, and the C++ that the
+// code generator makes of them.
+#include "tools/gamelist/GameCode.h"
+#include "tools/gamelist/GameList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+gamelist::Texts Small()
+{
+    gamelist::Texts t;
+    t.objects = "# comment\n"
+                "0 objPlayer  -50 -  key=4859914a_2f6a_451c_bb16_857a8b1bf8bf\n"
+                "1 objEnemy   0   -  key=d4f7046c_7f2b_41aa_93ed_c4462a64c7d3 persistent\n"
+                "2 objBat     -10 objEnemy\n";
+    t.rooms = "0 rmStart\n1 rmWell\n";
+    t.code = "global 0 placeholder\n"
+             "script scrHit\n"
+             "script instance_create placeholder\n"
+             "event objBat Collision 4859914a_2f6a_451c_bb16_857a8b1bf8bf\n"
+             "event objEnemy Step 2 placeholder\n"
+             "event objPlayer KeyPress 49 placeholder\n"
+             "room rmWell\n"
+             "roomcc rmWell 0 placeholder\n"
+             "roomcc rmWell 1 placeholder\n";
+    t.variables = "hp\nnew\n";
+    t.builtins = "room_goto\n";
+    return t;
+}
+
+std::string Faults(const gamelist::Texts& t)
+{
+    gamelist::GameList list;
+    std::string errors;
+    EXPECT_FALSE(gamelist::Parse(t, &list, &errors));
+    return errors;
+}
+
+} // namespace
+
+TEST(GameList, ResolvesObjectsEventsAndCodes)
+{
+    gamelist::GameList list;
+    std::string errors;
+    ASSERT_TRUE(gamelist::Parse(Small(), &list, &errors)) << errors;
+    ASSERT_EQ(list.objects.size(), 3u);
+    EXPECT_EQ(list.objects[2].parentIndex, 1);
+    EXPECT_EQ(list.objects[2].depth, -10);
+    EXPECT_TRUE(list.objects[1].persistent);
+
+    ASSERT_EQ(list.code.size(), 9u);
+    const gamelist::CodeEntry& collision = list.code[3];
+    EXPECT_EQ(collision.FunctionName(), "lum_Object_objBat_Collision_4859914a_2f6a_451c_bb16_857a8b1bf8bf");
+    EXPECT_EQ(collision.owner, 2);
+    EXPECT_EQ(collision.eventType, 4);
+    EXPECT_EQ(collision.eventSubtype, 0) << "a collision's subtype is the object that has the key";
+    EXPECT_FALSE(collision.placeholder);
+    EXPECT_EQ(list.code[4].FunctionName(), "lum_Object_objEnemy_Step_2");
+    EXPECT_EQ(list.code[5].eventType, 9);
+    EXPECT_EQ(list.code[5].eventSubtype, 49);
+    EXPECT_EQ(list.code[0].FunctionName(), "lum_GlobalScript_0");
+    EXPECT_EQ(list.code[6].FunctionName(), "lum_Room_rmWell_Create");
+    EXPECT_EQ(list.code[8].FunctionName(), "lum_RoomCC_rmWell_1_Create");
+    EXPECT_EQ(list.code[8].owner, 1);
+}
+
+TEST(GameList, RefusesFaultyLists)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(gamelist::Texts&);
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"an index out of place", [](gamelist::Texts& t) { t.objects += "7 objLate 0 -\n"; }, "stands at 3"},
+        {"an unknown parent", [](gamelist::Texts& t) { t.objects += "3 objOrphan 0 objNone\n"; }, "unknown parent"},
+        {"a parent loop",
+         [](gamelist::Texts& t) { t.objects = "0 objA 0 objB\n1 objB 0 objA\n"; t.code = ""; },
+         "form a loop"},
+        {"an unknown event", [](gamelist::Texts& t) { t.code += "event objBat Jump 0\n"; }, "unknown event Jump"},
+        {"a key no object has",
+         [](gamelist::Texts& t) { t.code += "event objBat Collision 12345678_aaaa_bbbb_cccc_ddddeeeeffff\n"; },
+         "no object has the collision key"},
+        {"a function listed twice", [](gamelist::Texts& t) { t.code += "script scrHit\n"; }, "listed twice"},
+        {"instance codes out of order", [](gamelist::Texts& t) { t.code += "roomcc rmWell 5\n"; }, "count up from 0"},
+        {"a builtin with a script's name",
+         [](gamelist::Texts& t) { t.builtins += "instance_create\n"; },
+         "builtin instance_create has the name of a game script"},
+        {"a script that is also an object", [](gamelist::Texts& t) { t.code += "script objBat\n"; },
+         "is also the name of a object"},
+        {"a name of the kit", [](gamelist::Texts& t) { t.code += "script self\n"; }, "a name of the game kit"},
+        {"a C++ keyword as a script", [](gamelist::Texts& t) { t.code += "script delete\n"; }, "not usable in C++"},
+        {"a malformed line", [](gamelist::Texts& t) { t.code += "event objBat\n"; }, "code.list:10: expected"},
+    };
+    for (const Case& c : cases) {
+        gamelist::Texts t = Small();
+        c.damage(t);
+        std::string faults = Faults(t);
+        EXPECT_NE(faults.find(c.fault), std::string::npos) << c.what << ":\n" << faults;
+    }
+}
+
+TEST(GameCode, NamesHeaderAndTable)
+{
+    gamelist::GameList list;
+    std::string errors;
+    ASSERT_TRUE(gamelist::Parse(Small(), &list, &errors)) << errors;
+    std::string names = gamelist::GameCode_NamesHeader(list);
+    EXPECT_NE(names.find("inline constexpr int32_t objBat = 2;"), std::string::npos);
+    EXPECT_NE(names.find("inline constexpr int32_t rmWell = 1;"), std::string::npos);
+    EXPECT_NE(names.find("static constexpr typename Scope::Member hp{&g_GameVariables[0]};"), std::string::npos);
+    EXPECT_NE(names.find("Scope::Member new_{&g_GameVariables[1]};"), std::string::npos) << "a C++ keyword gets a _";
+    EXPECT_NE(names.find("inline constexpr kit::Builtin room_goto{&g_GameBuiltins[0]};"), std::string::npos);
+    EXPECT_NE(names.find("inline constexpr kit::Script instance_create{lum_Script_instance_create};"),
+              std::string::npos);
+
+    std::string table = gamelist::GameCode_Table(list);
+    // The table follows the list's order exactly; built entries name their function,
+    // placeholders the shared empty event or a script that returns 0.
+    size_t global = table.find("{\"lum_GlobalScript_0\", kit::PlaceholderEvent},");
+    size_t script = table.find("{\"lum_Script_scrHit\", nullptr, kit::ScriptEntry<lum_Script_scrHit>},");
+    size_t event = table.find("{\"lum_Object_objBat_Collision_4859914a_2f6a_451c_bb16_857a8b1bf8bf\", "
+                              "lum_Object_objBat_Collision_4859914a_2f6a_451c_bb16_857a8b1bf8bf},");
+    size_t room = table.find("{\"lum_RoomCC_rmWell_1_Create\", kit::PlaceholderEvent},");
+    ASSERT_NE(global, std::string::npos);
+    ASSERT_NE(script, std::string::npos);
+    ASSERT_NE(event, std::string::npos);
+    ASSERT_NE(room, std::string::npos);
+    EXPECT_LT(global, script);
+    EXPECT_LT(script, event);
+    EXPECT_LT(event, room);
+    EXPECT_NE(table.find("kit::Value lum_Script_instance_create(kit::Args) { return 0; }"), std::string::npos);
+    EXPECT_EQ(table.find("kit::Value lum_Script_scrHit(kit::Args) { return 0; }"), std::string::npos)
+        << "a built script is defined by the game, not by the table";
+    EXPECT_NE(table.find("link->functionCount = 9;"), std::string::npos);
+}

@@ -1,0 +1,52 @@
+// qv_gamecode LISTDIR OUTDIR: checks the game's lists and writes GameNames.h and
+// GameTable.cpp into OUTDIR, leaving a file alone when its text is unchanged so that
+// only what changed is compiled again.
+#include "tools/gamelist/GameCode.h"
+#include "tools/gamelist/GameList.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool WriteIfChanged(const std::string& path, const std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        std::stringstream old;
+        old << in.rdbuf();
+        if (old.str() == text) return true;
+    }
+    std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: qv_gamecode LISTDIR OUTDIR\n");
+        return 2;
+    }
+    gamelist::GameList list;
+    std::string errors;
+    if (!gamelist::Read(argv[1], &list, &errors)) {
+        std::fprintf(stderr, "%s", errors.c_str());
+        return 1;
+    }
+    std::string out = argv[2];
+    if (!WriteIfChanged(out + "/GameNames.h", gamelist::GameCode_NamesHeader(list)) ||
+        !WriteIfChanged(out + "/GameTable.cpp", gamelist::GameCode_Table(list))) {
+        std::fprintf(stderr, "qv_gamecode: cannot write into %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}

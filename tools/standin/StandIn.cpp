@@ -1,0 +1,158 @@
+// Builds the stand-in data file from the game's lists and the stand-in description.
+#include "tools/standin/StandIn.h"
+
+#include <map>
+#include <set>
+
+namespace standin {
+
+namespace {
+
+using gamelist::ParseInt;
+
+// The exit instruction: a code entry that the compiled game replaces.
+const std::vector<uint8_t> kExitBytecode = {0x00, 0x00, 0x02, 0x9D};
+
+} // namespace
+
+bool ReadDescription(const std::string& text, Description* out, std::string* errors)
+{
+    *out = Description{};
+    gamelist::FaultLog f(errors, "standin.desc");
+    for (const gamelist::ListLine& line : gamelist::ListLines(text)) {
+        const std::vector<std::string>& w = line.words;
+        const int number = line.number;
+        if (w[0] == "window" && w.size() == 3) {
+            if (!ParseInt(w[1], &out->windowWidth) || !ParseInt(w[2], &out->windowHeight))
+                f.Add(number, "expected: window WIDTH HEIGHT");
+        } else if (w[0] == "room" && w.size() == 4) {
+            RoomLayout room;
+            room.name = w[1];
+            room.line = number;
+            if (!ParseInt(w[2], &room.width) || !ParseInt(w[3], &room.height))
+                f.Add(number, "expected: room NAME WIDTH HEIGHT");
+            out->rooms.push_back(room);
+        } else if (w[0] == "instance" && (w.size() == 4 || w.size() == 5)) {
+            PlacedInstance placed;
+            placed.object = w[1];
+            placed.line = number;
+            bool ok = ParseInt(w[2], &placed.x) && ParseInt(w[3], &placed.y);
+            if (w.size() == 5) ok = ok && w[4].rfind("cc=", 0) == 0 && ParseInt(w[4].substr(3), &placed.creationCode);
+            if (!ok) f.Add(number, "expected: instance OBJECT X Y [cc=N]");
+            else if (out->rooms.empty()) f.Add(number, "an instance before the first room");
+            else out->rooms.back().instances.push_back(placed);
+        } else {
+            f.Add(number, "expected: window W H | room NAME W H | instance OBJECT X Y [cc=N]");
+        }
+    }
+    return f.Count() == 0;
+}
+
+bool Build(const gamelist::GameList& list, const Description& description, datafile::DataFile* out,
+           std::string* errors)
+{
+    using gamelist::CodeKind;
+    gamelist::FaultLog f(errors, "standin.desc");
+    datafile::DataFile df;
+    df.header.formatVersion = 17;
+    df.header.majorVersion = 2;
+    df.header.windowWidth = uint32_t(description.windowWidth);
+    df.header.windowHeight = uint32_t(description.windowHeight);
+    df.header.frameRate = float(kRoomSpeed);
+    df.options.flags |= datafile::kOptNewAudio;
+
+    // Code entries in the list's order: the compiled game's table is the same list.
+    std::map<std::pair<int32_t, int32_t>, int32_t> roomInstanceCode; // {room, n} -> code index
+    std::map<int32_t, int32_t> roomCode;
+    for (size_t i = 0; i < list.code.size(); i++) {
+        const gamelist::CodeEntry& e = list.code[i];
+        datafile::CodeEntry entry;
+        entry.name = e.FunctionName();
+        entry.bytecode = kExitBytecode;
+        df.code.push_back(entry);
+        const uint32_t index = uint32_t(i);
+        switch (e.kind) {
+        case CodeKind::Script: df.scripts.push_back(datafile::Script{e.name, index, std::nullopt}); break;
+        case CodeKind::GlobalScript: df.globalInit.push_back(index); break;
+        case CodeKind::Room: roomCode[e.owner] = int32_t(index); break;
+        case CodeKind::RoomInstance: roomInstanceCode[{e.owner, e.index}] = int32_t(index); break;
+        case CodeKind::Event: break;
+        }
+    }
+
+    for (const gamelist::Object& o : list.objects) {
+        datafile::Object object;
+        object.name = o.name;
+        object.depth = o.depth;
+        object.parent = o.parentIndex;
+        object.persistent = o.persistent;
+        object.solid = o.solid;
+        object.visible = o.visible;
+        df.objects.push_back(object);
+    }
+    for (size_t i = 0; i < list.code.size(); i++) {
+        const gamelist::CodeEntry& e = list.code[i];
+        if (e.kind == CodeKind::Event && e.owner >= 0)
+            df.objects[size_t(e.owner)]->events.push_back({uint32_t(e.eventType), e.eventSubtype, int32_t(i)});
+    }
+
+    std::map<std::string, const RoomLayout*> layouts;
+    for (const RoomLayout& layout : description.rooms) {
+        if (list.RoomIndex(layout.name) < 0) f.Add(layout.line, "room " + layout.name + " is not in rooms.list");
+        else if (!layouts.emplace(layout.name, &layout).second) f.Add(layout.line, "room " + layout.name + " twice");
+    }
+    int32_t nextId = int32_t(df.header.lastInstanceId);
+    std::set<std::pair<int32_t, int32_t>> placedCodes;
+    for (size_t r = 0; r < list.rooms.size(); r++) {
+        auto found = layouts.find(list.rooms[r]);
+        if (found == layouts.end()) {
+            f.Add(0, "room " + list.rooms[r] + " has no layout");
+            continue;
+        }
+        const RoomLayout& layout = *found->second;
+        datafile::Room room;
+        room.name = layout.name;
+        room.width = layout.width;
+        room.height = layout.height;
+        room.speed = kRoomSpeed;
+        room.viewsEnabled = true;
+        auto code = roomCode.find(int32_t(r));
+        room.creationCode = code == roomCode.end() ? -1 : code->second;
+        datafile::RoomView view;
+        view.visible = true;
+        view.viewW = kViewWidth;
+        view.viewH = kViewHeight;
+        view.portW = description.windowWidth;
+        view.portH = description.windowHeight;
+        room.views.push_back(view);
+        for (const PlacedInstance& placed : layout.instances) {
+            datafile::RoomInstance instance;
+            instance.object = list.ObjectIndex(placed.object);
+            if (instance.object < 0) f.Add(placed.line, "object " + placed.object + " is not in objects.list");
+            instance.x = placed.x;
+            instance.y = placed.y;
+            instance.id = ++nextId;
+            if (placed.creationCode >= 0) {
+                auto cc = roomInstanceCode.find({int32_t(r), placed.creationCode});
+                std::string code = "roomcc " + layout.name + " " + std::to_string(placed.creationCode);
+                if (cc == roomInstanceCode.end()) f.Add(placed.line, "code.list has no " + code);
+                else if (!placedCodes.insert(cc->first).second) f.Add(placed.line, code + " is placed twice");
+                else instance.creationCode = cc->second;
+            }
+            room.instances.push_back(instance);
+        }
+        df.rooms.push_back(room);
+        df.header.roomOrder.push_back(uint32_t(r));
+    }
+    for (const auto& [key, index] : roomInstanceCode)
+        if (!placedCodes.count(key))
+            f.Add(0, "no instance carries roomcc " + list.rooms[size_t(key.first)] + " " + std::to_string(key.second));
+    df.header.lastInstanceId = uint32_t(nextId);
+
+    df.chunkOrder = datafile::DataFile::DefaultChunkOrder();
+    df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+    *out = std::move(df);
+    return f.Count() == 0;
+}
+
+} // namespace standin

@@ -1,0 +1,50 @@
+// The stand-in game data file: what the game's lists (game/list) and the stand-in's
+// own description (rooms and their placed instances, the window) become, written by
+// the data-file writer in the real layouts. The code entries, scripts, global scripts,
+// object events and room codes all come from the same code list as the compiled
+// game's table, so the two always link.
+#pragma once
+
+#include "tools/datafile/DataFile.h"
+#include "tools/gamelist/GameList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct PlacedInstance {
+    std::string object;
+    int32_t x = 0, y = 0;
+    int32_t creationCode = -1; // the room's instance creation code n, or -1
+    int line = 0;
+};
+
+struct RoomLayout {
+    std::string name;
+    int32_t width = 160, height = 284;
+    std::vector<PlacedInstance> instances;
+    int line = 0;
+};
+
+struct Description {
+    int32_t windowWidth = 760, windowHeight = 568;
+    std::vector<RoomLayout> rooms;
+};
+
+// Reads standin.desc; false with one line per fault in `errors`.
+bool ReadDescription(const std::string& text, Description* out, std::string* errors);
+
+// The stand-in for the lists and the description; false with one line per fault (a
+// room or object the lists do not have, an instance creation code without its
+// instance) in `errors`.
+bool Build(const gamelist::GameList& list, const Description& description, datafile::DataFile* out,
+           std::string* errors);
+
+// Every room: speed 60 and view 0 showing 160 x 284 room pixels.
+constexpr int32_t kRoomSpeed = 60;
+constexpr int32_t kViewWidth = 160;
+constexpr int32_t kViewHeight = 284;
+
+} // namespace standin

@@ -1,0 +1,41 @@
+// qv_standin LISTDIR DESCRIPTION OUT: writes the stand-in game data file for the game's
+// lists and the stand-in description.
+#include "tools/standin/StandIn.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: qv_standin LISTDIR DESCRIPTION OUT\n");
+        return 2;
+    }
+    std::string errors;
+    gamelist::GameList list;
+    if (!gamelist::Read(argv[1], &list, &errors)) {
+        std::fprintf(stderr, "%s", errors.c_str());
+        return 1;
+    }
+    std::ifstream in(argv[2], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "qv_standin: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    standin::Description description;
+    datafile::DataFile df;
+    if (!standin::ReadDescription(text.str(), &description, &errors) ||
+        !standin::Build(list, description, &df, &errors)) {
+        std::fprintf(stderr, "%s", errors.c_str());
+        return 1;
+    }
+    if (!df.WriteToFile(argv[3])) {
+        std::fprintf(stderr, "qv_standin: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
