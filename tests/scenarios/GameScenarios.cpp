@@ -11,11 +11,13 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/RoomTable.h"
+#include "Files/Sound/Audio_Main.h"
 #include "game/Game.h"
 #include "game/kit/Kit.h"
 #include "support/GameHarness.h"
 #include "tools/datafile/DataFile.h"
 #include "tools/gamelist/GameList.h"
+#include "tools/standin/StandIn.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +154,10 @@ void StandInLinks()
     Expect(Room_GetCount() == int32_t(list.rooms.size()), "one room per entry of rooms.list");
     for (size_t i = 0; i < list.rooms.size(); i++)
         Expect(list.rooms[i] == Room_GetName(int32_t(i)), "room " + std::to_string(i) + " is " + list.rooms[i]);
+
+    Expect(Audio_SoundExists(1) && Audio_SoundExists(standin::kLastSound) && !Audio_SoundExists(standin::kLastSound + 1),
+           "every sound index the game names is in the file");
+    Expect(Audio_PlaySound(193, 100, 1) > g_VoiceIdBase, "the surface music plays");
 
     Expect(harness.Step(60), "the stand-in runs 60 frames");
     Expect(harness.Room() == 0, "and stays in the start-up room while its code is placeholders");

@@ -1,6 +1,8 @@
 // Builds the stand-in data file from the game's lists and the stand-in description.
 #include "tools/standin/StandIn.h"
 
+#include "tools/datafile/WaveImage.h"
+
 #include <map>
 #include <set>
 
@@ -12,6 +14,22 @@ using gamelist::ParseInt;
 
 // The exit instruction: a code entry that the compiled game replaces.
 const std::vector<uint8_t> kExitBytecode = {0x00, 0x00, 0x02, 0x9D};
+
+// Every sound the game plays is a short silent WAVE in the default group, so that each
+// index the game names is a sound that plays and ends.
+void AddSoundPlaceholders(datafile::DataFile* df)
+{
+    const std::vector<uint8_t> silence =
+        datafile::WaveImage::Pcm16(1, 44100, std::vector<int16_t>(441, 0)).Write(); // 10 ms
+    for (int32_t i = 0; i <= kLastSound; i++) {
+        datafile::Sound sound;
+        sound.name = "snd" + std::to_string(i);
+        sound.audoIndex = uint32_t(i);
+        df->sounds.push_back(sound);
+        df->audioData.push_back(silence);
+    }
+    for (int32_t i = 0; i <= kLastAudioGroup; i++) df->audioGroups.push_back("audiogroup" + std::to_string(i));
+}
 
 } // namespace
 
@@ -150,8 +168,12 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
             f.Add(0, "no instance carries roomcc " + list.rooms[size_t(key.first)] + " " + std::to_string(key.second));
     df.header.lastInstanceId = uint32_t(nextId);
 
+    AddSoundPlaceholders(&df);
+
     df.chunkOrder = datafile::DataFile::DefaultChunkOrder();
     df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, {"SOND", "AGRP"});
+    df.chunkOrder.push_back("AUDO");
     *out = std::move(df);
     return f.Count() == 0;
 }

@@ -46,5 +46,8 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
 constexpr int32_t kRoomSpeed = 60;
 constexpr int32_t kViewWidth = 160;
 constexpr int32_t kViewHeight = 284;
+// Sound slots 0 to kLastSound and audio groups 0 to kLastAudioGroup: the indexes the game uses.
+constexpr int32_t kLastSound = 360;
+constexpr int32_t kLastAudioGroup = 3;
 
 } // namespace standin
