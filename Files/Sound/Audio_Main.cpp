@@ -347,7 +347,7 @@ void Audio_Quit()
 void Audio_PostSystemStatus()
 {
     int32_t map = DS_MapCreateWithEntries(2, "event_type", 0.0, "audio_system_status", "status", 0.0, "available");
-    Async_PostEvent(map, EV_SYSTEM_EVENT);
+    Async_PostEvent(map, ASYNC_EVENT_SYSTEM);
 }
 
 // ---- lookups ----

@@ -30,7 +30,6 @@ void Audio_SetChannelCount(int32_t count);
 void Audio_Quit();
 // Posts the "audio_system_status" event once the run has started.
 void Audio_PostSystemStatus();
-constexpr int32_t EV_SYSTEM_EVENT = 75;
 
 // ---- lookups ----
 
