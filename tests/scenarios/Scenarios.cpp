@@ -12,7 +12,7 @@
 #include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
-#include "Host/Gpu/Gpu.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
 #include "Host/Window/Window.h"
 #include "Win32/Entry.h"
@@ -50,7 +50,13 @@ void A_GameStart(CInstance* self, CInstance*)
     Log("GameStart", self);
     g_runs++;
 }
-void A_RoomStart(CInstance* self, CInstance*) { Log("RoomStart", self); }
+void A_RoomStart(CInstance* self, CInstance*)
+{
+    Log("RoomStart", self);
+    // The first present shows the window, and its activation clears the input: the
+    // window is shown before any input is injected.
+    if (g_scenario.rfind("input_", 0) == 0) Host::Window_Host()->Show(true);
+}
 void InjectInputFor(int32_t step);
 
 void A_BeginStep(CInstance* self, CInstance*)
@@ -83,8 +89,7 @@ void A_Draw(CInstance* self, CInstance*) { Log("Draw", self); }
 void A_DrawGUI(CInstance* self, CInstance*) { Log("DrawGUI", self); }
 void A_RoomEnd(CInstance* self, CInstance*)
 {
-    Host::IGpu* gpu = Host::Gpu_Host();
-    Log("RoomEnd presented=" + std::to_string(gpu ? gpu->PresentedFrames() : 0), self);
+    Log("RoomEnd presented=" + std::to_string(GR_D3D_PresentedFrames()), self);
 }
 void A_GameEnd(CInstance* self, CInstance*) { Log("GameEnd", self); }
 void A_SaveLoad(CInstance* self, CInstance*)
