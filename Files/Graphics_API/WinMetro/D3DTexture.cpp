@@ -465,12 +465,13 @@ void D3DTexture_BindStage(int32_t stage, CD3DTexture* texture, bool force)
     if (!force) {
         if (texture == g_stages[stage]) return;
         const TargetLevel& level = g_levels[g_level];
-        if (texture && texture == level.depth) {
-            DebugConsole->Output("Trying to set texture that is also bound as depth buffer - bailing...\n");
-            return;
-        }
+        // A surface is its level's depth source as well: it is named as a surface.
         if (texture && IsTarget(texture, level)) {
             DebugConsole->Output("Trying to set texture that is also bound as surface - bailing...\n");
+            return;
+        }
+        if (texture && texture == level.depth) {
+            DebugConsole->Output("Trying to set texture that is also bound as depth buffer - bailing...\n");
             return;
         }
     }

@@ -355,6 +355,10 @@ void GR_D3D_RecoverDevice()
     MakeDeviceObjects();
     d.lostReported = false;
     d.ready = d.swapChain;
+    // The new device holds no viewport and no targets yet.
+    const GraphicsState& g = g_GraphicsState;
+    D3D_SetViewport(g.viewportX, g.viewportY, g.viewportWidth, g.viewportHeight);
+    D3DTarget_Bind();
 }
 
 bool GR_D3D_DeviceReady() { return g_display.ready; }

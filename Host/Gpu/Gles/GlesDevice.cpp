@@ -202,7 +202,7 @@ bool GlesGpu::CheckLoss()
 int32_t GlesGpu::GetDeviceRemovedReason()
 {
     if (!m_device) return GPU_ERROR_DEVICE_REMOVED;
-    return CheckLoss() ? GPU_ERROR_DEVICE_REMOVED : GPU_OK;
+    return CheckLoss() ? m_lostReason : GPU_OK;
 }
 
 void GlesGpu::InjectDeviceLoss()
