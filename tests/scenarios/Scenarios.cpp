@@ -12,6 +12,9 @@
 #include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
+#include "Files/Graphics/Image.h"
+#include "Files/Graphics/VertexBuilder.h"
+#include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
 #include "Host/Window/Window.h"
@@ -20,7 +23,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -85,7 +91,20 @@ void A_Step(CInstance* self, CInstance*)
     }
 }
 void A_EndStep(CInstance* self, CInstance*) { Log("EndStep", self); }
-void A_Draw(CInstance* self, CInstance*) { Log("Draw", self); }
+void A_Draw(CInstance* self, CInstance*)
+{
+    Log("Draw", self);
+    if (g_scenario != "screenshot") return;
+    // A red rectangle from (10, 20) to (50, 40).
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    const uint32_t red = 0xFF0000FF;
+    const Vertex v[6] = {{10, 20, 0, red}, {50, 20, 0, red}, {10, 40, 0, red},
+                         {10, 40, 0, red}, {50, 20, 0, red}, {50, 40, 0, red}};
+    std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR, 6), v, sizeof v);
+}
 void A_DrawGUI(CInstance* self, CInstance*) { Log("DrawGUI", self); }
 void A_RoomEnd(CInstance* self, CInstance*)
 {
@@ -485,6 +504,29 @@ int main(int argc, char** argv)
                    g_log[step + 2] == "EndStep 100001",
                "the posted event reaches the instance in the step's asynchronous pass, after Step");
         Expect(Count("SaveLoad status=7 100001") == 1, "once");
+        Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "screenshot") {
+        const std::string shot = (folder / "shot.png").string();
+        setenv("QUORVANE_SCREENSHOT", shot.c_str(), 1);
+        int code = Run(data, {}, 2);
+        std::ifstream in(shot, std::ios::binary);
+        std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int32_t width = 0, height = 0;
+        const uint8_t* pixels = Image_DecodePng(png.data(), uint32_t(png.size()), &width, &height, false);
+        Expect(pixels && width == 800 && height == 480, "the last frame is written at the window's size");
+        auto pixel = [&](int x, int y) {
+            const uint8_t* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            return std::vector<int>{p[0], p[1], p[2], p[3]};
+        };
+        if (pixels) {
+            Expect(pixel(30, 30) == std::vector<int>{255, 0, 0, 255}, "the rectangle is red");
+            Expect(pixel(10, 20) == std::vector<int>{255, 0, 0, 255} && pixel(49, 39) == std::vector<int>{255, 0, 0, 255},
+                   "from its first to its last pixel");
+            Expect(pixel(5, 5) == std::vector<int>{0, 0, 0, 255} && pixel(50, 30) == std::vector<int>{0, 0, 0, 255} &&
+                       pixel(30, 40) == std::vector<int>{0, 0, 0, 255},
+                   "and the rest is opaque black");
+        }
+        Image_FreePngDecoder();
         Expect(code == 0, "exit code 0");
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);
