@@ -62,7 +62,6 @@ void Run_RequestRestart();
 
 // Each may be null: the pass then does nothing.
 struct RunHooks {
-    void (*audioTick)() = nullptr;            // legacy sound and the mixer
     void (*collectorTick)() = nullptr;        // the collector's per-step work
     void (*deferredSaveLoad)() = nullptr;     // whole-game save or load requested by a buffer operation
     bool (*freezeWhileInactive)() = nullptr;  // true: the step stops here this frame
@@ -79,6 +78,5 @@ struct RunHooks {
     void (*scrollBackgrounds)() = nullptr;
     bool (*runExtensionsInit)() = nullptr;  // false stops the run's start
     bool (*runExtensionsFinal)() = nullptr;
-    void (*stopAllAudio)() = nullptr;
 };
 extern RunHooks g_RunHooks;

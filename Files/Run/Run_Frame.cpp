@@ -21,6 +21,7 @@
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Runner.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
 
@@ -118,7 +119,7 @@ int32_t Run_Frame()
     FrameRate rate = Run_WaitForFrame(&g_FrameClock.syncInterval);
     if (!g_RunFlag) return 60;
     Run_CountFrame();
-    if (!g_NoAudio) Call(g_RunHooks.audioTick);
+    Sound_Tick();
 
     if (g_DisplayResetCountdown > 1) {
         GR_D3D_ApplyPendingWindowSize();

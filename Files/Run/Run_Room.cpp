@@ -20,6 +20,7 @@
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 
@@ -320,7 +321,7 @@ void Run_EndGame()
     g_CurrentRoomIndex = -1;
     g_GPUState.Reset();
     if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
-    if (g_RunHooks.stopAllAudio) g_RunHooks.stopAllAudio();
+    Audio_StopAll(true);
 }
 
 void Run_LoadPendingGame()

@@ -15,6 +15,8 @@
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
@@ -210,8 +212,10 @@ bool PrepareGame_RunSteps()
     if (!Step("Object_Prepare() \n", h.objectPrepare, "Failed to compile the actions in the objects.")) return false;
     StartupConsole->Output("Room_Prepare() \n");
     if (h.roomPrepare) h.roomPrepare();
-    if (!Step("Sound_Prepare() \n", h.soundPrepare, "Failed to prepare the sounds.")) return false;
-    if (h.audioPrepareDefaultGroup) h.audioPrepareDefaultGroup();
+    StartupConsole->Output("Sound_Prepare() \n");
+    Sound_InitHardware();
+    if (!Step("", Sound_Prepare, "Failed to prepare the sounds.")) return false;
+    Audio_PrepareDefaultGroup();
     StartupConsole->Output("InitGraphics() \n");
     StartupConsole->Output("Finished PrepareGame() \n");
     return true;
@@ -230,7 +234,7 @@ bool PrepareGame()
     if (!PrepareGame_RunSteps()) return false;
     StartupConsole->Output("Run_Start\n");
     if (g_LoadGameHooks.runStart) g_LoadGameHooks.runStart();
-    if (g_LoadGameHooks.reportAudioStatus) g_LoadGameHooks.reportAudioStatus();
+    Audio_PostSystemStatus();
     return true;
 }
 

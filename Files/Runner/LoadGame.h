@@ -52,11 +52,8 @@ struct LoadGameHooks {
     bool (*timelinePrepare)() = nullptr;
     bool (*objectPrepare)() = nullptr;
     void (*roomPrepare)() = nullptr;
-    bool (*soundPrepare)() = nullptr;
-    void (*audioPrepareDefaultGroup)() = nullptr;
-    // Run_Start, then the audio system's status reported to the game.
+    // Run_Start; the audio system's status is reported to the game after it.
     void (*runStart)() = nullptr;
-    void (*reportAudioStatus)() = nullptr;
 };
 extern LoadGameHooks g_LoadGameHooks;
 

@@ -36,6 +36,9 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Function_Sound.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
@@ -97,6 +100,7 @@ void InstallRunHooks()
     Object_RegisterChunkReader();
     Room_RegisterChunkReader();
     Texture_RegisterChunkReaders();
+    Audio_RegisterChunkReaders();
     Room_InstallInstanceHooks();
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
@@ -201,7 +205,7 @@ void InitLUMFunctions()
         {"Particle..", nullptr},
         {"Misc..", nullptr},
         {"DS..", Function_RegisterDS},
-        {"Sound..", nullptr},
+        {"Sound..", Function_RegisterSound},
         {"Physics..", nullptr},
         {"Gamepad..", nullptr},
         {"Buffers..", Function_RegisterBuffers},
@@ -318,7 +322,11 @@ void Runner_StartUp()
     }
 }
 
-void Runner_EndServices() { IO_End(); }
+void Runner_EndServices()
+{
+    IO_End();
+    Sound_End();
+}
 
 void Runner_Shutdown()
 {

@@ -36,5 +36,8 @@ void WriteTexturePageChunk(const DataFile& df, ChunkBuilder& b);
 void WriteTextureChunk(const DataFile& df, ChunkBuilder& b);
 void WriteEmbeddedImageChunk(const DataFile& df, ChunkBuilder& b);
 void WriteTextureGroupChunk(const DataFile& df, ChunkBuilder& b);
+void WriteSoundChunk(const DataFile& df, ChunkBuilder& b);
+void WriteAudioGroupChunk(const DataFile& df, ChunkBuilder& b);
+void WriteAudioDataChunk(const DataFile& df, ChunkBuilder& b);
 
 } // namespace datafile

@@ -299,6 +299,22 @@ struct TextureGroup {
 std::vector<uint8_t> PngImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
 // A "RAW " image: 16-byte header (kind 1 for 16-bit pixels, 0 for 32-bit), then the pixels.
 std::vector<uint8_t> RawImage(uint32_t width, uint32_t height, bool sixteenBit, const std::vector<uint8_t>& pixels);
+// SOND: one entry of nine words per sound slot. Kinds: 100 streamed Ogg file, 101 WAVE
+// in memory, 102 Ogg decoded while playing, 103 Ogg decoded when prepared.
+struct Sound {
+    std::string name;
+    int32_t kind = 101;
+    std::string type = ".wav";
+    std::optional<std::string> fileName; // none: offset 0
+    uint32_t effects = 0;
+    float gain = 1.0f;
+    float pan = 0.0f;
+    int32_t group = 0;
+    uint32_t audoIndex = 0;
+};
+
+// AUDO entries: the bytes of a WAVE or Ogg Vorbis image; an empty slot is offset 0.
+using AudioData = std::vector<std::optional<std::vector<uint8_t>>>;
 
 // The debug-information file (".zbdebug") that goes beside a data file.
 struct DebugInfo {
@@ -377,6 +393,9 @@ struct DataFile {
     std::vector<TextureGroup> textureGroups;          // TGIN
     std::vector<uint32_t> globalInit;           // GLOB
     std::vector<uint32_t> gameEnd;              // GMEN
+    std::vector<std::optional<Sound>> sounds;   // SOND, written when chunkOrder names it
+    std::vector<std::string> audioGroups;       // AGRP, likewise
+    AudioData audioData;                        // AUDO, likewise
     DebugInfo debugInfo;
 
     std::vector<std::string> chunkOrder = DefaultChunkOrder();
@@ -400,6 +419,11 @@ struct DataFile {
 
     bool IsFormat15() const { return header.formatVersion >= 15; }
 };
+
+// An audio-group file: an 8-byte header, then AUDO with that group's entries, whose
+// offsets count from the file's first byte. Its name is AudioGroupFileName(group).
+std::vector<uint8_t> WriteAudioGroupFile(const AudioData& entries);
+std::string AudioGroupFileName(int group);
 
 // The data path with its extension replaced by ".zbdebug".
 std::string DebugInfoPathFor(const std::string& dataPath);

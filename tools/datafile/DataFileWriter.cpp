@@ -23,7 +23,8 @@ const WriterEntry kWriters[] = {
     {"GMEN", WriteGameEndChunk},    {"OBJT", WriteObjectChunk},     {"CODE", WriteCodeChunk},
     {"VARI", WriteVariableChunk},   {"FUNC", WriteFunctionChunk},   {"STRG", WriteStringChunk},
     {"ROOM", WriteRoomChunk},       {"TPAG", WriteTexturePageChunk}, {"TXTR", WriteTextureChunk},
-    {"EMBI", WriteEmbeddedImageChunk}, {"TGIN", WriteTextureGroupChunk},
+    {"EMBI", WriteEmbeddedImageChunk}, {"TGIN", WriteTextureGroupChunk}, {"SOND", WriteSoundChunk},
+    {"AGRP", WriteAudioGroupChunk},   {"AUDO", WriteAudioDataChunk},
 };
 
 void PutTag(std::vector<uint8_t>& out, const std::string& tag)

@@ -17,7 +17,8 @@ int Usage()
                  "       qv_datafile broken KIND OUT\n"
                  "       qv_datafile kinds\n"
                  "       qv_datafile corpus DIR\n"
-                 "       qv_datafile wave-corpus DIR\n");
+                 "       qv_datafile wave-corpus DIR\n"
+                 "       qv_datafile audio-corpus DIR\n");
     return 2;
 }
 
@@ -165,6 +166,61 @@ int WaveCorpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// An audio chunk seed: the prefix, the chunk body's offset, then the whole file.
+std::vector<uint8_t> ChunkSeed(const datafile::DataFile& df, const std::string& tag, std::vector<uint8_t> prefix = {})
+{
+    datafile::Written w = df.Write();
+    const datafile::ChunkPlace* place = w.layout.Find(tag);
+    uint32_t offset = place ? uint32_t(place->bodyOffset) : 0;
+    for (int i = 0; i < 4; ++i)
+        prefix.push_back(uint8_t(offset >> (8 * i)));
+    prefix.insert(prefix.end(), w.bytes.begin(), w.bytes.end());
+    return prefix;
+}
+
+// The seeds of fuzz/corpus/{sond,agrp,audo}_fuzz under DIR: whole and damaged chunks.
+int AudioCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::DataFile df;
+    datafile::Sound shot;
+    shot.name = "sndShot";
+    shot.fileName = "sndShot.wav";
+    shot.gain = 0.5f;
+    datafile::Sound music = shot;
+    music.name = "musTitle";
+    music.kind = 100;
+    music.fileName.reset();
+    music.group = 1;
+    music.audoIndex = 5;
+    df.sounds = {shot, std::nullopt, music};
+    df.audioGroups = {"audiogroup_default", "agMusic"};
+    df.audioData = {datafile::WaveImage::Pcm16(1, 22050, {0, 1000, -1000, 32767}).Write(), std::nullopt,
+                    std::vector<uint8_t>{'O', 'g', 'g', 'S', 0}};
+    df.chunkOrder = {"SOND", "AGRP", "AUDO", "STRG"};
+
+    auto damaged = [&df](const std::string& tag, uint32_t offset, uint32_t value) {
+        datafile::DataFile d = df;
+        d.damage.patches.push_back({tag, offset, value});
+        return d;
+    };
+    bool ok = true;
+    auto save = [&](const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+        ok = SaveBytes(bytes, dir + "/" + target + "/" + name) && ok;
+    };
+    save("sond_fuzz", "whole", ChunkSeed(df, "SOND"));
+    save("sond_fuzz", "entry_outside", ChunkSeed(damaged("SOND", 4, 0x7FFFFFF0u), "SOND"));
+    save("sond_fuzz", "count_too_big", ChunkSeed(damaged("SOND", 0, 1000), "SOND"));
+    save("agrp_fuzz", "whole", ChunkSeed(df, "AGRP"));
+    save("agrp_fuzz", "name_outside", ChunkSeed(damaged("AGRP", 4, 0xFFFFFFF0u), "AGRP"));
+    save("audo_fuzz", "whole_waves", ChunkSeed(df, "AUDO", {0x00}));
+    save("audo_fuzz", "whole_decoded", ChunkSeed(df, "AUDO", {0x05}));
+    save("audo_fuzz", "length_outside", ChunkSeed(damaged("AUDO", 16, 0x7FFFFFFFu), "AUDO", {0x00}));
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,6 +236,8 @@ int main(int argc, char** argv)
         return Corpus(argc, argv);
     if (command == "wave-corpus")
         return WaveCorpus(argc, argv);
+    if (command == "audio-corpus")
+        return AudioCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

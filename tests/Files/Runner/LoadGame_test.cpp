@@ -6,6 +6,10 @@
 #include "Files/Option/Options.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Script/Script.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Networking/HttpRequest.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound_Main.h"
 #include "tests/Files/Runner/GameFileFixture.h"
 
 #include <cstdlib>
@@ -31,6 +35,8 @@ protected:
     }
     void TearDown() override
     {
+        // PrepareGame opened the mixer's default context.
+        Sound_End();
         GameFileTest::TearDown();
         RunnerLoadGame_SetDataFilePath(nullptr);
         fs::remove_all(folder);
@@ -161,13 +167,12 @@ TEST_F(LoadGameTest, PrepareStepsRunInTheirOrder)
     g_LoadGameHooks.timelinePrepare = [] { steps.push_back("timelines"); return true; };
     g_LoadGameHooks.objectPrepare = [] { steps.push_back("objects"); return true; };
     g_LoadGameHooks.roomPrepare = [] { steps.push_back("rooms"); };
-    g_LoadGameHooks.soundPrepare = [] { steps.push_back("sounds"); return true; };
-    g_LoadGameHooks.audioPrepareDefaultGroup = [] { steps.push_back("audio group"); };
     g_LoadGameHooks.runStart = [] { steps.push_back("run"); };
-    g_LoadGameHooks.reportAudioStatus = [] { steps.push_back("audio status"); };
     EXPECT_TRUE(PrepareGame());
     EXPECT_EQ(steps, (std::vector<std::string>{"init sounds", "init rooms", "cameras", "extensions", "timelines",
-                                               "objects", "rooms", "sounds", "audio group", "run", "audio status"}));
+                                               "objects", "rooms", "run"}));
+    EXPECT_NE(HTTP_FirstRequest(), nullptr) << "the audio system's status is posted last";
+    HTTP_FreeRequests();
 }
 
 TEST_F(LoadGameTest, DamagedDebugInformationIsNotUsed)
