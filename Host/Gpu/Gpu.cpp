@@ -8,6 +8,13 @@
 
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's drivers and LLVM, loaded by EGL, take dynamic TLS blocks whose bounds the
+// sanitizer guesses from the bytes before them; a wrong guess crashes the leak check.
+// Those blocks stay reachable through the thread's own TLS, so nothing goes unscanned.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace Host {
 
 namespace {
