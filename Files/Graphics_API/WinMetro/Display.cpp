@@ -334,6 +334,7 @@ void GR_D3D_Shutdown()
     GR_D3D_Device->Flush();
     if (g_GraphicsHooks.surfaceFreeAll) g_GraphicsHooks.surfaceFreeAll();
     GR_D3D_Device->ReleaseDevice();
+    GR_D3D_Device = nullptr;
     d.ready = false;
     d.inFrame = false;
     d.window = nullptr;
