@@ -51,13 +51,15 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(GR_D3D_Init(nullptr, kSide, kSide, 0));
-        ASSERT_STREQ(Host::Gpu_Host()->Name(), "gles") << "GL ES through EGL did not start";
+        m_started = GR_D3D_Init(nullptr, kSide, kSide, 0);
+        if (!m_started || std::strcmp(Host::Gpu_Host()->Name(), "gles") != 0)
+            GTEST_SKIP() << "GL ES through EGL's surfaceless platform is not available (scripts/setup installs Mesa's)";
         ASSERT_TRUE(Graphics_StartFrame());
     }
 
     void TearDown() override
     {
+        if (!m_started) return;
         Graphics_EndFrame(false);
         VertexFormat_FreeAll();
         Texture_FreeAll();
@@ -130,4 +132,7 @@ protected:
         D3DTarget_Set(0, surface);
         return surface;
     }
+
+private:
+    bool m_started = false;
 };

@@ -16,6 +16,7 @@
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
+#include "Host/Gpu/Gpu.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
 #include "Host/Window/Window.h"
 #include "Win32/Entry.h"
@@ -345,6 +346,9 @@ void DumpLog()
     for (const std::string& line : g_log) std::fprintf(stderr, "  %s\n", line.c_str());
 }
 
+// CTest's code for a scenario that cannot run on this machine.
+constexpr int kSkipped = 77;
+
 int Finish()
 {
     if (g_failures) DumpLog();
@@ -509,6 +513,13 @@ int main(int argc, char** argv)
         const std::string shot = (folder / "shot.png").string();
         setenv("QUORVANE_SCREENSHOT", shot.c_str(), 1);
         int code = Run(data, {}, 2);
+        const Host::IGpu* gpu = Host::Gpu_Host();
+        if (!gpu || std::strcmp(gpu->Name(), "gles") != 0) {
+            std::printf("SKIPPED: GL ES through EGL's surfaceless platform is not available\n");
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+            return kSkipped;
+        }
         std::ifstream in(shot, std::ios::binary);
         std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         int32_t width = 0, height = 0;
