@@ -3,6 +3,7 @@
 // several targets, multisampling and the present's copy. Interior pixels only.
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "tests/gpu/GpuFixture.h"
+#include "tests/support/CapturedConsole.h"
 
 #include <bit>
 
@@ -31,6 +32,35 @@ TEST_F(Pixels, AClearAndAVertexColourTriangle)
     std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR, 3), shaded, sizeof shaded);
     Graphics_FlushBatch();
     EXPECT_TRUE(Near(ScreenPixel(8, 0), {68, 0, 0, 255}, 1)); // x 8.5 of 32
+}
+
+TEST_F(Pixels, AUserFormatWithoutTheShadersInputsIsRefused)
+{
+    struct Vertex {
+        float x, y, z;
+        uint32_t colourOrNormal;
+    };
+    const Vertex v[3] = {{0, 0, 0, Colour(255, 0, 0)}, {16, 0, 0, Colour(255, 0, 0)}, {0, 16, 0, Colour(255, 0, 0)}};
+    auto draw = [&](int32_t usage, int32_t type) {
+        auto* format = new CVertexFormat();
+        format->AddElement(VERTEX_TYPE_FLOAT3, VERTEX_USAGE_POSITION, 1);
+        format->AddElement(type, usage, 2);
+        const uint32_t id = VertexFormat_AddToTable(format);
+        std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, id, 3), v, sizeof v);
+        Graphics_FlushBatch();
+    };
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    CapturedConsole log(DebugConsole);
+    const char refused[] = "Draw failed due to invalid input layout\n";
+    draw(VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR);
+    EXPECT_TRUE(Near(ScreenPixel(2, 2), {255, 0, 0, 255}, 0)) << "position and colour draw";
+    EXPECT_EQ(log.text.find(refused), std::string::npos);
+
+    // The colour shaders read a colour that a position-and-normal vertex does not have.
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    draw(VERTEX_USAGE_NORMAL, VERTEX_TYPE_FLOAT1);
+    EXPECT_TRUE(Near(ScreenPixel(2, 2), {0, 0, 0, 255}, 0)) << "nothing drawn";
+    EXPECT_NE(log.text.find(refused), std::string::npos);
 }
 
 TEST_F(Pixels, BlendModesOverAKnownBackground)
