@@ -3,41 +3,19 @@
 #include "Files/Run/Run_Timing.h"
 #include "Files/Debug/Console.h"
 #include "tests/gpu/GpuFixture.h"
+#include "tests/support/CapturedConsole.h"
 
-#include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-class Lines : public tagIConsole {
-public:
-    Lines() : m_saved(DebugConsole) { DebugConsole = this; }
-    ~Lines() override { DebugConsole = m_saved; }
-    void VOutput(const char* format, va_list args) override
-    {
-        char text[1024];
-        std::vsnprintf(text, sizeof text, format, args);
-        lines.push_back(text);
-    }
-    int Count(const std::string& part) const
-    {
-        return int(std::count_if(lines.begin(), lines.end(),
-                                 [&](const std::string& line) { return line.find(part) != std::string::npos; }));
-    }
-    std::vector<std::string> lines;
-
-private:
-    tagIConsole* m_saved;
-};
-
 using Device = GpuTest;
 
 TEST_F(Device, WithoutAnOutputToWaitOnThePacingFallsBackOnce)
 {
-    Lines log;
+    CapturedConsole log(DebugConsole);
     g_FrameClock.syncInterval = 1;
     for (int frame = 0; frame < 3; frame++) {
         ASSERT_TRUE(Graphics_EndFrame(true));
@@ -57,7 +35,7 @@ TEST_F(Device, ALostDeviceIsMadeAgainAndDrawsAgain)
     ASSERT_TRUE(Graphics_EndFrame(true));
 
     Host::Gpu_Host()->InjectDeviceLoss();
-    Lines log;
+    CapturedConsole log(DebugConsole);
     ASSERT_TRUE(Graphics_StartFrame());
     CD3DTexture* another = MakeTexture(1, 1, {Colour(0, 0, 255)});
     EXPECT_TRUE(Near(Pixel(another, 0, 0), {-1, -1, -1, -1}, 0)); // the lost device makes nothing

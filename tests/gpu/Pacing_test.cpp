@@ -8,12 +8,11 @@
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/Run/Run_Timing.h"
 #include "Host/Gpu/Null/NullGpu.h"
+#include "tests/support/CapturedConsole.h"
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,18 +37,6 @@ private:
     FakeClock& m_clock;
 };
 
-class Lines : public tagIConsole {
-public:
-    void VOutput(const char* format, va_list args) override
-    {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        lines.push_back(text);
-    }
-    int Count(const char* line) const { return int(std::count(lines.begin(), lines.end(), std::string(line))); }
-    std::vector<std::string> lines;
-};
-
 const char kSlowLine[] = "Vsync wait times out of bounds - reverting to sleep based timing\n";
 
 class Pacing : public ::testing::Test {
@@ -58,8 +45,6 @@ protected:
     {
         Host::Gpu_SetHost(&gpu);
         Clock_Init();
-        saved = DebugConsole;
-        DebugConsole = &log;
         ASSERT_TRUE(GR_D3D_Init(nullptr, 16, 16, DISPLAY_VSYNC));
         g_FrameClock.frameRate = 60;
         g_FrameClock.syncInterval = 1;
@@ -70,15 +55,13 @@ protected:
         g_GraphicsState = GraphicsState();
         g_GPUState.Reset();
         g_FrameClock = FrameClock();
-        DebugConsole = saved;
         Host::Gpu_SetHost(nullptr);
     }
 
     FakeClock clock;
     FakeClockScope scope{clock};
     BlankGpu gpu{clock};
-    Lines log;
-    tagIConsole* saved = nullptr;
+    CapturedConsole log{DebugConsole};
 };
 
 TEST_F(Pacing, AFrameSleepsUntilNinetenthsOfARefreshBeforeItsSlotThenWaitsForTheBlank)

@@ -5,10 +5,9 @@
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/TextureFromBitmap.h"
 #include "tests/gpu/GpuFixture.h"
+#include "tests/support/CapturedConsole.h"
 #include "tests/support/ImageEncoders.h"
 
-#include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,23 +15,6 @@
 namespace {
 
 using Textures = GpuTest;
-
-class LineCatcher : public tagIConsole {
-public:
-    LineCatcher() : m_saved(DebugConsole) { DebugConsole = this; }
-    ~LineCatcher() override { DebugConsole = m_saved; }
-    void VOutput(const char* format, va_list args) override
-    {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        lines.push_back(text);
-    }
-    int Count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
-    std::vector<std::string> lines;
-
-private:
-    tagIConsole* m_saved;
-};
 
 // A copy the texture takes over, as texture sources are.
 const uint8_t* Owned(const std::vector<uint8_t>& bytes)
@@ -109,7 +91,7 @@ TEST_F(Textures, MipLevelsAreMadeOnTheNextBindWhenMipEnableGoesFromTwoToOne)
     g_GPUState.SetSamplerState(0, SS_MIPENABLE, 1);
     Graphics_EndFrame(false);
     ASSERT_TRUE(Graphics_StartFrame());
-    LineCatcher log;
+    CapturedConsole log(DebugConsole);
     g_TextureDebugMessages = 2;
     TexturedQuad(0, 0, 1, 1, texture);
     g_TextureDebugMessages = 0;
@@ -183,7 +165,7 @@ TEST_F(Textures, TheTargetStackRefusesANinthLevelAndTheCurrentTargetAsATexture)
     for (int i = 0; i < 8; i++) D3DTarget_Pop();
 
     CD3DTexture* surface = PushSurface();
-    LineCatcher log;
+    CapturedConsole log(DebugConsole);
     D3DTexture_SetStage(1, surface);
     EXPECT_FALSE(D3DTexture_StageHasTexture(1));
     EXPECT_EQ(log.Count("Trying to set texture that is also bound as surface - bailing...\n"), 1);

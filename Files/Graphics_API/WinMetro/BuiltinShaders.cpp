@@ -47,21 +47,24 @@ const char kVertexColour[] = VERTEX_COMMON
     "    v_fog = Fog(p);\n"
     "}\n";
 
+// The textured and unlit vertex shaders pass colour and texture coordinate through.
+#define VERTEX_TEXTURED_MAIN                                                                 \
+    "void main() {\n"                                                                         \
+    "    vec4 p = vec4(in_Position, 1.0);\n"                                                  \
+    "    gl_Position = worldviewprojmat * p;\n"                                               \
+    "    gl_PointSize = 1.0;\n"                                                               \
+    "    v_colour = in_Colour;\n"                                                             \
+    "    v_texcoord = in_TextureCoord;\n"                                                     \
+    "    v_fog = Fog(p);\n"                                                                   \
+    "}\n"
+
 const char kVertexTextured[] = VERTEX_COMMON
     "in vec3 in_Position;\n"
     "in vec4 in_Colour;\n"
     "in vec2 in_TextureCoord;\n"
     "out vec4 v_colour;\n"
     "out vec2 v_texcoord;\n"
-    "out float v_fog;\n"
-    "void main() {\n"
-    "    vec4 p = vec4(in_Position, 1.0);\n"
-    "    gl_Position = worldviewprojmat * p;\n"
-    "    gl_PointSize = 1.0;\n"
-    "    v_colour = in_Colour;\n"
-    "    v_texcoord = in_TextureCoord;\n"
-    "    v_fog = Fog(p);\n"
-    "}\n";
+    "out float v_fog;\n" VERTEX_TEXTURED_MAIN;
 
 #define VERTEX_NORMAL_INPUTS                                                                 \
     "in vec3 in_Position;\n"                                                                 \
@@ -72,15 +75,7 @@ const char kVertexTextured[] = VERTEX_COMMON
     "out vec2 v_texcoord;\n"                                                                 \
     "out float v_fog;\n"
 
-const char kVertexUnlit[] = VERTEX_COMMON VERTEX_NORMAL_INPUTS
-    "void main() {\n"
-    "    vec4 p = vec4(in_Position, 1.0);\n"
-    "    gl_Position = worldviewprojmat * p;\n"
-    "    gl_PointSize = 1.0;\n"
-    "    v_colour = in_Colour;\n"
-    "    v_texcoord = in_TextureCoord;\n"
-    "    v_fog = Fog(p);\n"
-    "}\n";
+const char kVertexUnlit[] = VERTEX_COMMON VERTEX_NORMAL_INPUTS VERTEX_TEXTURED_MAIN;
 
 const char kVertexLit[] = VERTEX_COMMON
     "struct Light {\n"
