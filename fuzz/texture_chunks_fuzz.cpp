@@ -23,7 +23,6 @@ void Setup()
     OutputConsole = &quiet;
     StartupConsole = &quiet;
     Runner_SetExitHook(Ignore);
-    Texture_RegisterChunkReaders();
 }
 } // namespace
 

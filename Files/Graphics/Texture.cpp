@@ -235,17 +235,6 @@ bool TexturePage_LoadChunk(const uint8_t* body, uint32_t length)
     return true;
 }
 
-void Texture_RegisterChunkReaders()
-{
-    GameFile_SetChunkReader("TPAG", TexturePage_LoadChunk);
-    GameFile_SetChunkReader("EMBI", [](const uint8_t* body, uint32_t length) {
-        return EmbeddedImage_LoadChunk(body, length) != TextureChunkResult::Damaged;
-    });
-    GameFile_SetChunkReader("TGIN", [](const uint8_t* body, uint32_t length) {
-        return TextureGroup_LoadChunk(body, length) != TextureChunkResult::Damaged;
-    });
-}
-
 void Texture_ForgetFileTables()
 {
     g_entries.clear();

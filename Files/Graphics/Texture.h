@@ -129,7 +129,5 @@ const CTextureGroup* TextureGroup_FindByTexture(int32_t id);
 int32_t TextureGroup_GetCount();
 void TextureGroup_FreeAll();
 
-// Registers the TPAG, EMBI and TGIN readers with the chunk pass.
-void Texture_RegisterChunkReaders();
 // The loaded file is going: forget the entries, images and groups that point into it.
 void Texture_ForgetFileTables();

@@ -28,12 +28,11 @@
 int32_t g_RoomChangeCode = ROOM_CHANGE_NONE;
 bool g_RunFlag = false;
 bool g_QuitRequested = false;
+bool g_StoppedByDebugger = false;
 int32_t g_StepCounter = 0;
 RunHooks g_RunHooks;
 
 namespace {
-bool DrawEnabled() { return !g_RunHooks.drawEnabled || g_RunHooks.drawEnabled(); }
-
 // Settles the pass, then tells whether the step must end for a room change.
 bool FlushAndCheck()
 {
@@ -47,7 +46,15 @@ void Call(void (*hook)())
 }
 } // namespace
 
-void Run_FlushInstances() { Instance_FlushPending(); }
+void Run_FlushInstances()
+{
+    if (Instance_DestroyedCount() > 0 || Instance_Destroyed().count > 0) Run_RemoveDestroyed();
+    if (Run_Room) Run_Room->ApplyActivations();
+    else InstanceArray_Empty(&Instance_Activations());
+    Instance_FlushObjectChanges();
+    Instance_FlushDepthChanges();
+    Particle_FlushDestroyed();
+}
 
 void Run_Step()
 {
@@ -100,7 +107,7 @@ void Run_Step()
     Call(g_RunHooks.particlesUpdate);
 
     Run_RemoveDestroyed();
-    if (DrawEnabled()) {
+    if (g_DrawEventsEnabled) {
         if (g_RunHooks.drawScreen) g_RunHooks.drawScreen();
         else Run_DrawEvents();
         Run_FlushInstances();
@@ -120,6 +127,10 @@ int32_t Run_Frame()
     if (!g_RunFlag) return 60;
     Run_CountFrame();
     Sound_Tick();
+    if (g_StoppedByDebugger) {
+        Memory_FrameEnd();
+        return rate.target;
+    }
 
     if (g_DisplayResetCountdown > 1) {
         GR_D3D_ApplyPendingWindowSize();
@@ -133,7 +144,7 @@ int32_t Run_Frame()
     Run_Step();
     IO_DrawVirtualKeys();
     // A step cut short by a switch to another room has drawn nothing worth showing.
-    Graphics_EndFrame(g_RoomChangeCode < 0 && DrawEnabled());
+    Graphics_EndFrame(g_RoomChangeCode < 0 && g_DrawEventsEnabled);
 
     if (Runner_HasPendingLaunch()) g_RoomChangeCode = -400;
     switch (g_RoomChangeCode) {

@@ -95,7 +95,7 @@ void Audio_FreeEmitter(int32_t id)
 
 bool Audio_EmitterExists(int32_t id)
 {
-    if (g_NoAudio) return false;
+    if (g_AudioDisabled) return false;
     CAudioEmitter* emitter = Emitter(id);
     return emitter && emitter->active;
 }

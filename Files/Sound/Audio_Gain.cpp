@@ -56,7 +56,7 @@ void Audio_SoundSetGain(int32_t index, float gain, int32_t milliseconds)
 
 void Audio_VoiceSetGain(CAudioVoice* voice, float gain, int32_t milliseconds)
 {
-    if (g_NoAudio || !voice) return;
+    if (g_AudioDisabled || !voice) return;
     if (gain < 0) gain = 0;
     if (milliseconds != 0) {
         StartRamp(voice->gain, gain, milliseconds, &voice->rampStartGain, &voice->rampTargetGain,
@@ -94,7 +94,7 @@ float Audio_SoundGetGain(int32_t index)
 
 float Audio_GetSoundGain(int32_t index)
 {
-    CSoundAsset* asset = g_NoAudio ? nullptr : Audio_GetSound(index);
+    CSoundAsset* asset = g_AudioDisabled ? nullptr : Audio_GetSound(index);
     return asset ? asset->gain : 1.0f;
 }
 
@@ -238,7 +238,7 @@ float Audio_SoundLength(int32_t index)
 
 int32_t Audio_GetType(int32_t index)
 {
-    if (g_NoAudio || index >= g_VoiceIdBase) return -1;
+    if (g_AudioDisabled || index >= g_VoiceIdBase) return -1;
     CSoundAsset* asset = Audio_GetSound(index);
     if (!asset) return -1;
     return asset->streamed ? 1 : 0;

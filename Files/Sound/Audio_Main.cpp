@@ -80,21 +80,6 @@ bool ReadList(const char* tag, const uint8_t* body, uint32_t length, uint32_t* c
 
 uint32_t ListAt(const uint8_t* body, uint32_t i) { return GameFile_U32(body + 4 + 4 * i); }
 
-// The three chunk readers of the loaded data file. The legacy sound layer takes SOND
-// and AUDO under the old audio system; its table is not built yet, so they are accepted.
-bool ReadSond(const uint8_t* body, uint32_t length)
-{
-    return !g_Options.newAudio || Audio_Load(body, length, GameFile_Base, GameFile_Size);
-}
-bool ReadAgrp(const uint8_t* body, uint32_t length)
-{
-    return !g_Options.newAudio || AudioGroup_Load(body, length, GameFile_Base, GameFile_Size);
-}
-bool ReadAudo(const uint8_t* body, uint32_t length)
-{
-    return !g_Options.newAudio || Audio_WAVs(body, length, GameFile_Base, GameFile_Size, 0);
-}
-
 float FloatOf(uint32_t word)
 {
     float value;
@@ -162,7 +147,7 @@ void CSoundAsset::LoadFromChunk(const uint8_t* entry, const char* name)
 
 void CSoundAsset::Prepare(int32_t forGroup)
 {
-    if (g_NoAudio || !sampleData) return;
+    if (g_AudioDisabled || !sampleData) return;
     if (g_AudioGroups.HasGroups()) {
         if (group != forGroup) return;
     } else {
@@ -269,18 +254,26 @@ bool Audio_WAVs(const uint8_t* body, uint32_t length, const uint8_t* base, uint3
     return true;
 }
 
-void Audio_RegisterChunkReaders()
+// The legacy sound layer takes SOND and AUDO under the old audio system; its table is
+// not built yet, so they are accepted. The audio groups exist only with the new system.
+bool Audio_ReadSondChunk(const uint8_t* body, uint32_t length)
 {
-    GameFile_SetChunkReader("SOND", ReadSond);
-    GameFile_SetChunkReader("AGRP", ReadAgrp);
-    GameFile_SetChunkReader("AUDO", ReadAudo);
+    return !g_Options.newAudio || Audio_Load(body, length, GameFile_Base, GameFile_Size);
+}
+bool Audio_ReadAgrpChunk(const uint8_t* body, uint32_t length)
+{
+    return !g_Options.newAudio || AudioGroup_Load(body, length, GameFile_Base, GameFile_Size);
+}
+bool Audio_ReadAudoChunk(const uint8_t* body, uint32_t length)
+{
+    return !g_Options.newAudio || Audio_WAVs(body, length, GameFile_Base, GameFile_Size, 0);
 }
 
 // ---- start-up and shut-down ----
 
 void Audio_Init()
 {
-    if (g_NoAudio) {
+    if (g_AudioDisabled) {
         g_Options.newAudio = false;
         return;
     }
@@ -302,7 +295,7 @@ void Audio_Init()
 
 void Audio_PrepareDefaultGroup()
 {
-    if (g_NoAudio || !g_Options.newAudio) return;
+    if (g_AudioDisabled || !g_Options.newAudio) return;
     g_AudioGroups.AssignSounds();
     for (auto& sound : Audio_Sounds)
         if (sound) sound->Prepare(0);
@@ -377,7 +370,7 @@ CSoundAsset* Audio_GetSound(int32_t index)
 
 bool Audio_SoundExists(int32_t index)
 {
-    if (g_NoAudio) return false;
+    if (g_AudioDisabled) return false;
     if (index >= g_VoiceIdBase) {
         CAudioVoice* voice = Audio_FindVoiceById(index);
         if (voice && Audio_VoiceIsPlaying(voice)) return true;
@@ -447,7 +440,7 @@ bool Audio_VoiceSlotInUse(int32_t slot)
            Audio_Voices[size_t(slot)]->active;
 }
 
-bool Audio_IsOff() { return g_NoAudio || !g_Options.newAudio; }
+bool Audio_IsOff() { return g_AudioDisabled || !g_Options.newAudio; }
 
 uint32_t Audio_SourceOf(const CAudioVoice* voice)
 {

@@ -18,8 +18,10 @@ constexpr float g_PlainMaxDistance = 100000.0f;
 bool Audio_Load(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size);
 bool AudioGroup_Load(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size);
 bool Audio_WAVs(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, int32_t group);
-// The three readers of the loaded data file, as the chosen audio system takes them.
-void Audio_RegisterChunkReaders();
+// The three chunks of the loaded data file, as the chosen audio system takes them.
+bool Audio_ReadSondChunk(const uint8_t* body, uint32_t length);
+bool Audio_ReadAgrpChunk(const uint8_t* body, uint32_t length);
+bool Audio_ReadAudoChunk(const uint8_t* body, uint32_t length);
 
 void Audio_Init();
 void Audio_PrepareDefaultGroup();

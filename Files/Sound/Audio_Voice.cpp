@@ -146,7 +146,7 @@ CAudioVoice* Audio_AllocVoice(int32_t sound, float priority)
 
 bool Audio_StartVoice(CSoundAsset* asset, CAudioVoice* voice)
 {
-    if (g_NoAudio) return false;
+    if (g_AudioDisabled) return false;
     const uint32_t source = Audio_SourceOf(voice);
     const bool decodes = asset->DecodesWhilePlaying();
     bool started = false;
@@ -274,7 +274,7 @@ int32_t Audio_PlaySoundOn(int32_t emitterId, int32_t sound, int32_t loop, double
 
 void Audio_StopVoice(CAudioVoice* voice, bool immediate)
 {
-    if (g_NoAudio || !voice) return;
+    if (g_AudioDisabled || !voice) return;
     if (!voice->active && !Audio_IsQueueIndex(voice->sound)) return;
     const uint32_t source = Audio_SourceOf(voice);
     if (immediate) {
@@ -300,7 +300,7 @@ void Audio_StopVoice(CAudioVoice* voice, bool immediate)
 
 void Audio_FinishVoice(CAudioVoice* voice)
 {
-    if (g_NoAudio || !voice) return;
+    if (g_AudioDisabled || !voice) return;
     voice->active = false;
     voice->stopCounter = 0;
     voice->stopRequested = false;
@@ -328,7 +328,7 @@ void Audio_StopAll(bool immediate)
 
 void Audio_PauseVoice(CAudioVoice* voice)
 {
-    if (g_NoAudio || !voice || !voice->active) return;
+    if (g_AudioDisabled || !voice || !voice->active) return;
     CSoundAsset* asset = Audio_GetSound(voice->sound);
     if (!asset) return;
     if (asset->DecodesWhilePlaying()) {
@@ -344,7 +344,7 @@ void Audio_PauseVoice(CAudioVoice* voice)
 
 void Audio_ResumeVoice(CAudioVoice* voice)
 {
-    if (g_NoAudio || !voice || !voice->active) return;
+    if (g_AudioDisabled || !voice || !voice->active) return;
     CSoundAsset* asset = Audio_GetSound(voice->sound);
     if (!asset) return;
     if (asset->DecodesWhilePlaying()) {

@@ -53,13 +53,13 @@ void ActOnRecord(int32_t index)
 // rest, and acts on the record.
 void LegacyAction(ScriptValue* args, const char* rest, bool inertUnderNewAudio)
 {
-    if (g_NoAudio || (inertUnderNewAudio && g_Options.newAudio)) return;
+    if (g_AudioDisabled || (inertUnderNewAudio && g_Options.newAudio)) return;
     int32_t index = I(args, 0);
     ConvertRest(args, rest);
     ActOnRecord(index);
 }
 
-bool LegacyInert() { return g_NoAudio || g_Options.newAudio; }
+bool LegacyInert() { return g_AudioDisabled || g_Options.newAudio; }
 
 BUILTIN(F_SoundPlay)
 {
@@ -122,7 +122,7 @@ BUILTIN(F_SoundNotYet) {}
 
 // Every audio_ builtin returns at once under "-noaudio", leaving the result as it was.
 #define AUDIO_OFF_RETURN                                                                                            \
-    if (g_NoAudio) return
+    if (g_AudioDisabled) return
 
 BUILTIN(F_AudioListenerPosition)
 {
@@ -283,7 +283,7 @@ BUILTIN(F_AudioChannelNum)
 // Deprecated: a message while audio is on, and nothing else.
 void Deprecated(const char* message)
 {
-    if (!g_NoAudio) DebugConsole->Output("%s", message);
+    if (!g_AudioDisabled) DebugConsole->Output("%s", message);
 }
 BUILTIN(F_AudioPlayMusic) { Deprecated("audio_play_music :: deprecated function\n"); }
 BUILTIN(F_AudioStopMusic) { Deprecated("audio_stop_music :: deprecated function\n"); }

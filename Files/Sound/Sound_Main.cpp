@@ -14,7 +14,7 @@ float g_masterVolume = 1.0f;
 
 void Sound_InitHardware()
 {
-    if (!g_NoAudio) {
+    if (!g_AudioDisabled) {
         g_initialised = true;
         int argc = 0;
         char empty[] = "";
@@ -29,14 +29,14 @@ bool Sound_Prepare() { return true; }
 
 void Sound_Tick()
 {
-    if (g_NoAudio) return;
+    if (g_AudioDisabled) return;
     Audio_CheckError("SoundHardware::Tick");
     Audio_Tick();
 }
 
 bool Sound_End()
 {
-    if (g_NoAudio || !g_initialised) return true;
+    if (g_AudioDisabled || !g_initialised) return true;
     Audio_Quit();
     alCloseDefaultContext();
     g_initialised = false;

@@ -405,6 +405,9 @@ struct DataFile {
     static std::vector<std::string> DefaultChunkOrder();
     // A small valid game: one script, one object with Create and Step events, globals and game-end code.
     static DataFile Minimal(uint8_t formatVersion = 17);
+    // Adds a room holding one instance of object 0 (the next instance id) and makes it the
+    // whole room order, with the ROOM chunk written before the last chunk.
+    void AddFirstRoom();
     // Minimal plus the texture chunks: a 2x2 PNG page and a 4x4 RAW page, three page
     // entries, two embedded images and a texture group.
     static DataFile Textured(uint8_t formatVersion = 17);
@@ -432,7 +435,10 @@ std::string DebugInfoPathFor(const std::string& dataPath);
 using ChunkWriterFn = void (*)(const DataFile&, ChunkBuilder&);
 ChunkWriterFn FindChunkWriter(const std::string& tag);
 
-// Broken variants for the load-path checks and the fuzz seeds.
+// Broken variants for the load-path checks and the fuzz seeds. Each is the minimal game
+// with a first room, whose one builtin call names "string_length" (which the runtime
+// registers), damaged one way; so a file stops on its own damage, or runs when the
+// damage is one the runtime tolerates.
 std::vector<std::string> BrokenKinds();
 std::optional<DataFile> Broken(const std::string& kind);
 

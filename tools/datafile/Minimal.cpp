@@ -74,17 +74,35 @@ DataFile DataFile::Minimal(uint8_t formatVersion)
     return df;
 }
 
+void DataFile::AddFirstRoom()
+{
+    Room room;
+    RoomInstance instance;
+    instance.x = 320;
+    instance.y = 240;
+    instance.object = 0;
+    instance.id = int32_t(header.lastInstanceId) + 1;
+    room.instances.push_back(instance);
+    rooms.push_back(room);
+    header.roomOrder = {uint32_t(rooms.size() - 1)};
+    header.lastInstanceId += 10;
+    if (std::find(chunkOrder.begin(), chunkOrder.end(), "ROOM") == chunkOrder.end())
+        chunkOrder.insert(chunkOrder.end() - 1, "ROOM");
+}
+
 std::vector<std::string> BrokenKinds()
 {
     return {"form-short",  "form-long",      "form-zero",      "empty-chunks",      "unknown-chunk",
             "repeated-chunk", "short-vari",  "bad-string-offset", "bad-object-offset", "bad-code-index",
             "huge-count",  "truncated",      "optn-version3",  "no-strings",        "bad-function-address",
-            "bad-tpag-entry", "bad-txtr-image", "bad-embi-offset", "bad-tgin-list"};
+            "empty-room-order", "missing-first-room", "bad-tpag-entry", "bad-txtr-image", "bad-embi-offset", "bad-tgin-list"};
 }
 
 std::optional<DataFile> Broken(const std::string& kind)
 {
     DataFile df = kind.rfind("bad-t", 0) == 0 || kind == "bad-embi-offset" ? DataFile::Textured() : DataFile::Minimal();
+    df.functions[0].name = "string_length";
+    df.AddFirstRoom();
     Damage& d = df.damage;
     if (kind == "form-short")
         d.formLengthShortBy = 1;
@@ -127,6 +145,10 @@ std::optional<DataFile> Broken(const std::string& kind)
         df.chunkOrder.erase(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "STRG"));
     else if (kind == "bad-function-address")
         d.patches.push_back({"FUNC", 12, 0xFFFFFFF0u});
+    else if (kind == "empty-room-order")
+        df.header.roomOrder.clear();
+    else if (kind == "missing-first-room")
+        df.header.roomOrder = {7};
     else if (kind == "bad-tpag-entry")
         d.patches.push_back({"TPAG", 8, 0x7FFFFFF0u}); // the second entry
     else if (kind == "bad-txtr-image")

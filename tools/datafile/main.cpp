@@ -43,18 +43,7 @@ void MakePlayable(datafile::DataFile& df)
 {
     df.functions.clear();
     df.code[0].bytecode = {0x00, 0x00, 0x02, 0x9D}; // exit
-    datafile::Room room;
-    room.name = "room0";
-    datafile::RoomInstance instance;
-    instance.x = 320;
-    instance.y = 240;
-    instance.object = 0;
-    instance.id = df.header.lastInstanceId + 1;
-    room.instances.push_back(instance);
-    df.rooms.push_back(room);
-    df.header.roomOrder = {0};
-    df.header.lastInstanceId += 10;
-    df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+    df.AddFirstRoom();
 }
 
 int Minimal(int argc, char** argv)

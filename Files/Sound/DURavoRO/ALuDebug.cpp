@@ -78,7 +78,7 @@ void AudioDebug_SetOverlay(bool on) { g_DebugOverlayFlags = on ? kOverlayAudio :
 
 void F_AudioDebug(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
 {
-    if (g_NoAudio) return;
+    if (g_AudioDisabled) return;
     result->kind = VALUE_REAL;
     result->real = 0;
     AudioDebug_SetOverlay(Arg_GetInt32(args, 0) > 0);

@@ -20,14 +20,8 @@ using gamefile_test::GameFileTest;
 
 class TextureFile : public GameFileTest {
 protected:
-    void SetUp() override
-    {
-        GameFileTest::SetUp();
-        Texture_RegisterChunkReaders();
-    }
     void TearDown() override
     {
-        for (const char* tag : {"TPAG", "EMBI", "TGIN"}) GameFile_SetChunkReader(tag, nullptr);
         g_GraphicsHooks = GraphicsHooks();
         g_TextureDebugMessages = 0;
         GameFileTest::TearDown();

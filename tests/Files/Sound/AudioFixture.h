@@ -29,7 +29,7 @@ protected:
         // The run's clock starts now: ramps and ticks read from 0 on.
         Clock_Init();
         g_AudioTickTime = Clock_GetMicroseconds();
-        g_NoAudio = false;
+        g_AudioDisabled = false;
         g_Options.newAudio = true;
         Function_RegisterSound();
         Audio_Init();
@@ -47,7 +47,7 @@ protected:
         g_DefaultListenerMask = 1;
         g_FalloffModel = 0;
         g_Options.newAudio = false;
-        g_NoAudio = false;
+        g_AudioDisabled = false;
         Function_FreeAll();
         MixerTest::TearDown();
     }

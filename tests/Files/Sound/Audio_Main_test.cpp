@@ -238,7 +238,7 @@ TEST_F(AudioTest, SystemStatusIsPostedAsASystemEventWithItsMap)
 TEST_F(AudioTest, NoAudioLeavesEveryResultAsGiven)
 {
     LoadOneSecond();
-    g_NoAudio = true;
+    g_AudioDisabled = true;
     int32_t first = -1;
     ASSERT_TRUE(Function_Find("sound_play", &first));
     for (int32_t i = first; i < first + 137; i++) {
@@ -257,7 +257,7 @@ TEST_F(AudioTest, NoAudioLeavesEveryResultAsGiven)
         EXPECT_EQ(result.real, expected) << n;
     }
     EXPECT_EQ(Audio_Voices.size(), 0u);
-    g_NoAudio = false;
+    g_AudioDisabled = false;
 }
 
 } // namespace

@@ -157,7 +157,6 @@ protected:
     {
         Code_FreeEntries();
         Code_SetCompiledCodeProvider(nullptr);
-        for (const char* tag : {"SOND", "AGRP", "AUDO"}) GameFile_SetChunkReader(tag, nullptr);
         AudioTest::TearDown();
     }
     CompiledCodeLink link;
@@ -174,7 +173,6 @@ TEST_F(EndToEnd, CompiledCodePlaysAWaveThatTheMixHears)
     std::vector<uint8_t> bytes = df.WriteToBytes();
 
     Function_Add("show_debug_message", ShowDebugMessage, 1);
-    Audio_RegisterChunkReaders();
     Code_SetCompiledCodeProvider([](CompiledCodeLink* l) {
         l->functions = kGame;
         l->functionCount = 5;
