@@ -349,10 +349,6 @@ public:
     // A multisampled texture into a plain one of the same size.
     virtual void ResolveSubresource(GpuTexture destination, GpuTexture source) = 0;
 
-    // True when a present with a sync interval blocks until the display's vertical
-    // blank, so that the display can pace the frames.
-    virtual bool PresentWaitsForBlank() const = 0;
-
 protected:
     IGpu() = default;
     virtual void ReleaseObject(int32_t kind, uint32_t id) = 0;
