@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool ready = (Setup(), true);
     (void)ready;
-    if (!data || size > (1u << 22)) return 0;
+    if (!data || size == 0 || size > (1u << 22)) return 0;
     const FileImageInfo header = FileImage_ReadHeader(data, uint32_t(size));
     if (image_fuzz::TooLarge(uint64_t(header.width), uint64_t(header.height))) return 0;
 
