@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     EmbeddedImage_Find("particle", true);
     if (const CTextureGroup* group = TextureGroup_Find("Default")) TextureGroup_FindByTexture(group->textures.empty() ? 0 : group->textures[0]);
-    Code_FreeEntries();
+    // Textures first: their sources lie in the file, which the runtime keeps to the end.
     Texture_FreeAll();
+    Code_FreeEntries();
     Error_ResetState();
     return 0;
 }

@@ -206,6 +206,7 @@ bool Graphics_ApplyDisplayChange()
 
 void Graphics_Shutdown()
 {
+    Graphics_WriteScreenshot();
     Texture_Free(G.whiteTexture);
     G.whiteTexture = -1;
     if (g_GraphicsHooks.surfaceFreeAll) g_GraphicsHooks.surfaceFreeAll();

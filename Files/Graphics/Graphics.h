@@ -62,6 +62,8 @@ bool Graphics_EndFrame(bool present);
 // the states sent again.
 bool Graphics_ApplyDisplayChange();
 void Graphics_Shutdown();
+// QUORVANE_SCREENSHOT=<file>: writes the last presented frame there as an opaque PNG.
+void Graphics_WriteScreenshot();
 
 // ---- 3D mode, depth, size, viewport, view ----
 

@@ -26,6 +26,8 @@ uint8_t* Image_DecodeGif(const void* data, uint32_t size, int32_t* width, int32_
 // Halves a width x height block in place, averaging 2 x 2 blocks; the new size comes back.
 void Image_Halve(uint8_t* pixels, int32_t* width, int32_t* height);
 
-// An 8-bit RGBA PNG of the pixels (rows width * 4 bytes apart) under the name in the save
-// area, written whole or not at all.
+// An 8-bit RGBA PNG of the pixels (rows width * 4 bytes apart) in memory (Memory_Alloc),
+// or null with the writer's line on the debug console.
+uint8_t* Image_EncodePng(const void* pixels, int32_t width, int32_t height, uint32_t* size);
+// The same under the name in the save area, written whole or not at all.
 bool write_png_file(const char* fileName, const void* pixels, int32_t width, int32_t height);

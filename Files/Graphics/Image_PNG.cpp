@@ -231,21 +231,20 @@ void Image_Halve(uint8_t* pixels, int32_t* width, int32_t* height)
     *height = halfHeight;
 }
 
-bool write_png_file(const char* fileName, const void* pixels, int32_t width, int32_t height)
+uint8_t* Image_EncodePng(const void* pixels, int32_t width, int32_t height, uint32_t* size)
 {
-    char path[2048];
-    if (!fileName || File_ResolveSavePath(path, sizeof path, fileName) != 0 || !*path || !pixels) return false;
-
+    *size = 0;
+    if (!pixels) return nullptr;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (!png) {
         DebugConsole->Output("[write_png_file] png_create_write_struct failed\n");
-        return false;
+        return nullptr;
     }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         DebugConsole->Output("[write_png_file] png_create_info_struct failed\n");
         png_destroy_write_struct(&png, nullptr);
-        return false;
+        return nullptr;
     }
 
     // On the heap: what the callbacks change must survive the jump.
@@ -275,8 +274,23 @@ bool write_png_file(const char* fileName, const void* pixels, int32_t width, int
     }
     Memory_Free(rows);
     png_destroy_write_struct(&png, &info);
-    written = written && File_WriteToSaveArea(fileName, out->data, out->size);
-    Memory_Free(out->data);
+    uint8_t* data = out->data;
+    *size = written ? out->size : 0;
     delete out;
+    if (!written) {
+        Memory_Free(data);
+        return nullptr;
+    }
+    return data;
+}
+
+bool write_png_file(const char* fileName, const void* pixels, int32_t width, int32_t height)
+{
+    char path[2048];
+    if (!fileName || File_ResolveSavePath(path, sizeof path, fileName) != 0 || !*path || !pixels) return false;
+    uint32_t size = 0;
+    uint8_t* png = Image_EncodePng(pixels, width, height, &size);
+    const bool written = png && File_WriteToSaveArea(fileName, png, size);
+    Memory_Free(png);
     return written;
 }

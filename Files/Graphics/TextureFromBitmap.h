@@ -1,19 +1,11 @@
-// CBitmap32 images as textures: the bitmap's pixels as the raw block that the texture
-// table's creation entry takes.
+// CBitmap32 images as textures. A bitmap's pixels are 0xAARRGGBB words (bytes blue,
+// green, red, alpha); a texture's pixel block is red first, so the bytes are turned
+// round here, where bitmap pixels enter the texture table.
 #pragma once
 
 #include <cstdint>
 
 class CBitmap32;
 
-struct TexturePixelBlock {
-    int32_t width;
-    int32_t height;
-    const void* data; // width * height 32-bit pixels
-    uint32_t size;    // width * height * 4, which marks the data as raw pixels
-};
-
-// False for no bitmap or one without pixels.
-bool Texture_PixelBlockFromBitmap32(const CBitmap32* bitmap, TexturePixelBlock* block);
-// A texture id for the bitmap, -1 for none.
+// A texture id for the bitmap, -1 for none or a bitmap without pixels.
 int32_t Texture_CreateFromBitmap32(const CBitmap32* bitmap);

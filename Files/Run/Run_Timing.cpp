@@ -70,6 +70,7 @@ FrameRate Run_WaitForFrame(int32_t* presentInterval)
     FrameWait wait = Run_ComputeFrameWait(rate, now - g_FrameClock.lastFrameStart, g_DisplayTiming);
     if (g_DisplayTiming.timingWait) Clock_SleepMicrosecondsWrap(wait.wait);
     if (presentInterval) *presentInterval = wait.presentInterval;
+    g_FrameClock.frameRate = rate.target;
     return rate;
 }
 

@@ -48,6 +48,7 @@ struct FrameClock {
     int64_t stepStart = 0;
     int64_t stepDelta = 0; // delta_time
     int32_t syncInterval = 0; // refreshes per presented frame; the display presents with it
+    int32_t frameRate = 60;   // the rate the frame aims at; the display paces to it
 };
 extern FrameClock g_FrameClock;
 

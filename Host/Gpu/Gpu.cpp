@@ -1,51 +1,53 @@
-// The choice of graphics back end, made once when the graphics start.
+// The choice of graphics back end, made once for the process.
 #include "Host/Gpu/Gpu.h"
 
 #include "Files/Debug/Console.h"
+#include "Host/Gpu/Gles/GlesGpu.h"
 #include "Host/Gpu/Null/NullGpu.h"
 #include "Host/System/System.h"
+
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's drivers and LLVM, loaded by EGL, take dynamic TLS blocks whose bounds the
+// sanitizer guesses from the bytes before them; a wrong guess crashes the leak check.
+// Those blocks stay reachable through the thread's own TLS, so nothing goes unscanned.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
 
 namespace Host {
 
 namespace {
-IGpu* g_started = nullptr;
-}
+IGpu* g_opened = nullptr;
+IGpu* g_override = nullptr;
+} // namespace
 
-IGpu* Gpu_StartFrom(const GpuBackEnd* list, int count, bool headless, IWindow* window, int width, int height,
-                    uint32_t flags, int* result)
+IGpu* Gpu_OpenFrom(const GpuBackEnd* list, int32_t count, IWindow* window)
 {
-    int last = GPU_FAILED;
-    for (int i = 0; i < count; i++) {
-        if (headless && list[i].needsDisplay) continue;
-        IGpu* gpu = list[i].create();
-        last = gpu->Start(window, width, height, flags);
-        if (last == GPU_OK) {
-            if (result) *result = GPU_OK;
-            return gpu;
-        }
-        DebugConsole->Output("Graphics back end %s cannot start (result %d)\n", list[i].name, last);
-        delete gpu;
+    for (int32_t i = 0; i < count; i++) {
+        std::string whyNot;
+        if (IGpu* gpu = list[i].open(window, &whyNot)) return gpu;
+        DebugConsole->Output("Graphics back end %s cannot start: %s\n", list[i].name, whyNot.c_str());
     }
-    if (result) *result = last;
     return nullptr;
 }
 
-int Gpu_Start(IWindow* window, int width, int height, uint32_t flags)
+IGpu* Gpu_Open(IWindow* window)
 {
-    // The GL ES device goes first here once it exists.
+    if (g_override) return g_override;
+    if (g_opened) return g_opened;
     static const GpuBackEnd kBackEnds[] = {
-        {"null", false, NullGpu_Create},
+        {"gles", GlesGpu_Open},
+        {"null", NullGpu_Open},
     };
-    if (g_started) {
-        g_started->Shutdown();
-        delete g_started;
-        g_started = nullptr;
-    }
-    int result = GPU_FAILED;
-    g_started = Gpu_StartFrom(kBackEnds, 1, System_IsHeadless(), window, width, height, flags, &result);
-    return result;
+    const char* asked = System_GetEnvironment("QUORVANE_GPU");
+    bool nullOnly = asked && std::strcmp(asked, "null") == 0;
+    g_opened = nullOnly ? Gpu_OpenFrom(kBackEnds + 1, 1, window) : Gpu_OpenFrom(kBackEnds, 2, window);
+    return g_opened;
 }
 
-IGpu* Gpu_Host() { return g_started; }
+IGpu* Gpu_Host() { return g_override ? g_override : g_opened; }
+
+void Gpu_SetHost(IGpu* gpu) { g_override = gpu; }
 
 } // namespace Host

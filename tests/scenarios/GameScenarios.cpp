@@ -194,7 +194,9 @@ void SmallGame()
     Expect(held && !IO_KeyDown(0x41), "an injected key reaches the window procedure and the key state");
 
     int width = 0, height = 0;
-    Expect(harness.Screenshot(&width, &height).empty(), "no screenshot without a device that reads back");
+    std::vector<uint8_t> shot = harness.Screenshot(&width, &height);
+    Expect(width == 800 && height == 480 && shot.size() == size_t(800 * 480 * 4),
+           "the last frame reads back at the window's size");
     Expect(harness.End() == 0, "the run ends with exit code 0");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -12,6 +12,10 @@
 #include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
+#include "Files/Graphics/Image.h"
+#include "Files/Graphics/VertexBuilder.h"
+#include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
 #include "Host/Gamepad/Gamepad.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
@@ -23,7 +27,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -55,7 +62,13 @@ void A_GameStart(CInstance* self, CInstance*)
     Log("GameStart", self);
     g_runs++;
 }
-void A_RoomStart(CInstance* self, CInstance*) { Log("RoomStart", self); }
+void A_RoomStart(CInstance* self, CInstance*)
+{
+    Log("RoomStart", self);
+    // The first present shows the window, and its activation clears the input: the
+    // window is shown before any input is injected.
+    if (g_scenario.rfind("input_", 0) == 0) Host::Window_Host()->Show(true);
+}
 void InjectInputFor(int32_t step);
 void MoveJoysticksFor(int32_t step);
 
@@ -101,12 +114,24 @@ void A_Step(CInstance* self, CInstance*)
     }
 }
 void A_EndStep(CInstance* self, CInstance*) { Log("EndStep", self); }
-void A_Draw(CInstance* self, CInstance*) { Log("Draw", self); }
+void A_Draw(CInstance* self, CInstance*)
+{
+    Log("Draw", self);
+    if (g_scenario != "screenshot") return;
+    // A red rectangle from (10, 20) to (50, 40).
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    const uint32_t red = 0xFF0000FF;
+    const Vertex v[6] = {{10, 20, 0, red}, {50, 20, 0, red}, {10, 40, 0, red},
+                         {10, 40, 0, red}, {50, 20, 0, red}, {50, 40, 0, red}};
+    std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR, 6), v, sizeof v);
+}
 void A_DrawGUI(CInstance* self, CInstance*) { Log("DrawGUI", self); }
 void A_RoomEnd(CInstance* self, CInstance*)
 {
-    Host::IGpu* gpu = Host::Gpu_Host();
-    Log("RoomEnd presented=" + std::to_string(gpu ? gpu->PresentedFrames() : 0), self);
+    Log("RoomEnd presented=" + std::to_string(GR_D3D_PresentedFrames()), self);
 }
 void A_GameEnd(CInstance* self, CInstance*) { Log("GameEnd", self); }
 void A_SaveLoad(CInstance* self, CInstance*)
@@ -397,6 +422,9 @@ void DumpLog()
     for (const std::string& line : g_log) std::fprintf(stderr, "  %s\n", line.c_str());
 }
 
+// CTest's code for a scenario that cannot run on this machine.
+constexpr int kSkipped = 77;
+
 int Finish()
 {
     if (g_failures) DumpLog();
@@ -613,6 +641,36 @@ int main(int argc, char** argv)
                    g_log[step + 2] == "EndStep 100001",
                "the posted event reaches the instance in the step's asynchronous pass, after Step");
         Expect(Count("SaveLoad status=7 100001") == 1, "once");
+        Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "screenshot") {
+        const std::string shot = (folder / "shot.png").string();
+        setenv("QUORVANE_SCREENSHOT", shot.c_str(), 1);
+        int code = Run(data, {}, 2);
+        const Host::IGpu* gpu = Host::Gpu_Host();
+        if (!gpu || std::strcmp(gpu->Name(), "gles") != 0) {
+            std::printf("SKIPPED: GL ES through EGL's surfaceless platform is not available\n");
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+            return kSkipped;
+        }
+        std::ifstream in(shot, std::ios::binary);
+        std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int32_t width = 0, height = 0;
+        const uint8_t* pixels = Image_DecodePng(png.data(), uint32_t(png.size()), &width, &height, false);
+        Expect(pixels && width == 800 && height == 480, "the last frame is written at the window's size");
+        auto pixel = [&](int x, int y) {
+            const uint8_t* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            return std::vector<int>{p[0], p[1], p[2], p[3]};
+        };
+        if (pixels) {
+            Expect(pixel(30, 30) == std::vector<int>{255, 0, 0, 255}, "the rectangle is red");
+            Expect(pixel(10, 20) == std::vector<int>{255, 0, 0, 255} && pixel(49, 39) == std::vector<int>{255, 0, 0, 255},
+                   "from its first to its last pixel");
+            Expect(pixel(5, 5) == std::vector<int>{0, 0, 0, 255} && pixel(50, 30) == std::vector<int>{0, 0, 0, 255} &&
+                       pixel(30, 40) == std::vector<int>{0, 0, 0, 255},
+                   "and the rest is opaque black");
+        }
+        Image_FreePngDecoder();
         Expect(code == 0, "exit code 0");
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);

@@ -20,6 +20,14 @@ public:
         std::vsnprintf(line, sizeof line, format, args);
         text += line;
     }
+    // How often a piece of text was printed.
+    int Count(const std::string& part) const
+    {
+        int count = 0;
+        for (size_t at = text.find(part); !part.empty() && at != std::string::npos; at = text.find(part, at + part.size()))
+            count++;
+        return count;
+    }
     std::string text;
 
 private:

@@ -7,7 +7,8 @@
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Variable/Variable.h"
-#include "Host/Gpu/Gpu.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
+#include "Platform/MemoryManager.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
 #include "Win32/Entry.h"
 #include "Win32/MainWindow.h"
@@ -141,11 +142,13 @@ std::vector<std::string> GameHarness::UnregisteredBuiltins() const
 
 std::vector<uint8_t> GameHarness::Screenshot(int* width, int* height) const
 {
-    *width = *height = 0;
-    Host::IGpu* gpu = Host::Gpu_Host();
-    if (!gpu || std::strcmp(gpu->Name(), "null") == 0) return {};
-    gpu->GetBackBufferSize(width, height);
-    std::vector<uint8_t> pixels(size_t(*width) * size_t(*height) * 4);
-    if (gpu->ReadBackBuffer(0, 0, *width, *height, pixels.data()) != Host::GPU_OK) return {};
-    return pixels;
+    int32_t w = 0, h = 0;
+    GR_D3D_GetBackBufferSize(&w, &h);
+    uint8_t* pixels = GR_D3D_ReadBackBuffer(0, 0, w, h);
+    *width = pixels ? w : 0;
+    *height = pixels ? h : 0;
+    if (!pixels) return {};
+    std::vector<uint8_t> out(pixels, pixels + size_t(w) * size_t(h) * 4);
+    Memory_Free(pixels);
+    return out;
 }

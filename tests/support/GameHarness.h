@@ -48,8 +48,8 @@ public:
 
     // The builtins the compiled table names that the runtime has not registered.
     std::vector<std::string> UnregisteredBuiltins() const;
-    // The last presented frame as RGBA rows (top row first); empty without a graphics
-    // device that reads back.
+    // The last presented frame as RGBA rows (top row first); empty before the graphics
+    // device has started.
     std::vector<uint8_t> Screenshot(int* width, int* height) const;
 
     const std::filesystem::path& ProgramFolder() const { return program_; }

@@ -104,6 +104,8 @@ bool GR_D3D_WaitForFrame()
 }
 
 int64_t GR_D3D_LastWaitMicroseconds() { return 0; }
+uint64_t GR_D3D_PresentedFrames() { return uint64_t(g_device.presents); }
+uint8_t* GR_D3D_ReadBackBuffer(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 bool GR_D3D_ApplyDisplayMode() { return g_device.ready; }
 void GR_D3D_ApplyPendingWindowSize() {}
 void D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) { g_device.viewports.push_back({x, y, width, height}); }

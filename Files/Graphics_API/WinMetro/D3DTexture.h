@@ -1,13 +1,19 @@
 // The device layer's textures: the platform texture behind a texture slot (made from
-// its kept source on first use), the eight pixel-shader stages, and the target stack
-// that surfaces sit on.
+// its kept source on first use, and again after a device loss or a change of the
+// mip-map setting), the eight pixel-shader stages, the target stack that surfaces sit
+// on, the built-in white and screen textures, and pixels to and from textures.
+//
+// Pixels in memory are red first: bytes red, green, blue, alpha (words 0xAABBGGRR), as
+// PNG decoding and "RAW " images give them and as every read-back returns them.
 #pragma once
 
 #include <cstdint>
 
-// Format codes.
+// Format codes. 12 and 13, the two other surface kinds, are 16- and 32-bit float RGBA.
 enum : int32_t {
     TEXTURE_FORMAT_RGBA8 = 6,    // 32-bit, red in the lowest byte
+    TEXTURE_FORMAT_R16F = 9,
+    TEXTURE_FORMAT_R32F = 10,
     TEXTURE_FORMAT_RGB565 = 11,  // 16-bit "RAW " images
     TEXTURE_FORMAT_SURFACE1 = 12,
     TEXTURE_FORMAT_SURFACE2 = 13,
@@ -54,24 +60,70 @@ struct D3DTextureInfo {
     int32_t format = 0;
 };
 
+// ---- creation and release ----
+
 // An empty texture; sides are rounded up to powers of two unless it is a render target.
 CD3DTexture* D3DTexture_Create(int32_t width, int32_t height, int32_t mipLimit, uint32_t createFlags, int32_t format);
-// A texture whose source is a PNG or "RAW " image (kept, not copied); null for anything
-// else. Without mayScale the image is never scaled down.
+// A texture whose source is a PNG or "RAW " image, which it takes over (a source inside
+// the loaded data file or the built-in images is never freed); null for anything else.
+// Without mayScale the image is never scaled down.
 CD3DTexture* D3DTexture_CreateFromFileImage(const uint8_t* data, uint32_t size, D3DTextureInfo* info, bool mayScale);
+// Entry index of the built-in images; null past the table.
+CD3DTexture* D3DTexture_CreateFromBuiltinImage(int32_t index);
 // A texture of the rounded-up size holding width x height 32-bit pixels.
 CD3DTexture* D3DTexture_CreateFromRGBA(const uint8_t* pixels, int32_t width, int32_t height, D3DTextureInfo* info);
-// Copies width x height 32-bit pixels into the texture; false when it failed.
-bool D3DTexture_Upload(CD3DTexture* texture, int32_t width, int32_t height, const uint8_t* pixels);
 // False (and nothing freed) while the texture is still a render target.
 bool D3DTexture_Free(CD3DTexture* texture);
 // Drops the device objects, keeping what makes them again.
 void D3DTexture_Flush(CD3DTexture* texture);
 // The newest texture; the rest follow through next.
 CD3DTexture* D3DTexture_ListHead();
-// Binds a texture (or none) to a pixel-shader stage 0-7.
-void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture);
+// The smallest power of two at least the size, at most the largest side.
+int32_t D3DTexture_RoundUpPow2(int32_t size);
+void D3DTexture_SetMaxSizeForFeatureLevel();
 int32_t D3DTexture_GetMaxSize();
+
+// ---- device objects and stages ----
+
+// Makes the device objects when they are missing or do not match the mip mode (0 none,
+// 1 wherever they can be, 2 on textures marked for them, -1 as they are); with resolve, a
+// multisampled target drawn into since is resolved. False when there are none.
+bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool resolve, int32_t mipMode);
+void D3DTexture_Prefetch(CD3DTexture* texture);
+// Binds a texture (or the white texture for none) to a pixel-shader stage 0-7. Without
+// force a texture that is a target of the current level is refused.
+void D3DTexture_BindStage(int32_t stage, CD3DTexture* texture, bool force);
+void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture);
+void D3DTexture_ResetStages();
+bool D3DTexture_StageHasTexture(int32_t stage);
+
+// ---- built-in textures ----
+
+// The 16 x 16 white texture and the screen texture (a render target of the back
+// buffer's size that every frame is drawn into).
+void D3DTexture_RecreateBuiltins();
+void D3DTexture_RecreateScreenTarget();
+void D3DTexture_FreeBuiltins();
+CD3DTexture* D3DTexture_GetScreenTarget();
+
+// ---- pixels ----
+
+// Copies width x height 32-bit pixels into the CPU copy, repeating the block's last
+// column and row into the texel beside it, then sends the copy to the device; false
+// when the texture has no CPU copy.
+bool D3DTexture_Upload(CD3DTexture* texture, int32_t width, int32_t height, const uint8_t* pixels);
+// Sends a rectangle of the CPU copy to the device texture.
+bool D3DTexture_UpdateRect(CD3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height);
+// Writes width x height pixels to the device texture at (x, y), clipped to it.
+void D3DTexture_WritePixels(const uint8_t* pixels, CD3DTexture* texture, int32_t x, int32_t y, int32_t width,
+                            int32_t height);
+// A new block (Memory_Alloc) of width x height pixels read from the texture, zero where
+// the rectangle lies outside it; null when nothing overlaps.
+uint8_t* D3DTexture_ReadPixels(CD3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height);
+uint8_t* Graphics_ReadScreenPixels(int32_t x, int32_t y, int32_t width, int32_t height);
+// Draws a rectangle of a texture at (x, y) of a target of that size, in white.
+void D3DTexture_DrawCopy(int32_t targetWidth, int32_t targetHeight, int32_t x, int32_t y, CD3DTexture* source,
+                         int32_t sourceX, int32_t sourceY, int32_t width, int32_t height);
 
 // ---- the target stack ----
 
@@ -81,6 +133,9 @@ void D3DTarget_Pop();
 // Colour target 0-3 of the current level (0 also sets the depth source).
 void D3DTarget_Set(int32_t index, CD3DTexture* texture);
 CD3DTexture* D3DTarget_Get(int32_t index);
+// Hands the current level's targets (the back buffer when it has none) to the device.
+void D3DTarget_Bind();
+void D3DTarget_RemoveTexture(CD3DTexture* texture);
 // The size of the first colour target, or the back buffer's when there is none.
 void D3DTarget_GetSize(int32_t* width, int32_t* height);
 // Clears every colour target of the current level to the colour (when asked), and the

@@ -1,6 +1,6 @@
 // The device layer's state side: the render and sampler states in device terms, the
-// state objects and constant buffers built from them just before a draw, the built-in
-// shaders, and the one place where a draw call is issued.
+// state objects and constant buffers built from them just before a draw, the lights,
+// the built-in shaders, and the one place where a draw call is issued.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ enum : uint32_t {
     STATE_DIRTY_PIXEL_MATERIAL = 1u << 12,
     STATE_DIRTY_VERTEX_MATERIAL = 1u << 13,
     STATE_DIRTY_LIGHTING = 1u << 14,
+    STATE_DIRTY_ALL = (1u << 15) - 1,
 };
 
 // Render and sampler states by the shadow's numbering.
@@ -28,10 +29,25 @@ void StateManagerM_Reset();
 void StateManagerM_SaveState();
 void StateManagerM_RestoreState();
 void StateManagerM_MarkDirty(uint32_t flags);
+// Rebuilds and binds what changed; `full` (the built-in shaders) also refreshes their
+// constant buffers.
+void StateManagerM_Apply(bool full);
+// Releases every state object and constant buffer (device loss, shutdown).
+void StateManagerM_ReleaseObjects();
+bool StateManagerM_LightingEnabled();
+
+// The light table of the legacy 3D light builtins: slots 0-7, kind 0 directional (x, y,
+// z the direction the light travels) or 1 point (x, y, z the position); colours with
+// red in the low byte.
+void StateManagerM_SetLight(int32_t slot, int32_t kind, float x, float y, float z, float range, uint32_t colour);
+void StateManagerM_EnableLight(int32_t slot, bool on);
+void StateManagerM_SetAmbient(uint32_t colour);
 
 // Draws count vertices of a primitive kind from a vertex buffer, starting at a byte
 // offset, in a vertex format.
 void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
                              CDynamicVertexBuffer* buffer);
-// Releases the built-in shaders, their input layouts and the layout caches.
+// Makes the built-in shaders and their three input layouts (after releasing what the
+// vertex builder holds); releases them again with the layout caches.
+void VertexBuilder_CreateBuiltinShaders();
 void VertexBuilder_ReleaseBuiltinShaders();

@@ -397,9 +397,13 @@ bool File_WriteToSaveArea(const char* name, const void* data, size_t size)
     if (!*path) return false;
     // The save folder itself names no file; a file there would take the folder's place.
     std::string self = std::string(path) + "/";
-    if (self == Platform_GetSaveDirectory() || Host::Files_IsDirectory(path)) return false;
-    if (!File_CreateParentDirectory(path)) return false;
+    if (self == Platform_GetSaveDirectory()) return false;
+    return File_WriteWhole(path, data, size);
+}
 
+bool File_WriteWhole(const char* path, const void* data, size_t size)
+{
+    if (!path || !*path || Host::Files_IsDirectory(path) || !File_CreateParentDirectory(path)) return false;
     // A fresh name in the same folder, so the rename stays on one disk and no file the
     // game owns (say "notes.txt.tmp") is ever touched.
     std::string folder = FolderOf(path);

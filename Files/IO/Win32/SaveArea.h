@@ -47,6 +47,9 @@ bool File_LoadFromSaveArea(const char* name, std::string& out);
 // Writes to a temporary file beside the target and renames it over the target, so the
 // old file stays whole until the new one is complete; true only when all of it landed.
 bool File_WriteToSaveArea(const char* name, const void* data, size_t size);
+// Writes the file at a resolved path through a temporary file that replaces it, so that
+// it is whole or not there; false when any step failed.
+bool File_WriteWhole(const char* path, const void* data, size_t size);
 bool File_DeleteInSaveArea(const char* name);
 bool File_CreateParentDirectory(const char* path);
 // No resolution: callers resolve first.

@@ -47,7 +47,14 @@ public:
         if (desc.flags & WINDOW_BORDERLESS) flags |= SDL_WINDOW_BORDERLESS;
         if (desc.flags & WINDOW_RESIZABLE) flags |= SDL_WINDOW_RESIZABLE;
         if (desc.flags & WINDOW_FULLSCREEN) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (desc.flags & WINDOW_GPU_CONTEXT) flags |= SDL_WINDOW_OPENGL;
+        if (desc.flags & WINDOW_GPU_CONTEXT) {
+            // The graphics back end asks for OpenGL ES 3; some platforms choose the
+            // window's pixel format and GL library by it when the window is made.
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            flags |= SDL_WINDOW_OPENGL;
+        }
         m_window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     desc.width, desc.height, flags);
         if (!m_window) return false;

@@ -1,4 +1,4 @@
-// Host graphics: the null device's frames and results, read-back, and the back-end choice.
+// Host graphics: the null device's objects and results, and the back-end choice.
 #include "Host/Gpu/Gpu.h"
 
 #include "Files/Debug/Console.h"
@@ -11,51 +11,73 @@
 
 using namespace Host;
 
-TEST(NullGpu, FramesBeginEndAndPresentAndAreCounted)
+namespace {
+int32_t StartNull(NullGpu& gpu)
+{
+    const int32_t levels[] = {GPU_LEVEL_11_1, GPU_LEVEL_11_0, GPU_LEVEL_10_0};
+    int32_t reached = 0;
+    int32_t result = gpu.CreateDevice(GPU_DRIVER_HARDWARE, levels, 3, &reached);
+    EXPECT_EQ(reached, GPU_LEVEL_11_0);
+    return result;
+}
+} // namespace
+
+TEST(NullGpu, BuffersAndStagingTexturesKeepTheirBytes)
 {
     NullGpu gpu;
-    EXPECT_FALSE(gpu.IsReady());
-    EXPECT_EQ(gpu.Start(nullptr, 640, 480, GPU_VSYNC), GPU_OK);
-    EXPECT_TRUE(gpu.IsReady());
-    for (int i = 0; i < 3; i++) {
-        EXPECT_TRUE(gpu.BeginFrame());
-        EXPECT_FALSE(gpu.BeginFrame()); // once per frame
-        gpu.EndFrame();
-        EXPECT_EQ(gpu.Present(i % 2), GPU_OK);
-    }
-    EXPECT_EQ(gpu.PresentedFrames(), 3u);
+    ASSERT_EQ(StartNull(gpu), GPU_OK);
+    ASSERT_EQ(gpu.CreateSwapChain(64, 32, false), GPU_OK);
+    EXPECT_TRUE(gpu.GetBackBuffer());
 
-    EXPECT_EQ(gpu.Resize(800, 600, true), GPU_OK);
-    int w = 0, h = 0;
-    gpu.GetBackBufferSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
-    gpu.Shutdown();
-    EXPECT_FALSE(gpu.IsReady());
-    EXPECT_EQ(gpu.Start(nullptr, 320, 240, 0), GPU_OK);
-    EXPECT_EQ(gpu.PresentedFrames(), 0u);
+    GpuBufferDesc desc;
+    desc.byteWidth = 8;
+    desc.usage = GPU_USAGE_DYNAMIC;
+    desc.bindFlags = GPU_BIND_VERTEX_BUFFER;
+    desc.cpuAccess = GPU_CPU_ACCESS_WRITE;
+    GpuBuffer buffer;
+    ASSERT_EQ(gpu.CreateBuffer(desc, nullptr, &buffer), GPU_OK);
+    auto* bytes = static_cast<uint8_t*>(gpu.MapBuffer(buffer, GPU_MAP_WRITE_DISCARD));
+    ASSERT_NE(bytes, nullptr);
+    bytes[7] = 42;
+    EXPECT_EQ(static_cast<uint8_t*>(gpu.MapBuffer(buffer, GPU_MAP_WRITE_NO_OVERWRITE))[7], 42);
+
+    GpuTextureDesc staging;
+    staging.width = 3;
+    staging.height = 2;
+    staging.format = GPU_FORMAT_R8G8B8A8_UNORM;
+    staging.usage = GPU_USAGE_STAGING;
+    GpuTexture texture;
+    ASSERT_EQ(gpu.CreateTexture2D(staging, nullptr, &texture), GPU_OK);
+    uint32_t pitch = 0;
+    const auto* pixels = static_cast<const uint8_t*>(gpu.MapStaging(texture, &pitch));
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pitch, 12u);
+    EXPECT_EQ(pixels[2 * 12 - 1], 0);
+
+    GpuView view;
+    EXPECT_EQ(gpu.CreateShaderResourceView(GpuTexture{}, &view), GPU_E_INVALIDARG);
+    gpu.Release(texture);
+    EXPECT_EQ(gpu.MapStaging(texture, &pitch), nullptr);
+    EXPECT_FALSE(texture);
 }
 
-TEST(NullGpu, ReadBackGivesOpaqueBlackInsideAndZeroOutside)
+TEST(NullGpu, AnInjectedLossFailsThePresentUntilTheDeviceIsMadeAgain)
 {
     NullGpu gpu;
-    ASSERT_EQ(gpu.Start(nullptr, 4, 3, 0), GPU_OK);
-    // 3 x 3 starting one pixel above and left of the buffer.
-    std::vector<uint8_t> rgba(3 * 3 * 4, 0x55);
-    ASSERT_EQ(gpu.ReadBackBuffer(-1, -1, 3, 3, rgba.data()), GPU_OK);
-    for (int row = 0; row < 3; row++) {
-        for (int col = 0; col < 3; col++) {
-            const uint8_t* p = &rgba[(row * 3 + col) * 4];
-            bool inside = row >= 1 && col >= 1;
-            EXPECT_EQ(p[0], 0);
-            EXPECT_EQ(p[3], inside ? 0xFF : 0) << row << "," << col;
-        }
-    }
-    uint8_t one[4];
-    EXPECT_EQ(gpu.ReadBackBuffer(0, 0, 0, 1, one), GPU_FAILED);
-    EXPECT_EQ(gpu.ReadBackBuffer(0, 0, 1, 1, nullptr), GPU_FAILED);
-    ASSERT_EQ(gpu.ReadBackBuffer(0x7FFFFFFF, 0, 1, 1, one), GPU_OK); // far outside: no overflow
-    EXPECT_EQ(one[3], 0);
+    ASSERT_EQ(StartNull(gpu), GPU_OK);
+    ASSERT_EQ(gpu.CreateSwapChain(16, 16, false), GPU_OK);
+    EXPECT_EQ(gpu.Present(1), GPU_OK);
+    gpu.InjectDeviceLoss();
+    EXPECT_EQ(gpu.Present(1), GPU_ERROR_DEVICE_REMOVED);
+    EXPECT_EQ(gpu.GetDeviceRemovedReason(), GPU_ERROR_DEVICE_RESET);
+    gpu.ReleaseDevice();
+    ASSERT_EQ(StartNull(gpu), GPU_OK);
+    EXPECT_EQ(gpu.GetDeviceRemovedReason(), GPU_OK);
+    EXPECT_EQ(gpu.PresentedFrames(), 1u);
+
+    const int32_t tooNew[] = {GPU_LEVEL_11_1};
+    int32_t reached = 0;
+    EXPECT_EQ(gpu.CreateDevice(GPU_DRIVER_WARP, tooNew, 1, &reached), GPU_E_INVALIDARG);
 }
 
 namespace {
@@ -70,61 +92,31 @@ public:
     std::vector<std::string> lines;
 };
 
-int g_deviceCreated = 0;
-class FailingGpu final : public IGpu {
-public:
-    const char* Name() const override { return "failing"; }
-    int Start(IWindow*, int, int, uint32_t) override { return GPU_FAILED; }
-    void Shutdown() override {}
-    bool IsReady() const override { return false; }
-    bool BeginFrame() override { return false; }
-    void EndFrame() override {}
-    int Present(int) override { return GPU_FAILED; }
-    int Resize(int, int, bool) override { return GPU_FAILED; }
-    void GetBackBufferSize(int*, int*) const override {}
-    int ReadBackBuffer(int, int, int, int, uint8_t*) override { return GPU_FAILED; }
-    uint64_t PresentedFrames() const override { return 0; }
-    bool PresentWaitsForBlank() const override { return false; }
-};
-IGpu* CreateFailing()
+int g_opened = 0;
+IGpu* OpenFailing(IWindow*, std::string* whyNot)
 {
-    g_deviceCreated++;
-    return new FailingGpu();
+    g_opened++;
+    *whyNot = "no EGL here";
+    return nullptr;
 }
 } // namespace
 
-TEST(GpuBackEnd, AFailingDeviceLogsOneLineAndTheNextIsTried)
+TEST(GpuBackEnd, OneThatCannotStartLogsOneLineAndTheNextIsTried)
 {
     RecordingConsole console;
     tagIConsole* saved = DebugConsole;
     DebugConsole = &console;
 
-    const GpuBackEnd list[] = {{"gles", true, CreateFailing}, {"null", false, NullGpu_Create}};
-    g_deviceCreated = 0;
-    int result = 99;
-    IGpu* gpu = Gpu_StartFrom(list, 2, false, nullptr, 64, 64, 0, &result);
+    const GpuBackEnd list[] = {{"gles", OpenFailing}, {"null", NullGpu_Open}};
+    g_opened = 0;
+    IGpu* gpu = Gpu_OpenFrom(list, 2, nullptr);
     ASSERT_NE(gpu, nullptr);
     EXPECT_STREQ(gpu->Name(), "null");
-    EXPECT_EQ(result, GPU_OK);
-    EXPECT_EQ(g_deviceCreated, 1);
+    EXPECT_EQ(g_opened, 1);
     ASSERT_EQ(console.lines.size(), 1u);
-    EXPECT_EQ(console.lines[0], "Graphics back end gles cannot start (result -1)\n");
+    EXPECT_EQ(console.lines[0], "Graphics back end gles cannot start: no EGL here\n");
     delete gpu;
 
-    gpu = Gpu_StartFrom(list, 2, true, nullptr, 64, 64, 0, &result);
-    ASSERT_NE(gpu, nullptr);
-    EXPECT_EQ(g_deviceCreated, 1); // never tried when headless
-    delete gpu;
-
-    EXPECT_EQ(Gpu_StartFrom(list, 1, false, nullptr, 64, 64, 0, &result), nullptr);
-    EXPECT_EQ(result, GPU_FAILED);
+    EXPECT_EQ(Gpu_OpenFrom(list, 1, nullptr), nullptr);
     DebugConsole = saved;
-}
-
-TEST(GpuBackEnd, HeadlessStartGivesTheNullDevice)
-{
-    ASSERT_EQ(Gpu_Start(nullptr, 320, 240, 0), GPU_OK);
-    ASSERT_NE(Gpu_Host(), nullptr);
-    EXPECT_STREQ(Gpu_Host()->Name(), "null");
-    EXPECT_TRUE(Gpu_Host()->IsReady());
 }

@@ -1,0 +1,330 @@
+// The built-in shaders that draw everything while no user shader is set (vertex colour,
+// textured, and the 36-byte vertex lit or unlit), their input layouts, and
+// Graphics_DrawPrimitives, the one place where a draw call is issued.
+#include "Files/Debug/Console.h"
+#include "Files/Graphics/VertexBuilder.h"
+#include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/D3DDevice.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// ---- the shaders ----
+
+// Matrices arrive row by row; read as GLSL's columns, M * p is the row vector p times
+// the matrix. A point has no direction, so a point light at the vertex adds nothing.
+#define VERTEX_COMMON                                                                        \
+    "#version 300 es\n"                                                                      \
+    "layout(std140) uniform ModelViewProjectionConstantBuffer {\n"                           \
+    "    mat4 worldmat;\n"                                                                   \
+    "    mat4 worldviewmat;\n"                                                               \
+    "    mat4 worldviewprojmat;\n"                                                           \
+    "};\n"                                                                                   \
+    "layout(std140) uniform VertexMaterialConstantBuffer {\n"                                \
+    "    int lightingenable;\n"                                                              \
+    "    int fogenable;\n"                                                                   \
+    "    float fogstart;\n"                                                                  \
+    "    float rcpfogrange;\n"                                                               \
+    "} material;\n"                                                                          \
+    "float Fog(vec4 p) {\n"                                                                  \
+    "    return material.fogenable != 0 ? ((worldviewmat * p).z - material.fogstart) * material.rcpfogrange : 0.0;\n" \
+    "}\n"
+
+const char kVertexColour[] = VERTEX_COMMON
+    "in vec3 in_Position;\n"
+    "in vec4 in_Colour;\n"
+    "out vec4 v_colour;\n"
+    "out float v_fog;\n"
+    "void main() {\n"
+    "    vec4 p = vec4(in_Position, 1.0);\n"
+    "    gl_Position = worldviewprojmat * p;\n"
+    "    gl_PointSize = 1.0;\n"
+    "    v_colour = in_Colour;\n"
+    "    v_fog = Fog(p);\n"
+    "}\n";
+
+// The textured and unlit vertex shaders pass colour and texture coordinate through.
+#define VERTEX_TEXTURED_MAIN                                                                 \
+    "void main() {\n"                                                                         \
+    "    vec4 p = vec4(in_Position, 1.0);\n"                                                  \
+    "    gl_Position = worldviewprojmat * p;\n"                                               \
+    "    gl_PointSize = 1.0;\n"                                                               \
+    "    v_colour = in_Colour;\n"                                                             \
+    "    v_texcoord = in_TextureCoord;\n"                                                     \
+    "    v_fog = Fog(p);\n"                                                                   \
+    "}\n"
+
+const char kVertexTextured[] = VERTEX_COMMON
+    "in vec3 in_Position;\n"
+    "in vec4 in_Colour;\n"
+    "in vec2 in_TextureCoord;\n"
+    "out vec4 v_colour;\n"
+    "out vec2 v_texcoord;\n"
+    "out float v_fog;\n" VERTEX_TEXTURED_MAIN;
+
+#define VERTEX_NORMAL_INPUTS                                                                 \
+    "in vec3 in_Position;\n"                                                                 \
+    "in vec3 in_Normal;\n"                                                                   \
+    "in vec4 in_Colour;\n"                                                                   \
+    "in vec2 in_TextureCoord;\n"                                                             \
+    "out vec4 v_colour;\n"                                                                   \
+    "out vec2 v_texcoord;\n"                                                                 \
+    "out float v_fog;\n"
+
+const char kVertexUnlit[] = VERTEX_COMMON VERTEX_NORMAL_INPUTS VERTEX_TEXTURED_MAIN;
+
+const char kVertexLit[] = VERTEX_COMMON
+    "struct Light {\n"
+    "    vec4 position;\n"
+    "    vec4 colour;\n"
+    "};\n"
+    "layout(std140) uniform LightingConstantBuffer {\n"
+    "    vec4 ambientcol;\n"
+    "    Light m_dirlights[8];\n"
+    "    Light m_pointlights[8];\n"
+    "};\n" VERTEX_NORMAL_INPUTS
+    "vec4 Lit(vec4 p, vec4 colour) {\n"
+    "    if (material.lightingenable == 0) return colour;\n"
+    "    vec3 n = normalize(mat3(worldmat) * in_Normal);\n"
+    "    vec3 w = (worldmat * p).xyz;\n"
+    "    vec3 sum = vec3(0.0);\n"
+    "    for (int i = 0; i < 8; i++) {\n"
+    "        sum += max(-dot(n, m_dirlights[i].position.xyz), 0.0) * m_dirlights[i].colour.rgb;\n"
+    "        vec3 d = w - m_pointlights[i].position.xyz;\n"
+    "        float l = length(d);\n"
+    "        if (l > 0.0 && l < m_pointlights[i].position.w)\n"
+    "            sum += max(-dot(n, d / l), 0.0) * m_pointlights[i].colour.rgb;\n"
+    "    }\n"
+    "    return vec4(min(sum * colour.rgb + ambientcol.rgb, vec3(1.0)), colour.a);\n"
+    "}\n"
+    "void main() {\n"
+    "    vec4 p = vec4(in_Position, 1.0);\n"
+    "    gl_Position = worldviewprojmat * p;\n"
+    "    gl_PointSize = 1.0;\n"
+    "    v_colour = Lit(p, in_Colour);\n"
+    "    v_texcoord = in_TextureCoord;\n"
+    "    v_fog = Fog(p);\n"
+    "}\n";
+
+// Alpha test: a texel is dropped when the reference is at least its alpha; half an
+// 8-bit step of slack makes a texel equal to the reference drop whatever the rounding.
+#define PIXEL_COMMON                                                                         \
+    "#version 300 es\n"                                                                      \
+    "precision highp float;\n"                                                               \
+    "layout(std140) uniform MaterialConstantBuffer {\n"                                      \
+    "    int fogenable;\n"                                                                   \
+    "    vec3 fogcol;\n"                                                                     \
+    "    int alphatestenable;\n"                                                             \
+    "    float alpharef;\n"                                                                  \
+    "    vec2 pad;\n"                                                                        \
+    "} material;\n"                                                                          \
+    "in vec4 v_colour;\n"                                                                    \
+    "in float v_fog;\n"                                                                      \
+    "out vec4 o_colour;\n"                                                                   \
+    "vec4 Finish(vec4 c) {\n"                                                                \
+    "    if (material.alphatestenable != 0 && material.alpharef >= c.a - 0.5 / 255.0) discard;\n" \
+    "    if (material.fogenable != 0) c.rgb = c.rgb + clamp(v_fog, 0.0, 1.0) * (material.fogcol - c.rgb);\n" \
+    "    return c;\n"                                                                        \
+    "}\n"
+
+const char kPixelColour[] = PIXEL_COMMON
+    "void main() {\n"
+    "    o_colour = Finish(v_colour);\n"
+    "}\n";
+
+const char kPixelTextured[] = PIXEL_COMMON
+    "uniform sampler2D simpleTexture;\n"
+    "in vec2 v_texcoord;\n"
+    "void main() {\n"
+    "    o_colour = Finish(v_colour * texture(simpleTexture, v_texcoord));\n"
+    "}\n";
+
+const Host::GpuShaderInput kColourInputs[] = {{"in_Position", "POSITION", 0}, {"in_Colour", "COLOR", 0}};
+const Host::GpuShaderInput kTexturedInputs[] = {
+    {"in_Position", "POSITION", 0}, {"in_Colour", "COLOR", 0}, {"in_TextureCoord", "TEXCOORD", 0}};
+const Host::GpuShaderInput kNormalInputs[] = {{"in_Position", "POSITION", 0},
+                                              {"in_Normal", "NORMAL", 0},
+                                              {"in_Colour", "COLOR", 0},
+                                              {"in_TextureCoord", "TEXCOORD", 0}};
+const Host::GpuShaderSlot kVertexSlots[] = {{"ModelViewProjectionConstantBuffer", Host::GPU_SLOT_CONSTANT_BUFFER, 0},
+                                            {"VertexMaterialConstantBuffer", Host::GPU_SLOT_CONSTANT_BUFFER, 1},
+                                            {"LightingConstantBuffer", Host::GPU_SLOT_CONSTANT_BUFFER, 2}};
+const Host::GpuShaderSlot kPixelSlots[] = {{"MaterialConstantBuffer", Host::GPU_SLOT_CONSTANT_BUFFER, 0},
+                                           {"simpleTexture", Host::GPU_SLOT_TEXTURE, 0}};
+
+// The three built-in vertex layouts: 16, 24 and 36 bytes.
+const Host::GpuInputElement kLayout16[] = {{"POSITION", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                           {"COLOR", 0, Host::GPU_FORMAT_R8G8B8A8_UNORM, 0, 12}};
+const Host::GpuInputElement kLayout24[] = {{"TEXCOORD", 0, Host::GPU_FORMAT_R32G32_FLOAT, 0, 0},
+                                           {"COLOR", 0, Host::GPU_FORMAT_R8G8B8A8_UNORM, 0, 8},
+                                           {"POSITION", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 12}};
+const Host::GpuInputElement kLayout36[] = {{"POSITION", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                           {"NORMAL", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 12},
+                                           {"COLOR", 0, Host::GPU_FORMAT_R8G8B8A8_UNORM, 0, 24},
+                                           {"TEXCOORD", 0, Host::GPU_FORMAT_R32G32_FLOAT, 0, 28}};
+
+// ---- the objects ----
+
+enum Pair { PAIR_COLOUR, PAIR_TEXTURED, PAIR_UNLIT, PAIR_LIT, PAIR_COUNT };
+
+struct BuiltinShaders {
+    Host::GpuShader vertex[PAIR_COUNT];
+    Host::GpuShader pixel[PAIR_COUNT];
+    Host::GpuLayout layout16, layout24, layout36;
+    // Input layouts of user vertex formats, by format id, for each pair.
+    std::unordered_map<uint32_t, Host::GpuLayout> userLayouts[PAIR_COUNT];
+};
+BuiltinShaders g_builtins;
+
+Host::GpuShaderSource Source(const char* glsl, const Host::GpuShaderSlot* slots, int32_t slotCount,
+                             const Host::GpuShaderInput* inputs, int32_t inputCount)
+{
+    Host::GpuShaderSource source;
+    source.glsl = glsl;
+    source.slots = slots;
+    source.slotCount = slotCount;
+    source.inputs = inputs;
+    source.inputCount = inputCount;
+    return source;
+}
+
+const char* SemanticOf(int32_t usage)
+{
+    switch (usage) {
+    case VERTEX_USAGE_POSITION: return "POSITION";
+    case VERTEX_USAGE_COLOUR: return "COLOR";
+    case VERTEX_USAGE_NORMAL: return "NORMAL";
+    default: return "TEXCOORD";
+    }
+}
+
+Host::GpuFormat ElementFormat(VertexElementFormat format)
+{
+    switch (format) {
+    case ELEMENT_R32_FLOAT: return Host::GPU_FORMAT_R32_FLOAT;
+    case ELEMENT_R32G32_FLOAT: return Host::GPU_FORMAT_R32G32_FLOAT;
+    case ELEMENT_R32G32B32_FLOAT: return Host::GPU_FORMAT_R32G32B32_FLOAT;
+    case ELEMENT_R8G8B8A8_UNORM: return Host::GPU_FORMAT_R8G8B8A8_UNORM;
+    case ELEMENT_R8G8B8A8_UINT: return Host::GPU_FORMAT_R8G8B8A8_UINT;
+    default: return Host::GPU_FORMAT_R32G32B32A32_FLOAT;
+    }
+}
+
+// A user format's layout against the pair's vertex shader, made once. Any usage set but
+// the three the pairs know is tried against the colour pair, so that a format without a
+// position and a colour is refused rather than read through another vertex's layout.
+Host::GpuLayout UserLayout(Pair pair, const CVertexFormat& format)
+{
+    auto& cache = g_builtins.userLayouts[pair];
+    if (auto found = cache.find(format.m_id); found != cache.end()) return found->second;
+    std::vector<Host::GpuInputElement> elements;
+    for (int32_t i = 0; i < format.m_count && format.m_inputElements; i++) {
+        const VertexInputElement& e = format.m_inputElements[i];
+        elements.push_back({SemanticOf(e.usage), e.semanticIndex, ElementFormat(e.format), e.slot, e.offset});
+    }
+    Host::GpuLayout layout;
+    GR_D3D_Device->CreateInputLayout(elements.data(), int32_t(elements.size()), g_builtins.vertex[pair], &layout);
+    cache[format.m_id] = layout;
+    return layout;
+}
+
+Pair PairForUsage(uint32_t usageKinds, bool lit)
+{
+    switch (usageKinds) {
+    case 22: return PAIR_TEXTURED;
+    case 30: return lit ? PAIR_LIT : PAIR_UNLIT;
+    default: return PAIR_COLOUR;
+    }
+}
+
+Host::GpuTopology Topology(int32_t kind)
+{
+    switch (kind) {
+    case PR_LINELIST: return Host::GPU_TOPOLOGY_LINELIST;
+    case PR_LINESTRIP: return Host::GPU_TOPOLOGY_LINESTRIP;
+    case PR_TRIANGLELIST: return Host::GPU_TOPOLOGY_TRIANGLELIST;
+    case PR_TRIANGLESTRIP: return Host::GPU_TOPOLOGY_TRIANGLESTRIP;
+    default: return Host::GPU_TOPOLOGY_POINTLIST;
+    }
+}
+
+} // namespace
+
+void VertexBuilder_CreateBuiltinShaders()
+{
+    VertexBuilder_Shutdown();
+    BuiltinShaders& b = g_builtins;
+    const Host::GpuShaderSource vertex[PAIR_COUNT] = {
+        Source(kVertexColour, kVertexSlots, 2, kColourInputs, 2),
+        Source(kVertexTextured, kVertexSlots, 2, kTexturedInputs, 3),
+        Source(kVertexUnlit, kVertexSlots, 2, kNormalInputs, 4),
+        Source(kVertexLit, kVertexSlots, 3, kNormalInputs, 4),
+    };
+    for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
+        GR_D3D_CHECK(GR_D3D_Device->CreateVertexShader(vertex[pair], &b.vertex[pair]), "GR_D3D_Device->CreateVertexShader");
+        const Host::GpuShaderSource pixel =
+            pair == PAIR_COLOUR ? Source(kPixelColour, kPixelSlots, 1, nullptr, 0) : Source(kPixelTextured, kPixelSlots, 2, nullptr, 0);
+        GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(pixel, &b.pixel[pair]), "GR_D3D_Device->CreatePixelShader");
+    }
+    GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout16, 2, b.vertex[PAIR_COLOUR], &b.layout16),
+                 "GR_D3D_Device->CreateInputLayout");
+    GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout24, 3, b.vertex[PAIR_TEXTURED], &b.layout24),
+                 "GR_D3D_Device->CreateInputLayout");
+    GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout36, 4, b.vertex[PAIR_UNLIT], &b.layout36),
+                 "GR_D3D_Device->CreateInputLayout");
+}
+
+void VertexBuilder_ReleaseBuiltinShaders()
+{
+    if (!GR_D3D_Device) return;
+    BuiltinShaders& b = g_builtins;
+    for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
+        GR_D3D_Device->Release(b.vertex[pair]);
+        GR_D3D_Device->Release(b.pixel[pair]);
+        for (auto& entry : b.userLayouts[pair]) GR_D3D_Device->Release(entry.second);
+        b.userLayouts[pair].clear();
+    }
+    GR_D3D_Device->Release(b.layout16);
+    GR_D3D_Device->Release(b.layout24);
+    GR_D3D_Device->Release(b.layout36);
+}
+
+void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
+                             CDynamicVertexBuffer* buffer)
+{
+    if (!GR_D3D_Device || !buffer || !buffer->m_buffer) return;
+    const int32_t stride = VertexFormat_Stride(formatId);
+    const bool lit = StateManagerM_LightingEnabled();
+    BuiltinShaders& b = g_builtins;
+    Pair pair = PAIR_COLOUR;
+    Host::GpuLayout layout;
+    if (formatId & VERTEX_FORMAT_USER_BIT) {
+        if (const CVertexFormat* format = VertexFormat_Find(formatId)) {
+            pair = PairForUsage(format->m_usageKinds, lit);
+            layout = UserLayout(pair, *format);
+        }
+    } else if (formatId == VERTEX_FORMAT_COLOUR) {
+        layout = b.layout16;
+    } else if (formatId == VERTEX_FORMAT_TEXTURED) {
+        pair = PAIR_TEXTURED;
+        layout = b.layout24;
+    } else if (formatId == VERTEX_FORMAT_NORMAL) {
+        pair = lit ? PAIR_LIT : PAIR_UNLIT;
+        layout = b.layout36;
+    }
+    if (!layout) {
+        DebugConsole->Output("Draw failed due to invalid input layout\n");
+        return;
+    }
+    GR_D3D_Device->IASetVertexBuffer(buffer->m_buffer->buffer, uint32_t(stride), offset);
+    GR_D3D_Device->IASetPrimitiveTopology(Topology(kind));
+    GR_D3D_Device->IASetInputLayout(layout);
+    GR_D3D_Device->VSSetShader(b.vertex[pair]);
+    GR_D3D_Device->PSSetShader(b.pixel[pair]);
+    StateManagerM_Apply(true);
+    GR_D3D_Device->Draw(uint32_t(count), 0);
+}

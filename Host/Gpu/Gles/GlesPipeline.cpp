@@ -1,0 +1,464 @@
+// The GL ES device's pipeline: shaders and their programs, input layouts, the bindings
+// of the context, and the draw, which hands GL only what differs from what it holds.
+#include "Host/Gpu/Gles/GlesDevice.h"
+
+#include "Files/Debug/Console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+
+namespace Host {
+
+namespace {
+
+GLenum BlendFactor(int32_t factor)
+{
+    static const GLenum kFactors[16] = {GL_ZERO,
+                                        GL_ZERO,
+                                        GL_ONE,
+                                        GL_SRC_COLOR,
+                                        GL_ONE_MINUS_SRC_COLOR,
+                                        GL_SRC_ALPHA,
+                                        GL_ONE_MINUS_SRC_ALPHA,
+                                        GL_DST_ALPHA,
+                                        GL_ONE_MINUS_DST_ALPHA,
+                                        GL_DST_COLOR,
+                                        GL_ONE_MINUS_DST_COLOR,
+                                        GL_SRC_ALPHA_SATURATE,
+                                        GL_ZERO,
+                                        GL_ZERO,
+                                        GL_CONSTANT_COLOR,
+                                        GL_ONE_MINUS_CONSTANT_COLOR};
+    return factor >= 0 && factor < 16 ? kFactors[factor] : GL_ZERO;
+}
+
+GLenum BlendOp(int32_t op)
+{
+    switch (op) {
+    case 2: return GL_FUNC_SUBTRACT;
+    case 3: return GL_FUNC_REVERSE_SUBTRACT;
+    case 4: return GL_MIN;
+    case 5: return GL_MAX;
+    default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum Comparison(int32_t func)
+{
+    static const GLenum kFuncs[9] = {GL_ALWAYS, GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                     GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return func >= 0 && func < 9 ? kFuncs[func] : GL_ALWAYS;
+}
+
+GLenum StencilOp(int32_t op)
+{
+    static const GLenum kOps[9] = {GL_KEEP, GL_KEEP,   GL_ZERO,      GL_REPLACE,  GL_INCR,
+                                   GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return op >= 0 && op < 9 ? kOps[op] : GL_KEEP;
+}
+
+GLenum Mode(GpuTopology topology)
+{
+    switch (topology) {
+    case GPU_TOPOLOGY_LINELIST: return GL_LINES;
+    case GPU_TOPOLOGY_LINESTRIP: return GL_LINE_STRIP;
+    case GPU_TOPOLOGY_TRIANGLELIST: return GL_TRIANGLES;
+    case GPU_TOPOLOGY_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    default: return GL_POINTS;
+    }
+}
+
+bool AttributeFormat(GpuFormat format, GlesLayout::Attribute* out)
+{
+    switch (format) {
+    case GPU_FORMAT_R32_FLOAT: out->size = 1, out->type = GL_FLOAT, out->normalized = GL_FALSE; return true;
+    case GPU_FORMAT_R32G32_FLOAT: out->size = 2, out->type = GL_FLOAT, out->normalized = GL_FALSE; return true;
+    case GPU_FORMAT_R32G32B32_FLOAT: out->size = 3, out->type = GL_FLOAT, out->normalized = GL_FALSE; return true;
+    case GPU_FORMAT_R32G32B32A32_FLOAT: out->size = 4, out->type = GL_FLOAT, out->normalized = GL_FALSE; return true;
+    case GPU_FORMAT_R8G8B8A8_UNORM: out->size = 4, out->type = GL_UNSIGNED_BYTE, out->normalized = GL_TRUE; return true;
+    // Shader inputs are floats here: the bytes arrive as whole numbers.
+    case GPU_FORMAT_R8G8B8A8_UINT: out->size = 4, out->type = GL_UNSIGNED_BYTE, out->normalized = GL_FALSE; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// ---- shaders ----
+
+namespace {
+int32_t Compile(GLenum type, const GpuShaderSource& source, GlesShader* out)
+{
+    if (!source.glsl || source.slotCount < 0 || source.inputCount < 0 || source.inputCount > 16)
+        return GPU_E_INVALIDARG;
+    for (int32_t i = 0; i < source.slotCount; i++) {
+        const GpuShaderSlot& slot = source.slots[i];
+        const int32_t limit = slot.kind == GPU_SLOT_CONSTANT_BUFFER ? GPU_CONSTANT_BUFFER_SLOTS : GPU_TEXTURE_SLOTS;
+        if (!slot.name || slot.slot < 0 || slot.slot >= limit) return GPU_E_INVALIDARG;
+        out->slots.push_back({slot.name, slot.kind, slot.slot});
+    }
+    for (int32_t i = 0; i < source.inputCount; i++) {
+        const GpuShaderInput& input = source.inputs[i];
+        if (!input.attribute || !input.semantic) return GPU_E_INVALIDARG;
+        out->inputs.push_back({input.attribute, input.semantic, input.semanticIndex});
+    }
+    out->vertex = type == GL_VERTEX_SHADER;
+    out->name = glCreateShader(type);
+    glShaderSource(out->name, 1, &source.glsl, nullptr);
+    glCompileShader(out->name);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(out->name, GL_COMPILE_STATUS, &compiled);
+    if (compiled) return GPU_OK;
+    char log[1024] = {};
+    glGetShaderInfoLog(out->name, sizeof log, nullptr, log);
+    DebugConsole->Output("GL ES shader does not compile: %s\n", log);
+    glDeleteShader(out->name);
+    return GPU_E_FAIL;
+}
+} // namespace
+
+int32_t GlesGpu::CreateVertexShader(const GpuShaderSource& source, GpuShader* out)
+{
+    *out = {};
+    if (CheckLoss()) return GPU_ERROR_DEVICE_REMOVED;
+    GlesShader shader;
+    int32_t result = Compile(GL_VERTEX_SHADER, source, &shader);
+    if (result == GPU_OK) out->id = m_shaders.Add(std::move(shader), m_generation);
+    return result;
+}
+
+int32_t GlesGpu::CreatePixelShader(const GpuShaderSource& source, GpuShader* out)
+{
+    *out = {};
+    if (CheckLoss()) return GPU_ERROR_DEVICE_REMOVED;
+    if (source.inputCount != 0) return GPU_E_INVALIDARG;
+    GlesShader shader;
+    int32_t result = Compile(GL_FRAGMENT_SHADER, source, &shader);
+    if (result == GPU_OK) out->id = m_shaders.Add(std::move(shader), m_generation);
+    return result;
+}
+
+int32_t GlesGpu::CreateInputLayout(const GpuInputElement* elements, int32_t count, GpuShader vertexShader,
+                                   GpuLayout* out)
+{
+    *out = {};
+    if (CheckLoss()) return GPU_ERROR_DEVICE_REMOVED;
+    const GlesShader* shader = m_shaders.Find(vertexShader.id, m_generation);
+    if (!shader || !shader->vertex || count < 0 || (count > 0 && !elements)) return GPU_E_INVALIDARG;
+    GlesLayout layout;
+    for (size_t input = 0; input < shader->inputs.size(); input++) {
+        const GlesShader::Input& wanted = shader->inputs[input];
+        const GpuInputElement* element = nullptr;
+        for (int32_t i = 0; i < count && !element; i++)
+            if (elements[i].semantic && strcasecmp(elements[i].semantic, wanted.semantic.c_str()) == 0 &&
+                elements[i].semanticIndex == wanted.semanticIndex)
+                element = &elements[i];
+        // GL would feed a missing input a constant; the device refuses the layout.
+        GlesLayout::Attribute attribute{GLuint(input), 0, 0, GL_FALSE, 0};
+        if (!element || element->slot != 0 || element->offset < 0 || !AttributeFormat(element->format, &attribute))
+            return GPU_E_INVALIDARG;
+        attribute.offset = uint32_t(element->offset);
+        layout.attributes.push_back(attribute);
+    }
+    out->id = m_layouts.Add(std::move(layout), m_generation);
+    return GPU_OK;
+}
+
+GLuint GlesGpu::ProgramFor(uint32_t vertexShader, uint32_t pixelShader)
+{
+    const uint64_t key = uint64_t(vertexShader) << 32 | pixelShader;
+    if (auto found = m_programs.find(key); found != m_programs.end()) return found->second;
+    const GlesShader* vertex = m_shaders.Find(vertexShader, m_generation);
+    const GlesShader* pixel = m_shaders.Find(pixelShader, m_generation);
+    if (!vertex || !pixel || !vertex->vertex || pixel->vertex) return 0;
+
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex->name);
+    glAttachShader(program, pixel->name);
+    for (size_t i = 0; i < vertex->inputs.size(); i++)
+        glBindAttribLocation(program, GLuint(i), vertex->inputs[i].attribute.c_str());
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        DebugConsole->Output("GL ES shaders do not link: %s\n", log);
+        glDeleteProgram(program);
+        // Remembered, so that the failure is told once and the draws skip.
+        m_programs[key] = 0;
+        return 0;
+    }
+    glUseProgram(program);
+    m_applied.program = program;
+    for (const GlesShader* shader : {vertex, pixel}) {
+        const int32_t blockBase = shader->vertex ? 0 : GPU_CONSTANT_BUFFER_SLOTS;
+        for (const GlesShader::Slot& slot : shader->slots) {
+            if (slot.kind == GPU_SLOT_CONSTANT_BUFFER) {
+                GLuint index = glGetUniformBlockIndex(program, slot.name.c_str());
+                if (index != GL_INVALID_INDEX) glUniformBlockBinding(program, index, GLuint(blockBase + slot.slot));
+            } else if (GLint location = glGetUniformLocation(program, slot.name.c_str()); location >= 0) {
+                glUniform1i(location, slot.slot);
+            }
+        }
+    }
+    m_programs[key] = program;
+    return program;
+}
+
+void GlesGpu::DeletePrograms(uint32_t shader)
+{
+    for (auto it = m_programs.begin(); it != m_programs.end();) {
+        if (uint32_t(it->first >> 32) != shader && uint32_t(it->first) != shader) {
+            ++it;
+            continue;
+        }
+        if (m_applied.program == it->second) m_applied.program = 0;
+        if (it->second) glDeleteProgram(it->second);
+        it = m_programs.erase(it);
+    }
+}
+
+// ---- bindings ----
+
+void GlesGpu::OMSetBlendState(GpuBlendState state, const float factor[4], uint32_t)
+{
+    m_bound.blend = state.id;
+    for (int i = 0; i < 4; i++) m_bound.blendFactor[i] = factor ? factor[i] : 1.0f;
+}
+
+void GlesGpu::OMSetDepthStencilState(GpuDepthStencilState state, uint32_t stencilRef)
+{
+    m_bound.depthStencil = state.id;
+    m_bound.stencilRef = stencilRef;
+}
+
+void GlesGpu::RSSetState(GpuRasterizerState state) { m_bound.rasterizer = state.id; }
+
+void GlesGpu::PSSetSamplers(int32_t first, int32_t count, const GpuSamplerState* states)
+{
+    for (int32_t i = 0; i < count; i++)
+        if (first + i >= 0 && first + i < GPU_TEXTURE_SLOTS) m_bound.samplers[size_t(first + i)] = states[i].id;
+}
+
+void GlesGpu::PSSetShaderResource(int32_t slot, GpuView view)
+{
+    if (slot < 0 || slot >= GPU_TEXTURE_SLOTS) return;
+    const GlesView* record = m_views.Find(view.id, m_generation);
+    m_bound.textures[size_t(slot)] = record && record->kind == GLES_VIEW_SHADER ? record->texture : 0;
+}
+
+void GlesGpu::VSSetConstantBuffer(int32_t slot, GpuBuffer buffer)
+{
+    if (slot >= 0 && slot < GPU_CONSTANT_BUFFER_SLOTS) m_bound.constantBuffers[size_t(slot)] = buffer.id;
+}
+
+void GlesGpu::PSSetConstantBuffer(int32_t slot, GpuBuffer buffer)
+{
+    if (slot >= 0 && slot < GPU_CONSTANT_BUFFER_SLOTS)
+        m_bound.constantBuffers[size_t(GPU_CONSTANT_BUFFER_SLOTS + slot)] = buffer.id;
+}
+
+void GlesGpu::IASetVertexBuffer(GpuBuffer buffer, uint32_t stride, uint32_t offset)
+{
+    m_bound.vertexBuffer = buffer.id;
+    m_bound.stride = stride;
+    m_bound.offset = offset;
+}
+
+void GlesGpu::BindTexture(int32_t unit, GLuint texture)
+{
+    if (m_applied.textures[size_t(unit)] == texture) return;
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    m_applied.textures[size_t(unit)] = texture;
+}
+
+void GlesGpu::BindArrayBuffer(GLuint buffer)
+{
+    if (m_applied.arrayBuffer == buffer) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    m_applied.arrayBuffer = buffer;
+}
+
+void GlesGpu::Flush()
+{
+    if (m_device) glFlush();
+}
+
+// ---- the draw ----
+
+void GlesGpu::ApplyRasterizer()
+{
+    const GpuRasterizerDesc* found = m_rasterizers.Find(m_bound.rasterizer, m_generation);
+    const GpuRasterizerDesc desc = found ? *found : GpuRasterizerDesc();
+    Applied& a = m_applied;
+    // GL ES draws no wireframe: every fill mode is solid.
+    if (!a.rasterizerKnown || desc.cull != a.rasterizer.cull) {
+        if (desc.cull == 1) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(desc.cull == 2 ? GL_FRONT : GL_BACK);
+        }
+    }
+    if (!a.rasterizerKnown || desc.frontCounterClockwise != a.rasterizer.frontCounterClockwise)
+        glFrontFace(desc.frontCounterClockwise ? GL_CCW : GL_CW);
+    a.rasterizer = desc;
+    a.rasterizerKnown = true;
+
+    if (!a.scissorKnown || desc.scissor != a.scissorEnabled) {
+        if (desc.scissor) glEnable(GL_SCISSOR_TEST);
+        else glDisable(GL_SCISSOR_TEST);
+        a.scissorEnabled = desc.scissor;
+    }
+    if (desc.scissor) {
+        const GLint rect[4] = {m_bound.scissor[0], m_bound.scissor[1], std::max(m_bound.scissor[2] - m_bound.scissor[0], 0),
+                               std::max(m_bound.scissor[3] - m_bound.scissor[1], 0)};
+        if (!a.scissorKnown || !std::equal(rect, rect + 4, a.scissor)) {
+            glScissor(rect[0], rect[1], rect[2], rect[3]);
+            std::copy(rect, rect + 4, a.scissor);
+        }
+    }
+    a.scissorKnown = true;
+}
+
+void GlesGpu::ApplyBlend()
+{
+    const GpuBlendDesc* found = m_blends.Find(m_bound.blend, m_generation);
+    const GpuBlendDesc desc = found ? *found : GpuBlendDesc();
+    Applied& a = m_applied;
+    if (!a.blendKnown || !(desc == a.blend)) {
+        if (desc.enable) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        glBlendFuncSeparate(BlendFactor(desc.sourceColour), BlendFactor(desc.destColour), BlendFactor(desc.sourceAlpha),
+                            BlendFactor(desc.destAlpha));
+        glBlendEquationSeparate(BlendOp(desc.colourOp), BlendOp(desc.alphaOp));
+        glColorMask(desc.writeMask & 1, (desc.writeMask >> 1) & 1, (desc.writeMask >> 2) & 1, (desc.writeMask >> 3) & 1);
+        a.blend = desc;
+    }
+    if (!a.blendKnown || !std::equal(m_bound.blendFactor, m_bound.blendFactor + 4, a.blendFactor)) {
+        glBlendColor(m_bound.blendFactor[0], m_bound.blendFactor[1], m_bound.blendFactor[2], m_bound.blendFactor[3]);
+        std::copy(m_bound.blendFactor, m_bound.blendFactor + 4, a.blendFactor);
+    }
+    a.blendKnown = true;
+}
+
+void GlesGpu::ApplyDepthStencil()
+{
+    const GpuDepthStencilDesc* found = m_depthStencils.Find(m_bound.depthStencil, m_generation);
+    const GpuDepthStencilDesc desc = found ? *found : GpuDepthStencilDesc();
+    Applied& a = m_applied;
+    if (a.depthStencilKnown && desc == a.depthStencil && m_bound.stencilRef == a.stencilRef) return;
+    if (desc.depthEnable) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthFunc(Comparison(desc.depthFunc));
+    glDepthMask(desc.depthWrite ? GL_TRUE : GL_FALSE);
+    if (desc.stencilEnable) glEnable(GL_STENCIL_TEST);
+    else glDisable(GL_STENCIL_TEST);
+    glStencilFunc(Comparison(desc.stencilFunc), GLint(m_bound.stencilRef & 0xFF), desc.stencilReadMask);
+    glStencilOp(StencilOp(desc.stencilFail), StencilOp(desc.stencilDepthFail), StencilOp(desc.stencilPass));
+    glStencilMask(desc.stencilWriteMask);
+    a.depthStencil = desc;
+    a.stencilRef = m_bound.stencilRef;
+    a.depthStencilKnown = true;
+}
+
+void GlesGpu::ApplyAttributes()
+{
+    const GlesLayout* layout = m_layouts.Find(m_bound.layout, m_generation);
+    const GlesBuffer* buffer = m_buffers.Find(m_bound.vertexBuffer, m_generation);
+    const uint32_t stride = m_bound.stride;
+    // An offset of whole vertices becomes the draw's first vertex, so that the pointers
+    // stay as they are from batch to batch.
+    const uint32_t base = stride && m_bound.offset % stride == 0 ? 0 : m_bound.offset;
+    Applied& a = m_applied;
+    const GLuint name = buffer ? buffer->name : 0;
+    if (a.attributesKnown && a.layout == m_bound.layout && a.attributeBuffer == name && a.stride == stride &&
+        a.base == base)
+        return;
+    uint32_t enabled = 0;
+    if (layout && buffer) {
+        BindArrayBuffer(name);
+        for (const GlesLayout::Attribute& attribute : layout->attributes) {
+            glVertexAttribPointer(attribute.location, attribute.size, attribute.type, attribute.normalized,
+                                  GLsizei(stride), reinterpret_cast<const void*>(uintptr_t(base + attribute.offset)));
+            enabled |= 1u << attribute.location;
+        }
+    }
+    for (GLuint location = 0; location < 16; location++) {
+        const uint32_t bit = 1u << location;
+        if ((enabled & bit) && !(a.enabledAttributes & bit)) glEnableVertexAttribArray(location);
+        if (!(enabled & bit) && (a.enabledAttributes & bit)) glDisableVertexAttribArray(location);
+    }
+    a.enabledAttributes = enabled;
+    a.layout = m_bound.layout;
+    a.attributeBuffer = name;
+    a.stride = stride;
+    a.base = base;
+    a.attributesKnown = true;
+}
+
+bool GlesGpu::ApplyForDraw()
+{
+    std::array<uint32_t, 5> targets = {m_bound.colour[0], m_bound.colour[1], m_bound.colour[2], m_bound.colour[3],
+                                       m_bound.depth};
+    if (targets == std::array<uint32_t, 5>{}) return false;
+    const GLuint framebuffer = FramebufferFor(targets);
+    if (!framebuffer) return false;
+    BindFramebuffer(framebuffer);
+
+    const GLint viewport[4] = {GLint(std::lround(m_bound.viewport[0])), GLint(std::lround(m_bound.viewport[1])),
+                               GLint(std::lround(m_bound.viewport[2])), GLint(std::lround(m_bound.viewport[3]))};
+    Applied& a = m_applied;
+    if (!a.viewportKnown || !std::equal(viewport, viewport + 4, a.viewport)) {
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        std::copy(viewport, viewport + 4, a.viewport);
+    }
+    if (!a.viewportKnown || m_bound.viewport[4] != a.depthRange[0] || m_bound.viewport[5] != a.depthRange[1]) {
+        glDepthRangef(m_bound.viewport[4], m_bound.viewport[5]);
+        a.depthRange[0] = m_bound.viewport[4];
+        a.depthRange[1] = m_bound.viewport[5];
+    }
+    a.viewportKnown = true;
+    ApplyRasterizer();
+    ApplyBlend();
+    ApplyDepthStencil();
+
+    const GLuint program = ProgramFor(m_bound.vertexShader, m_bound.pixelShader);
+    if (!program) return false;
+    if (a.program != program) {
+        glUseProgram(program);
+        a.program = program;
+    }
+    for (size_t slot = 0; slot < m_bound.constantBuffers.size(); slot++) {
+        const GlesBuffer* buffer = m_buffers.Find(m_bound.constantBuffers[slot], m_generation);
+        const GLuint name = buffer ? buffer->name : 0;
+        if (a.constantBuffers[slot] == name) continue;
+        glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(slot), name);
+        a.constantBuffers[slot] = name;
+    }
+    for (int32_t unit = 0; unit < GPU_TEXTURE_SLOTS; unit++) {
+        const GlesTexture* texture = FindTexture(m_bound.textures[size_t(unit)]);
+        BindTexture(unit, texture ? texture->texture : 0);
+        const GLuint* sampler = m_samplers.Find(m_bound.samplers[size_t(unit)], m_generation);
+        const GLuint samplerName = sampler ? *sampler : 0;
+        if (a.samplers[size_t(unit)] != samplerName) {
+            glBindSampler(GLuint(unit), samplerName);
+            a.samplers[size_t(unit)] = samplerName;
+        }
+    }
+    ApplyAttributes();
+    return a.enabledAttributes != 0;
+}
+
+void GlesGpu::Draw(uint32_t count, uint32_t start)
+{
+    if (count == 0 || CheckLoss() || !ApplyForDraw()) return;
+    const uint32_t stride = m_bound.stride;
+    const uint32_t first = start + (stride && m_bound.offset % stride == 0 ? m_bound.offset / stride : 0);
+    glDrawArrays(Mode(m_bound.topology), GLint(first), GLsizei(count));
+}
+
+} // namespace Host

@@ -1,0 +1,320 @@
+// What the GL ES device draws: clears, vertex colours, blending, the alpha test, write
+// masks, depth, culling, stencil, fog, lights, sampling, orientation, partial clears,
+// several targets, multisampling and the present's copy. Interior pixels only.
+#include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "tests/gpu/GpuFixture.h"
+#include "tests/support/CapturedConsole.h"
+
+#include <bit>
+
+namespace {
+
+using Pixels = GpuTest;
+
+TEST_F(Pixels, AClearAndAVertexColourTriangle)
+{
+    GR_D3D_Clear(Colour(0x99, 0x66, 0x33, 0xFF), 1.0f, CLEAR_COLOUR);
+    EXPECT_TRUE(Near(ScreenPixel(8, 8), {0x99, 0x66, 0x33, 0xFF}, 0));
+
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    // The top-left half of the screen, clockwise.
+    const Vertex triangle[3] = {{0, 0, 0, Colour(255, 0, 0)}, {16, 0, 0, Colour(255, 0, 0)}, {0, 16, 0, Colour(255, 0, 0)}};
+    std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR, 3), triangle, sizeof triangle);
+    Graphics_FlushBatch();
+    EXPECT_TRUE(Near(ScreenPixel(2, 2), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(13, 13), {0x99, 0x66, 0x33, 0xFF}, 0));
+
+    // Per-vertex colours are interpolated.
+    const Vertex shaded[3] = {{0, 0, 0, Colour(0, 0, 0)}, {32, 0, 0, Colour(255, 0, 0)}, {0, 32, 0, Colour(0, 0, 0)}};
+    std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR, 3), shaded, sizeof shaded);
+    Graphics_FlushBatch();
+    EXPECT_TRUE(Near(ScreenPixel(8, 0), {68, 0, 0, 255}, 1)); // x 8.5 of 32
+}
+
+TEST_F(Pixels, AUserFormatWithoutTheShadersInputsIsRefused)
+{
+    struct Vertex {
+        float x, y, z;
+        uint32_t colourOrNormal;
+    };
+    const Vertex v[3] = {{0, 0, 0, Colour(255, 0, 0)}, {16, 0, 0, Colour(255, 0, 0)}, {0, 16, 0, Colour(255, 0, 0)}};
+    auto draw = [&](int32_t usage, int32_t type) {
+        auto* format = new CVertexFormat();
+        format->AddElement(VERTEX_TYPE_FLOAT3, VERTEX_USAGE_POSITION, 1);
+        format->AddElement(type, usage, 2);
+        const uint32_t id = VertexFormat_AddToTable(format);
+        std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, id, 3), v, sizeof v);
+        Graphics_FlushBatch();
+    };
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    CapturedConsole log(DebugConsole);
+    const char refused[] = "Draw failed due to invalid input layout\n";
+    draw(VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR);
+    EXPECT_TRUE(Near(ScreenPixel(2, 2), {255, 0, 0, 255}, 0)) << "position and colour draw";
+    EXPECT_EQ(log.text.find(refused), std::string::npos);
+
+    // The colour shaders read a colour that a position-and-normal vertex does not have.
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    draw(VERTEX_USAGE_NORMAL, VERTEX_TYPE_FLOAT1);
+    EXPECT_TRUE(Near(ScreenPixel(2, 2), {0, 0, 0, 255}, 0)) << "nothing drawn";
+    EXPECT_NE(log.text.find(refused), std::string::npos);
+}
+
+TEST_F(Pixels, BlendModesOverAKnownBackground)
+{
+    // Source (200, 100, 50) at alpha 128 over (100, 150, 200, 255).
+    struct Case {
+        int32_t mode;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {0, {150, 125, 125, 191}}, // src * a + dst * (1 - a)
+        {1, {200, 200, 225, 255}}, // src * a + dst
+        {2, {122, 141, 186, 191}}, // src * a + dst * (1 - src)
+        {3, {22, 91, 161, 127}},   // dst * (1 - src); alpha dst * (1 - a)
+    };
+    for (const Case& c : cases) {
+        GR_D3D_Clear(Colour(100, 150, 200, 255), 1.0f, CLEAR_COLOUR);
+        Graphics_SetBlendMode(c.mode);
+        ColourQuad(0, 0, 16, 16, Colour(200, 100, 50, 128));
+        EXPECT_TRUE(Near(ScreenPixel(8, 8), c.expected)) << "blend mode " << c.mode;
+    }
+}
+
+TEST_F(Pixels, AlphaTestDropsTexelsAtTheReferenceAndKeepsThoseAbove)
+{
+    CD3DTexture* texture = MakeTexture(2, 1, {Colour(255, 255, 255, 128), Colour(255, 255, 255, 129)});
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    Graphics_SetBlendMode(0);
+    Graphics_SetAlphaTest(true);
+    Graphics_SetAlphaTestRef(128);
+    TexturedQuad(0, 0, 16, 16, texture);
+    EXPECT_TRUE(Near(ScreenPixel(4, 8), {0, 0, 0, 255}, 0));      // alpha 128: dropped
+    EXPECT_TRUE(Near(ScreenPixel(12, 8), {129, 129, 129, 191})); // alpha 129: blended in
+    D3DTexture_Free(texture);
+}
+
+TEST_F(Pixels, ColourWriteMaskKeepsTheMaskedChannels)
+{
+    GR_D3D_Clear(Colour(10, 20, 30, 40), 1.0f, CLEAR_COLOUR);
+    g_GPUState.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    Graphics_SetColourWriteEnable(true, false, true, false);
+    ColourQuad(0, 0, 16, 16, Colour(200, 200, 200, 200));
+    EXPECT_TRUE(Near(ScreenPixel(8, 8), {200, 20, 200, 40}, 0));
+}
+
+TEST_F(Pixels, TheDepthTestKeepsTheNearerQuad)
+{
+    CD3DTexture* surface = PushSurface();
+    UseClipSpace();
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR | CLEAR_DEPTH);
+    g_GPUState.SetRenderState(RS_ZTESTENABLE, 1);
+    g_GPUState.SetRenderState(RS_ZWRITEENABLE, 1);
+    g_GPUState.SetRenderState(RS_ZFUNC, 2); // less
+    ColourQuad(-1, 1, 1, -1, Colour(255, 0, 0), 0.5f);
+    ColourQuad(-1, 1, 0, -1, Colour(0, 255, 0), 0.7f); // behind: left half stays red
+    ColourQuad(0, 1, 1, -1, Colour(0, 0, 255), 0.3f);  // in front: right half turns blue
+    EXPECT_TRUE(Near(Pixel(surface, 4, 8), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(surface, 12, 8), {0, 0, 255, 255}, 0));
+    D3DTarget_Pop();
+    D3DTexture_Free(surface);
+}
+
+TEST_F(Pixels, CullingDropsTrianglesThatTurnAnticlockwise)
+{
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    Graphics_SetCulling(true);
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    // Left half clockwise on screen (drawn), right half anticlockwise (culled).
+    const Vertex v[6] = {{0, 0, 0, Colour(0, 255, 0)},  {8, 0, 0, Colour(0, 255, 0)},  {0, 16, 0, Colour(0, 255, 0)},
+                         {8, 0, 0, Colour(0, 255, 0)},  {8, 16, 0, Colour(0, 255, 0)}, {16, 0, 0, Colour(0, 255, 0)}};
+    std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR, 6), v, sizeof v);
+    Graphics_FlushBatch();
+    EXPECT_TRUE(Near(ScreenPixel(2, 4), {0, 255, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(13, 4), {0, 0, 0, 255}, 0));
+}
+
+TEST_F(Pixels, TheStencilLimitsASecondQuadToWhereTheFirstWrote)
+{
+    CD3DTexture* surface = PushSurface();
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR | CLEAR_DEPTH);
+    g_GPUState.SetRenderState(RS_STENCILENABLE, 1);
+    g_GPUState.SetRenderState(RS_STENCILFUNC, 8); // always
+    g_GPUState.SetRenderState(RS_STENCILPASS, 3); // replace
+    g_GPUState.SetRenderState(RS_STENCILREF, 1);
+    ColourQuad(0, 0, 8, 16, Colour(255, 0, 0));
+    g_GPUState.SetRenderState(RS_STENCILFUNC, 3); // equal
+    g_GPUState.SetRenderState(RS_STENCILPASS, 1); // keep
+    ColourQuad(0, 0, 16, 16, Colour(0, 0, 255));
+    EXPECT_TRUE(Near(Pixel(surface, 4, 8), {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(surface, 12, 8), {0, 0, 0, 255}, 0));
+    D3DTarget_Pop();
+    D3DTexture_Free(surface);
+}
+
+TEST_F(Pixels, FogGrowsWithDepth)
+{
+    UseClipSpace();
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    Graphics_SetFog(true, Colour(0, 255, 0, 0), 0, 1); // fog = z
+    ColourQuad(-1, 1, 0, -1, Colour(255, 0, 0), 0.25f);
+    ColourQuad(0, 1, 1, -1, Colour(255, 0, 0), 0.75f);
+    EXPECT_TRUE(Near(ScreenPixel(4, 8), {191, 64, 0, 255}));
+    EXPECT_TRUE(Near(ScreenPixel(12, 8), {64, 191, 0, 255}));
+}
+
+TEST_F(Pixels, ADirectionalLightLightsTheFacesTurnedToIt)
+{
+    UseClipSpace();
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    Graphics_SetLighting(true);
+    StateManagerM_SetAmbient(Colour(0, 0, 0));
+    StateManagerM_SetLight(0, 0, 0, 0, 1, 0, Colour(255, 255, 255)); // travelling along +z
+    StateManagerM_EnableLight(0, true);
+    struct Vertex {
+        float x, y, z, nx, ny, nz;
+        uint32_t colour;
+        float u, v;
+    };
+    static_assert(sizeof(Vertex) == VERTEX_FORMAT_NORMAL);
+    const uint32_t c = Colour(200, 100, 50);
+    auto quad = [&](float x0, float x1, float nz) {
+        const Vertex v[6] = {{x0, 1, 0.5f, 0, 0, nz, c, 0, 0}, {x1, 1, 0.5f, 0, 0, nz, c, 0, 0},
+                             {x0, -1, 0.5f, 0, 0, nz, c, 0, 0}, {x0, -1, 0.5f, 0, 0, nz, c, 0, 0},
+                             {x1, 1, 0.5f, 0, 0, nz, c, 0, 0}, {x1, -1, 0.5f, 0, 0, nz, c, 0, 0}};
+        std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_NORMAL, 6), v, sizeof v);
+        Graphics_FlushBatch();
+    };
+    quad(-1, 0, -1); // facing the light
+    quad(0, 1, 1);   // turned away
+    EXPECT_TRUE(Near(ScreenPixel(4, 8), {200, 100, 50, 255}));
+    EXPECT_TRUE(Near(ScreenPixel(12, 8), {0, 0, 0, 255}, 0));
+}
+
+TEST_F(Pixels, PointAndLinearFilteringWithWrapAndClamp)
+{
+    CD3DTexture* texture = MakeTexture(2, 1, {Colour(0, 0, 0), Colour(255, 255, 255)});
+    g_GPUState.SetRenderState(RS_ALPHABLENDENABLE, 0);
+
+    Graphics_SetInterpolation(false);
+    TexturedQuad(0, 0, 16, 16, texture);
+    EXPECT_EQ(ScreenPixel(7, 8)[0], 0);
+    EXPECT_EQ(ScreenPixel(8, 8)[0], 255);
+
+    // Texel coordinate (x + 0.5) / 8 - 0.5 between the two centres.
+    Graphics_SetInterpolation(true);
+    TexturedQuad(0, 0, 16, 16, texture);
+    EXPECT_EQ(ScreenPixel(3, 8)[0], 0);
+    EXPECT_NEAR(ScreenPixel(7, 8)[0], 112, 1);
+    EXPECT_NEAR(ScreenPixel(8, 8)[0], 143, 1);
+
+    // u 0..2: pixel 9 reads u 1.19, texel 0 again when wrapping, the last texel when clamped.
+    Graphics_SetInterpolation(false);
+    Graphics_SetRepeat(true);
+    TexturedQuad(0, 0, 16, 16, texture, 0, 0, 2, 1);
+    EXPECT_EQ(ScreenPixel(9, 8)[0], 0);
+    Graphics_SetRepeat(false);
+    TexturedQuad(0, 0, 16, 16, texture, 0, 0, 2, 1);
+    EXPECT_EQ(ScreenPixel(9, 8)[0], 255);
+    D3DTexture_Free(texture);
+}
+
+TEST_F(Pixels, RowZeroIsTheTopRow)
+{
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    ColourQuad(0, 0, 16, 4, Colour(255, 0, 0)); // room y 0..4: the top of the screen
+    EXPECT_TRUE(Near(ScreenPixel(8, 0), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(8, 15), {0, 0, 0, 255}, 0));
+
+    // A texture's first row is its top row.
+    CD3DTexture* texture = MakeTexture(1, 2, {Colour(255, 0, 0), Colour(0, 0, 255)});
+    TexturedQuad(0, 0, 16, 16, texture);
+    EXPECT_TRUE(Near(ScreenPixel(8, 2), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(8, 13), {0, 0, 255, 255}, 0));
+    D3DTexture_Free(texture);
+}
+
+TEST_F(Pixels, APartialClearLeavesTheOutsideAlone)
+{
+    GR_D3D_Clear(Colour(0, 0, 255, 255), 1.0f, CLEAR_COLOUR);
+    Graphics_SetViewport(4, 4, 8, 8);
+    GR_D3D_Clear(Colour(255, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+    Graphics_SetViewport(0, 0, kSide, kSide);
+    EXPECT_TRUE(Near(ScreenPixel(8, 8), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(5, 5), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(2, 8), {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(8, 13), {0, 0, 255, 255}, 0));
+}
+
+TEST_F(Pixels, SeveralTargetsAreClearedTogether)
+{
+    CD3DTexture* first = D3DTexture_Create(kSide, kSide, 0, TEXTURE_CREATE_RENDER_TARGET, TEXTURE_FORMAT_RGBA8);
+    CD3DTexture* second = D3DTexture_Create(kSide, kSide, 0, TEXTURE_CREATE_RENDER_TARGET, TEXTURE_FORMAT_RGBA8);
+    ASSERT_TRUE(D3DTarget_Push());
+    D3DTarget_Set(0, first);
+    D3DTarget_Set(1, second);
+    GR_D3D_Clear(Colour(0, 255, 0, 255), 1.0f, CLEAR_COLOUR);
+    // A partial clear is drawn into each target in turn.
+    Graphics_SetViewport(0, 0, 8, 8);
+    GR_D3D_Clear(Colour(255, 255, 0, 255), 1.0f, CLEAR_COLOUR);
+    Graphics_SetViewport(0, 0, kSide, kSide);
+    ColourQuad(8, 8, 16, 16, Colour(255, 0, 0));
+    D3DTarget_Pop();
+
+    for (CD3DTexture* target : {first, second}) {
+        EXPECT_TRUE(Near(Pixel(target, 12, 4), {0, 255, 0, 255}, 0));
+        EXPECT_TRUE(Near(Pixel(target, 4, 4), {255, 255, 0, 255}, 0));
+    }
+    EXPECT_TRUE(Near(Pixel(first, 12, 12), {255, 0, 0, 255}, 0));
+    D3DTexture_Free(first);
+    D3DTexture_Free(second);
+}
+
+TEST_F(Pixels, AMultisampledTargetResolvesItsEdgesOnRead)
+{
+    ASSERT_NE(GR_D3D_GetMultisampleMask() & 4u, 0u) << "the device offers no 4-sample targets";
+    GR_D3D_SetMultisample(4);
+    CD3DTexture* surface = PushSurface();
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR | CLEAR_DEPTH);
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    const Vertex v[3] = {{0, 0, 0, Colour(255, 0, 0)}, {16, 0, 0, Colour(255, 0, 0)}, {0, 16, 0, Colour(255, 0, 0)}};
+    std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR, 3), v, sizeof v);
+    Graphics_FlushBatch();
+    D3DTarget_Pop();
+    EXPECT_TRUE(Near(Pixel(surface, 2, 2), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(surface, 13, 13), {0, 0, 0, 255}, 0));
+    // A pixel the edge cuts in half is covered by some of its samples only.
+    const int edge = Pixel(surface, 7, 8)[0];
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, 255);
+    D3DTexture_Free(surface);
+    GR_D3D_SetMultisample(0);
+}
+
+TEST_F(Pixels, ThePresentCopiesTheScreenIntoTheBackBuffer)
+{
+    GR_D3D_Clear(Colour(0, 0, 255, 255), 1.0f, CLEAR_COLOUR);
+    ColourQuad(0, 0, 16, 4, Colour(255, 0, 0));
+    ASSERT_TRUE(Graphics_EndFrame(true));
+    EXPECT_EQ(GR_D3D_PresentedFrames(), 1u);
+    uint8_t* back = GR_D3D_ReadBackBuffer(0, 0, kSide, kSide);
+    ASSERT_NE(back, nullptr);
+    const auto at = [back](int x, int y) {
+        const uint8_t* p = back + (y * kSide + x) * 4;
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(Near(at(8, 1), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(at(8, 12), {0, 0, 255, 255}, 0));
+    Memory_Free(back);
+}
+
+} // namespace

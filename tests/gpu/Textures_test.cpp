@@ -1,0 +1,177 @@
+// Device textures on GL ES: sizes and edge repeat, read-back, mip levels made again when
+// the mip setting changes, sources ("RAW " and PNG, bitmaps) and their colour order, the
+// float surface formats and the target stack's refusals.
+#include "Files/Debug/Console.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/Graphics/TextureFromBitmap.h"
+#include "tests/gpu/GpuFixture.h"
+#include "tests/support/CapturedConsole.h"
+#include "tests/support/ImageEncoders.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Textures = GpuTest;
+
+// A copy the texture takes over, as texture sources are.
+const uint8_t* Owned(const std::vector<uint8_t>& bytes)
+{
+    auto* block = static_cast<uint8_t*>(Memory_Alloc(uint32_t(bytes.size()), __FILE__, __LINE__, false));
+    std::memcpy(block, bytes.data(), bytes.size());
+    return block;
+}
+
+std::vector<uint8_t> Raw(uint32_t width, uint32_t height, uint32_t kind, const std::vector<uint8_t>& pixels)
+{
+    std::vector<uint8_t> out = {'R', 'A', 'W', ' '};
+    for (uint32_t word : {width, height, kind})
+        for (int i = 0; i < 4; i++) out.push_back(uint8_t(word >> (8 * i)));
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+TEST_F(Textures, AnImageIsUploadedIntoAPowerOfTwoTextureWithItsEdgesRepeated)
+{
+    std::vector<uint32_t> image(100 * 60);
+    for (uint32_t y = 0; y < 60; y++)
+        for (uint32_t x = 0; x < 100; x++) image[y * 100 + x] = Colour(x, y, 0x30);
+    CD3DTexture* texture = MakeTexture(100, 60, image);
+    ASSERT_EQ(texture->width, 128);
+    ASSERT_EQ(texture->height, 64);
+
+    uint8_t* read = D3DTexture_ReadPixels(texture, 0, 0, 128, 64);
+    ASSERT_NE(read, nullptr);
+    auto at = [read](int x, int y) {
+        uint32_t word;
+        std::memcpy(&word, read + (y * 128 + x) * 4, 4);
+        return word;
+    };
+    EXPECT_EQ(at(99, 59), Colour(99, 59, 0x30));
+    for (int y = 0; y < 60; y++) EXPECT_EQ(at(100, y), at(99, y)) << "row " << y;
+    for (int x = 0; x <= 100; x++) EXPECT_EQ(at(x, 60), at(x, 59)) << "column " << x;
+    Memory_Free(read);
+    D3DTexture_Free(texture);
+}
+
+TEST_F(Textures, AReadThatStartsOutsideGivesZerosThere)
+{
+    CD3DTexture* texture = MakeTexture(2, 2, {Colour(1, 2, 3), Colour(4, 5, 6), Colour(7, 8, 9), Colour(10, 11, 12)});
+    uint8_t* read = D3DTexture_ReadPixels(texture, -10, -10, 20, 20);
+    ASSERT_NE(read, nullptr);
+    for (int y = 0; y < 20; y++) {
+        for (int x = 0; x < 20; x++) {
+            if (x < 10 || y < 10) {
+                ASSERT_EQ(read[(y * 20 + x) * 4 + 3], 0) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(read[(10 * 20 + 10) * 4], 1);
+    EXPECT_EQ(read[(11 * 20 + 11) * 4], 10);
+    Memory_Free(read);
+    EXPECT_EQ(D3DTexture_ReadPixels(texture, 100, 100, 4, 4), nullptr); // nothing overlaps
+    EXPECT_EQ(D3DTexture_ReadPixels(texture, 0, 0, 0x10000, 0x10000), nullptr); // 16 GB is refused
+    D3DTexture_Free(texture);
+}
+
+TEST_F(Textures, MipLevelsAreMadeOnTheNextBindWhenMipEnableGoesFromTwoToOne)
+{
+    const uint32_t w = Colour(255, 255, 255), k = Colour(0, 0, 0);
+    const uint32_t checker[4] = {w, k, k, w};
+    const int32_t id = Texture_CreateFromPixels(2, 2, reinterpret_cast<const uint8_t*>(checker), sizeof checker);
+    CD3DTexture* texture = Texture_GetNative(id);
+    g_GPUState.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    // One pixel shows the whole texture: level 1 when there is one, a texel of level 0 if not.
+    TexturedQuad(0, 0, 1, 1, texture);
+    const int before = ScreenPixel(0, 0)[0];
+    EXPECT_TRUE(before == 0 || before == 255) << before;
+
+    g_GPUState.SetSamplerState(0, SS_MIPENABLE, 1);
+    Graphics_EndFrame(false);
+    ASSERT_TRUE(Graphics_StartFrame());
+    CapturedConsole log(DebugConsole);
+    g_TextureDebugMessages = 2;
+    TexturedQuad(0, 0, 1, 1, texture);
+    g_TextureDebugMessages = 0;
+    EXPECT_NEAR(ScreenPixel(0, 0)[0], 127, 1);
+    const std::string tail = " - Group: None, Texture ID: " + std::to_string(id) + ", Width: 2, Height 2\n";
+    EXPECT_EQ(log.Count("Texture flushed" + tail), 1);
+    EXPECT_EQ(log.Count("Texture unpacked" + tail), 1);
+    Texture_Free(id);
+}
+
+TEST_F(Textures, ARedBitmapAndARedPngDrawRedAndReadBackTheSameBytes)
+{
+    CBitmap32* bitmap = CBitmap32::ConstructFilled(1, 1, 0x0000FF); // red in the low byte
+    const int32_t fromBitmap = Texture_CreateFromBitmap32(bitmap);
+    delete bitmap;
+    test_images::PngSpec spec;
+    spec.samples = {255, 0, 0, 255};
+    const std::vector<uint8_t> png = test_images::EncodePng(spec);
+    const int32_t fromPng = Texture_CreateFromFileImage(Owned(png), uint32_t(png.size()), 0);
+    ASSERT_GE(fromBitmap, 0);
+    ASSERT_GE(fromPng, 0);
+
+    g_GPUState.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    TexturedQuad(0, 0, 8, 16, Texture_GetNative(fromBitmap));
+    TexturedQuad(8, 0, 16, 16, Texture_GetNative(fromPng));
+    EXPECT_TRUE(Near(ScreenPixel(4, 8), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(12, 8), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(Texture_GetNative(fromBitmap), 0, 0), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(Texture_GetNative(fromPng), 0, 0), {255, 0, 0, 255}, 0));
+    Texture_Free(fromBitmap);
+    Texture_Free(fromPng);
+}
+
+TEST_F(Textures, RawImagesAreCheckedAgainstTheirBytesAndSixteenBitOnesDraw)
+{
+    // Two 16-bit pixels: red (0xF800) and blue (0x001F).
+    const std::vector<uint8_t> raw = Raw(2, 1, 1, {0x00, 0xF8, 0x1F, 0x00});
+    const int32_t id = Texture_CreateFromFileImage(Owned(raw), uint32_t(raw.size()), 0);
+    ASSERT_GE(id, 0);
+    g_GPUState.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    TexturedQuad(0, 0, 16, 16, Texture_GetNative(id));
+    EXPECT_TRUE(Near(ScreenPixel(4, 8), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(12, 8), {0, 0, 255, 255}, 0));
+    Texture_Free(id);
+
+    // A header that promises more pixels than follow is no image.
+    const std::vector<uint8_t> short32 = Raw(4, 4, 0, std::vector<uint8_t>(8));
+    EXPECT_EQ(Texture_CreateFromFileImage(short32.data(), uint32_t(short32.size()), 0), -1);
+    const std::vector<uint8_t> huge = Raw(0xFFFFFFFF, 0xFFFFFFFF, 0, {});
+    EXPECT_EQ(Texture_CreateFromFileImage(huge.data(), uint32_t(huge.size()), 0), -1);
+}
+
+TEST_F(Textures, TheTwoOtherSurfaceFormatsAreFloatTargets)
+{
+    for (int32_t format : {TEXTURE_FORMAT_SURFACE1, TEXTURE_FORMAT_SURFACE2}) {
+        CD3DTexture* surface = D3DTexture_Create(4, 4, 0, TEXTURE_CREATE_RENDER_TARGET, format);
+        ASSERT_TRUE(D3DTarget_Push());
+        D3DTarget_Set(0, surface);
+        Graphics_SetViewport(0, 0, 4, 4);
+        GR_D3D_Clear(Colour(255, 128, 0, 255), 1.0f, CLEAR_COLOUR);
+        D3DTarget_Pop();
+        EXPECT_TRUE(Near(Pixel(surface, 2, 2), {255, 128, 0, 255}, 0)) << "format " << format;
+        D3DTexture_Free(surface);
+    }
+}
+
+TEST_F(Textures, TheTargetStackRefusesANinthLevelAndTheCurrentTargetAsATexture)
+{
+    for (int i = 0; i < 8; i++) EXPECT_TRUE(D3DTarget_Push()) << i;
+    EXPECT_FALSE(D3DTarget_Push());
+    for (int i = 0; i < 8; i++) D3DTarget_Pop();
+
+    CD3DTexture* surface = PushSurface();
+    CapturedConsole log(DebugConsole);
+    D3DTexture_SetStage(1, surface);
+    EXPECT_FALSE(D3DTexture_StageHasTexture(1));
+    EXPECT_EQ(log.Count("Trying to set texture that is also bound as surface - bailing...\n"), 1);
+    EXPECT_FALSE(D3DTexture_Free(surface)); // still a target
+    D3DTarget_Pop();
+    EXPECT_TRUE(D3DTexture_Free(surface));
+}
+
+} // namespace
