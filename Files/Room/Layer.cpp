@@ -649,9 +649,10 @@ void Layer_AddInstanceToLayer(CRoom* room, CLayer* layer, CInstance* instance)
 void Layer_DetachInstance(CRoom* room, CInstance* instance)
 {
     CLayer* layer = (instance->m_instanceFlags & INSTANCE_ON_LAYER) ? Room_FindLayerById(room, instance->m_layer) : nullptr;
-    // An element still holding the instance must not outlive it, whatever its flag says.
+    // An element that holds the instance goes with it from the layer it really is on,
+    // whatever the instance's flag and layer id say: it must not outlive the instance.
     auto* element = static_cast<CLayerElement*>(MapGet(room->m_instanceElementMap, instance->m_id));
-    if (!layer && element && element->m_instance == instance)
+    if (element && element->m_instance == instance && element->m_layer)
         layer = element->m_layer;
     if (layer) {
         Layer_RemoveInstanceElement(room, layer, instance);

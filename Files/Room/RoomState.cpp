@@ -5,6 +5,7 @@
 #include "Files/Room/Room.h"
 
 #include "Files/Buffer/Buffer.h"
+#include "Files/Buffer/SavedRecord.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
@@ -57,45 +58,7 @@ int32_t CountKind(const CLayer* layer, int32_t kind)
 
 // ---- reading ----
 
-struct Reader {
-    IBuffer* b;
-    bool good = true;
-
-    double Number(int type)
-    {
-        ScriptValue* scratch = &b->m_scratch;
-        if (!good || b->Read(type, scratch) != 0) {
-            good = false;
-            return 0;
-        }
-        switch (ScriptValue_Kind(scratch)) {
-        case VALUE_INT32: return scratch->i32;
-        case VALUE_INT64: return double(scratch->i64);
-        case VALUE_REAL: return scratch->real;
-        default: good = false; return 0;
-        }
-    }
-    int32_t S32() { return Real_TruncInt32(Number(buffer_s32)); }
-    bool Bool() { return S32() != 0; }
-    uint32_t U32() { return uint32_t(int64_t(Number(buffer_u32))); }
-    float F32() { return float(Number(buffer_f32)); }
-    std::string Text()
-    {
-        char* text = good ? b->ReadString() : nullptr;
-        good = good && text;
-        std::string copy = text ? text : "";
-        Memory_Free(text);
-        return copy;
-    }
-    // A count whose records would not fit in the bytes left is refused.
-    int32_t Count(int64_t recordBytes)
-    {
-        int32_t n = S32();
-        if (good && (n < 0 || int64_t(n) * recordBytes > int64_t(b->m_size) - int64_t(b->m_position)))
-            good = false;
-        return good ? n : 0;
-    }
-};
+using Reader = SavedRecordReader;
 
 struct SavedTilemap {
     int32_t tileset;
@@ -161,7 +124,7 @@ bool ReadLayer(Reader& r, SavedLayer& l)
         t.frame = r.F32();
         const int64_t cells = int64_t(t.width) * int64_t(t.height);
         if (!r.good || t.width < 0 || t.height < 0 ||
-            cells * 4 > int64_t(r.b->m_size) - int64_t(r.b->m_position))
+            cells * 4 > r.BytesLeft())
             return r.good = false;
         t.cells.resize(size_t(cells));
         for (uint32_t& cell : t.cells)
@@ -308,7 +271,7 @@ bool ReadInstances(Reader& r, std::vector<CInstance*>& out)
     const int32_t count = r.Count(kInstanceBytes);
     for (int32_t i = 0; r.good && i < count; ++i) {
         out.push_back(new CInstance(0, 0, 0, 0, false));
-        r.good = out.back()->LoadState(r.b, false);
+        r.good = out.back()->LoadState(r.buffer, false);
     }
     return r.good;
 }

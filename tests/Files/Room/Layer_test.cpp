@@ -215,3 +215,33 @@ TEST_F(Layers, TilemapResizeKeepsTheOverlap)
 }
 
 } // namespace
+
+namespace {
+
+// Two data layers share an id: the instance's layer id names the other one, yet its
+// element must go with it when the room deletes it.
+TEST_F(Layers, InstanceElementGoesWithItsInstanceUnderDuplicateLayerIds)
+{
+    datafile::Room r;
+    datafile::RoomLayer a, b;
+    a.id = b.id = 3;
+    a.instances = {100001};
+    r.layers = {a, b};
+    datafile::RoomInstance i;
+    i.object = 0;
+    i.id = 100001;
+    r.instances = {i};
+    RoomFile file(GameWithRooms({r}));
+    ASSERT_TRUE(file.LoadRooms());
+    g_Version2 = true;
+    CRoom copy;
+    copy.CopyFrom(Room_Get(0), false, true);
+    CInstance* instance = Instance_FindById(100001);
+    ASSERT_NE(instance, nullptr);
+    copy.RemoveInstance(instance);
+    for (CLayer* l = copy.m_layersHead; l; l = l->m_next)
+        EXPECT_EQ(l->m_count, 0);
+    copy.Clear();
+}
+
+} // namespace
