@@ -6,6 +6,7 @@
 #include "Files/Object/Event.h"
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Layer.h"
 #include "Files/Room/Room.h"
 
 #include <cstdio>
@@ -33,7 +34,7 @@ CInstance* MakeInRoom(float x, float y, int32_t objectIndex, const float* depth,
         return nullptr;
     }
     if (!Run_Room) return nullptr;
-    if (layerId >= 0) return Run_Room->CreateInstanceOnLayer(x, y, Room_FindLayer(Run_Room, layerId), objectIndex);
+    if (layerId >= 0) return Run_Room->CreateInstanceOnLayer(x, y, Room_FindLayerById(Run_Room, layerId), objectIndex);
     if (depth) return Run_Room->CreateInstanceAtDepth(x, y, *depth, objectIndex);
     return Run_Room->CreateInstance(x, y, objectIndex);
 }
@@ -66,7 +67,7 @@ CInstance* Instance_Create(float x, float y, float depth, int32_t objectIndex)
 
 CInstance* Instance_CreateOnLayer(float x, float y, int32_t layerId, int32_t objectIndex)
 {
-    if (Object_Exists(objectIndex) && !(Run_Room && Room_FindLayer(Run_Room, layerId))) {
+    if (Object_Exists(objectIndex) && !(Run_Room && Room_FindLayerById(Run_Room, layerId))) {
         DebugConsole->Output("Specified layer does not exist\n");
         return nullptr;
     }
@@ -75,7 +76,8 @@ CInstance* Instance_CreateOnLayer(float x, float y, int32_t layerId, int32_t obj
 
 CInstance* Instance_CreateOnNamedLayer(float x, float y, const char* layerName, int32_t objectIndex)
 {
-    int32_t layer = Run_Room && layerName ? Room_FindLayerIdByName(Run_Room, layerName) : -1;
+    CLayer* found = Run_Room ? Room_FindLayerByName(Run_Room, layerName) : nullptr;
+    int32_t layer = found ? found->m_id : -1;
     if (Object_Exists(objectIndex) && layer < 0) {
         Error_Raise("instance_create_layer :: specified layer \"%s\" does not exist", layerName ? layerName : "");
         return nullptr;

@@ -5,6 +5,7 @@
 
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Layer.h"
 #include "Files/Room/Room.h"
 #include "Platform/MemoryManager.h"
 
@@ -155,8 +156,8 @@ void Instance_FlushDepthChanges()
 {
     if (Instance_IsVersion2()) {
         for (int32_t i = 0; i < g_depthChanges.count; i++)
-            if (CInstance* instance = g_depthChanges.items[i]; instance && Run_Room && g_RoomHooks.updateInstanceDepth)
-                g_RoomHooks.updateInstanceDepth(Run_Room, instance);
+            if (CInstance* instance = g_depthChanges.items[i]; instance && Run_Room)
+                Layer_UpdateInstanceDepth(Run_Room, instance);
         InstanceArray_Empty(&g_depthChanges);
         return;
     }

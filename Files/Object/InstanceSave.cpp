@@ -2,6 +2,7 @@
 #include "Files/Object/Instance.h"
 
 #include "Files/Buffer/Buffer.h"
+#include "Files/Buffer/SavedRecord.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Object/Object.h"
@@ -21,28 +22,7 @@ void PutS32(IBuffer* b, int32_t v) { Put(b, buffer_s32, v); }
 void PutU32(IBuffer* b, uint32_t v) { Put(b, buffer_u32, v); }
 void PutF32(IBuffer* b, float v) { Put(b, buffer_f32, v); }
 
-struct Reader {
-    IBuffer* buffer;
-    bool good = true;
-
-    double Number(int type)
-    {
-        ScriptValue* scratch = &buffer->m_scratch;
-        if (!good || buffer->Read(type, scratch) != 0) {
-            good = false;
-            return 0;
-        }
-        switch (ScriptValue_Kind(scratch)) {
-        case VALUE_INT32: return scratch->i32;
-        case VALUE_INT64: return double(scratch->i64);
-        case VALUE_REAL: return scratch->real;
-        default: good = false; return 0;
-        }
-    }
-    int32_t S32() { return int32_t(Number(buffer_s32)); }
-    uint32_t U32() { return uint32_t(int64_t(Number(buffer_u32))); }
-    float F32() { return float(Number(buffer_f32)); }
-};
+using Reader = SavedRecordReader;
 
 // Everything of the record, read before anything of the instance changes.
 struct Saved {

@@ -5,6 +5,7 @@
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
+#include "Files/Room/Layer.h"
 #include "Files/Runner/GameFile.h"
 
 #include <cstring>
@@ -239,14 +240,7 @@ void CRoom::Reset()
     m_createdIds.clear();
     m_tiles.clear();
     m_tileCache = -1;
-    if (g_RoomHooks.freeLayers)
-        g_RoomHooks.freeLayers(this);
-    m_layersHead = m_layersTail = nullptr;
-    m_layerCount = 0;
-    m_elementCache = nullptr;
-    m_layerMap.Init(128);
-    m_elementMap.Init(128);
-    m_instanceElementMap.Init(128);
+    Layer_FreeRoomLayers(this);
 
     RebuildCollisionTree();
 }
@@ -392,8 +386,8 @@ bool CRoom::Load(uint32_t e)
         m_tiles.push_back(TileFromRecord(t));
     m_data = std::move(data);
 
-    if (entryVersion >= 2 && g_RoomHooks.buildLayers)
-        g_RoomHooks.buildLayers(this);
+    if (entryVersion >= 2)
+        Layer_BuildFromRoomData(this);
     return true;
 }
 
@@ -435,8 +429,7 @@ void CRoom::CopyFrom(const CRoom* source, bool resetFirst, bool buildInstances)
         m_physicsWorld = g_RoomHooks.copyWorld(source->m_physicsWorld);
     }
 
-    if (g_RoomHooks.copyLayers)
-        g_RoomHooks.copyLayers(this, source);
+    Layer_CopyRoomLayers(this, source);
 
     if (m_ownsRoomData) {
         auto data = std::make_shared<RoomData>();

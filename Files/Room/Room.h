@@ -12,8 +12,9 @@
 
 class CInstance;
 class CCode;
-class CLayer;
-class CLayerElement;
+struct CLayer;
+struct CLayerElement;
+class IBuffer;
 class CPhysicsWorld;
 
 // ---- records ----
@@ -167,6 +168,33 @@ public:
     int32_t AddInstanceRecord(float x, float y, int32_t objectIndex);
     void ClearInstanceRecords();
 
+    // ---- layers, once a step (LayerRoom.cpp) ----
+    void UpdateLayers();
+
+    // ---- legacy tiles (RoomTiles.cpp) ----
+    int32_t AppendTile(const RoomTile& tile);
+    int32_t FindTileIndex(int32_t id);
+    int32_t DeleteTileAt(int32_t index);
+    void DeleteTilesAtPoint(float depth, float x, float y);
+    void DeleteTileLayer(float depth);
+    int32_t FindTileAtPoint(float depth, float x, float y) const;
+    void HideTileLayer(float depth);
+    void ShowTileLayer(float depth);
+    void ShiftTileLayer(float depth, float dx, float dy);
+    void SetTileLayerDepth(float depth, float newDepth);
+    void SortTilesByDepth();
+    // The room data's tile records (they take effect when the room next starts).
+    int32_t AddTile(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, float x, float y,
+                    float depth, float xscale, float yscale, uint32_t colour);
+    void ClearTileRecords();
+
+    // ---- saved games (RoomState.cpp) ----
+    // False when the room cannot be saved (physics: the game ends with the message).
+    bool WriteState(IBuffer* buffer);
+    // False, with the reason on the debug console and the room unchanged, for a damaged
+    // record.
+    bool ReadState(IBuffer* buffer, bool registerInstances);
+
     int32_t m_tileCache = -1;
     std::string m_caption;
     int32_t m_speed = 30;
@@ -214,25 +242,11 @@ private:
     void RebuildCollisionTree();
 };
 
-// ---- hooks for the owners of layers, cameras, physics and backgrounds ----
+// ---- hooks for the owners of cameras, physics and backgrounds ----
 
 // Each hook may be null until its subsystem fills it: the room then does without (no
-// layers, no cameras, no world).
+// cameras, no world).
 struct RoomHooks {
-    // Layers (filled by the layer subsystem).
-    void (*buildLayers)(CRoom* room);                        // from room->m_data->layers
-    void (*copyLayers)(CRoom* room, const CRoom* source);    // replaces the room's layers
-    void (*freeLayers)(CRoom* room);                         // every layer, element and the maps' storage
-    void (*addInstance)(CRoom* room, CInstance* instance);   // onto the layer for its depth
-    void (*addInstanceToLayer)(CRoom* room, CLayer* layer, CInstance* instance);
-    void (*detachInstance)(CRoom* room, CInstance* instance);
-    void (*repositionInstanceElement)(CRoom* room, CInstance* instance);
-    void (*updateInstanceDepth)(CRoom* room, CInstance* instance);
-    CLayer* (*layerForInstanceId)(CRoom* room, int32_t id); // the layer whose instance list names it
-    CLayer* (*findLayerById)(CRoom* room, int32_t layerId);
-    CLayer* (*findLayerByName)(CRoom* room, const char* name); // compared without case
-    int32_t (*layerId)(const CLayer* layer);
-    float (*layerDepth)(const CLayer* layer);
     // Cameras (filled by cameras and views): ids of the cameras made for views; -1 when none.
     int32_t (*createCameraForView)(const RoomView& view);
     int32_t (*cloneCamera)(int32_t cameraId);
@@ -258,10 +272,6 @@ extern RoomHooks g_RoomHooks;
 
 // The room that runs; null between rooms. The main loop sets it.
 extern CRoom* Run_Room;
-
-// The room's layer with the id, or null; the id of its layer with the name, or -1.
-CLayer* Room_FindLayer(CRoom* room, int32_t layerId);
-int32_t Room_FindLayerIdByName(CRoom* room, const char* name);
 
 // ---- the sweeps after each pass ----
 

@@ -7,6 +7,7 @@
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Layer.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ void DeleteList(CRoom* room, CInstanceList* list)
 {
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
-        if (g_RoomHooks.detachInstance)
-            g_RoomHooks.detachInstance(room, at);
+        Layer_DetachInstance(room, at);
         Instance_RemoveFromIdMap(at);
         Instance_RemoveFromPendingLists(at);
         delete at;
@@ -82,8 +82,7 @@ CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer* layer, int32_t
     if (!layer)
         return nullptr;
     CInstance* instance = new CInstance(x, y, Instance_NextId(), objectIndex, true);
-    if (g_RoomHooks.layerDepth)
-        instance->m_depth = g_RoomHooks.layerDepth(layer);
+    instance->m_depth = float(layer->m_depth);
     MakeBody(this, instance);
     PlaceInstance(instance, layer);
     return instance;
@@ -95,12 +94,10 @@ void CRoom::PlaceInstance(CInstance* instance, CLayer* layer)
 {
     CInstanceList::InsertByDepth(&m_active, instance);
     Instance_AddToIdMap(instance);
-    if (layer) {
-        if (g_RoomHooks.addInstanceToLayer)
-            g_RoomHooks.addInstanceToLayer(this, layer, instance);
-    } else if (g_RoomHooks.addInstance) {
-        g_RoomHooks.addInstance(this, instance);
-    }
+    if (layer)
+        Layer_AddInstanceToLayer(this, layer, instance);
+    else
+        Layer_AddInstance(this, instance);
     AddToTree(instance);
 }
 
@@ -108,8 +105,7 @@ void CRoom::PlaceInstance(CInstance* instance, CLayer* layer)
 
 void CRoom::RemoveInstance(CInstance* instance)
 {
-    if (g_RoomHooks.detachInstance)
-        g_RoomHooks.detachInstance(this, instance);
+    Layer_DetachInstance(this, instance);
     Instance_RemoveFromIdMap(instance);
     UnlinkInstance(instance);
     delete instance;
@@ -155,8 +151,7 @@ void CRoom::Activate(CInstance* instance)
     CInstanceList::InsertByDepth(&m_active, instance);
     if (instance->m_object)
         instance->m_object->AddInstance(instance);
-    if (g_RoomHooks.repositionInstanceElement)
-        g_RoomHooks.repositionInstanceElement(this, instance);
+    Layer_RepositionInstanceElement(this, instance);
     // Destroyed while it was deactivated: the next sweep removes it.
     if (instance->m_instanceFlags & INSTANCE_DESTROYED)
         Instance_MarkDestroyed(instance);
@@ -167,8 +162,7 @@ void CRoom::Deactivate(CInstance* instance)
     CInstanceList::Remove(&m_active, instance);
     CInstanceList::Append(&m_deactivated, instance);
     instance->LeaveObjectLists();
-    if (g_RoomHooks.repositionInstanceElement)
-        g_RoomHooks.repositionInstanceElement(this, instance);
+    Layer_RepositionInstanceElement(this, instance);
 }
 
 void CRoom::ApplyActivations()
@@ -267,10 +261,8 @@ void CRoom::BuildInstances()
             instance->m_instanceFlags &= ~INSTANCE_PLAIN_DRAW;
         instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
         MakeBody(this, instance);
-        if (CLayer* layer = g_RoomHooks.layerForInstanceId ? g_RoomHooks.layerForInstanceId(this, rec.id) : nullptr) {
-            if (g_RoomHooks.addInstanceToLayer)
-                g_RoomHooks.addInstanceToLayer(this, layer, instance);
-        }
+        if (CLayer* layer = Room_FindLayerById(this, Layer_GetInstanceLayerId(this, rec.id)))
+            Layer_AddInstanceToLayer(this, layer, instance);
         CInstanceList::InsertByDepth(&m_active, instance);
         Instance_AddToIdMap(instance);
         AddToTree(instance);
@@ -298,17 +290,4 @@ void CRoom::RebuildCollisionTree()
 {
     if (g_RoomHooks.rebuildCollisionTree)
         g_RoomHooks.rebuildCollisionTree(false);
-}
-
-// ---- layers of the current room ----
-
-CLayer* Room_FindLayer(CRoom* room, int32_t layerId)
-{
-    return room && g_RoomHooks.findLayerById ? g_RoomHooks.findLayerById(room, layerId) : nullptr;
-}
-
-int32_t Room_FindLayerIdByName(CRoom* room, const char* name)
-{
-    CLayer* layer = room && name && g_RoomHooks.findLayerByName ? g_RoomHooks.findLayerByName(room, name) : nullptr;
-    return layer && g_RoomHooks.layerId ? g_RoomHooks.layerId(layer) : -1;
 }

@@ -2,6 +2,7 @@
 #include "Files/Room/RoomTable.h"
 
 #include "Files/Debug/Console.h"
+#include "Files/Room/Layer.h"
 #include "Files/Room/Room.h"
 #include "Files/Runner/GameFile.h"
 
@@ -40,6 +41,7 @@ void Room_Init()
 {
     DeleteRooms();
     g_order.clear();
+    Layer_InitPools();
 }
 
 bool Room_Load(const uint8_t* body, uint32_t length)

@@ -85,7 +85,6 @@ void Run_RequestRestart();
 struct RunHooks {
     void (*collectorTick)() = nullptr;        // the collector: its per-step work
     void (*deferredSaveLoad)() = nullptr;     // whole-game save and load requested by a buffer operation
-    void (*roomUpdate)() = nullptr;           // layers: animated backgrounds
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
     void (*timelinePass)() = nullptr;         // timelines: instances running them
     bool (*physicsStep)() = nullptr;          // physics: true when the room's world stepped

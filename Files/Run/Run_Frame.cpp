@@ -21,6 +21,7 @@
 #include "Files/Run/Run_Passes.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
+#include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Platform/MemoryManager.h"
@@ -72,7 +73,7 @@ void Run_Step()
 
     bool anyTimeline = false;
     Run_InstancePrePass(&anyTimeline);
-    Call(g_RunHooks.roomUpdate);
+    if (Run_Room && g_Version2) Run_Room->UpdateLayers();
 
     Instance_StepEvents(STEP_BEGIN);
     if (FlushAndCheck()) return;

@@ -3,6 +3,7 @@
 #include "Files/Run/Run.h"
 
 #include "Files/Code/Code.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Random.h"
@@ -13,6 +14,7 @@
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
 #include "Files/Room/FrameTimer.h"
+#include "Files/Room/Layer.h"
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Run/Run_Passes.h"
@@ -57,13 +59,18 @@ enum : int32_t {
 
 // Live records of started rooms by index; a persistent room keeps its slot.
 std::vector<CRoom*> g_rooms;
-// Persistent instances between two rooms: copies, in room order.
-std::vector<CInstance*> g_carried;
+// Persistent instances between two rooms: copies in room order, each with the name of
+// the named layer it was on (empty when none).
+struct Carried {
+    CInstance* copy;
+    std::string layerName;
+};
+std::vector<Carried> g_carried;
 bool g_gameEndCodeRan = false;
 
 void DeleteCarried()
 {
-    for (CInstance* copy : g_carried) delete copy;
+    for (Carried& carried : g_carried) delete carried.copy;
     g_carried.clear();
 }
 
@@ -80,13 +87,21 @@ bool IsCarried(uint32_t flags)
     return (flags & (INSTANCE_PERSISTENT | INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == INSTANCE_PERSISTENT;
 }
 
-// The carried copies arrive in the room that starts, in the order they left.
+// The carried copies arrive in the room that starts, in the order they left, each on the
+// layer of its old layer's name (made at its depth when missing) or by its depth.
 void ArriveCarried(CRoom* room)
 {
-    for (CInstance* copy : g_carried) {
+    for (Carried& carried : g_carried) {
+        CInstance* copy = carried.copy;
+        CLayer* layer = nullptr;
+        if (g_Version2 && !carried.layerName.empty()) {
+            layer = Room_FindLayerByName(room, carried.layerName.c_str());
+            if (!layer) layer = Layer_Create(room, Real_TruncInt32(copy->m_depth), carried.layerName.c_str());
+        }
         CInstance* found = Instance_FindById(copy->m_id);
         if (found && found->m_roomList == &room->m_active) {
             // A persistent instance parked here earlier: it takes the travelling state.
+            if (g_Version2) Layer_DetachInstance(room, found);
             found->CopyState(copy, true);
         } else {
             found = new CInstance(copy->m_x, copy->m_y, copy->m_id, copy->m_objectIndex, true);
@@ -96,6 +111,8 @@ void ArriveCarried(CRoom* room)
         }
         found->RecreatePhysicsBody();
         found->m_instanceFlags = (found->m_instanceFlags | INSTANCE_SKIP_CREATE) & ~uint32_t(INSTANCE_ON_LAYER);
+        found->m_layer = layer ? layer->m_id : -1;
+        Layer_AddInstance(room, found);
         delete copy;
     }
     g_carried.clear();
@@ -247,6 +264,7 @@ void Run_StartRoom(int32_t index, bool first)
         room->SetName(Room_GetName(index));
         room->CopyFrom(source, true, true);
     }
+    Layer_BindRoomElements(room);
 
     ArriveCarried(room);
     if (!revisit) RunCreationEvents(room);
@@ -291,7 +309,8 @@ void Run_EndRoom(bool gameEnding)
         if (!IsCarried(at->m_instanceFlags)) continue;
         CInstance* copy = new CInstance(at->m_x, at->m_y, at->m_id, at->m_objectIndex, false);
         copy->CopyState(at, false);
-        g_carried.push_back(copy);
+        CLayer* layer = (at->m_instanceFlags & INSTANCE_ON_LAYER) ? Room_FindLayerById(room, at->m_layer) : nullptr;
+        g_carried.push_back({copy, layer && layer->m_name && !layer->m_managed ? layer->m_name : ""});
         // Counted like any destroyed instance, so the sweep below really removes it.
         Instance_MarkDestroyed(at);
     }
@@ -302,11 +321,17 @@ void Run_EndRoom(bool gameEnding)
         for (CInstance* at = room->m_active.head; at; at = at->m_roomNext) {
             if (at->m_instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_PERSISTENT)) continue;
             at->LeaveObjectLists();
+            // Off its layer, but it keeps the layer's id to come back to.
+            int32_t layerId = at->m_layer;
+            Layer_DetachInstance(room, at);
+            at->m_layer = layerId;
             Instance_RemoveFromIdMap(at);
         }
+        Layer_ResetRoomElements(room);
     } else {
         for (CRoom*& slot : g_rooms)
             if (slot == room) slot = nullptr;
+        Layer_ResetRoomElements(room);
         room->Clear();
         delete room;
         Run_SetCurrentRoom(nullptr);

@@ -14,7 +14,6 @@ struct TreeCounts {
     int deleted = 0;
     int rebuilt = 0;
     int added = 0;
-    int repositioned = 0;
 };
 TreeCounts g_tree;
 
@@ -31,7 +30,6 @@ protected:
         g_RoomHooks.deleteCollisionTree = [] { g_tree.deleted++; };
         g_RoomHooks.rebuildCollisionTree = [](bool) { g_tree.rebuilt++; };
         g_RoomHooks.addToCollisionTree = [](CInstance*) { g_tree.added++; };
-        g_RoomHooks.repositionInstanceElement = [](CRoom*, CInstance*) { g_tree.repositioned++; };
         Instance_SetLastId(100000);
         Instance_ResetDestroyedCount();
     }
@@ -119,7 +117,6 @@ TEST_F(RoomInstances, ActivationMovesInstancesBetweenTheLists)
     EXPECT_EQ(m_room.m_deactivated.head, a);
     EXPECT_EQ(m_room.m_deactivated.tail, b);
     EXPECT_EQ(m_room.m_deactivated.count, 2);
-    EXPECT_EQ(g_tree.repositioned, 2);
     EXPECT_EQ(Object_Get(m_object)->m_instances.first, nullptr);
 
     b->SetDeactivated(false);

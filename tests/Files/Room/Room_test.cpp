@@ -250,9 +250,6 @@ TEST(RoomRecord, VersionTwoViewsGetCamerasAndLayersAreRead)
 {
     g_camerasMade = 0;
     g_RoomHooks.createCameraForView = [](const RoomView& v) { return v.visible ? 40 + g_camerasMade++ : -1; };
-    static int32_t built = 0;
-    built = 0;
-    g_RoomHooks.buildLayers = [](CRoom*) { built++; };
 
     Room r;
     datafile::RoomView v;
@@ -292,12 +289,11 @@ TEST(RoomRecord, VersionTwoViewsGetCamerasAndLayersAreRead)
     RoomFile file(GameWithRooms({r}));
     ASSERT_TRUE(file.LoadRooms());
     g_RoomHooks.createCameraForView = nullptr;
-    g_RoomHooks.buildLayers = nullptr;
 
     CRoom* room = Room_Get(0);
     EXPECT_EQ(room->m_views[0].cameraId, 40);
     EXPECT_EQ(room->m_views[1].cameraId, -1);
-    EXPECT_EQ(built, 1);
+    EXPECT_EQ(room->m_layerCount, 5);
     const auto& layers = room->m_data->layers;
     ASSERT_EQ(layers.size(), 5u);
     EXPECT_STREQ(layers[0].name, "Background");
