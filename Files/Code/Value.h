@@ -2,6 +2,8 @@
 // release, copy and assignment rules that compiled game code inlines at every store.
 #pragma once
 
+#include "Host/System/SingleThreaded.h"
+
 #include <cstdint>
 
 class ZBObjectBase;
@@ -85,9 +87,19 @@ inline int32_t ArrayIndex_Column(int32_t index) { return index % ARRAY_INDEX_STR
 
 // Counts are shared with the collector's thread, which releases the values of the
 // objects it frees. They are atomic: the one release that takes a count to 0 frees the
-// record, and needs no lock to be sure no other thread does.
-inline void RefCount_Increment(int32_t* count) { __atomic_fetch_add(count, 1, __ATOMIC_RELAXED); }
-inline int32_t RefCount_Decrement(int32_t* count) { return __atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL); }
+// record, and needs no lock to be sure no other thread does. While the process has a
+// single thread nothing else can touch them, and plain arithmetic does (as the standard
+// library's counted pointers do).
+inline void RefCount_Increment(int32_t* count)
+{
+    if (Host::System_SingleThreaded()) ++*count;
+    else __atomic_fetch_add(count, 1, __ATOMIC_RELAXED);
+}
+inline int32_t RefCount_Decrement(int32_t* count)
+{
+    if (Host::System_SingleThreaded()) return --*count;
+    return __atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL);
+}
 inline int32_t RefCount_Get(const int32_t* count) { return __atomic_load_n(count, __ATOMIC_ACQUIRE); }
 
 // The owner marker, which a release on the collector's thread may clear while the main

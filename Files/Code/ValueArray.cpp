@@ -102,7 +102,8 @@ void CountedArray_ReleaseFrom(ScriptValue* holder)
     CountedArray* array = holder->arr;
     // The marker goes while this reference still holds the array alive.
     ScriptValue* self = holder;
-    __atomic_compare_exchange_n(&array->owner, &self, nullptr, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+    if (CountedArray_Owner(array) == holder)
+        __atomic_compare_exchange_n(&array->owner, &self, nullptr, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED);
     if (Drop(array)) holder->arr = nullptr;
 }
 
