@@ -13,12 +13,13 @@ inline uint32_t ReadBlock(const unsigned char* p)
 }
 } // namespace
 
-uint32_t Hash_StringMurmur3(const char* text)
+uint32_t Hash_StringMurmur3(const char* text) { return Hash_Murmur3(text, text ? std::strlen(text) : 0); }
+
+uint32_t Hash_Murmur3(const void* data, size_t length)
 {
     const uint32_t c1 = 0xcc9e2d51u;
     const uint32_t c2 = 0x1b873593u;
-    const size_t length = text ? std::strlen(text) : 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const auto* bytes = static_cast<const unsigned char*>(data);
 
     uint32_t h = 0;
     const size_t blocks = length / 4;

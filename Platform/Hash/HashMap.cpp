@@ -202,8 +202,11 @@ void CHashMapStr::EraseAt(int position) { HashMapCore::EraseAt(*this, position);
 
 int CHashMapStr::Find(const char* text) const
 {
-    return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_StringMurmur3(text)),
-                         [text](const Entry& e) { return e.key == text || std::strcmp(e.key, text) == 0; });
+    const size_t length = std::strlen(text);
+    const auto stored = static_cast<uint32_t>(length);
+    return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_Murmur3(text, length)), [=](const Entry& e) {
+        return e.length == stored && (e.key == text || std::memcmp(e.key, text, length) == 0);
+    });
 }
 
 int CHashMapStr::FindByHash(const char* text) const
@@ -214,7 +217,9 @@ int CHashMapStr::FindByHash(const char* text) const
 
 void CHashMapStr::Insert(const char* text, intptr_t value)
 {
-    HashMapCore::Insert(*this, Entry{value, text, HashMap_StoredHash(Hash_StringMurmur3(text))});
+    const size_t length = std::strlen(text);
+    HashMapCore::Insert(*this,
+                        Entry{value, text, HashMap_StoredHash(Hash_Murmur3(text, length)), static_cast<uint32_t>(length)});
 }
 
 CHashMapStr::Entry* CHashMapStr::EntryAt(int n, const char** key)

@@ -1,6 +1,7 @@
 // Hash functions of the engine hash maps: known MurmurHash3 values and the integer hash.
 #include "Platform/Hash/Hash.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 TEST(Hash, Murmur3MatchesKnownValues)
@@ -17,8 +18,12 @@ TEST(Hash, Murmur3MatchesKnownValues)
         {"Hello, world!", 0xc0363e43u},
         {"The quick brown fox jumps over the lazy dog", 0x2e4ff723u},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Hash_StringMurmur3(c.text), c.hash) << '"' << c.text << '"';
+        EXPECT_EQ(Hash_Murmur3(c.text, std::strlen(c.text)), c.hash) << '"' << c.text << '"';
+    }
+    // With a length the bytes are hashed whatever they hold, zeros included.
+    EXPECT_NE(Hash_Murmur3("abc\0def", 7), Hash_StringMurmur3("abc"));
 }
 
 TEST(Hash, Murmur3StopsAtTerminatorAndReadsHighBytesUnsigned)
