@@ -233,6 +233,7 @@ bool Code_BindFunctions(const uint8_t* body, uint32_t length)
         uint32_t n = GameFile_U32(body + at + 4);
         at += 8;
         if (!scriptName || n > (length - at) / 4) return Damaged("the local-variable names do not fit their chunk");
+        names[s].reserve(n);
         for (uint32_t k = 0; k < n; k++, at += 4) {
             const char* local = GameFile_TextAt(GameFile_U32(body + at));
             if (!local) return Damaged("a local variable's name of %s lies outside the file", scriptName);

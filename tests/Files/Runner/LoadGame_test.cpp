@@ -6,7 +6,9 @@
 #include "Files/Option/Options.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Script/Script.h"
+#include "Host/System/System.h"
 #include "tests/Files/Runner/GameFileFixture.h"
+#include "tests/support/DsValues.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -82,10 +84,15 @@ TEST_F(LoadGameTest, MissingFileShowsTheMessageAndEndsTheGame)
     EXPECT_EQ(std::string(Host::Dialog_LastText()), "Unable to find game!!: " + path);
     EXPECT_EQ(RunnerLoadGame_Data(), nullptr);
 
-    // No path at all, headless: no dialog to ask with; the game ends.
+    // No path at all, headless: no dialog to ask with; the game ends, saying where it looked.
     RunnerLoadGame_SetDataFilePath(nullptr);
+    CapturedConsole debug(DebugConsole);
     EXPECT_FALSE(RunnerLoadGame());
     EXPECT_EQ(ended, 2);
+    std::string program;
+    Host::Files_GetExecutablePath(program);
+    EXPECT_EQ(debug.text, "No game data file: looked for data.win beside the program (" +
+                              fs::path(program).parent_path().string() + "/data.win); -game <file> names another\n");
 }
 
 TEST_F(LoadGameTest, WithoutAGameFileTheChooserAsksForOneAndCancelEndsTheGame)
