@@ -150,13 +150,32 @@ void BM_UnorderedStr_Find(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Texts owned by the map, found from a caller's text without making a string for it.
+// std::unordered_map<std::string, ...> as declared: a lookup by a caller's text makes a
+// std::string of it first.
+void BM_UnorderedString_Find(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto names = Names(n);
+    const auto lookups = Names(n);
+    std::unordered_map<std::string, intptr_t> map;
+    for (int i = 0; i < n; ++i)
+        map.emplace(names[i], i);
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (const std::string& name : lookups)
+            sum += map.find(name.c_str())->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The same keys with a transparent hash, so that a lookup takes the caller's text as is.
 struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
-void BM_UnorderedString_Find(benchmark::State& state)
+void BM_UnorderedStringTransparent_Find(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const auto names = Names(n);
@@ -209,5 +228,6 @@ BENCHMARK(BM_HashMapStr_Find)->Arg(256)->Arg(16384);
 BENCHMARK(BM_HashMapStr_FindByHash)->Arg(256)->Arg(16384);
 BENCHMARK(BM_UnorderedStr_Find)->Arg(256)->Arg(16384);
 BENCHMARK(BM_UnorderedString_Find)->Arg(256)->Arg(16384);
+BENCHMARK(BM_UnorderedStringTransparent_Find)->Arg(256)->Arg(16384);
 BENCHMARK(BM_HashMapStr_Insert)->Arg(256)->Arg(16384);
 BENCHMARK(BM_UnorderedStr_Insert)->Arg(256)->Arg(16384);
