@@ -64,4 +64,3 @@ inline uint32_t Hash_Murmur3(const void* data, size_t length)
     h ^= h >> 16;
     return h;
 }
-
