@@ -90,12 +90,9 @@ void LargeFree(void* block)
     std::free(static_cast<uint8_t*>(block) - kHeaderSize);
 }
 
-void* AllocCore(uint32_t size, bool zero, bool usePools)
+// A large block, or null after telling the failure callback.
+[[gnu::noinline]] void* LargeAllocOrFail(uint32_t size, bool zero)
 {
-    if (size == 0) return nullptr;
-    if (usePools) {
-        if (void* cell = Pool_Alloc(size, zero)) return cell;
-    }
     void* block = LargeAlloc(size);
     if (!block) {
         if (g_failureCallback) {
@@ -108,6 +105,15 @@ void* AllocCore(uint32_t size, bool zero, bool usePools)
     }
     if (zero) std::memset(block, 0, size);
     return block;
+}
+
+inline void* AllocCore(uint32_t size, bool zero, bool usePools)
+{
+    if (size == 0) return nullptr;
+    if (usePools) {
+        if (void* cell = Pool_Alloc(size, zero)) return cell;
+    }
+    return LargeAllocOrFail(size, zero);
 }
 
 void* ReallocCore(void* block, uint32_t size, bool usePools)
@@ -164,10 +170,9 @@ void* Memory_Alloc(uint32_t size, const char* file, int line, bool zero)
 
 void* Memory_AllocPooled(uint32_t size, bool zero) { return AllocCore(size, zero, true); }
 
-void Memory_Free(void* block)
+namespace {
+[[gnu::noinline]] void FreeOtherBlock(void* block)
 {
-    if (!block) return;
-    if (Pool_Free(block)) return;
     if (IsLargeBlock(block)) {
         LargeFree(block);
         return;
@@ -177,6 +182,13 @@ void Memory_Free(void* block)
         return;
     }
     std::free(block);
+}
+} // namespace
+
+void Memory_Free(void* block)
+{
+    if (!block || Pool_Free(block)) return;
+    FreeOtherBlock(block);
 }
 
 void* Memory_Realloc(void* block, uint32_t size, const char* file, int line)

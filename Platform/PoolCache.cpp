@@ -97,6 +97,10 @@ void Pool_Flush(PoolThreadCache& cache, int c)
 
 const PageHint* Pool_LookUpPage(PageHint& hint, const void* pointer)
 {
+    // A thread that frees cells has looked their page up first: from here on its end
+    // hands its cache back.
+    PoolThreadCache& cache = t_PoolCache;
+    if (!cache.armed) Pool_Arm(cache);
     uintptr_t first = 0;
     uintptr_t last = 0;
     CBucketBase* pool = PageTable_Find(pointer, &first, &last);

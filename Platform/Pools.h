@@ -30,7 +30,7 @@ constexpr int kPoolClasses = 8;
 constexpr uint32_t kPoolCellSize[kPoolClasses] = {8, 16, 32, 64, 128, 256, 512, 16384};
 // Cells fetched at once, about 8 KB; a thread's cache holds at most twice that.
 constexpr int32_t kPoolBatch[kPoolClasses] = {64, 64, 64, 64, 64, 32, 16, 1};
-constexpr int32_t kPoolCacheCapacity = 128;
+constexpr int32_t kPoolCacheCapacity = 128; // twice the largest batch
 
 // A page that a thread has looked up. Registered pages are at least 128 KB long, so one
 // hint per 128 KB of address space keeps neighbouring pages apart. Pages are never
@@ -60,11 +60,23 @@ void Pool_Arm(PoolThreadCache& cache);
 const PageHint* Pool_LookUpPage(PageHint& hint, const void* pointer);
 bool Pool_FreeToOwnPool(const PageHint& page, void* block);
 
+// The pool class of every request size up to 512 bytes, by (size + 7) / 8.
+constexpr struct PoolClassTable {
+    int8_t classes[65];
+    constexpr PoolClassTable() : classes()
+    {
+        for (int i = 0; i <= 64; i++) {
+            int c = 0;
+            while (kPoolCellSize[c] < uint32_t(i) * 8) c++;
+            classes[i] = int8_t(c);
+        }
+    }
+} kPoolClassTable;
+
 // The pool class of a request size, or -1 for a large block.
 inline int Pool_ClassOf(uint32_t size)
 {
-    if (size <= 8) return 0;
-    if (size <= 512) return int(32 - __builtin_clz(size - 1)) - 3;
+    if (size <= 512) return kPoolClassTable.classes[(size + 7) / 8];
     return size == 16384 ? 7 : -1;
 }
 
@@ -99,7 +111,6 @@ inline bool Pool_Free(void* block)
     if (!page) return false;
     int c = page->poolClass;
     if (c < 0) return Pool_FreeToOwnPool(*page, block);
-    if (!cache.armed) Pool_Arm(cache);
     if (cache.counts[c] == 2 * kPoolBatch[c]) Pool_Flush(cache, c);
     cache.cells[c][cache.counts[c]++] = block;
     return true;
