@@ -3,4 +3,4 @@
 
 #include <cstring>
 
-uint32_t Hash_StringMurmur3(const char* text) { return Hash_Murmur3(text, text ? std::strlen(text) : 0); }
+uint32_t Hash_StringMurmur3(const char* text) { return Hash_Murmur3Text(text, text ? std::strlen(text) : 0); }

@@ -23,13 +23,13 @@ inline uint32_t ReadBlock(const unsigned char* p)
 }
 } // namespace hash_detail
 
-// MurmurHash3 over `length` bytes, for a caller that knows the text's length. Inline: it
-// is most of the cost of a text-key lookup.
-inline uint32_t Hash_Murmur3(const void* data, size_t length)
+// MurmurHash3 over a zero-terminated text whose length the caller knows (text[length] is
+// the zero). Inline: it is most of the cost of a text-key lookup.
+inline uint32_t Hash_Murmur3Text(const char* text, size_t length)
 {
     const uint32_t c1 = 0xcc9e2d51u;
     const uint32_t c2 = 0x1b873593u;
-    const auto* bytes = static_cast<const unsigned char*>(data);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
 
     uint32_t h = 0;
     const size_t blocks = length / 4;
@@ -43,18 +43,20 @@ inline uint32_t Hash_Murmur3(const void* data, size_t length)
         h = h * 5 + 0xe6546b64u;
     }
 
-    const unsigned char* tail = bytes + blocks * 4;
-    uint32_t k = 0;
-    switch (length & 3) {
-    case 3: k ^= uint32_t(tail[2]) << 16; [[fallthrough]];
-    case 2: k ^= uint32_t(tail[1]) << 8; [[fallthrough]];
-    case 1:
-        k ^= tail[0];
-        k *= c1;
-        k = hash_detail::Rotl(k, 15);
-        k *= c2;
-        h ^= k;
+    // The 0-3 tail bytes come from the four bytes that end with the terminator, without a
+    // branch on how many there are; mixing in no tail (k = 0) leaves h as it is.
+    const uint32_t tailBytes = uint32_t(length & 3);
+    uint32_t k;
+    if (length >= 3) {
+        k = hash_detail::ReadBlock(bytes + length - 3) >> (8 * (3 - tailBytes));
+    } else {
+        k = length ? bytes[0] | (uint32_t(bytes[1]) << 8) : 0;
     }
+    k &= (uint32_t(1) << (8 * tailBytes)) - 1;
+    k *= c1;
+    k = hash_detail::Rotl(k, 15);
+    k *= c2;
+    h ^= k;
 
     h ^= static_cast<uint32_t>(length);
     h ^= h >> 16;

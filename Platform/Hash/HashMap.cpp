@@ -231,7 +231,7 @@ int CHashMapStr::Find(const char* text) const
 {
     const size_t length = std::strlen(text);
     const auto stored = static_cast<uint32_t>(length);
-    return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_Murmur3(text, length)), [=](const Entry& e) {
+    return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_Murmur3Text(text, length)), [=](const Entry& e) {
         return e.length == stored && (e.key == text || SameText(e.key, text, length));
     });
 }
@@ -246,7 +246,7 @@ void CHashMapStr::Insert(const char* text, intptr_t value)
 {
     const size_t length = std::strlen(text);
     HashMapCore::Insert(*this,
-                        Entry{value, text, HashMap_StoredHash(Hash_Murmur3(text, length)), static_cast<uint32_t>(length)});
+                        Entry{value, text, HashMap_StoredHash(Hash_Murmur3Text(text, length)), static_cast<uint32_t>(length)});
 }
 
 CHashMapStr::Entry* CHashMapStr::EntryAt(int n, const char** key)

@@ -13,17 +13,17 @@ TEST(Hash, Murmur3MatchesKnownValues)
     } cases[] = {
         {"", 0x00000000u},
         {"a", 0x3c2569b2u},
+        {"ab", 0x9bbfd75fu},
         {"abc", 0xb3dd93fau},
         {"test", 0xba6bd213u},
         {"Hello, world!", 0xc0363e43u},
+        {"\xff\xfe\xfd\xfc\xfb\xfa", 0x519f29abu},
         {"The quick brown fox jumps over the lazy dog", 0x2e4ff723u},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Hash_StringMurmur3(c.text), c.hash) << '"' << c.text << '"';
-        EXPECT_EQ(Hash_Murmur3(c.text, std::strlen(c.text)), c.hash) << '"' << c.text << '"';
+        EXPECT_EQ(Hash_Murmur3Text(c.text, std::strlen(c.text)), c.hash) << '"' << c.text << '"';
     }
-    // With a length the bytes are hashed whatever they hold, zeros included.
-    EXPECT_NE(Hash_Murmur3("abc\0def", 7), Hash_StringMurmur3("abc"));
 }
 
 TEST(Hash, Murmur3StopsAtTerminatorAndReadsHighBytesUnsigned)
