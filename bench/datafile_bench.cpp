@@ -1,7 +1,8 @@
 // Loading a 50 MB writer-made data file (RunnerLoadGame, the pre-scan and the chunk pass,
 // with every function and variable occurrence patched) against a plain read of it, into
-// the heap and into the kind of block the loader reads into. The file lives in a
-// temporary folder of its own that goes when the benchmarks end.
+// the heap and into the kind of block the loader reads into, and against that read with
+// one write at every occurrence. The file lives in a temporary folder of its own that
+// goes when the benchmarks end.
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Runner/GameFile.h"
@@ -104,6 +105,25 @@ void BM_PlainReadBulk(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 BENCHMARK(BM_PlainReadBulk)->Unit(benchmark::kMillisecond);
+
+// The floor of any load that patches this file: the read, then one write wherever an
+// occurrence lies (every half KB), in address order.
+void BM_PlainReadBulkAndTouch(benchmark::State& state)
+{
+    const std::string& path = BigFile();
+    size_t size = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        auto* block = static_cast<uint8_t*>(Host::System_AllocBulk(size + 1));
+        benchmark::DoNotOptimize(std::fread(block, 1, size, f));
+        std::fclose(f);
+        for (size_t at = 0; at < size; at += kSpacing / 2) block[at] = uint8_t(at);
+        benchmark::ClobberMemory();
+        Host::System_FreeBulk(block, size + 1);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+BENCHMARK(BM_PlainReadBulkAndTouch)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGame(benchmark::State& state)
 {
