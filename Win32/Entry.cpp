@@ -5,6 +5,7 @@
 #include "Files/Base/Clock.h"
 #include "Files/IO/IO.h"
 #include "Files/Run/Run.h"
+#include "Files/Run/Run_Timing.h"
 #include "Files/Runner/AtFiles.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
@@ -39,6 +40,13 @@ int64_t FrameLimitFromEnvironment()
     return frames > 0 ? int64_t(frames) : 0;
 }
 
+// QUORVANE_UNPACED=1: frames follow each other flat out, with no wait for their slot.
+bool UnpacedFromEnvironment()
+{
+    std::optional<std::string> value = Env_GetVariable("QUORVANE_UNPACED");
+    return value && *value == "1";
+}
+
 std::string Absolute(const std::string& path)
 {
     std::error_code error;
@@ -58,6 +66,7 @@ void Entry_Begin(int argc, char** argv)
     g_folder = ExecutableFolder();
     Runner_MoveAtFiles(g_folder.c_str());
     g_FrameLimit = FrameLimitFromEnvironment();
+    g_DisplayTiming.timingWait = !UnpacedFromEnvironment();
 }
 
 bool Entry_StartRun()

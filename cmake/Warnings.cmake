@@ -1,8 +1,8 @@
 # Warnings shared by every target of the project.
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
-  # GCC 12 reports -Wrestrict inside std::string's own copy when a text is added to a
-  # string (fixed in later releases); overlapping copies are still caught by ASan.
+  # GCC 12 reports overlapping copies inside std::string's own inlined code at -O2
+  # (GCC bug 105329): none of them is in this project's code.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()

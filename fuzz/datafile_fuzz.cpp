@@ -1,11 +1,14 @@
 // The whole load path of a game data file over arbitrary bytes: the pre-scan, the chunk
-// pass, the script binding with the global code, and the debug-information reader over
-// the same bytes. Every input starts from a clean process state.
+// pass with the object and room readers, the script binding with the global code, and
+// the debug-information reader over the same bytes. Every input starts from a clean
+// process state.
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/RoomTable.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
@@ -46,7 +49,6 @@ void Setup()
     OutputConsole = &quiet;
     StartupConsole = &quiet;
     Runner_SetExitHook(Ignore);
-    Function_Add("show_debug_message", Builtin, 1);
     Code_SetCompiledCodeProvider(Provider);
 }
 } // namespace
@@ -57,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ready;
     if (size > (1u << 22)) return 0;
 
+    // The pre-scan registers the builtin families; the minimal game's one more goes first.
+    Function_FreeAll();
+    Function_Add("show_debug_message", Builtin, 1);
     CompiledCodeLink link;
     Code_LinkCompiled(&link);
     Code_SetLink(&link);
@@ -65,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Script_Prepare();
         for (uint32_t i = 0; i < GameFile_StringCount() && i < 64; i++) GameFile_StringAt(i);
     }
+    Room_FreeAll();
+    Object_FreeTable();
     Code_FreeEntries();
     std::free(block);
     Error_ResetState();

@@ -33,6 +33,7 @@ const CompiledFunction* Code_CompiledFunctionAt(int32_t index);
 
 // Set from the start and never cleared: entries bind compiled functions, not bytecode.
 extern bool g_CodeCompiled;
+
 // Off (from the command line): no code entry runs.
 extern bool g_CodeRunEnabled;
 
@@ -42,10 +43,20 @@ enum : int32_t {
     CODE_KIND_CONSTANT = 3,
 };
 
+// An entry's bytecode (bytecode binding): its size in bytes, the locals count and the
+// argument word of its record, and the first instruction word, inside the loaded file.
+struct VMBuffer {
+    uint32_t size = 0;
+    uint32_t localsCount = 0;
+    uint32_t argumentWord = 0; // argument count in the low 13 bits, code flags above
+    const uint8_t* code = nullptr;
+};
+
 class CCode {
 public:
-    // Binds entry `index` of the compiled-function table; a non-negative index puts the
-    // entry in the global list of code entries.
+    // Binds entry `index`: the compiled-function table's while code is compiled, else
+    // the CODE chunk's record. A non-negative index puts the entry in the global list of
+    // code entries.
     CCode(int32_t index, int32_t flag);
     virtual ~CCode();
     CCode(const CCode&) = delete;
@@ -61,7 +72,26 @@ public:
     int32_t m_index;
     const CompiledFunction* m_compiled = nullptr;
     bool m_unlisted = false;
+    // The bytecode binding: the code (owned record, null for an entry outside the CODE
+    // chunk), its line table from the debug information, and where the entry starts in
+    // a code it shares with the entry that defines it.
+    VMBuffer* m_code = nullptr;
+    VMBuffer* m_lineInfo = nullptr;
+    const char* m_sourceForLines = nullptr;
+    uint32_t m_startOffset = 0;
+    uint32_t m_localsCount = 0;
+    uint32_t m_argumentCount = 0;
+    uint32_t m_codeFlags = 0;
 };
+
+// The CODE chunk's record of a code index, for the bytecode binding; false outside the
+// chunk the pre-scan kept (or with no CODE chunk).
+struct CodeRecordInfo {
+    const char* name;
+    VMBuffer code;
+    uint32_t startOffset; // format 15 and above; 0 before
+};
+bool Code_GetRecord(int32_t index, CodeRecordInfo* out);
 
 // The global list of code entries.
 CCode* Code_ListHead();

@@ -3,6 +3,7 @@
 #include "Files/Code/Code.h"
 
 #include "Files/Debug/Error.h"
+#include "Files/Runner/DebugInfo.h"
 #include "Platform/MemoryManager.h"
 
 bool g_CodeCompiled = true;
@@ -38,10 +39,28 @@ const CompiledFunction* Code_CompiledFunctionAt(int32_t index)
 
 CCode::CCode(int32_t index, int32_t flag) : m_kind(flag == 1 ? CODE_KIND_CODE2 : CODE_KIND_CODE), m_index(index)
 {
-    if (g_CodeCompiled && index >= 0 && index < g_compiledCount) {
-        m_compiled = &g_compiled[index];
-        m_name = m_compiled->name;
+    CodeRecordInfo record;
+    if (g_CodeCompiled) {
+        if (index >= 0 && index < g_compiledCount) {
+            m_compiled = &g_compiled[index];
+            m_name = m_compiled->name;
+        }
+    } else if (Code_GetRecord(index, &record)) {
+        m_name = record.name;
+        m_code = new VMBuffer(record.code);
+        m_startOffset = record.startOffset;
+        m_localsCount = record.code.localsCount;
+        m_argumentCount = record.code.argumentWord & 0x1FFF;
+        m_codeFlags = record.code.argumentWord >> 13;
+        if (DebugInfo_IsLoaded()) {
+            m_sourceText = DebugInfo_SourceText(uint32_t(index));
+            const uint8_t* words = nullptr;
+            uint32_t count = 0;
+            if (DebugInfo_LineTable(uint32_t(index), &words, &count))
+                m_lineInfo = new VMBuffer{count * 4, 0, 0, words};
+        }
     }
+    m_sourceForLines = m_sourceText;
     if (index >= 0) {
         m_next = g_listHead;
         if (g_listHead) g_listHead->m_prev = this;
@@ -54,6 +73,8 @@ CCode::CCode(int32_t index, int32_t flag) : m_kind(flag == 1 ? CODE_KIND_CODE2 :
 
 CCode::~CCode()
 {
+    delete m_code;
+    delete m_lineInfo;
     ScriptValue_Release(&m_constant);
     if (m_unlisted) return;
     if (m_prev) m_prev->m_next = m_next;

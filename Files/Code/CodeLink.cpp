@@ -21,6 +21,7 @@ namespace {
 CompiledCodeProvider g_provider = nullptr;
 const CompiledCodeLink* g_link = nullptr;
 uint32_t g_codeCount = 0; // entries of the CODE chunk seen by the pre-scan (bytecode binding)
+const uint8_t* g_codeBody = nullptr;
 
 bool Damaged(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool Damaged(const char* format, ...)
@@ -70,11 +71,15 @@ void RenumberOldBytecode(uint32_t offset, uint32_t length)
     }
 }
 
-// One CODE record: its name and where its bytecode lies, all inside the file.
+// One CODE record: its name, where its bytecode lies (all inside the file), its locals
+// count, argument word and start offset (format 15 and above; 0 before).
 struct CodeRecord {
     const char* name;
     uint32_t codeOffset;
     uint32_t codeLength;
+    uint32_t localsCount;
+    uint32_t argumentWord;
+    uint32_t startOffset;
 };
 
 bool ReadCodeRecord(uint32_t record, CodeRecord* out)
@@ -84,8 +89,12 @@ bool ReadCodeRecord(uint32_t record, CodeRecord* out)
     const uint8_t* p = GameFile_Base + record;
     out->name = GameFile_TextAt(GameFile_U32(p));
     out->codeLength = GameFile_U32(p + 4);
+    out->localsCount = out->argumentWord = out->startOffset = 0;
     if (!out->name) return Damaged("a code entry's name lies outside the file");
     if (g_Format15) {
+        out->localsCount = GameFile_U16(p + 8);
+        out->argumentWord = GameFile_U16(p + 10);
+        out->startOffset = GameFile_U32(p + 16);
         int64_t start = int64_t(record) + 12 + int32_t(GameFile_U32(p + 12));
         if (start < 0 || start > int64_t(GameFile_Size))
             return Damaged("the bytecode of %s lies outside the file", out->name);
@@ -131,9 +140,32 @@ void GameFile_LoadError(const char* format, ...)
 bool Code_Load(const uint8_t* body, uint32_t length)
 {
     // Compiled code keeps the compiled-function count; only bytecode takes the chunk's.
+    g_codeBody = nullptr;
+    g_codeCount = 0;
     if (g_CodeCompiled) return true;
     if (length < 4 || GameFile_U32(body) > (length - 4) / 4) return Damaged("the code list does not fit its chunk");
     g_codeCount = GameFile_U32(body);
+    g_codeBody = body;
+    return true;
+}
+
+void Code_ForgetChunk()
+{
+    g_codeBody = nullptr;
+    g_codeCount = 0;
+}
+
+bool Code_GetRecord(int32_t index, CodeRecordInfo* out)
+{
+    if (!g_codeBody || index < 0 || uint32_t(index) >= g_codeCount) return false;
+    CodeRecord record{};
+    if (!ReadCodeRecord(GameFile_U32(g_codeBody + 4 + 4 * uint32_t(index)), &record)) return false;
+    out->name = record.name;
+    out->code.size = record.codeLength;
+    out->code.localsCount = record.localsCount;
+    out->code.argumentWord = record.argumentWord;
+    out->code.code = GameFile_Base + record.codeOffset;
+    out->startOffset = record.startOffset;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
+#include "Files/Function/StringCore.h"
 #include "Platform/MemoryManager.h"
 
 #include <cmath>
@@ -73,44 +74,43 @@ bool IsPlainNumberWord(uint32_t kind)
     return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL;
 }
 
+// A text the operators build must fit a counted string, as the string builtins'
+// texts must; a longer one is reported, not made, and the left operand is kept.
+bool FitsText(int64_t length, const char* refusal)
+{
+    if (length <= STRING_MAX_LENGTH) return true;
+    Error_ReportWithCallStack(refusal, false);
+    return false;
+}
+
 void JoinStrings(ScriptValue* left, const char* a, const char* b)
 {
     if (!a && !b) {
         ScriptValue_AssignString(left, nullptr);
         return;
     }
-    size_t lengthA = a ? std::strlen(a) : 0;
-    size_t lengthB = b ? std::strlen(b) : 0;
+    int64_t lengthA = a ? int64_t(std::strlen(a)) : 0;
+    int64_t lengthB = b ? int64_t(std::strlen(b)) : 0;
+    if (!FitsText(lengthA + lengthB, "operator + : result too long")) return;
+    // The old text is read before the left lets it go: it may be the right operand too.
     auto* joined = static_cast<char*>(Memory_Alloc(uint32_t(lengthA + lengthB + 1), __FILE__, __LINE__, false));
-    if (lengthA) std::memcpy(joined, a, lengthA);
-    if (lengthB) std::memcpy(joined + lengthA, b, lengthB);
+    if (lengthA) std::memcpy(joined, a, size_t(lengthA));
+    if (lengthB) std::memcpy(joined + lengthA, b, size_t(lengthB));
     joined[lengthA + lengthB] = '\0';
-    ScriptValue_AssignString(left, joined);
-    Memory_Free(joined);
+    ScriptValue_AdoptString(left, joined, int32_t(lengthA + lengthB));
 }
 
 // The count copies of the text, or an empty text.
 void RepeatString(ScriptValue* left, int32_t count, const char* text)
 {
     if (!text) text = "";
-    size_t length = std::strlen(text);
-    size_t capacity = length;
-    size_t used = 0;
-    char* repeated = nullptr;
-    for (int32_t i = 0; i < count && length > 0; i++) {
-        if (used + length + 1 > capacity || !repeated) {
-            size_t grown = capacity * 3 / 2;
-            size_t wanted = (used + length + 1) * 3 / 2;
-            if (grown < wanted) grown = wanted;
-            repeated = static_cast<char*>(Memory_Realloc(repeated, uint32_t(grown), __FILE__, __LINE__));
-            capacity = grown;
-        }
-        std::memcpy(repeated + used, text, length);
-        used += length;
-        repeated[used] = '\0';
-    }
-    ScriptValue_AssignString(left, repeated ? repeated : "");
-    Memory_Free(repeated);
+    int64_t length = int64_t(std::strlen(text));
+    int64_t total = count > 0 ? length * count : 0;
+    if (!FitsText(total, "operator * : result too long")) return;
+    auto* repeated = static_cast<char*>(Memory_Alloc(uint32_t(total + 1), __FILE__, __LINE__, false));
+    for (int64_t at = 0; at < total; at += length) std::memcpy(repeated + at, text, size_t(length));
+    repeated[total] = '\0';
+    ScriptValue_AdoptString(left, repeated, int32_t(total));
 }
 
 using InPlace = ScriptValue* (*)(ScriptValue*, const ScriptValue*);
@@ -156,10 +156,12 @@ ScriptValue* Op_SubtractValueFromValue(ScriptValue* left, const ScriptValue* rig
 {
     switch (ScriptValue_Kind(left)) {
     case VALUE_STRING: {
+        // Both read before the text goes: the right operand may be the left itself.
         double number = ScriptValue_ToReal(left);
+        double subtrahend = RightReal(right);
         ScriptValue_Release(left);
         left->flags = 0;
-        MakeReal(left, number - RightReal(right));
+        MakeReal(left, number - subtrahend);
         break;
     }
     case VALUE_REAL:
@@ -208,11 +210,15 @@ ScriptValue* Op_DivideValueByValue(ScriptValue* left, const ScriptValue* right)
     uint32_t rightKind = ScriptValue_Kind(right);
     switch (ScriptValue_Kind(left)) {
     case VALUE_STRING: {
+        // Both read before the text goes: the right operand may be the left itself.
         double number = ScriptValue_ToReal(left);
+        double divisor = rightKind == VALUE_PTR ? 0 : RightReal(right);
         ScriptValue_Release(left);
         left->flags = 0;
         MakeReal(left, number);
-        [[fallthrough]];
+        if (rightKind == VALUE_PTR) Op_ReportBadOperands("/=", left, right);
+        else left->real /= divisor;
+        break;
     }
     case VALUE_REAL:
     case VALUE_BOOL:

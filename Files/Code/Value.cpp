@@ -148,6 +148,18 @@ void ScriptValue_AssignString(ScriptValue* value, const char* text)
     value->kind = VALUE_STRING;
 }
 
+void ScriptValue_AdoptString(ScriptValue* value, char* text, int32_t length)
+{
+    auto* record = static_cast<CountedString*>(Memory_Alloc(sizeof(CountedString), __FILE__, __LINE__, false));
+    record->text = text;
+    record->refCount = 1;
+    record->length = length;
+    ScriptValue_Release(value);
+    value->str = record;
+    value->flags = 0;
+    value->kind = VALUE_STRING;
+}
+
 char* String_Duplicate(const char* text)
 {
     if (!text) return nullptr;

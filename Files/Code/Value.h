@@ -190,6 +190,8 @@ void CountedString_Release(CountedString* record);
 void ScriptValue_InitString(ScriptValue* value, const char* text);
 // Releases the old payload, clears the flags, then as ScriptValue_InitString.
 void ScriptValue_AssignString(ScriptValue* value, const char* text);
+// As ScriptValue_AssignString, taking over a memory-manager text of `length` bytes.
+void ScriptValue_AdoptString(ScriptValue* value, char* text, int32_t length);
 // A copy in memory-manager memory; null for null.
 char* String_Duplicate(const char* text);
 // The text of a string value, or null.

@@ -2,6 +2,7 @@
 #include "Files/Code/With.h"
 
 #include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 
@@ -121,13 +122,13 @@ int32_t WithIterator_Begin(WithIterator* it, CInstance** self, CInstance** other
         result = 1;
     } else if (target == TARGET_ALL) {
         RoomCollect c{nullptr, 0, 0, nullptr};
-        Instance_World().forEachRoomInstance(CountActive, &c);
+        Instance_ForEachInRoom(CountActive, &c);
         if (c.count == 0) return 0;
         it->list = NewList(c.count);
         // Entry 0 stays the sentinel; entries 1 .. n - 1 take the first n - 1 instances.
         c.list = it->list + 1;
         c.count -= 1;
-        Instance_World().forEachRoomInstance(CollectActive, &c);
+        Instance_ForEachInRoom(CollectActive, &c);
         result = c.count + 1;
         *self = c.last;
         *other = it->savedSelf;
@@ -136,11 +137,10 @@ int32_t WithIterator_Begin(WithIterator* it, CInstance** self, CInstance** other
     } else if (target < 0) {
         return 0;
     } else if (target < VARIABLE_SLOT_BASE) {
-        const InstanceWorld& world = Instance_World();
-        if (!world.objectExists(target)) return 0;
+        if (!Object_Exists(target)) return 0;
         EmptyWithList();
-        world.forEachObjectInstance(target, AppendActive, nullptr);
-        world.forEachPendingInstance(AppendPendingOfObject, &target);
+        Instance_ForEachOfObject(target, AppendActive, nullptr);
+        Instance_ForEachPending(AppendPendingOfObject, &target);
         int32_t n = g_withCount;
         if (n == 0) return 0;
         it->list = NewList(n);
@@ -150,7 +150,7 @@ int32_t WithIterator_Begin(WithIterator* it, CInstance** self, CInstance** other
         *other = it->savedSelf;
         result = n;
     } else {
-        CInstance* instance = Instance_World().findById(target);
+        CInstance* instance = Instance_FindById(target);
         if (!instance || !instance->IsActive()) return 0;
         it->list = NewList(1);
         *self = instance;

@@ -10,17 +10,7 @@
 
 #include <cstring>
 
-void Result_AdoptText(ScriptValue* result, char* text, int32_t length)
-{
-    auto* record = static_cast<CountedString*>(Memory_Alloc(sizeof(CountedString), __FILE__, __LINE__, false));
-    record->text = text;
-    record->refCount = 1;
-    record->length = length;
-    ScriptValue_Release(result);
-    result->str = record;
-    result->flags = 0;
-    result->kind = VALUE_STRING;
-}
+void Result_AdoptText(ScriptValue* result, char* text, int32_t length) { ScriptValue_AdoptString(result, text, length); }
 
 void Result_SetText(ScriptValue* result, const char* bytes, int32_t length)
 {

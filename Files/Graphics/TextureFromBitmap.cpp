@@ -2,6 +2,7 @@
 #include "Files/Graphics/TextureFromBitmap.h"
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/Graphics/Texture.h"
 
 bool Texture_PixelBlockFromBitmap32(const CBitmap32* bitmap, TexturePixelBlock* block)
 {
@@ -18,7 +19,5 @@ int32_t Texture_CreateFromBitmap32(const CBitmap32* bitmap)
 {
     TexturePixelBlock block;
     if (!Texture_PixelBlockFromBitmap32(bitmap, &block)) return -1;
-    // The texture table is not on this branch yet; this becomes
-    // return Texture_CreateFromPixels(block.width, block.height, block.data, block.size);
-    return -1;
+    return Texture_CreateFromPixels(block.width, block.height, static_cast<const uint8_t*>(block.data), block.size);
 }

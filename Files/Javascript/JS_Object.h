@@ -18,3 +18,14 @@ void JS_CallIfFunctionObject(ZBObjectBase* object, ScriptValue* result, const Sc
                              ScriptValue* args);
 // The object's text-conversion visit stamp, or null when the object has none.
 uint32_t* JS_VisitStamp(ZBObjectBase* object);
+
+// An accessor value is an object value referring to an accessor object (kind 2), whose
+// slot 0 holds the getter and slot 1 the setter, each a function object carried as
+// VALUE_ACCESSOR, or unset. A getter or setter runs on `self`: a native function as a
+// builtin, one with a "[[Call_Cpp_Builtin]]" pointer as a built-in variable's getter or
+// setter. Script functions wait for the bytecode interpreter and run nothing yet.
+bool JS_IsAccessorValue(const ScriptValue* value);
+// An unset getter makes the result undefined; a value that is no accessor leaves it.
+void JS_CallGetter(ZBObjectBase* self, ScriptValue* result, const ScriptValue* accessor);
+// An unset setter, or a value that is no accessor, does nothing.
+void JS_CallSetter(ZBObjectBase* self, const ScriptValue* value, const ScriptValue* accessor);

@@ -35,6 +35,9 @@ int32_t Async_EventResult(HTTP_REQ_CONTEXT*, void* userData, int32_t* mapId)
 {
     auto* posted = static_cast<PostedEvent*>(userData);
     *mapId = posted->mapId;
+    // The pump destroys the map after the event; a map a script made in its place
+    // during the event must not go with it.
+    posted->mapId = -1;
     return posted->subtype;
 }
 
@@ -42,7 +45,7 @@ void Async_EventCleanup(HTTP_REQ_CONTEXT* context)
 {
     auto* posted = static_cast<PostedEvent*>(context->m_userData);
     if (!posted) return;
-    DS_MapDestroyByIndex(posted->mapId);
+    if (posted->mapId >= 0) DS_MapDestroyByIndex(posted->mapId);
     if (posted->bufferId >= 0) Buffer_Delete(posted->bufferId);
     delete posted;
     context->m_userData = nullptr;

@@ -5,6 +5,9 @@
 #include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
+#include "Files/Run/Run.h"
+#include "Files/Script/Script.h"
 
 int32_t g_EventObject = 0;
 int32_t g_EventType = -1;
@@ -14,9 +17,9 @@ int32_t g_ArgumentRelative = 0;
 EventHooks g_EventHooks;
 
 namespace {
-int32_t RoomChangeCode() { return g_InstanceRoomHooks.roomChangeCode ? g_InstanceRoomHooks.roomChangeCode() : -1; }
-CInstanceList* ActiveList() { return g_InstanceRoomHooks.activeList ? g_InstanceRoomHooks.activeList() : nullptr; }
-bool RoomPersistent() { return g_InstanceRoomHooks.persistent && g_InstanceRoomHooks.persistent(); }
+int32_t RoomChangeCode() { return g_RoomChangeCode; }
+CInstanceList* ActiveList() { return Run_Room ? &Run_Room->m_active : nullptr; }
+bool RoomPersistent() { return Run_Room && Run_Room->m_persistent; }
 
 // The events that still run while a room change is pending.
 bool RunsDuringRoomChange(CInstance* self, int32_t type)
@@ -122,7 +125,9 @@ void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineI
     g_EventType = EVENT_TIMELINE;
     g_EventNumber = time;
     if (word & 1) {
-        if (g_EventHooks.callScript) g_EventHooks.callScript(self, other, int32_t(word >> 1));
+        ScriptValue result{};
+        Script_CallByIndex(int32_t(word >> 1), self, other, 0, &result, nullptr);
+        ScriptValue_Release(&result);
     } else {
         reinterpret_cast<CEvent*>(word)->Execute(self, other);
     }

@@ -27,12 +27,11 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 void Event_PerformInherited(CInstance* self, CInstance* other);
 void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment);
 
-// What the moment runner needs of timelines and scripts; null hooks find nothing.
+// What the moment runner needs of timelines; a null hook finds nothing.
 struct EventHooks {
     // The moment's time and event word (a CEvent*, or a script index shifted left by one
-    // with bit 0 set); false when there is no such timeline or moment.
+    // with bit 0 set); false when there is no such timeline or moment. Filled by timelines.
     bool (*timelineMoment)(int32_t timeline, int32_t moment, int32_t* time, uintptr_t* word) = nullptr;
-    void (*callScript)(CInstance* self, CInstance* other, int32_t scriptIndex) = nullptr;
 };
 extern EventHooks g_EventHooks;
 

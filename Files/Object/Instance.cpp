@@ -9,7 +9,6 @@
 
 #include <cmath>
 
-InstanceRoomHooks g_InstanceRoomHooks;
 InstanceServiceHooks g_InstanceServices;
 
 namespace {
@@ -17,6 +16,9 @@ int32_t g_lastId = 100000;
 uint64_t g_passCounter = 0;
 bool g_version2 = false;
 CChainedHashMap<CInstance>* g_idMap = nullptr;
+// Ids are consecutive, so they spread evenly: with this many buckets a room of tens of
+// thousands of instances keeps a lookup to a node or two.
+constexpr int kIdMapBuckets = 16384;
 
 void InitLink(InstanceLink* link, CInstance* owner)
 {
@@ -80,9 +82,7 @@ CInstance::~CInstance()
     m_physicsBody = nullptr;
     delete m_pathTimeline;
     if (g_InstanceServices.removeFromCollisionTree) g_InstanceServices.removeFromCollisionTree(this);
-    // An object change of this pass has not moved the list membership yet.
-    if (m_objectBeforeChange) m_objectBeforeChange->RemoveInstance(this);
-    else if (m_object) m_object->RemoveInstance(this);
+    LeaveObjectLists();
     if (m_skeleton && g_InstanceServices.destroySkeleton) g_InstanceServices.destroySkeleton(m_skeleton);
     Instance_RemoveFromPendingLists(this);
     if (g_idMap && g_idMap->Find(m_id) == this) g_idMap->Remove(m_id);
@@ -90,6 +90,11 @@ CInstance::~CInstance()
     LeaveLink(&m_movedLink);
     LeaveLink(&m_withLink);
     ObjectTable_Remove(m_tableIndex);
+}
+
+void CInstance::LeaveObjectLists()
+{
+    if (m_listedIn) m_listedIn->RemoveInstance(this);
 }
 
 void CInstance::MarkCollisionDirty()
@@ -117,10 +122,8 @@ void CInstance::ApplyObjectFlags(CObjectLM* object)
 void CInstance::SetObjectIndex(int32_t objectIndex, bool joinLists)
 {
     m_objectIndex = objectIndex == -1 ? 0 : objectIndex;
-    if (m_object) {
-        m_object->RemoveInstance(this);
-        m_object = nullptr;
-    }
+    LeaveObjectLists();
+    m_object = nullptr;
     CObjectLM* object = Object_Get(objectIndex);
     if (!object) return;
     m_object = object;
@@ -135,7 +138,7 @@ void CInstance::SetObjectIndex(int32_t objectIndex, bool joinLists)
 
 void Instance_ChangeObject(CInstance* instance, int32_t objectIndex)
 {
-    Instance_QueueObjectChange(instance);
+    InstanceArray_AddUnique(&Instance_ObjectChanges(), instance);
     if (!instance->m_objectBeforeChange) instance->m_objectBeforeChange = instance->m_object;
     instance->m_objectIndex = objectIndex;
     CObjectLM* object = Object_Get(objectIndex);
@@ -153,7 +156,7 @@ void Instance_ChangeObject(CInstance* instance, int32_t objectIndex)
 
 void CInstance::CopyState(const CInstance* source, bool joinLists)
 {
-    if (m_object) m_object->RemoveInstance(this);
+    LeaveObjectLists();
     m_object = nullptr;
     m_skeletonFramesSeen = -1;
     m_id = source->m_id;
@@ -228,6 +231,8 @@ void CInstance::SetDeactivated(bool on)
     if (before != m_instanceFlags) {
         g_InstanceActiveListChanged = true;
         g_InstanceDeactivatedListChanged = true;
+        // The room's activation sweep looks only at the instances queued here.
+        InstanceArray_AddUnique(&Instance_Activations(), this);
     }
 }
 
@@ -301,6 +306,7 @@ void CInstance::SetPathPositionPrevious(float position)
 void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
 {
     list->count++;
+    instance->m_roomList = list;
     instance->m_sortedDepth = instance->m_depth;
     if (!list->head) {
         list->head = list->tail = instance;
@@ -323,13 +329,26 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
     after->m_roomNext = instance;
 }
 
+void CInstanceList::Append(CInstanceList* list, CInstance* instance)
+{
+    instance->m_roomList = list;
+    instance->m_roomNext = nullptr;
+    instance->m_roomPrev = list->tail;
+    if (list->tail) list->tail->m_roomNext = instance;
+    else list->head = instance;
+    list->tail = instance;
+    list->count++;
+}
+
 bool CInstanceList::Remove(CInstanceList* list, CInstance* instance)
 {
+    if (instance->m_roomList != list) return false;
     if (instance->m_roomPrev) instance->m_roomPrev->m_roomNext = instance->m_roomNext;
     else list->head = instance->m_roomNext;
     if (instance->m_roomNext) instance->m_roomNext->m_roomPrev = instance->m_roomPrev;
     else list->tail = instance->m_roomPrev;
     instance->m_roomNext = instance->m_roomPrev = nullptr;
+    instance->m_roomList = nullptr;
     list->count--;
     return true;
 }
@@ -345,7 +364,10 @@ uint64_t Instance_PassCounter() { return g_passCounter; }
 
 void Instance_AddToIdMap(CInstance* instance)
 {
-    if (!g_idMap) g_idMap = new CChainedHashMap<CInstance>(1024);
+    if (!g_idMap) g_idMap = new CChainedHashMap<CInstance>(kIdMapBuckets);
+    if (g_idMap->Find(instance->m_id) == instance) return;
+    while (g_idMap->Find(instance->m_id) && g_idMap->Remove(instance->m_id)) {
+    }
     g_idMap->Insert(instance->m_id, instance);
 }
 

@@ -2,7 +2,7 @@
 // properties and flags, its links into the runtime's lists, the depth-ordered room
 // list, ids, pass stamps, the pending lists settled after each pass, the saved-game
 // record, creation and destruction, the iterator over a target's instances, and the
-// hooks through which rooms, sprites, collision, physics and layers serve them.
+// hooks through which sprites, collision, physics and the object runtime serve them.
 #pragma once
 
 #include "Files/Code/ScriptObject.h"
@@ -12,6 +12,8 @@
 class CCode;
 class CObjectLM;
 class IBuffer;
+struct CInstanceList;
+struct ObjectInstanceNode;
 
 enum : uint32_t {
     INSTANCE_DESTROYED = 0x1,
@@ -33,6 +35,15 @@ enum : uint32_t {
 };
 
 constexpr int32_t INSTANCE_ALARM_COUNT = 12;
+
+// The pending arrays an instance can be in; it keeps its position in each.
+enum InstancePendingKind : int32_t {
+    PENDING_OBJECT_CHANGE,
+    PENDING_DEPTH_CHANGE,
+    PENDING_ACTIVATION, // activated or deactivated during the pass
+    PENDING_DESTROYED,
+    PENDING_KIND_COUNT,
+};
 
 class CInstance;
 
@@ -98,7 +109,8 @@ public:
     void AddMotion(float direction, float speed);
     void GetRotatedBBoxCorners(double corners[8]);
     void RecreatePhysicsBody();
-    void Relink();
+    // Leaves the lists of the object that holds it (possibly its object before a change).
+    void LeaveObjectLists();
 
     uint64_t m_creationStamp = 0;
     CObjectLM* m_object = nullptr;
@@ -135,6 +147,13 @@ public:
     int16_t m_mouseOver = 2;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
+    // Beside the room links, where the instance is linked: the room list holding it,
+    // the object whose lists hold it with the first of its nodes there, and its position
+    // in each pending array (-1 when not in it). Membership is read, never searched for.
+    CInstanceList* m_roomList = nullptr;
+    CObjectLM* m_listedIn = nullptr;
+    ObjectInstanceNode* m_objectNodes = nullptr;
+    int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
     InstanceLink m_collisionLink;
     InstanceLink m_movedLink;
     InstanceLink m_withLink;
@@ -159,6 +178,8 @@ struct CInstanceList {
 
     // After every instance of equal depth, so ties keep their creation order.
     static void InsertByDepth(CInstanceList* list, CInstance* instance);
+    static void Append(CInstanceList* list, CInstance* instance);
+    // False, and nothing changes, when the instance is not in this list.
     static bool Remove(CInstanceList* list, CInstance* instance);
 };
 
@@ -176,26 +197,44 @@ uint64_t Instance_PassCounter();
 
 // ---- the instance-by-id map ----
 
+// An id names one instance: adding replaces whatever the id named before.
 void Instance_AddToIdMap(CInstance* instance);
 void Instance_RemoveFromIdMap(CInstance* instance);
 CInstance* Instance_FindById(int32_t id);
 // Forgets every entry; mode 1 also deletes the instances.
 void Instance_ClearIdMap(int mode);
 
-// ---- pending lists, settled after each pass ----
+// ---- pending arrays, settled after each pass ----
+
+// A removed entry leaves a null behind until the array is emptied, so positions and
+// order stay; walkers skip nulls.
+struct InstanceArray {
+    CInstance** items = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    InstancePendingKind kind;
+};
+// Appends the instance unless it is there already; its position.
+int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
+void InstanceArray_Remove(InstanceArray* array, CInstance* instance);
+void InstanceArray_Empty(InstanceArray* array);
+
+InstanceArray& Instance_ObjectChanges();
+InstanceArray& Instance_DepthChanges();
+InstanceArray& Instance_Activations();
+InstanceArray& Instance_Destroyed();
 
 void Instance_ChangeObject(CInstance* instance, int32_t objectIndex);
 void Instance_QueueDepthChange(CInstance* instance);
 // Queues an activation or deactivation; the flag changes now, the lists after the pass.
 void Instance_QueueActivation(CInstance* instance, bool activate);
+// Marks the instance destroyed and queues it for the room's removal sweep.
+void Instance_MarkDestroyed(CInstance* instance);
 void Instance_RemoveFromPendingLists(CInstance* instance);
-void Instance_ClearPendingLists();
-// Re-links changed objects, re-sorts changed depths, moves (de)activated instances
-// between the room's lists, and lets the room remove its destroyed instances.
-void Instance_FlushPending();
-// Unlinks, forgets and deletes every destroyed instance of the list (for the room's
-// removal sweep); the number removed.
-int32_t Instance_FreeDestroyedIn(CInstanceList* list);
+void Run_ClearPendingLists();
+// After the room's activation sweep: changed objects re-linked, changed depths re-sorted.
+void Instance_FlushObjectChanges();
+void Instance_FlushDepthChanges();
 // Instances destroyed since the last removal sweep, and the room-list marks.
 int32_t Instance_DestroyedCount();
 void Instance_ResetDestroyedCount();
@@ -228,52 +267,33 @@ private:
     int32_t m_arrayAt = 0;
 };
 
-// ---- what instances need of the room and of later subsystems ----
-
-// The current room; each hook may be null, and then the room is absent or the service
-// does nothing.
-struct InstanceRoomHooks {
-    CInstanceList* (*activeList)() = nullptr;      // null: no current room
-    CInstanceList* (*deactivatedList)() = nullptr;
-    bool (*persistent)() = nullptr;
-    int32_t (*roomChangeCode)() = nullptr;         // -1: no change pending
-    // Makes an instance in the room: a new id, the constructor with lists joined, the
-    // physics body, the depth-ordered list, the id map, the layer, the collision tree.
-    // `depth` null: the object's depth; `layer` -1: no layer asked for.
-    CInstance* (*createInstance)(float x, float y, int32_t objectIndex, const float* depth, int32_t layer) = nullptr;
-    bool (*layerExists)(int32_t layerId) = nullptr;
-    int32_t (*findLayerByName)(const char* name) = nullptr; // -1 when none
-    // Removes every destroyed instance from the room's lists and frees it.
-    void (*removeDestroyed)() = nullptr;
-    // Version-2 deactivation through the layers; null: move between the room's lists.
-    void (*applyActivation)(CInstance* instance, bool activate) = nullptr;
-};
-extern InstanceRoomHooks g_InstanceRoomHooks;
+// ---- what instances need of later subsystems ----
 
 struct InstanceSpriteBox {
     int32_t left, top, right, bottom;
     int32_t xOrigin, yOrigin;
 };
 
+// Each entry may be null until its subsystem fills it; the service then does nothing.
 struct InstanceServiceHooks {
-    bool (*spriteExists)(int32_t sprite) = nullptr;
-    int32_t (*spriteFrameCount)(int32_t sprite) = nullptr;
-    int32_t (*spriteKind)(int32_t sprite) = nullptr; // 2: skeletal
-    bool (*spriteBox)(int32_t sprite, InstanceSpriteBox* box) = nullptr;
-    void* (*createSkeleton)(int32_t sprite) = nullptr;
-    void* (*copySkeleton)(void* skeleton) = nullptr;
-    void (*destroySkeleton)(void* skeleton) = nullptr;
-    float (*skeletonFrameCount)(void* skeleton) = nullptr;
-    void (*skeletonScaleFrame)(void* skeleton, float ratio) = nullptr;
-    void (*markCollisionDirty)(CInstance* instance) = nullptr;
-    void (*removeFromCollisionTree)(CInstance* instance) = nullptr;
-    bool (*allObjectsInTree)() = nullptr;
-    void (*computeBoundingBox)(CInstance* instance) = nullptr;
-    bool (*pointHitsPrecise)(CInstance* instance, float x, float y) = nullptr;
-    bool (*createPhysicsBody)(CInstance* instance) = nullptr;
-    void (*destroyPhysicsBody)(CInstance* instance) = nullptr;
+    bool (*spriteExists)(int32_t sprite) = nullptr;              // sprites
+    int32_t (*spriteFrameCount)(int32_t sprite) = nullptr;       // sprites
+    int32_t (*spriteKind)(int32_t sprite) = nullptr;             // sprites; 2: skeletal
+    bool (*spriteBox)(int32_t sprite, InstanceSpriteBox* box) = nullptr; // sprites
+    void* (*createSkeleton)(int32_t sprite) = nullptr;           // skeletal animation
+    void* (*copySkeleton)(void* skeleton) = nullptr;             // skeletal animation
+    void (*destroySkeleton)(void* skeleton) = nullptr;           // skeletal animation
+    float (*skeletonFrameCount)(void* skeleton) = nullptr;       // skeletal animation
+    void (*skeletonScaleFrame)(void* skeleton, float ratio) = nullptr; // skeletal animation
+    void (*markCollisionDirty)(CInstance* instance) = nullptr;   // collision tree
+    void (*removeFromCollisionTree)(CInstance* instance) = nullptr; // collision tree
+    bool (*allObjectsInTree)() = nullptr;                        // collision tree
+    void (*computeBoundingBox)(CInstance* instance) = nullptr;   // instance geometry
+    bool (*pointHitsPrecise)(CInstance* instance, float x, float y) = nullptr; // instance geometry
+    bool (*createPhysicsBody)(CInstance* instance) = nullptr;    // physics
+    void (*destroyPhysicsBody)(CInstance* instance) = nullptr;   // physics
     // One accessor property per instance built-in variable, while the collector is on.
-    void (*addAccessors)(CInstance* instance) = nullptr;
+    void (*addAccessors)(CInstance* instance) = nullptr;         // object runtime
 };
 extern InstanceServiceHooks g_InstanceServices;
 
@@ -282,29 +302,15 @@ void Instance_SetVersion2(bool version2);
 
 // ---- the walks that variable access and with-iteration use ----
 
-// Each walk calls `visit` for every instance in list order until it answers false.
+// Each walk calls `visit` for every instance in order until it answers false.
 using InstanceVisitor = bool (*)(CInstance* instance, void* context);
-struct InstanceWorld {
-    // The current room's active list, in room-list order.
-    void (*forEachRoomInstance)(InstanceVisitor visit, void* context);
-    // The object's inclusive instance list (its own and its descendants' instances).
-    void (*forEachObjectInstance)(int32_t objectIndex, InstanceVisitor visit, void* context);
-    // The pending lists: instances waiting to be re-linked, then instances whose
-    // activation changes at the end of the pass.
-    void (*forEachPendingInstance)(InstanceVisitor visit, void* context);
-    // The instance with the id (from the id map), or null.
-    CInstance* (*findById)(int32_t id);
-    bool (*objectExists)(int32_t objectIndex);
-    // The object's name, or null when the object does not exist.
-    const char* (*objectGetName)(int32_t objectIndex);
-    // Whether the object is the ancestor or one of its descendants.
-    bool (*objectIsA)(int32_t objectIndex, int32_t ancestor);
-};
-
-// By default the walks see the real room, objects and pending lists; tests may put a
-// world of their own in place (null restores the real one).
-void Instance_SetWorld(const InstanceWorld* world);
-const InstanceWorld& Instance_World();
+// The current room's active list, in room-list order.
+void Instance_ForEachInRoom(InstanceVisitor visit, void* context);
+// The object's inclusive instance list (its own and its descendants' instances).
+void Instance_ForEachOfObject(int32_t objectIndex, InstanceVisitor visit, void* context);
+// The pending instances: those waiting to be re-linked, then those whose activation
+// changes at the end of the pass.
+void Instance_ForEachPending(InstanceVisitor visit, void* context);
 
 // The collision code's point-in-ellipse test over a box {left, top, right, bottom}.
 bool Collision_PointInEllipse(const int32_t box[4], int32_t x, int32_t y);

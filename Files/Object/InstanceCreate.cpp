@@ -6,10 +6,9 @@
 #include "Files/Object/Event.h"
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
 
 #include <cstdio>
-
-void Instance_CountDestroyed();
 
 namespace {
 enum : int32_t {
@@ -19,11 +18,13 @@ enum : int32_t {
     SOURCE_OBJECT_LIST,
     SOURCE_OBJECT_CHANGES,
     SOURCE_ACTIVATIONS,
-    SOURCE_DEACTIVATIONS,
     SOURCE_DEACTIVATED_LIST,
 };
 
-CInstance* MakeInRoom(float x, float y, int32_t objectIndex, const float* depth, int32_t layer)
+// The room makes the instance: a new id, the constructor with lists joined, the physics
+// body, the depth-ordered list, the id map, the layer, the collision tree. `depth` null:
+// the object's depth; `layer` -1: no layer asked for.
+CInstance* MakeInRoom(float x, float y, int32_t objectIndex, const float* depth, int32_t layerId)
 {
     if (!Object_Exists(objectIndex)) {
         char message[96];
@@ -31,8 +32,10 @@ CInstance* MakeInRoom(float x, float y, int32_t objectIndex, const float* depth,
         Error_ReportWithCallStack(message, false);
         return nullptr;
     }
-    if (!g_InstanceRoomHooks.createInstance) return nullptr;
-    return g_InstanceRoomHooks.createInstance(x, y, objectIndex, depth, layer);
+    if (!Run_Room) return nullptr;
+    if (layerId >= 0) return Run_Room->CreateInstanceOnLayer(x, y, Room_FindLayer(Run_Room, layerId), objectIndex);
+    if (depth) return Run_Room->CreateInstanceAtDepth(x, y, *depth, objectIndex);
+    return Run_Room->CreateInstance(x, y, objectIndex);
 }
 
 CInstance* RunCreation(CInstance* instance)
@@ -46,8 +49,8 @@ CInstance* RunCreation(CInstance* instance)
 
 CInstanceList* RoomList(bool deactivated)
 {
-    auto hook = deactivated ? g_InstanceRoomHooks.deactivatedList : g_InstanceRoomHooks.activeList;
-    return hook ? hook() : nullptr;
+    if (!Run_Room) return nullptr;
+    return deactivated ? &Run_Room->m_deactivated : &Run_Room->m_active;
 }
 } // namespace
 
@@ -63,7 +66,7 @@ CInstance* Instance_Create(float x, float y, float depth, int32_t objectIndex)
 
 CInstance* Instance_CreateOnLayer(float x, float y, int32_t layerId, int32_t objectIndex)
 {
-    if (Object_Exists(objectIndex) && !(g_InstanceRoomHooks.layerExists && g_InstanceRoomHooks.layerExists(layerId))) {
+    if (Object_Exists(objectIndex) && !(Run_Room && Room_FindLayer(Run_Room, layerId))) {
         DebugConsole->Output("Specified layer does not exist\n");
         return nullptr;
     }
@@ -72,7 +75,7 @@ CInstance* Instance_CreateOnLayer(float x, float y, int32_t layerId, int32_t obj
 
 CInstance* Instance_CreateOnNamedLayer(float x, float y, const char* layerName, int32_t objectIndex)
 {
-    int32_t layer = g_InstanceRoomHooks.findLayerByName && layerName ? g_InstanceRoomHooks.findLayerByName(layerName) : -1;
+    int32_t layer = Run_Room && layerName ? Room_FindLayerIdByName(Run_Room, layerName) : -1;
     if (Object_Exists(objectIndex) && layer < 0) {
         Error_Raise("instance_create_layer :: specified layer \"%s\" does not exist", layerName ? layerName : "");
         return nullptr;
@@ -86,8 +89,7 @@ void Instance_Destroy(CInstance* instance)
     instance->m_instanceFlags |= INSTANCE_DESTROYING;
     Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_DESTROY, 0);
     Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_CLEANUP, 0);
-    instance->m_instanceFlags |= INSTANCE_DESTROYED;
-    Instance_CountDestroyed();
+    Instance_MarkDestroyed(instance);
     if (instance->m_instanceFlags & INSTANCE_DEACTIVATED) g_InstanceDeactivatedListChanged = true;
     else g_InstanceActiveListChanged = true;
 }
@@ -143,19 +145,18 @@ void CInstanceIterator::Settle()
             m_arrayAt = 0;
             break;
         case SOURCE_OBJECT_CHANGES:
-        case SOURCE_ACTIVATIONS:
-        case SOURCE_DEACTIVATIONS: {
-            const InstanceArray& a = m_source == SOURCE_OBJECT_CHANGES ? Instance_ObjectChangeArray()
-                                     : m_source == SOURCE_ACTIVATIONS  ? Instance_ActivationArray()
-                                                                       : Instance_DeactivationArray();
-            while (m_arrayAt < a.count && a.items[m_arrayAt]->m_objectIndex != m_target) m_arrayAt++;
+        case SOURCE_ACTIVATIONS: {
+            const InstanceArray& a =
+                m_source == SOURCE_OBJECT_CHANGES ? Instance_ObjectChanges() : Instance_Activations();
+            while (m_arrayAt < a.count && (!a.items[m_arrayAt] || a.items[m_arrayAt]->m_objectIndex != m_target))
+                m_arrayAt++;
             if (m_arrayAt < a.count) {
                 m_current = a.items[m_arrayAt];
                 return;
             }
             m_arrayAt = 0;
-            if (m_source != SOURCE_DEACTIVATIONS) {
-                m_source++;
+            if (m_source == SOURCE_OBJECT_CHANGES) {
+                m_source = SOURCE_ACTIVATIONS;
             } else if (m_includeDeactivated) {
                 m_source = SOURCE_DEACTIVATED_LIST;
                 CInstanceList* list = RoomList(true);
@@ -186,8 +187,7 @@ void CInstanceIterator::Advance()
     case SOURCE_ROOM: m_current = m_current ? m_current->m_roomNext : nullptr; return;
     case SOURCE_OBJECT_LIST: m_nodeAt = static_cast<const ObjectInstanceNode*>(m_nodeAt)->next; break;
     case SOURCE_OBJECT_CHANGES:
-    case SOURCE_ACTIVATIONS:
-    case SOURCE_DEACTIVATIONS: m_arrayAt++; break;
+    case SOURCE_ACTIVATIONS: m_arrayAt++; break;
     case SOURCE_DEACTIVATED_LIST: m_roomAt = m_roomAt ? m_roomAt->m_roomNext : nullptr; break;
     default: m_current = nullptr; return;
     }

@@ -1,12 +1,17 @@
-// The lists of instances changed during a pass (object, depth, activation) and their
-// settling after the pass; the destroyed count; the real walks behind InstanceWorld.
+// The arrays of instances changed during a pass (object, depth, activation, destroyed)
+// and the flushes of object and depth changes after the pass; the walks over the room,
+// an object's instances and the pending instances.
 #include "Files/Object/Instance.h"
 
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
 #include "Platform/MemoryManager.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 bool g_InstanceActiveListChanged = false;
 bool g_InstanceDeactivatedListChanged = false;
@@ -14,177 +19,167 @@ bool g_InstanceDeactivatedListChanged = false;
 namespace {
 const char* const kSource = "Files\\Object\\Instance_Pending";
 
-InstanceArray g_objectChanges;
-InstanceArray g_depthChanges;
-InstanceArray g_activations;
-InstanceArray g_deactivations;
+InstanceArray g_objectChanges{nullptr, 0, 0, PENDING_OBJECT_CHANGE};
+InstanceArray g_depthChanges{nullptr, 0, 0, PENDING_DEPTH_CHANGE};
+InstanceArray g_activations{nullptr, 0, 0, PENDING_ACTIVATION};
+InstanceArray g_destroyed{nullptr, 0, 0, PENDING_DESTROYED};
 int32_t g_destroyedCount = 0;
 
-bool Contains(const InstanceArray& a, const CInstance* instance)
-{
-    for (int32_t i = 0; i < a.count; i++)
-        if (a.items[i] == instance) return true;
-    return false;
-}
+CInstanceList* ActiveList() { return Run_Room ? &Run_Room->m_active : nullptr; }
 
-void Push(InstanceArray& a, CInstance* instance)
+// A re-sorted instance with the depth it is sorted by: NaN goes last, where the walk
+// from the tail leaves it. The keys sit beside the pointers, so sorting them stays in
+// one array instead of visiting every instance at each comparison.
+struct DepthKey {
+    float key;
+    CInstance* instance;
+};
+
+// Puts instances (sorted by depth, ties in their order) back into a list sorted by depth,
+// each after the instances of equal depth: what inserting them one by one gives, in one walk.
+void MergeByDepth(CInstanceList* list, const std::vector<DepthKey>& sorted)
 {
-    if (a.count >= a.capacity) {
-        a.capacity = a.capacity ? a.capacity * 2 : 16;
-        a.items = static_cast<CInstance**>(
-            Memory_Realloc(a.items, uint32_t(a.capacity) * uint32_t(sizeof(CInstance*)), kSource, __LINE__));
+    CInstance* after = nullptr;
+    CInstance* next = list->head;
+    for (const DepthKey& entry : sorted) {
+        CInstance* instance = entry.instance;
+        while (next && !(instance->m_depth < next->m_sortedDepth)) {
+            after = next;
+            next = next->m_roomNext;
+        }
+        instance->m_sortedDepth = instance->m_depth;
+        instance->m_roomList = list;
+        instance->m_roomPrev = after;
+        instance->m_roomNext = next;
+        if (after) after->m_roomNext = instance;
+        else list->head = instance;
+        if (next) next->m_roomPrev = instance;
+        else list->tail = instance;
+        list->count++;
+        after = instance;
     }
-    a.items[a.count++] = instance;
-}
-
-void PushOnce(InstanceArray& a, CInstance* instance)
-{
-    if (!Contains(a, instance)) Push(a, instance);
-}
-
-void Erase(InstanceArray& a, const CInstance* instance)
-{
-    int32_t kept = 0;
-    for (int32_t i = 0; i < a.count; i++)
-        if (a.items[i] != instance) a.items[kept++] = a.items[i];
-    a.count = kept;
-}
-
-void Free(InstanceArray& a)
-{
-    Memory_Free(a.items);
-    a = InstanceArray{};
-}
-
-CInstanceList* ActiveList() { return g_InstanceRoomHooks.activeList ? g_InstanceRoomHooks.activeList() : nullptr; }
-CInstanceList* DeactivatedList()
-{
-    return g_InstanceRoomHooks.deactivatedList ? g_InstanceRoomHooks.deactivatedList() : nullptr;
-}
-
-bool InList(const CInstanceList* list, const CInstance* instance)
-{
-    for (const CInstance* at = list ? list->head : nullptr; at; at = at->m_roomNext)
-        if (at == instance) return true;
-    return false;
-}
-
-// Moves the instance to the list its flag now asks for.
-void ApplyActivation(CInstance* instance, bool activate)
-{
-    if (g_InstanceRoomHooks.applyActivation) {
-        g_InstanceRoomHooks.applyActivation(instance, activate);
-        return;
-    }
-    CInstanceList* from = activate ? DeactivatedList() : ActiveList();
-    CInstanceList* to = activate ? ActiveList() : DeactivatedList();
-    if (!from || !to || !InList(from, instance)) return;
-    CInstanceList::Remove(from, instance);
-    CInstanceList::InsertByDepth(to, instance);
 }
 } // namespace
 
-const InstanceArray& Instance_ObjectChangeArray() { return g_objectChanges; }
-const InstanceArray& Instance_ActivationArray() { return g_activations; }
-const InstanceArray& Instance_DeactivationArray() { return g_deactivations; }
+// ---- the arrays ----
 
-void Instance_QueueObjectChange(CInstance* instance) { PushOnce(g_objectChanges, instance); }
-void Instance_QueueDepthChange(CInstance* instance) { PushOnce(g_depthChanges, instance); }
+int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance)
+{
+    int32_t& at = instance->m_pendingAt[array->kind];
+    if (at >= 0) return at;
+    if (array->count >= array->capacity) {
+        array->capacity = array->capacity ? array->capacity * 2 : 16;
+        array->items = static_cast<CInstance**>(
+            Memory_Realloc(array->items, uint32_t(array->capacity) * uint32_t(sizeof(CInstance*)), kSource, __LINE__));
+    }
+    at = array->count;
+    array->items[array->count++] = instance;
+    return at;
+}
+
+void InstanceArray_Remove(InstanceArray* array, CInstance* instance)
+{
+    int32_t& at = instance->m_pendingAt[array->kind];
+    if (at < 0) return;
+    array->items[at] = nullptr;
+    at = -1;
+}
+
+void InstanceArray_Empty(InstanceArray* array)
+{
+    for (int32_t i = 0; i < array->count; i++)
+        if (array->items[i]) array->items[i]->m_pendingAt[array->kind] = -1;
+    array->count = 0;
+}
+
+InstanceArray& Instance_ObjectChanges() { return g_objectChanges; }
+InstanceArray& Instance_DepthChanges() { return g_depthChanges; }
+InstanceArray& Instance_Activations() { return g_activations; }
+InstanceArray& Instance_Destroyed() { return g_destroyed; }
+
+void Instance_QueueDepthChange(CInstance* instance) { InstanceArray_AddUnique(&g_depthChanges, instance); }
 
 void Instance_QueueActivation(CInstance* instance, bool activate)
 {
     instance->SetDeactivated(!activate);
-    // The opposite request of the same pass is dropped: the last one wins.
-    Erase(activate ? g_deactivations : g_activations, instance);
-    PushOnce(activate ? g_activations : g_deactivations, instance);
+    // The flag decides at the sweep: of two opposite requests in one pass the last wins.
+    InstanceArray_AddUnique(&g_activations, instance);
+}
+
+void Instance_MarkDestroyed(CInstance* instance)
+{
+    instance->m_instanceFlags |= INSTANCE_DESTROYED;
+    if (instance->m_pendingAt[PENDING_DESTROYED] < 0) g_destroyedCount++;
+    InstanceArray_AddUnique(&g_destroyed, instance);
 }
 
 void Instance_RemoveFromPendingLists(CInstance* instance)
 {
-    Erase(g_objectChanges, instance);
-    Erase(g_depthChanges, instance);
-    Erase(g_activations, instance);
-    Erase(g_deactivations, instance);
+    for (InstanceArray* array : {&g_objectChanges, &g_depthChanges, &g_activations, &g_destroyed})
+        InstanceArray_Remove(array, instance);
 }
 
-void Instance_ClearPendingLists()
+void Run_ClearPendingLists()
 {
-    Free(g_objectChanges);
-    Free(g_depthChanges);
-    Free(g_activations);
-    Free(g_deactivations);
+    for (InstanceArray* array : {&g_objectChanges, &g_depthChanges, &g_activations, &g_destroyed}) {
+        InstanceArray_Empty(array);
+        Memory_Free(array->items);
+        array->items = nullptr;
+        array->capacity = 0;
+    }
+    g_destroyedCount = 0;
 }
 
 int32_t Instance_DestroyedCount() { return g_destroyedCount; }
 void Instance_ResetDestroyedCount() { g_destroyedCount = 0; }
-void Instance_CountDestroyed() { g_destroyedCount++; }
 
-void CInstance::Relink()
+// ---- the flushes ----
+
+void Instance_FlushObjectChanges()
 {
-    if (m_objectBeforeChange) {
-        m_objectBeforeChange->RemoveInstance(this);
-        m_objectBeforeChange = nullptr;
-    }
-    if (m_object) m_object->AddInstance(this);
     CInstanceList* active = ActiveList();
-    if (!(m_instanceFlags & INSTANCE_DEACTIVATED) && active && InList(active, this)) {
-        CInstanceList::Remove(active, this);
-        CInstanceList::InsertByDepth(active, this);
+    for (int32_t i = 0; i < g_objectChanges.count; i++) {
+        CInstance* instance = g_objectChanges.items[i];
+        if (!instance) continue;
+        instance->m_objectBeforeChange = nullptr;
+        instance->LeaveObjectLists();
+        // A deactivated instance belongs to no object's lists until it is activated.
+        if (instance->m_instanceFlags & INSTANCE_DEACTIVATED) continue;
+        if (instance->m_object) instance->m_object->AddInstance(instance);
+        if (active && CInstanceList::Remove(active, instance)) CInstanceList::InsertByDepth(active, instance);
     }
+    InstanceArray_Empty(&g_objectChanges);
 }
 
-int32_t Instance_FreeDestroyedIn(CInstanceList* list)
+void Instance_FlushDepthChanges()
 {
-    int32_t removed = 0;
-    for (CInstance* at = list->head; at;) {
-        CInstance* next = at->m_roomNext;
-        if (at->m_instanceFlags & INSTANCE_DESTROYED) {
-            CInstanceList::Remove(list, at);
-            Instance_RemoveFromIdMap(at);
-            delete at;
-            removed++;
-        }
-        at = next;
-    }
-    return removed;
-}
-
-void Instance_FlushPending()
-{
-    // Object changes first, so a changed depth is sorted once with the new object.
-    while (g_objectChanges.count) {
-        CInstance* instance = g_objectChanges.items[--g_objectChanges.count];
-        Erase(g_depthChanges, instance);
-        instance->Relink();
+    if (Instance_IsVersion2()) {
+        for (int32_t i = 0; i < g_depthChanges.count; i++)
+            if (CInstance* instance = g_depthChanges.items[i]; instance && Run_Room && g_RoomHooks.updateInstanceDepth)
+                g_RoomHooks.updateInstanceDepth(Run_Room, instance);
+        InstanceArray_Empty(&g_depthChanges);
+        return;
     }
     CInstanceList* active = ActiveList();
-    while (g_depthChanges.count) {
-        CInstance* instance = g_depthChanges.items[--g_depthChanges.count];
-        if (active && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && InList(active, instance)) {
-            CInstanceList::Remove(active, instance);
-            CInstanceList::InsertByDepth(active, instance);
+    std::vector<DepthKey> moved;
+    moved.reserve(size_t(g_depthChanges.count));
+    for (int32_t i = 0; i < g_depthChanges.count; i++) {
+        CInstance* instance = g_depthChanges.items[i];
+        if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && active &&
+            CInstanceList::Remove(active, instance)) {
+            float depth = instance->m_depth;
+            moved.push_back({std::isnan(depth) ? std::numeric_limits<float>::infinity() : depth, instance});
         }
     }
-    if (g_destroyedCount && g_InstanceRoomHooks.removeDestroyed) {
-        g_InstanceRoomHooks.removeDestroyed();
-        g_destroyedCount = 0;
-    }
-    while (g_activations.count) {
-        CInstance* instance = g_activations.items[0];
-        Erase(g_activations, instance);
-        ApplyActivation(instance, true);
-    }
-    while (g_deactivations.count) {
-        CInstance* instance = g_deactivations.items[0];
-        Erase(g_deactivations, instance);
-        ApplyActivation(instance, false);
-    }
+    InstanceArray_Empty(&g_depthChanges);
+    if (moved.empty()) return;
+    std::stable_sort(moved.begin(), moved.end(), [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
+    MergeByDepth(active, moved);
 }
 
-// ---- the real world behind variable access and with-iteration ----
+// ---- the walks behind variable access and with-iteration ----
 
-namespace {
-void WalkRoom(InstanceVisitor visit, void* context)
+void Instance_ForEachInRoom(InstanceVisitor visit, void* context)
 {
     CInstanceList* list = ActiveList();
     for (CInstance* at = list ? list->head : nullptr; at;) {
@@ -194,7 +189,7 @@ void WalkRoom(InstanceVisitor visit, void* context)
     }
 }
 
-void WalkObject(int32_t objectIndex, InstanceVisitor visit, void* context)
+void Instance_ForEachOfObject(int32_t objectIndex, InstanceVisitor visit, void* context)
 {
     CObjectLM* object = Object_Get(objectIndex);
     for (ObjectInstanceNode* n = object ? object->m_instancesWithChildren.first : nullptr; n;) {
@@ -204,25 +199,9 @@ void WalkObject(int32_t objectIndex, InstanceVisitor visit, void* context)
     }
 }
 
-void WalkPending(InstanceVisitor visit, void* context)
+void Instance_ForEachPending(InstanceVisitor visit, void* context)
 {
-    for (const InstanceArray* a : {&g_objectChanges, &g_activations, &g_deactivations})
-        for (int32_t i = 0; i < a->count; i++)
-            if (!visit(a->items[i], context)) return;
+    for (const InstanceArray* array : {&g_objectChanges, &g_activations})
+        for (int32_t i = 0; i < array->count; i++)
+            if (array->items[i] && !visit(array->items[i], context)) return;
 }
-
-bool ObjectExists(int32_t index) { return Object_Exists(index); }
-const char* ObjectName(int32_t index) { return Object_Exists(index) ? Object_GetName(index) : nullptr; }
-bool ObjectIsA(int32_t index, int32_t ancestor)
-{
-    if (index == ancestor) return true;
-    CObjectLM* object = Object_Get(index);
-    return object && object->HasAncestor(ancestor);
-}
-
-const InstanceWorld kRealWorld = {WalkRoom, WalkObject, WalkPending, Instance_FindById, ObjectExists, ObjectName, ObjectIsA};
-InstanceWorld g_world = kRealWorld;
-} // namespace
-
-void Instance_SetWorld(const InstanceWorld* world) { g_world = world ? *world : kRealWorld; }
-const InstanceWorld& Instance_World() { return g_world; }

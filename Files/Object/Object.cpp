@@ -5,6 +5,7 @@
 #include "Files/Base/Clock.h"
 #include "Files/Code/Code.h"
 #include "Files/Debug/Console.h"
+#include "Files/Object/Instance.h"
 #include "Files/Object/ObjectInternal.h"
 #include "Platform/Hash/ChainedHashMap.h"
 #include "Platform/Hash/HashMap.h"
@@ -52,39 +53,31 @@ int32_t ChainLimit() { return g_objectCount + 1; }
 
 // ---- instance lists ----
 
-void ObjectInstanceList::Append(CInstance* instance)
+ObjectInstanceNode* ObjectInstanceList::Append(CInstance* instance)
 {
-    auto* node = new ObjectInstanceNode{nullptr, last, instance};
+    auto* node = new ObjectInstanceNode{nullptr, last, instance, this, nullptr};
     if (last) last->next = node;
     else first = node;
     last = node;
     count++;
+    return node;
 }
 
-bool ObjectInstanceList::Remove(CInstance* instance)
+void ObjectInstanceList::Unlink(ObjectInstanceNode* node)
 {
-    for (ObjectInstanceNode* n = first; n; n = n->next) {
-        if (n->instance != instance) continue;
-        if (n->prev) n->prev->next = n->next;
-        else first = n->next;
-        if (n->next) n->next->prev = n->prev;
-        else last = n->prev;
-        delete n;
-        count--;
-        return true;
-    }
-    return false;
+    if (node->prev) node->prev->next = node->next;
+    else first = node->next;
+    if (node->next) node->next->prev = node->prev;
+    else last = node->prev;
+    count--;
 }
 
 void ObjectInstanceList::Clear()
 {
-    for (ObjectInstanceNode* n = first; n;) {
-        ObjectInstanceNode* next = n->next;
-        delete n;
-        n = next;
+    while (first) {
+        CInstance* instance = first->instance;
+        instance->m_listedIn->RemoveInstance(instance);
     }
-    first = last = nullptr;
-    count = 0;
 }
 
 // ---- records ----
@@ -121,14 +114,29 @@ bool CObjectLM::HasAncestor(int32_t index) const
 
 void CObjectLM::AddInstance(CInstance* instance)
 {
-    m_instances.Append(instance);
-    for (CObjectLM* o = this; o; o = o->m_parent) o->m_instancesWithChildren.Append(instance);
+    if (instance->m_listedIn == this) return;
+    if (instance->m_listedIn) instance->m_listedIn->RemoveInstance(instance);
+    ObjectInstanceNode* own = m_instances.Append(instance);
+    ObjectInstanceNode* tail = own;
+    for (CObjectLM* o = this; o; o = o->m_parent) {
+        tail->sibling = o->m_instancesWithChildren.Append(instance);
+        tail = tail->sibling;
+    }
+    instance->m_objectNodes = own;
+    instance->m_listedIn = this;
 }
 
 void CObjectLM::RemoveInstance(CInstance* instance)
 {
-    m_instances.Remove(instance);
-    for (CObjectLM* o = this; o; o = o->m_parent) o->m_instancesWithChildren.Remove(instance);
+    if (instance->m_listedIn != this) return;
+    for (ObjectInstanceNode* node = instance->m_objectNodes; node;) {
+        ObjectInstanceNode* sibling = node->sibling;
+        node->list->Unlink(node);
+        delete node;
+        node = sibling;
+    }
+    instance->m_objectNodes = nullptr;
+    instance->m_listedIn = nullptr;
 }
 
 void CObjectLM::InheritEvents()
@@ -302,6 +310,13 @@ void Object_Delete(int32_t index)
         static_cast<CObjectLM*>(e->value)->m_parent = nullptr;
     g_table->Remove(index);
     delete record;
+}
+
+bool Object_IsA(int32_t index, int32_t ancestor)
+{
+    if (index == ancestor) return true;
+    CObjectLM* object = Object_Get(index);
+    return object && object->HasAncestor(ancestor);
 }
 
 void Object_ClearAllInstanceLists()

@@ -54,19 +54,24 @@ public:
 };
 
 // A doubly linked list of instances {first, last, count}; new nodes go after the last.
+// Each node knows its list, and the nodes of one instance are chained through `sibling`
+// from the instance, so an instance leaves every list it is in without a search.
+struct ObjectInstanceList;
 struct ObjectInstanceNode {
     ObjectInstanceNode* next;
     ObjectInstanceNode* prev;
     CInstance* instance;
+    ObjectInstanceList* list;
+    ObjectInstanceNode* sibling;
 };
 struct ObjectInstanceList {
     ObjectInstanceNode* first = nullptr;
     ObjectInstanceNode* last = nullptr;
     int32_t count = 0;
 
-    void Append(CInstance* instance);
-    // Unlinks the first node holding the instance; false when there is none.
-    bool Remove(CInstance* instance);
+    ObjectInstanceNode* Append(CInstance* instance);
+    void Unlink(ObjectInstanceNode* node);
+    // Every instance in the list leaves all of its object's lists.
     void Clear();
 };
 
@@ -97,6 +102,9 @@ public:
     CEvent* GetOwnEvent(int32_t type, int32_t subtype) const;
     bool HasAncestor(int32_t index) const;
 
+    // An instance is in the lists of one object at most: adding it where it already is
+    // does nothing, adding it elsewhere moves it; removing it from an object whose lists
+    // do not hold it does nothing.
     void AddInstance(CInstance* instance);
     void RemoveInstance(CInstance* instance);
 
@@ -141,12 +149,12 @@ public:
 void Object_InitTable();
 // The OBJT chunk. A damaged chunk fails the load with a message on the debug console.
 bool Object_Load(const uint8_t* body, uint32_t length);
-// Registers Object_Load for "OBJT" with the chunk dispatcher.
-void Object_RegisterChunkReader();
 bool Object_Prepare();
 bool Object_Exists(int32_t index);
 CObjectLM* Object_Get(int32_t index); // null when absent
 const char* Object_GetName(int32_t index); // "<undefined>" when absent
+// The object is the ancestor or one of its descendants.
+bool Object_IsA(int32_t index, int32_t ancestor);
 int32_t Object_FindByName(const char* name);
 int32_t Object_Add();
 void Object_Delete(int32_t index);

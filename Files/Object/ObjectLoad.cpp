@@ -179,5 +179,3 @@ bool Object_Load(const uint8_t* body, uint32_t length)
     Object_LinkAndInherit();
     return true;
 }
-
-void Object_RegisterChunkReader() { GameFile_SetChunkReader("OBJT", Object_Load); }

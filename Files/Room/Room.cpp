@@ -234,7 +234,7 @@ void CRoom::Reset()
         v.cameraId = g_Version2 ? -1 : camera;
     }
 
-    DeleteAllInstances(true);
+    DeleteAllInstances();
 
     m_createdIds.clear();
     m_tiles.clear();

@@ -205,7 +205,9 @@ private:
     void DropCreationCode();
     // Instance work of Reset, CopyFrom and Clear (RoomInstances.cpp).
     void PlaceInstance(CInstance* instance, CLayer* layer);
-    void DeleteAllInstances(bool emptyPendingLists);
+    void Activate(CInstance* instance);
+    void Deactivate(CInstance* instance);
+    void DeleteAllInstances();
     void BuildInstances();
     void CopyInstances(const CRoom* source);
     void CleanUpLiveInstances();
@@ -214,9 +216,10 @@ private:
 
 // ---- hooks for the owners of layers, cameras, physics and backgrounds ----
 
-// Each hook may be null: the room then does without (no layers, no cameras, no world).
+// Each hook may be null until its subsystem fills it: the room then does without (no
+// layers, no cameras, no world).
 struct RoomHooks {
-    // Layers.
+    // Layers (filled by the layer subsystem).
     void (*buildLayers)(CRoom* room);                        // from room->m_data->layers
     void (*copyLayers)(CRoom* room, const CRoom* source);    // replaces the room's layers
     void (*freeLayers)(CRoom* room);                         // every layer, element and the maps' storage
@@ -230,20 +233,20 @@ struct RoomHooks {
     CLayer* (*findLayerByName)(CRoom* room, const char* name); // compared without case
     int32_t (*layerId)(const CLayer* layer);
     float (*layerDepth)(const CLayer* layer);
-    // Cameras: ids of the cameras made for views; -1 when none is made.
+    // Cameras (filled by cameras and views): ids of the cameras made for views; -1 when none.
     int32_t (*createCameraForView)(const RoomView& view);
     int32_t (*cloneCamera)(int32_t cameraId);
     void (*protectLoadedCameras)();
-    // Physics.
+    // Physics (filled by the physics world).
     CPhysicsWorld* (*createWorld)(float pixelsToMetres, int32_t updateSpeed);
     void (*setWorldGravity)(CPhysicsWorld* world, float x, float y);
     CPhysicsWorld* (*copyWorld)(const CPhysicsWorld* source);
     void (*destroyWorld)(CPhysicsWorld* world);
-    // Backgrounds: false when the background does not exist.
+    // Backgrounds (filled by backgrounds): false when the background does not exist.
     bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height);
-    // Particle systems.
+    // Particle systems (filled by particles).
     void (*destroyParticleSystem)(int32_t index);
-    // The collision tree.
+    // The collision tree (filled by the collision tree).
     bool (*collisionTreeInUse)();
     void (*addToCollisionTree)(CInstance* instance);
     void (*deleteCollisionTree)();
@@ -256,12 +259,13 @@ extern RoomHooks g_RoomHooks;
 // The room that runs; null between rooms. The main loop sets it.
 extern CRoom* Run_Room;
 
+// The room's layer with the id, or null; the id of its layer with the name, or -1.
+CLayer* Room_FindLayer(CRoom* room, int32_t layerId);
+int32_t Room_FindLayerIdByName(CRoom* room, const char* name);
+
 // ---- the sweeps after each pass ----
 
 // Queues a particle system to be destroyed after the pass; Particle_FlushDestroyed
 // destroys every queued one.
 void Particle_QueueDestroy(int32_t index);
 void Particle_FlushDestroyed();
-
-// Makes the current room serve instance creation, removal and activation.
-void Room_InstallInstanceHooks();

@@ -13,26 +13,6 @@ namespace {
 constexpr int32_t kTreeRebuildThreshold = 250;
 constexpr int32_t kCleanUpEvent = 12;
 
-bool InList(const CInstanceList& list, const CInstance* instance)
-{
-    for (const CInstance* at = list.head; at; at = at->m_roomNext)
-        if (at == instance)
-            return true;
-    return false;
-}
-
-void Append(CInstanceList* list, CInstance* instance)
-{
-    instance->m_roomNext = nullptr;
-    instance->m_roomPrev = list->tail;
-    if (list->tail)
-        list->tail->m_roomNext = instance;
-    else
-        list->head = instance;
-    list->tail = instance;
-    list->count++;
-}
-
 // An object whose instances are not held in the collision tree gets them held there
 // when an ancestor's are.
 void InheritCollisionFlags(CObjectLM* object)
@@ -60,30 +40,6 @@ void AddToTree(CInstance* instance)
     InheritCollisionFlags(instance->m_object);
     if (g_RoomHooks.addToCollisionTree)
         g_RoomHooks.addToCollisionTree(instance);
-}
-
-void Reposition(CRoom* room, CInstance* instance)
-{
-    if (g_RoomHooks.repositionInstanceElement)
-        g_RoomHooks.repositionInstanceElement(room, instance);
-}
-
-void Activate(CRoom* room, CInstance* instance)
-{
-    CInstanceList::Remove(&room->m_deactivated, instance);
-    CInstanceList::InsertByDepth(&room->m_active, instance);
-    if (instance->m_object)
-        instance->m_object->AddInstance(instance);
-    Reposition(room, instance);
-}
-
-void Deactivate(CRoom* room, CInstance* instance)
-{
-    CInstanceList::Remove(&room->m_active, instance);
-    Append(&room->m_deactivated, instance);
-    if (instance->m_object)
-        instance->m_object->RemoveInstance(instance);
-    Reposition(room, instance);
 }
 
 void DeleteList(CRoom* room, CInstanceList* list)
@@ -163,9 +119,7 @@ void CRoom::UnlinkInstance(CInstance* instance)
 {
     // The flag says where it should be; the list it is in decides, as the two can differ
     // until the activation sweep.
-    if (InList(m_deactivated, instance))
-        CInstanceList::Remove(&m_deactivated, instance);
-    else if (InList(m_active, instance))
+    if (!CInstanceList::Remove(&m_deactivated, instance))
         CInstanceList::Remove(&m_active, instance);
 }
 
@@ -178,17 +132,16 @@ void CRoom::RemoveDestroyedInstances()
         g_RoomHooks.deleteCollisionTree();
         treeDeleted = true;
     }
-    if (destroyed > 0) {
-        for (CInstance* at = m_active.head; at;) {
-            CInstance* next = at->m_roomNext;
-            if (at->m_instanceFlags & INSTANCE_DESTROYED) {
-                // Out of every pending list, not only the depth changes: it is deleted now.
-                Instance_RemoveFromPendingLists(at);
-                RemoveInstance(at);
-            }
-            at = next;
-        }
+    // The destroyed array names exactly the instances to look at, so the sweep costs what
+    // was destroyed, not the size of the room. A destroyed instance that is deactivated
+    // stays where it is until it is activated again.
+    InstanceArray& queue = Instance_Destroyed();
+    for (int32_t i = 0; i < queue.count; i++) {
+        CInstance* instance = queue.items[i];
+        if (instance && (instance->m_instanceFlags & INSTANCE_DESTROYED) && instance->m_roomList == &m_active)
+            RemoveInstance(instance);
     }
+    InstanceArray_Empty(&queue);
     if (treeDeleted && g_RoomHooks.rebuildCollisionTree)
         g_RoomHooks.rebuildCollisionTree(false);
     Instance_ResetDestroyedCount();
@@ -196,20 +149,44 @@ void CRoom::RemoveDestroyedInstances()
 
 // ---- activation ----
 
+void CRoom::Activate(CInstance* instance)
+{
+    CInstanceList::Remove(&m_deactivated, instance);
+    CInstanceList::InsertByDepth(&m_active, instance);
+    if (instance->m_object)
+        instance->m_object->AddInstance(instance);
+    if (g_RoomHooks.repositionInstanceElement)
+        g_RoomHooks.repositionInstanceElement(this, instance);
+    // Destroyed while it was deactivated: the next sweep removes it.
+    if (instance->m_instanceFlags & INSTANCE_DESTROYED)
+        Instance_MarkDestroyed(instance);
+}
+
+void CRoom::Deactivate(CInstance* instance)
+{
+    CInstanceList::Remove(&m_active, instance);
+    CInstanceList::Append(&m_deactivated, instance);
+    instance->LeaveObjectLists();
+    if (g_RoomHooks.repositionInstanceElement)
+        g_RoomHooks.repositionInstanceElement(this, instance);
+}
+
 void CRoom::ApplyActivations()
 {
-    for (CInstance* at = m_deactivated.head; at;) {
-        CInstance* next = at->m_roomNext;
-        if (!(at->m_instanceFlags & INSTANCE_DEACTIVATED))
-            Activate(this, at);
-        at = next;
+    // Only the instances whose flag changed during the pass are looked at: activations
+    // first, then deactivations, each in the order they were asked for.
+    InstanceArray& queue = Instance_Activations();
+    for (int32_t i = 0; i < queue.count; i++) {
+        CInstance* instance = queue.items[i];
+        if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_roomList == &m_deactivated)
+            Activate(instance);
     }
-    for (CInstance* at = m_active.head; at;) {
-        CInstance* next = at->m_roomNext;
-        if (at->m_instanceFlags & INSTANCE_DEACTIVATED)
-            Deactivate(this, at);
-        at = next;
+    for (int32_t i = 0; i < queue.count; i++) {
+        CInstance* instance = queue.items[i];
+        if (instance && (instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_roomList == &m_active)
+            Deactivate(instance);
     }
+    InstanceArray_Empty(&queue);
 }
 
 void CRoom::CleanUpPersistentInstances()
@@ -261,7 +238,7 @@ void CRoom::ClearInstanceRecords() {}
 
 // ---- the room's lists as Reset, CopyFrom and Clear need them ----
 
-void CRoom::DeleteAllInstances(bool)
+void CRoom::DeleteAllInstances()
 {
     DeleteList(this, &m_active);
     DeleteList(this, &m_deactivated);
@@ -312,7 +289,7 @@ void CRoom::CopyInstances(const CRoom* source)
     for (CInstance* at = source->m_deactivated.head; at; at = at->m_roomNext) {
         CInstance* copy = new CInstance(0, 0, 0, 0, false);
         copy->CopyState(at, false);
-        Append(&m_deactivated, copy);
+        CInstanceList::Append(&m_deactivated, copy);
         Instance_AddToIdMap(copy);
     }
 }
@@ -323,65 +300,15 @@ void CRoom::RebuildCollisionTree()
         g_RoomHooks.rebuildCollisionTree(false);
 }
 
-// ---- what the instances ask of the current room ----
+// ---- layers of the current room ----
 
-namespace {
-
-CInstanceList* ActiveList() { return Run_Room ? &Run_Room->m_active : nullptr; }
-CInstanceList* DeactivatedList() { return Run_Room ? &Run_Room->m_deactivated : nullptr; }
-bool Persistent() { return Run_Room && Run_Room->m_persistent; }
-
-CInstance* CreateInRoom(float x, float y, int32_t objectIndex, const float* depth, int32_t layerId)
+CLayer* Room_FindLayer(CRoom* room, int32_t layerId)
 {
-    if (!Run_Room)
-        return nullptr;
-    if (layerId >= 0) {
-        CLayer* layer = g_RoomHooks.findLayerById ? g_RoomHooks.findLayerById(Run_Room, layerId) : nullptr;
-        return Run_Room->CreateInstanceOnLayer(x, y, layer, objectIndex);
-    }
-    if (depth)
-        return Run_Room->CreateInstanceAtDepth(x, y, *depth, objectIndex);
-    return Run_Room->CreateInstance(x, y, objectIndex);
+    return room && g_RoomHooks.findLayerById ? g_RoomHooks.findLayerById(room, layerId) : nullptr;
 }
 
-bool LayerExists(int32_t layerId)
+int32_t Room_FindLayerIdByName(CRoom* room, const char* name)
 {
-    return Run_Room && g_RoomHooks.findLayerById && g_RoomHooks.findLayerById(Run_Room, layerId);
-}
-
-int32_t FindLayerByName(const char* name)
-{
-    CLayer* layer = Run_Room && g_RoomHooks.findLayerByName ? g_RoomHooks.findLayerByName(Run_Room, name) : nullptr;
+    CLayer* layer = room && name && g_RoomHooks.findLayerByName ? g_RoomHooks.findLayerByName(room, name) : nullptr;
     return layer && g_RoomHooks.layerId ? g_RoomHooks.layerId(layer) : -1;
-}
-
-void RemoveDestroyed()
-{
-    if (Run_Room)
-        Run_Room->RemoveDestroyedInstances();
-}
-
-void ApplyActivation(CInstance* instance, bool activate)
-{
-    CRoom* room = Run_Room;
-    if (!room)
-        return;
-    if (activate && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && InList(room->m_deactivated, instance))
-        Activate(room, instance);
-    else if (!activate && (instance->m_instanceFlags & INSTANCE_DEACTIVATED) && InList(room->m_active, instance))
-        Deactivate(room, instance);
-}
-
-} // namespace
-
-void Room_InstallInstanceHooks()
-{
-    g_InstanceRoomHooks.activeList = ActiveList;
-    g_InstanceRoomHooks.deactivatedList = DeactivatedList;
-    g_InstanceRoomHooks.persistent = Persistent;
-    g_InstanceRoomHooks.createInstance = CreateInRoom;
-    g_InstanceRoomHooks.layerExists = LayerExists;
-    g_InstanceRoomHooks.findLayerByName = FindLayerByName;
-    g_InstanceRoomHooks.removeDestroyed = RemoveDestroyed;
-    g_InstanceRoomHooks.applyActivation = ApplyActivation;
 }

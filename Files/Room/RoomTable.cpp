@@ -38,8 +38,7 @@ std::string NewRoomName(int32_t index)
 
 void Room_Init()
 {
-    g_rooms.clear();
-    g_names.clear();
+    DeleteRooms();
     g_order.clear();
 }
 
@@ -71,8 +70,6 @@ bool Room_Load(const uint8_t* body, uint32_t length)
         g_RoomHooks.protectLoadedCameras();
     return true;
 }
-
-void Room_RegisterChunkReader() { GameFile_SetChunkReader("ROOM", Room_Load); }
 
 bool Room_LoadRoomOrder(const uint8_t* headerBody, uint32_t length, uint8_t formatVersion)
 {

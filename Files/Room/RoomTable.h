@@ -11,8 +11,6 @@ void Room_Init();
 // The ROOM chunk reader; false (with the reason on the debug console) for a bad chunk,
 // which leaves the table empty.
 bool Room_Load(const uint8_t* body, uint32_t length);
-// Registers Room_Load for "ROOM" with the game-file reader.
-void Room_RegisterChunkReader();
 // The room order from the header chunk's body, placed by the format version byte; false
 // when it does not fit in the body.
 bool Room_LoadRoomOrder(const uint8_t* headerBody, uint32_t length, uint8_t formatVersion);

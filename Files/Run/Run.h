@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CRoom;
 
@@ -22,6 +23,8 @@ extern int32_t g_RoomChangeCode;
 // 1 while the main loop runs; the message pump clears it on WM_QUIT.
 extern bool g_RunFlag;
 extern bool g_QuitRequested;
+// The debugger link holds the game: frames do not step (never set while the link is off).
+extern bool g_StoppedByDebugger;
 // Steps completed in this run.
 extern int32_t g_StepCounter;
 // Run state of Run_Init: score, lives, cursor sprite, transition kind.
@@ -29,6 +32,24 @@ extern int32_t g_Score;
 extern int32_t g_Lives;
 extern int32_t g_CursorSprite;
 extern int32_t g_TransitionKind;
+// The other run values that Runner_InitRunValues resets, read and written by the
+// built-in variables.
+extern std::string g_CaptionScore;
+extern std::string g_CaptionLives;
+extern std::string g_CaptionHealth;
+extern bool g_ShowScore;
+extern bool g_ShowLives;
+extern bool g_ShowHealth;
+extern double g_Health;
+extern int32_t g_ViewCurrent;
+extern int32_t g_GameId;
+// draw_enable_drawevent: off, a frame draws nothing.
+extern bool g_DrawEventsEnabled;
+// The application surface (-1 none) and its size, and whether it is drawn.
+extern int32_t g_ApplicationSurface;
+extern int32_t g_ApplicationSurfaceWidth;
+extern int32_t g_ApplicationSurfaceHeight;
+extern bool g_ApplicationSurfaceEnabled;
 // The current room's index, -1 between rooms.
 extern int32_t g_CurrentRoomIndex;
 
@@ -60,27 +81,21 @@ void Run_RequestRestart();
 
 // ---- hooks of the passes that later subsystems own ----
 
-// Each may be null: the pass then does nothing.
+// Each may be null until its subsystem fills it: the pass then does nothing.
 struct RunHooks {
-    void (*audioTick)() = nullptr;            // legacy sound and the mixer
-    void (*collectorTick)() = nullptr;        // the collector's per-step work
-    void (*forceGpuState)() = nullptr;
-    void (*deferredSaveLoad)() = nullptr;     // whole-game save or load requested by a buffer operation
-    bool (*freezeWhileInactive)() = nullptr;  // true: the step stops here this frame
-    void (*roomUpdate)() = nullptr;           // animated backgrounds
-    void (*networkPoll)() = nullptr;          // network and the Steam link's callbacks
-    void (*timelinePass)() = nullptr;         // instances running timelines
-    bool (*physicsStep)() = nullptr;          // true when the room's physics world stepped
-    void (*motionPass)() = nullptr;           // paths and speeds
-    void (*boundaryPass)() = nullptr;         // outside room, boundary, views
-    void (*collisionEvents)() = nullptr;
-    void (*particlesUpdate)() = nullptr;
-    bool (*drawEnabled)() = nullptr;          // null: drawing is on
-    void (*drawScreen)() = nullptr;           // the views, layers and Draw events
-    void (*scrollBackgrounds)() = nullptr;
-    void (*displayReset)(bool releaseOnly) = nullptr;
-    bool (*runExtensionsInit)() = nullptr;  // false stops the run's start
-    bool (*runExtensionsFinal)() = nullptr;
-    void (*stopAllAudio)() = nullptr;
+    void (*collectorTick)() = nullptr;        // the collector: its per-step work
+    void (*deferredSaveLoad)() = nullptr;     // whole-game save and load requested by a buffer operation
+    void (*roomUpdate)() = nullptr;           // layers: animated backgrounds
+    void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
+    void (*timelinePass)() = nullptr;         // timelines: instances running them
+    bool (*physicsStep)() = nullptr;          // physics: true when the room's world stepped
+    void (*motionPass)() = nullptr;           // instance motion: paths and speeds
+    void (*boundaryPass)() = nullptr;         // instance geometry: outside room, boundary, views
+    void (*collisionEvents)() = nullptr;      // the collision tree
+    void (*particlesUpdate)() = nullptr;      // particles
+    void (*drawScreen)() = nullptr;           // rendering: the views, layers and Draw events
+    void (*scrollBackgrounds)() = nullptr;    // layers: their offsets scroll
+    bool (*runExtensionsInit)() = nullptr;    // extensions; false stops the run's start
+    bool (*runExtensionsFinal)() = nullptr;   // extensions
 };
 extern RunHooks g_RunHooks;

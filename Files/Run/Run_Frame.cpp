@@ -5,6 +5,9 @@
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
 #include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO_Hooks.h"
 #include "Files/IO/InputEvents.h"
 #include "Files/IO/Platform.h"
@@ -18,19 +21,18 @@
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Runner.h"
-#include "Host/Gpu/Gpu.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
 
 int32_t g_RoomChangeCode = ROOM_CHANGE_NONE;
 bool g_RunFlag = false;
 bool g_QuitRequested = false;
+bool g_StoppedByDebugger = false;
 int32_t g_StepCounter = 0;
 RunHooks g_RunHooks;
 
 namespace {
-bool DrawEnabled() { return !g_RunHooks.drawEnabled || g_RunHooks.drawEnabled(); }
-
 // Settles the pass, then tells whether the step must end for a room change.
 bool FlushAndCheck()
 {
@@ -44,7 +46,15 @@ void Call(void (*hook)())
 }
 } // namespace
 
-void Run_FlushInstances() { Instance_FlushPending(); }
+void Run_FlushInstances()
+{
+    if (Instance_DestroyedCount() > 0 || Instance_Destroyed().count > 0) Run_RemoveDestroyed();
+    if (Run_Room) Run_Room->ApplyActivations();
+    else InstanceArray_Empty(&Instance_Activations());
+    Instance_FlushObjectChanges();
+    Instance_FlushDepthChanges();
+    Particle_FlushDestroyed();
+}
 
 void Run_Step()
 {
@@ -53,7 +63,7 @@ void Run_Step()
     g_FrameClock.stepStart = now;
 
     Call(g_RunHooks.collectorTick);
-    Call(g_RunHooks.forceGpuState);
+    g_GPUState.ForceApply();
     Call(g_RunHooks.deferredSaveLoad);
     IO_StartStep();
     Platform_FrameUpdate();
@@ -97,7 +107,7 @@ void Run_Step()
     Call(g_RunHooks.particlesUpdate);
 
     Run_RemoveDestroyed();
-    if (DrawEnabled()) {
+    if (g_DrawEventsEnabled) {
         if (g_RunHooks.drawScreen) g_RunHooks.drawScreen();
         else Run_DrawEvents();
         Run_FlushInstances();
@@ -113,29 +123,28 @@ int32_t Run_Frame()
     Scratch_Reset();
     Memory_FrameStart();
 
-    int32_t presentInterval = 0;
-    FrameRate rate = Run_WaitForFrame(&presentInterval);
+    FrameRate rate = Run_WaitForFrame(&g_FrameClock.syncInterval);
     if (!g_RunFlag) return 60;
     Run_CountFrame();
-    if (!g_NoAudio) Call(g_RunHooks.audioTick);
+    Sound_Tick();
+    if (g_StoppedByDebugger) {
+        Memory_FrameEnd();
+        return rate.target;
+    }
 
     if (g_DisplayResetCountdown > 1) {
-        if (g_RunHooks.displayReset) g_RunHooks.displayReset(true);
+        GR_D3D_ApplyPendingWindowSize();
         g_DisplayResetCountdown--;
     } else if (g_DisplayResetCountdown == 1) {
-        if (g_RunHooks.displayReset) g_RunHooks.displayReset(false);
+        Graphics_ApplyDisplayChange();
         g_DisplayResetCountdown = 0;
     }
 
-    Host::IGpu* gpu = Host::Gpu_Host();
-    if (gpu) gpu->BeginFrame();
+    Graphics_StartFrame();
     Run_Step();
     IO_DrawVirtualKeys();
-    if (gpu) {
-        // The frame presents even when a room change cut its step short.
-        gpu->EndFrame();
-        gpu->Present(presentInterval);
-    }
+    // A step cut short by a switch to another room has drawn nothing worth showing.
+    Graphics_EndFrame(g_RoomChangeCode < 0 && g_DrawEventsEnabled);
 
     if (Runner_HasPendingLaunch()) g_RoomChangeCode = -400;
     switch (g_RoomChangeCode) {

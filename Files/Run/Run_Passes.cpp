@@ -45,13 +45,11 @@ void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
 
 void Run_RemoveDestroyed()
 {
-    if (g_InstanceRoomHooks.removeDestroyed) g_InstanceRoomHooks.removeDestroyed();
+    if (Run_Room) Run_Room->RemoveDestroyedInstances();
+    else InstanceArray_Empty(&Instance_Destroyed());
 }
 
-CInstanceList* Run_ActiveList()
-{
-    return Run_Room && g_InstanceRoomHooks.activeList ? g_InstanceRoomHooks.activeList() : nullptr;
-}
+CInstanceList* Run_ActiveList() { return Run_Room ? &Run_Room->m_active : nullptr; }
 
 void Run_PerformListedEvent(int32_t type, int32_t subtype, bool (*accept)(CInstance*))
 {

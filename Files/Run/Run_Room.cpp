@@ -7,6 +7,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Function/Random.h"
 #include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -19,6 +20,7 @@
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 
@@ -29,6 +31,20 @@ int32_t g_Lives = -1;
 int32_t g_CursorSprite = -1;
 int32_t g_TransitionKind = 0;
 int32_t g_CurrentRoomIndex = -1;
+std::string g_CaptionScore;
+std::string g_CaptionLives;
+std::string g_CaptionHealth = "Health: ";
+bool g_ShowScore = true;
+bool g_ShowLives = false;
+bool g_ShowHealth = false;
+double g_Health = 100.0;
+int32_t g_ViewCurrent = 0;
+int32_t g_GameId = 0;
+bool g_DrawEventsEnabled = true;
+int32_t g_ApplicationSurface = -1;
+int32_t g_ApplicationSurfaceWidth = -1;
+int32_t g_ApplicationSurfaceHeight = -1;
+bool g_ApplicationSurfaceEnabled = true;
 CFrameTimer g_FrameTimer;
 
 namespace {
@@ -64,25 +80,18 @@ bool IsCarried(uint32_t flags)
     return (flags & (INSTANCE_PERSISTENT | INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == INSTANCE_PERSISTENT;
 }
 
-CInstance* FindInList(CInstanceList* list, int32_t id)
+// The carried copies arrive in the room that starts, in the order they left.
+void ArriveCarried(CRoom* room)
 {
-    for (CInstance* at = list ? list->head : nullptr; at; at = at->m_roomNext)
-        if (at->m_id == id) return at;
-    return nullptr;
-}
-
-void ArriveCarried()
-{
-    CInstanceList* list = Run_ActiveList();
     for (CInstance* copy : g_carried) {
-        CInstance* found = FindInList(list, copy->m_id);
-        if (found) {
+        CInstance* found = Instance_FindById(copy->m_id);
+        if (found && found->m_roomList == &room->m_active) {
             // A persistent instance parked here earlier: it takes the travelling state.
             found->CopyState(copy, true);
         } else {
             found = new CInstance(copy->m_x, copy->m_y, copy->m_id, copy->m_objectIndex, true);
             found->CopyState(copy, true);
-            if (list) CInstanceList::InsertByDepth(list, found);
+            CInstanceList::InsertByDepth(&room->m_active, found);
             Instance_AddToIdMap(found);
         }
         found->RecreatePhysicsBody();
@@ -174,6 +183,7 @@ void Run_Start()
         Run_Init();
     }
     g_RunFlag = true;
+    g_StoppedByDebugger = false;
     Run_InitTiming();
 }
 
@@ -226,7 +236,7 @@ void Run_StartRoom(int32_t index, bool first)
     if (revisit) {
         Run_SetCurrentRoom(room);
         // Parked instances come back into their objects' lists and the id map.
-        for (CInstance* at = Run_ActiveList() ? Run_ActiveList()->head : nullptr; at; at = at->m_roomNext) {
+        for (CInstance* at = room->m_active.head; at; at = at->m_roomNext) {
             if (at->m_object) at->m_object->AddInstance(at);
             Instance_AddToIdMap(at);
         }
@@ -238,7 +248,7 @@ void Run_StartRoom(int32_t index, bool first)
         room->CopyFrom(source, true, true);
     }
 
-    ArriveCarried();
+    ArriveCarried(room);
     if (!revisit) RunCreationEvents(room);
     Run_RemoveDestroyed();
     if (first) {
@@ -282,16 +292,16 @@ void Run_EndRoom(bool gameEnding)
         CInstance* copy = new CInstance(at->m_x, at->m_y, at->m_id, at->m_objectIndex, false);
         copy->CopyState(at, false);
         g_carried.push_back(copy);
-        at->m_instanceFlags |= INSTANCE_DESTROYED;
+        // Counted like any destroyed instance, so the sweep below really removes it.
+        Instance_MarkDestroyed(at);
     }
     Run_RemoveDestroyed();
 
     if (room->m_persistent) {
         // The rest is parked in the record for a later return.
-        list = Run_ActiveList();
-        for (CInstance* at = list ? list->head : nullptr; at; at = at->m_roomNext) {
+        for (CInstance* at = room->m_active.head; at; at = at->m_roomNext) {
             if (at->m_instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_PERSISTENT)) continue;
-            if (at->m_object) at->m_object->RemoveInstance(at);
+            at->LeaveObjectLists();
             Instance_RemoveFromIdMap(at);
         }
     } else {
@@ -301,6 +311,7 @@ void Run_EndRoom(bool gameEnding)
         delete room;
         Run_SetCurrentRoom(nullptr);
     }
+    InstanceArray_Empty(&Instance_Destroyed());
     Instance_ResetDestroyedCount();
 }
 
@@ -317,8 +328,9 @@ void Run_EndGame()
     FreeRoomArray();
     Run_SetCurrentRoom(nullptr);
     g_CurrentRoomIndex = -1;
+    g_GPUState.Reset();
     if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
-    if (g_RunHooks.stopAllAudio) g_RunHooks.stopAllAudio();
+    Audio_StopAll(true);
 }
 
 void Run_LoadPendingGame()

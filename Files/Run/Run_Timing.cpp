@@ -24,7 +24,9 @@ FrameWait Run_ComputeFrameWait(const FrameRate& rate, int64_t elapsed, const Dis
 
     int32_t vsync = display.vsync ? 1 : 0;
     out.presentInterval = vsync;
-    if (rate.refreshMatch && rate.target > 0) {
+    // A present that does not wait for the blank (no device, or a window without the
+    // wait) cannot pace the frame: the clock does.
+    if (rate.refreshMatch && rate.target > 0 && display.presentWaits) {
         double r = double(display.refreshRate) / double(rate.target);
         double n = std::floor(r);
         double f = r - n;

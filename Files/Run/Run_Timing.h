@@ -20,8 +20,9 @@ struct FrameWait {
 
 // What the display side of the timing is; the graphics code sets it.
 struct DisplayTiming {
-    bool timingWait = true;    // sleep between frames
+    bool timingWait = true;    // sleep between frames (off with QUORVANE_UNPACED=1)
     bool vsync = true;         // wait for the vertical blank
+    bool presentWaits = false; // the device's present blocks on the blank: the display may pace
     float refreshRate = 60.0f; // Hz
     bool overridden = false;   // display_set_timing_method or compositor timing chose the method
 };
@@ -46,6 +47,7 @@ struct FrameClock {
     int32_t fps = 0;      // frames counted in the last whole second
     int64_t stepStart = 0;
     int64_t stepDelta = 0; // delta_time
+    int32_t syncInterval = 0; // refreshes per presented frame; the display presents with it
 };
 extern FrameClock g_FrameClock;
 

@@ -16,7 +16,7 @@ std::string g_ExitPath;
 
 bool g_VMTrace = false;
 bool g_ExtensionTrace = false;
-bool g_NoAudio = false;
+bool g_AudioDisabled = false;
 bool g_RecordInput = false;
 bool g_PlaybackInput = false;
 std::string g_InputRecordingFile;
@@ -78,7 +78,7 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
     g_RecordInput = false;
     g_PlaybackInput = false;
     g_CodeRunEnabled = true;
-    g_NoAudio = false;
+    g_AudioDisabled = false;
     g_CommandLineInAWindow = false;
     g_DebugOverlayFlags = 0;
     g_parameters.clear();
@@ -120,7 +120,7 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (token == "-oldexec") {
             g_CodeRunEnabled = false;
         } else if (token == "-noaudio") {
-            g_NoAudio = true;
+            g_AudioDisabled = true;
         } else if (token == "-inawindow") {
             g_CommandLineInAWindow = true;
         } else if (token == "-game") {

@@ -30,7 +30,7 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments);
 // "-inawindow" g_CommandLineInAWindow, which options.ini and the header reader share.
 extern bool g_VMTrace;                // "-vmtrace"
 extern bool g_ExtensionTrace;         // "-ext" (reset)
-extern bool g_NoAudio;                // "-noaudio" (reset)
+extern bool g_AudioDisabled;          // "-noaudio" (reset)
 extern bool g_RecordInput;            // "-record" (reset)
 extern bool g_PlaybackInput;          // "-playback" (reset)
 extern std::string g_InputRecordingFile;

@@ -32,15 +32,6 @@ inline uint32_t GameFile_U32(const uint8_t* p)
 }
 inline uint16_t GameFile_U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-// A chunk reader gets the chunk's body and its length; false fails the load, with the
-// reader having said why on the debug console.
-using GameFileChunkReader = bool (*)(const uint8_t* body, uint32_t length);
-
-// Chunk readers are registered by their owners before the chunk pass; a tag that has
-// no reader yet is accepted and logged.
-void GameFile_SetChunkReader(const char tag[4], GameFileChunkReader reader);
-GameFileChunkReader GameFile_GetChunkReader(const char tag[4]);
-
 // ---- the passes ----
 
 // Makes the block the loaded file. The block must stay writable and alive until
@@ -50,8 +41,9 @@ void GameFile_SetData(uint8_t* data, uint32_t length);
 // VARI. False for a damaged container or a refused chunk, with the reason logged.
 bool GameFile_PreScan(uint8_t* data, uint32_t length);
 // Initialises the resource tables, binds variables, creates the global instance and
-// hands every chunk to its reader. False for a damaged container, an unknown tag or a
-// chunk that its reader refused.
+// hands every chunk to its reader (a chunk reader gets the body and its length and says
+// why it refuses on the debug console; a tag whose reader is not built yet is accepted
+// and logged). False for a damaged container, an unknown tag or a refused chunk.
 bool GameFile_ProcessChunks(uint8_t* data, uint32_t length);
 // Forgets the loaded file and everything read from it (the block itself belongs to
 // whoever loaded it): header values, chunk lists, scripts, code entries, the global
@@ -136,6 +128,8 @@ uint8_t* GameFile_WritableAt(uint32_t offset);
 // and hands the frame rate to the frame timer.
 bool GameFile_ReadHeader(const uint8_t* body, uint32_t length, bool generation700, bool mainPass = true);
 bool Code_Load(const uint8_t* body, uint32_t length);
+// Forgets the CODE chunk Code_Load kept for the bytecode binding (the file is going).
+void Code_ForgetChunk();
 bool Code_ReadChunk(const uint8_t* body, uint32_t length);
 bool Code_BindFunctions(const uint8_t* body, uint32_t length);
 bool Variable_ReadChunk(const uint8_t* body, uint32_t length);

@@ -4,6 +4,8 @@
 
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
+#include "Files/Room/FrameTimer.h"
+#include "Files/Run/Run_Timing.h"
 #include "Files/Runner/LoadGame.h"
 
 #include <cstring>
@@ -106,6 +108,6 @@ bool GameFile_ReadHeader(const uint8_t* body, uint32_t length, bool generation70
     g_GCEnabled = (h.infoFlags & GAME_INFO_OBJECT_RUNTIME) != 0;
     if (!mainPass) return true;
     if (g_GCEnabled && g_LoadGameHooks.createObjectRuntimeClasses) g_LoadGameHooks.createObjectRuntimeClasses();
-    if (hasFrameRate && g_LoadGameHooks.setFrameRate) g_LoadGameHooks.setFrameRate(h.frameRate);
+    if (hasFrameRate) g_FrameTimer.SetFPS(h.frameRate);
     return true;
 }

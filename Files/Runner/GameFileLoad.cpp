@@ -7,10 +7,15 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
+#include "Files/Graphics/Texture.h"
 #include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Runner/Runner.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Script/Script.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Variable/Variable.h"
 
 #include <algorithm>
@@ -115,19 +120,15 @@ bool PreScanHeader(const Chunk& c)
     StartupConsole->Output("InitLUMFunctions\n");
     g_Version2 = g_GameHeader.majorVersion >= 2;
     Console_SetVersion2(g_Version2);
-    if (g_LoadGameHooks.initFunctions) g_LoadGameHooks.initFunctions();
+    InitLUMFunctions();
     return true;
 }
 
-// Chunks that belong to other subsystems: their reader when registered, else accepted.
-bool OwnerReader(const Chunk& c)
+// Chunks whose subsystem has no reader yet are accepted and logged.
+bool NoReaderYet(const Chunk& c)
 {
-    GameFileChunkReader reader = GameFile_GetChunkReader(c.tag);
-    if (!reader) {
-        StartupConsole->Output("Chunk %s has no reader yet; skipped\n", c.tag);
-        return true;
-    }
-    return reader(c.body, c.length);
+    StartupConsole->Output("Chunk %s has no reader yet; skipped\n", c.tag);
+    return true;
 }
 
 // The reader of a non-empty chunk in the chunk pass; the tag's outcome.
@@ -136,8 +137,9 @@ enum class Dispatch { Read, Refused, Unknown };
 Dispatch DispatchChunk(const Chunk& c)
 {
     auto result = [](bool ok) { return ok ? Dispatch::Read : Dispatch::Refused; };
-    if (IsTag(c, "GEN8")) return result(GameFile_ReadHeader(c.body, c.length, false));
-    if (IsTag(c, "GEN7") || IsTag(c, "GENL")) return result(GameFile_ReadHeader(c.body, c.length, true));
+    if (IsTag(c, "GEN8") || IsTag(c, "GEN7") || IsTag(c, "GENL"))
+        return result(GameFile_ReadHeader(c.body, c.length, !IsTag(c, "GEN8")) &&
+                      Room_LoadRoomOrder(c.body, c.length, g_GameHeader.formatVersion));
     if (IsTag(c, "OPTN")) return result(Option_ReadChunk(c.body, c.length));
     if (IsTag(c, "SCPT")) return result(Script_Load(c.body, c.length));
     if (IsTag(c, "GLOB")) return result(ReadWordList("GLOB", c.body, c.length, &g_globalInit));
@@ -145,16 +147,18 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "FUNC")) return result(Code_BindFunctions(c.body, c.length));
     if (IsTag(c, "CODE")) return result(Code_ReadChunk(c.body, c.length));
     if (IsTag(c, "TXTR")) return result(Texture_ReadChunk(c.body, c.length));
-    if (IsTag(c, "TPAG")) {
-        if (!ReadWordList("TPAG", c.body, c.length, &g_texturePages)) return Dispatch::Refused;
-        return result(OwnerReader(c));
-    }
-    // The audio groups exist only with the new audio system.
-    if (IsTag(c, "AGRP")) return result(!g_Options.newAudio || OwnerReader(c));
-    static const char* const kOwned[] = {"LANG", "EXTN", "SOND", "AUDO", "SPRT", "BGND", "FONT",
-                                         "PATH", "TMLN", "ROOM", "OBJT", "SHDR", "EMBI", "TGIN"};
-    for (const char* tag : kOwned)
-        if (IsTag(c, tag)) return result(OwnerReader(c));
+    if (IsTag(c, "OBJT")) return result(Object_Load(c.body, c.length));
+    if (IsTag(c, "ROOM")) return result(Room_Load(c.body, c.length));
+    if (IsTag(c, "TPAG"))
+        return result(ReadWordList("TPAG", c.body, c.length, &g_texturePages) && TexturePage_LoadChunk(c.body, c.length));
+    if (IsTag(c, "EMBI")) return result(EmbeddedImage_LoadChunk(c.body, c.length) != TextureChunkResult::Damaged);
+    if (IsTag(c, "TGIN")) return result(TextureGroup_LoadChunk(c.body, c.length) != TextureChunkResult::Damaged);
+    if (IsTag(c, "SOND")) return result(Audio_ReadSondChunk(c.body, c.length));
+    if (IsTag(c, "AGRP")) return result(Audio_ReadAgrpChunk(c.body, c.length));
+    if (IsTag(c, "AUDO")) return result(Audio_ReadAudoChunk(c.body, c.length));
+    static const char* const kNotYetRead[] = {"LANG", "EXTN", "SPRT", "BGND", "FONT", "PATH", "TMLN", "SHDR"};
+    for (const char* tag : kNotYetRead)
+        if (IsTag(c, tag)) return result(NoReaderYet(c));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
     for (const char* tag : kAccepted)
         if (IsTag(c, tag)) return Dispatch::Read;
@@ -172,8 +176,8 @@ void InitResourceTables()
     Script_FreeAll();
     if (h.initFonts) h.initFonts();
     if (h.initTimelines) h.initTimelines();
-    if (h.initObjects) h.initObjects();
-    if (h.initRooms) h.initRooms();
+    Object_InitTable();
+    Room_Init();
     Option_SetDefaults();
     if (g_Version2 && h.initCameras) h.initCameras();
 }
@@ -186,7 +190,7 @@ void BindLinkedVariables(int32_t* globalCount, int32_t* instanceCount)
     if (!link) return;
     if (link->globalCount >= 1) *globalCount = int32_t(link->globalCount);
     if (link->instanceCount >= 1) *instanceCount = int32_t(link->instanceCount);
-    Variable_InitNameTables(*globalCount, *instanceCount, 0);
+    Variable_InitNameTables(*globalCount, *instanceCount, Variable_LocalSlotCount());
     // New instances get a slot for every instance variable of the compiled game.
     g_InstanceVariableCount = uint32_t(*instanceCount);
     if (!link->variables) return;
@@ -296,8 +300,10 @@ bool GameFile_ProcessChunks(uint8_t* data, uint32_t length)
 
 void GameFile_Reset()
 {
+    Texture_ForgetFileTables();
     Script_DeleteAll();
     Code_FreeEntryTable();
+    Code_ForgetChunk();
     delete g_pGlobal;
     g_pGlobal = nullptr;
     GameFile_SetData(nullptr, 0);

@@ -3,7 +3,7 @@
 #include "Files/Runner/GameFile.h"
 
 #include "Files/Debug/Console.h"
-#include "Files/Runner/LoadGame.h"
+#include "Files/Graphics/Texture.h"
 
 #include <cstddef>
 #include <vector>
@@ -31,8 +31,14 @@ bool Texture_ReadChunk(const uint8_t* body, uint32_t length)
             DebugConsole->Output("The game data file is damaged: the image of texture %u lies outside the file\n", i);
             return false;
         }
-        if (g_LoadGameHooks.createTexture)
-            ids[i] = g_LoadGameHooks.createTexture(GameFile_Base + image, GameFile_Size - image, flags & 1u, marker);
+        ids[i] = Texture_CreateFromFileImage(GameFile_Base + image, GameFile_Size - image, flags & 1u);
+        if (ids[i] < 0) {
+            DebugConsole->Output("The game data file is damaged: texture %u is no PNG or RAW image that fits the "
+                                 "file\n",
+                                 i);
+            return false;
+        }
+        Texture_SetMipLevels(ids[i], marker);
     }
 
     // Each entry's s16 texture index at byte 20 becomes the created texture's id.
@@ -48,6 +54,6 @@ bool Texture_ReadChunk(const uint8_t* body, uint32_t length)
         index[0] = uint8_t(ids[std::size_t(texture)]);
         index[1] = uint8_t(uint32_t(ids[std::size_t(texture)]) >> 8);
     }
-    if (g_LoadGameHooks.remapTextureGroups) g_LoadGameHooks.remapTextureGroups();
+    TextureGroup_RemapTextures(ids.data(), count);
     return true;
 }

@@ -11,10 +11,15 @@
 #include "Files/Debug/Error.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Run/Run.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
@@ -102,9 +107,26 @@ void ReadDebugInfo(const std::string& path)
     if (data) DebugInfo_ReadFile(data, length);
 }
 
-void EndGame()
+void EndGame() { Run_RequestGameEnd(-1); }
+
+// The run starts in the first room of the room order: without one there is nothing to
+// run, and the start-up says so instead of running an empty loop.
+bool FirstRoomExists()
 {
-    if (g_LoadGameHooks.gameEnd) g_LoadGameHooks.gameEnd();
+    char text[256];
+    if (Room_OrderCount() == 0) {
+        std::snprintf(text, sizeof text, "The game data file has no room to start in: its room order is empty");
+    } else if (!Room_Exists(Room_First())) {
+        std::snprintf(text, sizeof text,
+                      "The game data file has no room to start in: the room order begins with room %d, "
+                      "which the file does not hold",
+                      int(Room_First()));
+    } else {
+        return true;
+    }
+    DebugConsole->Output("%s\n", text);
+    Host::Dialog_MessageBox(text, "Error", Host::MB_OK | Host::MB_ICONERROR);
+    return false;
 }
 
 bool Step(const char* announce, bool (*step)(), const char* failure)
@@ -219,11 +241,13 @@ bool PrepareGame_RunSteps()
     if (!Step("Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts.")) return false;
     if (!Step("TimeLine_Prepare() \n", h.timelinePrepare, "Failed to compile the actions in the time lines."))
         return false;
-    if (!Step("Object_Prepare() \n", h.objectPrepare, "Failed to compile the actions in the objects.")) return false;
+    if (!Step("Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects.")) return false;
     StartupConsole->Output("Room_Prepare() \n");
-    if (h.roomPrepare) h.roomPrepare();
-    if (!Step("Sound_Prepare() \n", h.soundPrepare, "Failed to prepare the sounds.")) return false;
-    if (h.audioPrepareDefaultGroup) h.audioPrepareDefaultGroup();
+    Room_Prepare();
+    StartupConsole->Output("Sound_Prepare() \n");
+    Sound_InitHardware();
+    if (!Step("", Sound_Prepare, "Failed to prepare the sounds.")) return false;
+    Audio_PrepareDefaultGroup();
     StartupConsole->Output("InitGraphics() \n");
     StartupConsole->Output("Finished PrepareGame() \n");
     return true;
@@ -239,10 +263,10 @@ bool PrepareGame()
     }
     Variable_InitGlobalVarFlags();
     StartupConsole->Output("PrepareGame()\n");
-    if (!PrepareGame_RunSteps()) return false;
+    if (!PrepareGame_RunSteps() || !FirstRoomExists()) return false;
     StartupConsole->Output("Run_Start\n");
-    if (g_LoadGameHooks.runStart) g_LoadGameHooks.runStart();
-    if (g_LoadGameHooks.reportAudioStatus) g_LoadGameHooks.reportAudioStatus();
+    Run_Start();
+    Audio_PostSystemStatus();
     return true;
 }
 

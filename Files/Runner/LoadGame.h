@@ -10,58 +10,36 @@
 class CInstance;
 class CIniFile;
 
-// What the load asks of subsystems that are not part of it. Each owner fills its hooks;
+// What the load asks of subsystems that are not built yet. Each owner fills its hooks;
 // a null hook is a step with nothing to do yet (a prepare step that succeeds).
 struct LoadGameHooks {
-    // InitLUMFunctions: every builtin family registers itself (the pre-scan calls it
-    // once the header is known).
-    void (*initFunctions)() = nullptr;
-
-    // The resource tables that the chunk pass clears first, in this order (scripts and
-    // options between paths and fonts, and after rooms, are the loader's own).
-    void (*initSounds)() = nullptr;
-    void (*initSprites)() = nullptr;
-    void (*initBackgrounds)() = nullptr;
-    void (*initPaths)() = nullptr;
-    void (*initFonts)() = nullptr;
-    void (*initTimelines)() = nullptr;
-    void (*initObjects)() = nullptr;
-    void (*initRooms)() = nullptr;
+    // The resource tables that the chunk pass clears first, in this order (scripts,
+    // objects, rooms and options are the loader's own).
+    void (*initSounds)() = nullptr;      // audio
+    void (*initSprites)() = nullptr;     // sprites
+    void (*initBackgrounds)() = nullptr; // backgrounds
+    void (*initPaths)() = nullptr;       // paths
+    void (*initFonts)() = nullptr;       // fonts
+    void (*initTimelines)() = nullptr;   // timelines
     // Version-2 games: clear the cameras and create the default camera.
-    void (*initCameras)() = nullptr;
+    void (*initCameras)() = nullptr;     // cameras and views
 
     // Header bit 15: the object runtime's built-in classes; after the chunks, the
     // resource-name object; the collector's thread once the global object exists.
-    void (*createObjectRuntimeClasses)() = nullptr;
-    void (*buildResourceNames)() = nullptr;
-    void (*startCollector)() = nullptr;
+    void (*createObjectRuntimeClasses)() = nullptr; // object runtime
+    void (*buildResourceNames)() = nullptr;         // object runtime
+    void (*startCollector)() = nullptr;             // the collector
     // Told of the global instance once it is made.
-    void (*globalCreated)(CInstance* global) = nullptr;
-    // The header's frame rate for the frame timer.
-    void (*setFrameRate)(double framesPerSecond) = nullptr;
+    void (*globalCreated)(CInstance* global) = nullptr; // object runtime
 
-    // TXTR: makes texture `index` from a file image (the bytes up to the end of the
-    // loaded file are available) and answers its id, or -1. Then the texture groups.
-    int32_t (*createTexture)(const uint8_t* image, uint32_t available, uint32_t flags, uint32_t marker) = nullptr;
-    void (*remapTextureGroups)() = nullptr;
-
-    // RunnerLoadGame: game_end.
-    void (*gameEnd)() = nullptr;
     // options.ini "Debug" on: the physics assertion hook (as -debug).
-    void (*debugSwitchedOn)() = nullptr;
+    void (*debugSwitchedOn)() = nullptr; // physics
     // The options' window colour, given to the window at once.
-    void (*setWindowColour)(int32_t colour) = nullptr;
+    void (*setWindowColour)(int32_t colour) = nullptr; // window
 
     // Prepare steps, in their order; false fails the step with its message.
-    bool (*extensionPrepare)() = nullptr;
-    bool (*timelinePrepare)() = nullptr;
-    bool (*objectPrepare)() = nullptr;
-    void (*roomPrepare)() = nullptr;
-    bool (*soundPrepare)() = nullptr;
-    void (*audioPrepareDefaultGroup)() = nullptr;
-    // Run_Start, then the audio system's status reported to the game.
-    void (*runStart)() = nullptr;
-    void (*reportAudioStatus)() = nullptr;
+    bool (*extensionPrepare)() = nullptr;        // extensions
+    bool (*timelinePrepare)() = nullptr;         // timelines
 };
 extern LoadGameHooks g_LoadGameHooks;
 
@@ -84,7 +62,8 @@ uint32_t RunnerLoadGame_Length();
 // "LoadGameData()": the chunk pass over the loaded file.
 bool LoadGameData();
 bool PrepareGame_RunSteps();
-// LoadGameData, the prepare steps, Run_Start; false when the game cannot start.
+// LoadGameData, the prepare steps, Run_Start; false when the game cannot start (a
+// damaged file, a failed step, or no first room to start in).
 bool PrepareGame();
 
 // Frees the loaded block, the debug information and the link record, and resets the

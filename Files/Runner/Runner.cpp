@@ -17,6 +17,10 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Texture.h"
+#include "Files/Graphics/VertexFormat.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
@@ -32,6 +36,9 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Function_Sound.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/System/System.h"
@@ -68,55 +75,18 @@ std::string ProgramFile(const char* name)
     return path;
 }
 
-void InitRooms();
-
-int32_t RoomChangeCode() { return g_RoomChangeCode; }
 void SetRoomChange(int32_t code) { g_RoomChangeCode = code; }
 void GameEnd() { Run_RequestGameEnd(-1); }
-void SetFrameRate(double rate) { g_FrameTimer.SetFPS(rate); }
 
-// The entries through which the loader, the events and the error report reach the run.
+// The entries through which the events and the error report reach the run.
 void InstallRunHooks()
 {
-    g_InstanceRoomHooks.roomChangeCode = RoomChangeCode;
     g_ErrorHooks.setRoomChange = SetRoomChange;
     g_ErrorHooks.pumpMessages = Runner_PumpMessages;
     g_ErrorHooks.gameEnd = GameEnd;
-    g_LoadGameHooks.initFunctions = InitLUMFunctions;
-    g_LoadGameHooks.runStart = Run_Start;
-    g_LoadGameHooks.gameEnd = GameEnd;
-    g_LoadGameHooks.setFrameRate = SetFrameRate;
     g_WindowGameEnd = GameEnd;
-    g_LoadGameHooks.initObjects = Object_InitTable;
-    g_LoadGameHooks.initRooms = InitRooms;
-    g_LoadGameHooks.objectPrepare = Object_Prepare;
-    g_LoadGameHooks.roomPrepare = [] { Room_Prepare(); };
-    Object_RegisterChunkReader();
-    Room_RegisterChunkReader();
-    Room_InstallInstanceHooks();
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
-}
-
-
-// The loaded file's header chunk body, found by walking the container with every
-// length checked against the file.
-bool FindHeaderChunk(const uint8_t** body, uint32_t* length)
-{
-    uint32_t at = 8;
-    while (GameFile_HasRange(at, 8)) {
-        uint32_t size = 0;
-        GameFile_ReadU32(at + 4, &size);
-        if (!GameFile_HasRange(at + 8, size)) return false;
-        const char* tag = reinterpret_cast<const char*>(GameFile_Base + at);
-        if (!std::memcmp(tag, "GEN8", 4) || !std::memcmp(tag, "GEN7", 4) || !std::memcmp(tag, "GENL", 4)) {
-            *body = GameFile_Base + at + 8;
-            *length = size;
-            return true;
-        }
-        at += 8 + size;
-    }
-    return false;
 }
 
 // Hands the header's values to the objects, instances and rooms before their chunks are read.
@@ -129,15 +99,6 @@ bool ApplyHeader()
     Object_SetFormatVersion(h.formatVersion);
     Object_SetFeatureMask(h.featureMask);
     return true;
-}
-
-// The room table starts empty for the chunk pass, with the header's room order.
-void InitRooms()
-{
-    Room_Init();
-    const uint8_t* body = nullptr;
-    uint32_t length = 0;
-    if (FindHeaderChunk(&body, &length)) Room_LoadRoomOrder(body, length, g_GameHeader.formatVersion);
 }
 
 void Fail(const char* what)
@@ -197,7 +158,7 @@ void InitLUMFunctions()
         {"Particle..", nullptr},
         {"Misc..", nullptr},
         {"DS..", Function_RegisterDS},
-        {"Sound..", nullptr},
+        {"Sound..", Function_RegisterSound},
         {"Physics..", nullptr},
         {"Gamepad..", nullptr},
         {"Buffers..", Function_RegisterBuffers},
@@ -212,17 +173,47 @@ void InitLUMFunctions()
     StartupConsole->Output("Fini\n");
 }
 
+void Runner_InitRunValues()
+{
+    g_CaptionScore.clear();
+    g_CaptionLives.clear();
+    g_CaptionHealth = "Health: ";
+    g_RunFlag = false;
+    g_StoppedByDebugger = false;
+    g_QuitRequested = false;
+    g_TransitionKind = 0;
+    g_Score = 0;
+    g_ShowScore = true;
+    g_Lives = -1;
+    g_ShowLives = false;
+    g_Health = 100.0;
+    g_ShowHealth = false;
+    g_ViewCurrent = 0;
+    g_CursorSprite = -1;
+    g_StepCounter = 0;
+    g_DrawEventsEnabled = true;
+    g_GameId = 0;
+    g_ApplicationSurface = -1;
+    g_ApplicationSurfaceWidth = -1;
+    g_ApplicationSurfaceHeight = -1;
+    g_ApplicationSurfaceEnabled = true;
+    Run_SetCurrentRoom(nullptr);
+    g_CurrentRoomIndex = -1;
+}
+
 bool Runner_InitList()
 {
     Memory_SetFailureCallback(MemoryFailure);
     BuiltinImages_Register(g_BuiltinImageTable);
     InstallRunHooks();
+    Runner_InitRunValues();
     Clock_Init();
     CRC32_InitTable();
     IO_Clear();
     Variable_RegisterBuiltIns();
     Code_Constant_InitTable();
-    Instance_ClearPendingLists();
+    g_GPUState.Reset();
+    Run_ClearPendingLists();
     Runner_PumpMessages();
     return true;
 }
@@ -243,13 +234,10 @@ void Splash_Show()
     if (g_Headless) return;
     std::string splash = std::string(Platform_GetProgramDirectory()) + "splash.png";
     if (!Host::Files_Exists(splash.c_str())) return;
-    Host::IGpu* gpu = Host::Gpu_Host();
-    if (!gpu) return;
     // Five frames, about two seconds; the picture itself comes with the renderer.
     for (int i = 0; i < 5; i++) {
-        gpu->BeginFrame();
-        gpu->EndFrame();
-        gpu->Present(1);
+        Graphics_StartFrame();
+        Graphics_EndFrame(true);
         Runner_PumpMessages();
         if (i > 0) Clock_SleepMicroseconds(500000);
     }
@@ -292,12 +280,12 @@ void Runner_StartUp()
     if (display.refreshRate > 0) g_DisplayTiming.refreshRate = float(display.refreshRate);
 
     StartupConsole->Output("Init Graphics\n");
-    uint32_t gpuFlags = Host::GPU_VSYNC;
-    if (g_GameHeader.infoFlags & INFO_FULLSCREEN) gpuFlags |= Host::GPU_FULLSCREEN;
-    if (Host::Gpu_Start(Window_Get(), window.width, window.height, gpuFlags) != Host::GPU_OK) {
+    if (!GR_D3D_Init(Window_Get(), window.width, window.height, g_GameHeader.infoFlags)) {
         Fail("Failed to start the graphics\n");
         return;
     }
+    Host::IGpu* gpu = Host::Gpu_Host();
+    g_DisplayTiming.presentWaits = gpu && gpu->PresentWaitsForBlank();
     StartupConsole->Output("IO Init\n");
     IO_Init();
     StartupConsole->Output("Process Messages\n");
@@ -305,7 +293,7 @@ void Runner_StartUp()
     StartupConsole->Output("Splash!\n");
     Splash_Show();
     StartupConsole->Output("Start Frame\n");
-    if (Host::Gpu_Host()) Host::Gpu_Host()->BeginFrame();
+    Graphics_StartFrame();
     StartupConsole->Output("Part Create Textures\n");
     StartupConsole->Output("Debug Init Remote Interface\n");
     StartupConsole->Output("VM Init\n");
@@ -318,7 +306,11 @@ void Runner_StartUp()
     }
 }
 
-void Runner_EndServices() { IO_End(); }
+void Runner_EndServices()
+{
+    IO_End();
+    Sound_End();
+}
 
 void Runner_Shutdown()
 {
@@ -332,8 +324,11 @@ void Runner_Shutdown()
     IniFile_FlushOpenFiles();
     File_CloseAllFiles();
     HTTP_FreeRequests();
+    // Textures go while the loaded file their page images lie in still exists.
+    VertexFormat_FreeAll();
+    Texture_FreeAll();
+    Graphics_Shutdown();
     Code_FreeEntries();
-    if (Host::Gpu_Host()) Host::Gpu_Host()->Shutdown();
     Window_Destroy();
     if (Host::IWindow* host = Host::Window_Host()) {
         // The WM_QUIT the destruction posted belongs to this run.

@@ -17,6 +17,9 @@ extern int64_t g_FrameLimit;
 
 // Initialises the runtime's tables; true (a false result ends the program with 0).
 bool Runner_InitList();
+// Resets the run values (captions, score, lives, health and their display, the view,
+// drawing and application surface state, the step counter, the current room).
+void Runner_InitRunValues();
 // Brings the runtime up and starts the run.
 void Runner_StartUp();
 // Registers every builtin family, in the fixed order.

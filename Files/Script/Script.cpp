@@ -169,7 +169,13 @@ int32_t Script_FindByName(const char* name)
 CScript* Script_FindOwner(const char* name)
 {
     // Only bytecode shares code between scripts; compiled scripts own theirs.
-    (void)name;
+    CScript* named = Script_GetByIndex(Script_FindByName(name));
+    if (!named || !named->m_code || !named->m_code->m_code) return nullptr;
+    const uint8_t* bytecode = named->m_code->m_code->code;
+    for (int32_t i = g_count - 1; i >= 0; i--) {
+        CCode* code = g_scripts[i] ? g_scripts[i]->m_code : nullptr;
+        if (code && code->m_code && code->m_startOffset == 0 && code->m_code->code == bytecode) return g_scripts[i];
+    }
     return nullptr;
 }
 

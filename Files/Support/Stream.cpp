@@ -50,6 +50,8 @@ void CStream::FreeData()
 
 void CStream::Attach(const void* bytes, int64_t size)
 {
+    FreeData();
+    m_notOwner = 1;
     m_data = static_cast<uint8_t*>(const_cast<void*>(bytes));
     m_size = size;
     m_position = 0;
@@ -185,6 +187,8 @@ char* CStream::ToHex() const
 {
     if (m_position <= 0) return nullptr;
     int64_t n = m_position < m_size ? m_position : m_size;
+    // Two digits a byte: a stream past half the largest block has no text form.
+    if (n <= 0 || 2 * n + 1 > kMaxBlock) return nullptr;
     static const char digits[] = "0123456789ABCDEF";
     char* text = static_cast<char*>(Memory_Alloc(uint32_t(2 * n + 1), __FILE__, __LINE__, false));
     for (int64_t i = 0; i < n; i++) {

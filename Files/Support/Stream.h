@@ -36,7 +36,8 @@ public:
     void WriteReal(double value);
     void WriteString(const char* text);
 
-    // A new text (Memory_Free it) of the bytes before the position; null when there are none.
+    // A new text (Memory_Free it) of the bytes before the position; null when there are none
+    // or when the text would not fit one memory block.
     char* ToHex() const;
     void FromHex(const char* text);
     // The file from the save area, else from the bundle, less its first `skip` bytes;

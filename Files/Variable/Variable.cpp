@@ -5,6 +5,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
 #include "Files/Variable/VariableInternal.h"
 
 CInstance* g_pGlobal = nullptr;
@@ -49,7 +50,7 @@ bool TakeFirstPending(CInstance* instance, void* context)
 {
     auto* match = static_cast<FirstMatch*>(context);
     if (!instance->IsActive()) return true;
-    bool matches = match->byAncestor ? Instance_World().objectIsA(instance->m_objectIndex, match->target)
+    bool matches = match->byAncestor ? Object_IsA(instance->m_objectIndex, match->target)
                                      : instance->m_objectIndex == match->target;
     if (!matches) return true;
     match->found = instance;
@@ -59,18 +60,17 @@ bool TakeFirstPending(CInstance* instance, void* context)
 // The instance a read of the target uses, or null.
 CInstance* FirstInstanceOf(int32_t target, bool byAncestor)
 {
-    const InstanceWorld& world = Instance_World();
     FirstMatch match;
     match.target = target;
     match.byAncestor = byAncestor;
     if (target == TARGET_ALL) {
-        world.forEachRoomInstance(TakeFirstActive, &match);
+        Instance_ForEachInRoom(TakeFirstActive, &match);
     } else if (target >= VARIABLE_SLOT_BASE) {
-        CInstance* instance = world.findById(target);
+        CInstance* instance = Instance_FindById(target);
         if (instance && !(instance->m_instanceFlags & INSTANCE_DESTROYED)) match.found = instance;
     } else if (target >= 0) {
-        world.forEachObjectInstance(target, TakeFirstActive, &match);
-        if (!match.found) world.forEachPendingInstance(TakeFirstPending, &match);
+        Instance_ForEachOfObject(target, TakeFirstActive, &match);
+        if (!match.found) Instance_ForEachPending(TakeFirstPending, &match);
     }
     return match.found;
 }
@@ -98,7 +98,7 @@ bool WritePending(CInstance* instance, void* context)
 {
     auto* all = static_cast<WriteAll*>(context);
     if (!instance->IsActive()) return true;
-    bool matches = all->byAncestor ? Instance_World().objectIsA(instance->m_objectIndex, all->target)
+    bool matches = all->byAncestor ? Object_IsA(instance->m_objectIndex, all->target)
                                    : instance->m_objectIndex == all->target;
     if (matches) {
         all->result = all->write(instance, all->context);
@@ -109,8 +109,8 @@ bool WritePending(CInstance* instance, void* context)
 
 void WriteObjectInstances(WriteAll* all)
 {
-    Instance_World().forEachObjectInstance(all->target, WriteActive, all);
-    Instance_World().forEachPendingInstance(WritePending, all);
+    Instance_ForEachOfObject(all->target, WriteActive, all);
+    Instance_ForEachPending(WritePending, all);
 }
 
 struct ByIdWrite {
@@ -133,6 +133,8 @@ bool WriteBySlot(CInstance* instance, void* context)
 }
 
 const char* NameOrNull(const char* name) { return name ? name : "(null)"; }
+// The object's name, or null when there is no such object.
+const char* ObjectName(int32_t index) { return Object_Exists(index) ? Object_GetName(index) : nullptr; }
 } // namespace
 
 // ---- one instance ----
@@ -186,7 +188,7 @@ void Variable_GetFromTargetOrError(int32_t target, int32_t id, int32_t arrayInde
                     e.rowLength, target, id, id, arrayIndex);
     } else if (g_VariableNotFound) {
         Error_Raise("Unable to find any instance for object index '%d' name '%s'", target,
-                    NameOrNull(Instance_World().objectGetName(target)));
+                    NameOrNull(ObjectName(target)));
     } else {
         Error_Raise("Variable Get %d (%d, %d)", target, id, arrayIndex);
     }
@@ -197,12 +199,12 @@ bool Variable_SetOnTargetOrError(int32_t target, int32_t id, int32_t arrayIndex,
     ByIdWrite write{id, arrayIndex, value};
     WriteAll all{target, true, WriteById, &write};
     if (target == TARGET_ALL) {
-        Instance_World().forEachRoomInstance(WriteActive, &all);
+        Instance_ForEachInRoom(WriteActive, &all);
         if (all.count == 0) Error_Raise("Unable to find any instance for object index '%d'", TARGET_ALL);
         return all.result;
     }
     if (target >= VARIABLE_SLOT_BASE) {
-        CInstance* instance = Instance_World().findById(target);
+        CInstance* instance = Instance_FindById(target);
         if (!instance || (instance->m_instanceFlags & INSTANCE_DESTROYED)) {
             Error_Raise("Unable to find any instance for object index '%d'", target);
             return false;
@@ -213,7 +215,7 @@ bool Variable_SetOnTargetOrError(int32_t target, int32_t id, int32_t arrayIndex,
         WriteObjectInstances(&all);
         if (all.count == 0)
             Error_Raise("Unable to find any instance for object index '%d' name '%s'", target,
-                        NameOrNull(Instance_World().objectGetName(target)));
+                        NameOrNull(ObjectName(target)));
         return all.result;
     }
     return false;
@@ -232,11 +234,11 @@ bool Variable_SetSlotOnTarget(int32_t target, int32_t slotId, int32_t arrayIndex
     ByIdWrite write{slotId, arrayIndex, value};
     WriteAll all{target, false, WriteBySlot, &write};
     if (target == TARGET_ALL) {
-        Instance_World().forEachRoomInstance(WriteActive, &all);
+        Instance_ForEachInRoom(WriteActive, &all);
         return true;
     }
     if (target >= VARIABLE_SLOT_BASE) {
-        CInstance* instance = Instance_World().findById(target);
+        CInstance* instance = Instance_FindById(target);
         if (instance && !(instance->m_instanceFlags & INSTANCE_DESTROYED)) WriteBySlot(instance, &write);
         return true;
     }
@@ -249,19 +251,17 @@ bool Variable_SetSlotOnTarget(int32_t target, int32_t slotId, int32_t arrayIndex
 
 const char* Variable_TargetObjectName(int32_t target)
 {
-    const InstanceWorld& world = Instance_World();
     const char* name = nullptr;
     if (target == TARGET_ALL) {
         FirstMatch match;
-        world.forEachRoomInstance(TakeFirstActive, &match);
-        if (match.found) name = world.objectGetName(match.found->m_objectIndex);
+        Instance_ForEachInRoom(TakeFirstActive, &match);
+        if (match.found) name = ObjectName(match.found->m_objectIndex);
         else g_VariableNotFound = true;
     } else if (target >= VARIABLE_SLOT_BASE) {
-        CInstance* instance = world.findById(target);
-        if (instance && !(instance->m_instanceFlags & INSTANCE_DESTROYED))
-            name = world.objectGetName(instance->m_objectIndex);
+        CInstance* instance = Instance_FindById(target);
+        if (instance && !(instance->m_instanceFlags & INSTANCE_DESTROYED)) name = ObjectName(instance->m_objectIndex);
     } else if (target >= 0) {
-        name = world.objectGetName(target);
+        name = ObjectName(target);
     }
     return name ? name : "<unknown_object>";
 }

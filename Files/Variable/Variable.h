@@ -72,7 +72,10 @@ void Variable_RegisterInput();
 // Data files older than format 15 keep their instance names in a list of their own.
 extern bool g_VariableOldFormat;
 
+// Sizes the global and instance name lists, makes a new name map, and keeps the local
+// count: the slot count of the locals object of every bytecode call.
 void Variable_InitNameTables(int32_t globalCount, int32_t instanceCount, int32_t localCount);
+int32_t Variable_LocalSlotCount();
 int32_t Variable_RegisterName(const char* name, int32_t scope, int32_t slotId);
 int32_t Variable_GetSlotIdForName(ZBObjectBase* object, const char* name);
 int32_t Variable_FindSlotIdForName(ZBObjectBase* object, const char* name);

@@ -36,6 +36,9 @@ NameList g_oldFormatNames;
 CHashMapStr* g_nameMap = nullptr;
 LocalNames* g_locals = nullptr;
 int32_t g_localCount = 0;
+// The highest local-variable count of the data file: every bytecode call's locals object
+// is made with this many slots.
+int32_t g_localSlotCount = 0;
 
 char* Copy(const char* text)
 {
@@ -126,7 +129,7 @@ void FreeLocals()
 
 void Variable_InitNameTables(int32_t globalCount, int32_t instanceCount, int32_t localCount)
 {
-    (void)localCount;
+    g_localSlotCount = localCount > 0 ? localCount : 0;
     Reset(g_globalNames, globalCount, true);
     Reset(g_instanceNames, instanceCount, false);
     delete g_nameMap;
@@ -135,6 +138,8 @@ void Variable_InitNameTables(int32_t globalCount, int32_t instanceCount, int32_t
     Reset(g_oldFormatNames, 0, true);
     FreeLocals();
 }
+
+int32_t Variable_LocalSlotCount() { return g_localSlotCount; }
 
 int32_t Variable_LookupNameMap(const char* name)
 {

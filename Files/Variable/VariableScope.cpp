@@ -1,8 +1,10 @@
 // Name access for the bytecode through the scope chain, and global variables by id.
 #include "Files/Variable/Variable.h"
 
+#include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "Files/Variable/VariableInternal.h"
 
@@ -38,10 +40,16 @@ void Assign(ScriptValue* slot, const ScriptValue* value, int32_t arrayIndex)
 bool Variable_GetInScopeChain(int32_t id, int32_t arrayIndex, ScriptValue* out)
 {
     ScriptValue* slot = nullptr;
-    if (!FindInChain(id - VARIABLE_SLOT_BASE, &slot)) {
+    ZBObjectBase* holder = FindInChain(id - VARIABLE_SLOT_BASE, &slot);
+    if (!holder) {
         ScriptValue_SetUndefined(out);
         out->kind = VALUE_UNSET;
         return false;
+    }
+    if (JS_IsAccessorValue(slot)) {
+        ScriptValue_SetUndefined(out);
+        JS_CallGetter(holder, out, slot);
+        return true;
     }
     return ScriptValue_GetIndexed(out, slot, arrayIndex);
 }
@@ -50,7 +58,14 @@ void Variable_SetInScopeChain(int32_t id, int32_t arrayIndex, const ScriptValue*
 {
     int32_t slotId = id - VARIABLE_SLOT_BASE;
     ScriptValue* slot = nullptr;
-    if (!FindInChain(slotId, &slot)) {
+    ZBObjectBase* holder = FindInChain(slotId, &slot);
+    if (holder && JS_IsAccessorValue(slot)) {
+        // The accessor object is copied first: the setter may replace the property.
+        ScriptValue accessor = *slot;
+        JS_CallSetter(holder, value, &accessor);
+        return;
+    }
+    if (!holder) {
         if (!g_pGlobal) return;
         slot = Variable_SlotFor(g_pGlobal, slotId, true);
     }
@@ -71,5 +86,9 @@ bool Variable_DeleteInScopeChain(int32_t id)
 void Variable_SetGlobal(int32_t id, int32_t arrayIndex, const ScriptValue* value)
 {
     if (!g_pGlobal) return;
+    // With the global object on the context stack, an object stored here is recorded
+    // against it by the write barrier.
+    ContextStack_Push(g_pGlobal);
     Assign(Variable_SlotFor(g_pGlobal, id - VARIABLE_SLOT_BASE, true), value, arrayIndex);
+    ContextStack_Pop();
 }

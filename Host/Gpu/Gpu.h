@@ -58,6 +58,10 @@ public:
     // Frames presented since start.
     virtual uint64_t PresentedFrames() const = 0;
 
+    // True when a present with a sync interval blocks until the display's vertical
+    // blank, so that the display can pace the frames.
+    virtual bool PresentWaitsForBlank() const = 0;
+
 protected:
     IGpu() = default;
 };

@@ -84,6 +84,9 @@ bool Files_MakeDirectories(const char* path);
 bool Files_Rename(const char* from, const char* to);
 // Removes a file or a link (never a folder).
 bool Files_Remove(const char* path);
+// Creates a new file, open for writing, whose name is `prefix` followed by six
+// characters chosen so that no file of that name exists; null when none can be made.
+std::FILE* Files_CreateUnique(const char* prefix, std::string& path);
 // Removes an empty folder (never a link).
 bool Files_RemoveDirectory(const char* path);
 // The owner may not write to it (links followed).

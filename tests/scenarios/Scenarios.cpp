@@ -16,6 +16,7 @@
 #include "Host/Window/Headless/HeadlessWindow.h"
 #include "Host/Window/Window.h"
 #include "Win32/Entry.h"
+#include "support/FakeClock.h"
 #include "tools/datafile/DataFile.h"
 
 #include <cstdio>
@@ -31,6 +32,7 @@ std::string g_scenario;
 std::vector<std::string> g_log;
 int g_steps = 0;
 int g_runs = 0; // Game Start events seen
+int g_frames = 0; // Begin Step events seen: one objA instance is in every room
 
 void Log(const std::string& what, CInstance* self)
 {
@@ -56,6 +58,7 @@ void InjectInputFor(int32_t step);
 void A_BeginStep(CInstance* self, CInstance*)
 {
     Log("BeginStep", self);
+    g_frames++;
     // Injected now, the input is pumped after this frame and seen by the next step.
     InjectInputFor(g_StepCounter + 2);
     if (g_scenario == "input_pause_event" && Platform_IsPaused())
@@ -66,6 +69,14 @@ void A_Step(CInstance* self, CInstance*)
 {
     Log("Step", self);
     g_steps++;
+    if (g_scenario == "persistent_room_return") {
+        CInstance* keeper = Instance_FindById(100002);
+        if (keeper && (keeper->m_instanceFlags & INSTANCE_DESTROYED)) Log("found destroyed by id", self);
+        // Room 0 to room 1 in the first frame, and straight back.
+        if (g_frames == 1) g_RoomChangeCode = 1;
+        if (self->m_id == 100003) g_RoomChangeCode = 0;
+        return;
+    }
     bool firstStepOfRun = g_steps == 1 || (g_scenario == "restart_runs_start_again" && g_runs == 1);
     if (!firstStepOfRun) return;
     if (g_scenario == "room_goto_after_present" || g_scenario == "persistent_survives_switch") {
@@ -103,6 +114,11 @@ void P_RoomStart(CInstance* self, CInstance*)
     self->m_x = 42;
 }
 void P_RoomEnd(CInstance* self, CInstance*) { Log("P RoomEnd", self); }
+void P_Step(CInstance* self, CInstance*)
+{
+    Log("P Step " + std::to_string(g_frames), self);
+    if (g_frames == 4) Instance_Destroy(self);
+}
 // objI: a square of 20 pixels around its position, every input event logged.
 void I_Create(CInstance* self, CInstance*)
 {
@@ -124,7 +140,7 @@ void GameEndCode(CInstance*, CInstance*) { Log("GameEndCode", nullptr); }
 enum Code : int32_t {
     A_PRECREATE, A_CREATE, A_GAMESTART, A_ROOMSTART, A_BEGINSTEP, A_ALARM0, A_STEP, A_ENDSTEP, A_DRAW,
     A_DRAWGUI, A_ROOMEND, A_GAMEEND, A_SAVELOAD, P_CREATE, P_ROOMSTART, P_ROOMEND, ROOM0_CC, INST1_CC, ROOM1_CC,
-    GAMEEND_CC, I_CREATE, I_EVENT, CODE_COUNT
+    GAMEEND_CC, I_CREATE, I_EVENT, P_STEP, CODE_COUNT
 };
 
 const CompiledFunction kTable[CODE_COUNT] = {
@@ -150,6 +166,7 @@ const CompiledFunction kTable[CODE_COUNT] = {
     {"lum_GameEnd_0", GameEndCode},
     {"lum_Object_objI_Create_0", I_Create},
     {"lum_Object_objI_Input", I_Event},
+    {"lum_Object_objP_Step_0", P_Step},
 };
 
 void Provider(CompiledCodeLink* link)
@@ -175,7 +192,7 @@ std::vector<datafile::Event> InputEvents()
     return events;
 }
 
-datafile::DataFile Game(bool twoRooms, bool persistent)
+datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int32_t speed)
 {
     datafile::DataFile df;
     // Room speed paces the frames; the version-2 run orders the mouse press first.
@@ -197,7 +214,7 @@ datafile::DataFile Game(bool twoRooms, bool persistent)
     datafile::Object p;
     p.name = "objP";
     p.persistent = true;
-    p.events = {{0, 0, P_CREATE}, {7, 4, P_ROOMSTART}, {7, 5, P_ROOMEND}};
+    p.events = {{0, 0, P_CREATE}, {7, 4, P_ROOMSTART}, {7, 5, P_ROOMEND}, {3, 0, P_STEP}};
     df.objects.push_back(p);
     datafile::Object input;
     input.name = "objI";
@@ -206,8 +223,9 @@ datafile::DataFile Game(bool twoRooms, bool persistent)
 
     datafile::Room room0;
     room0.name = "room0";
-    room0.speed = 1000;
+    room0.speed = speed;
     room0.creationCode = ROOM0_CC;
+    room0.persistent = persistentRoom;
     datafile::RoomInstance first;
     first.object = 0;
     first.id = 100001;
@@ -378,9 +396,12 @@ int main(int argc, char** argv)
     Code_SetCompiledCodeProvider(Provider);
 
     bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario != "async_event" &&
+                    g_scenario != "paced_headless" && g_scenario != "unpaced_headless" &&
                     g_scenario.rfind("input_", 0) != 0;
-    bool persistent = g_scenario == "persistent_survives_switch";
-    if (!Game(twoRooms, persistent).WriteToFile(data)) {
+    bool persistentRoom = g_scenario == "persistent_room_return";
+    bool persistent = g_scenario == "persistent_survives_switch" || persistentRoom;
+    bool paced = g_scenario == "paced_headless" || g_scenario == "unpaced_headless";
+    if (!Game(twoRooms, persistent, persistentRoom, paced ? 30 : 1000).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
         return 2;
     }
@@ -399,8 +420,8 @@ int main(int argc, char** argv)
     } else if (g_scenario == "room_goto_after_present") {
         int code = Run(data, {}, 3);
         size_t step = Find("Step 100001");
-        Expect(step != std::string::npos && g_log.size() > step + 1 && g_log[step + 1] == "RoomEnd presented=1 100001",
-               "the step ends at the request and the room ends after that frame's present");
+        Expect(step != std::string::npos && g_log.size() > step + 1 && g_log[step + 1] == "RoomEnd presented=0 100001",
+               "the step ends at the request, its frame is not shown, and the room ends after it");
         size_t room1 = Find("Room1Creation");
         Expect(room1 != std::string::npos && room1 + 1 < g_log.size() && g_log[room1 + 1] == "RoomStart 100003",
                "the second room starts with its creation code and Room Start");
@@ -414,6 +435,20 @@ int main(int argc, char** argv)
         Expect(Count("P RoomStart x=0 100002") == 1, "it starts room 0 at its place");
         Expect(Count("P RoomStart x=42 100002") == 1, "it arrives in room 1 with its state");
         Expect(Count("P RoomEnd 100002") == 2, "it sees the end of both rooms");
+    } else if (g_scenario == "persistent_room_return") {
+        // Frame 1 in room 0 and frame 2 in room 1 change room before the keeper's Step; it
+        // steps once in each of frames 3 and 4 back in room 0 and destroys itself in 4.
+        int code = Run(data, {}, 6);
+        Expect(Count("P Step 3 100002") == 1 && Count("P Step 4 100002") == 1, "one Step a frame after the return");
+        size_t keeperSteps = 0, destroyedById = 0;
+        for (const std::string& line : g_log) {
+            keeperSteps += line.rfind("P Step", 0) == 0;
+            destroyedById += line.rfind("found destroyed by id", 0) == 0;
+        }
+        Expect(keeperSteps == 2, "no Step after it is destroyed");
+        Expect(Count("Room1Creation") == 1 && Count("Room0Creation") == 1, "room 0 is kept, not built again");
+        Expect(destroyedById == 0, "the id never names a destroyed instance");
+        Expect(code == 0, "exit code 0");
     } else if (g_scenario == "game_end_exit_code") {
         int code = Run(data, {}, 100);
         Expect(code == 3, "game_end(3) ends the process with exit code 3");
@@ -432,6 +467,19 @@ int main(int argc, char** argv)
         Runner_SetExitHook(HeadlessExit);
         Run(data, {"-headless"}, 100);
         Expect(false, "-headless returns from the entry");
+    } else if (g_scenario == "paced_headless" || g_scenario == "unpaced_headless") {
+        // Sixty frames of a room at speed 30 on a test clock that only moves when read or
+        // slept on: about two seconds paced, next to nothing unpaced.
+        bool unpaced = g_scenario == "unpaced_headless";
+        if (unpaced) setenv("QUORVANE_UNPACED", "1", 1);
+        FakeClock clock(1, true);
+        FakeClockScope scope(clock);
+        int code = Run(data, {}, 60);
+        Expect(Count("Step 100001") == 60, "sixty frames");
+        double seconds = double(clock.now) / 1e6;
+        if (unpaced) Expect(seconds < 0.1, "unpaced: " + std::to_string(seconds) + " s");
+        else Expect(seconds > 1.9 && seconds < 2.1, "paced: " + std::to_string(seconds) + " s");
+        Expect(code == 0, "exit code 0");
     } else if (g_scenario == "input_keyboard_events") {
         Run(data, {}, 7);
         const std::vector<int> both = {100004, 100005};

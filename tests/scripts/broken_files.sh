@@ -1,33 +1,69 @@
 #!/usr/bin/env bash
 # Runs the real executable on data files that are missing, unreadable or broken (every
-# kind the writer makes) and checks that each ends with a message and a non-zero exit
-# code, never a crash. Usage: broken_files.sh QUORVANE QV_DATAFILE
+# kind the writer makes) and checks that each ends the way its damage should, with its
+# own message, never a crash: a file that stops on anything else fails the check.
+# Usage: broken_files.sh QUORVANE QV_DATAFILE
 set -uo pipefail
 quorvane=$1
 writer=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export QUORVANE_HEADLESS=1 QUORVANE_FRAMES=5
+export QUORVANE_HEADLESS=1 QUORVANE_FRAMES=5 QUORVANE_UNPACED=1
 failures=0
 
-# One run: the exit code must be 1-127 (a signal or a sanitizer abort is a crash) and
-# the output must say why the game did not start.
+# What each kind must do: "fails" (exit code 1-127) or "runs" (exit code 0, the damage is
+# one the runtime tolerates), and a text its output must hold.
+expectation() {
+    case $1 in
+    missing | unreadable) echo "fails|FAILED to load File" ;;
+    empty) echo "fails|it is too short to hold a FORM container" ;;
+    form-short | form-long | form-zero | truncated) echo "fails|The game data file is damaged: its FORM length" ;;
+    empty-chunks) echo "fails|the occurrences of string_length are more than the file can hold" ;;
+    unknown-chunk) echo "fails|unknown Chunk QQQQ" ;;
+    repeated-chunk) echo "runs|Entering main loop." ;;
+    short-vari) echo "fails|the variable chunk is 31 bytes, fewer than 32" ;;
+    bad-string-offset) echo "fails|a header text lies outside the file" ;;
+    bad-object-offset) echo "fails|OBJT chunk is damaged: object entry outside the file" ;;
+    bad-code-index) echo "runs|Script scrHello names code entry 12345, which the compiled game does not have" ;;
+    huge-count) echo "fails|OBJT chunk is damaged: object count too large" ;;
+    optn-version3) echo "fails|The options chunk has layout version 3; only 2 is read" ;;
+    no-strings) echo "fails|a function's name lies outside the file" ;;
+    bad-function-address) echo "fails|an occurrence of string_length lies outside the file" ;;
+    empty-room-order) echo "fails|The game data file has no room to start in: its room order is empty" ;;
+    missing-first-room) echo "fails|the room order begins with room 7, which the file does not hold" ;;
+    bad-tpag-entry) echo "fails|texture page entry 1 lies outside the file" ;;
+    bad-txtr-image) echo "fails|texture 1 is no PNG or RAW image that fits the file" ;;
+    bad-embi-offset) echo "fails|embedded image 0 lies outside the file" ;;
+    bad-tgin-list) echo "fails|texture group 0 lies outside the file" ;;
+    *) echo "" ;;
+    esac
+}
+
 check() {
     local name=$1
     shift
+    local expected
+    expected=$(expectation "$name")
+    if [[ -z $expected ]]; then
+        echo "FAILED: $name has no expectation in this check"
+        failures=$((failures + 1))
+        return
+    fi
+    local outcome=${expected%%|*} message=${expected#*|}
     "$quorvane" "$@" >"$work/out.txt" 2>&1
     local code=$?
-    if [[ $code -eq 0 || $code -ge 128 ]] || grep -q "AddressSanitizer\|runtime error:\|LeakSanitizer" "$work/out.txt"; then
-        echo "FAILED: $name (exit code $code)"
-        tail -20 "$work/out.txt"
-        failures=$((failures + 1))
-    elif ! grep -q "Failed to load the game\|FAILED to load File\|Unable to find game\|Error on load" "$work/out.txt"; then
-        echo "FAILED: $name ends without its message"
-        tail -20 "$work/out.txt"
-        failures=$((failures + 1))
+    if [[ $code -ge 128 ]] || grep -q "AddressSanitizer\|runtime error:\|LeakSanitizer" "$work/out.txt"; then
+        echo "FAILED: $name crashed (exit code $code)"
+    elif [[ $outcome == fails && $code -eq 0 ]] || [[ $outcome == runs && $code -ne 0 ]]; then
+        echo "FAILED: $name should have $outcome (exit code $code)"
+    elif ! grep -qF -- "$message" "$work/out.txt"; then
+        echo "FAILED: $name ends without its message: $message"
     else
         echo "ok: $name (exit code $code)"
+        return
     fi
+    tail -20 "$work/out.txt"
+    failures=$((failures + 1))
 }
 
 check missing -game "$work/does-not-exist.win"

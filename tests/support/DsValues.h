@@ -5,6 +5,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Support/DS_Runtime.h"
+#include "support/CapturedConsole.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -70,26 +71,6 @@ inline Val Kind(uint32_t kind)
     out.v.i64 = 0;
     return out;
 }
-
-// Collects everything printed on one console while alive.
-class CapturedConsole : public tagIConsole {
-public:
-    explicit CapturedConsole(tagIConsole*& slot) : m_slot(slot), m_old(slot) { slot = this; }
-    ~CapturedConsole() override { m_slot = m_old; }
-    CapturedConsole(const CapturedConsole&) = delete;
-    CapturedConsole& operator=(const CapturedConsole&) = delete;
-    void VOutput(const char* format, va_list args) override
-    {
-        char line[4096];
-        std::vsnprintf(line, sizeof line, format, args);
-        text += line;
-    }
-    std::string text;
-
-private:
-    tagIConsole*& m_slot;
-    tagIConsole* m_old;
-};
 
 // Collects the messages of the non-fatal reports (from the report lines on the output
 // console) and of the fatal raises while alive.

@@ -48,6 +48,8 @@ bool GameHarness::Start()
     if (xdg) oldXdg_ = xdg;
     setenv("XDG_DATA_HOME", saveRoot_.c_str(), 1);
     setenv("QUORVANE_HEADLESS", "1", 1);
+    // Steps flat out: the harness's caller decides when the next frame comes.
+    setenv("QUORVANE_UNPACED", "1", 1);
     // The harness counts the frames itself.
     unsetenv("QUORVANE_FRAMES");
     Host::System_SetClockSource(&clock_);

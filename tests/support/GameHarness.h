@@ -58,7 +58,7 @@ public:
 
 private:
     Options options_;
-    FakeClock clock_;
+    FakeClock clock_{1, true};
     std::filesystem::path root_, program_, saveRoot_;
     std::string oldXdg_;
     bool hadXdg_ = false;

@@ -1,5 +1,6 @@
-// Objects loaded from a writer-made OBJT chunk, compiled events that log their calls,
-// and a small room of real instances behind the instance hooks.
+// A writer-made data file with objects and one room, read by the real OBJT and ROOM
+// readers, and that room started as the current room; compiled events that log their
+// calls.
 #pragma once
 
 #include "Files/Code/Code.h"
@@ -7,7 +8,11 @@
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Script/Script.h"
 #include "tools/datafile/DataFile.h"
 
 #include <functional>
@@ -29,6 +34,7 @@ public:
     ObjectWorld()
     {
         s_current = this;
+        GameFile_Reset();
         Code_SetCompiledFunctions(Table(), kCodeCount);
         savedSlots = g_InstanceVariableCount;
         g_InstanceVariableCount = 4;
@@ -37,49 +43,27 @@ public:
         Event_Init();
         Error_ResetState();
         Error_SetHeadless(true);
-        g_ErrorHooks.setRoomChange = [](int32_t code) { s_current->roomChange = code; };
-        InstanceRoomHooks room;
-        room.activeList = [] { return s_current->hasRoom ? &s_current->active : nullptr; };
-        room.deactivatedList = [] { return s_current->hasRoom ? &s_current->deactivated : nullptr; };
-        room.persistent = [] { return s_current->roomPersistent; };
-        room.roomChangeCode = [] { return s_current->roomChange; };
-        room.createInstance = [](float x, float y, int32_t objectIndex, const float* depth, int32_t) {
-            auto* instance = new CInstance(x, y, Instance_NextId(), objectIndex, true);
-            if (depth) instance->m_depth = *depth;
-            CInstanceList::InsertByDepth(&s_current->active, instance);
-            Instance_AddToIdMap(instance);
-            return instance;
-        };
-        room.removeDestroyed = [] {
-            Instance_FreeDestroyedIn(&s_current->active);
-            Instance_FreeDestroyedIn(&s_current->deactivated);
-        };
-        g_InstanceRoomHooks = room;
+        g_RoomChangeCode = ROOM_CHANGE_NONE;
+        g_ErrorHooks.setRoomChange = [](int32_t code) { g_RoomChangeCode = code; };
     }
 
     ~ObjectWorld()
     {
-        for (CInstanceList* list : {&active, &deactivated})
-            while (list->head) {
-                CInstance* instance = list->head;
-                CInstanceList::Remove(list, instance);
-                delete instance;
-            }
+        Run_FreeRooms();
+        Room_FreeAll();
+        GameFile_Reset();
         Instance_ClearIdMap(0);
-        Instance_ClearPendingLists();
-        Instance_ResetDestroyedCount();
+        Run_ClearPendingLists();
         Object_FreeEventLists();
         Object_FreeTable();
         Object_SetFormatVersion(17);
-        g_InstanceRoomHooks = InstanceRoomHooks();
+        g_RoomChangeCode = ROOM_CHANGE_NONE;
         g_InstanceServices = InstanceServiceHooks();
         g_EventHooks = EventHooks();
         g_ErrorHooks = ErrorHooks();
         Error_ResetState();
         Code_SetCompiledFunctions(nullptr, 0);
         g_InstanceVariableCount = savedSlots;
-        GameFile_Base = nullptr;
-        GameFile_Size = 0;
         s_current = nullptr;
     }
     ObjectWorld(const ObjectWorld&) = delete;
@@ -95,33 +79,54 @@ public:
         return o;
     }
 
-    // Writes the objects into a data file of the format version and loads its OBJT chunk.
-    bool Load(const std::vector<std::optional<datafile::Object>>& objects, uint8_t formatVersion = 17)
+    // Writes the objects, the rooms (one empty room when none is given) and the scripts
+    // into a data file of the format version, reads its OBJT, ROOM and SCPT chunks (the
+    // scripts bound to the compiled functions of their code indexes) and starts room 0.
+    bool Load(const std::vector<std::optional<datafile::Object>>& objects, uint8_t formatVersion = 17,
+              std::vector<std::optional<datafile::Room>> rooms = {datafile::Room{}},
+              std::vector<std::optional<datafile::Script>> scripts = {})
     {
         datafile::DataFile df;
         df.header.formatVersion = formatVersion;
+        df.header.majorVersion = 1;
         df.objects = objects;
-        return LoadBytes(df.Write(), formatVersion);
+        df.rooms = std::move(rooms);
+        df.scripts = std::move(scripts);
+        df.chunkOrder.insert(df.chunkOrder.end() - 1, "ROOM");
+        if (!LoadBytes(df.Write(), formatVersion)) return false;
+        const datafile::ChunkPlace* room = written.layout.Find("ROOM");
+        if (!Room_Load(GameFile_Base + room->bodyOffset, uint32_t(room->size))) return false;
+        const datafile::ChunkPlace* scpt = written.layout.Find("SCPT");
+        if (!df.scripts.empty() && (!Script_Load(GameFile_Base + scpt->bodyOffset, uint32_t(scpt->size)) ||
+                                    !Script_Prepare()))
+            return false;
+        Run_StartRoom(0, false);
+        return Run_Room != nullptr;
     }
 
-    bool LoadBytes(const datafile::Written& written, uint8_t formatVersion = 17)
+    // Reads only the OBJT chunk: no room is started.
+    bool LoadBytes(const datafile::Written& file, uint8_t formatVersion = 17)
     {
-        bytes = written.bytes;
+        written = file;
         const datafile::ChunkPlace* place = written.layout.Find("OBJT");
-        GameFile_Base = bytes.data();
-        GameFile_Size = uint32_t(bytes.size());
+        GameFile_Base = written.bytes.data();
+        GameFile_Size = uint32_t(written.bytes.size());
+        g_GameHeader.formatVersion = formatVersion;
         Object_SetFormatVersion(formatVersion);
-        bool loaded = Object_Load(bytes.data() + place->bodyOffset, uint32_t(place->size));
+        bool loaded = Object_Load(written.bytes.data() + place->bodyOffset, uint32_t(place->size));
         if (loaded) Object_BuildEventLists();
         return loaded;
     }
 
     CInstance* Create(int32_t objectIndex, float x = 0, float y = 0) { return Instance_CreateAt(x, y, objectIndex); }
 
+    CInstanceList& Active() const { return Run_Room->m_active; }
+    CInstanceList& Deactivated() const { return Run_Room->m_deactivated; }
+
     std::vector<CInstance*> RoomOrder() const
     {
         std::vector<CInstance*> order;
-        for (CInstance* at = active.head; at; at = at->m_roomNext) order.push_back(at);
+        for (CInstance* at = Active().head; at; at = at->m_roomNext) order.push_back(at);
         return order;
     }
 
@@ -132,12 +137,7 @@ public:
         return codes;
     }
 
-    std::vector<uint8_t> bytes;
-    CInstanceList active;
-    CInstanceList deactivated;
-    bool hasRoom = true;
-    bool roomPersistent = false;
-    int32_t roomChange = -1;
+    datafile::Written written;
     std::vector<Call> calls;
     // Runs inside compiled function `code` after its call is logged.
     std::function<void(int code, CInstance* self, CInstance* other)> onCall;

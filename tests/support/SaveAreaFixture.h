@@ -3,9 +3,11 @@
 #pragma once
 
 #include "Files/Debug/Console.h"
+#include "support/CaptureConsole.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Host/System/System.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,17 +16,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-
-class CaptureConsole : public tagIConsole {
-public:
-    void VOutput(const char* format, va_list args) override
-    {
-        char line[4096];
-        std::vsnprintf(line, sizeof line, format, args);
-        text += line;
-    }
-    std::string text;
-};
+#include <vector>
 
 class SaveAreaFixture : public ::testing::Test {
 protected:
@@ -91,6 +83,15 @@ protected:
     }
 
     std::filesystem::path SaveFolder() const { return root / "data" / "Game"; }
+
+    // The names in a folder, sorted: what a write left behind.
+    static std::vector<std::string> Names(const std::filesystem::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::filesystem::path root;
     std::filesystem::path oldCwd;

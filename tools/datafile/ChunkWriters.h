@@ -32,5 +32,12 @@ void WriteCodeChunk(const DataFile& df, ChunkBuilder& b);
 void WriteVariableChunk(const DataFile& df, ChunkBuilder& b);
 void WriteFunctionChunk(const DataFile& df, ChunkBuilder& b);
 void WriteStringChunk(const DataFile& df, ChunkBuilder& b);
+void WriteTexturePageChunk(const DataFile& df, ChunkBuilder& b);
+void WriteTextureChunk(const DataFile& df, ChunkBuilder& b);
+void WriteEmbeddedImageChunk(const DataFile& df, ChunkBuilder& b);
+void WriteTextureGroupChunk(const DataFile& df, ChunkBuilder& b);
+void WriteSoundChunk(const DataFile& df, ChunkBuilder& b);
+void WriteAudioGroupChunk(const DataFile& df, ChunkBuilder& b);
+void WriteAudioDataChunk(const DataFile& df, ChunkBuilder& b);
 
 } // namespace datafile

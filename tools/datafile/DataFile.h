@@ -262,6 +262,60 @@ struct Room {
     std::vector<RoomLayer> layers;
 };
 
+// TPAG: where a frame lies on a texture page (eleven s16 fields, 22 bytes).
+struct TexturePageEntry {
+    int16_t x = 0, y = 0, width = 0, height = 0;
+    int16_t xOffset = 0, yOffset = 0, cropWidth = 0, cropHeight = 0;
+    int16_t frameWidth = 0, frameHeight = 0;
+    int16_t page = 0;
+};
+
+// TXTR: one texture page. Png and Raw32 take RGBA pixels (4 bytes each, row by row),
+// Raw16 two bytes each; no pixels gives opaque white (zero for Raw16). `image`, when
+// set, is written as the image's bytes instead.
+enum class PageFormat { Png, Raw32, Raw16 };
+struct TexturePage {
+    uint32_t flags = 0;
+    uint32_t mipLevels = 0; // the record's second word with major version 2 or more
+    PageFormat format = PageFormat::Png;
+    uint32_t width = 1, height = 1;
+    std::vector<uint8_t> pixels;
+    std::optional<std::vector<uint8_t>> image;
+};
+
+// EMBI: a named image; an empty optional is written as offset 0.
+struct EmbeddedImage {
+    std::optional<std::string> name;
+    std::optional<std::vector<uint8_t>> data;
+};
+
+// TGIN: a texture group and its five lists.
+struct TextureGroup {
+    std::string name;
+    std::vector<uint32_t> pages, sprites, skeletons, fonts, tilesets;
+};
+
+// A PNG file of width x height RGBA pixels (4 bytes each, row by row).
+std::vector<uint8_t> PngImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
+// A "RAW " image: 16-byte header (kind 1 for 16-bit pixels, 0 for 32-bit), then the pixels.
+std::vector<uint8_t> RawImage(uint32_t width, uint32_t height, bool sixteenBit, const std::vector<uint8_t>& pixels);
+// SOND: one entry of nine words per sound slot. Kinds: 100 streamed Ogg file, 101 WAVE
+// in memory, 102 Ogg decoded while playing, 103 Ogg decoded when prepared.
+struct Sound {
+    std::string name;
+    int32_t kind = 101;
+    std::string type = ".wav";
+    std::optional<std::string> fileName; // none: offset 0
+    uint32_t effects = 0;
+    float gain = 1.0f;
+    float pan = 0.0f;
+    int32_t group = 0;
+    uint32_t audoIndex = 0;
+};
+
+// AUDO entries: the bytes of a WAVE or Ogg Vorbis image; an empty slot is offset 0.
+using AudioData = std::vector<std::optional<std::vector<uint8_t>>>;
+
 // The debug-information file (".zbdebug") that goes beside a data file.
 struct DebugInfo {
     std::vector<std::optional<std::vector<uint32_t>>> lineTables; // per code entry: the words after the count
@@ -331,8 +385,17 @@ struct DataFile {
     std::vector<std::optional<Script>> scripts; // empty slot = offset 0
     std::vector<std::optional<Object>> objects; // empty slot = offset 0
     std::vector<std::optional<Room>> rooms;     // ROOM, written when chunkOrder names it
+    std::vector<TexturePageEntry> texturePageEntries; // TPAG
+    std::vector<TexturePage> texturePages;            // TXTR
+    uint32_t embeddedImageVersion = 1;
+    std::vector<EmbeddedImage> embeddedImages;        // EMBI
+    uint32_t textureGroupVersion = 1;
+    std::vector<TextureGroup> textureGroups;          // TGIN
     std::vector<uint32_t> globalInit;           // GLOB
     std::vector<uint32_t> gameEnd;              // GMEN
+    std::vector<std::optional<Sound>> sounds;   // SOND, written when chunkOrder names it
+    std::vector<std::string> audioGroups;       // AGRP, likewise
+    AudioData audioData;                        // AUDO, likewise
     DebugInfo debugInfo;
 
     std::vector<std::string> chunkOrder = DefaultChunkOrder();
@@ -342,6 +405,14 @@ struct DataFile {
     static std::vector<std::string> DefaultChunkOrder();
     // A small valid game: one script, one object with Create and Step events, globals and game-end code.
     static DataFile Minimal(uint8_t formatVersion = 17);
+    // Adds a room holding one instance of object 0 (the next instance id) and makes it the
+    // whole room order, with the ROOM chunk written before the last chunk.
+    void AddFirstRoom();
+    // Minimal plus the texture chunks: a 2x2 PNG page and a 4x4 RAW page, three page
+    // entries, two embedded images and a texture group.
+    static DataFile Textured(uint8_t formatVersion = 17);
+    // Names TPAG, TXTR, EMBI and TGIN in the chunk order, before CODE (or STRG), where missing.
+    void AddTextureChunks();
 
     Written Write() const;
     std::vector<uint8_t> WriteToBytes() const;
@@ -352,6 +423,11 @@ struct DataFile {
     bool IsFormat15() const { return header.formatVersion >= 15; }
 };
 
+// An audio-group file: an 8-byte header, then AUDO with that group's entries, whose
+// offsets count from the file's first byte. Its name is AudioGroupFileName(group).
+std::vector<uint8_t> WriteAudioGroupFile(const AudioData& entries);
+std::string AudioGroupFileName(int group);
+
 // The data path with its extension replaced by ".zbdebug".
 std::string DebugInfoPathFor(const std::string& dataPath);
 
@@ -359,7 +435,10 @@ std::string DebugInfoPathFor(const std::string& dataPath);
 using ChunkWriterFn = void (*)(const DataFile&, ChunkBuilder&);
 ChunkWriterFn FindChunkWriter(const std::string& tag);
 
-// Broken variants for the load-path checks and the fuzz seeds.
+// Broken variants for the load-path checks and the fuzz seeds. Each is the minimal game
+// with a first room, whose one builtin call names "string_length" (which the runtime
+// registers), damaged one way; so a file stops on its own damage, or runs when the
+// damage is one the runtime tolerates.
 std::vector<std::string> BrokenKinds();
 std::optional<DataFile> Broken(const std::string& kind);
 

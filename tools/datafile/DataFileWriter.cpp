@@ -22,7 +22,9 @@ const WriterEntry kWriters[] = {
     {"OPTN", WriteOptionsChunk},    {"SCPT", WriteScriptChunk},     {"GLOB", WriteGlobalInitChunk},
     {"GMEN", WriteGameEndChunk},    {"OBJT", WriteObjectChunk},     {"CODE", WriteCodeChunk},
     {"VARI", WriteVariableChunk},   {"FUNC", WriteFunctionChunk},   {"STRG", WriteStringChunk},
-    {"ROOM", WriteRoomChunk},
+    {"ROOM", WriteRoomChunk},       {"TPAG", WriteTexturePageChunk}, {"TXTR", WriteTextureChunk},
+    {"EMBI", WriteEmbeddedImageChunk}, {"TGIN", WriteTextureGroupChunk}, {"SOND", WriteSoundChunk},
+    {"AGRP", WriteAudioGroupChunk},   {"AUDO", WriteAudioDataChunk},
 };
 
 void PutTag(std::vector<uint8_t>& out, const std::string& tag)

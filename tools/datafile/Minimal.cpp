@@ -74,16 +74,35 @@ DataFile DataFile::Minimal(uint8_t formatVersion)
     return df;
 }
 
+void DataFile::AddFirstRoom()
+{
+    Room room;
+    RoomInstance instance;
+    instance.x = 320;
+    instance.y = 240;
+    instance.object = 0;
+    instance.id = int32_t(header.lastInstanceId) + 1;
+    room.instances.push_back(instance);
+    rooms.push_back(room);
+    header.roomOrder = {uint32_t(rooms.size() - 1)};
+    header.lastInstanceId += 10;
+    if (std::find(chunkOrder.begin(), chunkOrder.end(), "ROOM") == chunkOrder.end())
+        chunkOrder.insert(chunkOrder.end() - 1, "ROOM");
+}
+
 std::vector<std::string> BrokenKinds()
 {
     return {"form-short",  "form-long",      "form-zero",      "empty-chunks",      "unknown-chunk",
             "repeated-chunk", "short-vari",  "bad-string-offset", "bad-object-offset", "bad-code-index",
-            "huge-count",  "truncated",      "optn-version3",  "no-strings",        "bad-function-address"};
+            "huge-count",  "truncated",      "optn-version3",  "no-strings",        "bad-function-address",
+            "empty-room-order", "missing-first-room", "bad-tpag-entry", "bad-txtr-image", "bad-embi-offset", "bad-tgin-list"};
 }
 
 std::optional<DataFile> Broken(const std::string& kind)
 {
-    DataFile df = DataFile::Minimal();
+    DataFile df = kind.rfind("bad-t", 0) == 0 || kind == "bad-embi-offset" ? DataFile::Textured() : DataFile::Minimal();
+    df.functions[0].name = "string_length";
+    df.AddFirstRoom();
     Damage& d = df.damage;
     if (kind == "form-short")
         d.formLengthShortBy = 1;
@@ -126,6 +145,27 @@ std::optional<DataFile> Broken(const std::string& kind)
         df.chunkOrder.erase(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "STRG"));
     else if (kind == "bad-function-address")
         d.patches.push_back({"FUNC", 12, 0xFFFFFFF0u});
+    else if (kind == "empty-room-order")
+        df.header.roomOrder.clear();
+    else if (kind == "missing-first-room")
+        df.header.roomOrder = {7};
+    else if (kind == "bad-tpag-entry")
+        d.patches.push_back({"TPAG", 8, 0x7FFFFFF0u}); // the second entry
+    else if (kind == "bad-txtr-image")
+        df.texturePages[1].image = RawImage(1000, 1000, false, {}); // pixels run past the file
+    else if (kind == "bad-embi-offset")
+        d.patches.push_back({"EMBI", 12, 0x7FFFFFF0u}); // the first image's data
+    else if (kind == "bad-tgin-list") {
+        d.corrupt = [](std::vector<uint8_t>& bytes, const Layout& layout) {
+            auto word = [&bytes](size_t at) {
+                return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                       uint32_t(bytes[at + 3]) << 24;
+            };
+            size_t group = word(layout.Find("TGIN")->bodyOffset + 8);
+            size_t pages = word(group + 4);
+            bytes[pages + 3] = 0x10; // the page list claims 2^28 entries
+        };
+    }
     else
         return std::nullopt;
     return df;

@@ -13,11 +13,12 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: qv_datafile minimal OUT [--version N] [--major N] [--header GEN8|GEN7|GENL]\n"
-                 "                           [--old-options] [--debug-info] [--playable]\n"
+                 "                           [--old-options] [--debug-info] [--playable] [--textures]\n"
                  "       qv_datafile broken KIND OUT\n"
                  "       qv_datafile kinds\n"
                  "       qv_datafile corpus DIR\n"
-                 "       qv_datafile wave-corpus DIR\n");
+                 "       qv_datafile wave-corpus DIR\n"
+                 "       qv_datafile audio-corpus DIR\n");
     return 2;
 }
 
@@ -42,18 +43,7 @@ void MakePlayable(datafile::DataFile& df)
 {
     df.functions.clear();
     df.code[0].bytecode = {0x00, 0x00, 0x02, 0x9D}; // exit
-    datafile::Room room;
-    room.name = "room0";
-    datafile::RoomInstance instance;
-    instance.x = 320;
-    instance.y = 240;
-    instance.object = 0;
-    instance.id = df.header.lastInstanceId + 1;
-    room.instances.push_back(instance);
-    df.rooms.push_back(room);
-    df.header.roomOrder = {0};
-    df.header.lastInstanceId += 10;
-    df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+    df.AddFirstRoom();
 }
 
 int Minimal(int argc, char** argv)
@@ -66,6 +56,7 @@ int Minimal(int argc, char** argv)
     bool oldOptions = false;
     bool debugInfo = false;
     bool playable = false;
+    bool textures = false;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -83,10 +74,13 @@ int Minimal(int argc, char** argv)
             debugInfo = true;
         else if (arg == "--playable")
             playable = true;
+        else if (arg == "--textures")
+            textures = true;
         else
             return Usage();
     }
-    datafile::DataFile df = datafile::DataFile::Minimal(uint8_t(version));
+    datafile::DataFile df = textures ? datafile::DataFile::Textured(uint8_t(version))
+                                     : datafile::DataFile::Minimal(uint8_t(version));
     df.header.majorVersion = uint32_t(major);
     df.chunkOrder[0] = header;
     df.options.oldLayout = oldOptions;
@@ -161,6 +155,61 @@ int WaveCorpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// An audio chunk seed: the prefix, the chunk body's offset, then the whole file.
+std::vector<uint8_t> ChunkSeed(const datafile::DataFile& df, const std::string& tag, std::vector<uint8_t> prefix = {})
+{
+    datafile::Written w = df.Write();
+    const datafile::ChunkPlace* place = w.layout.Find(tag);
+    uint32_t offset = place ? uint32_t(place->bodyOffset) : 0;
+    for (int i = 0; i < 4; ++i)
+        prefix.push_back(uint8_t(offset >> (8 * i)));
+    prefix.insert(prefix.end(), w.bytes.begin(), w.bytes.end());
+    return prefix;
+}
+
+// The seeds of fuzz/corpus/{sond,agrp,audo}_fuzz under DIR: whole and damaged chunks.
+int AudioCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::DataFile df;
+    datafile::Sound shot;
+    shot.name = "sndShot";
+    shot.fileName = "sndShot.wav";
+    shot.gain = 0.5f;
+    datafile::Sound music = shot;
+    music.name = "musTitle";
+    music.kind = 100;
+    music.fileName.reset();
+    music.group = 1;
+    music.audoIndex = 5;
+    df.sounds = {shot, std::nullopt, music};
+    df.audioGroups = {"audiogroup_default", "agMusic"};
+    df.audioData = {datafile::WaveImage::Pcm16(1, 22050, {0, 1000, -1000, 32767}).Write(), std::nullopt,
+                    std::vector<uint8_t>{'O', 'g', 'g', 'S', 0}};
+    df.chunkOrder = {"SOND", "AGRP", "AUDO", "STRG"};
+
+    auto damaged = [&df](const std::string& tag, uint32_t offset, uint32_t value) {
+        datafile::DataFile d = df;
+        d.damage.patches.push_back({tag, offset, value});
+        return d;
+    };
+    bool ok = true;
+    auto save = [&](const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+        ok = SaveBytes(bytes, dir + "/" + target + "/" + name) && ok;
+    };
+    save("sond_fuzz", "whole", ChunkSeed(df, "SOND"));
+    save("sond_fuzz", "entry_outside", ChunkSeed(damaged("SOND", 4, 0x7FFFFFF0u), "SOND"));
+    save("sond_fuzz", "count_too_big", ChunkSeed(damaged("SOND", 0, 1000), "SOND"));
+    save("agrp_fuzz", "whole", ChunkSeed(df, "AGRP"));
+    save("agrp_fuzz", "name_outside", ChunkSeed(damaged("AGRP", 4, 0xFFFFFFF0u), "AGRP"));
+    save("audo_fuzz", "whole_waves", ChunkSeed(df, "AUDO", {0x00}));
+    save("audo_fuzz", "whole_decoded", ChunkSeed(df, "AUDO", {0x05}));
+    save("audo_fuzz", "length_outside", ChunkSeed(damaged("AUDO", 16, 0x7FFFFFFFu), "AUDO", {0x00}));
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,6 +225,8 @@ int main(int argc, char** argv)
         return Corpus(argc, argv);
     if (command == "wave-corpus")
         return WaveCorpus(argc, argv);
+    if (command == "audio-corpus")
+        return AudioCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

@@ -27,10 +27,10 @@ struct Areas {
     std::string saveDirectory;      // cached, ends in '/'
     std::string workingDirectory;   // folded, no trailing '/'
     std::string parentSaveFolder;   // folded
-    bool sandboxDisabled = false;
+    bool SandboxDisabled = false;
     // Newest last; only the answer (found or not) matters, so the walk order does not.
-    std::vector<AllowedPathEntry> allowedRead;
-    std::vector<AllowedPathEntry> allowedWrite;
+    std::vector<AllowedPathEntry> AllowedReadPaths;
+    std::vector<AllowedPathEntry> AllowedWritePaths;
 };
 
 Areas& State()
@@ -218,7 +218,7 @@ void File_SetWorkingDirectory(const char* folder)
     State().workingDirectory = FoldFolder(folder ? folder : "");
 }
 
-void File_SetSandboxDisabled(bool disabled) { State().sandboxDisabled = disabled; }
+void File_SetSandboxDisabled(bool disabled) { State().SandboxDisabled = disabled; }
 
 void File_SetParentGameSaveFolder(const char* folder)
 {
@@ -231,7 +231,7 @@ void File_AddAllowedPath(AllowedPathList list, const char* path, bool isPrefix)
 {
     std::string folded;
     if (!path || !FoldPath(path, CurrentFolder(), folded)) return;
-    auto& entries = list == AllowedPathList::Read ? State().allowedRead : State().allowedWrite;
+    auto& entries = list == AllowedPathList::Read ? State().AllowedReadPaths : State().AllowedWritePaths;
     entries.push_back({folded, isPrefix});
 }
 
@@ -239,14 +239,16 @@ bool File_IsAllowedPath(AllowedPathList list, const char* path)
 {
     std::string folded;
     if (!path || !FoldPath(path, CurrentFolder(), folded)) return false;
-    return MatchAllowed(list == AllowedPathList::Read ? State().allowedRead : State().allowedWrite, folded, false);
+    const Areas& areas = State();
+    return MatchAllowed(list == AllowedPathList::Read ? areas.AllowedReadPaths : areas.AllowedWritePaths, folded,
+                        false);
 }
 
 bool File_IsUnderAllowedFolder(const char* path)
 {
     std::string folded;
     if (!path || !FoldPath(path, CurrentFolder(), folded)) return false;
-    return MatchAllowed(State().allowedWrite, folded, true);
+    return MatchAllowed(State().AllowedWritePaths, folded, true);
 }
 
 int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
@@ -266,7 +268,7 @@ int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
         if (!program.empty()) result = IsUnder(full, program) ? full : Reroot(program, full, cwd);
     } else if (IsUnder(full, areas.workingDirectory)) {
         if (!program.empty()) result = Reroot(program, full, areas.workingDirectory);
-    } else if (areas.sandboxDisabled || MatchAllowed(areas.allowedRead, full, false)) {
+    } else if (areas.SandboxDisabled || MatchAllowed(areas.AllowedReadPaths, full, false)) {
         result = full;
         confined = false;
     }
@@ -291,7 +293,7 @@ int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
     bool allowed = false;
     // Without a save folder nothing can be placed, so everything is refused.
     if (folded && !save.empty()) {
-        allowed = MatchAllowed(areas.allowedWrite, full, false);
+        allowed = MatchAllowed(areas.AllowedWritePaths, full, false);
         root = save;
         // A path already in the save folder is kept first, so that resolving a resolved
         // path again cannot nest the save folder inside itself when the current folder
@@ -306,7 +308,7 @@ int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
             result = full;
             root = areas.parentSaveFolder;
             redirect = "Warning! Save location - redirected to  parent app working dir: '%s'\n";
-        } else if (areas.sandboxDisabled || allowed) {
+        } else if (areas.SandboxDisabled || allowed) {
             result = full;
             root.clear();
             allowed = false;
@@ -398,10 +400,11 @@ bool File_WriteToSaveArea(const char* name, const void* data, size_t size)
     if (self == Platform_GetSaveDirectory() || Host::Files_IsDirectory(path)) return false;
     if (!File_CreateParentDirectory(path)) return false;
 
-    std::string temp = std::string(path) + ".tmp";
-    // Left over from an interrupted write; the old target is still whole.
-    Host::Files_Remove(temp.c_str());
-    std::FILE* file = File_OpenUtf8(temp.c_str(), "wbx");
+    // A fresh name in the same folder, so the rename stays on one disk and no file the
+    // game owns (say "notes.txt.tmp") is ever touched.
+    std::string folder = FolderOf(path);
+    std::string temp;
+    std::FILE* file = Host::Files_CreateUnique((folder + ".qvsave-").c_str(), temp);
     if (!file) return false;
     bool ok = (size == 0 || std::fwrite(data, 1, size, file) == size) && Host::Files_FlushToDisk(file);
     ok = std::fclose(file) == 0 && ok;

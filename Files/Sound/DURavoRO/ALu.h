@@ -43,14 +43,13 @@ extern int64_t g_LastMixTime;
 
 // ---- the audio debug overlay ---------------------------------------------------------
 
-// What the overlay draws with. The debug overlay and the sounds' voice table are not
-// there yet: until they are, these stay null and the overlay draws nothing.
+// What the overlay draws with. The debug overlay is not there yet: until it is, these
+// stay null and the overlay draws nothing.
 struct AudioDebugDraw {
     void (*printOutlined)(float x, float y, uint32_t outline, uint32_t colour, const char* text) = nullptr;
     void (*addRect)(float x, float y, float width, float height, uint32_t colour) = nullptr;
     float (*textWidth)(const char* text) = nullptr;
     float lineHeight = 14.0f;
-    bool (*voiceInUse)(int32_t slot) = nullptr; // a voice of that table slot is playing
 };
 extern AudioDebugDraw g_AudioDebugDraw;
 

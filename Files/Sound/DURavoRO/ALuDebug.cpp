@@ -6,6 +6,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/CommandLine.h"
+#include "Files/Sound/Audio_Main.h"
 
 #include <cstdio>
 
@@ -53,7 +54,7 @@ void ALu_DrawDebug()
         if (source->state == AL_INITIAL) continue;
         const uint32_t colour = LineColour(source->state);
         const CALBuffer* current = source->buffer;
-        bool bound = draw.voiceInUse && draw.voiceInUse(int32_t(source->name) - 1);
+        bool bound = Audio_VoiceSlotInUse(int32_t(source->name) - 1);
         float x = 10;
         Print(x, y, colour, "%d", int32_t(source->name));
         Print(x += w3, y, colour, "%d", bound && current ? int32_t(current->name) : -1);
@@ -77,7 +78,7 @@ void AudioDebug_SetOverlay(bool on) { g_DebugOverlayFlags = on ? kOverlayAudio :
 
 void F_AudioDebug(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
 {
-    if (g_NoAudio) return;
+    if (g_AudioDisabled) return;
     result->kind = VALUE_REAL;
     result->real = 0;
     AudioDebug_SetOverlay(Arg_GetInt32(args, 0) > 0);

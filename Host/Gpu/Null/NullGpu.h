@@ -19,6 +19,7 @@ public:
     void GetBackBufferSize(int* width, int* height) const override;
     int ReadBackBuffer(int x, int y, int width, int height, uint8_t* rgba) override;
     uint64_t PresentedFrames() const override { return m_frames; }
+    bool PresentWaitsForBlank() const override { return false; }
 
 private:
     bool m_ready = false;

@@ -72,6 +72,22 @@ bool Files_Rename(const char* from, const char* to)
     return rename(from, to) == 0;
 }
 
+std::FILE* Files_CreateUnique(const char* prefix, std::string& path)
+{
+    if (!prefix) return nullptr;
+    std::string name = std::string(prefix) + "XXXXXX";
+    int fd = mkstemp(name.data());
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(name.c_str());
+        return nullptr;
+    }
+    path = name;
+    return file;
+}
+
 bool Files_ListDirectory(const char* path, std::vector<DirectoryEntry>& out)
 {
     out.clear();

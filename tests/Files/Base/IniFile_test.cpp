@@ -222,7 +222,7 @@ TEST_F(IniFileStoreTest, FailedWriteIsReportedAndStaysDirty)
     EXPECT_TRUE(ini.IsDirty());
     EXPECT_EQ(console.text, "Error! failed to write INI file 'save.ini'\n");
     EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "[s]\r\nk=\"old\"\r\n");
-    EXPECT_FALSE(fs::exists(SaveFolder() / "save.ini.tmp"));
+    EXPECT_EQ(Names(SaveFolder()), std::vector<std::string>{"save.ini"});
 
     EXPECT_TRUE(ini.Flush());
     EXPECT_FALSE(ini.IsDirty());

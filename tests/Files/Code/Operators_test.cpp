@@ -2,6 +2,7 @@
 #include "Files/Code/Operators.h"
 
 #include "Files/Code/Conversion.h"
+#include "Files/Debug/Error.h"
 #include "support/ScriptValues.h"
 
 #include <cstdio>
@@ -198,6 +199,47 @@ TEST_F(OperatorsTest, MultiplicationRepeatsTextsAndWidensIntegers)
     Op_MultiplyValueInt(&out, &ab, 2);
     EXPECT_EQ(errors.Take(), "invalid type for *= lhs=ab (type=1), rhs=2 (type=0)");
     ScriptValue_Release(&out);
+}
+
+TEST_F(OperatorsTest, RepetitionPastTheStringLimitIsRefusedAndKeepsTheLeft)
+{
+    Error_ResetState();
+    TestValue mebibyte = Str(std::string(1 << 20, 'x').c_str());
+    // 3.6 GiB and 2.1 GiB: past what a counted string holds, in 64-bit arithmetic.
+    for (double count : {3600.0, 2100.0}) {
+        TestValue left = Real(count);
+        Op_MultiplyValueByValue(&left, &mebibyte);
+        EXPECT_EQ(Describe(left), count == 3600.0 ? "number 3600" : "number 2100");
+        const CountedString* last = Error_GetLast();
+        ASSERT_NE(last, nullptr);
+        EXPECT_NE(std::string(last->text).find("operator * : result too long"), std::string::npos);
+        EXPECT_FALSE(g_ErrorAborting);
+        Error_ResetState();
+    }
+    TestValue four = Real(4);
+    Op_MultiplyValueByValue(&four, &mebibyte);
+    EXPECT_EQ(ScriptValue_GetStringPtr(&four) ? four.str->length : -1, 4 << 20);
+    EXPECT_EQ(Error_GetLast(), nullptr);
+}
+
+TEST_F(OperatorsTest, InPlaceOperatorsOnOneSharedValue)
+{
+    // The right operand is the left itself; its text must be read before it is let go.
+    struct {
+        const char* text;
+        ScriptValue* (*op)(ScriptValue*, const ScriptValue*);
+        const char* result;
+    } cases[] = {
+        {"5", Op_SubtractValueFromValue, "number 0"},
+        {"4", Op_DivideValueByValue, "number 1"},
+        {"ab", Op_AddValueToValue, "string abab"},
+    };
+    for (const auto& c : cases) {
+        TestValue s = Str(c.text);
+        c.op(&s, &s);
+        EXPECT_EQ(Describe(s), c.result) << c.text;
+    }
+    EXPECT_EQ(errors.Take(), "");
 }
 
 TEST_F(OperatorsTest, DivisionByKindAndIntegerDivisionNeverTraps)

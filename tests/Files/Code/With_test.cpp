@@ -2,7 +2,7 @@
 #include "Files/Code/With.h"
 
 #include "Files/Variable/Variable.h"
-#include "support/FakeInstanceWorld.h"
+#include "support/ObjectWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,7 @@ class WithTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        world.AddObject(0, "objEnemy");
-        world.AddObject(1, "objBat", 0);
-        world.AddObject(2, "objDoor");
+        ASSERT_TRUE(world.Load({ObjectWorld::Obj("objEnemy"), ObjectWorld::Obj("objBat", 0), ObjectWorld::Obj("objDoor")}));
         self = new CInstance(0, 1, 2);
         other = new CInstance(0, 2, 2);
     }
@@ -49,17 +47,26 @@ protected:
         return seen;
     }
 
-    FakeInstanceWorld world;
+    // An instance whose object becomes `object` during the pass: until the flush it is in
+    // the object-change array, and still in its old object's lists.
+    CInstance* Pending(int32_t object)
+    {
+        CInstance* instance = world.Create(2);
+        Instance_ChangeObject(instance, object);
+        return instance;
+    }
+
+    ObjectWorld world;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
 };
 
 TEST_F(WithTest, AllVisitsLastCollectedFirst)
 {
-    CInstance* a = world.AddInstance(0);
-    CInstance* b = world.AddInstance(2);
-    CInstance* c = world.AddInstance(1);
-    CInstance* off = world.AddInstance(1);
+    CInstance* a = world.Create(0);
+    CInstance* b = world.Create(2);
+    CInstance* c = world.Create(1);
+    CInstance* off = world.Create(1);
     off->m_instanceFlags |= INSTANCE_DEACTIVATED;
     int32_t count = 0;
     EXPECT_EQ(Run(TARGET_ALL, &count), (std::vector<CInstance*>{c, b, a}));
@@ -68,11 +75,11 @@ TEST_F(WithTest, AllVisitsLastCollectedFirst)
 
 TEST_F(WithTest, ObjectIncludesChildrenAndPendingInstancesOfTheObjectItself)
 {
-    CInstance* enemy = world.AddInstance(0);
-    CInstance* bat = world.AddInstance(1);
-    world.AddInstance(2);
-    CInstance* pendingEnemy = world.AddInstance(0, true);
-    CInstance* pendingBat = world.AddInstance(1, true); // a pending child is not collected for its parent
+    CInstance* enemy = world.Create(0);
+    CInstance* bat = world.Create(1);
+    world.Create(2);
+    CInstance* pendingEnemy = Pending(0);
+    CInstance* pendingBat = Pending(1); // a pending child is not collected for its parent
     EXPECT_EQ(Run(0), (std::vector<CInstance*>{pendingEnemy, bat, enemy}));
     EXPECT_EQ(Run(1), (std::vector<CInstance*>{pendingBat, bat}));
 }
@@ -82,15 +89,15 @@ TEST_F(WithTest, SelfOtherAndInstanceId)
     EXPECT_EQ(Run(TARGET_SELF), (std::vector<CInstance*>{self}));
     EXPECT_EQ(Run(TARGET_LOOKUP), (std::vector<CInstance*>{self}));
     EXPECT_EQ(Run(TARGET_OTHER), (std::vector<CInstance*>{other}));
-    CInstance* bat = world.AddInstance(1);
+    CInstance* bat = world.Create(1);
     EXPECT_EQ(Run(bat->m_id), (std::vector<CInstance*>{bat}));
 }
 
 TEST_F(WithTest, BlocksThatAreSkipped)
 {
-    CInstance* door = world.AddInstance(2);
+    CInstance* door = world.Create(2);
     door->m_instanceFlags |= INSTANCE_DEACTIVATED;
-    CInstance* gone = world.AddInstance(0);
+    CInstance* gone = world.Create(0);
     gone->m_instanceFlags |= INSTANCE_DESTROYED;
     struct Case {
         int32_t target;
@@ -109,8 +116,8 @@ TEST_F(WithTest, BlocksThatAreSkipped)
 
 TEST_F(WithTest, SetIsFixedWhenTheBlockStarts)
 {
-    CInstance* a = world.AddInstance(0);
-    CInstance* b = world.AddInstance(0);
+    CInstance* a = world.Create(0);
+    CInstance* b = world.Create(0);
     std::vector<CInstance*> seen;
     CInstance* s = self;
     CInstance* o = other;
@@ -118,7 +125,7 @@ TEST_F(WithTest, SetIsFixedWhenTheBlockStarts)
     ASSERT_EQ(WithIterator_Begin(&it, &s, &o, 0), 2);
     do {
         seen.push_back(s);
-        world.AddInstance(0); // created by the body: not visited
+        world.Create(0); // created by the body: not visited
         a->m_instanceFlags |= INSTANCE_DESTROYED; // destroyed by the body: still visited
     } while (WithIterator_Next(&it, &s));
     EXPECT_FALSE(WithIterator_Next(&it, &s));
@@ -128,8 +135,8 @@ TEST_F(WithTest, SetIsFixedWhenTheBlockStarts)
 
 TEST_F(WithTest, WithListAppendAndDrain)
 {
-    CInstance* a = world.AddInstance(0);
-    CInstance* b = world.AddInstance(0);
+    CInstance* a = world.Create(0);
+    CInstance* b = world.Create(0);
     EXPECT_FALSE(WithList_AppendReport(a));
     WithList_Append(b);
     EXPECT_TRUE(WithList_AppendReport(a)); // moves to the tail

@@ -51,7 +51,7 @@ TEST(EventDispatch, NestingStopsAtTheThirtyThirdLevel)
               std::string::npos);
     EXPECT_EQ(g_EventRecursionDepth, 0);
     EXPECT_EQ(g_EventType, -1);
-    EXPECT_EQ(world.roomChange, ROOM_CHANGE_ABORT);
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_ABORT);
 }
 
 TEST(EventDispatch, InheritedClimbsTheChainByOwner)
@@ -101,8 +101,8 @@ TEST(EventDispatch, GatesWhileARoomChangeIsPending)
         ASSERT_TRUE(world.Load({ObjectWorld::Obj("obj", -1, {Event{uint32_t(c.type), c.subtype, 1}})}));
         CInstance* self = world.Create(0);
         if (c.persistentInstance) self->m_instanceFlags |= INSTANCE_PERSISTENT;
-        world.roomPersistent = c.persistentRoom;
-        world.roomChange = 5;
+        Run_Room->m_persistent = c.persistentRoom;
+        g_RoomChangeCode = 5;
         g_ErrorPending = c.errorPending;
         world.calls.clear();
         Instance_PerformOwnEvent(self, self, c.type, c.subtype);
@@ -120,7 +120,7 @@ TEST(EventDispatch, PerformAllKeepsWalkingAfterARoomChangeWithTheRestrictedKinds
     CInstance* third = world.Create(0);
     third->m_instanceFlags |= INSTANCE_PERSISTENT;
     world.calls.clear();
-    world.onCall = [&world](int, CInstance*, CInstance*) { world.roomChange = 3; };
+    world.onCall = [&world](int, CInstance*, CInstance*) { g_RoomChangeCode = 3; };
     Instance_PerformEventAll(7, 4);
     ASSERT_EQ(world.calls.size(), 2u);
     EXPECT_EQ(world.calls[0].self, first);
@@ -134,19 +134,18 @@ TEST(EventDispatch, PerformAllKeepsWalkingAfterARoomChangeWithTheRestrictedKinds
 TEST(EventDispatch, TimelineMomentsRunAsTheirOwnEventKind)
 {
     ObjectWorld world;
-    ASSERT_TRUE(world.Load({ObjectWorld::Obj("obj", -1, {Event{7, 10, 3}})}));
+    // Script 1 of the data file runs compiled function 6.
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("obj", -1, {Event{7, 10, 3}})}, 17, {datafile::Room{}},
+                           {datafile::Script{"scrFirst", 5, std::nullopt}, datafile::Script{"scrMoment", 6, std::nullopt}}));
     CInstance* self = world.Create(0);
     static CEvent* moment;
     moment = Object_Get(0)->GetEvent(7, 10);
-    static int32_t scriptCalled;
-    scriptCalled = -1;
     g_EventHooks.timelineMoment = [](int32_t timeline, int32_t index, int32_t* time, uintptr_t* word) {
         if (timeline != 4) return false;
         *time = 30 + index;
-        *word = index == 0 ? reinterpret_cast<uintptr_t>(moment) : (uintptr_t(9) << 1) | 1;
+        *word = index == 0 ? reinterpret_cast<uintptr_t>(moment) : (uintptr_t(1) << 1) | 1;
         return true;
     };
-    g_EventHooks.callScript = [](CInstance*, CInstance*, int32_t script) { scriptCalled = script; };
     world.calls.clear();
     Timeline_PerformMoment(self, self, 4, 0);
     ASSERT_EQ(world.calls.size(), 1u);
@@ -154,8 +153,10 @@ TEST(EventDispatch, TimelineMomentsRunAsTheirOwnEventKind)
     EXPECT_EQ(world.calls[0].eventObject, 4);
     EXPECT_EQ(world.calls[0].eventNumber, 30);
     Timeline_PerformMoment(self, self, 4, 1);
-    EXPECT_EQ(scriptCalled, 9);
+    ASSERT_EQ(world.Codes(), (std::vector<int>{3, 6}));
+    EXPECT_EQ(world.calls[1].eventNumber, 31);
+    EXPECT_EQ(world.calls[1].self, self);
     Timeline_PerformMoment(self, self, 5, 0); // no such timeline
-    EXPECT_EQ(world.calls.size(), 1u);
+    EXPECT_EQ(world.calls.size(), 2u);
     EXPECT_EQ(g_EventType, -1);
 }

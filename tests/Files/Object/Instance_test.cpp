@@ -89,7 +89,7 @@ TEST(Instance, CreatingAMissingObjectReportsAndGivesNull)
     EXPECT_EQ(world.Create(9), nullptr);
     ASSERT_NE(Error_GetLast(), nullptr);
     EXPECT_NE(std::string(Error_GetLast()->text).find("Creating instance for non-existing object: 9"), std::string::npos);
-    EXPECT_EQ(world.roomChange, -1); // not fatal
+    EXPECT_EQ(g_RoomChangeCode, -1); // not fatal
     EXPECT_EQ(Instance_GetLastId(), 100000);
 }
 
@@ -103,15 +103,36 @@ TEST(Instance, RoomListByDepthKeepsCreationOrderForTies)
     CInstance* back = Instance_Create(0, 0, 50, 1);
     CInstance* tie = Instance_Create(0, 0, 10, 0);
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{front, first, second, tie, back}));
-    EXPECT_EQ(world.active.count, 5);
-    EXPECT_EQ(world.active.tail, back);
+    EXPECT_EQ(world.Active().count, 5);
+    EXPECT_EQ(world.Active().tail, back);
 
     // A depth change is sorted after the pass, not during it.
     back->m_depth = -100;
     Instance_QueueDepthChange(back);
-    EXPECT_EQ(world.active.tail, back);
-    Instance_FlushPending();
+    EXPECT_EQ(world.Active().tail, back);
+    Run_FlushInstances();
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{back, front, first, second, tie}));
+}
+
+TEST(Instance, DepthChangesGoBackAsIfInsertedOneByOneInTheirOrder)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* p = Instance_Create(0, 0, 0, 1);
+    CInstance* q = Instance_Create(0, 0, 0, 1);
+    CInstance* r = Instance_Create(0, 0, 5, 1);
+    CInstance* s = Instance_Create(0, 0, 5, 1);
+    CInstance* t = Instance_Create(0, 0, 10, 1);
+    // Queued in this order; each goes after the instances of its depth already there.
+    for (auto [instance, depth] : {std::pair{t, 5.0f}, {p, 5.0f}, {r, -1.0f}, {q, 7.0f}}) {
+        instance->m_depth = depth;
+        Instance_QueueDepthChange(instance);
+    }
+    Instance_QueueDepthChange(t); // queued twice, moved once
+    Run_FlushInstances();
+    EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{r, s, t, p, q}));
+    EXPECT_EQ(world.Active().count, 5);
+    EXPECT_EQ(world.Active().tail, q);
 }
 
 TEST(Instance, DestroyRunsOnceAndTakesEffectAfterThePass)
@@ -129,40 +150,18 @@ TEST(Instance, DestroyRunsOnceAndTakesEffectAfterThePass)
     EXPECT_EQ(Instance_DestroyedCount(), 1);
     EXPECT_TRUE(g_InstanceActiveListChanged);
     // Still in every list until the flush.
-    EXPECT_EQ(world.active.count, 2);
+    EXPECT_EQ(world.Active().count, 2);
     EXPECT_EQ(Instance_FindById(id), bat);
     EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 1);
     world.calls.clear();
     Instance_PerformEventAll(3, 0);
     EXPECT_TRUE(world.calls.empty()); // a destroyed instance gets no more events
 
-    Instance_FlushPending();
+    Run_FlushInstances();
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{other}));
     EXPECT_EQ(Instance_FindById(id), nullptr);
     EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 0);
     EXPECT_EQ(Instance_DestroyedCount(), 0);
-}
-
-TEST(Instance, APassSkipsInstancesCreatedWhileItRuns)
-{
-    ObjectWorld world;
-    ASSERT_TRUE(world.Load(Family()));
-    world.Create(0);
-    world.Create(0);
-    world.onCall = [&world](int, CInstance*, CInstance*) { world.Create(0); };
-    uint64_t pass = Instance_BeginPass();
-    int visited = 0;
-    for (CInstance* at = world.active.head; at;) {
-        CInstance* next = at->m_roomNext;
-        if (at->m_creationStamp <= pass) {
-            visited++;
-            PerformEvent(at, at, at->m_objectIndex, 3, 0);
-        }
-        at = next;
-    }
-    EXPECT_EQ(visited, 2);
-    EXPECT_EQ(world.active.count, 4);
-    EXPECT_GT(world.active.tail->m_creationStamp, pass);
 }
 
 TEST(Instance, ObjectChangeIsRelinkedAfterThePass)
@@ -179,7 +178,7 @@ TEST(Instance, ObjectChangeIsRelinkedAfterThePass)
     EXPECT_EQ(Object_Get(2)->m_instances.count, 1);
     EXPECT_EQ(Iterate(1, nullptr), (std::vector<CInstance*>{a}));
     EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{})); // only exact matches in the array
-    Instance_FlushPending();
+    Run_FlushInstances();
     EXPECT_EQ(Object_Get(2)->m_instances.count, 0);
     EXPECT_EQ(Object_Get(1)->m_instances.count, 1);
     EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{a}));
@@ -188,7 +187,7 @@ TEST(Instance, ObjectChangeIsRelinkedAfterThePass)
     CInstance* b = world.Create(2);
     Instance_ChangeObject(b, 0);
     Instance_Destroy(b);
-    Instance_FlushPending();
+    Run_FlushInstances();
     EXPECT_EQ(Object_Get(2)->m_instances.count, 0);
     EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 1);
 }
@@ -208,14 +207,15 @@ TEST(Instance, IteratorTargetsAndDeactivation)
 
     Instance_QueueActivation(bat, false);
     EXPECT_TRUE(bat->m_instanceFlags & INSTANCE_DEACTIVATED);
-    EXPECT_EQ(world.active.count, 3); // moved only after the pass
-    Instance_FlushPending();
+    EXPECT_EQ(world.Active().count, 3); // moved only after the pass
+    Run_FlushInstances();
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{wall, enemy}));
-    EXPECT_EQ(world.deactivated.head, bat);
-    EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{enemy, bat})); // callers test the flags
-    EXPECT_EQ(Iterate(1, nullptr, true), (std::vector<CInstance*>{bat, bat}));
+    EXPECT_EQ(world.Deactivated().head, bat);
+    // Out of its object's lists now; only the deactivated list still finds it.
+    EXPECT_EQ(Iterate(0, nullptr), (std::vector<CInstance*>{enemy}));
+    EXPECT_EQ(Iterate(1, nullptr, true), (std::vector<CInstance*>{bat}));
     Instance_QueueActivation(bat, true);
-    Instance_FlushPending();
+    Run_FlushInstances();
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{wall, enemy, bat}));
     EXPECT_FALSE(bat->m_instanceFlags & INSTANCE_DEACTIVATED);
 }

@@ -39,7 +39,7 @@ protected:
     {
         m_room.Clear();
         g_RoomHooks = RoomHooks{};
-        Instance_ClearPendingLists();
+        Run_ClearPendingLists();
         Object_FreeTable();
     }
 
@@ -158,14 +158,12 @@ TEST_F(RoomInstances, InstanceRecordsForTheNextStart)
 
 TEST_F(RoomInstances, CurrentRoomServesInstanceCreation)
 {
-    Room_InstallInstanceHooks();
     Run_Room = &m_room;
     CInstance* made = Instance_CreateAt(4, 5, m_object);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->m_id, 100001);
     EXPECT_EQ(m_room.m_active.head, made);
     Run_Room = nullptr;
-    g_InstanceRoomHooks = InstanceRoomHooks{};
 }
 
 } // namespace

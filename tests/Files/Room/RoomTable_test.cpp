@@ -124,11 +124,4 @@ TEST(RoomTable, TileIdsContinueFromTheHeader)
     EXPECT_EQ(Tile_GetLastId(), 10000002);
 }
 
-TEST(RoomTable, ReaderIsRegisteredForTheChunk)
-{
-    Room_RegisterChunkReader();
-    EXPECT_EQ(GameFile_GetChunkReader("ROOM"), &Room_Load);
-    EXPECT_TRUE(Room_Prepare());
-}
-
 } // namespace

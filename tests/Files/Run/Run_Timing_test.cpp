@@ -8,11 +8,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-DisplayTiming Display(float hz, bool vsync = true)
+DisplayTiming Display(float hz, bool vsync = true, bool presentWaits = true)
 {
     DisplayTiming d;
     d.refreshRate = hz;
     d.vsync = vsync;
+    d.presentWaits = presentWaits;
     return d;
 }
 } // namespace
@@ -49,6 +50,17 @@ TEST(RunTiming, RefreshMatching)
     }
 }
 
+TEST(RunTiming, APresentThatDoesNotWaitLeavesThePacingToTheClock)
+{
+    // No device, or a window without the blank wait: even an exact multiple sleeps.
+    for (int32_t target : {60, 30}) {
+        FrameRate rate;
+        rate.target = target;
+        FrameWait w = Run_ComputeFrameWait(rate, 0, Display(60, true, false));
+        EXPECT_EQ(w.wait, 1000000 / target) << target;
+    }
+}
+
 TEST(RunTiming, FreeRunningTimerAndOverridesDoNotWait)
 {
     FrameRate rate;
@@ -70,6 +82,7 @@ protected:
     {
         saved = g_DisplayTiming;
         g_DisplayTiming = Display(144, false);
+        Clock_SetSleepMargin(10);
         Clock_Init();
         Run_InitTiming();
     }

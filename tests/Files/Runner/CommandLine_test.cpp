@@ -43,7 +43,7 @@ TEST_F(CommandLineTest, EveryArgumentIsAParameterAndUnknownSwitchesAreIgnored)
 TEST_F(CommandLineTest, SwitchesAreCaseSensitiveAndTheExecutableIsNeverOne)
 {
     Runner_ParseCommandLine({"-noaudio", "-NOAUDIO", "-inawindow"});
-    EXPECT_FALSE(g_NoAudio);
+    EXPECT_FALSE(g_AudioDisabled);
     EXPECT_TRUE(g_CommandLineInAWindow);
 }
 
@@ -65,13 +65,13 @@ TEST_F(CommandLineTest, DebugOnlyWithoutADataFileSoFar)
 TEST_F(CommandLineTest, FlagsAreResetBeforeEachParse)
 {
     Runner_ParseCommandLine({"q", "-noaudio", "-oldexec", "-ext", "-record", "in.rec"});
-    EXPECT_TRUE(g_NoAudio);
+    EXPECT_TRUE(g_AudioDisabled);
     EXPECT_FALSE(g_CodeRunEnabled);
     EXPECT_TRUE(g_ExtensionTrace);
     EXPECT_TRUE(g_RecordInput);
     EXPECT_EQ(g_InputRecordingFile, "in.rec");
     Runner_ParseCommandLine({"q"});
-    EXPECT_FALSE(g_NoAudio);
+    EXPECT_FALSE(g_AudioDisabled);
     EXPECT_TRUE(g_CodeRunEnabled);
     EXPECT_FALSE(g_ExtensionTrace);
     EXPECT_FALSE(g_RecordInput);

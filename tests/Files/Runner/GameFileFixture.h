@@ -7,6 +7,10 @@
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/FrameTimer.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Run/Run_Timing.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
@@ -80,7 +84,8 @@ protected:
         Runner_SetExitHook(nullptr);
         g_LoadGameHooks = LoadGameHooks{};
         g_CommandLineInAWindow = false;
-        GameFile_SetChunkReader("OBJT", nullptr);
+        Room_FreeAll();
+        Object_FreeTable();
     }
 
     // Links the compiled table the way RunnerLoadGame does, without reading a file.

@@ -99,20 +99,19 @@ INSTANTIATE_TEST_SUITE_P(Versions, HeaderTest,
 
 TEST_F(GameFileTest, FrameRateReachesTheFrameTimerOnlyFromTheChunkPass)
 {
-    static double seen = -1;
-    seen = -1;
-    g_LoadGameHooks.setFrameRate = [](double rate) { seen = rate; };
+    g_FrameTimer.SetFPS(-1);
     datafile::DataFile df = HeaderGame(16, 2);
     ASSERT_TRUE(PreScan(df));
-    EXPECT_EQ(seen, -1);
+    EXPECT_EQ(g_FrameTimer.m_targetFPS, -1);
     ASSERT_TRUE(Process());
-    EXPECT_DOUBLE_EQ(seen, 30.0);
+    EXPECT_DOUBLE_EQ(g_FrameTimer.m_targetFPS, 30.0);
 
     // A version-13 header has no frame rate: the timer keeps its own.
     Code_FreeEntries();
-    seen = -1;
+    g_FrameTimer.SetFPS(-1);
     ASSERT_TRUE(Load(HeaderGame(13, 2)));
-    EXPECT_EQ(seen, -1);
+    EXPECT_EQ(g_FrameTimer.m_targetFPS, -1);
+    g_FrameTimer.SetFPS(0);
 }
 
 TEST_F(GameFileTest, InAWindowClearsTheFullScreenBit)
@@ -150,34 +149,22 @@ TEST_F(GameFileTest, HeaderThatCannotHoldItsFieldsIsRefused)
 
 // ---- container and dispatch ----
 
-int g_objectReads = 0;
-std::vector<const uint8_t*> g_objectBodies;
-bool CountObjects(const uint8_t* body, uint32_t)
-{
-    g_objectReads++;
-    g_objectBodies.push_back(body);
-    return true;
-}
-
 TEST_F(GameFileTest, FormLengthOneByteShortReadsNothingAndFails)
 {
-    GameFile_SetChunkReader("OBJT", CountObjects);
-    g_objectReads = 0;
     for (const char* kind : {"form-short", "form-long", "form-zero", "truncated"}) {
         EXPECT_FALSE(PreScan(*datafile::Broken(kind))) << kind;
         EXPECT_FALSE(g_GameHeader.loaded) << kind;
         EXPECT_EQ(GameFile_StringCount(), 0u) << kind;
         EXPECT_FALSE(Process()) << kind;
         EXPECT_EQ(Script_GetCount(), 0) << kind;
-        EXPECT_EQ(g_objectReads, 0) << kind;
+        EXPECT_EQ(Object_Count(), 0) << kind;
+        EXPECT_EQ(Room_OrderCount(), 0) << kind;
         Code_FreeEntries();
     }
 }
 
 TEST_F(GameFileTest, ZeroLengthChunksAreSkippedWhateverTheirTag)
 {
-    GameFile_SetChunkReader("OBJT", CountObjects);
-    g_objectReads = 0;
     // OBJT, CODE and GMEN written empty, and an empty chunk with an unknown tag. Nothing
     // else names the code, so the file stays whole.
     datafile::DataFile df = datafile::DataFile::Minimal();
@@ -186,7 +173,7 @@ TEST_F(GameFileTest, ZeroLengthChunksAreSkippedWhateverTheirTag)
     df.damage.emptyChunks = {"OBJT", "CODE", "GMEN"};
     df.extraChunks.push_back({"ZZZZ", {}, nullptr, 3});
     EXPECT_TRUE(Load(df));
-    EXPECT_EQ(g_objectReads, 0);
+    EXPECT_EQ(Object_Count(), 0);
     EXPECT_FALSE(GameFile_HasCode());
     EXPECT_EQ(GameFile_GameEndCount(), 0u);
     EXPECT_EQ(Script_GetCount(), 1);
@@ -194,33 +181,47 @@ TEST_F(GameFileTest, ZeroLengthChunksAreSkippedWhateverTheirTag)
 
 TEST_F(GameFileTest, UnknownTagFailsThePassButEveryChunkIsRead)
 {
-    GameFile_SetChunkReader("OBJT", CountObjects);
-    g_objectReads = 0;
     ASSERT_TRUE(PreScan(*datafile::Broken("unknown-chunk")));
     EXPECT_FALSE(Process());
-    EXPECT_EQ(g_objectReads, 1);
+    EXPECT_EQ(Object_Count(), 1);
     EXPECT_EQ(Script_GetCount(), 1);
     EXPECT_EQ(GameFile_GlobalInitCount(), 1u);
 }
 
 TEST_F(GameFileTest, TwoChunksWithOneTagAreBothReadInFileOrder)
 {
-    datafile::DataFile df = datafile::DataFile::Minimal();
-    auto at = std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "OBJT");
-    df.chunkOrder.insert(at, "OBJT");
-    GameFile_SetChunkReader("OBJT", CountObjects);
-    g_objectReads = 0;
-    g_objectBodies.clear();
-    ASSERT_TRUE(Load(df));
-    ASSERT_EQ(g_objectReads, 2);
-    EXPECT_LT(g_objectBodies[0], g_objectBodies[1]);
+    // A second object chunk with no objects, after the first or before it: the later wins.
+    for (bool after : {true, false}) {
+        datafile::DataFile df = datafile::DataFile::Minimal();
+        int objt = int(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "OBJT") - df.chunkOrder.begin());
+        df.extraChunks.push_back({"OBJT", {0, 0, 0, 0}, nullptr, after ? objt + 1 : objt});
+        ASSERT_TRUE(Load(df)) << after;
+        EXPECT_EQ(Object_Count(), after ? 0 : 1) << after;
+        Code_FreeEntries();
+    }
 }
 
 TEST_F(GameFileTest, RefusingReaderFailsThePass)
 {
-    GameFile_SetChunkReader("OBJT", [](const uint8_t*, uint32_t) { return false; });
-    ASSERT_TRUE(PreScan(datafile::DataFile::Minimal()));
+    datafile::DataFile df = datafile::DataFile::Minimal();
+    df.damage.patches.push_back({"OBJT", 0, 0x10000000u}); // an object count the chunk cannot hold
+    ASSERT_TRUE(PreScan(df));
     EXPECT_FALSE(Process());
+    EXPECT_EQ(Object_Count(), 0);
+}
+
+TEST_F(GameFileTest, TheChunkPassReadsTheRoomsAndTheRoomOrder)
+{
+    datafile::DataFile df = datafile::DataFile::Minimal();
+    df.rooms = {datafile::Room{}, datafile::Room{}};
+    df.rooms[1]->name = "rmSecond";
+    df.header.roomOrder = {1, 0};
+    df.chunkOrder.insert(df.chunkOrder.end() - 1, "ROOM");
+    ASSERT_TRUE(Load(df));
+    EXPECT_EQ(Room_GetCount(), 2);
+    EXPECT_STREQ(Room_GetName(1), "rmSecond");
+    EXPECT_EQ(Room_First(), 1);
+    EXPECT_EQ(Room_OrderCount(), 2);
 }
 
 TEST_F(GameFileTest, ChunkThatRunsPastTheFileFailsBothPasses)
@@ -252,8 +253,8 @@ TEST_F(GameFileTest, BrokenFilesFailCleanlyOrLoad)
     const BrokenCase cases[] = {
         {"unknown-chunk", true, false},
         {"repeated-chunk", true, true},      {"short-vari", false, true},
-        {"bad-string-offset", false, false}, {"bad-object-offset", true, true},
-        {"bad-code-index", true, true},      {"huge-count", true, true},
+        {"bad-string-offset", false, false}, {"bad-object-offset", true, false},
+        {"bad-code-index", true, true},      {"huge-count", true, false},
         {"optn-version3", true, false},      {"bad-function-address", true, false},
     };
     for (const BrokenCase& c : cases) {
@@ -459,65 +460,6 @@ TEST_F(GameFileTest, StringRecordRunningPastTheFileReadsAsNone)
     };
     ASSERT_TRUE(Load(df));
     EXPECT_EQ(GameFile_StringAt(0), nullptr);
-}
-
-// ---- texture pages ----
-
-void TexturePages(datafile::ChunkBuilder& b)
-{
-    // Three entries of 22 bytes; the s16 texture index sits at byte 20.
-    datafile::Label entries[3] = {b.NewLabel(), b.NewLabel(), b.NewLabel()};
-    b.U32(3);
-    for (auto& e : entries) b.Offset(e);
-    const int16_t textures[3] = {1, 0, 5};
-    for (int i = 0; i < 3; i++) {
-        b.Bind(entries[i]);
-        b.Zeros(20);
-        b.U16(uint16_t(textures[i]));
-    }
-}
-
-void Textures(datafile::ChunkBuilder& b)
-{
-    datafile::Label records[2] = {b.NewLabel(), b.NewLabel()};
-    datafile::Label image = b.NewLabel();
-    b.U32(2);
-    for (auto& r : records) b.Offset(r);
-    for (int i = 0; i < 2; i++) {
-        b.Bind(records[i]);
-        b.U32(uint32_t(i)); // flags
-        b.U32(i == 1 ? 7 : 0); // marker (version 2)
-        b.Offset(image);
-    }
-    b.Bind(image);
-    b.Bytes("\x89PNG", 4);
-}
-
-std::vector<uint32_t> g_textureMarkers;
-int32_t CreateTexture(const uint8_t* image, uint32_t available, uint32_t flags, uint32_t marker)
-{
-    EXPECT_EQ(std::memcmp(image, "\x89PNG", 4), 0);
-    EXPECT_GE(available, 4u);
-    g_textureMarkers.push_back(marker | flags << 16);
-    return int32_t(40 + g_textureMarkers.size());
-}
-
-TEST_F(GameFileTest, TextureChunkMakesTexturesAndRenumbersTheirPageEntries)
-{
-    datafile::DataFile df = datafile::DataFile::Minimal();
-    df.extraChunks.push_back({"TPAG", {}, TexturePages, -1});
-    df.extraChunks.push_back({"TXTR", {}, Textures, -1});
-    g_textureMarkers.clear();
-    g_LoadGameHooks.createTexture = CreateTexture;
-    ASSERT_TRUE(Load(df));
-    ASSERT_EQ(g_textureMarkers.size(), 2u);
-    EXPECT_EQ(g_textureMarkers[0], 0u);
-    EXPECT_EQ(g_textureMarkers[1], 7u | 1u << 16);
-    ASSERT_EQ(GameFile_TexturePageEntryCount(), 3u);
-    auto index = [this](uint32_t e) { return int16_t(Word(GameFile_TexturePageEntryAt(e) + 20) & 0xFFFF); };
-    EXPECT_EQ(index(0), 42);
-    EXPECT_EQ(index(1), 41);
-    EXPECT_EQ(index(2), 5); // outside the textures: left as it was
 }
 
 // ---- reset ----

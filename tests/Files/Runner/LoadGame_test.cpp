@@ -2,14 +2,24 @@
 // the debug information, the prepare steps and their failures.
 #include "Files/Runner/LoadGame.h"
 
+#include "Files/Debug/Console.h"
 #include "Files/IO/IO.h"
 #include "Files/Option/Options.h"
+#include "Files/Room/Room.h"
+#include "Files/Run/Run.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Script/Script.h"
 #include "Host/System/System.h"
+#include "support/CaptureConsole.h"
+#include "support/CapturedConsole.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Networking/HttpRequest.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound_Main.h"
 #include "tests/Files/Runner/GameFileFixture.h"
-#include "tests/support/DsValues.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +29,17 @@ using namespace gamefile_test;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The minimal game with a room to start in, holding one objMain.
+datafile::DataFile WithFirstRoom(datafile::DataFile df)
+{
+    df.AddFirstRoom();
+    return df;
+}
+
+// Start-up's announcements, with the hook steps marked in among them.
+CaptureConsole g_startup;
+void Mark(const char* step) { g_startup.text += std::string("[") + step + "]"; }
 
 class LoadGameTest : public GameFileTest {
 protected:
@@ -33,6 +54,11 @@ protected:
     }
     void TearDown() override
     {
+        Run_FreeRooms();
+        g_RunFlag = false;
+        g_RoomChangeCode = ROOM_CHANGE_NONE;
+        // PrepareGame opened the mixer's default context.
+        Sound_End();
         GameFileTest::TearDown();
         RunnerLoadGame_SetDataFilePath(nullptr);
         fs::remove_all(folder);
@@ -43,7 +69,7 @@ protected:
 
 TEST_F(LoadGameTest, LoadsTheFileOptionsIniAndDebugInformation)
 {
-    datafile::DataFile df = datafile::DataFile::Minimal();
+    datafile::DataFile df = WithFirstRoom(datafile::DataFile::Minimal());
     ASSERT_TRUE(df.WriteToFile(path));
     ASSERT_TRUE(df.WriteDebugInfoToFile(datafile::DebugInfoPathFor(path)));
     std::ofstream(folder / "options.ini") << "[DEFAULT]\nOrientPortrait=True\n";
@@ -68,27 +94,27 @@ TEST_F(LoadGameTest, LoadsTheFileOptionsIniAndDebugInformation)
 
     ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
     ASSERT_TRUE(PrepareGame());
-    // The global script ran at Script_Prepare.
-    ASSERT_EQ(g_calls.size(), 1u);
+    // The global script ran at Script_Prepare, then the first room started.
+    ASSERT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[0], "lum_GlobalScript_init");
+    EXPECT_EQ(g_calls[1], "lum_Object_objMain_Create_0");
+    EXPECT_EQ(g_CurrentRoomIndex, 0);
 }
 
 TEST_F(LoadGameTest, MissingFileShowsTheMessageAndEndsTheGame)
 {
-    static int ended = 0;
-    ended = 0;
-    g_LoadGameHooks.gameEnd = [] { ended++; };
     RunnerLoadGame_SetDataFilePath(path.c_str());
     EXPECT_FALSE(RunnerLoadGame());
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_END_GAME);
     EXPECT_EQ(std::string(Host::Dialog_LastText()), "Unable to find game!!: " + path);
     EXPECT_EQ(RunnerLoadGame_Data(), nullptr);
 
     // No path at all, headless: no dialog to ask with; the game ends, saying where it looked.
+    g_RoomChangeCode = ROOM_CHANGE_NONE;
     RunnerLoadGame_SetDataFilePath(nullptr);
     CapturedConsole debug(DebugConsole);
     EXPECT_FALSE(RunnerLoadGame());
-    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_END_GAME);
     std::string program;
     Host::Files_GetExecutablePath(program);
     EXPECT_EQ(debug.text, "No game data file: looked for data.win beside the program (" +
@@ -97,9 +123,6 @@ TEST_F(LoadGameTest, MissingFileShowsTheMessageAndEndsTheGame)
 
 TEST_F(LoadGameTest, WithoutAGameFileTheChooserAsksForOneAndCancelEndsTheGame)
 {
-    static int ended = 0;
-    ended = 0;
-    g_LoadGameHooks.gameEnd = [] { ended++; };
     std::string chosen = (folder / "j\xC3\xA9u.win").string(); // a name beyond single bytes
     ASSERT_TRUE(datafile::DataFile::Minimal().WriteToFile(chosen));
     Code_SetCompiledCodeProvider(MinimalProvider);
@@ -115,8 +138,9 @@ TEST_F(LoadGameTest, WithoutAGameFileTheChooserAsksForOneAndCancelEndsTheGame)
     EXPECT_STREQ(IO_GetKeyboardString(), "");
 
     RunnerLoadGame_SetDataFilePath(nullptr);
+    g_RoomChangeCode = ROOM_CHANGE_NONE;
     EXPECT_FALSE(RunnerLoadGame()); // nothing queued: Cancel
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_END_GAME);
     EXPECT_EQ(Runner_ChooseGameFile(), std::nullopt);
     Error_SetHeadless(true);
     Host::Dialog_ResetScripted();
@@ -128,53 +152,83 @@ TEST_F(LoadGameTest, DamagedFileFailsPrepareGame)
     RunnerLoadGame_SetDataFilePath(path.c_str());
     ASSERT_TRUE(RunnerLoadGame());
     ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
-    static int started = 0;
-    started = 0;
-    g_LoadGameHooks.runStart = [] { started++; };
     EXPECT_FALSE(PrepareGame());
-    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(g_RunFlag);
+    EXPECT_EQ(Run_Room, nullptr);
+}
+
+TEST_F(LoadGameTest, NoFirstRoomToStartInFailsPrepareGameWithItsMessage)
+{
+    struct Case {
+        std::vector<uint32_t> order;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "The game data file has no room to start in: its room order is empty"},
+        {{3}, "The game data file has no room to start in: the room order begins with room 3, which the file "
+              "does not hold"},
+    };
+    for (const Case& c : cases) {
+        datafile::DataFile df = WithFirstRoom(datafile::DataFile::Minimal());
+        df.header.roomOrder = c.order;
+        ASSERT_TRUE(df.WriteToFile(path));
+        Code_SetCompiledCodeProvider(MinimalProvider);
+        RunnerLoadGame_SetDataFilePath(path.c_str());
+        ASSERT_TRUE(RunnerLoadGame());
+        ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
+        EXPECT_FALSE(PrepareGame());
+        EXPECT_STREQ(Host::Dialog_LastText(), c.message);
+        EXPECT_FALSE(g_RunFlag);
+        EXPECT_EQ(Run_Room, nullptr);
+        Code_FreeEntries();
+    }
 }
 
 TEST_F(LoadGameTest, FailingPrepareStepShowsItsTextAndStopsTheSteps)
 {
-    ASSERT_TRUE(datafile::DataFile::Minimal().WriteToFile(path));
+    ASSERT_TRUE(WithFirstRoom(datafile::DataFile::Minimal()).WriteToFile(path));
     RunnerLoadGame_SetDataFilePath(path.c_str());
     ASSERT_TRUE(RunnerLoadGame());
     ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
     static std::vector<std::string> steps;
     steps.clear();
     g_LoadGameHooks.extensionPrepare = [] { steps.push_back("extensions"); return true; };
-    g_LoadGameHooks.timelinePrepare = [] { steps.push_back("timelines"); return true; };
-    g_LoadGameHooks.objectPrepare = [] { steps.push_back("objects"); return false; };
-    g_LoadGameHooks.roomPrepare = [] { steps.push_back("rooms"); };
-    g_LoadGameHooks.runStart = [] { steps.push_back("run"); };
+    g_LoadGameHooks.timelinePrepare = [] { steps.push_back("timelines"); return false; };
     EXPECT_FALSE(PrepareGame());
-    EXPECT_EQ(steps, (std::vector<std::string>{"extensions", "timelines", "objects"}));
-    EXPECT_STREQ(Host::Dialog_LastText(), "Failed to compile the actions in the objects.");
+    EXPECT_EQ(steps, (std::vector<std::string>{"extensions", "timelines"}));
+    EXPECT_STREQ(Host::Dialog_LastText(), "Failed to compile the actions in the time lines.");
+    EXPECT_EQ(Run_Room, nullptr);
 }
 
 TEST_F(LoadGameTest, PrepareStepsRunInTheirOrder)
 {
-    ASSERT_TRUE(datafile::DataFile::Minimal().WriteToFile(path));
+    ASSERT_TRUE(WithFirstRoom(datafile::DataFile::Minimal()).WriteToFile(path));
     RunnerLoadGame_SetDataFilePath(path.c_str());
     ASSERT_TRUE(RunnerLoadGame());
     ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
-    static std::vector<std::string> steps;
-    steps.clear();
-    g_LoadGameHooks.initSounds = [] { steps.push_back("init sounds"); };
-    g_LoadGameHooks.initRooms = [] { steps.push_back("init rooms"); };
-    g_LoadGameHooks.initCameras = [] { steps.push_back("cameras"); };
-    g_LoadGameHooks.extensionPrepare = [] { steps.push_back("extensions"); return true; };
-    g_LoadGameHooks.timelinePrepare = [] { steps.push_back("timelines"); return true; };
-    g_LoadGameHooks.objectPrepare = [] { steps.push_back("objects"); return true; };
-    g_LoadGameHooks.roomPrepare = [] { steps.push_back("rooms"); };
-    g_LoadGameHooks.soundPrepare = [] { steps.push_back("sounds"); return true; };
-    g_LoadGameHooks.audioPrepareDefaultGroup = [] { steps.push_back("audio group"); };
-    g_LoadGameHooks.runStart = [] { steps.push_back("run"); };
-    g_LoadGameHooks.reportAudioStatus = [] { steps.push_back("audio status"); };
-    EXPECT_TRUE(PrepareGame());
-    EXPECT_EQ(steps, (std::vector<std::string>{"init sounds", "init rooms", "cameras", "extensions", "timelines",
-                                               "objects", "rooms", "sounds", "audio group", "run", "audio status"}));
+    // The steps that are not built yet are hooks; the built ones announce themselves.
+    g_startup.text.clear();
+    tagIConsole* saved = StartupConsole;
+    StartupConsole = &g_startup;
+    g_LoadGameHooks.initSounds = [] { Mark("init sounds"); };
+    g_LoadGameHooks.initCameras = [] { Mark("cameras"); };
+    g_LoadGameHooks.extensionPrepare = [] { Mark("extensions"); return true; };
+    g_LoadGameHooks.timelinePrepare = [] { Mark("timelines"); return true; };
+    bool prepared = PrepareGame();
+    StartupConsole = saved;
+    EXPECT_TRUE(prepared);
+    const char* const order[] = {"initialise everything!", "[init sounds]", "[cameras]", "Extension_Prepare()",
+                                 "[extensions]", "Code_Constant_Prepare()", "Script_Prepare()", "TimeLine_Prepare()",
+                                 "[timelines]", "Object_Prepare()", "Preparing 1 objects", "Room_Prepare()",
+                                 "Sound_Prepare()", "Run_Start"};
+    size_t at = 0;
+    for (const char* expected : order) {
+        size_t found = g_startup.text.find(expected, at);
+        EXPECT_NE(found, std::string::npos) << expected << " after position " << at << " in\n" << g_startup.text;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_NE(HTTP_FirstRequest(), nullptr) << "the audio system's status is posted after the run starts";
+    HTTP_FreeRequests();
 }
 
 TEST_F(LoadGameTest, DamagedDebugInformationIsNotUsed)

@@ -112,3 +112,75 @@ TEST_F(GameFileTest, WithoutCodeAndCompiledGameScriptsKeepTheirText)
 }
 
 } // namespace
+
+namespace {
+// Under the bytecode binding: scrOuter's code defines scrInner, which starts 8 bytes in.
+datafile::DataFile SharedCodeGame()
+{
+    datafile::DataFile df = datafile::DataFile::Minimal();
+    datafile::CodeEntry outer;
+    outer.name = "lum_Script_scrOuter";
+    outer.bytecode = {0, 0, 2, 0x9D, 0, 0, 2, 0x9D, 0, 0, 2, 0x9D};
+    outer.localsCount = 3;
+    outer.argumentWord = 2 | (4 << 13);
+    datafile::CodeEntry inner;
+    inner.name = "lum_Script_scrInner";
+    inner.parent = 5;
+    inner.offsetInParent = 8;
+    df.code.push_back(outer);
+    df.code.push_back(inner);
+    df.scripts = {datafile::Script{"scrHello", 0, std::nullopt}, datafile::Script{"scrInner", 6, std::nullopt},
+                  datafile::Script{"scrOuter", 5, std::nullopt}};
+    return df;
+}
+
+class BytecodeBinding : public GameFileTest {
+protected:
+    void SetUp() override
+    {
+        GameFileTest::SetUp();
+        g_CodeCompiled = false;
+    }
+    void TearDown() override
+    {
+        GameFileTest::TearDown();
+        g_CodeCompiled = true;
+    }
+};
+} // namespace
+
+TEST_F(BytecodeBinding, EntriesReadTheirRecordAndFindOwnerFindsTheDefiningScript)
+{
+    ASSERT_TRUE(Load(SharedCodeGame()));
+    ASSERT_TRUE(Script_Prepare());
+    CScript* outer = Script_GetByIndex(2);
+    CScript* inner = Script_GetByIndex(1);
+    ASSERT_NE(outer->GetCode(), nullptr);
+    ASSERT_NE(outer->GetCode()->m_code, nullptr);
+    EXPECT_STREQ(outer->GetCode()->m_name, "lum_Script_scrOuter");
+    EXPECT_EQ(outer->GetCode()->m_code->size, 12u);
+    EXPECT_EQ(outer->GetCode()->m_localsCount, 3u);
+    EXPECT_EQ(outer->GetCode()->m_argumentCount, 2u);
+    EXPECT_EQ(outer->GetCode()->m_codeFlags, 4u);
+    EXPECT_EQ(inner->GetCode()->m_startOffset, 8u);
+    EXPECT_EQ(inner->GetCode()->m_code->code, outer->GetCode()->m_code->code);
+
+    EXPECT_EQ(Script_FindOwner("scrInner"), outer);
+    EXPECT_EQ(Script_FindOwner("scrOuter"), outer);
+    EXPECT_EQ(Script_FindOwner("scrHello"), Script_GetByIndex(0));
+    EXPECT_EQ(Script_FindOwner("scrNothing"), nullptr);
+
+    // An entry outside the CODE chunk has no code.
+    CCode outside(99, 0);
+    EXPECT_EQ(outside.m_code, nullptr);
+    EXPECT_EQ(outside.m_name, nullptr);
+}
+
+TEST_F(GameFileTest, FindOwnerIsForTheBytecodeBindingOnly)
+{
+    Link(); // compiled functions for the minimal game's entries
+    datafile::DataFile df = datafile::DataFile::Minimal();
+    ASSERT_TRUE(Load(df));
+    ASSERT_TRUE(Script_Prepare());
+    EXPECT_EQ(Script_FindOwner("scrHello"), nullptr);
+}

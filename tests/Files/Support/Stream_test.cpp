@@ -55,6 +55,20 @@ template <typename T> std::string Written(const T& structure)
 }
 } // namespace
 
+TEST(StreamTest, HexTextOfAStreamTooLargeForOneBlockIsRefused)
+{
+    // The stream claims 3 GiB over a few real bytes: only the size is looked at.
+    uint8_t bytes[4] = {1, 2, 3, 4};
+    CStream stream;
+    stream.Attach(bytes, int64_t(3) << 30);
+    stream.SetPosition(int64_t(3) << 30);
+    EXPECT_EQ(stream.ToHex(), nullptr);
+    stream.SetPosition(4);
+    char* hex = stream.ToHex();
+    EXPECT_STREQ(hex, "01020304");
+    Memory_Free(hex);
+}
+
 TEST(StreamTest, TypedReadsStopAtTheEndOfTheData)
 {
     CStream stream;

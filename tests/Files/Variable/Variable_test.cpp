@@ -2,11 +2,13 @@
 // registry; the name registry.
 #include "Files/Variable/Variable.h"
 
+#include "Files/Code/GC.h"
+#include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
 #include "Host/Dialog/Dialog.h"
-#include "support/FakeInstanceWorld.h"
+#include "support/ObjectWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +53,7 @@ protected:
         Variable_InitNameTables(8, 8, 0);
         global = new CInstance(8, 0, 0);
         g_pGlobal = global;
-        world.AddObject(0, "objEnemy");
-        world.AddObject(1, "objBat", 0);
-        world.AddObject(2, "objDoor");
+        ASSERT_TRUE(world.Load({ObjectWorld::Obj("objEnemy"), ObjectWorld::Obj("objBat", 0), ObjectWorld::Obj("objDoor")}));
     }
     void TearDown() override
     {
@@ -73,7 +73,15 @@ protected:
         return number;
     }
 
-    FakeInstanceWorld world;
+    // An instance whose object becomes `object` during the pass (see Instance_ChangeObject).
+    CInstance* Pending(int32_t object)
+    {
+        CInstance* instance = world.Create(2);
+        Instance_ChangeObject(instance, object);
+        return instance;
+    }
+
+    ObjectWorld world;
     CInstance* global = nullptr;
 };
 
@@ -81,7 +89,7 @@ constexpr int32_t kHp = VARIABLE_SLOT_BASE + 5;
 
 TEST_F(VariableTest, MissingSlotReadsUnsetWithoutCreatingIt)
 {
-    CInstance* self = world.AddInstance(0);
+    CInstance* self = world.Create(0);
     ScriptValue out = Real(3);
     EXPECT_FALSE(Variable_GetByIndex(self, kHp, ARRAY_NO_INDEX, &out));
     EXPECT_EQ(ScriptValue_Kind(&out), VALUE_UNSET);
@@ -95,8 +103,8 @@ TEST_F(VariableTest, MissingSlotReadsUnsetWithoutCreatingIt)
 
 TEST_F(VariableTest, SelfOtherAndGlobalKeepTheirOwnSlots)
 {
-    CInstance* self = world.AddInstance(0);
-    CInstance* other = world.AddInstance(1);
+    CInstance* self = world.Create(0);
+    CInstance* other = world.Create(1);
     ScriptValue one = Real(1), two = Real(2), three = Real(3);
     Variable_SetByIndex(self, kHp, ARRAY_NO_INDEX, &one);
     Variable_SetByIndex(other, kHp, ARRAY_NO_INDEX, &two);
@@ -135,7 +143,7 @@ TEST_F(VariableTest, BuiltInVariablesUseTheirGetterAndSetter)
     EXPECT_STREQ(Variable_BuiltIn_GetName(2), "<unknown built-in variable>");
     EXPECT_STREQ(Variable_BuiltIn_GetName(-1), "<unknown built-in variable>");
 
-    CInstance* self = world.AddInstance(0);
+    CInstance* self = world.Create(0);
     ScriptValue five = Real(5);
     EXPECT_TRUE(Variable_SetByIndex(self, speed, ARRAY_NO_INDEX, &five));
     EXPECT_EQ(Read(self, speed), 5.0);
@@ -162,10 +170,10 @@ TEST_F(VariableTest, TheFiveHundredAndFirstBuiltInIsRefused)
 
 TEST_F(VariableTest, ObjectTargetReadsFirstInstanceAndWritesAllDescendants)
 {
-    CInstance* enemy = world.AddInstance(0);
-    CInstance* bat1 = world.AddInstance(1);
-    CInstance* bat2 = world.AddInstance(1);
-    CInstance* door = world.AddInstance(2);
+    CInstance* enemy = world.Create(0);
+    CInstance* bat1 = world.Create(1);
+    CInstance* bat2 = world.Create(1);
+    CInstance* door = world.Create(2);
     ScriptValue one = Real(1), two = Real(2);
     Variable_SetByIndex(enemy, kHp, ARRAY_NO_INDEX, &one);
     Variable_SetByIndex(bat1, kHp, ARRAY_NO_INDEX, &two);
@@ -187,8 +195,8 @@ TEST_F(VariableTest, ObjectTargetReadsFirstInstanceAndWritesAllDescendants)
 
 TEST_F(VariableTest, InstanceAndAllTargets)
 {
-    CInstance* first = world.AddInstance(2);
-    CInstance* second = world.AddInstance(0);
+    CInstance* first = world.Create(2);
+    CInstance* second = world.Create(0);
     first->m_instanceFlags |= INSTANCE_DEACTIVATED;
     ScriptValue four = Real(4), out = Real(0);
     EXPECT_TRUE(Variable_SetOnTargetOrError(second->m_id, kHp, ARRAY_NO_INDEX, &four));
@@ -207,9 +215,9 @@ TEST_F(VariableTest, InstanceAndAllTargets)
 
 TEST_F(VariableTest, TargetErrorsCarryTheirMessages)
 {
-    CInstance* door = world.AddInstance(2);
+    CInstance* door = world.Create(2);
     door->m_instanceFlags |= INSTANCE_DEACTIVATED;
-    CInstance* enemy = world.AddInstance(0);
+    CInstance* enemy = world.Create(0);
     ScriptValue out = Real(0), one = Real(1);
     Variable_SetByIndex(enemy, kHp, 0, &one); // hp is an array of one element
 
@@ -235,7 +243,8 @@ TEST_F(VariableTest, TargetErrorsCarryTheirMessages)
         EXPECT_EQ(g_errors[0], c.message);
     }
 
-    world.room.clear();
+    for (CInstance* at : world.RoomOrder()) Instance_Destroy(at);
+    Run_FlushInstances();
     g_errors.clear();
     Variable_SetOnTargetOrError(TARGET_ALL, kHp, ARRAY_NO_INDEX, &one);
     ASSERT_EQ(g_errors.size(), 1u);
@@ -244,7 +253,7 @@ TEST_F(VariableTest, TargetErrorsCarryTheirMessages)
 
 TEST_F(VariableTest, PendingInstancesMatchByAncestorOrByOwnObject)
 {
-    CInstance* bat = world.AddInstance(1, true);
+    CInstance* bat = Pending(1);
     ScriptValue six = Real(6), out = Real(0);
     Variable_SetByIndex(bat, kHp, ARRAY_NO_INDEX, &six);
     // Reads by id find pending instances of descendants; raw slot reads only their own object's.
@@ -265,7 +274,7 @@ TEST_F(VariableTest, PendingInstancesMatchByAncestorOrByOwnObject)
 
 TEST_F(VariableTest, TargetObjectNames)
 {
-    CInstance* bat = world.AddInstance(1);
+    CInstance* bat = world.Create(1);
     EXPECT_STREQ(Variable_TargetObjectName(TARGET_ALL), "objBat");
     EXPECT_STREQ(Variable_TargetObjectName(2), "objDoor");
     EXPECT_STREQ(Variable_TargetObjectName(bat->m_id), "objBat");
@@ -303,7 +312,7 @@ TEST_F(VariableTest, NameRegistryByScope)
 TEST_F(VariableTest, SlotIdsForNamesOnTheGlobalObjectAndOnInstances)
 {
     Variable_RegisterName("hp", TARGET_SELF, 0);
-    CInstance* self = world.AddInstance(0);
+    CInstance* self = world.Create(0);
     EXPECT_EQ(Variable_GetSlotIdForName(self, "hp"), 0);
     int32_t fresh = Variable_GetSlotIdForName(self, "mana");
     EXPECT_EQ(fresh, 1); // the first free entry of the instance list
@@ -354,5 +363,117 @@ TEST_F(VariableTest, ScopeChainFindsSetsAndDeletes)
     EXPECT_TRUE(Variable_DeleteInScopeChain(kHp));
     EXPECT_FALSE(Variable_GetInScopeChain(kHp, ARRAY_NO_INDEX, &out));
     EXPECT_TRUE(Variable_DeleteInScopeChain(kHp + 2)); // nothing holds it
+}
+
+// The accessor's getter and setter natives, and what they saw.
+ZBObjectBase* g_accessorSelf = nullptr;
+double g_accessorStored = 0;
+void AccessorGet(ScriptValue* result, CInstance* self, CInstance*, int32_t, ScriptValue*)
+{
+    g_accessorSelf = reinterpret_cast<ZBObjectBase*>(self);
+    ScriptValue_SetReal(result, 42);
+}
+void AccessorSet(ScriptValue*, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
+{
+    g_accessorSelf = reinterpret_cast<ZBObjectBase*>(self);
+    g_accessorStored = argc == 1 ? args[0].real : -1;
+}
+bool SpeedGetterAsBuiltin(CInstance*, int32_t, ScriptValue* out)
+{
+    ScriptValue_SetReal(out, 7);
+    return true;
+}
+
+// An accessor object whose getter and setter are the given function values (null: unset).
+ZBObjectBase* MakeAccessor(const ScriptValue* getter, const ScriptValue* setter)
+{
+    ZBObjectBase* accessor = GC_AllocObject(2, VALUE_UNSET, false);
+    accessor->m_kind = OBJECT_KIND_ACCESSOR;
+    const ScriptValue* functions[2] = {getter, setter};
+    for (int32_t i = 0; i < 2; i++) {
+        if (!functions[i]) continue;
+        ScriptValue* slot = accessor->GetOrAddVariableInMap(i);
+        slot->ptr = functions[i]->obj;
+        slot->kind = VALUE_ACCESSOR;
+    }
+    return accessor;
+}
+
+TEST_F(VariableTest, ScopeChainReadsAndWritesAccessorsThroughTheirFunctions)
+{
+    ScriptValue getter{}, setter{};
+    ScriptValue_NewScriptRef(&getter);
+    static_cast<CScriptRef*>(getter.obj)->m_native = reinterpret_cast<void*>(&AccessorGet);
+    ScriptValue_NewScriptRef(&setter);
+    static_cast<CScriptRef*>(setter.obj)->m_native = reinterpret_cast<void*>(&AccessorSet);
+    ZBObjectBase* accessor = MakeAccessor(&getter, &setter);
+    // The accessor lives on the second object of the chain.
+    ZBObjectBase* scope = GC_AllocObject(8, VALUE_UNSET, false);
+    global->m_scopeLink = scope;
+    ScriptValue* property = scope->GetOrAddVariableInMap(5);
+    property->obj = accessor;
+    property->kind = VALUE_OBJECT;
+
+    ScriptValue out = Real(0), nine = Real(9);
+    EXPECT_TRUE(Variable_GetInScopeChain(kHp, ARRAY_NO_INDEX, &out));
+    EXPECT_EQ(out.real, 42.0);
+    EXPECT_EQ(g_accessorSelf, scope);
+    g_accessorSelf = nullptr;
+    Variable_SetInScopeChain(kHp, ARRAY_NO_INDEX, &nine);
+    EXPECT_EQ(g_accessorStored, 9.0);
+    EXPECT_EQ(g_accessorSelf, scope);
+    EXPECT_EQ(scope->FindVariableInMap(5)->obj, accessor); // the property is still the accessor
+
+    // An accessor without a setter ignores writes; one without a getter reads undefined.
+    ZBObjectBase* readOnly = MakeAccessor(&getter, nullptr);
+    property->obj = readOnly;
+    g_accessorStored = 0;
+    Variable_SetInScopeChain(kHp, ARRAY_NO_INDEX, &nine);
+    EXPECT_EQ(g_accessorStored, 0.0);
+    ZBObjectBase* writeOnly = MakeAccessor(nullptr, &setter);
+    property->obj = writeOnly;
+    EXPECT_TRUE(Variable_GetInScopeChain(kHp, ARRAY_NO_INDEX, &out));
+    EXPECT_EQ(ScriptValue_Kind(&out), uint32_t(VALUE_UNDEFINED));
+
+    // A function object that carries a built-in variable's getter.
+    ScriptValue builtin{};
+    ScriptValue_NewScriptRef(&builtin);
+    Variable_RegisterName("[[Call_Cpp_Builtin]]", TARGET_SELF, 7);
+    builtin.obj->AddPtrProperty("[[Call_Cpp_Builtin]]", reinterpret_cast<void*>(&SpeedGetterAsBuiltin), 0);
+    ZBObjectBase* wrapped = MakeAccessor(&builtin, nullptr);
+    property->obj = wrapped;
+    EXPECT_TRUE(Variable_GetInScopeChain(kHp, ARRAY_NO_INDEX, &out));
+    EXPECT_EQ(out.real, 7.0);
+
+    global->m_scopeLink = nullptr;
+    for (ZBObjectBase* object : {getter.obj, setter.obj, builtin.obj, accessor, readOnly, writeOnly, wrapped, scope})
+        GC_DisposeObject(object, false);
+}
+
+TEST_F(VariableTest, SettingAGlobalLeavesTheContextStackAsItWas)
+{
+    bool wasEnabled = g_GCEnabled;
+    g_GCEnabled = false;
+    ContextStack_Push(global);
+    EXPECT_EQ(ContextStack_Top(), nullptr); // the collector is off: nothing is kept
+    g_GCEnabled = true;
+    ZBObjectBase* outer = GC_AllocObject(0, VALUE_UNSET, false);
+    ContextStack_Push(outer);
+    ScriptValue one = Real(1);
+    Variable_SetGlobal(kHp, ARRAY_NO_INDEX, &one);
+    EXPECT_EQ(ContextStack_Top(), outer);
+    EXPECT_EQ(ContextStack_Pop(), 0);
+    EXPECT_EQ(ContextStack_Top(), nullptr);
+    g_GCEnabled = wasEnabled;
+    GC_DisposeObject(outer, false);
+    EXPECT_EQ(Read(global, kHp), 1.0);
+}
+
+TEST_F(VariableTest, TheLocalCountIsKeptForTheLocalsOfBytecodeCalls)
+{
+    Variable_InitNameTables(8, 8, 12);
+    EXPECT_EQ(Variable_LocalSlotCount(), 12);
+    Variable_InitNameTables(8, 8, -1);
+    EXPECT_EQ(Variable_LocalSlotCount(), 0);
 }
 } // namespace

@@ -84,6 +84,7 @@ public:
     void GetBackBufferSize(int*, int*) const override {}
     int ReadBackBuffer(int, int, int, int, uint8_t*) override { return GPU_FAILED; }
     uint64_t PresentedFrames() const override { return 0; }
+    bool PresentWaitsForBlank() const override { return false; }
 };
 IGpu* CreateFailing()
 {

@@ -225,7 +225,7 @@ TEST_F(SaveAreaTest, WriteReadAndDeleteByScriptName)
     EXPECT_FALSE(File_CanOpenForRead((root / "prog").c_str()));
     EXPECT_FALSE(File_ExistsInBundle("sub"));
     EXPECT_FALSE(File_WriteToSaveArea("", "x", 1));
-    EXPECT_FALSE(fs::exists(root / "data" / "Game.tmp"));
+    EXPECT_EQ(Names(root / "data"), std::vector<std::string>{"Game"});
 
     EXPECT_TRUE(File_DeleteInSaveArea("deep\\dir\\a.txt"));
     EXPECT_FALSE(File_ExistsInSaveArea("deep\\dir\\a.txt"));
@@ -239,11 +239,22 @@ TEST_F(SaveAreaTest, InterruptedWriteLeavesTheOldFileWhole)
     Host::Files_InjectRenameFailures(1);
     EXPECT_FALSE(File_WriteToSaveArea("save.ini", "new", 3));
     EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "old contents");
-    EXPECT_FALSE(fs::exists(SaveFolder() / "save.ini.tmp"));
+    EXPECT_EQ(Names(SaveFolder()), std::vector<std::string>{"save.ini"});
 
-    // A temporary file left by a crash does not stop the next write.
-    WriteFile(SaveFolder() / "save.ini.tmp", "half");
     ASSERT_TRUE(File_WriteToSaveArea("save.ini", "new", 3));
     EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "new");
-    EXPECT_FALSE(fs::exists(SaveFolder() / "save.ini.tmp"));
+    EXPECT_EQ(Names(SaveFolder()), std::vector<std::string>{"save.ini"});
+}
+
+TEST_F(SaveAreaTest, WritingAFileNeverTouchesTheGamesOtherFiles)
+{
+    // Names a temporary file could have had: they are the game's own.
+    WriteFile(SaveFolder() / "notes.txt.tmp", "mine");
+    WriteFile(SaveFolder() / ".notes.txt", "hidden");
+    ASSERT_TRUE(File_WriteToSaveArea("notes.txt", "saved", 5));
+    ASSERT_TRUE(File_WriteToSaveArea("notes.txt", "again", 5));
+    EXPECT_EQ(ReadFile(SaveFolder() / "notes.txt"), "again");
+    EXPECT_EQ(ReadFile(SaveFolder() / "notes.txt.tmp"), "mine");
+    EXPECT_EQ(ReadFile(SaveFolder() / ".notes.txt"), "hidden");
+    EXPECT_EQ(Names(SaveFolder()), (std::vector<std::string>{".notes.txt", "notes.txt", "notes.txt.tmp"}));
 }

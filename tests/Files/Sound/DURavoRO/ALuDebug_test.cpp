@@ -3,6 +3,7 @@
 
 #include "Files/Code/Value.h"
 #include "Files/Option/Options.h"
+#include "Files/Sound/Audio_Records.h"
 #include "MixerFixture.h"
 
 #include <string>
@@ -31,10 +32,13 @@ protected:
             g_drawn.push_back({x, y, colour, "", w});
         };
         g_AudioDebugDraw.textWidth = [](const char* text) { return 10.0f * float(std::strlen(text)); };
-        g_AudioDebugDraw.voiceInUse = [](int32_t slot) { return slot == 0; };
+        // Source 1 is bound: slot 0 of the voice table holds a voice in use.
+        Audio_Voices.push_back(std::make_unique<CAudioVoice>());
+        Audio_Voices[0]->active = true;
     }
     void TearDown() override
     {
+        Audio_Voices.clear();
         g_AudioDebugDraw = AudioDebugDraw();
         MixerTest::TearDown();
     }

@@ -1,0 +1,49 @@
+// The texture chunks over arbitrary data files, read by the chunk pass as a game load
+// reads them: TPAG entries, TXTR pages (PNG and "RAW " headers, entries renumbered in
+// place), EMBI images and TGIN groups; then every entry, image and group is looked up.
+#include "Files/Code/Code.h"
+#include "Files/Debug/Console.h"
+#include "Files/Debug/Error.h"
+#include "Files/Graphics/Texture.h"
+#include "Files/Runner/Exit.h"
+#include "Files/Runner/GameFile.h"
+#include "Files/Runner/LoadGame.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+void Ignore(int32_t) {}
+
+void Setup()
+{
+    static DummyConsole quiet;
+    DebugConsole = &quiet;
+    OutputConsole = &quiet;
+    StartupConsole = &quiet;
+    Runner_SetExitHook(Ignore);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = (Setup(), true);
+    (void)ready;
+    if (size > (1u << 22)) return 0;
+
+    std::vector<uint8_t> file(data, data + size);
+    if (GameFile_PreScan(file.data(), uint32_t(size))) GameFile_ProcessChunks(file.data(), uint32_t(size));
+    for (uint32_t i = 0; i < GameFile_TexturePageEntryCount(); i++) {
+        uint32_t offset = GameFile_TexturePageEntryAt(i);
+        if (offset == 0) continue;
+        TextureRef ref = Texture_ResolveArgument(reinterpret_cast<intptr_t>(file.data() + offset));
+        if (ref.entry) Texture_GetUMax(ref.id);
+    }
+    EmbeddedImage_Find("particle", true);
+    if (const CTextureGroup* group = TextureGroup_Find("Default")) TextureGroup_FindByTexture(group->textures.empty() ? 0 : group->textures[0]);
+    Code_FreeEntries();
+    Texture_FreeAll();
+    Error_ResetState();
+    return 0;
+}

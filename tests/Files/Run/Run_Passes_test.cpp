@@ -1,0 +1,108 @@
+// The per-step passes on a real room: the step events skip instances made during the
+// pass, alarms count down and fire at zero, and the pre-pass animates images.
+#include "Files/Run/Run_Passes.h"
+
+#include "support/ObjectWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using datafile::Event;
+
+int Count(const ObjectWorld& world, int code, CInstance* self = nullptr)
+{
+    int n = 0;
+    for (const ObjectWorld::Call& c : world.calls) n += c.code == code && (!self || c.self == self);
+    return n;
+}
+} // namespace
+
+TEST(RunPasses, StepPassSkipsInstancesCreatedDuringIt)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objSpawner", -1, {Event{3, 0, 1}, Event{3, 1, 2}})}));
+    CInstance* first = world.Create(0);
+    CInstance* second = world.Create(0);
+    world.calls.clear();
+    world.onCall = [&world](int code, CInstance*, CInstance*) {
+        if (code == 1) world.Create(0);
+    };
+    Instance_StepEvents(STEP_NORMAL);
+    EXPECT_EQ(Count(world, 1), 2);
+    EXPECT_EQ(Count(world, 1, first), 1);
+    EXPECT_EQ(Count(world, 1, second), 1);
+    EXPECT_EQ(world.Active().count, 4);
+
+    // The next pass sees all four, and only its own event.
+    world.calls.clear();
+    world.onCall = nullptr;
+    Instance_StepEvents(STEP_BEGIN);
+    EXPECT_EQ(world.Codes(), (std::vector<int>{2, 2, 2, 2}));
+}
+
+TEST(RunPasses, AlarmsCountDownAndFireAtZero)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objTimer", -1, {Event{2, 0, 1}, Event{2, 11, 2}})}));
+    CInstance* two = world.Create(0);
+    CInstance* zero = world.Create(0);
+    CInstance* off = world.Create(0);
+    two->m_alarm[0] = 2;
+    two->m_alarm[11] = 1;
+    zero->m_alarm[0] = 0; // already at zero: it never fires
+    world.calls.clear();
+
+    Run_AlarmPass();
+    EXPECT_EQ(world.Codes(), (std::vector<int>{2}));
+    EXPECT_EQ(two->m_alarm[0], 1);
+    EXPECT_EQ(two->m_alarm[11], 0);
+    Run_AlarmPass();
+    ASSERT_EQ(world.Codes(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(world.calls[1].self, two);
+    EXPECT_EQ(world.calls[1].eventNumber, 0);
+    for (int i = 0; i < 3; i++) Run_AlarmPass();
+    EXPECT_EQ(world.calls.size(), 2u);
+    EXPECT_EQ(zero->m_alarm[0], -1);
+    EXPECT_EQ(off->m_alarm[0], -1);
+}
+
+TEST(RunPasses, PrePassAnimatesAndEndsAnimationsOnlyWhereThereAreFrames)
+{
+    ObjectWorld world;
+    auto animated = ObjectWorld::Obj("objAnimated", -1, {Event{7, 7, 1}});
+    animated.sprite = 4;
+    ASSERT_TRUE(world.Load({animated, ObjectWorld::Obj("objBare", -1, {Event{7, 7, 2}})}));
+    // Sprite 4 has three frames; no other sprite exists.
+    g_InstanceServices.spriteExists = [](int32_t sprite) { return sprite == 4; };
+    g_InstanceServices.spriteFrameCount = [](int32_t) { return 3; };
+    CInstance* forward = world.Create(0, 5, 6);
+    CInstance* backward = world.Create(0);
+    CInstance* bare = world.Create(1);
+    backward->m_imageSpeed = -1;
+    bare->m_imageSpeed = 2;
+    forward->m_x = 50;
+    world.calls.clear();
+
+    bool anyTimeline = true;
+    Run_InstancePrePass(&anyTimeline);
+    EXPECT_FALSE(anyTimeline);
+    EXPECT_EQ(forward->m_xprevious, 50.0f);
+    EXPECT_EQ(forward->m_yprevious, 6.0f);
+    EXPECT_EQ(forward->m_imageIndex, 1.0f);
+    ASSERT_EQ(world.Codes(), (std::vector<int>{1})); // backward wrapped below 0 to 2
+    EXPECT_EQ(world.calls[0].self, backward);
+    EXPECT_EQ(backward->m_imageIndex, 2.0f);
+    EXPECT_EQ(bare->m_imageIndex, 2.0f); // no frames: it counts on, with no end
+
+    world.calls.clear();
+    Run_InstancePrePass(&anyTimeline);
+    Run_InstancePrePass(&anyTimeline);
+    ASSERT_EQ(world.Codes(), (std::vector<int>{1}));
+    EXPECT_EQ(world.calls[0].self, forward);
+    EXPECT_EQ(forward->m_imageIndex, 0.0f);
+    EXPECT_EQ(bare->m_imageIndex, 6.0f);
+
+    bare->m_instanceFlags |= INSTANCE_TIMELINE_RUNNING;
+    Run_InstancePrePass(&anyTimeline);
+    EXPECT_TRUE(anyTimeline);
+}

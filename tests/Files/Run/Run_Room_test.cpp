@@ -1,0 +1,133 @@
+// Rooms in the run on a writer-made file: persistent instances carried through a
+// persistent room and back, and instances whose lists change twice in one pass.
+#include "Files/Run/Run.h"
+
+#include "Files/Run/Run_Passes.h"
+#include "support/ObjectWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+using datafile::Event;
+
+constexpr int kKeeperStep = 1;
+constexpr int kPlainStep = 2;
+
+datafile::Room RoomWith(std::vector<std::pair<int32_t, int32_t>> instances, bool persistent)
+{
+    datafile::Room room;
+    room.persistent = persistent;
+    for (auto [object, id] : instances) {
+        datafile::RoomInstance instance;
+        instance.object = object;
+        instance.id = id;
+        room.instances.push_back(instance);
+    }
+    return room;
+}
+
+// Step events per instance id over one Step pass.
+std::map<int32_t, int> StepOnce(ObjectWorld& world)
+{
+    world.calls.clear();
+    Instance_StepEvents(STEP_NORMAL);
+    Run_FlushInstances();
+    std::map<int32_t, int> steps;
+    for (const ObjectWorld::Call& c : world.calls) steps[c.self->m_id]++;
+    return steps;
+}
+
+// Every id the room files name answers with a live instance or with none.
+void ExpectNoDestroyedById()
+{
+    for (int32_t id : {100001, 100002, 100003}) {
+        CInstance* found = Instance_FindById(id);
+        EXPECT_TRUE(!found || !(found->m_instanceFlags & INSTANCE_DESTROYED)) << id;
+    }
+}
+} // namespace
+
+TEST(RunRoom, PersistentInstanceReturningToAPersistentRoom)
+{
+    ObjectWorld world;
+    auto keeper = ObjectWorld::Obj("objKeeper", -1, {Event{3, 0, kKeeperStep}});
+    keeper.persistent = true;
+    ASSERT_TRUE(world.Load({keeper, ObjectWorld::Obj("objPlain", -1, {Event{3, 0, kPlainStep}})}, 17,
+                           {RoomWith({{0, 100001}, {1, 100002}}, true), RoomWith({{1, 100003}}, false)}));
+    EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{100001, 1}, {100002, 1}}));
+
+    Run_SwitchRoom(1);
+    ExpectNoDestroyedById();
+    EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{100001, 1}, {100003, 1}}));
+
+    Run_SwitchRoom(0);
+    ExpectNoDestroyedById();
+    EXPECT_EQ(Object_Get(0)->m_instances.count, 1);
+    EXPECT_EQ(world.Active().count, 2);
+    EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{100001, 1}, {100002, 1}}));
+
+    CInstance* returned = Instance_FindById(100001);
+    ASSERT_NE(returned, nullptr);
+    Instance_Destroy(returned);
+    Run_FlushInstances();
+    ExpectNoDestroyedById();
+    EXPECT_EQ(Instance_FindById(100001), nullptr);
+    EXPECT_EQ(Object_Get(0)->m_instances.count, 0);
+    EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{100002, 1}}));
+}
+
+TEST(RunRoom, ActivatedAndChangedInOnePassIsLinkedOnce)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objOld", -1, {Event{3, 0, 1}}),
+                            ObjectWorld::Obj("objNew", -1, {Event{3, 0, 2}})}));
+    CInstance* a = world.Create(0);
+    Instance_QueueActivation(a, false);
+    Run_FlushInstances();
+    ASSERT_EQ(world.Deactivated().head, a);
+
+    // One pass: activated, then given a new object.
+    Instance_QueueActivation(a, true);
+    Instance_ChangeObject(a, 1);
+    Run_FlushInstances();
+    EXPECT_EQ(Object_Get(0)->m_instances.count, 0);
+    EXPECT_EQ(Object_Get(1)->m_instances.count, 1);
+    EXPECT_EQ(Object_Get(1)->m_instancesWithChildren.count, 1);
+    EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{a->m_id, 1}}));
+
+    // And the other way round: given a new object, then deactivated.
+    Instance_ChangeObject(a, 0);
+    Instance_QueueActivation(a, false);
+    Run_FlushInstances();
+    EXPECT_EQ(Object_Get(0)->m_instances.count, 0);
+    EXPECT_EQ(Object_Get(1)->m_instances.count, 0);
+    Instance_QueueActivation(a, true);
+    Run_FlushInstances();
+    EXPECT_EQ(Object_Get(0)->m_instances.count, 1);
+
+    Instance_Destroy(a);
+    Run_FlushInstances();
+    EXPECT_EQ(Object_Get(0)->m_instances.count, 0);
+    EXPECT_TRUE(StepOnce(world).empty());
+}
+
+TEST(RunRoom, DestroyedWhileDeactivatedGoesWhenActivated)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("obj", -1, {Event{3, 0, 1}})}));
+    CInstance* a = world.Create(0);
+    int32_t id = a->m_id;
+    Instance_QueueActivation(a, false);
+    Run_FlushInstances();
+    Instance_Destroy(a);
+    Run_FlushInstances();
+    EXPECT_EQ(world.Deactivated().head, a); // the sweep leaves deactivated instances alone
+    Instance_QueueActivation(a, true);
+    Run_FlushInstances();
+    Run_FlushInstances();
+    EXPECT_EQ(Instance_FindById(id), nullptr);
+    EXPECT_EQ(world.Active().count, 0);
+    EXPECT_EQ(world.Deactivated().count, 0);
+}

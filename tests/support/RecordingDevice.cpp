@@ -1,0 +1,232 @@
+// The recording device layer of the unit tests (see RecordingDevice.h).
+#include "tests/support/RecordingDevice.h"
+
+#include "Files/Graphics/FileImage.h"
+#include "Files/Graphics/VertexBuilder.h"
+#include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/D3DTexture.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+struct D3DBuffer {
+    std::vector<uint8_t> bytes;
+};
+
+namespace {
+RecordingDevice g_device;
+bool g_inFrame = false;
+CD3DTexture* g_textures = nullptr;
+
+CD3DTexture* NewTexture(int32_t format, int32_t width, int32_t height)
+{
+    auto* texture = new CD3DTexture();
+    texture->format = format;
+    texture->width = width;
+    texture->height = height;
+    texture->next = g_textures;
+    g_textures = texture;
+    return texture;
+}
+
+int32_t RoundUp(int32_t size) { return int32_t(std::min(std::bit_ceil(uint32_t(size)), 0x4000u)); }
+} // namespace
+
+RecordingDevice& Recording() { return g_device; }
+
+void Recording_Clear()
+{
+    RecordingDevice fresh;
+    fresh.ready = g_device.ready;
+    fresh.colourDepth = g_device.colourDepth;
+    fresh.backWidth = g_device.backWidth;
+    fresh.backHeight = g_device.backHeight;
+    std::copy(std::begin(g_device.stages), std::end(g_device.stages), fresh.stages);
+    std::copy(std::begin(g_device.targets), std::end(g_device.targets), fresh.targets);
+    g_device = fresh;
+}
+
+bool GR_D3D_DisplayInit(Host::IWindow*, int32_t width, int32_t height, uint32_t)
+{
+    g_device.ready = true;
+    g_device.backWidth = width;
+    g_device.backHeight = height;
+    return true;
+}
+
+void GR_D3D_Shutdown()
+{
+    VertexBuilder_Shutdown();
+    g_device.ready = false;
+    g_inFrame = false;
+}
+
+bool GR_D3D_DeviceReady() { return g_device.ready; }
+int32_t GR_D3D_GetDisplayColourDepth() { return g_device.colourDepth; }
+
+void GR_D3D_GetBackBufferSize(int32_t* width, int32_t* height)
+{
+    *width = g_device.backWidth;
+    *height = g_device.backHeight;
+}
+
+void GR_D3D_GetLargestSize(int32_t* width, int32_t* height)
+{
+    *width = 4096;
+    *height = 4096;
+}
+
+void GR_D3D_BeginFrame()
+{
+    if (g_inFrame) return;
+    g_inFrame = true;
+    g_device.framesBegun++;
+}
+
+void GR_D3D_EndFrameDraw()
+{
+    if (!g_inFrame) return;
+    Graphics_FlushBatch();
+    VertexBuilder_StartFrame();
+    g_inFrame = false;
+    g_device.framesEnded++;
+}
+
+void GR_D3D_PresentFrame() { g_device.presents++; }
+
+bool GR_D3D_WaitForFrame()
+{
+    g_device.waits++;
+    return false;
+}
+
+int64_t GR_D3D_LastWaitMicroseconds() { return 0; }
+bool GR_D3D_ApplyDisplayMode() { return g_device.ready; }
+void GR_D3D_ApplyPendingWindowSize() {}
+void D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) { g_device.viewports.push_back({x, y, width, height}); }
+
+D3DBuffer* D3DBuffer_Create(uint32_t bytes, bool)
+{
+    g_device.buffersCreated++;
+    return new D3DBuffer{std::vector<uint8_t>(bytes)};
+}
+
+uint8_t* D3DBuffer_Map(D3DBuffer* buffer, bool discard)
+{
+    g_device.maps.push_back({buffer, discard});
+    return buffer->bytes.data();
+}
+
+void D3DBuffer_Unmap(D3DBuffer*) {}
+
+void D3DBuffer_Update(D3DBuffer* buffer, const void* data, uint32_t bytes)
+{
+    std::memcpy(buffer->bytes.data(), data, std::min<size_t>(bytes, buffer->bytes.size()));
+}
+
+void D3DBuffer_Release(D3DBuffer* buffer) { delete buffer; }
+
+void StateManagerM_SetRenderState(int32_t id, uint32_t value) { g_device.renderStates.emplace_back(id, value); }
+
+void StateManagerM_SetSamplerState(int32_t stage, int32_t state, uint32_t value)
+{
+    g_device.samplerStates.push_back({uint32_t(stage), uint32_t(state), value});
+}
+
+void StateManagerM_Reset() {}
+void StateManagerM_SaveState() { g_device.saves++; }
+void StateManagerM_RestoreState() { g_device.restores++; }
+void StateManagerM_MarkDirty(uint32_t flags) { g_device.dirtyMarks |= flags; }
+
+void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
+                             CDynamicVertexBuffer* buffer)
+{
+    RecordedDraw draw{kind, count, offset, formatId, buffer, g_device.stages[Graphics_GetBatchTextureStage()], {}, {}};
+    const std::vector<uint8_t>& bytes = buffer->m_buffer->bytes;
+    size_t size = size_t(count) * size_t(VertexFormat_Stride(formatId));
+    if (offset + size <= bytes.size()) draw.vertices.assign(bytes.begin() + offset, bytes.begin() + offset + size);
+    Graphics_GetMatrix(MATRIX_WORLD_VIEW_PROJECTION, &draw.worldViewProjection);
+    g_device.draws.push_back(std::move(draw));
+}
+
+void VertexBuilder_ReleaseBuiltinShaders() {}
+
+CD3DTexture* D3DTexture_Create(int32_t width, int32_t height, int32_t mipLimit, uint32_t createFlags, int32_t format)
+{
+    const bool target = createFlags & TEXTURE_CREATE_RENDER_TARGET;
+    CD3DTexture* texture = width <= 0 || height <= 0 ? NewTexture(format, 0, 0)
+                           : target                  ? NewTexture(format, width, height)
+                                                     : NewTexture(format, RoundUp(width), RoundUp(height));
+    texture->mipLimit = target ? 0 : mipLimit;
+    if (target && (createFlags & TEXTURE_CREATE_DEPTH)) texture->flags |= TEXTURE_DEPTH_TARGET;
+    if (createFlags & TEXTURE_CREATE_KEEP) texture->flags |= TEXTURE_KEEP;
+    return texture;
+}
+
+CD3DTexture* D3DTexture_CreateFromFileImage(const uint8_t* data, uint32_t size, D3DTextureInfo* info, bool mayScale)
+{
+    FileImageInfo image = FileImage_ReadHeader(data, size);
+    if (image.kind == FileImageKind::None) return nullptr;
+    CD3DTexture* texture = NewTexture(image.format, image.width, image.height);
+    texture->source = data;
+    texture->sourceSize = size;
+    if (!mayScale) texture->flags |= TEXTURE_NO_SCALE;
+    *info = {image.width, image.height, image.bitsPerPixel, image.format};
+    return texture;
+}
+
+CD3DTexture* D3DTexture_CreateFromRGBA(const uint8_t*, int32_t width, int32_t height, D3DTextureInfo* info)
+{
+    *info = {width, height, 32, TEXTURE_FORMAT_RGBA8};
+    return D3DTexture_Create(width, height, 1, 0, TEXTURE_FORMAT_RGBA8);
+}
+
+bool D3DTexture_Upload(CD3DTexture*, int32_t, int32_t, const uint8_t*) { return !g_device.uploadFails; }
+
+bool D3DTexture_Free(CD3DTexture* texture)
+{
+    for (CD3DTexture** link = &g_textures; *link; link = &(*link)->next) {
+        if (*link == texture) {
+            *link = texture->next;
+            break;
+        }
+    }
+    for (CD3DTexture*& stage : g_device.stages)
+        if (stage == texture) stage = nullptr;
+    delete texture;
+    return true;
+}
+
+void D3DTexture_Flush(CD3DTexture* texture) { texture->flags &= ~TEXTURE_UNPACKED; }
+CD3DTexture* D3DTexture_ListHead() { return g_textures; }
+
+void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture)
+{
+    if (stage >= 0 && stage < 8) g_device.stages[stage] = texture;
+}
+
+int32_t D3DTexture_GetMaxSize() { return 0x4000; }
+
+bool D3DTarget_Push() { return true; }
+void D3DTarget_Pop() {}
+
+void D3DTarget_Set(int32_t index, CD3DTexture* texture)
+{
+    if (index >= 0 && index < 4) g_device.targets[index] = texture;
+}
+
+CD3DTexture* D3DTarget_Get(int32_t index) { return index >= 0 && index < 4 ? g_device.targets[index] : nullptr; }
+
+void D3DTarget_GetSize(int32_t* width, int32_t* height)
+{
+    *width = g_device.targets[0] ? g_device.targets[0]->width : g_device.backWidth;
+    *height = g_device.targets[0] ? g_device.targets[0]->height : g_device.backHeight;
+}
+
+void D3DTarget_Clear(bool colour, const float* rgba, bool depth)
+{
+    g_device.clears.push_back({colour, {rgba[0], rgba[1], rgba[2], rgba[3]}, depth});
+}
