@@ -91,7 +91,10 @@ void BM_PlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
-void BM_PlainReadBulk(benchmark::State& state)
+// The read into the kind of block the loader reads into. With `touch`, then one write
+// wherever an occurrence lies (every half KB), in address order: the floor of any load
+// that patches this file.
+void ReadBulk(benchmark::State& state, bool touch)
 {
     const std::string& path = BigFile();
     size_t size = std::filesystem::file_size(path);
@@ -100,29 +103,19 @@ void BM_PlainReadBulk(benchmark::State& state)
         auto* block = static_cast<uint8_t*>(Host::System_AllocBulk(size + 1));
         benchmark::DoNotOptimize(std::fread(block, 1, size, f));
         std::fclose(f);
+        if (touch) {
+            for (size_t at = 0; at < size; at += kSpacing / 2) block[at] = uint8_t(at);
+            benchmark::ClobberMemory();
+        }
         Host::System_FreeBulk(block, size + 1);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
+
+void BM_PlainReadBulk(benchmark::State& state) { ReadBulk(state, false); }
 BENCHMARK(BM_PlainReadBulk)->Unit(benchmark::kMillisecond);
 
-// The floor of any load that patches this file: the read, then one write wherever an
-// occurrence lies (every half KB), in address order.
-void BM_PlainReadBulkAndTouch(benchmark::State& state)
-{
-    const std::string& path = BigFile();
-    size_t size = std::filesystem::file_size(path);
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        auto* block = static_cast<uint8_t*>(Host::System_AllocBulk(size + 1));
-        benchmark::DoNotOptimize(std::fread(block, 1, size, f));
-        std::fclose(f);
-        for (size_t at = 0; at < size; at += kSpacing / 2) block[at] = uint8_t(at);
-        benchmark::ClobberMemory();
-        Host::System_FreeBulk(block, size + 1);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-}
+void BM_PlainReadBulkAndTouch(benchmark::State& state) { ReadBulk(state, true); }
 BENCHMARK(BM_PlainReadBulkAndTouch)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGame(benchmark::State& state)

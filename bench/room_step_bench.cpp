@@ -1,16 +1,13 @@
 // One step of a real room from a writer-made file (Run_Step with every pass) at 10,000
 // and 100,000 instances: objects without events, and the same room with a Step event on
 // one instance in ten. Items are instances, so the time per item is the cost of an
-// instance in one step; it should stay flat as the room grows.
+// instance in one step: the work per instance does not grow with the room, only what the
+// caches no longer hold.
+#include "bench/BenchRoom.h"
 #include "Files/Code/Code.h"
 #include "Files/Debug/Console.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
-#include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
-#include "Files/Runner/GameFile.h"
-#include "tools/datafile/DataFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +30,6 @@ public:
         OutputConsole = &quiet;
         Code_SetCompiledFunctions(kCode, 1);
         datafile::DataFile df;
-        df.header.majorVersion = 1;
         for (int32_t i = 0; i <= kPlainObjects; i++) {
             char name[16];
             std::snprintf(name, sizeof name, "obj%d", int(i));
@@ -42,19 +38,7 @@ public:
             if (i == kStepObject) o.events.push_back(datafile::Event{3, 0, 0});
             df.objects.push_back(o);
         }
-        df.rooms.push_back(datafile::Room{});
-        df.chunkOrder.insert(df.chunkOrder.end() - 1, "ROOM");
-        m_file = df.Write();
-        GameFile_Base = m_file.bytes.data();
-        GameFile_Size = uint32_t(m_file.bytes.size());
-        g_GameHeader.formatVersion = 17;
-        Object_SetFormatVersion(17);
-        Instance_SetVersion2(false);
-        const datafile::ChunkPlace* objt = m_file.layout.Find("OBJT");
-        const datafile::ChunkPlace* room = m_file.layout.Find("ROOM");
-        Object_Load(GameFile_Base + objt->bodyOffset, uint32_t(objt->size));
-        Object_BuildEventLists();
-        Room_Load(GameFile_Base + room->bodyOffset, uint32_t(room->size));
+        BenchRoom_Load(df, m_file);
     }
 
     // A fresh room of `count` instances; with `stepping`, every tenth is of the object
