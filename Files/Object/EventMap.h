@@ -32,7 +32,7 @@ inline int32_t Event_Slot(int32_t type, int32_t subtype)
     case 14: return within(1, 3); // Pre-Create
     case 2: return within(12, 4); // Alarm 0-11
     case 3: return within(3, 16); // the three Step events
-    case 7: return within(26, 19);
+    case 7: return within(26, 19); // Other 0-25
     case 8:
         if (subtype == 0) return 45;
         if (subtype == 64) return 46;

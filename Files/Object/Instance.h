@@ -117,7 +117,7 @@ public:
     void* m_physicsBody = nullptr;
     void* m_skeleton = nullptr;
     // The fields that every step reads of every instance (room links, flags, position,
-    // image) share two cache lines.
+    // image) sit close together, so that walking a big room touches few cache lines.
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
     InstancePathTimeline* m_pathTimeline = nullptr;
@@ -149,9 +149,9 @@ public:
     int32_t m_layer = -1;
     int32_t m_maskIndex = -1;
     int16_t m_mouseOver = 2;
-    // Beside the room links below, where the instance is linked: the room list holding it,
-    // the object whose lists hold it with the first of its nodes there, and its position
-    // in each pending array (-1 when not in it). Membership is read, never searched for.
+    // Where the instance is linked: the room list holding it, the object whose lists hold
+    // it with the first of its nodes there, and its position in each pending array (-1
+    // when not in it). Membership is read, never searched for.
     CInstanceList* m_roomList = nullptr;
     CObjectLM* m_listedIn = nullptr;
     ObjectInstanceNode* m_objectNodes = nullptr;
