@@ -23,7 +23,12 @@ public:
     // One cell, adding a page when the free list is empty. With zero set the whole
     // cell is cleared. The caller holds whatever lock guards this pool.
     void* Alloc(bool zero);
+    // A chain of `count` cells linked through their first word, in the order Alloc would
+    // hand them out, and the return of such a chain (first to last) to the free list.
+    void* TakeCells(int count);
+    void GiveCells(void* first, void* last, int count);
 
+    // Cells in a thread's cache count as handed out.
     int UsedCount() const { return m_used; }
     int FreeCount() const { return m_freeCount; }
     // Cells a page holds: one cell's worth is spent on the header and the rounding.

@@ -1,5 +1,5 @@
-// The memory manager: block pools with their page table, headed system-heap blocks,
-// aligned blocks, the two memory locks, the out-of-memory handler and the event log.
+// The memory manager's entries: pool cells (Platform/PoolCache.cpp), headed system-heap
+// blocks, aligned blocks, the two memory locks, the out-of-memory handler and the event log.
 #include "Platform/MemoryManager.h"
 
 #include "Files/Base/Mutex.h"
@@ -7,8 +7,8 @@
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 #include "Platform/Bucket.h"
+#include "Platform/Pools.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -28,37 +28,14 @@ constexpr uint32_t kAlignedMarker = 0x1234abcd;
 constexpr uint32_t kAlignedDistanceBit = 0x80000000u;
 // Requests from here on do not fit a 32-bit size with the header added.
 constexpr uint32_t kLargestRequest = 0xFFFFFFDEu;
-constexpr size_t kPageHeaderSize = 2 * sizeof(void*);
 constexpr bool kUsePools = !QV_SYSTEM_HEAP;
-
-constinit CBucket<8, 131072, 1> g_bucket8;
-constinit CBucket<16, 262144, 1> g_bucket16;
-constinit CBucket<32, 262144, 1> g_bucket32;
-constinit CBucket<64, 524288, 1> g_bucket64;
-constinit CBucket<128, 524288, 1> g_bucket128;
-constinit CBucket<256, 1048576, 1> g_bucket256;
-constinit CBucket<512, 2097152, 1> g_bucket512;
-constinit CBucket<16384, 262144, 1> g_bucket16384;
-
-CBucketBase* const g_registeredPools[] = {&g_bucket8,   &g_bucket16,  &g_bucket32,  &g_bucket64,
-                                          &g_bucket128, &g_bucket256, &g_bucket512, &g_bucket16384};
 
 constinit std::atomic<CMutex*> g_managerLock{nullptr};
 constinit std::atomic<CMutex*> g_refCountLock{nullptr};
 
-bool g_poolsEnabled = false;
-bool g_poolsStarted = false;
-int64_t g_total = 0;
+int64_t g_total = 0; // under the manager's lock
 uint32_t g_frame = 0;
 MemoryFailureCallback g_failureCallback = nullptr;
-
-// Sorted pairs {first byte, last byte} of every registered page, kept as one ascending
-// run of words so that a binary search over it tells inside-a-page from between-pages.
-uintptr_t* g_pageTable = nullptr;
-int g_pageCount = 0;
-int g_pageCapacity = 0;
-
-CMutex* ManagerLock() { return Mutex_GetOrCreate(g_managerLock, "MemoryManagerMutex"); }
 
 uint32_t ReadWord(const void* at)
 {
@@ -68,67 +45,6 @@ uint32_t ReadWord(const void* at)
 }
 
 void WriteWord(void* at, uint32_t word) { std::memcpy(at, &word, sizeof word); }
-
-void PageTable_Create()
-{
-    g_pageCapacity = 16;
-    g_pageCount = 0;
-    g_pageTable = static_cast<uintptr_t*>(std::calloc(size_t(g_pageCapacity) * 2, sizeof(uintptr_t)));
-    if (!g_pageTable) Memory_OutOfMemory(size_t(g_pageCapacity) * 2 * sizeof(uintptr_t));
-}
-
-void PageTable_Insert(uintptr_t first, uintptr_t last)
-{
-    if (g_pageCount + 1 >= g_pageCapacity) {
-        int capacity = g_pageCapacity * 3 / 2;
-        size_t bytes = size_t(capacity) * 2 * sizeof(uintptr_t);
-        auto* grown = static_cast<uintptr_t*>(std::realloc(g_pageTable, bytes));
-        if (!grown) Memory_OutOfMemory(bytes);
-        g_pageTable = grown;
-        g_pageCapacity = capacity;
-    }
-    int at = 0;
-    while (at < g_pageCount && g_pageTable[at * 2] <= first) at++;
-    std::memmove(&g_pageTable[(at + 1) * 2], &g_pageTable[at * 2], size_t(g_pageCount - at) * 2 * sizeof(uintptr_t));
-    g_pageTable[at * 2] = first;
-    g_pageTable[at * 2 + 1] = last;
-    g_pageCount++;
-}
-
-CBucketBase* PageTable_Find(const void* pointer)
-{
-    if (!g_pageTable || g_pageCount == 0) return nullptr;
-    auto address = reinterpret_cast<uintptr_t>(pointer);
-    uintptr_t* end = g_pageTable + size_t(g_pageCount) * 2;
-    uintptr_t* word = std::lower_bound(g_pageTable, end, address);
-    if (word == end || ((word - g_pageTable) & 1) == 0) return nullptr;
-    return reinterpret_cast<CBucketBase**>(word[-1])[1];
-}
-
-CBucketBase* SelectPool(uint32_t size)
-{
-    if (size > 512) return size == 16384 ? &g_bucket16384 : nullptr;
-    if (size <= 8) return &g_bucket8;
-    if (size <= 16) return &g_bucket16;
-    if (size <= 32) return &g_bucket32;
-    if (size <= 64) return &g_bucket64;
-    if (size <= 128) return &g_bucket128;
-    if (size <= 256) return &g_bucket256;
-    return &g_bucket512;
-}
-
-// Caller holds the manager's lock.
-void* PoolAlloc(uint32_t size, bool zero)
-{
-    if (!g_poolsEnabled) return nullptr;
-    if (!g_poolsStarted) {
-        PageTable_Create();
-        for (CBucketBase* pool : g_registeredPools) pool->Reset();
-        g_poolsStarted = true;
-    }
-    CBucketBase* pool = SelectPool(size);
-    return pool ? pool->Alloc(zero) : nullptr;
-}
 
 bool IsLargeBlock(const void* block)
 {
@@ -148,7 +64,7 @@ uint8_t* AlignedInnerBlock(const void* block)
     return IsLargeBlock(inner) ? inner : nullptr;
 }
 
-// Caller holds the manager's lock. Null when the size does not fit the header.
+// Null when the size does not fit the header.
 void* LargeAlloc(uint32_t size)
 {
     if (size > kLargestRequest) return nullptr;
@@ -158,29 +74,26 @@ void* LargeAlloc(uint32_t size)
     WriteWord(raw + 4, size);
     WriteWord(raw + 8, kLargeMagic1);
     WriteWord(raw + 12, kLargeMagic2);
-    g_total += size;
+    {
+        CMutexLock hold(Memory_ManagerLock());
+        g_total += size;
+    }
     return raw + kHeaderSize;
 }
 
 void LargeFree(void* block)
 {
-    g_total -= LargeBlockSize(block);
+    {
+        CMutexLock hold(Memory_ManagerLock());
+        g_total -= LargeBlockSize(block);
+    }
     std::free(static_cast<uint8_t*>(block) - kHeaderSize);
 }
 
-void* AllocCore(uint32_t size, bool zero, bool usePools)
+// A large block, or null after telling the failure callback.
+[[gnu::noinline]] void* LargeAllocOrFail(uint32_t size, bool zero)
 {
-    if (size == 0) return nullptr;
-    void* block = nullptr;
-    bool large = false;
-    {
-        CMutexLock hold(ManagerLock());
-        if (usePools) block = PoolAlloc(size, zero);
-        if (!block) {
-            block = LargeAlloc(size);
-            large = true;
-        }
-    }
+    void* block = LargeAlloc(size);
     if (!block) {
         if (g_failureCallback) {
             char message[1024];
@@ -190,16 +103,24 @@ void* AllocCore(uint32_t size, bool zero, bool usePools)
         }
         return nullptr;
     }
-    if (zero && large) std::memset(block, 0, size);
+    if (zero) std::memset(block, 0, size);
     return block;
+}
+
+inline void* AllocCore(uint32_t size, bool zero, bool usePools)
+{
+    if (size == 0) return nullptr;
+    if (usePools) {
+        if (void* cell = Pool_Alloc(size, zero)) return cell;
+    }
+    return LargeAllocOrFail(size, zero);
 }
 
 void* ReallocCore(void* block, uint32_t size, bool usePools)
 {
     if (!block) return AllocCore(size, true, usePools);
-    CMutexLock hold(ManagerLock());
     uint32_t oldSize;
-    if (CBucketBase* pool = PageTable_Find(block)) {
+    if (CBucketBase* pool = Pool_Find(block)) {
         oldSize = uint32_t(pool->GetElementSize());
     } else if (IsLargeBlock(block)) {
         oldSize = LargeBlockSize(block);
@@ -236,81 +157,7 @@ struct Startup {
 constinit CBucket<16, 1048576, 0> g_ObjectSlotBucket;
 constinit CBucket<32768, 1048576, 0> g_VMBlockBucket;
 
-// ---- pools ----
-
-void CBucketBase::Reset()
-{
-    m_pages = nullptr;
-    m_freeList = nullptr;
-    m_used = 0;
-    m_freeCount = 0;
-}
-
-bool CBucketBase::OwnsCell(const void* cell) const
-{
-    auto address = reinterpret_cast<uintptr_t>(cell);
-    size_t pageBytes = size_t(m_pageSize) + m_cellSize + kPageHeaderSize;
-    for (void* page = m_pages; page; page = static_cast<void**>(page)[0]) {
-        auto first = reinterpret_cast<uintptr_t>(page);
-        if (address >= first + kPageHeaderSize && address < first + pageBytes) return true;
-    }
-    return false;
-}
-
-void CBucketBase::CheckFreeList()
-{
-    for (void* cell = m_freeList; cell; cell = *static_cast<void**>(cell)) {
-        if (!OwnsCell(cell)) {
-            DebugConsole->Output("CBucket<%u>: free-list entry %p lies outside every page\n", m_cellSize, cell);
-            std::abort();
-        }
-    }
-}
-
-bool CBucketBase::Free(void* cell)
-{
-    if (!m_registered && !OwnsCell(cell)) return false;
-    *static_cast<void**>(cell) = m_freeList;
-    m_freeList = cell;
-    m_used--;
-    m_freeCount++;
-    return true;
-}
-
-void* CBucketBase::Alloc(bool zero)
-{
-    if (!m_freeList) AllocatePage();
-    void* cell = m_freeList;
-    m_freeList = *static_cast<void**>(cell);
-    m_used++;
-    m_freeCount--;
-    if (zero) std::memset(cell, 0, m_cellSize);
-    return cell;
-}
-
-void CBucketBase::AllocatePage()
-{
-    size_t bytes = size_t(m_pageSize) + m_cellSize + kPageHeaderSize;
-    auto* page = static_cast<uint8_t*>(::operator new(bytes, std::nothrow));
-    if (!page) Memory_OutOfMemory(bytes);
-    auto* header = reinterpret_cast<void**>(page);
-    header[0] = m_pages;
-    header[1] = this;
-    m_pages = page;
-    auto first = reinterpret_cast<uintptr_t>(page);
-    if (m_registered) PageTable_Insert(first, first + bytes - 1);
-    std::memset(page + kPageHeaderSize, 0x78, bytes - kPageHeaderSize);
-
-    // Cells are aligned to their own size; pushing them in ascending order leaves the
-    // highest one at the head of the free list.
-    uintptr_t cell = (first + kPageHeaderSize + m_cellSize - 1) / m_cellSize * m_cellSize;
-    int count = CellsPerPage();
-    for (int i = 0; i < count; i++, cell += m_cellSize) {
-        *reinterpret_cast<void**>(cell) = m_freeList;
-        m_freeList = reinterpret_cast<void*>(cell);
-    }
-    m_freeCount += count;
-}
+CMutex* Memory_ManagerLock() { return Mutex_GetOrCreate(g_managerLock, "MemoryManagerMutex"); }
 
 // ---- allocation entries ----
 
@@ -323,13 +170,9 @@ void* Memory_Alloc(uint32_t size, const char* file, int line, bool zero)
 
 void* Memory_AllocPooled(uint32_t size, bool zero) { return AllocCore(size, zero, true); }
 
-void Memory_Free(void* block)
+namespace {
+[[gnu::noinline]] void FreeOtherBlock(void* block)
 {
-    if (!block) return;
-    CMutexLock hold(ManagerLock());
-    if (CBucketBase* pool = PageTable_Find(block)) {
-        if (pool->Free(block)) return;
-    }
     if (IsLargeBlock(block)) {
         LargeFree(block);
         return;
@@ -339,6 +182,13 @@ void Memory_Free(void* block)
         return;
     }
     std::free(block);
+}
+} // namespace
+
+void Memory_Free(void* block)
+{
+    if (!block || Pool_Free(block)) return;
+    FreeOtherBlock(block);
 }
 
 void* Memory_Realloc(void* block, uint32_t size, const char* file, int line)
@@ -361,17 +211,13 @@ void* Memory_AllocAligned(uint32_t size, uint32_t alignment, const char* file, i
     (void)line;
     if (size == 0 || alignment == 0 || (alignment & (alignment - 1)) != 0) return nullptr;
     if (size > kLargestRequest - (alignment - 1)) return nullptr;
-    uint8_t* aligned;
-    {
-        CMutexLock hold(ManagerLock());
-        auto* raw = static_cast<uint8_t*>(LargeAlloc(size + alignment - 1));
-        if (!raw) return nullptr;
-        auto address = reinterpret_cast<uintptr_t>(raw);
-        aligned = reinterpret_cast<uint8_t*>((address + alignment - 1) & ~uintptr_t(alignment - 1));
-        if (aligned != raw) {
-            WriteWord(aligned - 8, kAlignedMarker);
-            WriteWord(aligned - 4, uint32_t(aligned - raw) | kAlignedDistanceBit);
-        }
+    auto* raw = static_cast<uint8_t*>(LargeAlloc(size + alignment - 1));
+    if (!raw) return nullptr;
+    auto address = reinterpret_cast<uintptr_t>(raw);
+    auto* aligned = reinterpret_cast<uint8_t*>((address + alignment - 1) & ~uintptr_t(alignment - 1));
+    if (aligned != raw) {
+        WriteWord(aligned - 8, kAlignedMarker);
+        WriteWord(aligned - 4, uint32_t(aligned - raw) | kAlignedDistanceBit);
     }
     if (zero) std::memset(aligned, 0, size);
     return aligned;
@@ -379,15 +225,13 @@ void* Memory_AllocAligned(uint32_t size, uint32_t alignment, const char* file, i
 
 bool Memory_IsManagedBlock(const void* block)
 {
-    if (!block) return false;
-    CMutexLock hold(ManagerLock());
-    if (PageTable_Find(block)) return false;
+    if (!block || Pool_Find(block)) return false;
     return IsLargeBlock(block) || AlignedInnerBlock(block) != nullptr;
 }
 
 int64_t Memory_GetTotal()
 {
-    CMutexLock hold(ManagerLock());
+    CMutexLock hold(Memory_ManagerLock());
     return g_total;
 }
 
@@ -401,21 +245,11 @@ void Memory_LockRefCounts() { Mutex_GetOrCreate(g_refCountLock, "MemoryManagerMu
 
 void Memory_UnlockRefCounts() { g_refCountLock.load(std::memory_order_acquire)->Unlock(); }
 
-void Memory_Init()
-{
-    g_poolsEnabled = true;
-    ManagerLock();
-}
+void Memory_Init() { Pool_Enable(); }
 
 void Memory_SetFailureCallback(MemoryFailureCallback callback) { g_failureCallback = callback; }
 
-CBucketBase* Memory_SelectPool(uint32_t size) { return size == 0 ? nullptr : SelectPool(size); }
-
-CBucketBase* Memory_FindPool(const void* pointer)
-{
-    CMutexLock hold(ManagerLock());
-    return PageTable_Find(pointer);
-}
+CBucketBase* Memory_FindPool(const void* pointer) { return Pool_Find(pointer); }
 
 void Memory_FrameStart() { g_frame++; }
 void Memory_FrameEnd() {}

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Small requests come from the block pools, the rest from the system heap behind a
-// 32-byte header. Call sites name their file and line; nothing of them is kept.
+// Small requests come from the block pools (through a per-thread cache, without a lock),
+// the rest from the system heap behind a 32-byte header. Call sites name their file and line; nothing of them is kept.
 // Size 0 gives null. Built with QV_SYSTEM_HEAP every block is a headed system-heap
 // block, so that AddressSanitizer sees each one.
 void* Memory_Alloc(uint32_t size, const char* file, int line, bool zero);
@@ -28,8 +28,9 @@ void Memory_PrintTotal();
 inline void Memory_PushTag(const char* label) { (void)label; }
 inline void Memory_PopTag() {}
 
-// The reference-count lock: every release of a counted string or array holds it.
-// It may be held while memory is freed, never the other way round.
+// The reference-count lock, apart from the manager's: it may be held while memory is
+// freed, never the other way round. Releases of strings and arrays do without it, since
+// their counts are atomic.
 void Memory_LockRefCounts();
 void Memory_UnlockRefCounts();
 

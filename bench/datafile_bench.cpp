@@ -1,9 +1,13 @@
 // Loading a 50 MB writer-made data file (RunnerLoadGame, the pre-scan and the chunk pass,
-// with every function and variable occurrence patched) against a plain read of it.
+// with every function and variable occurrence patched) against a plain read of it, into
+// the heap and into the kind of block the loader reads into, and against that read with
+// one write at every occurrence. The file lives in a temporary folder of its own that
+// goes when the benchmarks end.
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
+#include "Host/System/System.h"
 #include "tools/datafile/DataFile.h"
 
 #include <benchmark/benchmark.h>
@@ -21,8 +25,25 @@ constexpr uint32_t kSpacing = 1024; // one function and one variable occurrence 
 
 void Builtin(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) {}
 
+// A folder of its own under the system's temporary folder, removed at exit.
+struct TemporaryFolder {
+    std::filesystem::path path;
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv_bench_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 const std::string& BigFile()
 {
+    static TemporaryFolder folder;
     static const std::string path = [] {
         datafile::DataFile df = datafile::DataFile::Minimal();
         df.functions.clear();
@@ -48,7 +69,7 @@ const std::string& BigFile()
         df.functions.push_back(call);
         df.variables.push_back(score);
         df.instanceCount = 1;
-        std::string file = (std::filesystem::temp_directory_path() / "qv_bench_data.win").string();
+        std::string file = (folder.path / "data.win").string();
         df.WriteToFile(file);
         return file;
     }();
@@ -69,6 +90,33 @@ void BM_PlainRead(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+// The read into the kind of block the loader reads into. With `touch`, then one write
+// wherever an occurrence lies (every half KB), in address order: the floor of any load
+// that patches this file.
+void ReadBulk(benchmark::State& state, bool touch)
+{
+    const std::string& path = BigFile();
+    size_t size = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        auto* block = static_cast<uint8_t*>(Host::System_AllocBulk(size + 1));
+        benchmark::DoNotOptimize(std::fread(block, 1, size, f));
+        std::fclose(f);
+        if (touch) {
+            for (size_t at = 0; at < size; at += kSpacing / 2) block[at] = uint8_t(at);
+            benchmark::ClobberMemory();
+        }
+        Host::System_FreeBulk(block, size + 1);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
+void BM_PlainReadBulk(benchmark::State& state) { ReadBulk(state, false); }
+BENCHMARK(BM_PlainReadBulk)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadBulkAndTouch(benchmark::State& state) { ReadBulk(state, true); }
+BENCHMARK(BM_PlainReadBulkAndTouch)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGame(benchmark::State& state)
 {

@@ -1,14 +1,10 @@
 // The flush after a pass on a real room from a writer-made file: destroying half the
 // instances, deactivating all of them, and changing the depth of all of them, at 5,000,
 // 10,000 and 20,000 instances. The cost should grow with the number of changes.
+#include "bench/BenchRoom.h"
 #include "Files/Debug/Console.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
-#include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
-#include "Files/Runner/GameFile.h"
-#include "tools/datafile/DataFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +26,6 @@ public:
         DebugConsole = &quiet;
         OutputConsole = &quiet;
         datafile::DataFile df;
-        df.header.majorVersion = 1;
         for (int32_t i = 0; i < kObjects; i++) {
             char name[16];
             std::snprintf(name, sizeof name, "obj%d", int(i));
@@ -39,19 +34,7 @@ public:
             o.parent = i >= 2 ? 0 : -1;
             df.objects.push_back(o);
         }
-        df.rooms.push_back(datafile::Room{});
-        df.chunkOrder.insert(df.chunkOrder.end() - 1, "ROOM");
-        m_file = df.Write();
-        GameFile_Base = m_file.bytes.data();
-        GameFile_Size = uint32_t(m_file.bytes.size());
-        g_GameHeader.formatVersion = 17;
-        Object_SetFormatVersion(17);
-        Instance_SetVersion2(false);
-        const datafile::ChunkPlace* objt = m_file.layout.Find("OBJT");
-        const datafile::ChunkPlace* room = m_file.layout.Find("ROOM");
-        Object_Load(GameFile_Base + objt->bodyOffset, uint32_t(objt->size));
-        Object_BuildEventLists();
-        Room_Load(GameFile_Base + room->bodyOffset, uint32_t(room->size));
+        BenchRoom_Load(df, m_file);
     }
 
     // A fresh room with `count` instances spread over the objects.

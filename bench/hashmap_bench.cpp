@@ -150,6 +150,48 @@ void BM_UnorderedStr_Find(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// std::unordered_map<std::string, ...> as declared: a lookup by a caller's text makes a
+// std::string of it first.
+void BM_UnorderedString_Find(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto names = Names(n);
+    const auto lookups = Names(n);
+    std::unordered_map<std::string, intptr_t> map;
+    for (int i = 0; i < n; ++i)
+        map.emplace(names[i], i);
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (const std::string& name : lookups)
+            sum += map.find(name.c_str())->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The same keys with a transparent hash, so that a lookup takes the caller's text as is.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+void BM_UnorderedStringTransparent_Find(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto names = Names(n);
+    const auto lookups = Names(n);
+    std::unordered_map<std::string, intptr_t, TextHash, std::equal_to<>> map;
+    for (int i = 0; i < n; ++i)
+        map.emplace(names[i], i);
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (const std::string& name : lookups)
+            sum += map.find(std::string_view(name.c_str()))->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_HashMapStr_Insert(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -185,5 +227,7 @@ BENCHMARK(BM_UnorderedInt_Insert)->Arg(256)->Arg(16384);
 BENCHMARK(BM_HashMapStr_Find)->Arg(256)->Arg(16384);
 BENCHMARK(BM_HashMapStr_FindByHash)->Arg(256)->Arg(16384);
 BENCHMARK(BM_UnorderedStr_Find)->Arg(256)->Arg(16384);
+BENCHMARK(BM_UnorderedString_Find)->Arg(256)->Arg(16384);
+BENCHMARK(BM_UnorderedStringTransparent_Find)->Arg(256)->Arg(16384);
 BENCHMARK(BM_HashMapStr_Insert)->Arg(256)->Arg(16384);
 BENCHMARK(BM_UnorderedStr_Insert)->Arg(256)->Arg(16384);

@@ -2,6 +2,9 @@
 #include "Files/Code/Value.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 ScriptValue Real(double d)
@@ -46,6 +49,17 @@ void BM_Value_CopyReleaseString(benchmark::State& state)
     ScriptValue_Release(&source);
 }
 BENCHMARK(BM_Value_CopyReleaseString);
+
+// The standard library's counted pointer, the yardstick for the string copy above.
+void BM_SharedPtr_CopyRelease(benchmark::State& state)
+{
+    auto source = std::make_shared<std::string>("a string of some length");
+    for (auto _ : state) {
+        std::shared_ptr<std::string> copy = source;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_SharedPtr_CopyRelease);
 
 void BM_Value_AssignStringOverString(benchmark::State& state)
 {
@@ -121,4 +135,15 @@ void BM_Value_BuildAndReleaseArray(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Value_BuildAndReleaseArray);
+
+// The same two copies once the process has had a second thread: both then count
+// atomically, as the game does with its audio and collector threads. Registered last,
+// since the process never goes back to counting plainly.
+void StartSecondThread(const benchmark::State&) { std::thread([] {}).join(); }
+
+void BM_Threaded_Value_CopyReleaseString(benchmark::State& state) { BM_Value_CopyReleaseString(state); }
+BENCHMARK(BM_Threaded_Value_CopyReleaseString)->Setup(StartSecondThread);
+
+void BM_Threaded_SharedPtr_CopyRelease(benchmark::State& state) { BM_SharedPtr_CopyRelease(state); }
+BENCHMARK(BM_Threaded_SharedPtr_CopyRelease)->Setup(StartSecondThread);
 } // namespace

@@ -202,9 +202,10 @@ bool PatchOccurrences(const char* name, uint32_t count, uint32_t address, Patch 
 {
     // An address of 0 is none, as every offset of the file.
     if (address == 0) return true;
+    uint8_t* base = GameFile_WritableAt(0);
     for (uint32_t k = 0; k < count; k++) {
         if (!GameFile_HasRange(address, 8)) return Damaged("an occurrence of %s lies outside the file", name);
-        uint8_t* word = GameFile_WritableAt(address + 4);
+        uint8_t* word = base + address + 4;
         uint32_t old = GameFile_U32(word);
         uint32_t value = patch(old);
         for (int i = 0; i < 4; i++) word[i] = uint8_t(value >> (8 * i));
@@ -265,6 +266,7 @@ bool Code_BindFunctions(const uint8_t* body, uint32_t length)
         uint32_t n = GameFile_U32(body + at + 4);
         at += 8;
         if (!scriptName || n > (length - at) / 4) return Damaged("the local-variable names do not fit their chunk");
+        names[s].reserve(n);
         for (uint32_t k = 0; k < n; k++, at += 4) {
             const char* local = GameFile_TextAt(GameFile_U32(body + at));
             if (!local) return Damaged("a local variable's name of %s lies outside the file", scriptName);

@@ -37,7 +37,7 @@ void ScriptValue_CopyReference(ScriptValue* destination, const ScriptValue* sour
     case VALUE_ARRAY:
         if (source->arr) {
             RefCount_Increment(&source->arr->refCount);
-            if (!source->arr->owner) source->arr->owner = const_cast<ScriptValue*>(source);
+            CountedArray_ClaimOwner(source->arr, source);
         }
         break;
     case VALUE_PTR:
@@ -66,7 +66,7 @@ ScriptValue* Op_AssignValueSlow(ScriptValue* destination, const ScriptValue* sou
     *destination = held;
     switch (kind) {
     case VALUE_ARRAY:
-        if (held.arr && !held.arr->owner) held.arr->owner = const_cast<ScriptValue*>(source);
+        if (held.arr) CountedArray_ClaimOwner(held.arr, source);
         break;
     case VALUE_PTR:
         destination->flags &= ~VALUE_FLAG_OWNED;
@@ -107,12 +107,9 @@ const char* ScriptValue_KindName(const ScriptValue* value)
 
 void CountedString::DecRef()
 {
-    Memory_LockRefCounts();
-    if (RefCount_Decrement(&refCount) == 0) {
-        Memory_Free(text);
-        Memory_Free(this);
-    }
-    Memory_UnlockRefCounts();
+    if (RefCount_Decrement(&refCount) != 0) return;
+    Memory_Free(text);
+    Memory_Free(this);
 }
 
 void CountedString_Release(CountedString* record)

@@ -2,6 +2,8 @@
 // release, copy and assignment rules that compiled game code inlines at every store.
 #pragma once
 
+#include "Host/System/SingleThreaded.h"
+
 #include <cstdint>
 
 class ZBObjectBase;
@@ -59,7 +61,7 @@ struct CountedString {
     int32_t refCount;
     int32_t length; // bytes without the terminator
 
-    // Drops one reference under the reference-count lock; the last frees text and record.
+    // Drops one reference; the last frees text and record.
     void DecRef();
     void ReleaseRef() { DecRef(); }
 };
@@ -83,11 +85,33 @@ constexpr int32_t ARRAY_NO_INDEX = INT32_MIN; // the variable whole, not an elem
 inline int32_t ArrayIndex_Row(int32_t index) { return index / ARRAY_INDEX_STRIDE; }
 inline int32_t ArrayIndex_Column(int32_t index) { return index % ARRAY_INDEX_STRIDE; }
 
-// Counts are shared with the collector's thread: increments are atomic and need no
-// lock; decrements take the reference-count lock as well (see Op_FreeValue).
-inline void RefCount_Increment(int32_t* count) { __atomic_fetch_add(count, 1, __ATOMIC_RELAXED); }
-inline int32_t RefCount_Decrement(int32_t* count) { return __atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL); }
+// Counts are shared with the collector's thread, which releases the values of the
+// objects it frees. They are atomic: the one release that takes a count to 0 frees the
+// record, and needs no lock to be sure no other thread does. While the process has a
+// single thread nothing else can touch them, and plain arithmetic does (as the standard
+// library's counted pointers do).
+inline void RefCount_Increment(int32_t* count)
+{
+    if (Host::System_SingleThreaded()) ++*count;
+    else __atomic_fetch_add(count, 1, __ATOMIC_RELAXED);
+}
+inline int32_t RefCount_Decrement(int32_t* count)
+{
+    if (Host::System_SingleThreaded()) return --*count;
+    return __atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL);
+}
 inline int32_t RefCount_Get(const int32_t* count) { return __atomic_load_n(count, __ATOMIC_ACQUIRE); }
+
+// The owner marker, which a release on the collector's thread may clear while the main
+// thread reads it or claims an array that has none.
+inline ScriptValue* CountedArray_Owner(const CountedArray* array) { return __atomic_load_n(&array->owner, __ATOMIC_RELAXED); }
+inline void CountedArray_ClaimOwner(CountedArray* array, const ScriptValue* value)
+{
+    ScriptValue* none = nullptr;
+    if (!CountedArray_Owner(array))
+        __atomic_compare_exchange_n(&array->owner, &none, const_cast<ScriptValue*>(value), false, __ATOMIC_RELAXED,
+                                    __ATOMIC_RELAXED);
+}
 
 // ---- release, copy, assign ----
 

@@ -48,7 +48,7 @@ bool GrowRow(ArrayRow* row, int32_t length)
 void Unshare(ScriptValue* value)
 {
     CountedArray* array = value->arr;
-    if (array->owner != value && RefCount_Get(&array->refCount) != 1)
+    if (CountedArray_Owner(array) != value && RefCount_Get(&array->refCount) != 1)
         value->arr = CountedArray_CopyOnWrite(array, value);
 }
 
@@ -80,24 +80,31 @@ CountedArray* CountedArray_New(ScriptValue* owner)
     return array;
 }
 
+namespace {
+// Drops one reference; the last frees the array with its rows and releases its elements.
+// True when it did.
+bool Drop(CountedArray* array)
+{
+    if (RefCount_Decrement(&array->refCount) > 0) return false;
+    for (int32_t r = 0; r < array->rowCount; r++) {
+        ArrayRow* row = &array->rows[r];
+        for (int32_t i = 0; i < row->length; i++) ScriptValue_Release(&row->items[i]);
+        Memory_Free(row->items);
+    }
+    Memory_Free(array->rows);
+    Memory_Free(array);
+    return true;
+}
+} // namespace
+
 void CountedArray_ReleaseFrom(ScriptValue* holder)
 {
     CountedArray* array = holder->arr;
-    Memory_LockRefCounts();
-    int32_t left = RefCount_Decrement(&array->refCount);
-    if (array->owner == holder) array->owner = nullptr;
-    if (left <= 0) {
-        for (int32_t r = 0; r < array->rowCount; r++) {
-            ArrayRow* row = &array->rows[r];
-            for (int32_t i = 0; i < row->length; i++) ScriptValue_Release(&row->items[i]);
-            Memory_Free(row->items);
-            row->items = nullptr;
-        }
-        Memory_Free(array->rows);
-        Memory_Free(array);
-        holder->arr = nullptr;
-    }
-    Memory_UnlockRefCounts();
+    // The marker goes while this reference still holds the array alive.
+    ScriptValue* self = holder;
+    if (CountedArray_Owner(array) == holder)
+        __atomic_compare_exchange_n(&array->owner, &self, nullptr, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+    if (Drop(array)) holder->arr = nullptr;
 }
 
 CountedArray* CountedArray_CopyOnWrite(CountedArray* array, ScriptValue* newOwner)
@@ -118,8 +125,9 @@ CountedArray* CountedArray_CopyOnWrite(CountedArray* array, ScriptValue* newOwne
             for (int32_t i = 0; i < from->length; i++) Op_CopyValue(&to->items[i], &from->items[i]);
         }
     }
-    // The writer's reference moves to the copy; the source was shared, so it survives.
-    RefCount_Decrement(&array->refCount);
+    // The writer's reference moves to the copy. The source was shared, but its other
+    // holder may have let go meanwhile on the collector's thread.
+    Drop(array);
     return copy;
 }
 
@@ -164,7 +172,7 @@ ScriptValue* Op_GetArrayElement(ScriptValue* value, int32_t flatIndex)
     CountedArray* array = value->arr;
     int32_t row = ArrayIndex_Row(flatIndex);
     int32_t column = ArrayIndex_Column(flatIndex);
-    if (!array->owner) array->owner = value;
+    CountedArray_ClaimOwner(array, value);
     if (row < 0 || row >= array->rowCount) {
         Error_Raise("first index out of bounds request %d maximum size is %d", row, array->rowCount);
         return nullptr;
@@ -185,7 +193,7 @@ bool ScriptValue_GetIndexed(ScriptValue* result, ScriptValue* source, int32_t fl
         return true;
     }
     CountedArray* array = source->arr;
-    if (array && !array->owner) array->owner = source;
+    if (array) CountedArray_ClaimOwner(array, source);
     if (flatIndex == ARRAY_NO_INDEX) {
         Op_AssignValue(result, source);
         return true;
@@ -206,9 +214,8 @@ bool ScriptValue_GetIndexed(ScriptValue* result, ScriptValue* source, int32_t fl
 void ScriptValue_SetIndexed(ScriptValue* destination, const ScriptValue* source, int32_t flatIndex)
 {
     if (flatIndex == ARRAY_NO_INDEX) {
-        if (ScriptValue_Kind(destination) == VALUE_ARRAY && ScriptValue_Kind(source) == VALUE_ARRAY && source->arr &&
-            !source->arr->owner)
-            source->arr->owner = const_cast<ScriptValue*>(source);
+        if (ScriptValue_Kind(destination) == VALUE_ARRAY && ScriptValue_Kind(source) == VALUE_ARRAY && source->arr)
+            CountedArray_ClaimOwner(source->arr, source);
         Op_AssignValue(destination, source);
         return;
     }
@@ -224,7 +231,7 @@ void ScriptValue_SetIndexed(ScriptValue* destination, const ScriptValue* source,
         destination->arr = CountedArray_New(destination);
     else
         Unshare(destination);
-    if (!destination->arr->owner) destination->arr->owner = const_cast<ScriptValue*>(source);
+    CountedArray_ClaimOwner(destination->arr, source);
     if (!StoreElement(destination->arr, &held, flatIndex)) ScriptValue_Release(&held);
 }
 

@@ -3,6 +3,6 @@
 
 #include "Files/Code/Value.h"
 
-// Drops the holder's reference to its array under the reference-count lock, clearing the
-// owner when it is the holder and freeing the array with its last reference.
+// Drops the holder's reference to its array, clearing the owner when it is the holder and
+// freeing the array with its last reference (the holder's payload is then null).
 void CountedArray_ReleaseFrom(ScriptValue* holder);

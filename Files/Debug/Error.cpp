@@ -145,7 +145,7 @@ private:
         case ID_ABORT: return 1;
         case ID_IGNORE: return m_allowIgnore ? 0 : -1;
         case ID_COPY:
-            if (m_text) Host::Window_Host()->ClipboardSetText(m_text);
+            if (Host::IWindow* window = Host::Window_Host(); m_text && window) window->ClipboardSetText(m_text);
             return -1;
         case ID_CLEAR:
             m_text = nullptr;
@@ -237,7 +237,7 @@ void Error_Show(const char* text, bool fatal)
         g_ErrorAborting = true;
         if (g_ErrorHooks.setRoomChange) g_ErrorHooks.setRoomChange(ROOM_CHANGE_ABORT);
         Host::IWindow* window = Host::Window_Host();
-        if (window->IsCreated()) window->PostQuitMessage(0);
+        if (window && window->IsCreated()) window->PostQuitMessage(0);
     }
 }
 

@@ -29,6 +29,13 @@ bool RunsDuringRoomChange(CInstance* self, int32_t type)
     return kind && ((self && (self->m_instanceFlags & INSTANCE_PERSISTENT)) || RoomPersistent());
 }
 
+// False when a pending room change or a pending error drops the event.
+bool PassesGate(CInstance* self, int32_t type)
+{
+    if (type == EVENT_CLEANUP) return !g_ErrorPending;
+    return RoomChangeCode() == -1 || RunsDuringRoomChange(self, type);
+}
+
 struct SavedEvent {
     int32_t object = g_EventObject;
     int32_t type = g_EventType;
@@ -56,8 +63,11 @@ void CEvent::Execute(CInstance* self, CInstance* other)
 
 void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
 {
-    CObjectLM* object = Object_Get(objectIndex);
-    if (!object) return;
+    if (CObjectLM* object = Object_Get(objectIndex)) PerformObjectEvent(self, other, object, type, subtype);
+}
+
+void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, int32_t type, int32_t subtype)
+{
     CEvent* event = object->GetEvent(type, subtype);
     if (!event) return;
     if (++g_EventRecursionDepth > EVENT_RECURSION_LIMIT) {
@@ -76,12 +86,12 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 
 void Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
 {
-    if (type == EVENT_CLEANUP) {
-        if (g_ErrorPending) return;
-    } else if (RoomChangeCode() != -1 && !RunsDuringRoomChange(self, type)) {
-        return;
-    }
-    PerformEvent(self, other, objectIndex, type, subtype);
+    if (PassesGate(self, type)) PerformEvent(self, other, objectIndex, type, subtype);
+}
+
+void Instance_PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, int32_t type, int32_t subtype)
+{
+    if (PassesGate(self, type)) PerformObjectEvent(self, other, object, type, subtype);
 }
 
 void Instance_PerformOwnEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CInstance;
+class CObjectLM;
 struct ErrorLocation;
 
 // The current-event state; event_type is -1 outside any event.
@@ -23,6 +24,10 @@ void Instance_PerformEventAll(int32_t type, int32_t subtype);
 void Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
 void Instance_PerformOwnEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
 void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+// The same two for a caller that holds the object record already (the passes walk the
+// objects' own instance lists), without looking the index up.
+void Instance_PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, int32_t type, int32_t subtype);
+void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, int32_t type, int32_t subtype);
 // The core of event_inherited: the running event of the owner's parent, on self.
 void Event_PerformInherited(CInstance* self, CInstance* other);
 void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment);

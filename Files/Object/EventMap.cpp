@@ -3,6 +3,7 @@
 
 #include "Platform/MemoryManager.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -27,7 +28,23 @@ CEventMap::CEventMap(int capacity)
     m_entries = NewEntries(n);
 }
 
-CEventMap::~CEventMap() { Memory_Free(m_entries); }
+CEventMap::~CEventMap()
+{
+    Memory_Free(m_entries);
+    Memory_Free(m_slots);
+}
+
+void CEventMap::SetSlot(int64_t key, CEvent* value)
+{
+    int32_t slot = Event_Slot(Event_KeyType(key), Event_KeySubtype(key));
+    if (slot < 0) return;
+    if (!m_slots) {
+        if (!value) return;
+        m_slots = static_cast<CEvent**>(
+            Memory_Alloc(uint32_t(EVENT_SLOT_COUNT * sizeof(CEvent*)), kSource, __LINE__, true));
+    }
+    m_slots[slot] = value;
+}
 
 uint32_t CEventMap::Hash(int64_t key)
 {
@@ -95,6 +112,7 @@ void CEventMap::Insert(int64_t key, CEvent* value)
 {
     if (m_used > m_threshold) Grow();
     Place(Entry{value, key, Hash(key)});
+    SetSlot(key, value);
 }
 
 bool CEventMap::Erase(int64_t key)
@@ -111,6 +129,7 @@ bool CEventMap::Erase(int64_t key)
     }
     m_entries[a] = Entry{};
     m_used--;
+    SetSlot(key, nullptr);
     return true;
 }
 
@@ -118,9 +137,10 @@ void CEventMap::Clear()
 {
     for (uint32_t i = 0; i < m_capacity; i++) m_entries[i] = Entry{};
     m_used = 0;
+    if (m_slots) std::memset(m_slots, 0, EVENT_SLOT_COUNT * sizeof(CEvent*));
 }
 
-CEventMap::Entry* CEventMap::Next(int& cursor)
+const CEventMap::Entry* CEventMap::Next(int& cursor) const
 {
     for (uint32_t p = cursor < 0 ? 0 : uint32_t(cursor); p < m_capacity; p++)
         if (m_entries[p].hash) {

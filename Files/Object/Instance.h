@@ -116,6 +116,11 @@ public:
     CObjectLM* m_object = nullptr;
     void* m_physicsBody = nullptr;
     void* m_skeleton = nullptr;
+    // The fields that every step reads of every instance (room links, flags, position,
+    // image) sit close together, so that walking a big room touches few cache lines.
+    CInstance* m_roomNext = nullptr;
+    CInstance* m_roomPrev = nullptr;
+    InstancePathTimeline* m_pathTimeline = nullptr;
     uint32_t m_instanceFlags = 0;
     int32_t m_id;
     int32_t m_objectIndex;
@@ -138,18 +143,15 @@ public:
     float m_hspeed = 0, m_vspeed = 0;
     int32_t m_bboxLeft = 0, m_bboxTop = 0, m_bboxRight = 0, m_bboxBottom = 0;
     int32_t m_alarm[INSTANCE_ALARM_COUNT];
-    InstancePathTimeline* m_pathTimeline = nullptr;
     CCode* m_creationCode = nullptr;
     CCode* m_preCreateCode = nullptr;
     CObjectLM* m_objectBeforeChange = nullptr;
     int32_t m_layer = -1;
     int32_t m_maskIndex = -1;
     int16_t m_mouseOver = 2;
-    CInstance* m_roomNext = nullptr;
-    CInstance* m_roomPrev = nullptr;
-    // Beside the room links, where the instance is linked: the room list holding it,
-    // the object whose lists hold it with the first of its nodes there, and its position
-    // in each pending array (-1 when not in it). Membership is read, never searched for.
+    // Where the instance is linked: the room list holding it, the object whose lists hold
+    // it with the first of its nodes there, and its position in each pending array (-1
+    // when not in it). Membership is read, never searched for.
     CInstanceList* m_roomList = nullptr;
     CObjectLM* m_listedIn = nullptr;
     ObjectInstanceNode* m_objectNodes = nullptr;

@@ -148,7 +148,7 @@ void CObjectLM::InheritEvents()
         if (!ancestor || ancestor == this) return;
         int cursor = 0;
         // The ancestor's map is walked while this map grows: they are different maps.
-        while (CEventMap::Entry* e = const_cast<CEventMap&>(ancestor->m_events).Next(cursor))
+        while (const CEventMap::Entry* e = ancestor->m_events.Next(cursor))
             if (!m_events.Find(e->key)) m_events.Insert(e->key, e->value);
     }
 }
@@ -157,7 +157,7 @@ void CObjectLM::RemoveInheritedEvents()
 {
     std::vector<int64_t> inherited;
     int cursor = 0;
-    while (CEventMap::Entry* e = m_events.Next(cursor))
+    while (const CEventMap::Entry* e = m_events.Next(cursor))
         if (!e->value || e->value->m_owner != m_index) inherited.push_back(e->key);
     for (int64_t key : inherited) m_events.Erase(key);
 }
@@ -190,7 +190,7 @@ void CObjectLM::ExpandCollisionEvents()
     targets.reserve(256);
     events.reserve(256);
     int cursor = 0;
-    while (CEventMap::Entry* e = m_events.Next(cursor)) {
+    while (const CEventMap::Entry* e = m_events.Next(cursor)) {
         if (Event_KeyType(e->key) != EVENT_COLLISION) continue;
         CObjectLM* target = Object_Get(Event_KeySubtype(e->key));
         if (target && target->m_children->Count() > 0) {
@@ -202,7 +202,7 @@ void CObjectLM::ExpandCollisionEvents()
 
     if (m_parent) {
         cursor = 0;
-        while (CEventMap::Entry* e = m_parent->m_events.Next(cursor)) {
+        while (const CEventMap::Entry* e = m_parent->m_events.Next(cursor)) {
             if (Event_KeyType(e->key) != EVENT_COLLISION) continue;
             if (!Object_Exists(Event_KeySubtype(e->key)) || m_events.Find(e->key)) continue;
             m_events.Insert(e->key, e->value);

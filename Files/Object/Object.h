@@ -97,7 +97,7 @@ public:
     CObjectLM(const CObjectLM&) = delete;
     CObjectLM& operator=(const CObjectLM&) = delete;
 
-    CEvent* GetEvent(int32_t type, int32_t subtype) const { return m_events.Find(Event_Key(type, subtype)); }
+    CEvent* GetEvent(int32_t type, int32_t subtype) const { return m_events.FindEvent(type, subtype); }
     bool HasEvent(int32_t type, int32_t subtype) const { return GetEvent(type, subtype) != nullptr; }
     CEvent* GetOwnEvent(int32_t type, int32_t subtype) const;
     bool HasAncestor(int32_t index) const;

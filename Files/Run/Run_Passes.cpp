@@ -25,7 +25,8 @@ bool Skipped(const CInstance* instance, uint64_t stamp)
     return !instance->IsActive() || instance->m_creationStamp > stamp;
 }
 
-// Calls `visit` for every instance that the pass may reach, object by object.
+// Calls `visit` for every instance that the pass may reach, with its object, object by
+// object.
 template <typename Visit>
 void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
 {
@@ -36,10 +37,31 @@ void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
         if (!object) continue;
         for (ObjectInstanceNode* node = object->m_instances.first; node;) {
             ObjectInstanceNode* next = node->next;
-            if (!Skipped(node->instance, stamp)) visit(node->instance);
+            if (!Skipped(node->instance, stamp)) visit(node->instance, object);
             node = next;
         }
     }
+}
+
+// The fields of an instance that the pre-pass reads and writes.
+void Prefetch(CInstance* instance)
+{
+    if (!instance) return;
+    __builtin_prefetch(&instance->m_roomNext, 1);
+    __builtin_prefetch(&instance->m_imageSpeed, 1);
+    __builtin_prefetch(&instance->m_yprevious, 1);
+}
+
+// Whether any instance is of an object that has the event.
+bool AnyListedInstance(int32_t type, int32_t subtype)
+{
+    int32_t count = 0;
+    const int32_t* objects = Object_GetEventList(type, subtype, &count);
+    for (int32_t i = 0; i < count; i++) {
+        CObjectLM* object = Object_Get(objects[i]);
+        if (object && object->m_instances.count > 0) return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -54,9 +76,8 @@ CInstanceList* Run_ActiveList() { return Run_Room ? &Run_Room->m_active : nullpt
 void Run_PerformListedEvent(int32_t type, int32_t subtype, bool (*accept)(CInstance*))
 {
     uint64_t stamp = Instance_BeginPass();
-    ForEachListed(type, subtype, stamp, [=](CInstance* instance) {
-        if (!accept || accept(instance))
-            Instance_PerformEvent(instance, instance, instance->m_objectIndex, type, subtype);
+    ForEachListed(type, subtype, stamp, [=](CInstance* instance, CObjectLM* object) {
+        if (!accept || accept(instance)) Instance_PerformObjectEvent(instance, instance, object, type, subtype);
     });
 }
 
@@ -66,10 +87,10 @@ void Run_AlarmPass()
 {
     uint64_t stamp = Instance_BeginPass();
     for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; alarm++) {
-        ForEachListed(EVENT_ALARM, alarm, stamp, [alarm](CInstance* instance) {
+        ForEachListed(EVENT_ALARM, alarm, stamp, [alarm](CInstance* instance, CObjectLM* object) {
             if (instance->m_alarm[alarm] < 0) return;
             if (--instance->m_alarm[alarm] == 0)
-                Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_ALARM, alarm);
+                Instance_PerformObjectEvent(instance, instance, object, EVENT_ALARM, alarm);
         });
     }
 }
@@ -81,6 +102,9 @@ void Run_InstancePrePass(bool* anyTimeline)
     if (!list) return;
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
+        // A big room outgrows the caches, and its list is known one link at a time: the
+        // next instance is fetched while this one is worked on.
+        Prefetch(next);
         if (at->IsActive()) {
             at->m_xprevious = at->m_x;
             at->m_yprevious = at->m_y;
@@ -112,12 +136,17 @@ void Run_DrawEvents()
         CInstanceList* list = Run_ActiveList();
         if (!list) return;
         uint64_t stamp = Instance_BeginPass();
+        // Nothing is drawn here but events: without an instance of an object that has
+        // this one, the pass has nobody to visit.
+        if (!AnyListedInstance(EVENT_DRAW, subtype)) continue;
+        int32_t slot = Event_Slot(EVENT_DRAW, subtype);
         // Deepest first, as layers are drawn.
         for (CInstance* at = list->tail; at;) {
             CInstance* previous = at->m_roomPrev;
-            if (!Skipped(at, stamp) && (at->m_instanceFlags & INSTANCE_VISIBLE) && at->m_object &&
-                at->m_object->HasEvent(EVENT_DRAW, subtype))
-                Instance_PerformEvent(at, at, at->m_objectIndex, EVENT_DRAW, subtype);
+            CObjectLM* object = at->m_object;
+            if (object && object->m_events.AtSlot(slot) && (at->m_instanceFlags & INSTANCE_VISIBLE) &&
+                !Skipped(at, stamp))
+                Instance_PerformObjectEvent(at, at, object, EVENT_DRAW, subtype);
             at = previous;
         }
     }

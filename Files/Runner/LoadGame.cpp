@@ -39,9 +39,9 @@ uint8_t* g_data = nullptr;
 uint32_t g_length = 0;
 uint32_t g_workingSize = 0;
 
-// The whole file in one block from one read; null when it cannot be read whole or is
-// too large for 32-bit offsets.
-uint8_t* ReadWholeFile(const char* path, uint32_t* length)
+// The whole file in one block from one read (a bulk block for the data file, else the
+// heap); null when it cannot be read whole or is too large for 32-bit offsets.
+uint8_t* ReadWholeFile(const char* path, uint32_t* length, bool bulk)
 {
     if (!path || !*path || Host::Files_IsDirectory(path)) return nullptr;
     std::FILE* file = File_OpenUtf8(path, "rb");
@@ -52,15 +52,24 @@ uint8_t* ReadWholeFile(const char* path, uint32_t* length)
         std::fclose(file);
         return nullptr;
     }
-    auto* block = static_cast<uint8_t*>(std::malloc(size_t(size) + 1));
+    size_t blockSize = size_t(size) + 1;
+    auto* block = static_cast<uint8_t*>(bulk ? Host::System_AllocBulk(blockSize) : std::malloc(blockSize));
     size_t got = block ? std::fread(block, 1, size_t(size), file) : 0;
     std::fclose(file);
     if (!block || got != size_t(size)) {
-        std::free(block);
+        if (bulk) Host::System_FreeBulk(block, blockSize);
+        else std::free(block);
         return nullptr;
     }
     *length = uint32_t(size);
     return block;
+}
+
+void FreeData()
+{
+    Host::System_FreeBulk(g_data, size_t(g_length) + 1);
+    g_data = nullptr;
+    g_length = 0;
 }
 
 // The path up to and including its last '/' (else '\'), or an empty text.
@@ -94,7 +103,7 @@ void ReadDebugInfo(const std::string& path)
         ".zbdebug";
     if (!Host::Files_Exists(debugPath.c_str())) return;
     uint32_t length = 0;
-    uint8_t* data = ReadWholeFile(debugPath.c_str(), &length);
+    uint8_t* data = ReadWholeFile(debugPath.c_str(), &length, false);
     if (data) DebugInfo_ReadFile(data, length);
 }
 
@@ -156,6 +165,11 @@ bool RunnerLoadGame()
         if (std::optional<std::string> chosen = Runner_ChooseGameFile()) path = *chosen;
     }
     if (path.empty() && !g_link.builtInData) {
+        std::string program;
+        Host::Files_GetExecutablePath(program);
+        DebugConsole->Output("No game data file: looked for data.win beside the program (%sdata.win); "
+                             "-game <file> names another\n",
+                             FolderOf(program).c_str());
         EndGame();
         return false;
     }
@@ -176,23 +190,21 @@ bool RunnerLoadGame()
     ReadDebugInfo(path);
 
     StartupConsole->Output("Reading File %s\n", path.c_str());
-    std::free(g_data);
-    g_data = nullptr;
-    g_length = 0;
+    FreeData();
     if (g_link.builtInData) {
         // The loader patches bytecode in place: the built-in image needs a writable block.
-        g_data = static_cast<uint8_t*>(std::malloc(size_t(g_link.builtInDataLength) + 1));
+        g_data = static_cast<uint8_t*>(Host::System_AllocBulk(size_t(g_link.builtInDataLength) + 1));
         if (g_data) {
             std::memcpy(g_data, g_link.builtInData, g_link.builtInDataLength);
             g_length = g_link.builtInDataLength;
         }
     } else {
         if (Host::Files_Exists(path.c_str())) {
-            g_data = ReadWholeFile(path.c_str(), &g_length);
+            g_data = ReadWholeFile(path.c_str(), &g_length, true);
         } else {
             char resolved[2048];
             File_ResolveSavePath(resolved, sizeof resolved, path.c_str());
-            g_data = ReadWholeFile(resolved, &g_length);
+            g_data = ReadWholeFile(resolved, &g_length, true);
         }
         if (g_data)
             StartupConsole->Output("Loaded File %s(%d)\n", path.c_str(), int32_t(g_length));
@@ -264,9 +276,7 @@ void Code_FreeEntries()
     Code_SetLink(nullptr);
     Code_SetCompiledFunctions(nullptr, 0);
     g_link = CompiledCodeLink{};
-    std::free(g_data);
-    g_data = nullptr;
-    g_length = 0;
+    FreeData();
     DebugInfo_Free();
     Option_SetIni(nullptr);
 }

@@ -274,7 +274,7 @@ void Runner_StartUp()
     window.title = g_GameHeader.displayName ? g_GameHeader.displayName : "";
     g_AltEnterToggles = g_Options.altEnterFullScreen;
     if (!Window_Create(window)) {
-        Fail("Failed to create mainwindow\n");
+        Fail(""); // Window_Create has said so
         return;
     }
     Host::DisplayInfo display = Window_Get()->GetDisplay();

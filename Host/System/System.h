@@ -53,6 +53,14 @@ bool System_SetProgramPriority(int processClass, int threadPriority);
 // True when an interface other than loopback is up and has an address.
 bool System_IsNetworkConnected();
 
+// A writable block for a whole file's bytes (Posix/PosixBulk.cpp). Blocks of 2 MB and
+// more are mapped on their own in huge pages where the system offers them, so that
+// reading and patching a big data file takes a few page faults instead of thousands;
+// smaller ones come from the heap. Null when the memory is not there.
+void* System_AllocBulk(size_t size);
+// Releases a block from System_AllocBulk; `size` is the one it was made with.
+void System_FreeBulk(void* block, size_t size);
+
 // Run-time libraries; null on failure.
 void* Library_Open(const char* path);
 void* Library_Symbol(void* library, const char* name);

@@ -240,7 +240,9 @@ void IWindow::ResetMessageState()
 IWindow* Window_ChooseBackEnd(const WindowBackEnd* list, int count, bool headless)
 {
     for (int i = 0; i < count; i++) {
-        if (headless && list[i].needsDisplay) continue;
+        // A window that cannot open ends a run with a display; it never turns it into
+        // one that runs unseen without end.
+        if (headless == list[i].needsDisplay) continue;
         std::string whyNot;
         if (IWindow* window = list[i].start(&whyNot)) return window;
         DebugConsole->Output("Window back end %s cannot start: %s\n", list[i].name, whyNot.c_str());

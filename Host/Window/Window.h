@@ -169,11 +169,12 @@ private:
     bool m_postFocus = false;
 };
 
-// The window back end of this process, chosen on the first call: SDL when a display
-// can be opened (never with QUORVANE_HEADLESS=1), headless otherwise.
+// The window back end of this process, chosen on the first call: the headless one with
+// QUORVANE_HEADLESS=1, else SDL, or null when SDL cannot start.
 IWindow* Window_Host();
 
-// The ordered list that Window_Host walks; exposed for tests. A back end that cannot
+// The ordered list that Window_Host walks; exposed for tests. Headless runs try only the
+// back ends without a display, other runs only those with one. A back end that cannot
 // start gives the reason, which goes to the debug console as one line.
 struct WindowBackEnd {
     const char* name;

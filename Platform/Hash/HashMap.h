@@ -142,14 +142,18 @@ private:
 };
 
 // Text keys: variable names, built-in variable names, resource names. The map keeps
-// the caller's text pointer; the text must outlive its entry.
+// the caller's text pointer; the text must outlive its entry. Texts are shorter than
+// 4 GB (script strings count their length in 31 bits).
 class CHashMapStr {
 public:
-    // The key is a full text pointer and the value pointer-wide: an entry is 24 bytes.
+    // The key is a full text pointer and the value pointer-wide: an entry is 24 bytes,
+    // and the key's length fits in what would be padding. A find compares the hash, then
+    // the length, and only then the bytes.
     struct Entry {
         intptr_t value;
         const char* key;
         uint32_t hash;
+        uint32_t length;
     };
 
     explicit CHashMapStr(int size);

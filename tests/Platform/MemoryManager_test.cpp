@@ -2,10 +2,12 @@
 // totals, the failure callback, the out-of-memory handler and the event log.
 #include "Platform/Bucket.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/Pools.h"
 
 #include "Host/Dialog/Dialog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -376,6 +378,80 @@ TEST(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently)
     std::vector<std::thread> threads;
     for (int t = 1; t <= 4; t++) threads.emplace_back(work, t);
     for (auto& thread : threads) thread.join();
+}
+
+TEST(MemoryPoolTest, AFreedCellIsTheNextOneHandedOut)
+{
+    void* first = Memory_AllocPooled(48, false);
+    Memory_Free(first);
+    EXPECT_EQ(Memory_AllocPooled(48, false), first);
+    Memory_Free(first);
+}
+
+TEST(MemoryPoolTest, CellsOfAPoolOfItsOwnGoBackToIt)
+{
+    static CBucket<64, 4096, 1> pool;
+    void* cell = pool.Alloc(false);
+    EXPECT_EQ(Memory_FindPool(cell), &pool);
+    EXPECT_FALSE(Memory_IsManagedBlock(cell));
+    Memory_Free(cell);
+    EXPECT_EQ(pool.UsedCount(), 0);
+    EXPECT_EQ(pool.Alloc(false), cell);
+}
+
+TEST(MemoryPoolThreadsTest, CellsCrossThreadsAndComeBackWhenAThreadEnds)
+{
+    CBucketBase* pool = Memory_SelectPool(200);
+    const int usedBefore = pool->UsedCount();
+    std::vector<void*> cells(500);
+    std::thread maker([&] {
+        for (void*& cell : cells) cell = Memory_AllocPooled(200, false);
+    });
+    maker.join();
+    EXPECT_EQ(pool->UsedCount(), usedBefore + 500) << "the maker's spare cells went back when it ended";
+
+    std::thread freer([&] {
+        for (void* cell : cells) Memory_Free(cell);
+    });
+    freer.join();
+    EXPECT_EQ(pool->UsedCount(), usedBefore);
+    pool->CheckFreeList();
+}
+
+TEST(MemoryPoolThreadsTest, PageLookupsStayRightWhileAnotherThreadAddsPages)
+{
+    struct Known {
+        void* cell;
+        int size;
+    };
+    std::vector<Known> known;
+    for (uint32_t size : {8u, 16u, 32u, 64u, 128u, 256u, 512u, 16384u})
+        known.push_back({Memory_AllocPooled(size, false), int(size)});
+    int local = 0;
+
+    // More 16384-byte cells than the pool has free: it adds pages, and the table grows.
+    const int count = Memory_SelectPool(16384)->FreeCount() + 40 * 15;
+    std::atomic<bool> done{false};
+    std::thread grower([&] {
+        std::vector<void*> held;
+        for (int i = 0; i < count; i++) held.push_back(Memory_AllocPooled(16384, false));
+        for (void* cell : held) Memory_Free(cell);
+        done = true;
+    });
+    int lookups = 0;
+    while (!done || lookups == 0) {
+        for (const Known& k : known) {
+            uintptr_t first = 0, last = 0;
+            CBucketBase* pool = PageTable_Find(k.cell, &first, &last);
+            ASSERT_NE(pool, nullptr);
+            ASSERT_EQ(pool->GetElementSize(), k.size);
+            ASSERT_TRUE(first < reinterpret_cast<uintptr_t>(k.cell) && reinterpret_cast<uintptr_t>(k.cell) <= last);
+        }
+        ASSERT_EQ(PageTable_Find(&local, nullptr, nullptr), nullptr);
+        lookups++;
+    }
+    grower.join();
+    for (const Known& k : known) Memory_Free(k.cell);
 }
 
 TEST(MemoryEventLogTest, RecordsAreWrittenOnlyWhenALogIsOpen)

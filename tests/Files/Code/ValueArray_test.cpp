@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -402,3 +403,36 @@ TEST_F(ArrayTest, SetIndexedWholeGivesAnUnownedSourceArrayItsSource)
 }
 
 TEST_F(ArrayTest, CopyOnWriteOfNullIsNull) { EXPECT_EQ(CountedArray_CopyOnWrite(nullptr, nullptr), nullptr); }
+
+TEST_F(ArrayTest, ThreadsReleaseHoldersWhileThisOneCopiesAndWrites)
+{
+    // The dying holders, the owner among them, are released on another thread (as the
+    // collector does) while this thread copies the array and writes through copies.
+    constexpr int kHolders = 20000;
+    std::vector<ScriptValue> dying(kHolders, Real(0));
+    ScriptValue text = Str("element");
+    for (int i = 0; i < 8; i++) ScriptValue_SetIndexed(&dying[0], &text, i);
+    ScriptValue_Release(&text);
+    for (int i = 1; i < kHolders; i++) Op_CopyValue(&dying[i], &dying[0]);
+    ScriptValue live = Real(0);
+    Op_CopyValue(&live, &dying[0]);
+    ReleaseAtEnd release{&live};
+    CountedArray* shared = live.arr;
+    CountedString* element = shared->rows[0].items[3].str;
+
+    std::thread releaser([&] {
+        for (ScriptValue& holder : dying) ScriptValue_Release(&holder);
+    });
+    for (int round = 0; round < 300; round++) {
+        ScriptValue copy = Real(0);
+        Op_CopyValue(&copy, &live);
+        ScriptValue_SetReal(ScriptValue_GetArrayElementForWrite(&copy, 3), round);
+        ScriptValue_Release(&copy);
+    }
+    releaser.join();
+
+    ASSERT_EQ(live.arr, shared);
+    EXPECT_EQ(shared->refCount, 1);
+    EXPECT_EQ(element->refCount, 8) << "one per element of the array: every private copy gave its own back";
+    EXPECT_STREQ(ScriptValue_GetStringPtr(ScriptValue_GetArrayElementForRead(&live, 3)), "element");
+}

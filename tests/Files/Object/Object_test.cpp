@@ -40,6 +40,46 @@ TEST(EventMap, GrowsErasesAndFindsEveryKey)
     EXPECT_EQ(map.Count(), 290);
 }
 
+TEST(EventMap, DirectSlotsAgreeWithTheHashThroughEveryChange)
+{
+    // Every slot belongs to one (type, subtype) only.
+    std::set<int32_t> slots;
+    int32_t slotted = 0;
+    for (int32_t type = -1; type <= 15; type++)
+        for (int32_t sub = -1; sub <= 130; sub++) {
+            int32_t slot = Event_Slot(type, sub);
+            if (slot < 0) continue;
+            EXPECT_LT(slot, EVENT_SLOT_COUNT);
+            slots.insert(slot);
+            slotted++;
+        }
+    EXPECT_EQ(slotted, EVENT_SLOT_COUNT);
+    EXPECT_EQ(int32_t(slots.size()), EVENT_SLOT_COUNT);
+
+    // Keys at the edges of each slotted range, and keys without a slot.
+    const std::pair<int32_t, int32_t> keys[] = {{0, 0},  {0, 1},  {1, 0},  {12, 0}, {14, 0}, {2, 0},  {2, 11},
+                                                {2, 12}, {3, 0},  {3, 2},  {3, 3},  {7, 0},  {7, 25}, {7, 26},
+                                                {7, -1}, {8, 0},  {8, 63}, {8, 64}, {8, 72}, {8, 77}, {8, 78},
+                                                {4, 3},  {5, 65}, {13, 0}};
+    CEventMap map;
+    auto agree = [&](const char* when) {
+        for (auto [type, sub] : keys)
+            EXPECT_EQ(map.FindEvent(type, sub), map.Find(Event_Key(type, sub))) << when << " " << type << "," << sub;
+    };
+    agree("empty");
+    uintptr_t n = 1;
+    for (auto [type, sub] : keys) map.Insert(Event_Key(type, sub), Fake(n++));
+    agree("filled and grown");
+    map.Insert(Event_Key(8, 72), Fake(500));
+    map.Insert(Event_Key(5, 65), Fake(501));
+    EXPECT_EQ(map.FindEvent(8, 72), Fake(500));
+    for (size_t i = 0; i < std::size(keys); i += 3) EXPECT_TRUE(map.Erase(Event_Key(keys[i].first, keys[i].second)));
+    EXPECT_EQ(map.FindEvent(0, 0), nullptr);
+    agree("after replacing and erasing");
+    map.Clear();
+    agree("cleared");
+}
+
 TEST(EventMap, KeyWhoseHashFoldsToZeroIsStillFound)
 {
     // A key whose golden-ratio product has 0x7fffffff in its high word: plus one and

@@ -106,3 +106,24 @@ TEST(RunPasses, PrePassAnimatesAndEndsAnimationsOnlyWhereThereAreFrames)
     Run_InstancePrePass(&anyTimeline);
     EXPECT_TRUE(anyTimeline);
 }
+
+TEST(RunPasses, DrawPassesRunInDepthOrderOnlyWhereAnObjectHasTheEvent)
+{
+    ObjectWorld world;
+    // objPainter draws and draws its GUI; objPlain has no events; objEnder has Draw End
+    // but no instances.
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objPainter", -1, {Event{8, 0, 1}, Event{8, 64, 2}}),
+                            ObjectWorld::Obj("objPlain"), ObjectWorld::Obj("objEnder", -1, {Event{8, 73, 3}})}));
+    CInstance* front = Instance_Create(0, 0, -10, 0);
+    Instance_Create(0, 0, 0, 1);
+    CInstance* back = Instance_Create(0, 0, 50, 0);
+    CInstance* hidden = Instance_Create(0, 0, 20, 0);
+    hidden->m_instanceFlags &= ~INSTANCE_VISIBLE;
+    Run_FlushInstances();
+    world.calls.clear();
+
+    Run_DrawEvents();
+    std::vector<std::pair<int, CInstance*>> seen;
+    for (const ObjectWorld::Call& c : world.calls) seen.push_back({c.code, c.self});
+    EXPECT_EQ(seen, (std::vector<std::pair<int, CInstance*>>{{1, back}, {1, front}, {2, back}, {2, front}}));
+}

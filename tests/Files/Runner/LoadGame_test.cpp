@@ -9,7 +9,9 @@
 #include "Files/Run/Run.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Script/Script.h"
+#include "Host/System/System.h"
 #include "support/CaptureConsole.h"
+#include "support/CapturedConsole.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Sound/Audio_Main.h"
@@ -107,11 +109,16 @@ TEST_F(LoadGameTest, MissingFileShowsTheMessageAndEndsTheGame)
     EXPECT_EQ(std::string(Host::Dialog_LastText()), "Unable to find game!!: " + path);
     EXPECT_EQ(RunnerLoadGame_Data(), nullptr);
 
-    // No path at all, headless: no dialog to ask with; the game ends.
+    // No path at all, headless: no dialog to ask with; the game ends, saying where it looked.
     g_RoomChangeCode = ROOM_CHANGE_NONE;
     RunnerLoadGame_SetDataFilePath(nullptr);
+    CapturedConsole debug(DebugConsole);
     EXPECT_FALSE(RunnerLoadGame());
     EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_END_GAME);
+    std::string program;
+    Host::Files_GetExecutablePath(program);
+    EXPECT_EQ(debug.text, "No game data file: looked for data.win beside the program (" +
+                              fs::path(program).parent_path().string() + "/data.win); -game <file> names another\n");
 }
 
 TEST_F(LoadGameTest, WithoutAGameFileTheChooserAsksForOneAndCancelEndsTheGame)

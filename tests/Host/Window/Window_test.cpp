@@ -390,9 +390,10 @@ TEST(WindowBackEnd, ChoiceFollowsTheOrderedListAndTheHeadlessSwitch)
     tagIConsole* saved = DebugConsole;
     DebugConsole = &console;
 
+    // A display that cannot open is the end of the choice, not a quiet headless run.
     const WindowBackEnd failing[] = {{"sdl", true, FailingDisplayStart}, {"headless", false, FallbackStart}};
     g_displayStarts = 0;
-    EXPECT_EQ(Window_ChooseBackEnd(failing, 2, false), &g_fallback);
+    EXPECT_EQ(Window_ChooseBackEnd(failing, 2, false), nullptr);
     EXPECT_EQ(g_displayStarts, 1);
     ASSERT_EQ(console.lines.size(), 1u);
     EXPECT_EQ(console.lines[0], "Window back end sdl cannot start: no display here\n");

@@ -1,6 +1,7 @@
 // Hash functions of the engine hash maps: known MurmurHash3 values and the integer hash.
 #include "Platform/Hash/Hash.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 TEST(Hash, Murmur3MatchesKnownValues)
@@ -12,13 +13,17 @@ TEST(Hash, Murmur3MatchesKnownValues)
     } cases[] = {
         {"", 0x00000000u},
         {"a", 0x3c2569b2u},
+        {"ab", 0x9bbfd75fu},
         {"abc", 0xb3dd93fau},
         {"test", 0xba6bd213u},
         {"Hello, world!", 0xc0363e43u},
+        {"\xff\xfe\xfd\xfc\xfb\xfa", 0x519f29abu},
         {"The quick brown fox jumps over the lazy dog", 0x2e4ff723u},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Hash_StringMurmur3(c.text), c.hash) << '"' << c.text << '"';
+        EXPECT_EQ(Hash_Murmur3Text(c.text, std::strlen(c.text)), c.hash) << '"' << c.text << '"';
+    }
 }
 
 TEST(Hash, Murmur3StopsAtTerminatorAndReadsHighBytesUnsigned)

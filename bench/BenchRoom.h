@@ -1,0 +1,28 @@
+// For the room benchmarks: objects and one empty room written to a data file and read by
+// the real OBJT and ROOM readers, with the event lists built.
+#pragma once
+
+#include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Runner/GameFile.h"
+#include "tools/datafile/DataFile.h"
+
+// `file` keeps the bytes that the readers point into.
+inline void BenchRoom_Load(datafile::DataFile df, datafile::Written& file)
+{
+    df.header.majorVersion = 1;
+    df.rooms.push_back(datafile::Room{});
+    df.chunkOrder.insert(df.chunkOrder.end() - 1, "ROOM");
+    file = df.Write();
+    GameFile_Base = file.bytes.data();
+    GameFile_Size = uint32_t(file.bytes.size());
+    g_GameHeader.formatVersion = 17;
+    Object_SetFormatVersion(17);
+    Instance_SetVersion2(false);
+    const datafile::ChunkPlace* objt = file.layout.Find("OBJT");
+    const datafile::ChunkPlace* room = file.layout.Find("ROOM");
+    Object_Load(GameFile_Base + objt->bodyOffset, uint32_t(objt->size));
+    Object_BuildEventLists();
+    Room_Load(GameFile_Base + room->bodyOffset, uint32_t(room->size));
+}
