@@ -89,9 +89,6 @@ struct RunHooks {
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
     void (*timelinePass)() = nullptr;         // timelines: instances running them
     bool (*physicsStep)() = nullptr;          // physics: true when the room's world stepped
-    void (*motionPass)() = nullptr;           // instance motion: paths and speeds
-    void (*boundaryPass)() = nullptr;         // instance geometry: outside room, boundary, views
-    void (*collisionEvents)() = nullptr;      // the collision tree
     void (*particlesUpdate)() = nullptr;      // particles
     void (*drawScreen)() = nullptr;           // rendering: the views, layers and Draw events
     void (*scrollBackgrounds)() = nullptr;    // layers: their offsets scroll

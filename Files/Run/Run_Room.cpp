@@ -8,6 +8,7 @@
 #include "Files/Function/Random.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
+#include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -249,6 +250,7 @@ void Run_StartRoom(int32_t index, bool first)
     }
 
     ArriveCarried(room);
+    Instance_RebuildCollisionTree(true);
     if (!revisit) RunCreationEvents(room);
     Run_RemoveDestroyed();
     if (first) {
@@ -313,6 +315,7 @@ void Run_EndRoom(bool gameEnding)
     }
     InstanceArray_Empty(&Instance_Destroyed());
     Instance_ResetDestroyedCount();
+    Collision_ClearTree();
 }
 
 void Run_SwitchRoom(int32_t index)

@@ -229,6 +229,7 @@ bool PrepareGame_RunSteps()
     if (!Step("Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts.")) return false;
     if (!Step("TimeLine_Prepare() \n", h.timelinePrepare, "Failed to compile the actions in the time lines."))
         return false;
+    Object_SetCollisionTreeOption(g_Options.collisionTree);
     if (!Step("Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects.")) return false;
     StartupConsole->Output("Room_Prepare() \n");
     Room_Prepare();
