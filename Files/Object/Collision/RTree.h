@@ -5,6 +5,7 @@
 
 #include "Files/Object/Collision/Collision.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -319,11 +320,16 @@ private:
     static bool SearchLineRec(const Node* node, float x1, float y1, float x2, float y2, Callback callback,
                               void* context, int32_t* found)
     {
+        // The clipping rule's slope is not exact, so a segment can pass a leaf's box and
+        // fail its parent's cover: above the leaves only the segment's extent prunes.
+        const Rect extent{ELEM(std::floor(x1)), ELEM(std::floor(y1 < y2 ? y1 : y2)), ELEM(std::ceil(x2)),
+                          ELEM(std::ceil(y1 < y2 ? y2 : y1))};
         for (int32_t i = 0; i < node->count; i++) {
             const Branch& b = node->branch[i];
+            if (node->level > 0 && !Overlap(extent, b.rect)) continue;
             const int32_t box[4] = {int32_t(b.rect.left), int32_t(b.rect.top), int32_t(b.rect.right),
                                     int32_t(b.rect.bottom)};
-            if (!Collision_SegmentHitsBox(x1, y1, x2, y2, box)) continue;
+            if (node->level == 0 && !Collision_SegmentHitsBox(x1, y1, x2, y2, box)) continue;
             if (node->level > 0) {
                 if (!SearchLineRec(static_cast<const Node*>(b.child), x1, y1, x2, y2, callback, context, found))
                     return false;
