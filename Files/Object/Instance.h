@@ -368,6 +368,7 @@ struct InstanceServiceHooks {
     int32_t (*spriteFrameCount)(int32_t sprite) = nullptr;       // sprites
     int32_t (*spriteKind)(int32_t sprite) = nullptr;             // sprites; 2: skeletal
     bool (*spriteBox)(int32_t sprite, InstanceSpriteBox* box) = nullptr; // sprites
+    bool (*spriteSize)(int32_t sprite, int32_t* width, int32_t* height) = nullptr; // sprites
     void* (*createSkeleton)(int32_t sprite) = nullptr;           // skeletal animation
     void* (*copySkeleton)(void* skeleton) = nullptr;             // skeletal animation
     void (*destroySkeleton)(void* skeleton) = nullptr;           // skeletal animation
