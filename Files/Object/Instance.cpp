@@ -28,7 +28,9 @@ void InitLink(InstanceLink* link, CInstance* owner)
     link->instance = owner;
 }
 
-void LeaveLink(InstanceLink* link)
+} // namespace
+
+void InstanceLink_Leave(InstanceLink* link)
 {
     if (!link->owner) return;
     link->prev->next = link->next;
@@ -36,7 +38,6 @@ void LeaveLink(InstanceLink* link)
     link->next = link->prev = link;
     link->owner = nullptr;
 }
-} // namespace
 
 void Instance_SetVersion2(bool version2) { g_version2 = version2; }
 bool Instance_IsVersion2() { return g_version2; }
@@ -81,9 +82,9 @@ CInstance::~CInstance()
     if (m_skeleton && g_InstanceServices.destroySkeleton) g_InstanceServices.destroySkeleton(m_skeleton);
     Instance_RemoveFromPendingLists(this);
     if (g_idMap && g_idMap->Find(m_id) == this) g_idMap->Remove(m_id);
-    LeaveLink(&m_collisionLink);
-    LeaveLink(&m_movedLink);
-    LeaveLink(&m_withLink);
+    InstanceLink_Leave(&m_collisionLink);
+    InstanceLink_Leave(&m_movedLink);
+    InstanceLink_Leave(&m_withLink);
     ObjectTable_Remove(m_tableIndex);
 }
 

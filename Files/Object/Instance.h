@@ -1,8 +1,9 @@
 // Instances: one live copy of an object in the running room, with its built-in
 // properties and flags, its links into the runtime's lists, the depth-ordered room
 // list, ids, pass stamps, the pending lists settled after each pass, the saved-game
-// record, creation and destruction, the iterator over a target's instances, and the
-// hooks through which sprites, collision, physics and the object runtime serve them.
+// record, creation and destruction, the iterator over a target's instances, setters and
+// motion, geometry and the collision tree's upkeep, and the hooks through which sprites,
+// skeletons, paths, physics and the object runtime serve them.
 #pragma once
 
 #include "Files/Code/ScriptObject.h"
@@ -55,6 +56,9 @@ struct InstanceLink {
     InstanceLink* owner;
     CInstance* instance;
 };
+
+// Out of its list, self-linked; nothing when it is in none.
+void InstanceLink_Leave(InstanceLink* link);
 
 // Path and timeline state, made with these defaults on first write.
 struct InstancePathTimeline {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 uint8_t* (*g_ReadScreenPixels)(int32_t* width, int32_t* height) = nullptr;
 
@@ -109,6 +110,28 @@ void Walk(Query* q)
     ForEachTarget(q->target, [q](CInstance* i) { return Visit(i, q); });
 }
 
+// A test can recompute a stale box and so move its tree entry: the tree's candidates are
+// gathered first and tested after the search, in tree order.
+std::vector<CInstance*>& Candidates()
+{
+    static std::vector<CInstance*> candidates;
+    return candidates;
+}
+
+bool Gather(CInstance* i, void*)
+{
+    Candidates().push_back(i);
+    return true;
+}
+
+void VisitCandidates(Query* q)
+{
+    std::vector<CInstance*>& candidates = Candidates();
+    for (CInstance* i : candidates)
+        if (!Visit(i, q)) break;
+    candidates.clear();
+}
+
 CInstance* Result(const Query& q) { return q.list ? nullptr : q.found; }
 
 // A shape query: the tree when the target allows it, else a walk of the target.
@@ -123,12 +146,13 @@ CInstance* RunShapeQuery(Query q, bool treeAllowed)
     }
     Collision_RefreshMoved();
     if (q.shape == SHAPE_LINE) {
-        Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, Visit, &q);
+        Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, Gather, nullptr);
     } else {
         const int32_t box[4] = {int32_t(std::floor(std::fmin(q.x1, q.x2))), int32_t(std::floor(std::fmin(q.y1, q.y2))),
                                 int32_t(std::ceil(std::fmax(q.x1, q.x2))), int32_t(std::ceil(std::fmax(q.y1, q.y2)))};
-        Collision_SearchTree(box, Visit, &q);
+        Collision_SearchTree(box, Gather, nullptr);
     }
+    VisitCandidates(&q);
     return Result(q);
 }
 
@@ -158,7 +182,8 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     instance->SetPosition(x, y);
     instance->ComputeBoundingBox(false);
     const int32_t box[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight, instance->m_bboxBottom};
-    Collision_SearchTree(box, Visit, &q);
+    Collision_SearchTree(box, Gather, nullptr);
+    VisitCandidates(&q);
     instance->SetPosition(oldX, oldY);
     instance->m_bboxLeft = oldBox[0];
     instance->m_bboxTop = oldBox[1];

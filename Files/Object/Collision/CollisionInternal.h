@@ -14,7 +14,6 @@ extern InstanceLink g_CollisionInterest;
 extern InstanceLink g_CollisionHolding;
 
 void CollisionList_PushHead(InstanceLink* list, InstanceLink* link);
-void CollisionList_Leave(InstanceLink* link);
 CollisionTree* Collision_EnsureTree();
 // The box normalised so that left <= right and top <= bottom.
 CollisionTree::Rect Collision_Rect(const CInstance* instance);

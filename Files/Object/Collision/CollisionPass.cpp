@@ -84,7 +84,7 @@ void TreePass()
     for (InstanceLink* link = g_CollisionInterest.next; link != &g_CollisionInterest;) {
         InstanceLink* next = link->next;
         CInstance* self = link->instance;
-        CollisionList_Leave(link);
+        InstanceLink_Leave(link);
         if (self->IsActive()) {
             if (g_CollisionTree) {
                 Searcher searcher{self};

@@ -31,7 +31,7 @@ void RemoveEntry(CInstance* instance, const CollisionTree::Rect& rect)
 
 void EmptyList(InstanceLink* list)
 {
-    while (list->next != list) CollisionList_Leave(list->next);
+    while (list->next != list) InstanceLink_Leave(list->next);
 }
 
 // Held under its current box, brought up to date first when it is stale.
@@ -53,21 +53,12 @@ bool HasMaskSprite(const CInstance* instance)
 
 void CollisionList_PushHead(InstanceLink* list, InstanceLink* link)
 {
-    CollisionList_Leave(link);
+    InstanceLink_Leave(link);
     link->next = list->next;
     link->prev = list;
     list->next->prev = link;
     list->next = link;
     link->owner = list;
-}
-
-void CollisionList_Leave(InstanceLink* link)
-{
-    if (!link->owner) return;
-    link->prev->next = link->next;
-    link->next->prev = link->prev;
-    link->next = link->prev = link;
-    link->owner = nullptr;
 }
 
 CollisionTree::Rect Collision_Rect(const CInstance* instance)
@@ -138,8 +129,8 @@ void CInstance::RemoveFromCollisionTree()
         if (g_CollisionTree) RemoveEntry(this, Collision_Rect(this));
         m_instanceFlags &= ~INSTANCE_IN_TREE;
     }
-    CollisionList_Leave(&m_movedLink);
-    CollisionList_Leave(&m_collisionLink);
+    InstanceLink_Leave(&m_movedLink);
+    InstanceLink_Leave(&m_collisionLink);
 }
 
 // ---- the whole tree ----
@@ -159,7 +150,7 @@ void Collision_RefreshMoved()
                 instance->ComputeBoundingBox(true);
             }
         }
-        CollisionList_Leave(link);
+        InstanceLink_Leave(link);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Support/DataStructures.h"
 
+#include "support/CollisionTreeMode.h"
 #include "support/ObjectWorld.h"
 #include "support/SpriteStandIn.h"
 
@@ -12,16 +13,6 @@
 
 namespace {
 using datafile::Event;
-
-struct TreeMode {
-    explicit TreeMode(bool on) { Object_SetCollisionTreeOption(on); }
-    ~TreeMode()
-    {
-        Collision_ClearTree();
-        Collision_ForgetQueries();
-        Object_SetCollisionTreeOption(false);
-    }
-};
 
 // objMover (0), objWall (1, solid), objOther (2, child of objWall); every object has a
 // 16 x 16 sprite with its origin at its top left.
@@ -41,7 +32,7 @@ struct CommandWorld {
         EXPECT_TRUE(world.Load(Objects()));
         sprites.Add(1, 16, 16);
     }
-    TreeMode mode;
+    CollisionTreeMode mode;
     ObjectWorld world;
     SpriteStandIn sprites;
 };

@@ -3,6 +3,7 @@
 // event left for the next pass, and animated precise masks retested while still.
 #include "Files/Object/Collision/Collision.h"
 
+#include "support/CollisionTreeMode.h"
 #include "support/ObjectWorld.h"
 #include "support/SpriteStandIn.h"
 
@@ -10,16 +11,6 @@
 
 namespace {
 using datafile::Event;
-
-struct TreeMode {
-    explicit TreeMode(bool on) { Object_SetCollisionTreeOption(on); }
-    ~TreeMode()
-    {
-        Collision_ClearTree();
-        Collision_ForgetQueries();
-        Object_SetCollisionTreeOption(false);
-    }
-};
 
 // Moves the instance as the motion pass would: previous position kept, then the step.
 void Step(CInstance* i, float dx, float dy)
@@ -52,7 +43,7 @@ TEST(CollisionPass, PairsMeetOnceInBothDirections)
     for (bool tree : {true, false}) {
         for (bool both : {true, false}) {
             SCOPED_TRACE(testing::Message() << "tree " << tree << ", both " << both);
-            TreeMode mode(tree);
+            CollisionTreeMode mode(tree);
             ObjectWorld world;
             ASSERT_TRUE(world.Load(Pair(both)));
             SpriteStandIn sprites;
@@ -79,7 +70,7 @@ TEST(CollisionPass, SolidsAreMovedBackBeforeTheEventsAndAfter)
 {
     for (bool tree : {true, false}) {
         SCOPED_TRACE(tree);
-        TreeMode mode(tree);
+        CollisionTreeMode mode(tree);
         ObjectWorld world;
         ASSERT_TRUE(world.Load(Pair(false, true)));
         SpriteStandIn sprites;
@@ -103,7 +94,7 @@ TEST(CollisionPass, InstancesCreatedInAnEventWaitForTheNextPass)
 {
     for (bool tree : {true, false}) {
         SCOPED_TRACE(tree);
-        TreeMode mode(tree);
+        CollisionTreeMode mode(tree);
         ObjectWorld world;
         ASSERT_TRUE(world.Load(Pair(false)));
         SpriteStandIn sprites;
@@ -132,7 +123,7 @@ TEST(CollisionPass, AnimatedPreciseMasksAreRetestedWhileStill)
 {
     for (int32_t frames : {4, 1}) {
         SCOPED_TRACE(frames);
-        TreeMode mode(true);
+        CollisionTreeMode mode(true);
         ObjectWorld world;
         ASSERT_TRUE(world.Load(Pair(false)));
         SpriteStandIn sprites;
@@ -155,7 +146,7 @@ TEST(CollisionPass, AnimatedPreciseMasksAreRetestedWhileStill)
 
 TEST(CollisionPass, QueriesPrepareTheTreeForTheirTarget)
 {
-    TreeMode mode(true);
+    CollisionTreeMode mode(true);
     ObjectWorld world;
     ASSERT_TRUE(world.Load({ObjectWorld::Obj("objA"), ObjectWorld::Obj("objB"), ObjectWorld::Obj("objNone")}));
     SpriteStandIn sprites;
