@@ -3,6 +3,7 @@
 #include "Files/Object/Instance.h"
 
 #include "Files/Code/GC.h"
+#include "Files/Object/Collision/Collision.h"
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
 #include "Platform/Hash/ChainedHashMap.h"
@@ -27,7 +28,9 @@ void InitLink(InstanceLink* link, CInstance* owner)
     link->instance = owner;
 }
 
-void LeaveLink(InstanceLink* link)
+} // namespace
+
+void InstanceLink_Leave(InstanceLink* link)
 {
     if (!link->owner) return;
     link->prev->next = link->next;
@@ -35,13 +38,6 @@ void LeaveLink(InstanceLink* link)
     link->next = link->prev = link;
     link->owner = nullptr;
 }
-
-float Snap(float value)
-{
-    float nearest = std::nearbyint(value);
-    return std::fabs(value - nearest) < 0.0001f ? nearest : value;
-}
-} // namespace
 
 void Instance_SetVersion2(bool version2) { g_version2 = version2; }
 bool Instance_IsVersion2() { return g_version2; }
@@ -81,25 +77,20 @@ CInstance::~CInstance()
     if (m_physicsBody && g_InstanceServices.destroyPhysicsBody) g_InstanceServices.destroyPhysicsBody(this);
     m_physicsBody = nullptr;
     delete m_pathTimeline;
-    if (g_InstanceServices.removeFromCollisionTree) g_InstanceServices.removeFromCollisionTree(this);
+    RemoveFromCollisionTree();
     LeaveObjectLists();
     if (m_skeleton && g_InstanceServices.destroySkeleton) g_InstanceServices.destroySkeleton(m_skeleton);
     Instance_RemoveFromPendingLists(this);
     if (g_idMap && g_idMap->Find(m_id) == this) g_idMap->Remove(m_id);
-    LeaveLink(&m_collisionLink);
-    LeaveLink(&m_movedLink);
-    LeaveLink(&m_withLink);
+    InstanceLink_Leave(&m_collisionLink);
+    InstanceLink_Leave(&m_movedLink);
+    InstanceLink_Leave(&m_withLink);
     ObjectTable_Remove(m_tableIndex);
 }
 
 void CInstance::LeaveObjectLists()
 {
     if (m_listedIn) m_listedIn->RemoveInstance(this);
-}
-
-void CInstance::MarkCollisionDirty()
-{
-    if (g_InstanceServices.markCollisionDirty) g_InstanceServices.markCollisionDirty(this);
 }
 
 void CInstance::ApplyObjectFlags(CObjectLM* object)
@@ -109,10 +100,9 @@ void CInstance::ApplyObjectFlags(CObjectLM* object)
         MarkCollisionDirty();
     } else {
         m_instanceFlags &= ~INSTANCE_SOLID;
-        bool allInTree = g_InstanceServices.allObjectsInTree && g_InstanceServices.allObjectsInTree();
-        if (!allInTree && !(object->m_flags & (OBJECTLM_COLLISION_PAIRED | OBJECTLM_IN_COLLISION_TREE)) &&
-            g_InstanceServices.removeFromCollisionTree)
-            g_InstanceServices.removeFromCollisionTree(this);
+        if (!Collision_AllObjectsInTree() &&
+            !(object->m_flags & (OBJECTLM_COLLISION_PAIRED | OBJECTLM_IN_COLLISION_TREE)))
+            RemoveFromCollisionTree();
     }
     m_instanceFlags = object->IsVisible() ? m_instanceFlags | INSTANCE_VISIBLE : m_instanceFlags & ~INSTANCE_VISIBLE;
     m_instanceFlags =
@@ -243,38 +233,6 @@ void* CInstance::GetSkeletonInstance()
         s.spriteKind(m_spriteIndex) == 2)
         m_skeleton = s.createSkeleton(m_spriteIndex);
     return m_skeleton;
-}
-
-void CInstance::SetSpriteIndex(int32_t sprite)
-{
-    if (sprite == m_spriteIndex) return;
-    m_skeletonFramesSeen = -1;
-    m_spriteIndex = sprite;
-    int32_t frames = 0;
-    const InstanceServiceHooks& s = g_InstanceServices;
-    if (s.spriteExists && s.spriteExists(sprite)) {
-        if (m_skeleton && s.destroySkeleton) s.destroySkeleton(m_skeleton);
-        m_skeleton = nullptr;
-        GetSkeletonInstance();
-        if (s.spriteFrameCount) frames = s.spriteFrameCount(sprite);
-    }
-    if (int32_t(m_imageIndex) >= frames) m_imageIndex = 0;
-    m_instanceFlags |= INSTANCE_BBOX_DIRTY;
-    MarkCollisionDirty();
-}
-
-void CInstance::ComputeDirectionAndSpeed()
-{
-    if (m_hspeed == 0) {
-        m_direction = m_vspeed > 0 ? 270.0f : m_vspeed < 0 ? 90.0f : 0.0f;
-    } else {
-        float a = float(std::atan2(m_vspeed, m_hspeed) * (180.0f / 3.1415927f));
-        m_direction = a <= 0 ? -a : 360.0f - a;
-    }
-    m_direction = std::fmod(Snap(m_direction), 360.0f);
-    m_speed = Snap(std::sqrt(m_hspeed * m_hspeed + m_vspeed * m_vspeed));
-    m_instanceFlags |= INSTANCE_BBOX_DIRTY;
-    MarkCollisionDirty();
 }
 
 // ---- path and timeline record ----

@@ -1,8 +1,9 @@
 // Instances: one live copy of an object in the running room, with its built-in
 // properties and flags, its links into the runtime's lists, the depth-ordered room
 // list, ids, pass stamps, the pending lists settled after each pass, the saved-game
-// record, creation and destruction, the iterator over a target's instances, and the
-// hooks through which sprites, collision, physics and the object runtime serve them.
+// record, creation and destruction, the iterator over a target's instances, setters and
+// motion, geometry and the collision tree's upkeep, and the hooks through which sprites,
+// skeletons, paths, physics and the object runtime serve them.
 #pragma once
 
 #include "Files/Code/ScriptObject.h"
@@ -11,6 +12,7 @@
 
 class CCode;
 class CObjectLM;
+class CRoom;
 class IBuffer;
 struct CInstanceList;
 struct ObjectInstanceNode;
@@ -55,6 +57,9 @@ struct InstanceLink {
     CInstance* instance;
 };
 
+// Out of its list, self-linked; nothing when it is in none.
+void InstanceLink_Leave(InstanceLink* link);
+
 // Path and timeline state, made with these defaults on first write.
 struct InstancePathTimeline {
     int32_t pathIndex = -1;
@@ -86,9 +91,59 @@ public:
     void CopyState(const CInstance* source, bool joinLists);
     void SetDeactivated(bool on);
     void* GetSkeletonInstance();
+
+    // ---- setters and motion (InstanceMotion.cpp) ----
+    // A setter given the current value does nothing; the others mark the box out of date
+    // and the instance moved, and never recompute geometry themselves.
+    void SetPosition(float x, float y);
+    void SetHSpeed(float hspeed);
+    void SetVSpeed(float vspeed);
+    void SetSpeed(float speed);
+    void SetDirection(float direction);
+    void SetImageXScale(float scale);
+    void SetImageYScale(float scale);
+    void SetImageAngle(float angle);
     void SetSpriteIndex(int32_t sprite);
-    void MarkCollisionDirty();
+    void SetMaskIndex(int32_t mask);
+    // Indexes outside 0..11 are ignored.
+    void SetAlarm(int32_t index, int32_t value);
+    // The path record's fields; each makes the record when absent. No marking.
+    void SetPathIndex(int32_t path);
+    void SetPathSpeed(float speed);
+    void SetPathScale(float scale);
+    void SetPathOrientation(float orientation);
+    void SetPathEndAction(int32_t action);
+    void SetPathXOrigin(float x);
+    void SetPathYOrigin(float y);
     void ComputeDirectionAndSpeed();
+    void ComputeSpeeds();
+    void ApplyFrictionAndGravity();
+    void StartPath(int32_t path, float speed, float scale, float orientation, bool relative, int32_t endAction);
+    // One step along the path; true when an end was reached while the path speed is not 0.
+    bool AdvanceOnPath();
+    // Flag 14: drawn without scale, rotation, blend or alpha.
+    void UpdatePlainDrawing();
+
+    // ---- geometry and precise collision (InstanceGeometry.cpp) ----
+    void ComputeBoundingBox(bool updateTree);
+    bool CollisionPoint(float x, float y, bool precise);
+    bool CollisionRectangle(float x1, float y1, float x2, float y2, bool precise);
+    bool CollisionLine(float x1, float y1, float x2, float y2, bool precise);
+    bool CollisionEllipse(float x1, float y1, float x2, float y2, bool precise);
+    bool CollisionInstance(CInstance* other, bool precise);
+    bool CollisionSkeleton(CInstance* other, bool precise);
+    // The instance's oriented box against another's, or against a shape (INSTANCE_SHAPE_*).
+    bool OrientedBoxTest(CInstance* other);
+    bool OrientedBoxTest(int32_t shape, float x1, float y1, float x2, float y2);
+    // The object's physics shape as a body in the room's world; false when none was made.
+    bool CreatePhysicsBody(CRoom* room);
+
+    // ---- the collision tree (Files/Object/Collision) ----
+    void AddToCollisionTree();
+    void UpdateInCollisionTree(const int32_t oldBox[4]);
+    void RemoveFromCollisionTree();
+    void MarkCollisionDirty();
+    void AddToCollisionInterest();
 
     // The path and timeline record: reads see the defaults while it is absent.
     const InstancePathTimeline& PathTimeline() const;
@@ -276,23 +331,75 @@ struct InstanceSpriteBox {
     int32_t xOrigin, yOrigin;
 };
 
+enum : int32_t {
+    INSTANCE_COLLISION_BOX = 0,
+    INSTANCE_COLLISION_PRECISE = 1, // per-pixel masks
+    INSTANCE_COLLISION_ROTATED = 2, // an oriented box
+};
+
+enum : int32_t {
+    INSTANCE_SHAPE_POINT,
+    INSTANCE_SHAPE_RECTANGLE,
+    INSTANCE_SHAPE_LINE,
+    INSTANCE_SHAPE_ELLIPSE,
+};
+
+// A mask where an instance puts it: sprite, frame, bounding box, position, scale, angle.
+struct InstanceMaskPlacement {
+    int32_t sprite;
+    int32_t frame;
+    int32_t box[4];
+    float x, y;
+    float xscale, yscale;
+    float angle;
+};
+
+// An instance's physics fixture: a circle (radius) or a polygon (points, in metres),
+// with the object's settings.
+struct InstancePhysicsFixture {
+    bool circle = false;
+    float radius = 0;
+    const float* points = nullptr; // x, y pairs
+    int32_t pointCount = 0;
+    float linearDamping = 0, angularDamping = 0;
+    bool sensor = false;
+    int32_t collisionGroup = 0;
+    float density = 0, restitution = 0, friction = 0;
+    bool awake = true, kinematic = false;
+};
+
 // Each entry may be null until its subsystem fills it; the service then does nothing.
 struct InstanceServiceHooks {
     bool (*spriteExists)(int32_t sprite) = nullptr;              // sprites
     int32_t (*spriteFrameCount)(int32_t sprite) = nullptr;       // sprites
     int32_t (*spriteKind)(int32_t sprite) = nullptr;             // sprites; 2: skeletal
     bool (*spriteBox)(int32_t sprite, InstanceSpriteBox* box) = nullptr; // sprites
+    bool (*spriteSize)(int32_t sprite, int32_t* width, int32_t* height) = nullptr; // sprites
     void* (*createSkeleton)(int32_t sprite) = nullptr;           // skeletal animation
     void* (*copySkeleton)(void* skeleton) = nullptr;             // skeletal animation
     void (*destroySkeleton)(void* skeleton) = nullptr;           // skeletal animation
     float (*skeletonFrameCount)(void* skeleton) = nullptr;       // skeletal animation
     void (*skeletonScaleFrame)(void* skeleton, float ratio) = nullptr; // skeletal animation
-    void (*markCollisionDirty)(CInstance* instance) = nullptr;   // collision tree
-    void (*removeFromCollisionTree)(CInstance* instance) = nullptr; // collision tree
-    bool (*allObjectsInTree)() = nullptr;                        // collision tree
-    void (*computeBoundingBox)(CInstance* instance) = nullptr;   // instance geometry
-    bool (*pointHitsPrecise)(CInstance* instance, float x, float y) = nullptr; // instance geometry
-    bool (*createPhysicsBody)(CInstance* instance) = nullptr;    // physics
+    // Collision kind of a sprite's masks (INSTANCE_COLLISION_*); null: boxes only.
+    int32_t (*spriteCollisionKind)(int32_t sprite) = nullptr;    // sprites
+    // The per-pixel tests of a sprite's masks: against a shape (INSTANCE_SHAPE_*, given
+    // rounded to integers) and against another placed mask.
+    bool (*maskHitsShape)(const InstanceMaskPlacement& mask, int32_t shape, const int32_t shapeCoords[4]) = nullptr; // sprites
+    bool (*maskHitsMask)(const InstanceMaskPlacement& a, const InstanceMaskPlacement& b) = nullptr; // sprites
+    // A skeleton's box written into the instance's box; its tests against a shape, another
+    // skeleton, or a placed mask.
+    bool (*skeletonBox)(CInstance* instance) = nullptr;          // skeletal animation
+    bool (*skeletonHitsShape)(CInstance* instance, int32_t shape, const int32_t shapeCoords[4]) = nullptr; // skeletal animation
+    bool (*skeletonHitsSkeleton)(CInstance* a, CInstance* b) = nullptr; // skeletal animation
+    bool (*skeletonHitsMask)(CInstance* skeletal, const InstanceMaskPlacement& mask) = nullptr; // skeletal animation
+    // A path's length (0 or less: not followed; -1 for no path) and its point and speed
+    // factor at a relative position 0..1.
+    float (*pathLength)(int32_t path) = nullptr;                 // paths
+    bool (*pathPoint)(int32_t path, float position, float* x, float* y, float* speed) = nullptr; // paths
+    // The room's world: its pixel-to-metre factor, and the body built from a fixture.
+    float (*physicsWorldScale)(CRoom* room) = nullptr;           // physics
+    bool (*physicsCreateBody)(CRoom* room, CInstance* instance, const InstancePhysicsFixture& fixture,
+                              float offsetX, float offsetY) = nullptr; // physics
     void (*destroyPhysicsBody)(CInstance* instance) = nullptr;   // physics
     // One accessor property per instance built-in variable, while the collector is on.
     void (*addAccessors)(CInstance* instance) = nullptr;         // object runtime

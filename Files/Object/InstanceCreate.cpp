@@ -99,10 +99,10 @@ void Instance_Destroy(CInstance* instance)
 void Instance_DestroyAtPoint(float x, float y)
 {
     CInstanceList* list = RoomList(false);
-    if (!list || !g_InstanceServices.pointHitsPrecise) return;
+    if (!list) return;
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
-        if (g_InstanceServices.pointHitsPrecise(at, x, y)) Instance_Destroy(at);
+        if (at->CollisionPoint(x, y, true)) Instance_Destroy(at);
         at = next;
     }
 }

@@ -53,8 +53,7 @@ void ReleaseValues(std::vector<ScriptValue>& values)
 
 void CInstance::SaveState(IBuffer* b)
 {
-    if ((m_instanceFlags & INSTANCE_BBOX_DIRTY) && g_InstanceServices.computeBoundingBox)
-        g_InstanceServices.computeBoundingBox(this);
+    if (m_instanceFlags & INSTANCE_BBOX_DIRTY) ComputeBoundingBox(true);
     PutS32(b, m_id);
     PutU32(b, m_instanceFlags);
     PutS32(b, m_objectIndex);

@@ -260,11 +260,9 @@ struct RoomHooks {
     bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height);
     // Particle systems (filled by particles).
     void (*destroyParticleSystem)(int32_t index);
-    // The collision tree (filled by the collision tree).
-    bool (*collisionTreeInUse)();
-    void (*addToCollisionTree)(CInstance* instance);
-    void (*deleteCollisionTree)();
-    void (*rebuildCollisionTree)(bool clearObjectFlag); // from the current room's instances
+    // The four corners of a camera's view area in room coordinates (filled by cameras);
+    // false when there is no such camera.
+    bool (*cameraViewCorners)(int32_t cameraId, double corners[8]);
 };
 extern RoomHooks g_RoomHooks;
 

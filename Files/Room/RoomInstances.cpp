@@ -4,6 +4,7 @@
 #include "Files/Room/Room.h"
 
 #include "Files/Code/Code.h"
+#include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -31,16 +32,13 @@ void InheritCollisionFlags(CObjectLM* object)
 
 void MakeBody(CRoom* room, CInstance* instance)
 {
-    if (room->m_physicsWorld && instance->m_object && instance->m_object->m_usesPhysics &&
-        g_InstanceServices.createPhysicsBody)
-        g_InstanceServices.createPhysicsBody(instance);
+    if (room->m_physicsWorld) instance->CreatePhysicsBody(room);
 }
 
 void AddToTree(CInstance* instance)
 {
     InheritCollisionFlags(instance->m_object);
-    if (g_RoomHooks.addToCollisionTree)
-        g_RoomHooks.addToCollisionTree(instance);
+    instance->AddToCollisionTree();
 }
 
 void DeleteList(CRoom* room, CInstanceList* list)
@@ -123,9 +121,8 @@ void CRoom::RemoveDestroyedInstances()
 {
     const int32_t destroyed = Instance_DestroyedCount();
     bool treeDeleted = false;
-    if (destroyed > kTreeRebuildThreshold && g_RoomHooks.collisionTreeInUse && g_RoomHooks.collisionTreeInUse() &&
-        g_RoomHooks.deleteCollisionTree) {
-        g_RoomHooks.deleteCollisionTree();
+    if (destroyed > kTreeRebuildThreshold && Collision_TreeInUse()) {
+        Collision_DeleteTree();
         treeDeleted = true;
     }
     // The destroyed array names exactly the instances to look at, so the sweep costs what
@@ -138,8 +135,7 @@ void CRoom::RemoveDestroyedInstances()
             RemoveInstance(instance);
     }
     InstanceArray_Empty(&queue);
-    if (treeDeleted && g_RoomHooks.rebuildCollisionTree)
-        g_RoomHooks.rebuildCollisionTree(false);
+    if (treeDeleted) Instance_RebuildCollisionTree(false);
     Instance_ResetDestroyedCount();
 }
 
@@ -288,6 +284,6 @@ void CRoom::CopyInstances(const CRoom* source)
 
 void CRoom::RebuildCollisionTree()
 {
-    if (g_RoomHooks.rebuildCollisionTree)
-        g_RoomHooks.rebuildCollisionTree(false);
+    Collision_ForgetQueries();
+    Instance_RebuildCollisionTree(true);
 }

@@ -76,8 +76,15 @@ void Run_FreeRooms();
 
 // game_end and game_restart: they only set the code; the frame acts on it. game_end
 // runs the game-end code once and, with an exit code of 0 or more, sets the exit code.
-void Run_RequestGameEnd(int32_t exitCode);
-void Run_RequestRestart();
+void Game_End(int32_t exitCode);
+void Game_Restart();
+
+// room_goto and its siblings: they set the room-change code; a room that does not exist
+// is a fatal error and sets the abort code.
+void Room_Goto(int32_t room);
+void Room_GotoCurrent();
+void Room_GotoNext();
+void Room_GotoPrevious();
 
 // ---- hooks of the passes that later subsystems own ----
 
@@ -88,9 +95,6 @@ struct RunHooks {
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
     void (*timelinePass)() = nullptr;         // timelines: instances running them
     bool (*physicsStep)() = nullptr;          // physics: true when the room's world stepped
-    void (*motionPass)() = nullptr;           // instance motion: paths and speeds
-    void (*boundaryPass)() = nullptr;         // instance geometry: outside room, boundary, views
-    void (*collisionEvents)() = nullptr;      // the collision tree
     void (*particlesUpdate)() = nullptr;      // particles
     void (*drawScreen)() = nullptr;           // rendering: the views, layers and Draw events
     void (*scrollBackgrounds)() = nullptr;    // layers: their offsets scroll

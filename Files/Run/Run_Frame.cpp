@@ -13,6 +13,7 @@
 #include "Files/IO/Joystick.h"
 #include "Files/IO/Platform.h"
 #include "Files/Networking/AsyncEvents.h"
+#include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -94,14 +95,14 @@ void Run_Step()
     Instance_StepEvents(STEP_NORMAL);
     if (FlushAndCheck()) return;
     bool physicsStepped = g_RunHooks.physicsStep && g_RunHooks.physicsStep();
-    if (!physicsStepped) Call(g_RunHooks.motionPass);
+    if (!physicsStepped) Run_Motion();
     if (FlushAndCheck()) return;
-    Call(g_RunHooks.boundaryPass);
+    Run_BoundaryPass();
     if (FlushAndCheck()) return;
     Async_PumpEvents();
     if (FlushAndCheck()) return;
     if (!physicsStepped) {
-        Call(g_RunHooks.collisionEvents);
+        Collision_EventPass();
         if (FlushAndCheck()) return;
     }
     Instance_StepEvents(STEP_END);

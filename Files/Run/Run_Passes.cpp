@@ -1,15 +1,26 @@
-// The per-step event passes over the per-event object lists.
+// The per-step event passes over the per-event object lists, the motion pass, and the
+// outside-room, boundary and view passes.
 #include "Files/Run/Run_Passes.h"
 
+#include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/Run.h"
+#include "Files/Runner/GameFile.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 enum : int32_t {
+    OTHER_OUTSIDE_ROOM = 0,
+    OTHER_INTERSECT_BOUNDARY = 1,
     OTHER_ANIMATION_END = 7,
+    OTHER_END_OF_PATH = 8,
+    OTHER_OUTSIDE_VIEW = 40,
+    OTHER_BOUNDARY_VIEW = 50,
     DRAW_NORMAL = 0,
     DRAW_GUI = 64,
     DRAW_BEGIN = 72,
@@ -149,5 +160,192 @@ void Run_DrawEvents()
                 Instance_PerformObjectEvent(at, at, object, EVENT_DRAW, subtype);
             at = previous;
         }
+    }
+}
+
+// ---- motion ----
+
+void Run_Motion()
+{
+    CInstanceList* list = Run_ActiveList();
+    if (!list) return;
+    uint64_t stamp = Instance_BeginPass();
+    for (CInstance* at = list->head; at;) {
+        CInstance* next = at->m_roomNext;
+        if (at->IsActive()) {
+            at->ApplyFrictionAndGravity();
+            if (at->AdvanceOnPath() && at->m_creationStamp <= stamp)
+                Instance_PerformEvent(at, at, at->m_objectIndex, EVENT_OTHER, OTHER_END_OF_PATH);
+            at->SetPosition(at->m_x + at->m_hspeed, at->m_y + at->m_vspeed);
+        }
+        at = next;
+    }
+}
+
+// ---- outside the room, boundaries and views ----
+
+namespace {
+// A view's area: its bounds and, when it is turned, its four corners in order.
+struct ViewArea {
+    double left, top, right, bottom;
+    bool rotated;
+    CollisionVector corner[4];
+};
+
+bool HasExtent(const CInstance* instance)
+{
+    const InstanceServiceHooks& s = g_InstanceServices;
+    return s.spriteExists && (s.spriteExists(instance->m_spriteIndex) || s.spriteExists(instance->m_maskIndex));
+}
+
+bool UpToDateExtent(CInstance* instance)
+{
+    if (!HasExtent(instance)) return false;
+    if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
+    return true;
+}
+
+void SetBounds(ViewArea* area)
+{
+    area->left = area->right = area->corner[0].x;
+    area->top = area->bottom = area->corner[0].y;
+    for (const CollisionVector& c : area->corner) {
+        area->left = std::min(area->left, c.x);
+        area->right = std::max(area->right, c.x);
+        area->top = std::min(area->top, c.y);
+        area->bottom = std::max(area->bottom, c.y);
+    }
+}
+
+ViewArea AreaOfView(const RoomView& view)
+{
+    ViewArea area{};
+    if (g_Version2) {
+        double corners[8];
+        if (!g_RoomHooks.cameraViewCorners || !g_RoomHooks.cameraViewCorners(view.cameraId, corners)) return area;
+        for (int i = 0; i < 4; i++) area.corner[i] = CollisionVector{corners[i * 2], corners[i * 2 + 1]};
+        SetBounds(&area);
+        area.rotated = true;
+        return area;
+    }
+    if (std::fabs(view.angle) <= 0.0001f) {
+        area.left = std::nearbyint(view.xview);
+        area.top = std::nearbyint(view.yview);
+        area.right = std::nearbyint(view.xview + view.wview);
+        area.bottom = std::nearbyint(view.yview + view.hview);
+        return area;
+    }
+    double a = view.angle * -0.017453292;
+    double c = std::cos(a), s = std::sin(a);
+    double cx = view.xview + view.wview / 2.0, cy = view.yview + view.hview / 2.0;
+    const double u[4] = {-view.wview / 2.0, view.wview / 2.0, view.wview / 2.0, -view.wview / 2.0};
+    const double v[4] = {-view.hview / 2.0, -view.hview / 2.0, view.hview / 2.0, view.hview / 2.0};
+    for (int i = 0; i < 4; i++) area.corner[i] = CollisionVector{cx + c * u[i] - s * v[i], cy + s * u[i] + c * v[i]};
+    SetBounds(&area);
+    area.left = std::trunc(area.left);
+    area.top = std::trunc(area.top);
+    area.right = std::trunc(area.right);
+    area.bottom = std::trunc(area.bottom);
+    area.rotated = true;
+    return area;
+}
+
+// The side of edge i a point lies on, against the side the area's centre lies on.
+bool OutsideEdge(const ViewArea& area, int edge, double x, double y)
+{
+    const CollisionVector& a = area.corner[edge];
+    const CollisionVector& b = area.corner[(edge + 1) % 4];
+    double cx = (area.corner[0].x + area.corner[2].x) / 2, cy = (area.corner[0].y + area.corner[2].y) / 2;
+    double inner = (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+    double side = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    return inner > 0 ? side < 0 : side > 0;
+}
+
+// Edges with every corner of the box outside them, and corners outside any edge.
+void CountOutside(const ViewArea& area, const CInstance* i, int* fullEdges, int* cornersOut)
+{
+    const double xs[4] = {double(i->m_bboxLeft), double(i->m_bboxRight), double(i->m_bboxRight), double(i->m_bboxLeft)};
+    const double ys[4] = {double(i->m_bboxTop), double(i->m_bboxTop), double(i->m_bboxBottom), double(i->m_bboxBottom)};
+    *fullEdges = *cornersOut = 0;
+    bool out[4] = {false, false, false, false};
+    for (int edge = 0; edge < 4; edge++) {
+        int n = 0;
+        for (int k = 0; k < 4; k++)
+            if (OutsideEdge(area, edge, xs[k], ys[k])) {
+                n++;
+                out[k] = true;
+            }
+        if (n == 4) ++*fullEdges;
+    }
+    for (bool o : out) *cornersOut += o;
+}
+
+bool BoxMissesBounds(const CInstance* i, const ViewArea& area)
+{
+    return i->m_bboxRight < area.left || i->m_bboxLeft > area.right || i->m_bboxBottom < area.top ||
+           i->m_bboxTop > area.bottom;
+}
+
+bool OutsideView(CInstance* i, const ViewArea& area)
+{
+    if (UpToDateExtent(i)) {
+        if (BoxMissesBounds(i, area)) return true;
+        if (!area.rotated) return false;
+        int fullEdges, cornersOut;
+        CountOutside(area, i, &fullEdges, &cornersOut);
+        return fullEdges > 0;
+    }
+    if (i->m_x < area.left || i->m_x > area.right || i->m_y < area.top || i->m_y > area.bottom) return true;
+    if (!area.rotated) return false;
+    for (int edge = 0; edge < 4; edge++)
+        if (OutsideEdge(area, edge, i->m_x, i->m_y)) return true;
+    return false;
+}
+
+bool OnViewBoundary(CInstance* i, const ViewArea& area)
+{
+    if (!UpToDateExtent(i) || BoxMissesBounds(i, area)) return false;
+    if (!area.rotated)
+        return i->m_bboxRight >= area.right || i->m_bboxLeft <= area.left || i->m_bboxBottom >= area.bottom ||
+               i->m_bboxTop <= area.top;
+    int fullEdges, cornersOut;
+    CountOutside(area, i, &fullEdges, &cornersOut);
+    return fullEdges == 0 && cornersOut > 0;
+}
+
+template <typename Fires>
+void BoundaryEvent(int32_t subtype, Fires fires)
+{
+    uint64_t stamp = Instance_BeginPass();
+    ForEachListed(EVENT_OTHER, subtype, stamp, [&](CInstance* instance) {
+        if (fires(instance)) Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_OTHER, subtype);
+    });
+}
+} // namespace
+
+void Run_BoundaryPass()
+{
+    CRoom* room = Run_Room;
+    if (!room) return;
+    const float width = float(room->m_width), height = float(room->m_height);
+    BoundaryEvent(OTHER_OUTSIDE_ROOM, [&](CInstance* i) {
+        bool inside = UpToDateExtent(i) ? i->m_bboxRight >= 0 && i->m_bboxLeft <= width && i->m_bboxBottom >= 0 &&
+                                              i->m_bboxTop <= height
+                                        : i->m_x >= 0 && i->m_x <= width && i->m_y >= 0 && i->m_y <= height;
+        bool fires = !inside && !(i->m_instanceFlags & INSTANCE_OUTSIDE);
+        i->m_instanceFlags = inside ? i->m_instanceFlags & ~INSTANCE_OUTSIDE : i->m_instanceFlags | INSTANCE_OUTSIDE;
+        return fires;
+    });
+    BoundaryEvent(OTHER_INTERSECT_BOUNDARY, [&](CInstance* i) {
+        if (UpToDateExtent(i))
+            return i->m_bboxLeft < 0 || i->m_bboxRight > width || i->m_bboxTop < 0 || i->m_bboxBottom > height;
+        return i->m_x < 0 || i->m_x > width || i->m_y < 0 || i->m_y > height;
+    });
+    if (!room->m_viewsEnabled) return;
+    for (int32_t n = 0; n < kRoomViewCount; n++) {
+        if (!room->m_views[n].visible) continue;
+        const ViewArea area = AreaOfView(room->m_views[n]);
+        BoundaryEvent(OTHER_OUTSIDE_VIEW + n, [&](CInstance* i) { return OutsideView(i, area); });
+        BoundaryEvent(OTHER_BOUNDARY_VIEW + n, [&](CInstance* i) { return OnViewBoundary(i, area); });
     }
 }

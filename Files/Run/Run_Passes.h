@@ -20,6 +20,10 @@ void Run_PerformListedEvent(int32_t type, int32_t subtype, bool (*accept)(CInsta
 void Instance_StepEvents(int32_t subtype);
 // Counts alarms down and raises those that reach 0.
 void Run_AlarmPass();
+// Friction, gravity, paths and speeds of every active instance; End of Path events.
+void Run_Motion();
+// Outside Room, Intersect Boundary, and Outside and Boundary of each visible view.
+void Run_BoundaryPass();
 // Previous positions and image animation; tells whether any instance runs a timeline.
 void Run_InstancePrePass(bool* anyTimeline);
 // The Draw events in the order the renderer raises them, drawing nothing.

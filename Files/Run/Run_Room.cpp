@@ -9,6 +9,7 @@
 #include "Files/Function/Random.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
+#include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -26,6 +27,7 @@
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 
+#include <cstdio>
 #include <vector>
 
 int32_t g_Score = 0;
@@ -267,6 +269,7 @@ void Run_StartRoom(int32_t index, bool first)
     Layer_BindRoomElements(room);
 
     ArriveCarried(room);
+    Instance_RebuildCollisionTree(true);
     if (!revisit) RunCreationEvents(room);
     Run_RemoveDestroyed();
     if (first) {
@@ -338,6 +341,7 @@ void Run_EndRoom(bool gameEnding)
     }
     InstanceArray_Empty(&Instance_Destroyed());
     Instance_ResetDestroyedCount();
+    Collision_ClearTree();
 }
 
 void Run_SwitchRoom(int32_t index)
@@ -371,7 +375,7 @@ void Run_FreeRooms()
     Run_SetCurrentRoom(nullptr);
 }
 
-void Run_RequestGameEnd(int32_t exitCode)
+void Game_End(int32_t exitCode)
 {
     if (exitCode >= 0) g_ExitCode = exitCode;
     if (!g_gameEndCodeRan) {
@@ -384,4 +388,36 @@ void Run_RequestGameEnd(int32_t exitCode)
     g_RoomChangeCode = ROOM_CHANGE_END_GAME;
 }
 
-void Run_RequestRestart() { g_RoomChangeCode = ROOM_CHANGE_RESTART; }
+void Game_Restart() { g_RoomChangeCode = ROOM_CHANGE_RESTART; }
+
+namespace {
+void Abort(const char* message)
+{
+    Error_ReportWithCallStack(message, true);
+    g_RoomChangeCode = ROOM_CHANGE_ABORT;
+}
+} // namespace
+
+void Room_Goto(int32_t room)
+{
+    g_RoomChangeCode = room;
+    g_TransitionKind = 0;
+    if (Room_Exists(room)) return;
+    char message[64];
+    snprintf(message, sizeof message, "Unexisting room number: %d", room);
+    Abort(message);
+}
+
+void Room_GotoCurrent() { Room_Goto(g_CurrentRoomIndex); }
+
+void Room_GotoNext()
+{
+    if (g_CurrentRoomIndex == Room_Last()) Abort("Moving to next room after the last room.");
+    else Room_Goto(Room_Next(g_CurrentRoomIndex));
+}
+
+void Room_GotoPrevious()
+{
+    if (g_CurrentRoomIndex == Room_First()) Abort("Moving to previous room before the first room.");
+    else Room_Goto(Room_Previous(g_CurrentRoomIndex));
+}

@@ -107,7 +107,7 @@ void ReadDebugInfo(const std::string& path)
     if (data) DebugInfo_ReadFile(data, length);
 }
 
-void EndGame() { Run_RequestGameEnd(-1); }
+void EndGame() { Game_End(-1); }
 
 // The run starts in the first room of the room order: without one there is nothing to
 // run, and the start-up says so instead of running an empty loop.
@@ -241,6 +241,7 @@ bool PrepareGame_RunSteps()
     if (!Step("Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts.")) return false;
     if (!Step("TimeLine_Prepare() \n", h.timelinePrepare, "Failed to compile the actions in the time lines."))
         return false;
+    Object_SetCollisionTreeOption(g_Options.collisionTree);
     if (!Step("Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects.")) return false;
     StartupConsole->Output("Room_Prepare() \n");
     Room_Prepare();

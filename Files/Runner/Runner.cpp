@@ -77,7 +77,7 @@ std::string ProgramFile(const char* name)
 }
 
 void SetRoomChange(int32_t code) { g_RoomChangeCode = code; }
-void GameEnd() { Run_RequestGameEnd(-1); }
+void GameEnd() { Game_End(-1); }
 
 // The entries through which the events and the error report reach the run.
 void InstallRunHooks()

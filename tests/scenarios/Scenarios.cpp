@@ -106,9 +106,9 @@ void A_Step(CInstance* self, CInstance*)
     if (g_scenario == "room_goto_after_present" || g_scenario == "persistent_survives_switch") {
         if (self->m_id == 100001) g_RoomChangeCode = 1; // room_goto(1)
     } else if (g_scenario == "game_end_exit_code") {
-        Run_RequestGameEnd(3);
+        Game_End(3);
     } else if (g_scenario == "restart_runs_start_again") {
-        Run_RequestRestart();
+        Game_Restart();
     } else if (g_scenario == "async_event") {
         Async_PostEvent(DS_MapCreateWithEntries(1, "status", 7.0, nullptr), 72);
     }

@@ -390,6 +390,8 @@ TEST(Instance, AccessorsKeptWithTheObjectCode)
     EXPECT_TRUE(Collision_PointInEllipse(box, 5, 0));
     EXPECT_FALSE(Collision_PointInEllipse(box, 10, 10));
 
+    g_InstanceServices.spriteExists = [](int32_t s) { return s == 1; };
+    a->m_spriteIndex = 1;
     g_InstanceServices.spriteBox = [](int32_t, InstanceSpriteBox* b) {
         *b = InstanceSpriteBox{0, 0, 15, 15, 0, 0};
         return true;

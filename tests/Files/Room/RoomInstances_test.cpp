@@ -10,26 +10,15 @@
 
 namespace {
 
-struct TreeCounts {
-    int deleted = 0;
-    int rebuilt = 0;
-    int added = 0;
-};
-TreeCounts g_tree;
-
 class RoomInstances : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_tree = {};
         Object_InitTable();
         m_object = Object_Add();
         m_other = Object_Add();
         Object_Get(m_other)->m_depth = -10;
-        g_RoomHooks.collisionTreeInUse = [] { return true; };
-        g_RoomHooks.deleteCollisionTree = [] { g_tree.deleted++; };
-        g_RoomHooks.rebuildCollisionTree = [](bool) { g_tree.rebuilt++; };
-        g_RoomHooks.addToCollisionTree = [](CInstance*) { g_tree.added++; };
+        Object_SetCollisionTreeOption(true);
         Instance_SetLastId(100000);
         Instance_ResetDestroyedCount();
     }
@@ -37,6 +26,7 @@ protected:
     {
         m_room.Clear();
         g_RoomHooks = RoomHooks{};
+        Object_SetCollisionTreeOption(false);
         Run_ClearPendingLists();
         Object_FreeTable();
     }
@@ -82,27 +72,31 @@ TEST_F(RoomInstances, BuiltFromRoomDataInCreatedIdOrder)
     EXPECT_TRUE(first->m_instanceFlags & INSTANCE_PLAIN_DRAW);
     EXPECT_FALSE(Instance_FindById(100001)->m_instanceFlags & INSTANCE_PLAIN_DRAW);
     EXPECT_EQ(Instance_FindById(100004), nullptr);
-    EXPECT_EQ(g_tree.added, 3);
+    // Entering the tree computed each box.
+    for (CInstance* at = m_room.m_active.head; at; at = at->m_roomNext)
+        EXPECT_FALSE(at->m_instanceFlags & INSTANCE_BBOX_DIRTY);
 }
 
 TEST_F(RoomInstances, DestroyedSweepRebuildsTheTreeOnlyAboveTheThreshold)
 {
+    Run_Room = &m_room;
     for (int32_t destroyed : {250, 251}) {
         SCOPED_TRACE(destroyed);
-        g_tree = {};
         for (int32_t i = 0; i < destroyed + 3; ++i)
             m_room.CreateInstance(0, 0, m_object);
         int32_t n = 0;
-        for (CInstance* at = m_room.m_active.head; at && n < destroyed; at = at->m_roomNext, ++n)
-            Instance_Destroy(at);
+        for (CInstance* at = m_room.m_active.head; at; at = at->m_roomNext, ++n) {
+            if (n < destroyed) Instance_Destroy(at);
+            else at->m_bboxLeft = 999; // only a rebuild recomputes it
+        }
         EXPECT_EQ(Instance_DestroyedCount(), destroyed);
         m_room.RemoveDestroyedInstances();
         EXPECT_EQ(m_room.m_active.count, 3);
         EXPECT_EQ(Instance_DestroyedCount(), 0);
-        EXPECT_EQ(g_tree.deleted, destroyed > 250 ? 1 : 0);
-        EXPECT_EQ(g_tree.rebuilt, destroyed > 250 ? 1 : 0);
+        EXPECT_EQ(m_room.m_active.head->m_bboxLeft, destroyed > 250 ? 0 : 999);
         m_room.Reset();
     }
+    Run_Room = nullptr;
 }
 
 TEST_F(RoomInstances, ActivationMovesInstancesBetweenTheLists)

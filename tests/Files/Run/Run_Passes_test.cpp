@@ -127,3 +127,75 @@ TEST(RunPasses, DrawPassesRunInDepthOrderOnlyWhereAnObjectHasTheEvent)
     for (const ObjectWorld::Call& c : world.calls) seen.push_back({c.code, c.self});
     EXPECT_EQ(seen, (std::vector<std::pair<int, CInstance*>>{{1, back}, {1, front}, {2, back}, {2, front}}));
 }
+
+TEST(RunPasses, OutsideRoomFiresOnceAndBoundaryWhileCrossing)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objBare", -1, {Event{7, 0, 1}, Event{7, 1, 2}})}));
+    CInstance* bare = world.Create(0, -1, 10); // no sprite: its position decides
+    world.calls.clear();
+    Run_BoundaryPass();
+    Run_BoundaryPass();
+    EXPECT_EQ(Count(world, 1), 1);
+    EXPECT_EQ(Count(world, 2), 2);
+    bare->SetPosition(5, 10);
+    Run_BoundaryPass();
+    bare->SetPosition(-1, 10);
+    Run_BoundaryPass();
+    EXPECT_EQ(Count(world, 1), 2); // again, after it came back in
+}
+
+TEST(RunPasses, ViewsRaiseOutsideAndBoundaryEvents)
+{
+    datafile::Room room;
+    room.viewsEnabled = true;
+    datafile::RoomView view;
+    view.visible = true;
+    view.viewW = 100;
+    view.viewH = 100;
+    room.views = {view};
+    ObjectWorld world;
+    auto watcher = ObjectWorld::Obj("objWatcher", -1, {Event{7, 40, 1}, Event{7, 50, 2}});
+    watcher.sprite = 4;
+    ASSERT_TRUE(world.Load({watcher}, 17, {room}));
+    g_InstanceServices.spriteExists = [](int32_t sprite) { return sprite == 4; };
+    g_InstanceServices.spriteBox = [](int32_t, InstanceSpriteBox* b) {
+        *b = InstanceSpriteBox{0, 0, 9, 9, 0, 0};
+        return true;
+    };
+    CInstance* inside = world.Create(0, 40, 40);
+    CInstance* edge = world.Create(0, 95, 40);
+    CInstance* away = world.Create(0, 300, 40);
+    world.calls.clear();
+    Run_BoundaryPass();
+    EXPECT_EQ(Count(world, 1, away), 1);
+    EXPECT_EQ(Count(world, 2, edge), 1);
+    EXPECT_EQ(Count(world, 1, inside) + Count(world, 2, inside), 0);
+}
+
+TEST(RunPasses, MotionMovesAndEndsPaths)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objMover", -1, {Event{7, 8, 1}})}));
+    g_InstanceServices.pathLength = [](int32_t path) { return path == 0 ? 8.0f : -1.0f; };
+    g_InstanceServices.pathPoint = [](int32_t, float position, float* x, float* y, float* speed) {
+        *x = position * 8;
+        *y = 0;
+        *speed = 100;
+        return true;
+    };
+    CInstance* walker = world.Create(0);
+    walker->SetHSpeed(2);
+    walker->m_friction = 0.5f;
+    CInstance* follower = world.Create(0);
+    follower->StartPath(0, 4, 1, 0, false, 0);
+    world.calls.clear();
+    Run_Motion();
+    EXPECT_EQ(walker->m_x, 1.5f);
+    EXPECT_TRUE(world.calls.empty());
+    Run_Motion();
+    ASSERT_EQ(world.Codes(), (std::vector<int>{1}));
+    EXPECT_EQ(world.calls[0].self, follower);
+    EXPECT_EQ(follower->m_x, 8.0f);
+    EXPECT_EQ(follower->PathTimeline().pathIndex, -1);
+}

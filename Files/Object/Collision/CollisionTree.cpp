@@ -1,0 +1,242 @@
+// The collision tree: which instances it holds, the moved and interest lists that keep
+// it current, clearing and rebuilding it, and preparing a query over a target.
+#include "Files/Object/Collision/CollisionInternal.h"
+
+#include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
+
+#include <utility>
+
+CollisionTree* g_CollisionTree = nullptr;
+InstanceLink g_CollisionMoved = {&g_CollisionMoved, &g_CollisionMoved, nullptr, nullptr};
+InstanceLink g_CollisionInterest = {&g_CollisionInterest, &g_CollisionInterest, nullptr, nullptr};
+InstanceLink g_CollisionHolding = {&g_CollisionHolding, &g_CollisionHolding, nullptr, nullptr};
+
+namespace {
+bool g_allObjects = false;
+
+constexpr uint32_t kTreeFlags = OBJECTLM_COLLISION_PAIRED | OBJECTLM_IN_COLLISION_TREE;
+
+bool Qualifies(const CInstance* instance)
+{
+    const CObjectLM* object = instance->m_object;
+    return object && (object->m_flags & OBJECTLM_COLLISIONS_ENABLED) &&
+           (g_allObjects || (object->m_flags & kTreeFlags) || (instance->m_instanceFlags & INSTANCE_SOLID));
+}
+
+void RemoveEntry(CInstance* instance, const CollisionTree::Rect& rect)
+{
+    if (!g_CollisionTree->Remove(rect, instance)) g_CollisionTree->Remove(g_CollisionTree->Cover(), instance);
+}
+
+void EmptyList(InstanceLink* list)
+{
+    while (list->next != list) InstanceLink_Leave(list->next);
+}
+
+// Held under its current box, brought up to date first when it is stale.
+void InsertNow(CInstance* instance)
+{
+    if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(false);
+    Collision_EnsureTree()->Insert(Collision_Rect(instance), instance);
+    instance->m_instanceFlags |= INSTANCE_IN_TREE;
+}
+
+bool HasMaskSprite(const CInstance* instance)
+{
+    int32_t sprite = instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
+    return g_InstanceServices.spriteExists && g_InstanceServices.spriteExists(sprite);
+}
+} // namespace
+
+// ---- lists ----
+
+void CollisionList_PushHead(InstanceLink* list, InstanceLink* link)
+{
+    InstanceLink_Leave(link);
+    link->next = list->next;
+    link->prev = list;
+    list->next->prev = link;
+    list->next = link;
+    link->owner = list;
+}
+
+CollisionTree::Rect Collision_Rect(const CInstance* instance)
+{
+    return Collision_Rect(instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight, instance->m_bboxBottom);
+}
+
+CollisionTree::Rect Collision_Rect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    return CollisionTree::Rect{left, top, right, bottom};
+}
+
+CollisionTree* Collision_EnsureTree()
+{
+    if (!g_CollisionTree) g_CollisionTree = new CollisionTree(1024);
+    return g_CollisionTree;
+}
+
+// ---- the instance's side ----
+
+bool Collision_TreeInUse() { return Object_CollisionTreeOption(); }
+bool Collision_AllObjectsInTree() { return g_allObjects; }
+
+void CInstance::AddToCollisionTree()
+{
+    if (!Collision_TreeInUse()) return;
+    Collision_EnsureTree();
+    ComputeBoundingBox(true);
+    AddToCollisionInterest();
+}
+
+void CInstance::MarkCollisionDirty()
+{
+    if (!Collision_TreeInUse() || !m_object) return;
+    if (!(m_object->m_flags & kTreeFlags) && !(m_instanceFlags & INSTANCE_SOLID)) return;
+    CollisionList_PushHead(&g_CollisionMoved, &m_movedLink);
+    AddToCollisionInterest();
+}
+
+void CInstance::AddToCollisionInterest()
+{
+    if (!Collision_TreeInUse() || !m_object || !(m_object->m_flags & OBJECTLM_COLLISION_PAIRED)) return;
+    CollisionList_PushHead(&g_CollisionInterest, &m_collisionLink);
+}
+
+void CInstance::UpdateInCollisionTree(const int32_t oldBox[4])
+{
+    if (!Collision_TreeInUse()) return;
+    bool held = (m_instanceFlags & INSTANCE_IN_TREE) != 0;
+    if ((!held && !IsActive()) || !Qualifies(this)) return;
+    Collision_EnsureTree();
+    CollisionTree::Rect now = Collision_Rect(this);
+    if (held) {
+        CollisionTree::Rect was = Collision_Rect(oldBox[0], oldBox[1], oldBox[2], oldBox[3]);
+        if (was.left == now.left && was.top == now.top && was.right == now.right && was.bottom == now.bottom) return;
+        RemoveEntry(this, was);
+    }
+    g_CollisionTree->Insert(now, this);
+    m_instanceFlags |= INSTANCE_IN_TREE;
+}
+
+void CInstance::RemoveFromCollisionTree()
+{
+    if (!Collision_TreeInUse()) return;
+    if (m_instanceFlags & INSTANCE_IN_TREE) {
+        if (g_CollisionTree) RemoveEntry(this, Collision_Rect(this));
+        m_instanceFlags &= ~INSTANCE_IN_TREE;
+    }
+    InstanceLink_Leave(&m_movedLink);
+    InstanceLink_Leave(&m_collisionLink);
+}
+
+// ---- the whole tree ----
+
+void Collision_RefreshMoved()
+{
+    while (g_CollisionMoved.next != &g_CollisionMoved) {
+        InstanceLink* link = g_CollisionMoved.next;
+        CInstance* instance = link->instance;
+        if (instance->IsActive()) {
+            if (instance->m_skeleton && g_InstanceServices.skeletonBox) {
+                const int32_t old[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
+                                        instance->m_bboxBottom};
+                if (g_InstanceServices.skeletonBox(instance)) instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+                instance->UpdateInCollisionTree(old);
+            } else {
+                instance->ComputeBoundingBox(true);
+            }
+        }
+        InstanceLink_Leave(link);
+    }
+}
+
+void Collision_DeleteTree()
+{
+    delete g_CollisionTree;
+    g_CollisionTree = nullptr;
+}
+
+void Collision_ClearTree()
+{
+    Collision_DeleteTree();
+    Collision_EnsureTree();
+    EmptyList(&g_CollisionMoved);
+    EmptyList(&g_CollisionInterest);
+    EmptyList(&g_CollisionHolding);
+}
+
+void Collision_ForgetQueries() { g_allObjects = false; }
+
+void Instance_RebuildCollisionTree(bool clearQueryMarks)
+{
+    Collision_DeleteTree();
+    if (!Collision_TreeInUse()) return;
+    Collision_EnsureTree();
+    if (!Run_Room) return;
+    if (clearQueryMarks)
+        Object_ForEach([](CObjectLM* object, void*) { object->m_flags &= ~OBJECTLM_IN_COLLISION_TREE; }, nullptr);
+    for (CInstance* at = Run_Room->m_active.head; at; at = at->m_roomNext) {
+        at->m_instanceFlags &= ~INSTANCE_IN_TREE;
+        at->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        at->MarkCollisionDirty();
+        if (at->IsActive() && at->m_object && (at->m_object->m_flags & OBJECTLM_COLLISIONS_ENABLED))
+            at->ComputeBoundingBox(true);
+    }
+    for (CInstance* at = Run_Room->m_deactivated.head; at; at = at->m_roomNext)
+        at->m_instanceFlags &= ~INSTANCE_IN_TREE;
+}
+
+int32_t Collision_TreeLevel() { return g_CollisionTree ? g_CollisionTree->Level() : 0; }
+
+int32_t Collision_SearchTree(const int32_t box[4], CollisionVisitor visit, void* context)
+{
+    if (!g_CollisionTree) return 0;
+    return g_CollisionTree->Search(Collision_Rect(box[0], box[1], box[2], box[3]), visit, context);
+}
+
+int32_t Collision_SearchTreeLine(float x1, float y1, float x2, float y2, CollisionVisitor visit, void* context)
+{
+    return g_CollisionTree ? g_CollisionTree->SearchLine(x1, y1, x2, y2, visit, context) : 0;
+}
+
+// ---- queries ----
+
+int32_t Collision_PrepareQuery(int32_t target, CObjectLM** object)
+{
+    *object = nullptr;
+    if (target >= OBJECT_INDEX_LIMIT || !Collision_TreeInUse()) return 2;
+    if (target == -3) {
+        if (!g_allObjects) {
+            g_allObjects = true;
+            Object_ForEach(
+                [](CObjectLM* o, void*) {
+                    if (o->m_flags & kTreeFlags) return;
+                    o->m_flags |= OBJECTLM_IN_COLLISION_TREE;
+                    for (ObjectInstanceNode* n = o->m_instances.first; n; n = n->next) {
+                        CInstance* i = n->instance;
+                        if (!(i->m_instanceFlags & INSTANCE_IN_TREE) && i->IsActive() && HasMaskSprite(i))
+                            InsertNow(i);
+                    }
+                },
+                nullptr);
+        }
+        return 1;
+    }
+    CObjectLM* o = target >= 0 ? Object_Get(target) : nullptr;
+    if (!o) return -1;
+    *object = o;
+    int32_t count = o->m_instancesWithChildren.count;
+    if (count == 0) return -1;
+    if (count < Collision_TreeLevel()) return 2;
+    if ((o->m_flags & kTreeFlags) || g_allObjects) return 1;
+    o->MarkInCollisionTree();
+    for (ObjectInstanceNode* n = o->m_instancesWithChildren.first; n; n = n->next) {
+        CInstance* i = n->instance;
+        if (!(i->m_instanceFlags & INSTANCE_IN_TREE) && i->IsActive()) InsertNow(i);
+    }
+    return 1;
+}

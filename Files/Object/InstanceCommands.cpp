@@ -1,0 +1,478 @@
+// Instance commands: object change, the collision queries over the tree or a linear
+// walk, place and position tests, nearest, furthest and counting, the motion commands,
+// sprite set and screen save.
+#include "Files/Object/InstanceCommands.h"
+
+#include "Files/Code/Value.h"
+#include "Files/Debug/Error.h"
+#include "Files/Graphics/Image.h"
+#include "Files/Object/Collision/Collision.h"
+#include "Files/Object/Event.h"
+#include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
+#include "Files/Support/DataStructures.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+uint8_t* (*g_ReadScreenPixels)(int32_t* width, int32_t* height) = nullptr;
+
+namespace {
+constexpr double kDegrees = 3.1415927f / 180.0f;
+
+// Messages are a fixed text with the number appended.
+const char* Command_MessageWithNumber(const char* text, int32_t number)
+{
+    static char buffer[256];
+    snprintf(buffer, sizeof buffer, "%s%d", text, number);
+    return buffer;
+}
+
+enum QueryShape { SHAPE_ELLIPSE, SHAPE_LINE, SHAPE_POINT, SHAPE_RECTANGLE, SHAPE_INSTANCE };
+
+struct Query {
+    CInstance* self;
+    int32_t target;
+    bool notme;
+    bool skipInactive;
+    bool solidOnly;
+    CDS_List* list;
+    QueryShape shape;
+    float x1, y1, x2, y2;
+    bool precise;
+    CInstance* found;
+};
+
+bool MatchesTarget(const CInstance* i, int32_t target)
+{
+    if (target == -3) return true;
+    if (target >= OBJECT_INDEX_LIMIT) return i->m_id == target;
+    return i->m_objectIndex == target || (i->m_object && i->m_object->HasAncestor(target));
+}
+
+bool Hits(CInstance* i, const Query& q)
+{
+    switch (q.shape) {
+    case SHAPE_ELLIPSE: return i->CollisionEllipse(q.x1, q.y1, q.x2, q.y2, q.precise);
+    case SHAPE_LINE: return i->CollisionLine(q.x1, q.y1, q.x2, q.y2, q.precise);
+    case SHAPE_POINT: return i->CollisionPoint(q.x1, q.y1, q.precise);
+    case SHAPE_RECTANGLE: return i->CollisionRectangle(q.x1, q.y1, q.x2, q.y2, q.precise);
+    case SHAPE_INSTANCE: return q.self->CollisionInstance(i, true);
+    }
+    return false;
+}
+
+// A candidate from the tree or the walk; false stops the search.
+bool Visit(CInstance* i, void* context)
+{
+    Query& q = *static_cast<Query*>(context);
+    if (q.skipInactive && !i->IsActive()) return true;
+    if (i->m_kind != OBJECT_KIND_INSTANCE || !MatchesTarget(i, q.target) || (q.notme && i == q.self)) return true;
+    if (q.solidOnly && !(i->m_instanceFlags & INSTANCE_SOLID)) return true;
+    if (!Hits(i, q)) return true;
+    if (!q.found) q.found = i;
+    if (!q.list) return false;
+    ScriptValue value{};
+    value.ptr = i;
+    value.kind = VALUE_PTR;
+    q.list->Add(&value);
+    return true;
+}
+
+// The instances a target names, in order: the room's active list, one instance, or an
+// object's instances with its descendants'.
+template <typename Each>
+void ForEachTarget(int32_t target, Each each)
+{
+    if (target == -3) {
+        for (CInstance* at = Run_Room ? Run_Room->m_active.head : nullptr; at;) {
+            CInstance* next = at->m_roomNext;
+            if (!each(at)) return;
+            at = next;
+        }
+    } else if (target >= OBJECT_INDEX_LIMIT) {
+        if (CInstance* one = Instance_FindById(target)) each(one);
+    } else if (CObjectLM* object = target >= 0 ? Object_Get(target) : nullptr) {
+        for (ObjectInstanceNode* n = object->m_instancesWithChildren.first; n;) {
+            ObjectInstanceNode* next = n->next;
+            if (!each(n->instance)) return;
+            n = next;
+        }
+    }
+}
+
+void Walk(Query* q)
+{
+    ForEachTarget(q->target, [q](CInstance* i) { return Visit(i, q); });
+}
+
+// A test can recompute a stale box and so move its tree entry: the tree's candidates are
+// gathered first and tested after the search, in tree order.
+std::vector<CInstance*>& Candidates()
+{
+    static std::vector<CInstance*> candidates;
+    return candidates;
+}
+
+bool Gather(CInstance* i, void*)
+{
+    Candidates().push_back(i);
+    return true;
+}
+
+void VisitCandidates(Query* q)
+{
+    std::vector<CInstance*>& candidates = Candidates();
+    for (CInstance* i : candidates)
+        if (!Visit(i, q)) break;
+    candidates.clear();
+}
+
+CInstance* Result(const Query& q) { return q.list ? nullptr : q.found; }
+
+// A shape query: the tree when the target allows it, else a walk of the target.
+CInstance* RunShapeQuery(Query q, bool treeAllowed)
+{
+    CObjectLM* object;
+    int32_t mode = treeAllowed ? Collision_PrepareQuery(q.target, &object) : 2;
+    if (mode == -1) return nullptr;
+    if (mode == 2) {
+        Walk(&q);
+        return Result(q);
+    }
+    Collision_RefreshMoved();
+    if (q.shape == SHAPE_LINE) {
+        Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, Gather, nullptr);
+    } else {
+        const int32_t box[4] = {int32_t(std::floor(std::fmin(q.x1, q.x2))), int32_t(std::floor(std::fmin(q.y1, q.y2))),
+                                int32_t(std::ceil(std::fmax(q.x1, q.x2))), int32_t(std::ceil(std::fmax(q.y1, q.y2)))};
+        Collision_SearchTree(box, Gather, nullptr);
+    }
+    VisitCandidates(&q);
+    return Result(q);
+}
+
+Query ShapeQuery(CInstance* self, QueryShape shape, float x1, float y1, float x2, float y2, int32_t target,
+                 bool precise, bool notme, CDS_List* list)
+{
+    return Query{self, target, notme, true, false, list, shape, x1, y1, x2, y2, precise, nullptr};
+}
+
+// The instance moved to (x, y) against the target, then put back where it was.
+CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepare)
+{
+    CObjectLM* object;
+    int32_t mode = !Collision_TreeInUse() ? 2 : prepare ? Collision_PrepareQuery(q.target, &object) : 1;
+    if (mode == -1) return nullptr;
+    const float oldX = instance->m_x, oldY = instance->m_y;
+    if (mode == 2) {
+        instance->SetPosition(x, y);
+        Walk(&q);
+        instance->SetPosition(oldX, oldY);
+        return Result(q);
+    }
+    Collision_RefreshMoved();
+    if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
+    const int32_t oldBox[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
+                               instance->m_bboxBottom};
+    instance->SetPosition(x, y);
+    instance->ComputeBoundingBox(false);
+    const int32_t box[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight, instance->m_bboxBottom};
+    Collision_SearchTree(box, Gather, nullptr);
+    VisitCandidates(&q);
+    instance->SetPosition(oldX, oldY);
+    instance->m_bboxLeft = oldBox[0];
+    instance->m_bboxTop = oldBox[1];
+    instance->m_bboxRight = oldBox[2];
+    instance->m_bboxBottom = oldBox[3];
+    return Result(q);
+}
+
+Query InstanceQuery(CInstance* instance, int32_t target, CDS_List* list)
+{
+    return Query{instance, target, true, true, false, list, SHAPE_INSTANCE, 0, 0, 0, 0, true, nullptr};
+}
+
+bool Free(CInstance* instance, double x, double y, bool againstAll)
+{
+    return againstAll ? Instance_PlaceEmpty(instance, float(x), float(y), -3)
+                      : Instance_PlaceFree(instance, float(x), float(y));
+}
+
+CInstance* Extreme(float x, float y, int32_t target, bool nearest)
+{
+    if (target >= OBJECT_INDEX_LIMIT || (target < 0 && target != -3)) return nullptr;
+    CInstance* best = nullptr;
+    double bestDistance = 0;
+    ForEachTarget(target, [&](CInstance* i) {
+        if (!i->IsActive()) return true;
+        double dx = double(i->m_x) - x, dy = double(i->m_y) - y;
+        double d = dx * dx + dy * dy;
+        if (!best || (nearest ? d < bestDistance : d > bestDistance)) {
+            best = i;
+            bestDistance = d;
+        }
+        return true;
+    });
+    return best;
+}
+} // namespace
+
+// ---- object change ----
+
+void Instance_Change(CInstance* instance, int32_t objectIndex, bool performEvents)
+{
+    if (!Object_Exists(objectIndex)) {
+        Error_ReportWithCallStack(Command_MessageWithNumber("Asking to change into non-existing object: ", objectIndex),
+                                  false);
+        return;
+    }
+    if (objectIndex == instance->m_objectIndex) return;
+    if (performEvents && !(instance->m_instanceFlags & INSTANCE_DESTROYING)) {
+        Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_DESTROY, 0);
+        Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_CLEANUP, 0);
+    }
+    Instance_ChangeObject(instance, objectIndex);
+    if (performEvents) {
+        Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_PRECREATE, 0);
+        Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_CREATE, 0);
+    }
+}
+
+void Instance_ChangeAtPoint(float x, float y, int32_t objectIndex, bool performEvents)
+{
+    if (!Object_Exists(objectIndex)) {
+        Error_ReportWithCallStack(Command_MessageWithNumber("Asking to change into non-existing object: ", objectIndex),
+                                  false);
+        return;
+    }
+    ForEachTarget(-3, [&](CInstance* i) {
+        if (i->IsActive() && i->CollisionPoint(x, y, true)) Instance_Change(i, objectIndex, performEvents);
+        return true;
+    });
+}
+
+// ---- collision queries ----
+
+CInstance* Instance_CollisionEllipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                     bool precise, bool notme, CDS_List* list)
+{
+    return RunShapeQuery(ShapeQuery(self, SHAPE_ELLIPSE, x1, y1, x2, y2, target, precise, notme, list), false);
+}
+
+CInstance* Instance_CollisionLine(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                  bool precise, bool notme, CDS_List* list)
+{
+    return RunShapeQuery(ShapeQuery(self, SHAPE_LINE, x1, y1, x2, y2, target, precise, notme, list), true);
+}
+
+CInstance* Instance_CollisionRectangle(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                       bool precise, bool notme, CDS_List* list)
+{
+    return RunShapeQuery(ShapeQuery(self, SHAPE_RECTANGLE, x1, y1, x2, y2, target, precise, notme, list), true);
+}
+
+CInstance* Instance_CollisionPoint(CInstance* self, float x, float y, int32_t target, bool precise, bool notme,
+                                   CDS_List* list)
+{
+    return RunShapeQuery(ShapeQuery(self, SHAPE_POINT, x, y, x, y, target, precise, notme, list), false);
+}
+
+CInstance* Instance_Position(float x, float y, int32_t target, CDS_List* list)
+{
+    return RunShapeQuery(ShapeQuery(nullptr, SHAPE_POINT, x, y, x, y, target, true, false, list), false);
+}
+
+CInstance* Instance_Place(CInstance* instance, float x, float y, int32_t target, CDS_List* list)
+{
+    return PlaceQuery(instance, x, y, InstanceQuery(instance, target, list), true);
+}
+
+bool Instance_PlaceEmpty(CInstance* instance, float x, float y, int32_t target)
+{
+    Query q = InstanceQuery(instance, target, nullptr);
+    q.skipInactive = Collision_TreeInUse();
+    return PlaceQuery(instance, x, y, q, true) == nullptr;
+}
+
+bool Instance_PlaceFree(CInstance* instance, float x, float y)
+{
+    Query q = InstanceQuery(instance, -3, nullptr);
+    q.solidOnly = true;
+    return PlaceQuery(instance, x, y, q, false) == nullptr;
+}
+
+bool Instance_PlaceMeeting(CInstance* instance, float x, float y, int32_t target)
+{
+    return Instance_Place(instance, x, y, target, nullptr) != nullptr;
+}
+
+bool Instance_PositionMeeting(float x, float y, int32_t target)
+{
+    return Instance_Position(x, y, target, nullptr) != nullptr;
+}
+
+// ---- nearest, furthest, counting ----
+
+CInstance* Instance_Nearest(float x, float y, int32_t target) { return Extreme(x, y, target, true); }
+CInstance* Instance_Furthest(float x, float y, int32_t target) { return Extreme(x, y, target, false); }
+
+int32_t Instance_CountActive(int32_t target)
+{
+    if (target >= OBJECT_INDEX_LIMIT) {
+        CInstance* one = Instance_FindById(target);
+        return one && one->IsActive() ? 1 : 0;
+    }
+    if (target != -3 && !Object_Exists(target)) return 0;
+    int32_t count = 0;
+    ForEachTarget(target, [&](CInstance* i) {
+        count += i->IsActive();
+        return true;
+    });
+    if (target == -3) return count;
+    // Changed or activated in this step, and not yet in the object's lists.
+    for (InstanceArray* array : {&Instance_ObjectChanges(), &Instance_Activations()}) {
+        for (int32_t k = 0; k < array->count; k++) {
+            CInstance* i = array->items[k];
+            if (!i || !i->IsActive() || i->m_objectIndex != target) continue;
+            if (i->m_listedIn && Object_IsA(i->m_listedIn->m_index, target)) continue;
+            count++;
+        }
+    }
+    return count;
+}
+
+// ---- motion ----
+
+void Instance_Bounce(CInstance* instance, bool advanced, bool againstAll)
+{
+    CInstance* i = instance;
+    if (!Free(i, i->m_x, i->m_y, againstAll)) i->SetPosition(i->m_xprevious, i->m_yprevious);
+    if (advanced) {
+        double d = std::nearbyint(i->m_direction / 10.0) * 10.0;
+        auto probeFree = [&](double angle) {
+            double r = angle * kDegrees;
+            return Free(i, i->m_x + std::cos(r) * i->m_speed, i->m_y - std::sin(r) * i->m_speed, againstAll);
+        };
+        bool hit = false;
+        double e = d, f = d;
+        for (int k = 1; k <= 35; k++) {
+            e = d - 10.0 * k;
+            if (probeFree(e)) break;
+            hit = true;
+        }
+        bool firstCounterFree = false;
+        for (int k = 1; k <= 35; k++) {
+            f = d + 10.0 * k;
+            bool free = probeFree(f);
+            if (k == 1) firstCounterFree = free;
+            if (free) break;
+            hit = true;
+        }
+        if (firstCounterFree && !hit) return;
+        i->SetDirection(float(e + f - d + 180.0));
+        return;
+    }
+    bool h = Free(i, i->m_x + i->m_hspeed, i->m_y, againstAll);
+    bool v = Free(i, i->m_x, i->m_y + i->m_vspeed, againstAll);
+    bool hv = Free(i, i->m_x + i->m_hspeed, i->m_y + i->m_vspeed, againstAll);
+    if ((!h && !v) || (h && v && !hv)) {
+        i->SetHSpeed(-i->m_hspeed);
+        i->SetVSpeed(-i->m_vspeed);
+    } else if (!h) {
+        i->SetHSpeed(-i->m_hspeed);
+    } else if (!v) {
+        i->SetVSpeed(-i->m_vspeed);
+    }
+}
+
+namespace {
+int32_t Steps(float maxDistance) { return maxDistance <= 0 ? 1000 : int32_t(std::nearbyint(maxDistance)); }
+} // namespace
+
+void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool againstAll)
+{
+    int32_t n = Steps(maxDistance);
+    if (!Free(instance, instance->m_x, instance->m_y, againstAll)) return;
+    double r = direction * kDegrees;
+    double dx = std::cos(r), dy = -std::sin(r);
+    for (int32_t k = 0; k < n; k++) {
+        double x = instance->m_x + dx, y = instance->m_y + dy;
+        if (!Free(instance, x, y, againstAll)) break;
+        instance->SetPosition(float(x), float(y));
+    }
+}
+
+void Instance_MoveOutside(CInstance* instance, float direction, float maxDistance, bool againstAll)
+{
+    int32_t n = Steps(maxDistance);
+    double r = direction * kDegrees;
+    double dx = std::cos(r), dy = -std::sin(r);
+    for (int32_t k = 0; k < n && !Free(instance, instance->m_x, instance->m_y, againstAll); k++)
+        instance->SetPosition(float(instance->m_x + dx), float(instance->m_y + dy));
+}
+
+void Instance_MoveTowardsPoint(CInstance* instance, float x, float y, float speed)
+{
+    instance->SetHSpeed(x - instance->m_x);
+    instance->SetVSpeed(y - instance->m_y);
+    instance->SetSpeed(speed);
+}
+
+void Instance_Snap(CInstance* instance, float hsnap, float vsnap)
+{
+    float x = hsnap > 0 ? std::nearbyint(instance->m_x / hsnap) * hsnap : instance->m_x;
+    float y = vsnap > 0 ? std::nearbyint(instance->m_y / vsnap) * vsnap : instance->m_y;
+    instance->SetPosition(x, y);
+}
+
+void Instance_Wrap(CInstance* instance, bool horizontal, bool vertical)
+{
+    if (!Run_Room) return;
+    int32_t width = 0, height = 0;
+    const InstanceServiceHooks& s = g_InstanceServices;
+    if (!s.spriteExists || !s.spriteExists(instance->m_spriteIndex) || !s.spriteSize ||
+        !s.spriteSize(instance->m_spriteIndex, &width, &height))
+        width = height = 0;
+    float w = float(width) * instance->m_imageXScale, h = float(height) * instance->m_imageYScale;
+    float x = instance->m_x, y = instance->m_y;
+    const float roomW = float(Run_Room->m_width), roomH = float(Run_Room->m_height);
+    if (horizontal) {
+        if (instance->m_hspeed < 0 && x < 0) x = roomW + x + w;
+        else if (instance->m_hspeed > 0 && x >= roomW) x = x - roomW - w;
+    }
+    if (vertical) {
+        if (instance->m_vspeed < 0 && y < 0) y = roomH + y + h;
+        else if (instance->m_vspeed > 0 && y >= roomH) y = y - roomH - h;
+    }
+    instance->SetPosition(x, y);
+}
+
+// ---- other ----
+
+void Instance_SetSprite(CInstance* instance, int32_t sprite)
+{
+    if (!g_InstanceServices.spriteExists || !g_InstanceServices.spriteExists(sprite)) {
+        Error_ReportWithCallStack(Command_MessageWithNumber("Setting instance to non-existing sprite: ", sprite), false);
+        return;
+    }
+    instance->SetSpriteIndex(sprite);
+}
+
+void Instance_ScreenSave(const char* fileName)
+{
+    if (!fileName || !*fileName) {
+        Error_ReportWithCallStack("Trying to save screen to empty image file name.", false);
+        return;
+    }
+    int32_t width = 0, height = 0;
+    uint8_t* pixels = g_ReadScreenPixels ? g_ReadScreenPixels(&width, &height) : nullptr;
+    if (!pixels) return;
+    for (int64_t k = 0; k < int64_t(width) * height; k++) std::swap(pixels[k * 4], pixels[k * 4 + 2]);
+    write_png_file(fileName, pixels, width, height);
+    std::free(pixels);
+}

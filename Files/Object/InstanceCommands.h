@@ -1,0 +1,56 @@
+// Instance commands: the cores behind the instance, collision, motion, room and game
+// builtins. Builtins convert arguments and results; the behaviour is here. A query given
+// a list appends every instance found (as pointer values) and returns null; without one
+// it returns the first instance found.
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+class CDS_List;
+
+// ---- object change ----
+
+void Instance_Change(CInstance* instance, int32_t objectIndex, bool performEvents);
+void Instance_ChangeAtPoint(float x, float y, int32_t objectIndex, bool performEvents);
+
+// ---- collision queries ----
+
+CInstance* Instance_CollisionEllipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                     bool precise, bool notme, CDS_List* list);
+CInstance* Instance_CollisionLine(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                  bool precise, bool notme, CDS_List* list);
+CInstance* Instance_CollisionRectangle(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                       bool precise, bool notme, CDS_List* list);
+CInstance* Instance_CollisionPoint(CInstance* self, float x, float y, int32_t target, bool precise, bool notme,
+                                   CDS_List* list);
+CInstance* Instance_Place(CInstance* instance, float x, float y, int32_t target, CDS_List* list);
+CInstance* Instance_Position(float x, float y, int32_t target, CDS_List* list);
+bool Instance_PlaceEmpty(CInstance* instance, float x, float y, int32_t target);
+bool Instance_PlaceFree(CInstance* instance, float x, float y);
+bool Instance_PlaceMeeting(CInstance* instance, float x, float y, int32_t target);
+bool Instance_PositionMeeting(float x, float y, int32_t target);
+
+// ---- nearest, furthest, counting ----
+
+CInstance* Instance_Nearest(float x, float y, int32_t target);
+CInstance* Instance_Furthest(float x, float y, int32_t target);
+int32_t Instance_CountActive(int32_t target);
+
+// ---- motion ----
+
+void Instance_Bounce(CInstance* instance, bool advanced, bool againstAll);
+void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool againstAll);
+void Instance_MoveOutside(CInstance* instance, float direction, float maxDistance, bool againstAll);
+void Instance_MoveTowardsPoint(CInstance* instance, float x, float y, float speed);
+void Instance_Snap(CInstance* instance, float hsnap, float vsnap);
+void Instance_Wrap(CInstance* instance, bool horizontal, bool vertical);
+
+// ---- other ----
+
+void Instance_SetSprite(CInstance* instance, int32_t sprite);
+// Writes the screen as a PNG file in the save area; an empty name is reported.
+void Instance_ScreenSave(const char* fileName);
+// The renderer's read-back of the screen: BGRA rows at its current size, in a block the
+// caller frees with std::free; null when there is nothing to read. Filled by rendering.
+extern uint8_t* (*g_ReadScreenPixels)(int32_t* width, int32_t* height);

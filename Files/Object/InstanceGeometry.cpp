@@ -1,0 +1,479 @@
+// Instance geometry: the bounding box from the mask sprite in both rounding modes, the
+// point, rectangle, line, ellipse and instance tests, the oriented boxes and kernels,
+// and the physics body built from the object's shape.
+#include "Files/Object/Instance.h"
+
+#include "Files/Debug/Error.h"
+#include "Files/Object/Collision/Collision.h"
+#include "Files/Object/Object.h"
+#include "Files/Option/Options.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+constexpr double kPi = 3.1415927f;
+
+// Truncation when the tree is on and the bounding-box rule is off; else nearest, ties
+// to even.
+int32_t Convert(double v)
+{
+    if (!std::isfinite(v)) return 0;
+    bool truncate = Object_CollisionTreeOption() && !g_Options.boundingBoxRule;
+    v = truncate ? std::trunc(v) : std::nearbyint(v);
+    return v <= INT_MIN ? INT_MIN : v >= INT_MAX ? INT_MAX : int32_t(v);
+}
+
+int32_t MaskSprite(const CInstance* instance)
+{
+    int32_t sprite = instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
+    const InstanceServiceHooks& s = g_InstanceServices;
+    return s.spriteExists && s.spriteExists(sprite) ? sprite : -1;
+}
+
+bool MaskBox(int32_t sprite, InstanceSpriteBox* box)
+{
+    *box = InstanceSpriteBox{0, 0, 0, 0, 0, 0};
+    return sprite >= 0 && g_InstanceServices.spriteBox && g_InstanceServices.spriteBox(sprite, box);
+}
+
+int32_t CollisionKind(int32_t sprite)
+{
+    return g_InstanceServices.spriteCollisionKind ? g_InstanceServices.spriteCollisionKind(sprite)
+                                                  : INSTANCE_COLLISION_BOX;
+}
+
+bool HasFrames(int32_t sprite)
+{
+    return sprite >= 0 && g_InstanceServices.spriteFrameCount && g_InstanceServices.spriteFrameCount(sprite) > 0;
+}
+
+// The corners of the sprite box in sprite-local terms, scaled.
+void LocalBox(const CInstance* instance, const InstanceSpriteBox& b, double* x1, double* x2, double* y1, double* y2)
+{
+    *x1 = instance->m_imageXScale * double(std::min(b.left, b.right) - b.xOrigin);
+    *x2 = instance->m_imageXScale * double(std::max(b.left, b.right) - b.xOrigin + 1);
+    *y1 = instance->m_imageYScale * double(std::min(b.top, b.bottom) - b.yOrigin);
+    *y2 = instance->m_imageYScale * double(std::max(b.top, b.bottom) - b.yOrigin + 1);
+}
+
+void Ordered(double a, double b, double* lo, double* hi)
+{
+    *lo = std::min(a, b);
+    *hi = std::max(a, b);
+}
+
+// The skeleton's box, then the sprite box when it is still out of date.
+void PrepareForTest(CInstance* instance)
+{
+    if (instance->m_skeleton && g_InstanceServices.skeletonBox && g_InstanceServices.skeletonBox(instance)) {
+        instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+        instance->m_instanceFlags |= INSTANCE_PRECISE;
+    }
+    if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
+}
+
+InstanceMaskPlacement Placement(const CInstance* instance, int32_t sprite, bool converted)
+{
+    InstanceMaskPlacement p;
+    p.sprite = sprite;
+    p.frame = int32_t(instance->m_imageIndex);
+    p.box[0] = instance->m_bboxLeft;
+    p.box[1] = instance->m_bboxTop;
+    p.box[2] = instance->m_bboxRight;
+    p.box[3] = instance->m_bboxBottom;
+    p.x = converted ? float(Convert(instance->m_x)) : instance->m_x;
+    p.y = converted ? float(Convert(instance->m_y)) : instance->m_y;
+    p.xscale = instance->m_imageXScale;
+    p.yscale = instance->m_imageYScale;
+    p.angle = instance->m_imageAngle;
+    return p;
+}
+
+// Steps 2 to 6 of every shape test, after the box rejection.
+bool ShapeStages(CInstance* instance, int32_t shape, float x1, float y1, float x2, float y2, bool precise)
+{
+    if (instance->m_instanceFlags & INSTANCE_DESTROYED) return false;
+    int32_t sprite = MaskSprite(instance);
+    if (!HasFrames(sprite)) return false;
+    int32_t kind = CollisionKind(sprite);
+    if (kind == INSTANCE_COLLISION_ROTATED && !instance->OrientedBoxTest(shape, x1, y1, x2, y2)) return false;
+    bool isPrecise = shape == INSTANCE_SHAPE_POINT ? kind == INSTANCE_COLLISION_PRECISE
+                                                   : (instance->m_instanceFlags & INSTANCE_PRECISE) != 0;
+    if (!precise || !isPrecise) return true;
+    const int32_t coords[4] = {Convert(x1), Convert(y1), Convert(x2), Convert(y2)};
+    if (instance->m_skeleton)
+        return g_InstanceServices.skeletonHitsShape && g_InstanceServices.skeletonHitsShape(instance, shape, coords);
+    return g_InstanceServices.maskHitsShape &&
+           g_InstanceServices.maskHitsShape(Placement(instance, sprite, false), shape, coords);
+}
+
+bool RectangleRejects(const CInstance* i, float x1, float y1, float x2, float y2)
+{
+    return std::min(x1, x2) >= float(i->m_bboxRight) + 1 || std::max(x1, x2) < float(i->m_bboxLeft) ||
+           std::min(y1, y2) >= float(i->m_bboxBottom) + 1 || std::max(y1, y2) < float(i->m_bboxTop);
+}
+
+bool BoxesOverlap(const CInstance* a, const CInstance* b)
+{
+    return b->m_bboxLeft < a->m_bboxRight + 1 && b->m_bboxRight >= a->m_bboxLeft &&
+           b->m_bboxTop < a->m_bboxBottom + 1 && b->m_bboxBottom >= a->m_bboxTop;
+}
+
+// Projection of the four corners onto an axis.
+void Project(const CollisionVector* points, int count, const CollisionVector& axis, double* lo, double* hi)
+{
+    *lo = *hi = points[0].x * axis.x + points[0].y * axis.y;
+    for (int i = 1; i < count; i++) {
+        double d = points[i].x * axis.x + points[i].y * axis.y;
+        *lo = std::min(*lo, d);
+        *hi = std::max(*hi, d);
+    }
+}
+
+CollisionVector Normal(const CollisionVector& from, const CollisionVector& to)
+{
+    double dx = to.x - from.x, dy = to.y - from.y;
+    double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0) return CollisionVector{0, 0};
+    return CollisionVector{-dy / length, dx / length};
+}
+} // namespace
+
+// ---- the bounding box ----
+
+void CInstance::ComputeBoundingBox(bool updateTree)
+{
+    const int32_t old[4] = {m_bboxLeft, m_bboxTop, m_bboxRight, m_bboxBottom};
+    InstanceSpriteBox b;
+    int32_t sprite = MaskSprite(this);
+    if (!MaskBox(sprite, &b)) {
+        m_bboxLeft = m_bboxRight = int32_t(m_x);
+        m_bboxTop = m_bboxBottom = int32_t(m_y);
+        m_instanceFlags &= ~INSTANCE_PRECISE;
+    } else {
+        if (m_imageAngle == 0) {
+            int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+            int32_t left = Convert(float(b.left - b.xOrigin) * m_imageXScale + m_x);
+            int32_t right = Convert(float(w) * m_imageXScale + float(left));
+            if (left > right) std::swap(left, right);
+            int32_t top = Convert(float(b.top - b.yOrigin) * m_imageYScale + m_y);
+            int32_t bottom = Convert(float(h) * m_imageYScale + float(top));
+            if (top > bottom) std::swap(top, bottom);
+            m_bboxLeft = left;
+            m_bboxRight = right - 1;
+            m_bboxTop = top;
+            m_bboxBottom = bottom - 1;
+        } else {
+            double sx1, sx2, sy1, sy2;
+            LocalBox(this, b, &sx1, &sx2, &sy1, &sy2);
+            double a = m_imageAngle * kPi / 180.0;
+            double c = std::cos(a), s = std::sin(a);
+            double p1, p2, q1, q2, r1, r2, t1, t2;
+            Ordered(c * sx1, c * sx2, &p1, &p2);
+            Ordered(s * sy1, s * sy2, &q1, &q2);
+            Ordered(c * sy1, c * sy2, &r1, &r2);
+            Ordered(s * sx1, s * sx2, &t1, &t2);
+            m_bboxLeft = Convert(m_x + p1 + q1);
+            m_bboxRight = Convert(m_x + p2 + q2) - 1;
+            m_bboxTop = Convert(m_y + r1 - t2);
+            m_bboxBottom = Convert(m_y + r2 - t1) - 1;
+        }
+        if (CollisionKind(sprite) == INSTANCE_COLLISION_PRECISE) m_instanceFlags |= INSTANCE_PRECISE;
+        else m_instanceFlags &= ~INSTANCE_PRECISE;
+    }
+    m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+    if (updateTree) UpdateInCollisionTree(old);
+}
+
+// ---- tests against shapes ----
+
+bool CInstance::CollisionPoint(float x, float y, bool precise)
+{
+    PrepareForTest(this);
+    if (x < float(m_bboxLeft) || x >= float(m_bboxRight) + 1 || y < float(m_bboxTop) || y >= float(m_bboxBottom) + 1)
+        return false;
+    return ShapeStages(this, INSTANCE_SHAPE_POINT, x, y, x, y, precise);
+}
+
+bool CInstance::CollisionRectangle(float x1, float y1, float x2, float y2, bool precise)
+{
+    PrepareForTest(this);
+    if (RectangleRejects(this, x1, y1, x2, y2)) return false;
+    return ShapeStages(this, INSTANCE_SHAPE_RECTANGLE, x1, y1, x2, y2, precise);
+}
+
+bool CInstance::CollisionLine(float x1, float y1, float x2, float y2, bool precise)
+{
+    PrepareForTest(this);
+    const int32_t box[4] = {m_bboxLeft, m_bboxTop, m_bboxRight, m_bboxBottom};
+    if (!Collision_SegmentHitsBox(x1, y1, x2, y2, box)) return false;
+    return ShapeStages(this, INSTANCE_SHAPE_LINE, x1, y1, x2, y2, precise);
+}
+
+bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool precise)
+{
+    PrepareForTest(this);
+    if (RectangleRejects(this, x1, y1, x2, y2)) return false;
+    const int32_t e[4] = {Convert(std::min(x1, x2)), Convert(std::min(y1, y2)), Convert(std::max(x1, x2)),
+                          Convert(std::max(y1, y2))};
+    if (e[2] == e[0] || e[3] == e[1]) return ShapeStages(this, INSTANCE_SHAPE_RECTANGLE, x1, y1, x2, y2, precise);
+    int32_t cx = (e[0] + e[2]) / 2, cy = (e[1] + e[3]) / 2;
+    bool outsideX = cx < m_bboxLeft || cx > m_bboxRight;
+    bool outsideY = cy < m_bboxTop || cy > m_bboxBottom;
+    if (outsideX && outsideY && !Collision_PointInEllipse(e, m_bboxLeft, m_bboxTop) &&
+        !Collision_PointInEllipse(e, m_bboxLeft, m_bboxBottom) && !Collision_PointInEllipse(e, m_bboxRight, m_bboxTop) &&
+        !Collision_PointInEllipse(e, m_bboxRight, m_bboxBottom))
+        return false;
+    return ShapeStages(this, INSTANCE_SHAPE_ELLIPSE, x1, y1, x2, y2, precise);
+}
+
+bool Collision_PointInEllipse(const int32_t box[4], int32_t x, int32_t y)
+{
+    int32_t left = box[0], top = box[1], right = box[2], bottom = box[3];
+    int32_t cx = (left + right) / 2, cy = (top + bottom) / 2;
+    int32_t rx = (right - left) / 2, ry = (bottom - top) / 2;
+    // A zero half-size is the ellipse's centre line, not a division by zero.
+    auto term = [](int32_t d, int32_t r) {
+        if (r == 0) return d == 0 ? 0.0 : HUGE_VAL;
+        double u = double(d) / r;
+        return u * u;
+    };
+    return term(x - cx, rx) + term(y - cy, ry) <= 1.0;
+}
+
+// ---- instance against instance ----
+
+bool CInstance::CollisionInstance(CInstance* other, bool precise)
+{
+    if (other == this || (m_instanceFlags & INSTANCE_DESTROYED) || (other->m_instanceFlags & INSTANCE_DESTROYED))
+        return false;
+    if (m_skeleton && m_maskIndex < 0) return CollisionSkeleton(other, precise);
+    if (other->m_skeleton && other->m_maskIndex < 0) return other->CollisionSkeleton(this, precise);
+    if (m_instanceFlags & INSTANCE_BBOX_DIRTY) ComputeBoundingBox(true);
+    if (other->m_instanceFlags & INSTANCE_BBOX_DIRTY) other->ComputeBoundingBox(true);
+    if (!BoxesOverlap(this, other)) return false;
+    int32_t mine = MaskSprite(this), theirs = MaskSprite(other);
+    if (!HasFrames(mine) || !HasFrames(theirs)) return false;
+    int32_t kindA = CollisionKind(mine), kindB = CollisionKind(theirs);
+    bool eitherPrecise = kindA == INSTANCE_COLLISION_PRECISE || kindB == INSTANCE_COLLISION_PRECISE;
+    if ((kindA == INSTANCE_COLLISION_ROTATED || kindB == INSTANCE_COLLISION_ROTATED || (precise && eitherPrecise)) &&
+        !OrientedBoxTest(other))
+        return false;
+    if (!precise || !eitherPrecise) return true;
+    return g_InstanceServices.maskHitsMask &&
+           g_InstanceServices.maskHitsMask(Placement(this, mine, true), Placement(other, theirs, true));
+}
+
+bool CInstance::CollisionSkeleton(CInstance* other, bool precise)
+{
+    const InstanceServiceHooks& s = g_InstanceServices;
+    if (!s.skeletonBox || !s.skeletonBox(this)) return false;
+    if (other->m_skeleton) s.skeletonBox(other);
+    if (other->m_instanceFlags & INSTANCE_BBOX_DIRTY) other->ComputeBoundingBox(true);
+    if (!BoxesOverlap(this, other)) return false;
+    int32_t theirs = MaskSprite(other);
+    if (!other->m_skeleton && !HasFrames(theirs)) return false;
+    bool eitherPrecise = (m_instanceFlags & INSTANCE_PRECISE) || (other->m_instanceFlags & INSTANCE_PRECISE);
+    if (!precise || !eitherPrecise) return true;
+    if (other->m_skeleton && other->m_maskIndex < 0)
+        return s.skeletonHitsSkeleton && s.skeletonHitsSkeleton(this, other);
+    return s.skeletonHitsMask && s.skeletonHitsMask(this, Placement(other, theirs, true));
+}
+
+// ---- oriented boxes ----
+
+void Collision_InstanceBox(CInstance* instance, CollisionBox* box)
+{
+    InstanceSpriteBox b;
+    MaskBox(MaskSprite(instance), &b);
+    double sx1, sx2, sy1, sy2;
+    LocalBox(instance, b, &sx1, &sx2, &sy1, &sy2);
+    double a = instance->m_imageAngle * kPi / 180.0;
+    double c = std::cos(-a), s = std::sin(-a);
+    const double u[4] = {sx1, sx2, sx2, sx1}, v[4] = {sy1, sy1, sy2, sy2};
+    double ox = double(instance->m_x) - 0.5, oy = double(instance->m_y) - 0.5;
+    for (int i = 0; i < 4; i++) box->corner[i] = CollisionVector{ox + c * u[i] - s * v[i], oy + c * v[i] + s * u[i]};
+}
+
+void CInstance::GetRotatedBBoxCorners(double corners[8])
+{
+    CollisionBox box;
+    Collision_InstanceBox(this, &box);
+    for (int i = 0; i < 4; i++) {
+        corners[i * 2] = box.corner[i].x;
+        corners[i * 2 + 1] = box.corner[i].y;
+    }
+}
+
+bool CInstance::OrientedBoxTest(CInstance* other)
+{
+    CollisionBox a, b;
+    Collision_InstanceBox(this, &a);
+    Collision_InstanceBox(other, &b);
+    return Collision_BoxBox(a, b);
+}
+
+bool CInstance::OrientedBoxTest(int32_t shape, float x1, float y1, float x2, float y2)
+{
+    CollisionBox box;
+    Collision_InstanceBox(this, &box);
+    switch (shape) {
+    case INSTANCE_SHAPE_POINT: return Collision_BoxPoint(box, x1, y1);
+    case INSTANCE_SHAPE_LINE: return Collision_BoxSegment(box, x1, y1, x2, y2);
+    case INSTANCE_SHAPE_ELLIPSE:
+        return Collision_BoxEllipse(box, (double(x1) + x2) / 2, (double(y1) + y2) / 2, std::fabs(double(x1) - x2) / 2,
+                                    std::fabs(double(y2) - y1) / 2);
+    default: {
+        CollisionBox rect{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}};
+        return Collision_BoxBox(box, rect);
+    }
+    }
+}
+
+void Collision_BoxAxes(const CollisionBox& box, CollisionVector axes[2])
+{
+    axes[0] = Normal(box.corner[0], box.corner[1]);
+    axes[1] = Normal(box.corner[1], box.corner[2]);
+}
+
+bool Collision_BoxBox(const CollisionBox& a, const CollisionBox& b)
+{
+    CollisionVector axes[4];
+    Collision_BoxAxes(a, axes);
+    Collision_BoxAxes(b, axes + 2);
+    for (const CollisionVector& axis : axes) {
+        double min1, max1, min2, max2;
+        Project(a.corner, 4, axis, &min1, &max1);
+        Project(b.corner, 4, axis, &min2, &max2);
+        if (max1 <= min2 || min1 >= max2) return false;
+    }
+    return true;
+}
+
+bool Collision_BoxPoint(const CollisionBox& box, double x, double y)
+{
+    CollisionVector axes[2];
+    Collision_BoxAxes(box, axes);
+    for (const CollisionVector& axis : axes) {
+        double lo, hi;
+        Project(box.corner, 4, axis, &lo, &hi);
+        double d = x * axis.x + y * axis.y;
+        if (d >= hi || d <= lo) return false;
+    }
+    return true;
+}
+
+bool Collision_BoxSegment(const CollisionBox& box, double x1, double y1, double x2, double y2)
+{
+    const CollisionVector segment[2] = {{x1, y1}, {x2, y2}};
+    CollisionVector axes[3];
+    Collision_BoxAxes(box, axes);
+    axes[2] = Normal(segment[0], segment[1]);
+    for (const CollisionVector& axis : axes) {
+        double boxLo, boxHi, segLo, segHi;
+        Project(box.corner, 4, axis, &boxLo, &boxHi);
+        Project(segment, 2, axis, &segLo, &segHi);
+        if (boxHi <= segLo || segHi <= boxLo) return false;
+    }
+    return true;
+}
+
+bool Collision_BoxEllipse(const CollisionBox& box, double cx, double cy, double rx, double ry)
+{
+    // Scaling x by |ry / rx| turns the ellipse into a circle of radius |ry|.
+    double k = rx != 0 ? std::fabs(ry / rx) : 1.0;
+    CollisionBox scaled = box;
+    for (CollisionVector& corner : scaled.corner) corner.x *= k;
+    cx *= k;
+    double radius = std::fabs(ry);
+    CollisionVector axes[2];
+    Collision_BoxAxes(scaled, axes);
+    for (const CollisionVector& axis : axes) {
+        double lo, hi;
+        Project(scaled.corner, 4, axis, &lo, &hi);
+        double d = cx * axis.x + cy * axis.y;
+        if (d - radius >= hi || d + radius <= lo) return false;
+    }
+    return true;
+}
+
+bool Collision_SegmentHitsBox(float x1, float y1, float x2, float y2, const int32_t box[4])
+{
+    const float left = float(box[0]), top = float(box[1]), right = float(box[2]), bottom = float(box[3]);
+    if (std::min(x1, x2) >= right + 1 || std::max(x1, x2) < left || std::min(y1, y2) >= bottom + 1 ||
+        std::max(y1, y2) < top)
+        return false;
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    if (left > x1) {
+        y1 += (y2 - y1 + 1) / (x2 - x1 + 1) * (left - x1);
+        x1 = left;
+    }
+    if (right + 1 < x2) {
+        y2 += (y2 - y1 + 1) / (x2 - x1 + 1) * (right + 1 - x2);
+        x2 = right + 1;
+    }
+    return !((y1 < top && y2 < top) || (y1 >= bottom + 1 && y2 >= bottom + 1));
+}
+
+// ---- physics ----
+
+bool CInstance::CreatePhysicsBody(CRoom* room)
+{
+    const InstanceServiceHooks& s = g_InstanceServices;
+    CObjectLM* object = m_object;
+    if (!object || !object->m_usesPhysics || !room || !s.spriteExists || !s.spriteExists(m_spriteIndex) ||
+        !s.physicsWorldScale || !s.physicsCreateBody)
+        return false;
+    float factor = s.physicsWorldScale(room);
+    InstancePhysicsFixture fixture;
+    fixture.linearDamping = object->m_linearDamping;
+    fixture.angularDamping = object->m_angularDamping;
+    fixture.sensor = object->m_sensor;
+    fixture.collisionGroup = object->m_collisionGroup;
+    fixture.density = object->m_density;
+    fixture.restitution = object->m_restitution;
+    fixture.friction = object->m_friction;
+    fixture.awake = object->m_awake;
+    fixture.kinematic = object->m_kinematic;
+    const ObjectPhysicsPoint* points = object->m_physicsPoints;
+    const int32_t count = object->m_physicsPointCount;
+    char message[512];
+    float offsetX = 0, offsetY = 0;
+    std::vector<float> polygon;
+    if (object->m_physicsShape == 0) {
+        if (count < 2) {
+            snprintf(message, sizeof message, "Corrupt shape data for %s\n", Object_GetName(m_objectIndex));
+            Error_ReportWithCallStack(message, false);
+            return false;
+        }
+        float scale = m_imageXScale;
+        if (std::fabs(m_imageXScale - m_imageYScale) >= 0.0001f) {
+            snprintf(message, sizeof message,
+                     "Image scale for physics object using circle collision should not vary across axes: %s\n",
+                     Object_GetName(m_objectIndex));
+            Error_ReportWithCallStack(message, false);
+            scale = 1;
+        }
+        fixture.circle = true;
+        fixture.radius = points[1].x * scale * factor;
+        offsetX = -(scale * points[0].x);
+        offsetY = -(scale * points[0].y);
+    } else {
+        bool reversed = m_imageXScale * m_imageYScale < 0;
+        for (int32_t i = 0; i < count; i++) {
+            const ObjectPhysicsPoint& p = points[reversed ? count - 1 - i : i];
+            polygon.push_back(p.x * factor * m_imageXScale);
+            polygon.push_back(p.y * factor * m_imageYScale);
+        }
+        fixture.points = polygon.data();
+        fixture.pointCount = count;
+    }
+    return s.physicsCreateBody(room, this, fixture, offsetX, offsetY);
+}

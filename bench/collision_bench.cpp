@@ -1,0 +1,136 @@
+// One step of motion and collision events on a real room from a writer-made file: 1,000
+// and 10,000 moving 16 x 16 instances of two objects that collide with each other,
+// spread at one instance per 64 x 64 pixels, with the collision tree and with the
+// object-pair walk. The tree step should stay well inside a 16.7 ms frame.
+#include "Files/Code/Code.h"
+#include "Files/Debug/Console.h"
+#include "Files/Object/Collision/Collision.h"
+#include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Run/Run.h"
+#include "Files/Run/Run_Passes.h"
+#include "Files/Runner/GameFile.h"
+#include "tools/datafile/DataFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+int64_t g_events = 0;
+void OnCollision(CInstance*, CInstance*) { g_events++; }
+const CompiledFunction kCompiled[] = {{"lum_collision", OnCollision}};
+
+class CollisionWorld {
+public:
+    CollisionWorld()
+    {
+        static DummyConsole quiet;
+        DebugConsole = &quiet;
+        OutputConsole = &quiet;
+        Code_SetCompiledFunctions(kCompiled, 1);
+        datafile::DataFile df;
+        df.header.majorVersion = 1;
+        datafile::Object a;
+        a.name = "objA";
+        a.sprite = 0;
+        a.events = {datafile::Event{4, 1, 0}};
+        datafile::Object b;
+        b.name = "objB";
+        b.sprite = 0;
+        df.objects = {a, b};
+        df.rooms.push_back(datafile::Room{});
+        df.chunkOrder.insert(df.chunkOrder.end() - 1, "ROOM");
+        m_file = df.Write();
+        GameFile_Base = m_file.bytes.data();
+        GameFile_Size = uint32_t(m_file.bytes.size());
+        g_GameHeader.formatVersion = 17;
+        Object_SetFormatVersion(17);
+        const datafile::ChunkPlace* objt = m_file.layout.Find("OBJT");
+        const datafile::ChunkPlace* room = m_file.layout.Find("ROOM");
+        Object_Load(GameFile_Base + objt->bodyOffset, uint32_t(objt->size));
+        Room_Load(GameFile_Base + room->bodyOffset, uint32_t(room->size));
+        g_InstanceServices.spriteExists = [](int32_t s) { return s == 0; };
+        g_InstanceServices.spriteFrameCount = [](int32_t) { return 1; };
+        g_InstanceServices.spriteBox = [](int32_t, InstanceSpriteBox* box) {
+            *box = InstanceSpriteBox{0, 0, 15, 15, 8, 8};
+            return true;
+        };
+    }
+
+    // A fresh room of `count` instances moving in random directions at speed 2.
+    void Fill(int64_t count, bool tree)
+    {
+        Run_FreeRooms();
+        Object_SetCollisionTreeOption(tree);
+        Object_BuildEventLists();
+        Run_StartRoom(0, false);
+        m_side = float(64 * std::sqrt(double(count)));
+        Run_Room->m_width = Run_Room->m_height = int32_t(m_side);
+        std::mt19937 random(77);
+        std::uniform_real_distribution<float> at(0, m_side), angle(0, 360);
+        for (int64_t i = 0; i < count; i++) {
+            CInstance* instance = Run_Room->CreateInstance(at(random), at(random), int32_t(i % 2));
+            instance->SetSpeed(2);
+            instance->SetDirection(angle(random));
+        }
+    }
+
+    // Instances that left the room turn back, so the density stays.
+    void TurnBack()
+    {
+        for (CInstance* i = Run_Room->m_active.head; i; i = i->m_roomNext) {
+            if ((i->m_x < 0 && i->m_hspeed < 0) || (i->m_x > m_side && i->m_hspeed > 0)) i->SetHSpeed(-i->m_hspeed);
+            if ((i->m_y < 0 && i->m_vspeed < 0) || (i->m_y > m_side && i->m_vspeed > 0)) i->SetVSpeed(-i->m_vspeed);
+        }
+    }
+
+private:
+    datafile::Written m_file;
+    float m_side = 0;
+};
+
+CollisionWorld& World()
+{
+    static CollisionWorld world;
+    return world;
+}
+
+void BM_MotionAndCollisionStep(benchmark::State& state)
+{
+    CollisionWorld& world = World();
+    const bool tree = state.range(1) != 0;
+    world.Fill(state.range(0), tree);
+    g_events = 0;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        Run_Motion();
+        Collision_EventPass();
+        steps++;
+        state.PauseTiming();
+        world.TurnBack();
+        state.ResumeTiming();
+    }
+    state.SetLabel(tree ? "tree" : "pairs");
+    state.counters["events/step"] = double(g_events) / double(std::max<int64_t>(steps, 1));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+} // namespace
+
+BENCHMARK(BM_MotionAndCollisionStep)
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Iterations(50)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);

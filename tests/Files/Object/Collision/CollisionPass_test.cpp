@@ -1,0 +1,170 @@
+// The collision-event pass on real instances in both modes (the tree and the object
+// pairs): solids moved back, one-sided events, pairs found once, instances created in an
+// event left for the next pass, and animated precise masks retested while still.
+#include "Files/Object/Collision/Collision.h"
+
+#include "support/CollisionTreeMode.h"
+#include "support/ObjectWorld.h"
+#include "support/SpriteStandIn.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using datafile::Event;
+
+// Moves the instance as the motion pass would: previous position kept, then the step.
+void Step(CInstance* i, float dx, float dy)
+{
+    i->m_xprevious = i->m_x;
+    i->m_yprevious = i->m_y;
+    i->SetPosition(i->m_x + dx, i->m_y + dy);
+}
+
+int Count(const ObjectWorld& world, int code, CInstance* self = nullptr)
+{
+    int n = 0;
+    for (const ObjectWorld::Call& c : world.calls) n += c.code == code && (!self || c.self == self);
+    return n;
+}
+
+// objA (0) meets objB (1) with code 1; objB meets objA with code 2 when `both`.
+std::vector<std::optional<datafile::Object>> Pair(bool both, bool bSolid = false)
+{
+    datafile::Object a = ObjectWorld::Obj("objA", -1, {Event{4, 1, 1}});
+    datafile::Object b = ObjectWorld::Obj("objB", -1, both ? std::vector<Event>{Event{4, 0, 2}} : std::vector<Event>{});
+    a.sprite = b.sprite = 1;
+    b.solid = bSolid;
+    return {a, b};
+}
+} // namespace
+
+TEST(CollisionPass, PairsMeetOnceInBothDirections)
+{
+    for (bool tree : {true, false}) {
+        for (bool both : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "tree " << tree << ", both " << both);
+            CollisionTreeMode mode(tree);
+            ObjectWorld world;
+            ASSERT_TRUE(world.Load(Pair(both)));
+            SpriteStandIn sprites;
+            sprites.Add(1, 16, 16);
+            CInstance* a = world.Create(0, 0, 0);
+            CInstance* b = world.Create(1, 40, 0);
+            Step(a, 10, 0);
+            Step(b, -20, 0); // both moved, now overlapping
+            world.calls.clear();
+            Collision_EventPass();
+            // One pair: each side's event once, with the other as other.
+            EXPECT_EQ(Count(world, 1, a), 1);
+            EXPECT_EQ(Count(world, 2, b), both ? 1 : 0);
+            EXPECT_EQ(world.calls.size(), both ? 2u : 1u);
+            for (const ObjectWorld::Call& c : world.calls) EXPECT_EQ(c.other, c.self == a ? b : a);
+            // Not solid: nobody was moved back.
+            EXPECT_EQ(a->m_x, 10.0f);
+            EXPECT_EQ(b->m_x, 20.0f);
+        }
+    }
+}
+
+TEST(CollisionPass, SolidsAreMovedBackBeforeTheEventsAndAfter)
+{
+    for (bool tree : {true, false}) {
+        SCOPED_TRACE(tree);
+        CollisionTreeMode mode(tree);
+        ObjectWorld world;
+        ASSERT_TRUE(world.Load(Pair(false, true)));
+        SpriteStandIn sprites;
+        sprites.Add(1, 16, 16);
+        CInstance* a = world.Create(0, 0, 0);
+        CInstance* wall = world.Create(1, 20, 0);
+        a->SetHSpeed(8);
+        Step(a, 8, 0); // at 8: overlaps the wall at 20..35
+        float seenX = -1;
+        world.onCall = [&](int, CInstance* self, CInstance*) { seenX = self->m_x; };
+        world.calls.clear();
+        Collision_EventPass();
+        EXPECT_EQ(Count(world, 1), 1);
+        EXPECT_EQ(seenX, 0.0f); // moved back before the event
+        EXPECT_EQ(a->m_x, 0.0f); // moved on by its speed, still overlapping: back again
+        EXPECT_EQ(wall->m_x, 20.0f);
+    }
+}
+
+TEST(CollisionPass, InstancesCreatedInAnEventWaitForTheNextPass)
+{
+    for (bool tree : {true, false}) {
+        SCOPED_TRACE(tree);
+        CollisionTreeMode mode(tree);
+        ObjectWorld world;
+        ASSERT_TRUE(world.Load(Pair(false)));
+        SpriteStandIn sprites;
+        sprites.Add(1, 16, 16);
+        CInstance* a = world.Create(0, 0, 0);
+        world.Create(1, 4, 0);
+        Step(a, 1, 0);
+        world.onCall = [&](int, CInstance*, CInstance*) { world.Create(1, 2, 0); };
+        world.calls.clear();
+        Collision_EventPass();
+        EXPECT_EQ(Count(world, 1), 1);
+        EXPECT_EQ(world.Active().count, 3);
+        world.onCall = nullptr;
+        world.calls.clear();
+        Step(a, 1, 0);
+        Collision_EventPass();
+        EXPECT_EQ(Count(world, 1), 2);
+    }
+}
+
+namespace {
+int g_maskTests = 0;
+}
+
+TEST(CollisionPass, AnimatedPreciseMasksAreRetestedWhileStill)
+{
+    for (int32_t frames : {4, 1}) {
+        SCOPED_TRACE(frames);
+        CollisionTreeMode mode(true);
+        ObjectWorld world;
+        ASSERT_TRUE(world.Load(Pair(false)));
+        SpriteStandIn sprites;
+        sprites.Add(1, 16, 16, 0, 0, INSTANCE_COLLISION_PRECISE, frames);
+        g_maskTests = 0;
+        g_InstanceServices.maskHitsMask = [](const InstanceMaskPlacement&, const InstanceMaskPlacement&) {
+            g_maskTests++;
+            return false;
+        };
+        CInstance* a = world.Create(0, 0, 0);
+        world.Create(1, 14, 14); // the boxes overlap in a corner; the masks never meet
+        Step(a, 1, 0);
+        Collision_EventPass();
+        EXPECT_EQ(g_maskTests, 1);
+        for (int pass = 0; pass < 3; pass++) Collision_EventPass(); // nobody moves
+        EXPECT_EQ(g_maskTests, frames > 1 ? 4 : 1);
+        EXPECT_TRUE(world.calls.empty());
+    }
+}
+
+TEST(CollisionPass, QueriesPrepareTheTreeForTheirTarget)
+{
+    CollisionTreeMode mode(true);
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objA"), ObjectWorld::Obj("objB"), ObjectWorld::Obj("objNone")}));
+    SpriteStandIn sprites;
+    sprites.Add(1, 16, 16);
+    for (int k = 0; k < 60; k++) world.Create(0, float(k * 20), 0)->SetSpriteIndex(1);
+    CInstance* lone = world.Create(1, 500, 0);
+    CObjectLM* object = nullptr;
+    EXPECT_EQ(Collision_PrepareQuery(100001, &object), 2);
+    EXPECT_EQ(Collision_PrepareQuery(2, &object), -1); // no instances
+    EXPECT_EQ(Collision_PrepareQuery(9, &object), -1);
+    EXPECT_FALSE(world.Active().head->m_instanceFlags & INSTANCE_IN_TREE);
+    EXPECT_EQ(Collision_PrepareQuery(0, &object), 1);
+    EXPECT_EQ(object, Object_Get(0));
+    EXPECT_TRUE(world.Active().head->m_instanceFlags & INSTANCE_IN_TREE);
+    // Fewer instances than the tree is high: a linear walk.
+    EXPECT_GE(Collision_TreeLevel(), 2);
+    EXPECT_EQ(Collision_PrepareQuery(1, &object), 2);
+    EXPECT_FALSE(lone->m_instanceFlags & INSTANCE_IN_TREE);
+    EXPECT_EQ(Collision_PrepareQuery(-3, &object), 1);
+    EXPECT_TRUE(Collision_AllObjectsInTree());
+}

@@ -1,0 +1,124 @@
+// The collision tree's R-tree against a brute-force scan: thousands of random inserts,
+// removes and queries with a fixed seed give the same hits, and every node keeps 2 to 6
+// branches whose rectangles exactly cover their children.
+#include "Files/Object/Collision/RTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+using Tree = RTree<int*, int, float, 6, 2>;
+
+struct Entry {
+    Tree::Rect rect;
+    bool live;
+};
+
+bool Collect(int* data, void* context)
+{
+    static_cast<std::vector<int*>*>(context)->push_back(data);
+    return true;
+}
+
+// Checks the node's shape and returns its depth below it.
+void CheckNode(const Tree::Node* node, bool root, int* leaves)
+{
+    if (!root) {
+        EXPECT_GE(node->count, 2);
+    }
+    EXPECT_LE(node->count, 6);
+    if (node->level == 0) {
+        *leaves += node->count;
+        return;
+    }
+    if (root) {
+        EXPECT_GE(node->count, 2);
+    }
+    for (int i = 0; i < node->count; i++) {
+        const Tree::Node* child = static_cast<const Tree::Node*>(node->branch[i].child);
+        ASSERT_EQ(child->level, node->level - 1);
+        Tree::Rect cover = child->branch[0].rect;
+        for (int k = 1; k < child->count; k++) cover = Tree::Combine(cover, child->branch[k].rect);
+        const Tree::Rect& r = node->branch[i].rect;
+        EXPECT_TRUE(r.left == cover.left && r.top == cover.top && r.right == cover.right && r.bottom == cover.bottom);
+        CheckNode(child, false, leaves);
+    }
+}
+} // namespace
+
+TEST(RTree, AgreesWithABruteForceScan)
+{
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> coord(0, 2000), size(0, 60), action(0, 9);
+    Tree tree(16); // small blocks, so the pool adds and reuses several
+    std::vector<Entry> entries(4000);
+    std::vector<int> ids(entries.size());
+    auto randomRect = [&] {
+        int x = coord(random), y = coord(random);
+        return Tree::Rect{x, y, x + size(random), y + size(random)};
+    };
+    int live = 0;
+    for (int round = 0; round < 20000; round++) {
+        int k = int(random() % entries.size());
+        int a = action(random);
+        if (a < 5 && !entries[size_t(k)].live) {
+            entries[size_t(k)] = Entry{randomRect(), true};
+            tree.Insert(entries[size_t(k)].rect, &ids[size_t(k)]);
+            live++;
+        } else if (a < 8 && entries[size_t(k)].live) {
+            ASSERT_TRUE(tree.Remove(entries[size_t(k)].rect, &ids[size_t(k)]));
+            entries[size_t(k)].live = false;
+            live--;
+        } else {
+            Tree::Rect q = randomRect();
+            q.right += 100;
+            std::vector<int*> hits, expected;
+            int found = tree.Search(q, Collect, &hits);
+            EXPECT_EQ(found, int(hits.size()));
+            for (size_t e = 0; e < entries.size(); e++)
+                if (entries[e].live && Tree::Overlap(entries[e].rect, q)) expected.push_back(&ids[e]);
+            std::sort(hits.begin(), hits.end());
+            ASSERT_EQ(hits, expected) << "round " << round;
+
+            float x1 = float(coord(random)), y1 = float(coord(random)), x2 = float(coord(random)),
+                  y2 = float(coord(random));
+            hits.clear();
+            expected.clear();
+            tree.SearchLine(x1, y1, x2, y2, Collect, &hits);
+            for (size_t e = 0; e < entries.size(); e++) {
+                const Tree::Rect& r = entries[e].rect;
+                const int32_t box[4] = {r.left, r.top, r.right, r.bottom};
+                if (entries[e].live && Collision_SegmentHitsBox(x1, y1, x2, y2, box)) expected.push_back(&ids[e]);
+            }
+            std::sort(hits.begin(), hits.end());
+            ASSERT_EQ(hits, expected) << "line, round " << round;
+        }
+        if (round % 2000 == 0) {
+            int leaves = 0;
+            CheckNode(tree.Root(), true, &leaves);
+            EXPECT_EQ(leaves, live);
+        }
+    }
+    // Removing what is not there finds nothing and changes nothing.
+    int stranger = 0;
+    EXPECT_FALSE(tree.Remove(Tree::Rect{0, 0, 3000, 3000}, &stranger));
+    int leaves = 0;
+    CheckNode(tree.Root(), true, &leaves);
+    EXPECT_EQ(leaves, live);
+}
+
+TEST(RTree, SearchStopsWhenTheCallbackSaysSo)
+{
+    Tree tree;
+    int ids[10];
+    for (int i = 0; i < 10; i++) tree.Insert(Tree::Rect{i, 0, i, 0}, &ids[i]);
+    int seen = 0;
+    int found = tree.Search(
+        Tree::Rect{0, 0, 100, 100},
+        [](int*, void* context) { return ++*static_cast<int*>(context) < 3; }, &seen);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(found, 3);
+}
