@@ -89,6 +89,7 @@ CInstance::~CInstance()
     LeaveLink(&m_collisionLink);
     LeaveLink(&m_movedLink);
     LeaveLink(&m_withLink);
+    GC_ForgetObject(this);
     ObjectTable_Remove(m_tableIndex);
 }
 

@@ -83,7 +83,6 @@ void Run_RequestRestart();
 
 // Each may be null until its subsystem fills it: the pass then does nothing.
 struct RunHooks {
-    void (*collectorTick)() = nullptr;        // the collector: its per-step work
     void (*deferredSaveLoad)() = nullptr;     // whole-game save and load requested by a buffer operation
     void (*roomUpdate)() = nullptr;           // layers: animated backgrounds
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks

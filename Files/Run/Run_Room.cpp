@@ -3,6 +3,7 @@
 #include "Files/Run/Run.h"
 
 #include "Files/Code/Code.h"
+#include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Random.h"
@@ -330,6 +331,7 @@ void Run_EndGame()
     g_CurrentRoomIndex = -1;
     g_GPUState.Reset();
     if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
+    GC_FinalCollect(nullptr);
     Audio_StopAll(true);
 }
 

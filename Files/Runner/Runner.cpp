@@ -7,6 +7,7 @@
 #include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
+#include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Data_Structures.h"
@@ -314,6 +315,9 @@ void Runner_EndServices()
 
 void Runner_Shutdown()
 {
+    // The collector's thread is drained before anything it might touch is released.
+    GC_Shutdown();
+    GC_ResetGenerations();
     Function_FreeAll();
     Code_Constant_FreeAll();
     Run_FreeRooms();
