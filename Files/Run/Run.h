@@ -38,6 +38,8 @@ extern std::string g_CaptionScore;
 extern std::string g_CaptionLives;
 extern std::string g_CaptionHealth;
 extern bool g_ShowScore;
+// Turned on by every write of show_score; kept in saved games.
+extern bool g_ScoreShownSet;
 extern bool g_ShowLives;
 extern bool g_ShowHealth;
 extern double g_Health;
@@ -78,6 +80,9 @@ void Run_FreeRooms();
 // runs the game-end code once and, with an exit code of 0 or more, sets the exit code.
 void Run_RequestGameEnd(int32_t exitCode);
 void Run_RequestRestart();
+// room_goto's core: the pending room change, transition kind 0; a room that does not
+// exist is a fatal error.
+void Room_Goto(int32_t room);
 
 // ---- hooks of the passes that later subsystems own ----
 

@@ -32,10 +32,12 @@ int32_t g_Lives = -1;
 int32_t g_CursorSprite = -1;
 int32_t g_TransitionKind = 0;
 int32_t g_CurrentRoomIndex = -1;
-std::string g_CaptionScore;
-std::string g_CaptionLives;
+// The score caption ends in a blank and an apostrophe.
+std::string g_CaptionScore = "Score: '";
+std::string g_CaptionLives = "Lives: ";
 std::string g_CaptionHealth = "Health: ";
 bool g_ShowScore = true;
+bool g_ScoreShownSet = false;
 bool g_ShowLives = false;
 bool g_ShowHealth = false;
 double g_Health = 100.0;
@@ -362,3 +364,13 @@ void Run_RequestGameEnd(int32_t exitCode)
 }
 
 void Run_RequestRestart() { g_RoomChangeCode = ROOM_CHANGE_RESTART; }
+
+void Room_Goto(int32_t room)
+{
+    g_RoomChangeCode = room;
+    g_TransitionKind = 0;
+    if (!Room_Exists(room)) {
+        Error_Raise("Unexisting room number: %d", room);
+        g_RoomChangeCode = ROOM_CHANGE_ABORT;
+    }
+}

@@ -176,8 +176,8 @@ void InitLUMFunctions()
 
 void Runner_InitRunValues()
 {
-    g_CaptionScore.clear();
-    g_CaptionLives.clear();
+    g_CaptionScore = "Score: '";
+    g_CaptionLives = "Lives: ";
     g_CaptionHealth = "Health: ";
     g_RunFlag = false;
     g_StoppedByDebugger = false;
@@ -185,6 +185,7 @@ void Runner_InitRunValues()
     g_TransitionKind = 0;
     g_Score = 0;
     g_ShowScore = true;
+    g_ScoreShownSet = false;
     g_Lives = -1;
     g_ShowLives = false;
     g_Health = 100.0;
