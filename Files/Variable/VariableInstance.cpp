@@ -6,6 +6,7 @@
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Value.h"
 #include "Files/Networking/AsyncEvents.h"
+#include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
@@ -40,6 +41,29 @@ bool SetSingle(CInstance* self, int32_t, const ScriptValue* value)
 {
     float number = Variable_Single(value);
     if (self) self->*Field = number;
+    return true;
+}
+
+// Setters through an instance operation taking a single-precision value.
+template <void (CInstance::*Operation)(float)>
+bool SetThrough(CInstance* self, int32_t, const ScriptValue* value)
+{
+    float number = Variable_Single(value);
+    if (self) (self->*Operation)(number);
+    return true;
+}
+
+bool SetX(CInstance* self, int32_t, const ScriptValue* value)
+{
+    float x = Variable_Single(value);
+    if (self) self->SetPosition(x, self->m_y);
+    return true;
+}
+
+bool SetY(CInstance* self, int32_t, const ScriptValue* value)
+{
+    float y = Variable_Single(value);
+    if (self) self->SetPosition(self->m_x, y);
     return true;
 }
 
@@ -94,10 +118,8 @@ bool SetSolid(CInstance* self, int32_t, const ScriptValue* value)
         return true;
     }
     self->m_instanceFlags &= ~INSTANCE_SOLID;
-    const InstanceServiceHooks& s = g_InstanceServices;
-    bool allInTree = s.allObjectsInTree && s.allObjectsInTree();
     bool objectInTree = self->m_object && (self->m_object->m_flags & (OBJECTLM_COLLISION_PAIRED | OBJECTLM_IN_COLLISION_TREE));
-    if (!allInTree && !objectInTree && s.removeFromCollisionTree) s.removeFromCollisionTree(self);
+    if (!Collision_AllObjectsInTree() && !objectInTree) self->RemoveFromCollisionTree();
     return true;
 }
 
@@ -138,8 +160,7 @@ template <int32_t CInstance::*Edge>
 bool GetBBox(CInstance* self, int32_t, ScriptValue* out)
 {
     if (!self) return Undefined(out);
-    if ((self->m_instanceFlags & INSTANCE_BBOX_DIRTY) && g_InstanceServices.computeBoundingBox)
-        g_InstanceServices.computeBoundingBox(self);
+    if (self->m_instanceFlags & INSTANCE_BBOX_DIRTY) self->ComputeBoundingBox(true);
     return Real(out, self->*Edge);
 }
 
@@ -195,7 +216,7 @@ bool GetSpriteMeasure(CInstance* self, int32_t, ScriptValue* out)
     switch (Measure) {
     case SPRITE_WIDTH:
     case SPRITE_HEIGHT:
-        if (g_BuiltinVariableHooks.spriteSize) g_BuiltinVariableHooks.spriteSize(self->m_spriteIndex, &width, &height);
+        if (s.spriteSize) s.spriteSize(self->m_spriteIndex, &width, &height);
         return Real(out, Measure == SPRITE_WIDTH ? width * self->m_imageXScale : height * self->m_imageYScale);
     case SPRITE_XOFFSET:
     case SPRITE_YOFFSET:
@@ -208,6 +229,31 @@ bool GetSpriteMeasure(CInstance* self, int32_t, ScriptValue* out)
 bool GetImageBlend(CInstance* self, int32_t, ScriptValue* out)
 {
     return self ? Real(out, double(self->m_imageBlend)) : Undefined(out);
+}
+
+bool SetImageBlend(CInstance* self, int32_t, const ScriptValue* value)
+{
+    uint32_t colour = Arg_GetUInt32(value, 0);
+    if (!self) return true;
+    self->m_imageBlend = colour;
+    self->UpdatePlainDrawing();
+    return true;
+}
+
+bool SetImageAlpha(CInstance* self, int32_t, const ScriptValue* value)
+{
+    float alpha = Variable_Single(value);
+    if (!self) return true;
+    self->m_imageAlpha = alpha;
+    self->UpdatePlainDrawing();
+    return true;
+}
+
+bool SetMaskIndex(CInstance* self, int32_t, const ScriptValue* value)
+{
+    int32_t mask = Variable_SingleRounded(value);
+    if (self) self->SetMaskIndex(mask);
+    return true;
 }
 
 // ---- path and time line ----
@@ -273,16 +319,16 @@ bool GetWebGL(CInstance*, int32_t, ScriptValue* out) { return Real(out, 1); }
 
 void Variable_RegisterInstance()
 {
-    Variable_BuiltIn_Add("x", GetField<float, &CInstance::m_x>, nullptr);
-    Variable_BuiltIn_Add("y", GetField<float, &CInstance::m_y>, nullptr);
+    Variable_BuiltIn_Add("x", GetField<float, &CInstance::m_x>, SetX);
+    Variable_BuiltIn_Add("y", GetField<float, &CInstance::m_y>, SetY);
     Variable_BuiltIn_Add("xprevious", GetField<float, &CInstance::m_xprevious>, SetSingle<&CInstance::m_xprevious>);
     Variable_BuiltIn_Add("yprevious", GetField<float, &CInstance::m_yprevious>, SetSingle<&CInstance::m_yprevious>);
     Variable_BuiltIn_Add("xstart", GetField<float, &CInstance::m_xstart>, SetSingle<&CInstance::m_xstart>);
     Variable_BuiltIn_Add("ystart", GetField<float, &CInstance::m_ystart>, SetSingle<&CInstance::m_ystart>);
-    Variable_BuiltIn_Add("hspeed", GetField<float, &CInstance::m_hspeed>, nullptr);
-    Variable_BuiltIn_Add("vspeed", GetField<float, &CInstance::m_vspeed>, nullptr);
-    Variable_BuiltIn_Add("direction", GetField<float, &CInstance::m_direction>, nullptr);
-    Variable_BuiltIn_Add("speed", GetField<float, &CInstance::m_speed>, nullptr);
+    Variable_BuiltIn_Add("hspeed", GetField<float, &CInstance::m_hspeed>, SetThrough<&CInstance::SetHSpeed>);
+    Variable_BuiltIn_Add("vspeed", GetField<float, &CInstance::m_vspeed>, SetThrough<&CInstance::SetVSpeed>);
+    Variable_BuiltIn_Add("direction", GetField<float, &CInstance::m_direction>, SetThrough<&CInstance::SetDirection>);
+    Variable_BuiltIn_Add("speed", GetField<float, &CInstance::m_speed>, SetThrough<&CInstance::SetSpeed>);
     Variable_BuiltIn_Add("friction", GetField<float, &CInstance::m_friction>, SetSingle<&CInstance::m_friction>);
     Variable_BuiltIn_Add("gravity", GetField<float, &CInstance::m_gravity>, SetSingle<&CInstance::m_gravity>);
     Variable_BuiltIn_Add("gravity_direction", GetField<float, &CInstance::m_gravityDirection>,
@@ -307,13 +353,13 @@ void Variable_RegisterInstance()
     Variable_BuiltIn_Add("sprite_height", GetSpriteMeasure<SPRITE_HEIGHT>, nullptr);
     Variable_BuiltIn_Add("sprite_xoffset", GetSpriteMeasure<SPRITE_XOFFSET>, nullptr);
     Variable_BuiltIn_Add("sprite_yoffset", GetSpriteMeasure<SPRITE_YOFFSET>, nullptr);
-    Variable_BuiltIn_Add("image_xscale", GetField<float, &CInstance::m_imageXScale>, nullptr);
-    Variable_BuiltIn_Add("image_yscale", GetField<float, &CInstance::m_imageYScale>, nullptr);
-    Variable_BuiltIn_Add("image_angle", GetField<float, &CInstance::m_imageAngle>, nullptr);
-    Variable_BuiltIn_Add("image_alpha", GetField<float, &CInstance::m_imageAlpha>, nullptr);
-    Variable_BuiltIn_Add("image_blend", GetImageBlend, nullptr);
+    Variable_BuiltIn_Add("image_xscale", GetField<float, &CInstance::m_imageXScale>, SetThrough<&CInstance::SetImageXScale>);
+    Variable_BuiltIn_Add("image_yscale", GetField<float, &CInstance::m_imageYScale>, SetThrough<&CInstance::SetImageYScale>);
+    Variable_BuiltIn_Add("image_angle", GetField<float, &CInstance::m_imageAngle>, SetThrough<&CInstance::SetImageAngle>);
+    Variable_BuiltIn_Add("image_alpha", GetField<float, &CInstance::m_imageAlpha>, SetImageAlpha);
+    Variable_BuiltIn_Add("image_blend", GetImageBlend, SetImageBlend);
     Variable_BuiltIn_Add("image_speed", GetField<float, &CInstance::m_imageSpeed>, SetSingle<&CInstance::m_imageSpeed>);
-    Variable_BuiltIn_Add("mask_index", GetField<int32_t, &CInstance::m_maskIndex>, nullptr);
+    Variable_BuiltIn_Add("mask_index", GetField<int32_t, &CInstance::m_maskIndex>, SetMaskIndex);
     Variable_BuiltIn_Add("path_index", GetPathTimeline<int32_t, &InstancePathTimeline::pathIndex, -1>, nullptr);
     Variable_BuiltIn_Add("path_position", GetPathTimeline<float, &InstancePathTimeline::pathPosition, 0>,
                          SetPathPosition);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,45 @@ TEST_F(BuiltinVariableTest, RegistrationOrder)
     expected.insert(expected.end(), globalGroup.begin(), globalGroup.end());
     EXPECT_EQ(registered, expected);
     EXPECT_EQ(Variable_BuiltIn_InstanceCount(), int32_t(instanceGroup.size()));
+
+    const std::set<std::string> readOnly = {
+        "in_collision_tree", "object_index", "id", "bbox_left", "bbox_right", "bbox_top", "bbox_bottom",
+        "image_number", "sprite_width", "sprite_height", "sprite_xoffset", "sprite_yoffset", "path_index",
+        "async_load", "event_data", "phy_mass", "phy_inertia", "phy_com_x", "phy_com_y", "phy_speed", "phy_dynamic",
+        "phy_kinematic", "phy_sleeping", "phy_position_xprevious", "phy_position_yprevious", "phy_collision_points",
+        "phy_collision_x", "phy_collision_y", "phy_col_normal_x", "phy_col_normal_y", "display_aa", "delta_time",
+        "webgl_enabled", "argument_relative", "argument_count", "debug_mode", "pointer_invalid", "pointer_null",
+        "undefined", "NaN", "infinity", "room_first", "room_last", "game_id", "game_guid", "game_display_name",
+        "game_project_name", "game_save_id", "working_directory", "temp_directory", "program_directory",
+        "instance_count", "instance_id", "background_width", "background_height", "view_current", "mouse_x",
+        "mouse_y", "fps", "fps_real", "current_time", "current_year", "current_month", "current_day",
+        "current_weekday", "current_hour", "current_minute", "current_second", "event_type", "event_number",
+        "event_object", "event_action", "secure_mode", "application_surface", "os_type", "os_device", "os_version",
+        "os_browser", "browser_width", "browser_height"};
+    for (int32_t i = 0; i < Variable_BuiltIn_Count(); i++)
+        EXPECT_EQ(Variable_BuiltIn_Get(i)->settable, readOnly.count(registered[size_t(i)]) == 0) << registered[size_t(i)];
+}
+
+TEST_F(BuiltinVariableTest, InstanceSettersThroughInstanceOperations)
+{
+    struct Case {
+        const char* name;
+        double written;
+        double read;
+    };
+    for (const Case& c : {Case{"direction", 370, 10}, Case{"direction", -90, -90}, Case{"direction", -450, -90},
+                          Case{"image_blend", -1, 4294967295.0}, Case{"x", 0.1, double(0.1f)},
+                          Case{"mask_index", 2.5, 2}}) {
+        Set(c.name, c.written);
+        EXPECT_EQ(Number(c.name), c.read) << c.name << " := " << c.written;
+    }
+    EXPECT_EQ(self->m_imageBlend, 0xFFFFFFFFu);
+    EXPECT_FALSE(self->m_instanceFlags & INSTANCE_PLAIN_DRAW);
+
+    Set("hspeed", 3);
+    self->m_direction = 45;
+    Set("hspeed", 3);
+    EXPECT_EQ(self->m_direction, 45.0f);
 }
 
 TEST_F(BuiltinVariableTest, InstanceEdgeCases)
