@@ -80,9 +80,6 @@ void Run_FreeRooms();
 // runs the game-end code once and, with an exit code of 0 or more, sets the exit code.
 void Run_RequestGameEnd(int32_t exitCode);
 void Run_RequestRestart();
-// room_goto's core: the pending room change, transition kind 0; a room that does not
-// exist is a fatal error.
-void Room_Goto(int32_t room);
 
 // ---- hooks of the passes that later subsystems own ----
 

@@ -364,13 +364,3 @@ void Run_RequestGameEnd(int32_t exitCode)
 }
 
 void Run_RequestRestart() { g_RoomChangeCode = ROOM_CHANGE_RESTART; }
-
-void Room_Goto(int32_t room)
-{
-    g_RoomChangeCode = room;
-    g_TransitionKind = 0;
-    if (!Room_Exists(room)) {
-        Error_Raise("Unexisting room number: %d", room);
-        g_RoomChangeCode = ROOM_CHANGE_ABORT;
-    }
-}
