@@ -358,7 +358,11 @@ void GC_DisposeObject(ZBObjectBase* object, bool keepSmallMap)
         object->m_tableIndex = -1;
         object->m_generation = 0;
     }
-    // Calling a "dispose" method is the object runtime's work (see GC_FindDisposeMethod).
+    if (g_GCDisposeMethodsEnabled && g_GCDisposeCall) {
+        ScriptValue method;
+        GC_FindDisposeMethod(&method, object);
+        if (ScriptValue_Kind(&method) != VALUE_UNSET) g_GCDisposeCall(object, &method);
+    }
     object->m_className = nullptr;
     object->m_prototype = nullptr;
     ZBObjectBase::ReleaseSlots(object, keepSmallMap, nullptr, nullptr);
@@ -413,6 +417,16 @@ ZBObjectBase* ObjectTable_Get(int32_t index)
     return index >= 0 && index < g_objectTable.capacity ? g_objectTable.items[index] : nullptr;
 }
 
+void ObjectTable_Move(int32_t from, int32_t to)
+{
+    ObjectTable& t = g_objectTable;
+    ZBObjectBase* object = t.items[from];
+    t.items[to] = object;
+    t.items[from] = nullptr;
+    object->m_tableIndex = to;
+    if (from < t.cursor) t.cursor = from;
+}
+
 int32_t ObjectTable_Count() { return g_objectTable.count; }
 int32_t ObjectTable_Capacity() { return g_objectTable.capacity; }
 
@@ -431,4 +445,12 @@ void ObjectFreeList_Splice(ZBObjectBase* head, ZBObjectBase* tail)
     if (!head) return;
     tail->m_next = g_freeList;
     g_freeList = head;
+}
+
+void ObjectFreeList_DeleteAll()
+{
+    while (ZBObjectBase* object = g_freeList) {
+        g_freeList = object->m_next;
+        delete object;
+    }
 }

@@ -69,6 +69,9 @@ public:
     // recycled-slot list. A small map (fewer than 9 entries) may stay with the object.
     static void ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** chainHead, void** chainTail);
 
+    // Marks the object and what it reaches (the collector's marking; see GC.cpp).
+    void Mark(uint32_t* bitmap, uint32_t bitCount);
+
     ScriptValue* m_slots = nullptr; // null when the slots live in the map
     ZBObjectBase* m_next = nullptr; // free-list link
     ZBObjectBase* m_scopeLink = nullptr;
@@ -135,6 +138,8 @@ void ObjectTable_Remove(int32_t index);
 ZBObjectBase* ObjectTable_Get(int32_t index);
 int32_t ObjectTable_Count();
 int32_t ObjectTable_Capacity();
+// Moves an object to a free position; its table index follows (the collector's compaction).
+void ObjectTable_Move(int32_t from, int32_t to);
 
 // Disposed objects waiting for reuse, and recycled map cells (for the collector and tests).
 ZBObjectBase* ObjectFreeList_Head();
@@ -143,3 +148,5 @@ void* SlotRecycleList_Head();
 void SlotRecycleList_Splice(void* head, void* tail);
 // Puts a chain of released objects in front of the free list.
 void ObjectFreeList_Splice(ZBObjectBase* head, ZBObjectBase* tail);
+// Deletes every object on the free list (the end of shutdown).
+void ObjectFreeList_DeleteAll();

@@ -73,6 +73,7 @@ struct ArrayRow {
 
 struct CountedArray {
     int32_t refCount;
+    uint32_t markStamp; // last collection that traced its elements
     ArrayRow* rows;
     ScriptValue* owner;  // the value that may write in place; compared by identity only
     uint32_t visitStamp; // last text-conversion pass that printed this array

@@ -9,6 +9,7 @@
 #include "Files/Support/DataStructures.h"
 
 int32_t g_AsyncLoadMapId = -1;
+int32_t g_EventDataMapId = -1;
 AsyncHooks g_AsyncHooks;
 
 namespace {

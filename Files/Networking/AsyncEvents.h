@@ -6,6 +6,8 @@
 
 // The map of the asynchronous event being dispatched (`async_load`); -1 outside one.
 extern int32_t g_AsyncLoadMapId;
+// The map that accompanies the event being dispatched (`event_data`); -1 before any.
+extern int32_t g_EventDataMapId;
 
 // Services the pump runs before its walk that belong to subsystems not built yet; a
 // null entry does nothing.

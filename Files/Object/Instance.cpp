@@ -85,6 +85,7 @@ CInstance::~CInstance()
     InstanceLink_Leave(&m_collisionLink);
     InstanceLink_Leave(&m_movedLink);
     InstanceLink_Leave(&m_withLink);
+    GC_ForgetObject(this);
     ObjectTable_Remove(m_tableIndex);
 }
 

@@ -15,7 +15,7 @@ float Snap(float value)
     return std::fabs(value - nearest) < 0.0001f ? nearest : value;
 }
 
-void Mark(CInstance* instance)
+void MarkMoved(CInstance* instance)
 {
     instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
     instance->MarkCollisionDirty();
@@ -41,7 +41,7 @@ void CInstance::SetPosition(float x, float y)
     if (x == m_x && y == m_y && !GetSkeletonInstance()) return;
     m_x = x;
     m_y = y;
-    Mark(this);
+    MarkMoved(this);
 }
 
 void CInstance::SetHSpeed(float hspeed)
@@ -83,7 +83,7 @@ void CInstance::SetImageXScale(float scale)
     if (scale == m_imageXScale) return;
     m_imageXScale = scale;
     UpdatePlainDrawing();
-    Mark(this);
+    MarkMoved(this);
 }
 
 void CInstance::SetImageYScale(float scale)
@@ -91,7 +91,7 @@ void CInstance::SetImageYScale(float scale)
     if (scale == m_imageYScale) return;
     m_imageYScale = scale;
     UpdatePlainDrawing();
-    Mark(this);
+    MarkMoved(this);
 }
 
 void CInstance::SetImageAngle(float angle)
@@ -99,7 +99,7 @@ void CInstance::SetImageAngle(float angle)
     if (angle == m_imageAngle) return;
     m_imageAngle = angle;
     UpdatePlainDrawing();
-    Mark(this);
+    MarkMoved(this);
 }
 
 void CInstance::SetSpriteIndex(int32_t sprite)
@@ -116,14 +116,14 @@ void CInstance::SetSpriteIndex(int32_t sprite)
         if (s.spriteFrameCount) frames = s.spriteFrameCount(sprite);
     }
     if (int32_t(m_imageIndex) >= frames) m_imageIndex = 0;
-    Mark(this);
+    MarkMoved(this);
 }
 
 void CInstance::SetMaskIndex(int32_t mask)
 {
     if (mask == m_maskIndex) return;
     m_maskIndex = mask;
-    Mark(this);
+    MarkMoved(this);
 }
 
 void CInstance::SetAlarm(int32_t index, int32_t value)
@@ -151,7 +151,7 @@ void CInstance::ComputeDirectionAndSpeed()
     }
     m_direction = std::fmod(Snap(m_direction), 360.0f);
     m_speed = Snap(std::sqrt(m_hspeed * m_hspeed + m_vspeed * m_vspeed));
-    Mark(this);
+    MarkMoved(this);
 }
 
 void CInstance::ComputeSpeeds()
@@ -159,7 +159,7 @@ void CInstance::ComputeSpeeds()
     double r = m_direction * kDegrees;
     m_hspeed = Snap(float(std::cos(r) * m_speed));
     m_vspeed = Snap(float(-(std::sin(r) * m_speed)));
-    Mark(this);
+    MarkMoved(this);
 }
 
 void CInstance::ApplyFrictionAndGravity()

@@ -38,6 +38,8 @@ extern std::string g_CaptionScore;
 extern std::string g_CaptionLives;
 extern std::string g_CaptionHealth;
 extern bool g_ShowScore;
+// Turned on by every write of show_score; kept in saved games.
+extern bool g_ScoreShownSet;
 extern bool g_ShowLives;
 extern bool g_ShowHealth;
 extern double g_Health;
@@ -90,7 +92,6 @@ void Room_GotoPrevious();
 
 // Each may be null until its subsystem fills it: the pass then does nothing.
 struct RunHooks {
-    void (*collectorTick)() = nullptr;        // the collector: its per-step work
     void (*deferredSaveLoad)() = nullptr;     // whole-game save and load requested by a buffer operation
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
     void (*timelinePass)() = nullptr;         // timelines: instances running them

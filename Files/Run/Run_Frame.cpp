@@ -4,6 +4,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
+#include "Files/Code/GC.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
@@ -65,7 +66,7 @@ void Run_Step()
     g_FrameClock.stepDelta = now - g_FrameClock.stepStart;
     g_FrameClock.stepStart = now;
 
-    Call(g_RunHooks.collectorTick);
+    GC_Tick();
     g_GPUState.ForceApply();
     Call(g_RunHooks.deferredSaveLoad);
     IO_StartStep();

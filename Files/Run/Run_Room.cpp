@@ -4,6 +4,7 @@
 
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
+#include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Random.h"
@@ -35,10 +36,12 @@ int32_t g_Lives = -1;
 int32_t g_CursorSprite = -1;
 int32_t g_TransitionKind = 0;
 int32_t g_CurrentRoomIndex = -1;
-std::string g_CaptionScore;
-std::string g_CaptionLives;
+// The score caption ends in a blank and an apostrophe.
+std::string g_CaptionScore = "Score: '";
+std::string g_CaptionLives = "Lives: ";
 std::string g_CaptionHealth = "Health: ";
 bool g_ShowScore = true;
+bool g_ScoreShownSet = false;
 bool g_ShowLives = false;
 bool g_ShowHealth = false;
 double g_Health = 100.0;
@@ -359,6 +362,7 @@ void Run_EndGame()
     g_CurrentRoomIndex = -1;
     g_GPUState.Reset();
     if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
+    GC_FinalCollect(nullptr);
     Audio_StopAll(true);
 }
 

@@ -5,6 +5,7 @@
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Code/Function.h"
+#include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Texture.h"
@@ -223,7 +224,7 @@ void CreateGlobalInstance(int32_t globalCount, int32_t instanceCount)
 {
     delete g_pGlobal;
     g_pGlobal = new CInstance(uint32_t(std::max(globalCount, instanceCount)), 0, -5);
-    if (g_GCEnabled && g_LoadGameHooks.startCollector) g_LoadGameHooks.startCollector();
+    GC_Init(g_pGlobal);
     if (g_LoadGameHooks.globalCreated) g_LoadGameHooks.globalCreated(g_pGlobal);
 }
 

@@ -25,10 +25,9 @@ struct LoadGameHooks {
     void (*initCameras)() = nullptr;     // cameras and views
 
     // Header bit 15: the object runtime's built-in classes; after the chunks, the
-    // resource-name object; the collector's thread once the global object exists.
+    // resource-name object.
     void (*createObjectRuntimeClasses)() = nullptr; // object runtime
     void (*buildResourceNames)() = nullptr;         // object runtime
-    void (*startCollector)() = nullptr;             // the collector
     // Told of the global instance once it is made.
     void (*globalCreated)(CInstance* global) = nullptr; // object runtime
 

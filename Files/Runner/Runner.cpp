@@ -7,6 +7,7 @@
 #include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
+#include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Data_Structures.h"
@@ -176,8 +177,8 @@ void InitLUMFunctions()
 
 void Runner_InitRunValues()
 {
-    g_CaptionScore.clear();
-    g_CaptionLives.clear();
+    g_CaptionScore = "Score: '";
+    g_CaptionLives = "Lives: ";
     g_CaptionHealth = "Health: ";
     g_RunFlag = false;
     g_StoppedByDebugger = false;
@@ -185,6 +186,7 @@ void Runner_InitRunValues()
     g_TransitionKind = 0;
     g_Score = 0;
     g_ShowScore = true;
+    g_ScoreShownSet = false;
     g_Lives = -1;
     g_ShowLives = false;
     g_Health = 100.0;
@@ -315,6 +317,9 @@ void Runner_EndServices()
 
 void Runner_Shutdown()
 {
+    // The collector's thread is drained before anything it might touch is released.
+    GC_Shutdown();
+    GC_ResetGenerations();
     Function_FreeAll();
     Code_Constant_FreeAll();
     Run_FreeRooms();

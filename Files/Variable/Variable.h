@@ -60,12 +60,23 @@ void Variable_BuiltIn_Add(const char* name, BuiltinVariableGetter getter, Builti
 int32_t Variable_BuiltIn_Find(const char* name);
 const char* Variable_BuiltIn_GetName(int32_t index);
 int32_t Variable_BuiltIn_Count();
+// The number registered before the first global variable: below it none is global.
+int32_t Variable_BuiltIn_InstanceCount();
 const BuiltinVariableRecord* Variable_BuiltIn_Get(int32_t index);
 void Variable_BuiltIn_FreeAll();
 // Empties the registry and registers the groups in their order (at start-up).
 void Variable_RegisterBuiltIns();
 // mouse_x, mouse_y, mouse_button, mouse_lastbutton and the keyboard_ variables.
 void Variable_RegisterInput();
+
+// What the built-in variables read of subsystems that are not built yet; each entry may
+// be null, and the variable then reads its start value.
+struct BuiltinVariableHooks {
+    bool (*layerHidden)(int32_t layerId) = nullptr; // layers: hidden from layer_get_all
+    int32_t (*displayAA)() = nullptr;               // display device
+    float (*fpsReal)() = nullptr;                   // debug overlay
+};
+extern BuiltinVariableHooks g_BuiltinVariableHooks;
 
 // ---- names ----
 

@@ -1,16 +1,23 @@
-// The built-in variable registry: at most 500 getter and setter pairs, found by name.
+// The built-in variable registry: at most 500 getter and setter pairs, found by name,
+// the conversions every setter applies to the assigned value, and the registration of
+// the groups in their order.
 #include "Files/Variable/Variable.h"
 
+#include "Files/Code/Conversion.h"
+#include "Files/Code/Value.h"
 #include "Files/IO/Platform.h"
+#include "Files/Variable/VariableInternal.h"
 #include "Host/Dialog/Dialog.h"
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
 BuiltinVariableRecord g_records[BUILTIN_VARIABLE_MAX];
 int32_t g_count = 0;
+int32_t g_instanceCount = 0;
 CHashMapStr* g_nameMap = nullptr;
 
 char* CopyName(const char* name)
@@ -55,6 +62,7 @@ const char* Variable_BuiltIn_GetName(int32_t index)
 }
 
 int32_t Variable_BuiltIn_Count() { return g_count; }
+int32_t Variable_BuiltIn_InstanceCount() { return g_instanceCount; }
 
 const BuiltinVariableRecord* Variable_BuiltIn_Get(int32_t index)
 {
@@ -68,6 +76,7 @@ void Variable_BuiltIn_FreeAll()
         record = BuiltinVariableRecord{};
     }
     g_count = 0;
+    g_instanceCount = 0;
     delete g_nameMap;
     g_nameMap = nullptr;
     Variable_InitGlobalVarFlags();
@@ -76,7 +85,35 @@ void Variable_BuiltIn_FreeAll()
 void Variable_RegisterBuiltIns()
 {
     Variable_BuiltIn_FreeAll();
-    // The instance and global groups come first, with the variables they serve.
-    Variable_RegisterInput();
-    Variable_RegisterOS();
+    g_nameMap = new CHashMapStr(128);
+    Variable_RegisterInstance();
+    g_instanceCount = g_count;
+    Variable_RegisterGlobal();
+}
+
+// ---- conversions ----
+
+namespace {
+int32_t RoundToInt(double number)
+{
+    double nearest = std::nearbyint(number);
+    if (!std::isfinite(nearest) || nearest < -2147483648.0 || nearest > 2147483647.0) return 0;
+    return int32_t(nearest);
+}
+} // namespace
+
+double Variable_Number(const ScriptValue* value)
+{
+    return ScriptValue_Kind(value) == VALUE_REAL ? value->real : ScriptValue_ToReal(value);
+}
+
+int32_t Variable_Rounded(const ScriptValue* value) { return RoundToInt(Variable_Number(value)); }
+int32_t Variable_SingleRounded(const ScriptValue* value) { return RoundToInt(double(Variable_Single(value))); }
+bool Variable_Flag(const ScriptValue* value) { return Variable_Rounded(value) > 0.5; }
+bool Variable_NonzeroFlag(const ScriptValue* value) { return Variable_SingleRounded(value) != 0; }
+float Variable_Single(const ScriptValue* value) { return float(Variable_Number(value)); }
+
+int32_t Variable_Slot(int32_t arrayIndex, int32_t count)
+{
+    return arrayIndex < 0 || arrayIndex >= count ? 0 : arrayIndex;
 }

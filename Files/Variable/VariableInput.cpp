@@ -7,19 +7,9 @@
 #include "Files/Code/Value.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Platform.h"
-
-#include <cmath>
+#include "Files/Variable/VariableInternal.h"
 
 namespace {
-// Nearest integer, ties to even; NaN, infinities and numbers outside 32 bits give 0.
-int32_t Rounded(const ScriptValue* value)
-{
-    double number = ScriptValue_Kind(value) == VALUE_REAL ? value->real : ScriptValue_ToReal(value);
-    double nearest = std::nearbyint(number);
-    if (!std::isfinite(nearest) || nearest < -2147483648.0 || nearest > 2147483647.0) return 0;
-    return int32_t(nearest);
-}
-
 int32_t MouseX()
 {
     int32_t x = 0, y = 0;
@@ -49,7 +39,7 @@ bool GetNumber(CInstance*, int32_t, ScriptValue* out)
 template <void (*Write)(int32_t)>
 bool SetRounded(CInstance*, int32_t, const ScriptValue* value)
 {
-    Write(Rounded(value));
+    Write(Variable_Rounded(value));
     return true;
 }
 

@@ -32,8 +32,8 @@ TEST(Runner, InitRunValuesResetsWhatTheLastRunLeft)
     g_QuitRequested = true;
 
     Runner_InitRunValues();
-    EXPECT_EQ(g_CaptionScore, "");
-    EXPECT_EQ(g_CaptionLives, "");
+    EXPECT_EQ(g_CaptionScore, "Score: '");
+    EXPECT_EQ(g_CaptionLives, "Lives: ");
     EXPECT_EQ(g_CaptionHealth, "Health: ");
     EXPECT_EQ(g_Score, 0);
     EXPECT_TRUE(g_ShowScore);
