@@ -317,8 +317,8 @@ template <typename Fires>
 void BoundaryEvent(int32_t subtype, Fires fires)
 {
     uint64_t stamp = Instance_BeginPass();
-    ForEachListed(EVENT_OTHER, subtype, stamp, [&](CInstance* instance) {
-        if (fires(instance)) Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_OTHER, subtype);
+    ForEachListed(EVENT_OTHER, subtype, stamp, [&](CInstance* instance, CObjectLM* object) {
+        if (fires(instance)) Instance_PerformObjectEvent(instance, instance, object, EVENT_OTHER, subtype);
     });
 }
 } // namespace

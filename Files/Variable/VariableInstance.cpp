@@ -9,6 +9,7 @@
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Layer.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Variable/VariableInternal.h"
@@ -135,22 +136,22 @@ bool SetDepth(CInstance* self, int32_t, const ScriptValue* value)
 bool GetLayer(CInstance* self, int32_t, ScriptValue* out)
 {
     if (!self) return Undefined(out);
-    if (!(self->m_instanceFlags & INSTANCE_ON_LAYER) || !Run_Room || !g_RoomHooks.findLayerById) return Real(out, -1);
-    CLayer* layer = g_RoomHooks.findLayerById(Run_Room, self->m_layer);
+    if (!(self->m_instanceFlags & INSTANCE_ON_LAYER) || !Run_Room) return Real(out, -1);
+    CLayer* layer = Room_FindLayerById(Run_Room, self->m_layer);
     if (!layer || (g_BuiltinVariableHooks.layerHidden && g_BuiltinVariableHooks.layerHidden(self->m_layer)))
         return Real(out, -1);
-    return Real(out, g_RoomHooks.layerId ? g_RoomHooks.layerId(layer) : self->m_layer);
+    return Real(out, layer->m_id);
 }
 
 bool SetLayer(CInstance* self, int32_t, const ScriptValue* value)
 {
     auto id = int32_t(Variable_Number(value));
     if (!self) return true;
-    if (Run_Room && g_RoomHooks.detachInstance) g_RoomHooks.detachInstance(Run_Room, self);
+    if (Run_Room) Layer_DetachInstance(Run_Room, self);
     self->m_instanceFlags &= ~INSTANCE_ON_LAYER;
     self->m_layer = id;
-    CLayer* layer = Run_Room && g_RoomHooks.findLayerById ? g_RoomHooks.findLayerById(Run_Room, id) : nullptr;
-    if (layer && g_RoomHooks.addInstanceToLayer) g_RoomHooks.addInstanceToLayer(Run_Room, layer, self);
+    if (CLayer* layer = Run_Room ? Room_FindLayerById(Run_Room, id) : nullptr)
+        Layer_AddInstanceToLayer(Run_Room, layer, self);
     return true;
 }
 

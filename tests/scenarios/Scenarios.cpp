@@ -90,7 +90,7 @@ void A_Step(CInstance* self, CInstance*)
     g_steps++;
     if (g_scenario == "gamepad_restart") {
         // The second step, so that the first step's pump delivers the first discovery.
-        if (g_runs == 1 && g_steps == 2) Run_RequestRestart();
+        if (g_runs == 1 && g_steps == 2) Game_Restart();
         return;
     }
     if (g_scenario == "persistent_room_return") {
