@@ -4,10 +4,7 @@
 #include "Files/Function/Function_File_Ini.h"
 
 #include "Files/Base/IniFile.h"
-#include "Files/Code/Conversion.h"
-#include "Files/Code/Function.h"
-#include "support/SaveAreaFixture.h"
-#include "support/ScriptValues.h"
+#include "support/BuiltinFixture.h"
 
 #include <filesystem>
 #include <vector>
@@ -16,49 +13,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class IniBuiltinsTest : public SaveAreaFixture {
+class IniBuiltinsTest : public BuiltinFixture {
 protected:
     void SetUp() override
     {
-        SaveAreaFixture::SetUp();
-        Error_ResetState();
-        Error_SetHeadless(true);
-        oldOutput = OutputConsole;
-        OutputConsole = &output;
-        Function_FreeAll();
+        BuiltinFixture::SetUp();
         Ini_RegisterFunctions();
     }
     void TearDown() override
     {
         Call("ini_close");
-        Function_FreeAll();
-        Scratch_Reset();
-        Error_ResetState();
-        OutputConsole = oldOutput;
-        SaveAreaFixture::TearDown();
-    }
-
-    TestValue Call(const char* name, std::vector<TestValue> args = {})
-    {
-        int32_t index = -1;
-        EXPECT_TRUE(Function_Find(name, &index)) << name;
-        std::vector<ScriptValue*> pointers;
-        for (TestValue& arg : args) pointers.push_back(&arg);
-        TestValue result;
-        Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
-        return result;
-    }
-    std::string CallText(const char* name, std::vector<TestValue> args = {})
-    {
-        TestValue result = Call(name, std::move(args));
-        EXPECT_EQ(result.kind, VALUE_STRING) << name;
-        return ScriptValue_GetStringText(&result);
-    }
-    double CallReal(const char* name, std::vector<TestValue> args = {})
-    {
-        TestValue result = Call(name, std::move(args));
-        EXPECT_EQ(result.kind, VALUE_REAL) << name;
-        return result.real;
+        BuiltinFixture::TearDown();
     }
 
     // The message of the one non-fatal report since the last call, or "" when none.
@@ -72,9 +37,6 @@ protected:
             if (report.find(std::string("\n") + message + "\n") != std::string::npos) return message;
         return report;
     }
-
-    CaptureConsole output;
-    tagIConsole* oldOutput = nullptr;
 };
 
 TEST_F(IniBuiltinsTest, RegistersTheFamilyInOrderWithArgumentCounts)
