@@ -103,6 +103,16 @@ void Visit(ZBObjectBase* object)
     Array_Push(&g_markStack, object);
 }
 
+void PushArray(CountedArray* array)
+{
+    if (g_arrayCount == g_arrayCapacity) {
+        g_arrayCapacity = g_arrayCapacity ? g_arrayCapacity * 2 : 16;
+        g_arrayStack = static_cast<CountedArray**>(Memory_Realloc(
+            g_arrayStack, uint32_t(g_arrayCapacity) * uint32_t(sizeof(CountedArray*)), __FILE__, __LINE__));
+    }
+    g_arrayStack[g_arrayCount++] = array;
+}
+
 void VisitValue(const ScriptValue* value)
 {
     if (HoldsObject(value)) {
@@ -111,12 +121,7 @@ void VisitValue(const ScriptValue* value)
                value->arr->markStamp != g_GCCollectionNumber) {
         // Objects held only as array elements live through the array.
         value->arr->markStamp = g_GCCollectionNumber;
-        if (g_arrayCount == g_arrayCapacity) {
-            g_arrayCapacity = g_arrayCapacity ? g_arrayCapacity * 2 : 16;
-            g_arrayStack = static_cast<CountedArray**>(Memory_Realloc(
-                g_arrayStack, uint32_t(g_arrayCapacity) * uint32_t(sizeof(CountedArray*)), __FILE__, __LINE__));
-        }
-        g_arrayStack[g_arrayCount++] = value->arr;
+        PushArray(value->arr);
     }
 }
 
@@ -172,6 +177,30 @@ void SizeBitmap()
     if (g_bitmapWords) std::memset(g_bitmap, 0, g_bitmapWords * 4);
 }
 
+// An array held by a root holds its objects as roots too, through nested arrays. Each
+// array is stamped with this collection, so marking does not walk it a second time.
+void VisitArrayRoots(CountedArray* array, void (*visit)(ZBObjectBase*, void*), void* context)
+{
+    if (array->markStamp == g_GCCollectionNumber) return;
+    array->markStamp = g_GCCollectionNumber;
+    int32_t base = g_arrayCount;
+    PushArray(array);
+    while (g_arrayCount > base) {
+        CountedArray* at = g_arrayStack[--g_arrayCount];
+        for (int32_t r = 0; r < at->rowCount; r++)
+            for (int32_t i = 0; i < at->rows[r].length; i++) {
+                const ScriptValue* item = &at->rows[r].items[i];
+                if (HoldsObject(item)) {
+                    visit(item->obj, context);
+                } else if (ScriptValue_Kind(item) == VALUE_ARRAY && item->arr &&
+                           item->arr->markStamp != g_GCCollectionNumber) {
+                    item->arr->markStamp = g_GCCollectionNumber;
+                    PushArray(item->arr);
+                }
+            }
+    }
+}
+
 // The instances of the room, the layer and camera objects, and (under "DsMutex") the
 // objects the data structures hold.
 void ForEachRoot(void (*visit)(ZBObjectBase* object, void* context), void* context)
@@ -189,7 +218,10 @@ void ForEachRoot(void (*visit)(ZBObjectBase* object, void* context), void* conte
     DS_CollectAllObjectRoots(
         [](ScriptValue* value, void* raw) {
             auto* f = static_cast<Forward*>(raw);
-            if (HoldsObject(value)) f->visit(value->obj, f->context);
+            if (HoldsObject(value))
+                f->visit(value->obj, f->context);
+            else if (ScriptValue_Kind(value) == VALUE_ARRAY && value->arr)
+                VisitArrayRoots(value->arr, f->visit, f->context);
         },
         &forward);
 }

@@ -27,7 +27,7 @@ void DS_VisitObjects(ScriptValue* items, int32_t count, void (*visit)(ScriptValu
 {
     for (int32_t i = 0; i < count; i++) {
         uint32_t kind = ScriptValue_Kind(&items[i]);
-        if (kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) visit(&items[i], context);
+        if (kind == VALUE_OBJECT || kind == VALUE_ACCESSOR || kind == VALUE_ARRAY) visit(&items[i], context);
     }
 }
 

@@ -54,7 +54,7 @@ int32_t DS_CountPriorities();
 
 // The shutdown sweep: every structure destroyed, slots null; the tables stay.
 void DS_FreeAll();
-// The object values of every live structure, under "DsMutex".
+// The object and array values of every live structure, under "DsMutex".
 void DS_CollectAllObjectRoots(DS_ObjectVisitor visit, void* context);
 
 // Destruction of the structures that marked values name. Clearing or destroying a holder

@@ -146,6 +146,39 @@ TEST_F(GCTest, ObjectHeldOnlyAsAnArrayElementSurvives)
     EXPECT_TRUE(InTable(element));
 }
 
+// A data structure holding an array holds the array's objects, through nested arrays,
+// even when they are older than the generation collected (roots are traced whole).
+TEST_F(GCTest, ObjectsInArraysHeldByADataStructureSurvive)
+{
+    ZBObjectBase* direct = New();
+    ZBObjectBase* nested = New();
+    ZBObjectBase* child = New();
+    Store(nested, 1, child);
+    ScriptValue item{};
+    item.obj = nested;
+    item.kind = VALUE_OBJECT;
+    ScriptValue inner{};
+    ScriptValue_SetIndexed(&inner, &item, 2);
+    item.obj = direct;
+    ScriptValue outer{};
+    ScriptValue_SetIndexed(&outer, &item, 0);
+    ScriptValue_SetIndexed(&outer, &inner, ARRAY_INDEX_STRIDE);
+    ScriptValue_SetUndefined(&inner);
+    m_roots->Push(&outer);
+    ScriptValue_SetUndefined(&outer);
+    for (int32_t generation : {0, 3, 0}) {
+        Collect(generation);
+        EXPECT_TRUE(InTable(direct)) << generation;
+        EXPECT_TRUE(InTable(nested)) << generation;
+        EXPECT_TRUE(InTable(child)) << generation;
+    }
+    Unroot();
+    Collect(3);
+    EXPECT_FALSE(InTable(direct));
+    EXPECT_FALSE(InTable(nested));
+    EXPECT_FALSE(InTable(child));
+}
+
 TEST_F(GCTest, DisposeRunsAtFirstUnreachableCollectionAndTheObjectGoesLater)
 {
     GC_StartThread();
