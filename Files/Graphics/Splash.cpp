@@ -7,21 +7,27 @@
 #include "Files/Graphics/TexturedQuad.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
+#include "Platform/MemoryManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 namespace {
-// The texture reads the image in place, so the bytes live as long as it does.
-std::vector<uint8_t> g_image;
 int32_t g_texture = -1;
 
 void Load(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
-    g_image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!g_image.empty()) g_texture = Texture_CreateFromFileImage(g_image.data(), uint32_t(g_image.size()), 0);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty() || bytes.size() > UINT32_MAX) return;
+    // The texture takes the image over and frees it with itself.
+    auto* image = static_cast<uint8_t*>(Memory_Alloc(uint32_t(bytes.size()), __FILE__, __LINE__, false));
+    std::copy(bytes.begin(), bytes.end(), image);
+    g_texture = Texture_CreateFromFileImage(image, uint32_t(bytes.size()), 0);
+    if (g_texture < 0) Memory_Free(image);
 }
 
 void Draw()
@@ -67,8 +73,6 @@ void Splash_DrawFrame(int32_t frame, const char* path)
     if (frame < 0) {
         Texture_Free(g_texture);
         g_texture = -1;
-        g_image.clear();
-        g_image.shrink_to_fit();
         return;
     }
     if (frame == 0) Load(path);

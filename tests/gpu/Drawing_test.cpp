@@ -1,9 +1,16 @@
 // What the shape, quad and primitive-list drawers put on screen through the GL ES
 // device, checked against values worked out by hand.
 #include "Files/Graphics/Primitives.h"
+#include "Files/Graphics/Splash.h"
 #include "Files/Graphics/TexturedQuad.h"
 #include "Files/Option/Options.h"
 #include "tests/gpu/GpuFixture.h"
+#include "tools/datafile/DataFile.h"
+#include "support/FakeClock.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +106,33 @@ TEST_F(Drawing, ClearAlphaSetsEveryChannel)
     Direct_draw_rectangle(0, 0, 15, 15, false);
     Graphics_ClearAlpha(0x336699, 0.5);
     EXPECT_TRUE(Near(At(8, 8), {0x99, 0x66, 0x33, 127}, 0)) << "the rectangle before it was flushed and cleared over";
+}
+
+TEST_F(Drawing, TheSplashFitsItsPictureIntoTheWindowKeepingItsRatio)
+{
+    // A red picture twice as wide as high in the square window: a quarter of the height
+    // stays empty above and below it.
+    const std::string path = (std::filesystem::temp_directory_path() / ("qv_splash_" + std::to_string(getpid()) + ".png")).string();
+    const std::vector<uint8_t> png = datafile::PngImage(4, 2, [] {
+        std::vector<uint8_t> red;
+        for (int i = 0; i < 8; i++) red.insert(red.end(), {255, 0, 0, 255});
+        return red;
+    }());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    FakeClock clock;
+    FakeClockScope scope(clock);
+
+    Graphics_Clear(Colour(0, 0, 0));
+    Splash_DrawFrame(0, path.c_str());
+    EXPECT_TRUE(Near(ScreenPixel(0, 4), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(15, 11), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(8, 3), {0, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(8, 12), {0, 0, 0, 255}, 0));
+    EXPECT_LT(clock.now, 500000) << "the first frame does not wait";
+    Splash_DrawFrame(1, path.c_str());
+    EXPECT_GE(clock.now, 500000) << "later ones wait half a second";
+    Splash_DrawFrame(-1, nullptr);
+    std::filesystem::remove(path);
 }
 
 } // namespace
