@@ -91,22 +91,22 @@ void WriteQuad(CD3DTexture* native, const float corners[8], float u0, float v0, 
 }
 
 // Four corners from edge offsets about (x, y), turned by the angle unless it is tiny.
+// Single precision is plenty for a screen position, and twice as fast as double.
 void Corners(float x, float y, float left, float top, float right, float bottom, float angle, float threshold,
              float out[8])
 {
-    const float offsets[8] = {left, top, right, top, right, bottom, left, bottom};
     if (std::fabs(angle) < threshold) {
-        for (int32_t i = 0; i < 8; i += 2) {
-            out[i] = x + offsets[i];
-            out[i + 1] = y + offsets[i + 1];
-        }
+        const float c[8] = {x + left, y + top, x + right, y + top, x + right, y + bottom, x + left, y + bottom};
+        std::copy(c, c + 8, out);
         return;
     }
-    const float c = float(std::cos(double(angle))), s = float(std::sin(double(angle)));
-    for (int32_t i = 0; i < 8; i += 2) {
-        out[i] = x + c * offsets[i] + s * offsets[i + 1];
-        out[i + 1] = y - s * offsets[i] + c * offsets[i + 1];
-    }
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    // Each corner is the anchor plus a turned x part and a turned y part.
+    const float lx = cs * left, ly = -sn * left, rx = cs * right, ry = -sn * right;
+    const float tx = sn * top, ty = cs * top, bx = sn * bottom, by = cs * bottom;
+    const float c[8] = {x + lx + tx, y + ly + ty, x + rx + tx, y + ry + ty,
+                        x + rx + bx, y + ry + by, x + lx + bx, y + ly + by};
+    std::copy(c, c + 8, out);
 }
 
 bool DrawExt(const Source& s, float xo, float yo, float x, float y, float sx, float sy, float angle,
@@ -128,7 +128,7 @@ void PartCorners(float x, float y, float w, float h, float angle, float threshol
         std::copy(c, c + 8, out);
         return;
     }
-    const float cs = float(std::cos(double(angle))), sn = float(std::sin(double(angle)));
+    const float cs = std::cos(angle), sn = std::sin(angle);
     const float trX = x + w * cs, trY = y - w * sn, blX = x + h * sn, blY = y + h * cs;
     const float c[8] = {x, y, trX, trY, trX + blX - x, trY + blY - y, blX, blY};
     std::copy(c, c + 8, out);
