@@ -34,17 +34,37 @@ bool Graphics_CheckArgumentCount(const char* name, int32_t argc, int32_t expecte
     return false;
 }
 
-void Graphics_ReturnRealArray(ScriptValue* result, std::initializer_list<double> values)
+namespace {
+void MakeArray(ScriptValue* result)
 {
     ScriptValue_Release(result);
     result->flags = 0;
     result->kind = VALUE_ARRAY;
     result->arr = CountedArray_New(result);
+}
+} // namespace
+
+void Graphics_ReturnRealArray(ScriptValue* result, std::initializer_list<double> values)
+{
+    MakeArray(result);
     int32_t index = 0;
     for (double real : values) {
         ScriptValue element{};
         ScriptValue_SetReal(&element, real);
         ScriptValue_SetArrayElement(result, &element, index++);
+    }
+}
+
+void Graphics_ReturnMixedArray(ScriptValue* result, std::initializer_list<MixedElement> elements)
+{
+    MakeArray(result);
+    int32_t index = 0;
+    for (const MixedElement& e : elements) {
+        ScriptValue element{};
+        if (e.text) ScriptValue_InitString(&element, e.text);
+        else ScriptValue_SetReal(&element, e.real);
+        ScriptValue_SetArrayElement(result, &element, index++);
+        ScriptValue_Release(&element);
     }
 }
 

@@ -18,6 +18,12 @@ extern bool g_SkeletonBlendModes;
 
 // A new one-row array of the reals, owned by the result.
 void Graphics_ReturnRealArray(ScriptValue* result, std::initializer_list<double> values);
+// The same with a text or a real per element: a present text makes a string element.
+struct MixedElement {
+    double real;
+    const char* text;
+};
+void Graphics_ReturnMixedArray(ScriptValue* result, std::initializer_list<MixedElement> elements);
 // A texture handle: a pointer value holding a page entry or a texture id.
 void Graphics_ReturnTextureHandle(ScriptValue* result, intptr_t handle);
 inline intptr_t Graphics_EntryHandle(const CTexturePageEntry* entry) { return reinterpret_cast<intptr_t>(entry); }

@@ -189,6 +189,17 @@ TEST_F(GraphicBuiltins, TextureOptions)
     EXPECT_EQ(CallReal("texture_get_width", {Real(12345)}), 1.0);
 }
 
+TEST_F(GraphicBuiltins, MixedArraysHoldTextsWhereGiven)
+{
+    TestValue mixed;
+    Graphics_ReturnMixedArray(&mixed, {{1.5, nullptr}, {0, "walk"}});
+    ASSERT_EQ(ScriptValue_Kind(&mixed), VALUE_ARRAY);
+    const ArrayRow& row = mixed.arr->rows[0];
+    ASSERT_EQ(row.length, 2);
+    EXPECT_EQ(row.items[0].real, 1.5);
+    EXPECT_STREQ(ScriptValue_GetStringText(&row.items[1]), "walk");
+}
+
 TEST(GraphicRegistrar, FamiliesComeInTheGroupsOrderWithTheirSecondNames)
 {
     Function_FreeAll();
