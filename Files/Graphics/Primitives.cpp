@@ -186,6 +186,9 @@ int32_t Graphics_GetCirclePrecision() { return g_precision; }
 
 void Graphics_InitCirclePrecision()
 {
+    // The list's page entry lay in the data file of the run before.
+    g_list.count = 0;
+    g_list.entry = nullptr;
     g_alphaByte = 255;
     g_cornerId = false;
     BuildWhiteCaches(1.0);
@@ -219,7 +222,10 @@ void Graphics_ClearAlpha(uint32_t colour, double alpha)
 
 // ---- shapes ----
 
-void Graphics_DrawPoint(float x, float y) { *AllocShort(PR_POINTLIST, 1) = Short(x + kOffsetX, y + kOffsetY, DrawColour()); }
+void Graphics_DrawPoint(float x, float y)
+{
+    *AllocShort(PR_POINTLIST, 1) = Short(x + kOffsetX, y + kOffsetY, DrawColour());
+}
 
 void Graphics_DrawPointColour(float x, float y, uint32_t colour)
 {
@@ -343,7 +349,10 @@ void Graphics_DrawEllipseColour(float x1, float y1, float x2, float y2, uint32_t
     Ellipse(x1, y1, x2, y2, WithDrawAlpha(c1), WithDrawAlpha(c2), outline);
 }
 
-void Graphics_DrawCircle(float x, float y, float r, bool outline) { Graphics_DrawEllipse(x - r, y - r, x + r, y + r, outline); }
+void Graphics_DrawCircle(float x, float y, float r, bool outline)
+{
+    Graphics_DrawEllipse(x - r, y - r, x + r, y + r, outline);
+}
 
 void Graphics_DrawCircleColour(float x, float y, float r, uint32_t c1, uint32_t c2, bool outline)
 {

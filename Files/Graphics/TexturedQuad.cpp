@@ -209,6 +209,9 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
     return true;
 }
 
+// The draw alpha as a real that truncates back to its own byte.
+double DrawAlpha() { return (double(Graphics_GetAlphaByte()) + 0.5) / 255.0; }
+
 // The whole-texture family: one colour on every corner.
 const uint32_t* Uniform(uint32_t colour, double alpha)
 {
@@ -234,7 +237,7 @@ bool Texture_DrawSimple(int32_t texture, float x, float y)
     if (!FromTexture(texture, &s)) return false;
     const float corners[8] = {x, y, x + s.cropWidth, y, x + s.cropWidth, y + s.cropHeight, x, y + s.cropHeight};
     WriteQuad(s.native, corners, 0, 0, s.pageWidth * s.rcpWidth, s.pageHeight * s.rcpHeight,
-              Graphics_GetCornerColours(0xFFFFFF, Graphics_GetAlpha()));
+              Graphics_GetCornerColours(0xFFFFFF, DrawAlpha()));
     return true;
 }
 
@@ -287,7 +290,7 @@ bool TexturePage_DrawSimple(const CTexturePageEntry* entry, float x, float y)
     y += s.yOffset;
     const float corners[8] = {x, y, x + s.cropWidth, y, x + s.cropWidth, y + s.cropHeight, x, y + s.cropHeight};
     WriteQuad(s.native, corners, s.pageX * s.rcpWidth, s.pageY * s.rcpHeight, (s.pageX + s.pageWidth) * s.rcpWidth,
-              (s.pageY + s.pageHeight) * s.rcpHeight, Graphics_GetCornerColours(0xFFFFFF, Graphics_GetAlpha()));
+              (s.pageY + s.pageHeight) * s.rcpHeight, Graphics_GetCornerColours(0xFFFFFF, DrawAlpha()));
     return true;
 }
 

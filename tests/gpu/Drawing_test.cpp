@@ -50,6 +50,17 @@ TEST_F(Drawing, AFilledRectangleCoversItsCornersAndNoMore)
         EXPECT_TRUE(Near(At(x, y), {0, 0, 0, 255}, 0)) << x << ", " << y;
 }
 
+TEST_F(Drawing, ShapesOfShortVerticesDrawToo)
+{
+    Graphics_Clear(Colour(0, 0, 0));
+    Direct_draw_set_colour(0x00FF00);
+    Graphics_DrawCircle(7, 7, 4, false); // centred on (8, 8) after the offset
+    EXPECT_TRUE(Near(At(11, 8), {0, 255, 0, 255}, 0));
+    EXPECT_TRUE(Near(At(13, 8), {0, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(At(8, 8), {0, 255, 0, 255}, 0));
+    EXPECT_TRUE(Near(At(1, 1), {0, 0, 0, 255}, 0));
+}
+
 TEST_F(Drawing, CornerColoursFollowAQuadTurnedAQuarter)
 {
     const int32_t page = Texture(16, 16, std::vector<uint32_t>(256, Colour(255, 255, 255)));
@@ -112,7 +123,8 @@ TEST_F(Drawing, TheSplashFitsItsPictureIntoTheWindowKeepingItsRatio)
 {
     // A red picture twice as wide as high in the square window: a quarter of the height
     // stays empty above and below it.
-    const std::string path = (std::filesystem::temp_directory_path() / ("qv_splash_" + std::to_string(getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("qv_splash_" + std::to_string(getpid()) + ".png")).string();
     const std::vector<uint8_t> png = datafile::PngImage(4, 2, [] {
         std::vector<uint8_t> red;
         for (int i = 0; i < 8; i++) red.insert(red.end(), {255, 0, 0, 255});

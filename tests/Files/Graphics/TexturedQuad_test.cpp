@@ -1,5 +1,6 @@
 // Textured quads on the recording device: placement, cropping, clipping, rotation
 // thresholds and tiling of page entries, and the whole-texture family.
+#include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/TexturedQuad.h"
 #include "tests/support/RecordedVertices.h"
 #include "tests/support/RenderFixture.h"
@@ -128,6 +129,17 @@ TEST_F(TexturedQuad, WholeTexturesUseTheirSizeAndOneColour)
     EXPECT_FLOAT_EQ(v[2].x, 116);
     EXPECT_FLOAT_EQ(v[2].u, 1);
     for (const DrawnVertex& vertex : v) EXPECT_EQ(vertex.colour, 0x7F0000FFu);
+}
+
+TEST_F(TexturedQuad, SimpleQuadsAreWhiteInTheDrawAlpha)
+{
+    Graphics_SetAlpha(0.999); // byte 254, which 254 / 255 in floats would truncate to 253
+    ASSERT_TRUE(TexturePage_DrawSimple(&entry, 10, 20));
+    const std::vector<DrawnVertex> v = Drawn();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(v[0].colour, 0xFEFFFFFFu);
+    EXPECT_FLOAT_EQ(v[0].x, 14);
+    EXPECT_FLOAT_EQ(v[2].y, 50);
 }
 
 TEST_F(TexturedQuad, TexturesNotInUseDrawNothing)
