@@ -182,7 +182,8 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
             return 1;
         }
         *first = std::fmod(at - low, size) + low - size;
-        return int32_t((high - low + size - 1) / size + 2);
+        // Bounded so that a sliver of a tile cannot overflow the count.
+        return int32_t(std::min((high - low + size - 1) / size + 2, 16777216.0f));
     };
     float firstX, firstY;
     const int32_t columns = span(tileX, x, float(g.cullMinX), float(g.cullMaxX), tileWidth, &firstX);
