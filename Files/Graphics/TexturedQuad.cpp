@@ -166,7 +166,7 @@ bool ClipPart(const Source& s, float* left, float* top, float* width, float* hei
 bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, float sy, bool tileX, bool tileY,
                const uint32_t colours[4])
 {
-    if (sx < 0.0001f || sy < 0.0001f) return true;
+    if (!(sx >= 0.0001f && sy >= 0.0001f)) return true; // NaN too
     const bool plainCamera = !g_GraphicsHooks.activeCameraIsPlain2D || g_GraphicsHooks.activeCameraIsPlain2D();
     if ((!tileX && !tileY) || (g_Version2 && !plainCamera)) return DrawExt(s, xo, yo, x, y, sx, sy, 0, colours);
 
