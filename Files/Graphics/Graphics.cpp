@@ -7,6 +7,7 @@
 #include "Files/Graphics/Colour.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Matrix.h"
+#include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
@@ -149,6 +150,7 @@ bool GR_D3D_Init(Host::IWindow* window, int32_t width, int32_t height, uint32_t 
         Graphics_SetViewport(0, 0, backWidth, backHeight);
     }
     Graphics_SetViewArea(0, 0, float(width), float(height), 0);
+    Graphics_InitCirclePrecision();
     if (G.whiteTexture < 0) {
         const uint8_t white[4] = {0xFF, 0xFF, 0xFF, 0xFF};
         G.whiteTexture = Texture_CreateFromPixels(1, 1, white, sizeof white);

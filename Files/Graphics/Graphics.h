@@ -19,6 +19,8 @@ struct GraphicsHooks {
     // The atlas pages of a skeletal sprite, for the texture groups.
     int32_t (*skeletonAtlasPageCount)(int32_t sprite) = nullptr;
     int32_t (*skeletonAtlasPageTexture)(int32_t sprite, int32_t page) = nullptr;
+    // Whether the active camera is a plain 2D one (tiled quads tile only under it); null: yes.
+    bool (*activeCameraIsPlain2D)() = nullptr;
 };
 extern GraphicsHooks g_GraphicsHooks;
 

@@ -13,6 +13,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Gamepad.h"
+#include "Files/Function/Function_Graphic.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
@@ -20,6 +21,8 @@
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Primitives.h"
+#include "Files/Graphics/Splash.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexFormat.h"
@@ -151,7 +154,7 @@ void InitLUMFunctions()
         {"HighScore..", nullptr},
         {"Game..", nullptr},
         {"Math..", Function_RegisterMath},
-        {"Graphic..", nullptr},
+        {"Graphic..", Function_RegisterGraphic},
         {"Action..", nullptr},
         {"File..", Function_RegisterFile},
         {"Resource..", Function_RegisterRoom},
@@ -237,13 +240,17 @@ void Splash_Show()
     if (g_Headless) return;
     std::string splash = std::string(Platform_GetProgramDirectory()) + "splash.png";
     if (!Host::Files_Exists(splash.c_str())) return;
-    // Five frames, about two seconds; the picture itself comes with the renderer.
-    for (int i = 0; i < 5; i++) {
+    const bool interpolation = Graphics_GetInterpolation();
+    Graphics_SetInterpolation(true);
+    for (int32_t i = 0; i < 5; i++) {
         Graphics_StartFrame();
+        Graphics_Clear(0xFF000000);
+        Splash_DrawFrame(i, splash.c_str());
         Graphics_EndFrame(true);
         Runner_PumpMessages();
-        if (i > 0) Clock_SleepMicroseconds(500000);
     }
+    Graphics_SetInterpolation(interpolation);
+    Splash_DrawFrame(-1, nullptr);
 }
 
 void Runner_StartUp()

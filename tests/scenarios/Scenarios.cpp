@@ -466,6 +466,14 @@ void HeadlessExit(int32_t code)
     _exit(Finish());
 }
 
+void SplashHeadlessExit(int32_t)
+{
+    Expect(GR_D3D_PresentedFrames() == 0, "-headless shows no splash frame");
+    Expect(Count("Room0Creation") == 1, "and runs the first room's creation code");
+    std::fflush(stdout);
+    _exit(Finish());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -671,6 +679,21 @@ int main(int argc, char** argv)
                    "and the rest is opaque black");
         }
         Image_FreePngDecoder();
+        Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "splash" || g_scenario == "splash_headless") {
+        const std::vector<uint8_t> png = datafile::PngImage(4, 2, std::vector<uint8_t>(4 * 2 * 4, 0xFF));
+        std::ofstream((folder / "splash.png").string(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        FakeClock clock(1, true);
+        FakeClockScope scope(clock);
+        if (g_scenario == "splash_headless") {
+            Runner_SetExitHook(SplashHeadlessExit);
+            Run(data, {"-headless"}, 100);
+            Expect(false, "-headless returns from the entry");
+        }
+        int code = Run(data, {}, 2);
+        Expect(Count("RoomEnd presented=7 100001") == 1, "five splash frames before the room's two");
+        Expect(clock.now >= 2000000, "the splash stays about two seconds");
         Expect(code == 0, "exit code 0");
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);

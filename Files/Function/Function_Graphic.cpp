@@ -1,0 +1,101 @@
+// The graphics builtin group's registrar and the result helpers its families share.
+#include "Files/Function/Function_Graphic.h"
+
+#include "Files/Code/Value.h"
+#include "Files/Debug/Error.h"
+#include "Files/Function/Function_GraphicFamilies.h"
+#include "Files/Graphics/Texture.h"
+
+#include <cstdio>
+
+bool g_SwfAntiAliasing = false;
+float g_SwfAntiAliasingLevel = 1.0f;
+bool g_SkeletonBlendModes = false;
+
+void Function_RegisterGraphic()
+{
+    // The families in the group's order; each registers its own names.
+    static void (*const kFamilies[])() = {
+        // sprite and background drawing
+        Function_RegisterDrawState,
+        // shapes, primitives and text; surfaces and screen saves
+        Function_RegisterTextureQueries,
+        // skeletons; legacy tiles; display and window
+    };
+    for (auto family : kFamilies) family();
+}
+
+bool Graphics_CheckArgumentCount(const char* name, int32_t argc, int32_t expected)
+{
+    if (argc == expected) return true;
+    char message[128];
+    std::snprintf(message, sizeof message, "%s() - wrong number of arguments", name);
+    Error_ReportWithCallStack(message, false);
+    return false;
+}
+
+namespace {
+void MakeArray(ScriptValue* result)
+{
+    ScriptValue_Release(result);
+    result->flags = 0;
+    result->kind = VALUE_ARRAY;
+    result->arr = CountedArray_New(result);
+}
+} // namespace
+
+void Graphics_ReturnRealArray(ScriptValue* result, std::initializer_list<double> values)
+{
+    MakeArray(result);
+    int32_t index = 0;
+    for (double real : values) {
+        ScriptValue element{};
+        ScriptValue_SetReal(&element, real);
+        ScriptValue_SetArrayElement(result, &element, index++);
+    }
+}
+
+void Graphics_ReturnMixedArray(ScriptValue* result, std::initializer_list<MixedElement> elements)
+{
+    MakeArray(result);
+    int32_t index = 0;
+    for (const MixedElement& e : elements) {
+        ScriptValue element{};
+        if (e.text) ScriptValue_InitString(&element, e.text);
+        else ScriptValue_SetReal(&element, e.real);
+        ScriptValue_SetArrayElement(result, &element, index++);
+        ScriptValue_Release(&element);
+    }
+}
+
+void Graphics_ReturnTextureHandle(ScriptValue* result, intptr_t handle)
+{
+    ScriptValue_Release(result);
+    result->flags = 0;
+    result->kind = VALUE_PTR;
+    result->ptr = reinterpret_cast<void*>(handle);
+}
+
+void Graphics_ReturnFullTextureUVs(ScriptValue* result) { Graphics_ReturnRealArray(result, {0, 0, 1, 1, 0, 0, 1, 1}); }
+
+void Graphics_ReturnEntryUVs(ScriptValue* result, const CTexturePageEntry* e, bool four)
+{
+    const CTextureSlot* slot = Texture_GetSlot(e->texture);
+    const float rw = slot ? slot->rcpWidth : 0, rh = slot ? slot->rcpHeight : 0;
+    const double left = float(e->x) * rw, top = float(e->y) * rh;
+    const double right = float(e->x + e->cropWidth) * rw, bottom = float(e->y + e->cropHeight) * rh;
+    if (four) {
+        Graphics_ReturnRealArray(result, {left, top, right, bottom});
+        return;
+    }
+    Graphics_ReturnRealArray(result, {left, top, right, bottom, double(e->xOffset), double(e->yOffset),
+                                      double(e->width) / double(e->frameWidth),
+                                      double(e->height) / double(e->frameHeight)});
+}
+
+void Graphics_ReturnHandleUVs(ScriptValue* result, intptr_t handle)
+{
+    const TextureRef ref = Texture_ResolveArgument(handle);
+    if (ref.entry) Graphics_ReturnEntryUVs(result, ref.entry);
+    else Graphics_ReturnFullTextureUVs(result);
+}

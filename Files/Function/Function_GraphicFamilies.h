@@ -1,0 +1,36 @@
+// Inside the graphics builtin group: each family's registrar, in the group's order, and
+// the macros its builtins are written with.
+#pragma once
+
+#include "Files/Code/Function.h"
+#include "Files/Function/Function_Graphic.h"
+
+#include <cstddef>
+
+// Draw state, clear, switches and colour arithmetic.
+void Function_RegisterDrawState();
+// Texture handles, UVs, sampler and texture options.
+void Function_RegisterTextureQueries();
+
+// GRAPHIC_BUILTIN(name, count) { body }: F_name checks the count, then runs the body with
+// `result` and `args`. GRAPHIC_ROW(name) and GRAPHIC_ALIAS("text", name) are its table rows.
+#define GRAPHIC_BUILTIN(name, count)                                                                     \
+    constexpr int32_t kCount_##name = count;                                                             \
+    void Body_##name(ScriptValue* result, ScriptValue* args);                                            \
+    void F_##name(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)          \
+    {                                                                                                    \
+        if (Graphics_CheckArgumentCount(#name, argc, count)) Body_##name(result, args);                  \
+    }                                                                                                    \
+    void Body_##name([[maybe_unused]] ScriptValue* result, [[maybe_unused]] ScriptValue* args)
+#define GRAPHIC_ROW(name) {#name, F_##name, kCount_##name}
+#define GRAPHIC_ALIAS(text, name) {text, F_##name, kCount_##name}
+
+struct GraphicRow {
+    const char* name;
+    BuiltinFunction implementation;
+    int32_t argumentCount;
+};
+template <std::size_t N> void Graphics_AddRows(const GraphicRow (&rows)[N])
+{
+    for (const GraphicRow& row : rows) Function_Add(row.name, row.implementation, row.argumentCount, false);
+}

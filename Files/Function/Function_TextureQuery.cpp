@@ -1,0 +1,80 @@
+// Texture builtins: UVs and sizes of texture handles, and the sampler and texture options.
+// The sprite, background and font rows come with those records.
+#include "Files/Code/Arguments.h"
+#include "Files/Code/Value.h"
+#include "Files/Debug/Error.h"
+#include "Files/Function/Function_GraphicFamilies.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Image.h"
+#include "Files/Graphics/Texture.h"
+
+#include <bit>
+
+namespace {
+
+// The handle as a texture id; -2 (no texture) when it is none.
+int32_t HandleId(ScriptValue* args)
+{
+    const intptr_t handle = Arg_GetPtrOrInt(args, 0);
+    return handle >= -1 && handle <= INT32_MAX ? int32_t(handle) : -2;
+}
+
+GRAPHIC_BUILTIN(texture_get_uvs, 1) { Graphics_ReturnHandleUVs(result, Arg_GetPtrOrInt(args, 0)); }
+
+GRAPHIC_BUILTIN(texture_exists, 1) { ScriptValue_SetReal(result, Texture_Exists(HandleId(args)) ? 1 : 0); }
+
+GRAPHIC_BUILTIN(texture_get_width, 1) { ScriptValue_SetReal(result, Texture_GetUMax(HandleId(args))); }
+
+GRAPHIC_BUILTIN(texture_get_height, 1) { ScriptValue_SetReal(result, Texture_GetVMax(HandleId(args))); }
+
+GRAPHIC_BUILTIN(texture_preload, 1) { Texture_Preload(HandleId(args)); }
+
+GRAPHIC_BUILTIN(texture_set_priority, 2) { Texture_SetPriority(HandleId(args), Arg_GetInt32(args, 1)); }
+
+GRAPHIC_BUILTIN(texture_global_scale, 1)
+{
+    const int32_t scale = Arg_GetInt32(args, 0);
+    if (scale <= 0 || !std::has_single_bit(uint32_t(scale))) {
+        Error_Raise("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
+        return;
+    }
+    g_TextureGlobalScale = scale;
+}
+
+GRAPHIC_BUILTIN(texture_set_interpolation, 1) { Graphics_SetInterpolation(Arg_GetBool(args, 0)); }
+
+GRAPHIC_BUILTIN(texture_set_interpolation_ext, 2)
+{
+    Graphics_SetInterpolationExt(Arg_GetInt32(args, 0), Arg_GetBool(args, 1));
+}
+
+GRAPHIC_BUILTIN(texture_set_repeat, 1) { Graphics_SetRepeat(Arg_GetBool(args, 0)); }
+
+GRAPHIC_BUILTIN(texture_set_repeat_ext, 2) { Graphics_SetRepeatExt(Arg_GetInt32(args, 0), Arg_GetBool(args, 1)); }
+
+GRAPHIC_BUILTIN(texture_set_blending, 1)
+{
+    Arg_GetBool(args, 0);
+    Graphics_SetTextureBlending(true);
+}
+
+const GraphicRow kTextureBuiltins[] = {
+    // sprite_get_texture, sprite_get_uvs, background_get_texture, background_get_uvs,
+    // font_get_texture and font_get_uvs come here with their records.
+    GRAPHIC_ROW(texture_get_uvs),
+    GRAPHIC_ROW(texture_exists),
+    GRAPHIC_ROW(texture_get_width),
+    GRAPHIC_ROW(texture_get_height),
+    GRAPHIC_ROW(texture_preload),
+    GRAPHIC_ROW(texture_set_priority),
+    GRAPHIC_ROW(texture_global_scale),
+    GRAPHIC_ROW(texture_set_interpolation),
+    GRAPHIC_ROW(texture_set_interpolation_ext),
+    GRAPHIC_ROW(texture_set_repeat),
+    GRAPHIC_ROW(texture_set_repeat_ext),
+    GRAPHIC_ROW(texture_set_blending),
+};
+
+} // namespace
+
+void Function_RegisterTextureQueries() { Graphics_AddRows(kTextureBuiltins); }

@@ -1,0 +1,35 @@
+// Textured quads: a whole texture by id, or a texture-page entry whose frame may be cropped
+// on its page, placed, scaled, rotated (radians), coloured, clipped and tiled. Each quad is
+// two triangles of 24-byte vertices at the current 2D depth. All return false and draw
+// nothing for a texture that is not in use.
+#pragma once
+
+#include <cstdint>
+
+struct CTexturePageEntry;
+
+// Corners TL, TR, BR, BL as x, y pairs; u0, v0 at TL and u1, v1 at BR.
+bool Texture_WriteQuad(int32_t texture, const float corners[8], float u0, float v0, float u1, float v1,
+                       const uint32_t colours[4]);
+
+bool Texture_DrawSimple(int32_t texture, float x, float y);
+bool Texture_DrawExt(int32_t texture, float xOrigin, float yOrigin, float x, float y, float xScale, float yScale,
+                     float angle, uint32_t colour, double alpha);
+bool Texture_DrawPart(int32_t texture, float left, float top, float width, float height, float x, float y,
+                      float xScale, float yScale, float angle, uint32_t colour, double alpha);
+bool Texture_DrawGeneral(int32_t texture, float left, float top, float width, float height, float x, float y,
+                         float xScale, float yScale, float angle, const uint32_t colours[4], double alpha);
+bool Texture_DrawTiled(int32_t texture, float xOrigin, float yOrigin, float x, float y, float xScale, float yScale,
+                       bool tileX, bool tileY, uint32_t colour, double alpha);
+
+bool TexturePage_DrawSimple(const CTexturePageEntry* entry, float x, float y);
+bool TexturePage_DrawExt(const CTexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y,
+                         float xScale, float yScale, float angle, uint32_t colour, double alpha);
+bool TexturePage_DrawPart(const CTexturePageEntry* entry, float left, float top, float width, float height, float x,
+                          float y, float xScale, float yScale, float angle, uint32_t colour, double alpha);
+bool TexturePage_DrawGeneral(const CTexturePageEntry* entry, float left, float top, float width, float height, float x,
+                             float y, float xScale, float yScale, float angle, const uint32_t colours[4], double alpha);
+// Corners TL, TR, BR, BL as x, y pairs.
+bool TexturePage_DrawPos(const CTexturePageEntry* entry, const float corners[8], uint32_t colour, double alpha);
+bool TexturePage_DrawTiled(const CTexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y,
+                           float xScale, float yScale, bool tileX, bool tileY, uint32_t colour, double alpha);

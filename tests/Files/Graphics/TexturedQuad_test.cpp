@@ -1,0 +1,158 @@
+// Textured quads on the recording device: placement, cropping, clipping, rotation
+// thresholds and tiling of page entries, and the whole-texture family.
+#include "Files/Graphics/Primitives.h"
+#include "Files/Graphics/TexturedQuad.h"
+#include "tests/support/RecordedVertices.h"
+#include "tests/support/RenderFixture.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+class TexturedQuad : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        const std::vector<uint8_t> pixels(64 * 64 * 4, 0xFF);
+        page = Texture_CreateFromPixels(64, 64, pixels.data(), uint32_t(pixels.size()));
+        entry = {0, 0, 24, 28, 4, 2, 24, 28, 32, 32, int16_t(page)};
+    }
+
+    std::vector<DrawnVertex> Drawn()
+    {
+        Graphics_FlushBatch();
+        std::vector<DrawnVertex> all;
+        for (const RecordedDraw& draw : Recording().draws) {
+            std::vector<DrawnVertex> v = VerticesOf(draw);
+            all.insert(all.end(), v.begin(), v.end());
+        }
+        return all;
+    }
+
+    int32_t page = -1;
+    CTexturePageEntry entry{};
+};
+
+TEST_F(TexturedQuad, ExtPlacesTheCroppedImageByOriginOffsetAndScale)
+{
+    ASSERT_TRUE(TexturePage_DrawExt(&entry, 16, 16, 100, 100, 2, 2, 0, 0xFFFFFF, 1.0));
+    const std::vector<DrawnVertex> v = Drawn();
+    ASSERT_EQ(v.size(), 6u);
+    auto [minX, maxX] = std::minmax_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    auto [minY, maxY] = std::minmax_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    EXPECT_FLOAT_EQ(minX->x, 76);
+    EXPECT_FLOAT_EQ(maxX->x, 124);
+    EXPECT_FLOAT_EQ(minY->y, 72);
+    EXPECT_FLOAT_EQ(maxY->y, 128);
+    // TL, TR, BR, BR, BL, TL with the page's texture coordinates.
+    EXPECT_FLOAT_EQ(v[0].u, 0);
+    EXPECT_FLOAT_EQ(v[2].u, 24.0f / 64);
+    EXPECT_FLOAT_EQ(v[2].v, 28.0f / 64);
+    EXPECT_EQ(v[0].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(Recording().draws[0].texture, Texture_GetNative(page));
+}
+
+TEST_F(TexturedQuad, APartInsideTheTrimmedMarginDrawsNothing)
+{
+    // The margin is 4 pixels on the left and 2 on top.
+    EXPECT_TRUE(TexturePage_DrawPart(&entry, 0, 0, 3, 10, 50, 50, 1, 1, 0, 0xFFFFFF, 1.0));
+    EXPECT_TRUE(TexturePage_DrawPart(&entry, 0, 0, 10, 2, 50, 50, 1, 1, 0, 0xFFFFFF, 1.0));
+    EXPECT_TRUE(Drawn().empty());
+
+    // Overlapping the margin: the part starts where the image does.
+    ASSERT_TRUE(TexturePage_DrawPart(&entry, 2, 0, 6, 10, 50, 50, 1, 1, 0, 0xFFFFFF, 1.0));
+    const std::vector<DrawnVertex> v = Drawn();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_FLOAT_EQ(v[0].x, 52);
+    EXPECT_FLOAT_EQ(v[1].x, 56);
+    EXPECT_FLOAT_EQ(v[0].y, 52);
+    EXPECT_FLOAT_EQ(v[4].y, 60);
+    EXPECT_FLOAT_EQ(v[0].u, 0);
+    EXPECT_FLOAT_EQ(v[1].u, 4.0f / 64);
+}
+
+TEST_F(TexturedQuad, TinyAnglesStayAxisAlignedOnlyAboveTheirThreshold)
+{
+    ASSERT_TRUE(TexturePage_DrawExt(&entry, 0, 0, 100, 100, 1, 1, 0.0005f, 0xFFFFFF, 1.0));
+    const uint32_t white[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    ASSERT_TRUE(TexturePage_DrawGeneral(&entry, 4, 2, 24, 28, 100, 100, 1, 1, 0.0005f, white, 1.0));
+    const std::vector<DrawnVertex> v = Drawn();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].y, v[1].y) << "ext: TL and TR on one row";
+    EXPECT_NE(v[6].y, v[7].y) << "general: the top edge turns";
+    EXPECT_NEAR(v[7].y, 100 - 24 * 0.0005f, 1e-4);
+}
+
+TEST_F(TexturedQuad, RotationTurnsCornersCounterClockwiseOnScreen)
+{
+    const float quarter = 3.14159265f / 2;
+    ASSERT_TRUE(TexturePage_DrawExt(&entry, 4, 2, 100, 100, 1, 1, quarter, 0xFFFFFF, 1.0));
+    const std::vector<DrawnVertex> v = Drawn();
+    // TR lies 24 pixels right of the anchor unturned; turned by 90 degrees it is 24 up.
+    EXPECT_NEAR(v[1].x, 100, 1e-4);
+    EXPECT_NEAR(v[1].y, 76, 1e-4);
+}
+
+TEST_F(TexturedQuad, TilingCoversTheViewFromAtMostOneTileLeftOfIt)
+{
+    const CTexturePageEntry tile = {0, 0, 32, 32, 0, 0, 32, 32, 32, 32, int16_t(page)};
+    Graphics_SetViewArea(0, 0, 320, 240, 0);
+    ASSERT_TRUE(TexturePage_DrawTiled(&tile, 0, 0, 5, 7, 1, 1, true, false, 0xFFFFFF, 1.0));
+    const std::vector<DrawnVertex> v = Drawn();
+    std::set<float> columns, rows;
+    for (size_t i = 0; i < v.size(); i += 6) {
+        columns.insert(v[i].x);
+        rows.insert(v[i].y);
+    }
+    EXPECT_EQ(columns.size(), 12u);
+    EXPECT_EQ(rows, std::set<float>{7});
+    EXPECT_GE(*columns.begin(), -32);
+    EXPECT_LE(*columns.begin(), 0);
+    EXPECT_GE(*columns.rbegin() + 32, 320);
+}
+
+TEST_F(TexturedQuad, TilingWithoutEitherDirectionIsOneQuad)
+{
+    ASSERT_TRUE(TexturePage_DrawTiled(&entry, 0, 0, 10, 10, 1, 1, false, false, 0xFFFFFF, 1.0));
+    ASSERT_TRUE(TexturePage_DrawTiled(&entry, 0, 0, 10, 10, 0.00005f, 1, true, true, 0xFFFFFF, 1.0));
+    EXPECT_EQ(Drawn().size(), 6u);
+}
+
+TEST_F(TexturedQuad, WholeTexturesUseTheirSizeAndOneColour)
+{
+    ASSERT_TRUE(Texture_DrawExt(page, 32, 32, 100, 100, 0.5f, 0.5f, 0, 0x0000FF, 0.5));
+    const std::vector<DrawnVertex> v = Drawn();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_FLOAT_EQ(v[0].x, 84);
+    EXPECT_FLOAT_EQ(v[2].x, 116);
+    EXPECT_FLOAT_EQ(v[2].u, 1);
+    for (const DrawnVertex& vertex : v) EXPECT_EQ(vertex.colour, 0x7F0000FFu);
+}
+
+TEST_F(TexturedQuad, SimpleQuadsAreWhiteInTheDrawAlpha)
+{
+    Graphics_SetAlpha(0.999); // byte 254, which 254 / 255 in floats would truncate to 253
+    ASSERT_TRUE(TexturePage_DrawSimple(&entry, 10, 20));
+    const std::vector<DrawnVertex> v = Drawn();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(v[0].colour, 0xFEFFFFFFu);
+    EXPECT_FLOAT_EQ(v[0].x, 14);
+    EXPECT_FLOAT_EQ(v[2].y, 50);
+}
+
+TEST_F(TexturedQuad, TexturesNotInUseDrawNothing)
+{
+    CTexturePageEntry stale = entry;
+    stale.texture = 999;
+    const float corners[8] = {};
+    const uint32_t white[4] = {};
+    EXPECT_FALSE(TexturePage_DrawExt(&stale, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1.0));
+    EXPECT_FALSE(TexturePage_DrawPos(&stale, corners, 0xFFFFFF, 1.0));
+    EXPECT_FALSE(Texture_DrawSimple(-1, 0, 0));
+    EXPECT_FALSE(Texture_WriteQuad(999, corners, 0, 0, 1, 1, white));
+    EXPECT_TRUE(Drawn().empty());
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// Reads the vertices of a recorded draw back as positions, colours and texture
+// coordinates, whichever built-in layout they were written in.
+#pragma once
+
+#include "Files/Graphics/VertexFormat.h"
+#include "tests/support/RecordingDevice.h"
+
+#include <cstring>
+#include <vector>
+
+struct DrawnVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v; // 0 for the 16-byte layout
+};
+
+inline std::vector<DrawnVertex> VerticesOf(const RecordedDraw& draw)
+{
+    std::vector<DrawnVertex> out;
+    const bool textured = draw.format == VERTEX_FORMAT_TEXTURED;
+    const size_t stride = textured ? 24 : 16;
+    for (size_t at = 0; at + stride <= draw.vertices.size(); at += stride) {
+        const uint8_t* p = draw.vertices.data() + at;
+        DrawnVertex v{};
+        if (textured) {
+            std::memcpy(&v.u, p, 4);
+            std::memcpy(&v.v, p + 4, 4);
+            std::memcpy(&v.colour, p + 8, 4);
+            std::memcpy(&v.x, p + 12, 12);
+        } else {
+            std::memcpy(&v.x, p, 12);
+            std::memcpy(&v.colour, p + 12, 4);
+        }
+        out.push_back(v);
+    }
+    return out;
+}
