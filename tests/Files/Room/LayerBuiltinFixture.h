@@ -71,11 +71,12 @@ protected:
         Function_CallByIndex(self, nullptr, &result, int32_t(args.size()), index, pointers.data());
         return result;
     }
-    // The result as a number; NaN for anything else.
+    // The result as a number (a bool as 0 or 1); NaN for anything else.
     double Num(const char* name, std::vector<TestValue> args = {}, CInstance* self = nullptr)
     {
         TestValue r = Call(name, std::move(args), self);
-        return ScriptValue_Kind(&r) == VALUE_REAL ? r.real : std::nan("");
+        const uint32_t kind = ScriptValue_Kind(&r);
+        return kind == VALUE_REAL || kind == VALUE_BOOL ? r.real : std::nan("");
     }
     // The numbers of a one-row array result; {-999} when the result is not an array.
     std::vector<double> Row(const char* name, std::vector<TestValue> args = {})
