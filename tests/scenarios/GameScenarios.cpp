@@ -244,31 +244,12 @@ std::string WriteLayerGame(const std::filesystem::path& folder, bool version2)
     return df.WriteToFile(path) ? path : std::string();
 }
 
-// A builtin called by name as compiled code calls it, with no instance.
-double CallReal(const char* name, std::vector<double> numbers)
+// The numbers of a builtin's result, called by name as compiled code calls it with no
+// instance: one for a number, the elements for an array.
+std::vector<double> CallByName(const char* name, std::vector<double> numbers)
 {
     int32_t index = -1;
-    if (!Function_Find(name, &index)) return -12345;
-    std::vector<ScriptValue> args(numbers.size());
-    std::vector<ScriptValue*> pointers;
-    for (size_t i = 0; i < numbers.size(); i++) {
-        args[i] = ScriptValue{};
-        ScriptValue_SetReal(&args[i], numbers[i]);
-        pointers.push_back(&args[i]);
-    }
-    ScriptValue result{};
-    Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
-    double real = RealOf(result);
-    if (ScriptValue_Kind(&result) == VALUE_ARRAY) real = result.arr->rowCount ? result.arr->rows[0].length : 0;
-    ScriptValue_Release(&result);
-    return real;
-}
-
-// The numbers of an array result.
-std::vector<double> CallRow(const char* name, std::vector<double> numbers)
-{
-    int32_t index = -1;
-    Function_Find(name, &index);
+    if (!Function_Find(name, &index)) return {-12345};
     std::vector<ScriptValue> args(numbers.size());
     std::vector<ScriptValue*> pointers;
     for (size_t i = 0; i < numbers.size(); i++) {
@@ -279,10 +260,17 @@ std::vector<double> CallRow(const char* name, std::vector<double> numbers)
     ScriptValue result{};
     Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
     std::vector<double> out;
-    if (ScriptValue_Kind(&result) == VALUE_ARRAY && result.arr->rowCount > 0)
+    if (ScriptValue_Kind(&result) != VALUE_ARRAY) out.push_back(RealOf(result));
+    else if (result.arr->rowCount > 0)
         for (int32_t i = 0; i < result.arr->rows[0].length; i++) out.push_back(result.arr->rows[0].items[i].real);
     ScriptValue_Release(&result);
     return out;
+}
+
+double CallReal(const char* name, std::vector<double> numbers)
+{
+    std::vector<double> out = CallByName(name, std::move(numbers));
+    return out.size() == 1 ? out[0] : -12345;
 }
 
 // ---- scenarios ----
@@ -399,17 +387,17 @@ void Layers()
     Expect(CallReal("layer_get_element_type", {sprite}) == 4 && CallReal("layer_get_element_type", {tile}) == 7 &&
                CallReal("layer_get_element_type", {map}) == 5,
            "its sprite, tile and tilemap elements");
-    Expect(CallRow("layer_tile_get_region", {tile}) == std::vector<double>{16, 32, 8, 8}, "the tile's region");
+    Expect(CallByName("layer_tile_get_region", {tile}) == std::vector<double>{16, 32, 8, 8}, "the tile's region");
     Expect(CallReal("layer_sprite_get_y", {sprite}) == 20, "the sprite's place");
     Expect(CallReal("tilemap_get", {map, 3, 2}) == 7 && CallReal("tilemap_get_width", {map}) == 4,
            "the tilemap's cell");
 
-    const std::vector<double> elements = CallRow("layer_get_all_elements", {made});
+    const std::vector<double> elements = CallByName("layer_get_all_elements", {made});
     Expect(elements.size() == 4, "four elements on the made layer");
     Expect(!elements.empty() && CallReal("layer_instance_get_instance", {elements.back()}) == kLayeredId,
            "the deactivated instance's element is last after the flush");
     Expect(CallReal("layer_has_instance", {made, kLayeredId}) == 1, "the instance is on the made layer");
-    Expect(CallRow("layer_get_all_elements", {1}).empty(), "and no longer on the data's instance layer");
+    Expect(CallByName("layer_get_all_elements", {1}).empty(), "and no longer on the data's instance layer");
     Expect(harness.Instances("objLayered").empty(), "the deactivated instance left the active list");
     CInstance* instance = Instance_FindById(kLayeredId);
     Expect(instance && (instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_depth == 50,
