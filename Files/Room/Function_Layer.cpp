@@ -3,7 +3,6 @@
 #include "Files/Room/Function_Layer.h"
 
 #include "Files/Code/Arguments.h"
-#include "Files/Code/Conversion.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"

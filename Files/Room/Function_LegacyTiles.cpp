@@ -4,7 +4,6 @@
 
 #include "Files/Background/Background.h"
 #include "Files/Code/Arguments.h"
-#include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Room/Function_LayerShared.h"
