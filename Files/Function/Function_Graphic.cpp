@@ -5,6 +5,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_GraphicFamilies.h"
 #include "Files/Graphics/Texture.h"
+#include "Files/Room/Function_LegacyTiles.h"
 
 #include <cstdio>
 
@@ -20,7 +21,9 @@ void Function_RegisterGraphic()
         Function_RegisterDrawState,
         // shapes, primitives and text; surfaces and screen saves
         Function_RegisterTextureQueries,
-        // skeletons; legacy tiles; display and window
+        // skeletons
+        Function_RegisterLegacyTiles,
+        // display and window
     };
     for (auto family : kFamilies) family();
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <strings.h>
 #include <vector>
 
@@ -586,12 +587,20 @@ CLayerElement* Layer_NewTilemapElement() { return NewElement(LAYER_ELEMENT_TILEM
 CLayerElement* Layer_NewParticleSystemElement() { return NewElement(LAYER_ELEMENT_PARTICLE_SYSTEM); }
 CLayerElement* Layer_NewTileElement() { return NewElement(LAYER_ELEMENT_TILE); }
 
-void Tilemap_Resize(CLayerElement* element, int32_t width, int32_t height)
+bool Tilemap_Resize(CLayerElement* element, int32_t width, int32_t height)
 {
-    if (!element || (element->m_width == width && element->m_height == height))
-        return;
+    if (!element)
+        return false;
+    if (element->m_cells && element->m_width == width && element->m_height == height)
+        return true;
     const int32_t w = width > 1 ? width : 1, h = height > 1 ? height : 1;
-    auto* cells = new uint32_t[size_t(w) * size_t(h)]();
+    // Cell offsets and byte sizes are 32-bit wherever the cells are read, saved or drawn.
+    constexpr int64_t kMaxCells = INT32_MAX / 4;
+    if (int64_t(w) * int64_t(h) > kMaxCells)
+        return false;
+    auto* cells = new (std::nothrow) uint32_t[size_t(w) * size_t(h)]();
+    if (!cells)
+        return false;
     const int32_t keepW = std::min(w, element->m_width), keepH = std::min(h, element->m_height);
     if (element->m_cells)
         for (int32_t y = 0; y < keepH; ++y)
@@ -603,6 +612,7 @@ void Tilemap_Resize(CLayerElement* element, int32_t width, int32_t height)
     element->m_cellsOwned = true;
     element->m_width = width;
     element->m_height = height;
+    return true;
 }
 
 // ---- instances ----

@@ -10,6 +10,7 @@ class CInstance;
 class CRoom;
 class IBuffer;
 struct CLayer;
+struct CLayerElement;
 
 enum LayerElementKind : int32_t {
     LAYER_ELEMENT_BACKGROUND = 1,
@@ -108,10 +109,14 @@ extern float Layer_ForcedDrawDepth;
 // Self and other of layer scripts; the collector must treat it as a root while it lives.
 extern CInstance* Layer_ScriptInstance;
 
-// What layer animation needs of the tile sets; null until tile sets fill it.
+// What layer animation needs of the tile sets, and the tile drawing behind draw_tile and
+// draw_tilemap; null until tile sets and room drawing fill them.
 struct LayerHooks {
     // False when the tile set does not exist.
     bool (*tileSetTiming)(int32_t tileset, int64_t* microsecondsPerFrame, int32_t* frameCount) = nullptr;
+    void (*drawTile)(int32_t tileset, uint32_t word, int32_t frame, float x, float y, float depth) = nullptr;
+    // A tilemap away from its layer: its origin at (x, y), culled to the current view area.
+    void (*drawTilemap)(const CLayerElement* tilemap, float x, float y, float depth) = nullptr;
 };
 extern LayerHooks g_LayerHooks;
 
@@ -158,7 +163,9 @@ CLayerElement* Layer_NewSpriteElement();
 CLayerElement* Layer_NewTilemapElement();
 CLayerElement* Layer_NewTileElement();
 CLayerElement* Layer_NewParticleSystemElement();
-void Tilemap_Resize(CLayerElement* element, int32_t width, int32_t height);
+// Sizes below 1 keep one empty cell and nothing addressable. False, with the element
+// unchanged, when the cells would take 2 GiB or more or cannot be allocated.
+bool Tilemap_Resize(CLayerElement* element, int32_t width, int32_t height);
 
 // ---- instances ----
 

@@ -14,6 +14,7 @@
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_Graphic.h"
+#include "Files/Room/Function_Layer.h"
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
@@ -143,6 +144,15 @@ void Function_SetReleaseMode(bool checks)
     // The vertex writers are switched here too, with the vertex buffers.
 }
 
+namespace {
+// The last family ends with the layer builtins.
+void RegisterZoboAndLayers()
+{
+    Function_RegisterZobo();
+    Function_RegisterLayers();
+}
+} // namespace
+
 void InitLUMFunctions()
 {
     // Families that are not built yet keep their place in the order with nothing to add.
@@ -169,7 +179,7 @@ void InitLUMFunctions()
         {"Buffers..", Function_RegisterBuffers},
         {"Networking..", nullptr},
         {"Shaders..", nullptr},
-        {"Zobo..", Function_RegisterZobo},
+        {"Zobo..", RegisterZoboAndLayers},
     };
     for (const Family& family : kFamilies) {
         StartupConsole->Output("%s", family.announced);

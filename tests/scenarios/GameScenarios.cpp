@@ -5,12 +5,21 @@
 //                      a global and an instance list its events wrote read back, and
 //                      injected keys reach the window procedure
 //   randomize_repeats  two runs on the fake clock draw the same numbers after randomize
+//   layers             a version-2 Create event builds a layer with sprite, tile and
+//                      tilemap elements, moves its instance there and deactivates the
+//                      layer's instances; after the flush the builtins read it all back
+//   legacy_tiles       a layer-less room whose Create event edits the room's legacy
+//                      tiles with tile_add and the tile-layer builtins
 // Usage: quorvane_game_scenarios NAME
 #include "Files/Code/Code.h"
+#include "Files/Background/Background.h"
+#include "Files/Code/Function.h"
 #include "Files/IO/IO.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
+#include "Files/Runner/GameFile.h"
 #include "Files/Sound/Audio_Main.h"
 #include "game/Game.h"
 #include "game/kit/Kit.h"
@@ -127,6 +136,143 @@ std::string WriteSmallGame(const std::filesystem::path& folder)
     return df.WriteToFile(path) ? path : std::string();
 }
 
+// ---- the layer games: one object whose Create event works through the builtins ----
+
+CompiledVariableName g_layerVariables[] = {{"made", -1}, {"sprite", -1}, {"tile", -1}, {"map", -1},
+                                           {"a", -1},    {"b", -1},      {"c", -1},    {nullptr, 0}};
+CompiledBuiltinId g_layerBuiltins[] = {
+    {"layer_create", -1},      {"layer_sprite_create", -1},   {"layer_tile_create", -1},
+    {"layer_tilemap_create", -1}, {"layer_add_instance", -1}, {"instance_deactivate_layer", -1},
+    {"tilemap_set", -1},       {"tile_add", -1},              {"tile_layer_shift", -1},
+    {"tile_layer_hide", -1},   {"tile_layer_delete_at", -1},  {nullptr, 0}};
+
+struct LayerGlobals {
+    static constexpr kit::GlobalScope::Member made{&g_layerVariables[0]};
+    static constexpr kit::GlobalScope::Member sprite{&g_layerVariables[1]};
+    static constexpr kit::GlobalScope::Member tile{&g_layerVariables[2]};
+    static constexpr kit::GlobalScope::Member map{&g_layerVariables[3]};
+    static constexpr kit::GlobalScope::Member a{&g_layerVariables[4]};
+    static constexpr kit::GlobalScope::Member b{&g_layerVariables[5]};
+    static constexpr kit::GlobalScope::Member c{&g_layerVariables[6]};
+};
+constexpr LayerGlobals layerGlobal{};
+constexpr kit::Builtin layer_create{&g_layerBuiltins[0]};
+constexpr kit::Builtin layer_sprite_create{&g_layerBuiltins[1]};
+constexpr kit::Builtin layer_tile_create{&g_layerBuiltins[2]};
+constexpr kit::Builtin layer_tilemap_create{&g_layerBuiltins[3]};
+constexpr kit::Builtin layer_add_instance{&g_layerBuiltins[4]};
+constexpr kit::Builtin instance_deactivate_layer{&g_layerBuiltins[5]};
+constexpr kit::Builtin tilemap_set{&g_layerBuiltins[6]};
+constexpr kit::Builtin tile_add{&g_layerBuiltins[7]};
+constexpr kit::Builtin tile_layer_shift{&g_layerBuiltins[8]};
+constexpr kit::Builtin tile_layer_hide{&g_layerBuiltins[9]};
+constexpr kit::Builtin tile_layer_delete_at{&g_layerBuiltins[10]};
+
+constexpr int32_t objLayered = 0;
+constexpr int32_t kLayeredId = 100001;
+
+GAME_EVENT(objLayered, Create, 0)
+{
+    if (g_Version2) {
+        layerGlobal.made = layer_create(50, "Made");
+        layerGlobal.sprite = layer_sprite_create(layerGlobal.made, 10, 20, 0);
+        layerGlobal.tile = layer_tile_create(layerGlobal.made, 1, 2, 0, 16, 32, 8, 8);
+        layerGlobal.map = layer_tilemap_create(layerGlobal.made, 0, 0, 0, 4, 3);
+        tilemap_set(layerGlobal.map, 7, 3, 2);
+        layer_add_instance(layerGlobal.made, kLayeredId);
+        instance_deactivate_layer(layerGlobal.made);
+        return;
+    }
+    layerGlobal.a = tile_add(0, 0, 0, 16, 16, 0, 0, 100);
+    layerGlobal.b = tile_add(0, 0, 0, 16, 16, 32, 0, 100);
+    layerGlobal.c = tile_add(0, 0, 0, 16, 16, 0, 0, 200);
+    tile_layer_shift(100, 10, 0);
+    tile_layer_hide(200);
+    tile_layer_delete_at(100, 45, 5);
+}
+
+const CompiledFunction kLayerTable[] = {{"lum_Object_objLayered_Create_0", lum_Object_objLayered_Create_0}};
+
+void LayerProvider(CompiledCodeLink* link)
+{
+    link->globalCount = link->instanceCount = 7;
+    link->variables = g_layerVariables;
+    link->builtins = g_layerBuiltins;
+    link->functions = kLayerTable;
+    link->functionCount = 1;
+}
+
+// One room with the object's instance: on an instance layer with version-2 data, beside
+// a legacy tile from the room data without.
+std::string WriteLayerGame(const std::filesystem::path& folder, bool version2)
+{
+    datafile::DataFile df;
+    df.header.majorVersion = version2 ? 2 : 1;
+    datafile::CodeEntry entry;
+    entry.name = kLayerTable[0].name;
+    entry.bytecode = {0x00, 0x00, 0x02, 0x9D};
+    df.code.push_back(entry);
+    datafile::Object layered;
+    layered.name = "objLayered";
+    layered.events = {{0, 0, 0}};
+    df.objects = {layered};
+    datafile::Room room;
+    datafile::RoomInstance placed;
+    placed.object = objLayered;
+    placed.id = kLayeredId;
+    room.instances.push_back(placed);
+    if (version2) {
+        datafile::RoomLayer instances;
+        instances.name = "Instances";
+        instances.id = 1;
+        instances.instances = {kLayeredId};
+        room.layers.push_back(instances);
+    } else {
+        room.entryVersion = 1;
+        datafile::RoomTile tile;
+        tile.x = 4;
+        tile.depth = 100;
+        tile.id = 10000001;
+        room.tiles.push_back(tile);
+    }
+    df.rooms.push_back(room);
+    df.header.roomOrder = {0};
+    df.header.lastInstanceId = 100010;
+    df.header.lastTileId = 10000001;
+    df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+    std::string path = (folder / "layers.win").string();
+    return df.WriteToFile(path) ? path : std::string();
+}
+
+// The numbers of a builtin's result, called by name as compiled code calls it with no
+// instance: one for a number, the elements for an array.
+std::vector<double> CallByName(const char* name, std::vector<double> numbers)
+{
+    int32_t index = -1;
+    if (!Function_Find(name, &index)) return {-12345};
+    std::vector<ScriptValue> args(numbers.size());
+    std::vector<ScriptValue*> pointers;
+    for (size_t i = 0; i < numbers.size(); i++) {
+        args[i] = ScriptValue{};
+        ScriptValue_SetReal(&args[i], numbers[i]);
+        pointers.push_back(&args[i]);
+    }
+    ScriptValue result{};
+    Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
+    std::vector<double> out;
+    if (ScriptValue_Kind(&result) != VALUE_ARRAY) out.push_back(RealOf(result));
+    else if (result.arr->rowCount > 0)
+        for (int32_t i = 0; i < result.arr->rows[0].length; i++) out.push_back(result.arr->rows[0].items[i].real);
+    ScriptValue_Release(&result);
+    return out;
+}
+
+double CallReal(const char* name, std::vector<double> numbers)
+{
+    std::vector<double> out = CallByName(name, std::move(numbers));
+    return out.size() == 1 ? out[0] : -12345;
+}
+
 // ---- scenarios ----
 
 void StandInLinks()
@@ -225,6 +371,67 @@ void RandomizeRepeats()
                                 std::to_string(second));
 }
 
+void Layers()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_layers_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    GameHarness harness({WriteLayerGame(folder, true), LayerProvider, {}});
+    Expect(harness.Start(), "the layer game starts");
+    Expect(harness.Step(1), "one frame runs");
+    Expect(harness.UnregisteredBuiltins().empty(), "every layer builtin the event names is registered");
+
+    const double made = RealOf(harness.Global("made"));
+    const double sprite = RealOf(harness.Global("sprite")), tile = RealOf(harness.Global("tile"));
+    const double map = RealOf(harness.Global("map"));
+    Expect(made > 0 && CallReal("layer_get_depth", {made}) == 50, "the made layer is at depth 50");
+    Expect(CallReal("layer_get_element_type", {sprite}) == 4 && CallReal("layer_get_element_type", {tile}) == 7 &&
+               CallReal("layer_get_element_type", {map}) == 5,
+           "its sprite, tile and tilemap elements");
+    Expect(CallByName("layer_tile_get_region", {tile}) == std::vector<double>{16, 32, 8, 8}, "the tile's region");
+    Expect(CallReal("layer_sprite_get_y", {sprite}) == 20, "the sprite's place");
+    Expect(CallReal("tilemap_get", {map, 3, 2}) == 7 && CallReal("tilemap_get_width", {map}) == 4,
+           "the tilemap's cell");
+
+    const std::vector<double> elements = CallByName("layer_get_all_elements", {made});
+    Expect(elements.size() == 4, "four elements on the made layer");
+    Expect(!elements.empty() && CallReal("layer_instance_get_instance", {elements.back()}) == kLayeredId,
+           "the deactivated instance's element is last after the flush");
+    Expect(CallReal("layer_has_instance", {made, kLayeredId}) == 1, "the instance is on the made layer");
+    Expect(CallByName("layer_get_all_elements", {1}).empty(), "and no longer on the data's instance layer");
+    Expect(harness.Instances("objLayered").empty(), "the deactivated instance left the active list");
+    CInstance* instance = Instance_FindById(kLayeredId);
+    Expect(instance && (instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_depth == 50,
+           "deactivated, at the layer's depth");
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void LegacyTiles()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_tiles_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    // The background table has no reader yet: the tile set the tiles cut from is put in place.
+    Background_Set(0, CBackground{});
+    GameHarness harness({WriteLayerGame(folder, false), LayerProvider, {}});
+    Expect(harness.Start(), "the layer-less game starts");
+    Expect(harness.Step(1), "one frame runs");
+
+    const double a = RealOf(harness.Global("a")), b = RealOf(harness.Global("b"));
+    const double c = RealOf(harness.Global("c"));
+    Expect(a == 10000002 && b == a + 1 && c == b + 1, "new tile ids follow the header's last id");
+    Expect(CallReal("tile_get_count", {}) == 3, "the data's tile and two added ones remain");
+    Expect(CallReal("tile_exists", {b}) == 0, "the shifted tile under the point is deleted");
+    Expect(CallReal("tile_get_x", {a}) == 10 && CallReal("tile_get_x", {10000001}) == 14,
+           "the depth-100 layer moved, the data's tile with it");
+    Expect(CallReal("tile_get_visible", {c}) == 0 && CallReal("tile_get_visible", {a}) == 1,
+           "only the depth-200 layer is hidden");
+    Expect(Run_Room && Run_Room->m_layerCount == 0, "the room has no layers");
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -237,6 +444,8 @@ int main(int argc, char** argv)
     if (scenario == "standin_links") StandInLinks();
     else if (scenario == "small_game") SmallGame();
     else if (scenario == "randomize_repeats") RandomizeRepeats();
+    else if (scenario == "layers") Layers();
+    else if (scenario == "legacy_tiles") LegacyTiles();
     else {
         std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
         return 2;
