@@ -125,9 +125,11 @@ bool TargetObject(const VMExecFrame* frame, const Reference& ref, ZBObjectBase**
 {
     uint32_t kind = ScriptValue_Kind(&ref.target);
     *yieldUndefined = false;
-    if (kind == VALUE_OBJECT || kind == VALUE_PTR) {
-        *object = static_cast<ZBObjectBase*>(ref.target.ptr);
-        return *object != nullptr;
+    // A pointer value is not known to point at a script object: it converts like any
+    // other value (and fails) instead of being read as one.
+    if (kind == VALUE_OBJECT && ref.target.obj) {
+        *object = ref.target.obj;
+        return true;
     }
     if (kind == VALUE_UNDEFINED || kind == VALUE_UNSET) {
         if (g_VMBadRefsIgnore) {
@@ -625,7 +627,8 @@ void CopyItem(uint8_t* to, const uint8_t* from, uint32_t type)
 uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMExecFrame*)
 {
     uint32_t type = VM_Type1(word);
-    if ((word >> 8) & 0xFF) {
+    // Bit 15 belongs to the copy form: swap mode is bits 8-14.
+    if ((word >> 8) & 0x7F) {
         if (type != VM_VARIABLE) {
             Error_Raise("Argument type %d currently unhandled by DoDup swap mode", int(type));
             return sp;
