@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        while (sp < End()) PopAny();
+        sp = End(); // every test pops what owns a reference itself
         // Script objects stay with the collector's free list: only object-free tests count.
         if (countMemory) {
             EXPECT_EQ(Memory_GetTotal(), memoryAtStart) << "a string or value was not released";
@@ -67,7 +67,6 @@ protected:
     {
         sp -= sizeof v;
         std::memcpy(sp, &v, sizeof v);
-        types.push_back(sizeof v);
     }
     template <typename T> T TopRaw() const
     {
@@ -125,7 +124,6 @@ protected:
         uint8_t* before = sp;
         sp = handler(word, sp, a.bytecode.data() + 4, &frame);
         moved = int32_t(before - sp);
-        types.clear();
     }
 
     // Pops the top item of the given kind as text: "i:-2", "d:3.5", "l:8", "s:abcd",
@@ -160,9 +158,6 @@ protected:
         }
         return out;
     }
-    // Pops whatever is left after a test: variable items are 16 bytes, the rest 8 or 4.
-    void PopAny() { sp = End(); }
-
     std::string Exception()
     {
         if (!JS_ExceptionPending()) return "";
@@ -198,7 +193,6 @@ protected:
 
     alignas(16) uint8_t stack[1024];
     uint8_t* sp = stack + sizeof stack;
-    std::vector<size_t> types;
     int32_t moved = 0;
     VMExecFrame frame;
     RaisedErrors errors;
@@ -238,6 +232,21 @@ TEST_F(VMTest, FormatDecodesFieldsAndSizes)
     ScriptValue before = out;
     EXPECT_EQ(VM_ReadTypedValue(&out, VM_DEBUG_STRING, reinterpret_cast<uint8_t*>(&b)), reinterpret_cast<uint8_t*>(&b));
     EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0);
+}
+
+TEST_F(VMTest, ErrorUnderCaptureStopsTheFrame)
+{
+    g_ErrorCapture = true;
+    frame.pc = 8;
+    frame.callDepth = 2;
+    PushItem("i:7");
+    PushItem("i:0");
+    Run("div.i.i");
+    EXPECT_EQ(errors.Take(), "");
+    EXPECT_TRUE(g_ErrorPending);
+    EXPECT_EQ(frame.pc, frame.codeSize);
+    EXPECT_EQ(frame.callDepth, 0);
+    EXPECT_EQ(sp, End());
 }
 
 TEST_F(VMTest, ComputingInstructionsByOperandTypes)
@@ -656,4 +665,35 @@ TEST_F(VMVariableTest, PopzDiscardsByType)
     PushItem("v:x");
     Run("popz.v");
     EXPECT_EQ(Exception(), "ReferenceError: DoPopNull : Could not find variable");
+}
+
+TEST_F(VMVariableTest, TargetReadsFollowThePrototypeChain)
+{
+    ZBObjectBase* base = GC_AllocObject(0, VALUE_UNSET, false);
+    ZBObjectBase* object = GC_AllocObject(0, VALUE_UNSET, false);
+    object->m_prototype = base;
+    TestValue inherited = Real(3);
+    Op_AssignValue(base->GetVariableSlot(0), &inherited);
+    TestValue target = MakeKind(VALUE_OBJECT);
+    target.obj = object;
+    PushItem("v:u");
+    std::memcpy(sp, &target, 16);
+    Run("push.v target.$x$");
+    EXPECT_EQ(Pop('v'), "v:real 3");
+    // A store writes the object's own slot; the prototype keeps its value.
+    PushItem("d:8");
+    PushItem("v:u");
+    std::memcpy(sp, &target, 16);
+    Run("pop.v.d target.$x$");
+    EXPECT_EQ(DescribeValue(*object->GetVariableSlot(0)), "real 8");
+    EXPECT_EQ(DescribeValue(*base->GetVariableSlot(0)), "real 3");
+    // An undefined target cannot be resolved; nothing is stored.
+    PushItem("d:8");
+    PushItem("v:u");
+    Run("pop.v.d target.$x$");
+    EXPECT_EQ(Exception(), std::string("TypeError: Variable <unknown_object>.") +
+                               Variable_GetName(frame.name, VM_KIND_TARGET, 100000) +
+                               "(100000, -2147483648) cannot be resolved.");
+    GC_DisposeObject(object, false);
+    GC_DisposeObject(base, false);
 }

@@ -114,4 +114,19 @@ TEST_F(GameFileTest, AssembledCodeLoadsWithItsOperandsPatched)
     EXPECT_STREQ(GameFile_StringAt(Word(code + 20)), "Hello");
     EXPECT_EQ(Word(code + 28), uint32_t(builtin));
     EXPECT_STREQ(GameFile_StringAt(Word(code + 36)), "fresh");
+
+    // The loaded push of a string constant makes a new record each time.
+    alignas(16) uint8_t stack[64];
+    uint8_t* sp = stack + sizeof stack;
+    VMExecFrame frame;
+    const uint8_t* push = data.data() + code + 16;
+    for (int i = 0; i < 2; i++) sp = g_VMHandlers[0](Word(code + 16), sp, push + 4, &frame);
+    CountedString* records[2];
+    std::memcpy(records, sp, sizeof records);
+    EXPECT_NE(records[0], records[1]);
+    for (CountedString* s : records) {
+        EXPECT_STREQ(s->text, "Hello");
+        EXPECT_EQ(s->refCount, 1);
+        s->DecRef();
+    }
 }
