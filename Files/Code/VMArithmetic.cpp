@@ -174,7 +174,8 @@ Outcome Divide(Op op, const Operand& l, const Operand& r, Result* out, VMExecFra
         return DONE;
     }
     int64_t q = Int64_Divide(AsInt64(l), divisor);
-    *out = r.type == VM_DOUBLE ? RealResult(double(q)) : LongResult(q);
+    bool real = r.type == VM_DOUBLE || (l.type == VM_DOUBLE && r.type == VM_INT32);
+    *out = real ? RealResult(double(q)) : LongResult(q);
     return DONE;
 }
 
@@ -486,7 +487,7 @@ void UnaryVariable(Op op, uint8_t* sp, VMExecFrame* frame)
     case VALUE_STRING: {
         double d;
         if (!StringNumber(op, v.str, &d, frame)) return;
-        v.str->DecRef();
+        if (v.str) v.str->DecRef();
         v.real = op == NEG ? -d : NotDouble(d);
         v.kind = VALUE_REAL;
         break;

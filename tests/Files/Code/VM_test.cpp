@@ -282,6 +282,7 @@ TEST_F(VMTest, ComputingInstructionsByOperandTypes)
         {"rem", "d:7.9", "d:0.5", "!DoRem :: Divide by zero"},
         {"rem", "i:7", "d:2.9", "d:3"},
         {"rem", "d:7.9", "l:2", "l:3"},
+        {"rem", "d:7.9", "i:2", "d:3"},
         {"rem", "i:-2147483648", "i:-1", "i:-2147483648"},
         {"mod", "i:-7", "i:3", "i:-1"},
         {"mod", "d:7.5", "i:2", "d:1.5"},
@@ -687,13 +688,13 @@ TEST_F(VMVariableTest, TargetReadsFollowThePrototypeChain)
     Run("pop.v.d target.$x$");
     EXPECT_EQ(DescribeValue(*object->GetVariableSlot(0)), "real 8");
     EXPECT_EQ(DescribeValue(*base->GetVariableSlot(0)), "real 3");
-    // An undefined target cannot be resolved; nothing is stored.
+    // An undefined target cannot be resolved; nothing is stored. (The error object's
+    // properties may name slot 0 once it is made: the name is taken before.)
+    std::string name = Variable_GetName(frame.name, VM_KIND_TARGET, 100000);
     PushItem("d:8");
     PushItem("v:u");
     Run("pop.v.d target.$x$");
-    EXPECT_EQ(Exception(), std::string("TypeError: Variable <unknown_object>.") +
-                               Variable_GetName(frame.name, VM_KIND_TARGET, 100000) +
-                               "(100000, -2147483648) cannot be resolved.");
+    EXPECT_EQ(Exception(), "TypeError: Variable <unknown_object>." + name + "(100000, -2147483648) cannot be resolved.");
     GC_DisposeObject(object, false);
     GC_DisposeObject(base, false);
 }
