@@ -267,10 +267,8 @@ Assembled Assemble(const std::string& text)
             case 7: {
                 std::string a = take();
                 if (type1 == 6 && a.size() >= 2 && a.front() == '"' && a.back() == '"') {
-                    std::string s = a.substr(1, a.size() - 2);
-                    auto found = std::find(out.strings.begin(), out.strings.end(), s);
-                    PutU32(operand, uint32_t(found - out.strings.begin()));
-                    if (found == out.strings.end()) out.strings.push_back(s);
+                    out.strings.push_back({a.substr(1, a.size() - 2), offset, 0});
+                    PutU32(operand, 0);
                 } else {
                     PutU32(operand, uint32_t(Integer(line.number, a)));
                 }
@@ -300,32 +298,11 @@ uint32_t AddAssembledCode(DataFile& df, const std::string& name, const std::stri
     Assembled a = Assemble(text);
     uint32_t index = uint32_t(df.code.size());
     // String constants name their index in the data file's table.
-    for (size_t i = 0; i < a.strings.size(); i++) {
-        auto found = std::find(df.strings.begin(), df.strings.end(), a.strings[i]);
+    for (const AssembledReference& r : a.strings) {
+        auto found = std::find(df.strings.begin(), df.strings.end(), r.name);
         uint32_t fileIndex = uint32_t(found - df.strings.begin());
-        if (found == df.strings.end()) df.strings.push_back(a.strings[i]);
-        for (uint32_t at = 0; at + 8 <= a.bytecode.size();) {
-            uint32_t word = uint32_t(a.bytecode[at]) | uint32_t(a.bytecode[at + 1]) << 8 |
-                            uint32_t(a.bytecode[at + 2]) << 16 | uint32_t(a.bytecode[at + 3]) << 24;
-            bool operand = (word >> 30) & 1;
-            uint32_t size = 4 + (operand ? OperandSize((word >> 16) & 0xF) : 0);
-            if (operand && ((word >> 16) & 0xF) == 6) {
-                uint32_t old = uint32_t(a.bytecode[at + 4]) | uint32_t(a.bytecode[at + 5]) << 8 |
-                               uint32_t(a.bytecode[at + 6]) << 16 | uint32_t(a.bytecode[at + 7]) << 24;
-                if (old == i) {
-                    // Marked so that a later constant's renumbering does not catch it again.
-                    uint32_t v = fileIndex | 0x80000000u;
-                    for (int k = 0; k < 4; k++) a.bytecode[at + 4 + k] = uint8_t(v >> (8 * k));
-                }
-            }
-            at += size;
-        }
-    }
-    for (uint32_t at = 0; at + 8 <= a.bytecode.size();) {
-        uint32_t word = uint32_t(a.bytecode[at + 3]) << 24 | uint32_t(a.bytecode[at + 2]) << 16;
-        bool operand = (word >> 30) & 1;
-        if (operand && ((word >> 16) & 0xF) == 6) a.bytecode[at + 7] &= 0x7F;
-        at += 4 + (operand ? OperandSize((word >> 16) & 0xF) : 0);
+        if (found == df.strings.end()) df.strings.push_back(r.name);
+        for (int k = 0; k < 4; k++) a.bytecode[r.offset + 4 + k] = uint8_t(fileIndex >> (8 * k));
     }
 
     CodeEntry entry;

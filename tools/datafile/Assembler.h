@@ -15,13 +15,14 @@ struct AssembledReference {
     std::string name;
     uint32_t offset;      // byte offset of the instruction word
     int32_t instanceKind; // variables: the scope the name is registered in
+    // (for strings, name is the text)
 };
 
 struct Assembled {
     std::vector<uint8_t> bytecode;
     std::vector<AssembledReference> variables;
     std::vector<AssembledReference> functions;
-    std::vector<std::string> strings; // ".s" constants, by their index in this list
+    std::vector<AssembledReference> strings; // quoted ".s" constants (operand left 0)
 };
 
 // Throws std::invalid_argument naming the line for text it cannot read.

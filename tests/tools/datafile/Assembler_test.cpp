@@ -68,7 +68,9 @@ TEST(AssemblerTest, TextDecodesToTheSameFields)
     EXPECT_EQ(a.variables[0].instanceKind, -5);
     ASSERT_EQ(a.functions.size(), 1u);
     EXPECT_EQ(a.functions[0].offset, offsets[9]);
-    EXPECT_EQ(a.strings, std::vector<std::string>{"hi"});
+    ASSERT_EQ(a.strings.size(), 1u);
+    EXPECT_EQ(a.strings[0].name, "hi");
+    EXPECT_EQ(a.strings[0].offset, offsets[8]);
 
     EXPECT_THROW(datafile::Assemble("frob.i"), std::invalid_argument);
     EXPECT_THROW(datafile::Assemble("push.v x"), std::invalid_argument);
