@@ -6,6 +6,7 @@
 #include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/ScriptObject.h"
+#include "Files/Code/VM.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Runner/Exit.h"
@@ -39,21 +40,6 @@ bool Damaged(const char* format, ...)
 constexpr uint8_t kOldOpcodes[32] = {0,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
                                      20, 21, 21, 21, 21, 21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
 
-uint32_t OperandSize(uint32_t word)
-{
-    switch ((word >> 16) & 0xF) {
-    case 0:
-    case 3: return 8;
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-    case 7: return 4;
-    default: return 0;
-    }
-}
-
 void RenumberOldBytecode(uint32_t offset, uint32_t length)
 {
     uint8_t* code = GameFile_WritableAt(offset);
@@ -65,7 +51,7 @@ void RenumberOldBytecode(uint32_t offset, uint32_t length)
         uint32_t out = (word & ~0x1F000000u) | renumbered << 24;
         if (renumbered == 21) out = (out & ~0xFF00u) | ((old - 16) & 0xFF) << 8;
         for (int i = 0; i < 4; i++) code[pos + i] = uint8_t(out >> (8 * i));
-        uint32_t size = 4 + ((word & 0x40000000u) ? OperandSize(word) : 0);
+        uint32_t size = VM_InstructionSize(word);
         if (size > length - pos) break;
         pos += size;
     }

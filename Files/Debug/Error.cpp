@@ -2,6 +2,8 @@
 // the error dialog and the last-error state.
 #include "Files/Debug/Error.h"
 
+#include "Files/Code/VM.h"
+
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/IO/IO.h"
@@ -159,17 +161,11 @@ private:
 
 void Error_SetRaiseHook(ErrorRaiseHook hook) { g_raiseHook = hook; }
 
-void Error_Raise(const char* format, ...)
+namespace {
+void RaiseFormatted(int32_t exitCode, const char* format, va_list args)
 {
-    if (g_ErrorCapture) {
-        g_ErrorPending = true;
-        return;
-    }
     char message[kRaiseMessage];
-    va_list args;
-    va_start(args, format);
     std::vsnprintf(message, sizeof message, format ? format : "", args);
-    va_end(args);
     if (g_raiseHook) {
         g_raiseHook(message);
         return;
@@ -179,7 +175,37 @@ void Error_Raise(const char* format, ...)
         if (g_ErrorHooks.gameEnd) g_ErrorHooks.gameEnd();
         return;
     }
-    Runner_Exit(1);
+    Runner_Exit(exitCode);
+}
+} // namespace
+
+void Error_Raise(const char* format, ...)
+{
+    if (g_ErrorCapture) {
+        g_ErrorPending = true;
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    RaiseFormatted(1, format, args);
+    va_end(args);
+}
+
+void VM_Error(VMExecFrame* frame, const char* format, ...)
+{
+    g_ErrorPending = true;
+    if (g_ErrorCapture) {
+        // The executor stops at the end of the code.
+        if (frame) {
+            frame->pc = frame->codeSize;
+            frame->callDepth = 0;
+        }
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    RaiseFormatted(-1, format, args);
+    va_end(args);
 }
 
 void Error_ReportWithCallStack(const char* message, bool fatal)

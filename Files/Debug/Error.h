@@ -30,6 +30,11 @@ extern StackTraceFrame* g_pStackTraceHead;
 // started by a launcher. Under capture only the pending flag is set.
 void Error_Raise(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The bytecode executor's raise: the pending flag, then under capture the frame stops
+// (its counter to the end of its code, depth 0); otherwise as Error_Raise, exit code -1.
+struct VMExecFrame;
+void VM_Error(VMExecFrame* frame, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // Receives every raised message in place of the report and the exit (tests); null
 // restores the real path.
 using ErrorRaiseHook = void (*)(const char* message);

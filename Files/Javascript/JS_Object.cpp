@@ -1,6 +1,6 @@
-// Property reads and calls on script objects. No object class exists yet, so nothing
-// is found and nothing is callable but the getters and setters of accessor objects; the
-// object runtime fills the rest in.
+// Property reads and writes along the prototype chain, and calls on script objects. No
+// object class exists yet, so nothing is callable but the getters and setters of
+// accessor objects; the object runtime fills the rest in.
 #include "Files/Javascript/JS_Object.h"
 
 #include "Files/Code/Function.h"
@@ -11,6 +11,8 @@
 
 namespace {
 enum : int32_t { ACCESSOR_GETTER = 0, ACCESSOR_SETTER = 1 };
+// A prototype chain longer than this is a cycle.
+constexpr int32_t kPrototypeDepthLimit = 10000;
 
 // The accessor's getter or setter function object, or null; `unset` tells an unset slot.
 ZBObjectBase* AccessorFunction(const ScriptValue* accessor, int32_t which, bool* unset)
@@ -36,11 +38,54 @@ void* CppBuiltin(ZBObjectBase* function)
 CInstance* AsSelf(ZBObjectBase* self) { return reinterpret_cast<CInstance*>(self); }
 } // namespace
 
+ScriptValue* JS_FindSlotInChain(ZBObjectBase* object, int32_t slotId, ZBObjectBase** holder)
+{
+    for (int32_t depth = 0; object && depth < kPrototypeDepthLimit; object = object->m_prototype, depth++) {
+        ScriptValue* slot = object->m_slots && slotId >= 0 && uint32_t(slotId) < object->m_slotCount
+                                ? &object->m_slots[slotId]
+                                : object->FindVariableInMap(slotId);
+        if (slot && ScriptValue_Kind(slot) != VALUE_UNSET) {
+            if (holder) *holder = object;
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
 void JS_GetProperty(ZBObjectBase* object, ScriptValue* out, const char* name)
 {
-    (void)object;
-    (void)out;
-    (void)name;
+    int32_t id = object ? Variable_FindSlotIdForName(object, name) : -1;
+    ScriptValue* slot = id < 0 ? nullptr : JS_FindSlotInChain(object, id, nullptr);
+    if (slot) Op_AssignValue(out, slot);
+}
+
+void JS_GetPropertyValue(ZBObjectBase* object, ScriptValue* out, const char* name)
+{
+    int32_t id = object ? Variable_FindSlotIdForName(object, name) : -1;
+    ZBObjectBase* holder = nullptr;
+    ScriptValue* slot = id < 0 ? nullptr : JS_FindSlotInChain(object, id, &holder);
+    if (!slot) return;
+    if (JS_IsAccessorValue(slot)) JS_CallGetter(object, out, slot);
+    else Op_AssignValue(out, slot);
+}
+
+void JS_Put(ZBObjectBase* object, const char* name, const ScriptValue* value, bool throwFlag)
+{
+    (void)throwFlag;
+    if (!object) return;
+    int32_t id = Variable_GetSlotIdForName(object, name);
+    ZBObjectBase* holder = nullptr;
+    ScriptValue* slot = JS_FindSlotInChain(object, id, &holder);
+    if (slot && JS_IsAccessorValue(slot)) {
+        // The setter may replace the property: it runs on a copy of the accessor.
+        ScriptValue accessor = *slot;
+        JS_CallSetter(object, value, &accessor);
+        return;
+    }
+    if (holder != object && !object->IsExtensible()) return;
+    ContextStack_Push(object);
+    Op_AssignValue(object->GetVariableSlot(id), value);
+    ContextStack_Pop();
 }
 
 bool JS_IsCallable(const ScriptValue* value)

@@ -1,6 +1,5 @@
-// Property reads and calls on script objects, as the value conversions use them.
-// Until the object runtime builds its classes, an object has no properties and
-// nothing is callable.
+// Property reads, writes and calls on script objects. Until the object runtime builds
+// its classes nothing is callable but accessors.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +10,13 @@ class ZBObjectBase;
 // Reads a named property through the prototype chain; out is left as it was when
 // there is no such property.
 void JS_GetProperty(ZBObjectBase* object, ScriptValue* out, const char* name);
+// As JS_GetProperty, through the getter when the property holds an accessor.
+void JS_GetPropertyValue(ZBObjectBase* object, ScriptValue* out, const char* name);
+// Writes a named property: through the setter of an accessor found along the chain,
+// else into the object's own slot (with the write barrier).
+void JS_Put(ZBObjectBase* object, const char* name, const ScriptValue* value, bool throwFlag);
+// The first set slot of the id along the object and its prototypes, and its holder.
+ScriptValue* JS_FindSlotInChain(ZBObjectBase* object, int32_t slotId, ZBObjectBase** holder);
 bool JS_IsCallable(const ScriptValue* value);
 bool JS_IsFunctionObject(ZBObjectBase* object);
 // Calls the callee with the object as self when it is a function object.

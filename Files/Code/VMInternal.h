@@ -1,0 +1,98 @@
+// Shared between the instruction handlers: unaligned stack access, operands resolved by
+// type, and the string items.
+#pragma once
+
+#include "Files/Code/VM.h"
+#include "Files/Code/Value.h"
+
+#include <cstring>
+
+namespace vm {
+
+// Items are 4, 8 or 16 bytes on a byte stack, so nothing on it is aligned.
+template <typename T> T Load(const uint8_t* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+template <typename T> void Put(uint8_t* p, const T& value) { std::memcpy(p, &value, sizeof value); }
+template <typename T> uint8_t* Push(uint8_t* sp, const T& value)
+{
+    sp -= sizeof value;
+    Put(sp, value);
+    return sp;
+}
+
+inline ScriptValue NewValue(uint32_t kind)
+{
+    ScriptValue value;
+    value.i64 = 0;
+    value.flags = 0;
+    value.kind = kind;
+    return value;
+}
+inline ScriptValue RealValue(double real)
+{
+    ScriptValue value = NewValue(VALUE_REAL);
+    value.real = real;
+    return value;
+}
+
+// Releases what a popped item of the type owns (a string item's reference, a variable
+// item's payload).
+void ReleaseItem(const uint8_t* item, uint32_t type);
+
+// A new string record (count 1) holding a copy of the text, or taking over a
+// memory-manager text.
+CountedString* NewString(const char* text, int32_t length);
+CountedString* AdoptText(char* text, int32_t length);
+inline const char* StringText(const CountedString* s) { return s && s->text ? s->text : ""; }
+
+// One operand as the computing instructions see it: a variable item resolved to the
+// plain type of its kind (its own kind kept for the messages).
+struct Operand {
+    uint32_t type;      // the plain type, or VM_VARIABLE for a kind with no plain type
+    uint32_t valueKind; // the variable item's kind; unused for plain items
+    bool variable;
+    uint32_t size; // bytes on the stack
+    double d;
+    float f;
+    int32_t i;
+    int64_t l;
+    CountedString* s;
+};
+// Reads the item at p of data type `type`.
+Operand ReadOperand(const uint8_t* p, uint32_t type);
+
+// Text parses of a string operand: "unable to convert string \"%s\" to ..." when asked.
+bool ParseReal(const CountedString* s, double* out, bool report);
+bool ParseInt64(const CountedString* s, int64_t* out, bool report);
+bool ParseBool(const CountedString* s, bool* out, bool report);
+
+} // namespace vm
+
+// The handlers of the opcode table, by family.
+uint8_t* DoMul(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoDiv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoRem(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoMod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoAdd(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoSub(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoAnd(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoOr(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoXor(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoNeg(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoNot(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoShl(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoShr(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* Push(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* PushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* PushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* PushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* PushImmediate(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoPopNull(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);

@@ -1,0 +1,39 @@
+// The pending exception of the object runtime.
+#include "Files/Javascript/JS_Exception.h"
+
+#include "Files/Code/ScriptObject.h"
+#include "Files/Code/Value.h"
+
+namespace {
+bool g_pending = false;
+ScriptValue g_thrown{};
+
+// Properties of an error object: writable and deletable, not enumerable.
+constexpr uint32_t kErrorPropertyFlags = 6;
+
+void Throw(const char* className, const char* message)
+{
+    ZBObjectBase* error = GC_AllocObject(0, VALUE_UNSET, false);
+    error->m_className = className;
+    error->AddStringProperty("name", className, kErrorPropertyFlags);
+    error->AddStringProperty("message", message, kErrorPropertyFlags);
+    // A second throw before delivery replaces the first; objects belong to the collector.
+    g_thrown.obj = error;
+    g_thrown.flags = 0;
+    g_thrown.kind = VALUE_OBJECT;
+    g_pending = true;
+}
+} // namespace
+
+void JS_ThrowReferenceError(const char* message) { Throw("ReferenceError", message); }
+void JS_ThrowTypeError(const char* message) { Throw("TypeError", message); }
+
+bool JS_ExceptionPending() { return g_pending; }
+
+void JS_TakeException(ScriptValue* out)
+{
+    *out = g_thrown;
+    g_thrown.i64 = 0;
+    g_thrown.kind = VALUE_UNDEFINED;
+    g_pending = false;
+}

@@ -1,0 +1,14 @@
+// The object runtime's pending exception: thrown by the conversions and the bytecode's
+// instructions, delivered by the executor to the frame that catches it.
+#pragma once
+
+struct ScriptValue;
+
+// Builds an error object of the class ("ReferenceError", "TypeError") whose "message"
+// is the text and makes it the pending exception; the caller returns at once.
+void JS_ThrowReferenceError(const char* message);
+void JS_ThrowTypeError(const char* message);
+
+bool JS_ExceptionPending();
+// Hands the thrown value over (raw storage) and clears the pending flag.
+void JS_TakeException(ScriptValue* out);
