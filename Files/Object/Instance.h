@@ -8,6 +8,7 @@
 
 #include "Files/Code/ScriptObject.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CCode;
@@ -84,6 +85,9 @@ public:
     // An instance of an object at (x, y), with the program's instance variables.
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joinLists);
     ~CInstance() override;
+    // Instances come from a pool of their own: rooms make and drop thousands at a time.
+    static void* operator new(size_t size);
+    static void operator delete(void* instance);
 
     bool IsActive() const { return (m_instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0; }
 
