@@ -347,6 +347,11 @@ void Instance_RemoveFromIdMap(CInstance* instance)
 
 CInstance* Instance_FindById(int32_t id) { return g_idMap ? g_idMap->Find(id) : nullptr; }
 
+void Instance_PrefetchIdMapEntry(int32_t id)
+{
+    if (g_idMap) g_idMap->Prefetch(id);
+}
+
 void Instance_ClearIdMap(int mode)
 {
     if (!g_idMap) return;
