@@ -282,8 +282,9 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // Called by a flush before it settles entry `at`: a room's worth of instances changed in
 // one pass is mostly out of the cache by the flush, and fetching the entries a few
 // places ahead (the records, then what they link to) overlaps those misses instead of
-// taking them one after another.
-void InstanceArray_Prefetch(const InstanceArray* array, int32_t at);
+// taking them one after another. What is fetched follows what the flush touches.
+enum class InstanceFlush { Resort, Relink, Remove };
+void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
 void InstanceArray_Remove(InstanceArray* array, CInstance* instance);
 void InstanceArray_Empty(InstanceArray* array);
 
