@@ -3,6 +3,7 @@
 // the heap and into the kind of block the loader reads into, and against that read with
 // one write at every occurrence. The file lives in a temporary folder of its own that
 // goes when the benchmarks end.
+#include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Runner/GameFile.h"
@@ -124,16 +125,19 @@ void BM_LoadGame(benchmark::State& state)
     static DummyConsole quiet;
     DebugConsole = &quiet;
     StartupConsole = &quiet;
-    Function_Add("show_debug_message", Builtin, 1);
     RunnerLoadGame_SetDataFilePath(path.c_str());
     for (auto _ : state) {
+        // Every load starts from empty tables, as the one load of a run does: kept from
+        // the last round, the builtin and constant tables would grow with every round.
+        Function_Add("show_debug_message", Builtin, 1);
         bool ok = RunnerLoadGame() && GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()) &&
                   LoadGameData();
         if (!ok) state.SkipWithError("the file did not load");
         Code_FreeEntries();
+        Function_FreeAll();
+        Code_Constant_FreeAll();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
-    Function_FreeAll();
 }
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 } // namespace

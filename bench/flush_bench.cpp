@@ -101,12 +101,13 @@ void BM_FlushDepthOfAll(benchmark::State& state)
 } // namespace
 
 // Filling a room takes far longer than its flush: a fixed number of rounds keeps the run
-// short, and the fastest of the repetitions is the figure least disturbed by the machine.
+// short. Each repetition times one flush, and the fastest is the figure least disturbed
+// by the machine: a mean over several flushes takes in every stall of a loaded machine.
 double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(10)->Repetitions(8)->ReportAggregatesOnly(true);
+    b->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(1)->Repetitions(40)->ReportAggregatesOnly(true);
     b->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
 }
 

@@ -7,6 +7,7 @@
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
 #include "Platform/Hash/ChainedHashMap.h"
+#include "Platform/RecordPool.h"
 
 #include <cmath>
 
@@ -20,6 +21,7 @@ CChainedHashMap<CInstance>* g_idMap = nullptr;
 // Ids are consecutive, so they spread evenly: with this many buckets a room of tens of
 // thousands of instances keeps a lookup to a node or two.
 constexpr int kIdMapBuckets = 16384;
+CRecordPool<sizeof(CInstance), alignof(CInstance)> g_instancePool;
 
 void InitLink(InstanceLink* link, CInstance* owner)
 {
@@ -43,6 +45,14 @@ void Instance_SetVersion2(bool version2) { g_version2 = version2; }
 bool Instance_IsVersion2() { return g_version2; }
 
 // ---- construction ----
+
+void* CInstance::operator new(size_t size)
+{
+    (void)size; // nothing derives from CInstance
+    return g_instancePool.Take();
+}
+
+void CInstance::operator delete(void* instance) { g_instancePool.Give(instance); }
 
 void CInstance::InitDefaults()
 {
@@ -336,6 +346,11 @@ void Instance_RemoveFromIdMap(CInstance* instance)
 }
 
 CInstance* Instance_FindById(int32_t id) { return g_idMap ? g_idMap->Find(id) : nullptr; }
+
+void Instance_PrefetchIdMapEntry(int32_t id)
+{
+    if (g_idMap) g_idMap->Prefetch(id);
+}
 
 void Instance_ClearIdMap(int mode)
 {

@@ -8,6 +8,7 @@
 
 #include "Files/Code/ScriptObject.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CCode;
@@ -84,6 +85,9 @@ public:
     // An instance of an object at (x, y), with the program's instance variables.
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joinLists);
     ~CInstance() override;
+    // Instances come from a pool of their own: rooms make and drop thousands at a time.
+    static void* operator new(size_t size);
+    static void operator delete(void* instance);
 
     bool IsActive() const { return (m_instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0; }
 
@@ -167,15 +171,23 @@ public:
     // Leaves the lists of the object that holds it (possibly its object before a change).
     void LeaveObjectLists();
 
-    uint64_t m_creationStamp = 0;
-    CObjectLM* m_object = nullptr;
-    void* m_physicsBody = nullptr;
-    void* m_skeleton = nullptr;
     // The fields that every step reads of every instance (room links, flags, position,
     // image) sit close together, so that walking a big room touches few cache lines.
+    // Where the instance is linked comes first: the room list holding it, the object whose
+    // lists hold it with the first of its nodes there, and its position in each pending
+    // array (-1 when not in it). Membership is read, never searched for, and the flushes
+    // that move thousands of instances between lists find it on the lines they touch.
+    CInstanceList* m_roomList = nullptr;
+    CObjectLM* m_object = nullptr;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
-    InstancePathTimeline* m_pathTimeline = nullptr;
+    CObjectLM* m_listedIn = nullptr;
+    ObjectInstanceNode* m_objectNodes = nullptr;
+    int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
+    uint64_t m_creationStamp = 0;
+    // The depth and the one the room list is sorted by, read at every sorted insert.
+    float m_depth = 0;
+    float m_sortedDepth = 0;
     uint32_t m_instanceFlags = 0;
     int32_t m_id;
     int32_t m_objectIndex;
@@ -204,18 +216,12 @@ public:
     int32_t m_layer = -1;
     int32_t m_maskIndex = -1;
     int16_t m_mouseOver = 2;
-    // Where the instance is linked: the room list holding it, the object whose lists hold
-    // it with the first of its nodes there, and its position in each pending array (-1
-    // when not in it). Membership is read, never searched for.
-    CInstanceList* m_roomList = nullptr;
-    CObjectLM* m_listedIn = nullptr;
-    ObjectInstanceNode* m_objectNodes = nullptr;
-    int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
+    void* m_physicsBody = nullptr;
+    void* m_skeleton = nullptr;
+    InstancePathTimeline* m_pathTimeline = nullptr;
     InstanceLink m_collisionLink;
     InstanceLink m_movedLink;
     InstanceLink m_withLink;
-    float m_depth = 0;
-    float m_sortedDepth = 0;
     float m_skeletonFramesSeen = -1;
     int32_t m_collisionPass = -1;
 
@@ -273,6 +279,12 @@ struct InstanceArray {
 };
 // Appends the instance unless it is there already; its position.
 int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
+// Called by a flush before it settles entry `at`: a room's worth of instances changed in
+// one pass is mostly out of the cache by the flush, and fetching the entries a few
+// places ahead (the records, then what they link to) overlaps those misses instead of
+// taking them one after another. What is fetched follows what the flush touches.
+enum class InstanceFlush { Resort, Relink, Remove };
+void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
 void InstanceArray_Remove(InstanceArray* array, CInstance* instance);
 void InstanceArray_Empty(InstanceArray* array);
 

@@ -78,6 +78,40 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance)
     return at;
 }
 
+void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush)
+{
+    constexpr int32_t kRecordsAhead = 8;
+    constexpr int32_t kLinksAhead = 4;
+    constexpr int32_t kNodesAhead = 2;
+    constexpr size_t kLine = 64;
+    if (at + kRecordsAhead < array->count)
+        if (const CInstance* ahead = array->items[at + kRecordsAhead]) {
+            if (flush == InstanceFlush::Remove) {
+                for (size_t offset = 0; offset < sizeof(CInstance); offset += kLine)
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + offset, 1);
+            } else {
+                __builtin_prefetch(&ahead->m_roomList, 1);
+                __builtin_prefetch(&ahead->m_instanceFlags, 1);
+            }
+        }
+    // Its record is in by now: what it is linked to can be asked for.
+    if (at + kLinksAhead < array->count)
+        if (const CInstance* ahead = array->items[at + kLinksAhead]) {
+            __builtin_prefetch(ahead->m_roomPrev, 1);
+            __builtin_prefetch(ahead->m_roomNext, 1);
+            if (flush != InstanceFlush::Resort) __builtin_prefetch(ahead->m_objectNodes, 1);
+            if (flush == InstanceFlush::Remove) Instance_PrefetchIdMapEntry(ahead->m_id);
+        }
+    // And its first object-list node: the rest of its nodes and their list neighbours.
+    if (flush != InstanceFlush::Resort && at + kNodesAhead < array->count)
+        if (const CInstance* ahead = array->items[at + kNodesAhead])
+            if (const ObjectInstanceNode* node = ahead->m_objectNodes) {
+                __builtin_prefetch(node->sibling, 1);
+                __builtin_prefetch(node->prev, 1);
+                __builtin_prefetch(node->next, 1);
+            }
+}
+
 void InstanceArray_Remove(InstanceArray* array, CInstance* instance)
 {
     int32_t& at = instance->m_pendingAt[array->kind];
@@ -165,6 +199,7 @@ void Instance_FlushDepthChanges()
     std::vector<DepthKey> moved;
     moved.reserve(size_t(g_depthChanges.count));
     for (int32_t i = 0; i < g_depthChanges.count; i++) {
+        InstanceArray_Prefetch(&g_depthChanges, i, InstanceFlush::Resort);
         CInstance* instance = g_depthChanges.items[i];
         if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && active &&
             CInstanceList::Remove(active, instance)) {

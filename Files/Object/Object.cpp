@@ -10,6 +10,7 @@
 #include "Platform/Hash/ChainedHashMap.h"
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/RecordPool.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,9 @@ public:
 };
 
 CObjectTable* g_table = nullptr;
+// An instance takes a node in its object's list and in each ancestor's: rooms make and
+// drop them by the thousand.
+CRecordPool<sizeof(ObjectInstanceNode), alignof(ObjectInstanceNode)> g_nodePool;
 int32_t g_objectCount = 0;
 // Every event record made by the reader; they are shared between event maps and freed
 // only with the table.
@@ -55,7 +59,7 @@ int32_t ChainLimit() { return g_objectCount + 1; }
 
 ObjectInstanceNode* ObjectInstanceList::Append(CInstance* instance)
 {
-    auto* node = new ObjectInstanceNode{nullptr, last, instance, this, nullptr};
+    auto* node = new (g_nodePool.Take()) ObjectInstanceNode{nullptr, last, instance, this, nullptr};
     if (last) last->next = node;
     else first = node;
     last = node;
@@ -132,7 +136,7 @@ void CObjectLM::RemoveInstance(CInstance* instance)
     for (ObjectInstanceNode* node = instance->m_objectNodes; node;) {
         ObjectInstanceNode* sibling = node->sibling;
         node->list->Unlink(node);
-        delete node;
+        g_nodePool.Give(node);
         node = sibling;
     }
     instance->m_objectNodes = nullptr;

@@ -130,6 +130,7 @@ void CRoom::RemoveDestroyedInstances()
     // stays where it is until it is activated again.
     InstanceArray& queue = Instance_Destroyed();
     for (int32_t i = 0; i < queue.count; i++) {
+        InstanceArray_Prefetch(&queue, i, InstanceFlush::Remove);
         CInstance* instance = queue.items[i];
         if (instance && (instance->m_instanceFlags & INSTANCE_DESTROYED) && instance->m_roomList == &m_active)
             RemoveInstance(instance);
@@ -172,6 +173,7 @@ void CRoom::ApplyActivations()
             Activate(instance);
     }
     for (int32_t i = 0; i < queue.count; i++) {
+        InstanceArray_Prefetch(&queue, i, InstanceFlush::Relink);
         CInstance* instance = queue.items[i];
         if (instance && (instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_roomList == &m_active)
             Deactivate(instance);

@@ -24,6 +24,8 @@ public:
     // Unlinks and frees the first node with the key; false when there is none.
     bool Remove(int32_t key);
     int Count() const { return m_count; }
+    // Asks the processor for the first node of the key's bucket, ahead of a lookup.
+    void Prefetch(int32_t key) const { __builtin_prefetch(m_buckets[static_cast<uint32_t>(key) & m_mask].first); }
     int BucketCount() const { return static_cast<int>(m_mask) + 1; }
 
 protected:
