@@ -20,7 +20,9 @@ TEST(RecordPool, SlabsHandOutAlignedDistinctRecordsInAddressOrderAndReuseTheLast
     EXPECT_EQ(std::set<uintptr_t>(taken.begin(), taken.end()).size(), taken.size());
     for (size_t i = 0; i < taken.size(); i++) {
         EXPECT_EQ(taken[i] % alignof(Record), 0u);
-        if (i % 3 != 0) EXPECT_EQ(taken[i], taken[i - 1] + sizeof(Record)); // within a slab
+        if (i % 3 != 0) {
+            EXPECT_EQ(taken[i], taken[i - 1] + sizeof(Record)); // within a slab
+        }
     }
     pool.Give(reinterpret_cast<void*>(taken[2]));
     pool.Give(reinterpret_cast<void*>(taken[5]));

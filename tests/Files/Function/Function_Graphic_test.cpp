@@ -221,7 +221,7 @@ TEST(GraphicRegistrar, FamiliesComeInTheGroupsOrderWithTheirSecondNames)
     EXPECT_EQ(at("draw_set_color"), 1);
     EXPECT_LT(at("draw_get_alpha_test_ref_value"), at("shader_enable_corner_id"));
     EXPECT_LT(at("merge_color"), at("texture_get_uvs"));
-    EXPECT_EQ(at("texture_set_blending"), Function_Count() - 1);
+    EXPECT_LT(at("texture_set_blending"), at("tile_add"));
     EXPECT_EQ(implementation("make_color_rgb"), implementation("make_colour"));
     EXPECT_EQ(implementation("color_get_hue"), implementation("colour_get_hue"));
     EXPECT_EQ(record("draw_set_colour_write_enable").second, 4);
