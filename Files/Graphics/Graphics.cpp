@@ -7,6 +7,7 @@
 #include "Files/Graphics/Colour.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Matrix.h"
+#include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
@@ -79,6 +80,7 @@ void ClearByDrawing(uint32_t colour, float depth, uint32_t flags)
     Matrix_SetIdentity(&identity);
     Graphics_SetMatrices(&identity, &identity, &identity);
 
+    const int32_t shader = Shader_Suspend();
     StateManagerM_SaveState();
     StateManagerM_SetRenderState(RS_CULLMODE, 0);
     StateManagerM_SetRenderState(RS_ALPHATESTENABLE, 0);
@@ -110,6 +112,7 @@ void ClearByDrawing(uint32_t colour, float depth, uint32_t flags)
 
     Graphics_SetMatrices(&saved[MATRIX_WORLD], &saved[MATRIX_VIEW], &saved[MATRIX_PROJECTION]);
     StateManagerM_RestoreState();
+    Shader_Resume(shader);
 }
 
 } // namespace
