@@ -272,6 +272,15 @@ bool ShaderM_WriteUniform(int32_t device, int32_t uniform, const void* data, uin
     return true;
 }
 
+const uint8_t* ShaderM_UniformBytes(int32_t device, int32_t uniform, uint32_t* size)
+{
+    const CShaderM* m = Find(device);
+    if (!m || uniform < 0 || size_t(uniform) >= m->uniforms.size()) return nullptr;
+    const ShaderUniform& u = m->uniforms[size_t(uniform)];
+    *size = u.size;
+    return m->buffers[size_t(u.buffer)].cpu.data() + u.offset;
+}
+
 void ShaderM_SetMatrices(int32_t device, int32_t matricesUniform)
 {
     if (matricesUniform < 0) return;

@@ -68,6 +68,8 @@ int32_t ShaderM_FindUniform(int32_t device, const char* name);
 // matrices transposed, never past the uniform) and marks it dirty; false for an unknown
 // device shader or uniform.
 bool ShaderM_WriteUniform(int32_t device, int32_t uniform, const void* data, uint32_t bytes);
+// The bytes of a uniform in its buffer's CPU copy; null for an unknown one.
+const uint8_t* ShaderM_UniformBytes(int32_t device, int32_t uniform, uint32_t* size);
 // The transform set into lm_Matrices, and the lights into the light uniforms, of the
 // device shader, where it has them.
 void ShaderM_SetMatrices(int32_t device, int32_t matricesUniform);
