@@ -82,9 +82,7 @@ CD3DTexture* TextureArgument(const ScriptValue* args, int32_t i)
 BUILTIN(shader_set)
 {
     (void)result, (void)argc;
-    const int32_t index = Arg_GetInt32(args, 0);
-    if (index != -1 && !ShaderArgument(args)) return;
-    Direct_shader_set(index);
+    Direct_shader_set(Arg_GetInt32(args, 0));
 }
 
 BUILTIN(shader_reset)

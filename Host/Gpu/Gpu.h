@@ -164,7 +164,8 @@ struct GpuSamplerDesc {
 // that the GLSL text declares as a plain uniform (found by its name, or by the name with
 // a leading "_" added or removed) is fed from the buffer bound at its slot before a draw:
 // from its byte offset, each array element and each matrix column starting a 16-byte
-// register, as much as its size covers; `transposed` matrices are stored row by row.
+// register, as much as its size covers; a `transposed` matrix reaches GL with its rows and
+// columns swapped.
 enum GpuSlotKind : int32_t { GPU_SLOT_CONSTANT_BUFFER, GPU_SLOT_TEXTURE };
 struct GpuShaderSlot {
     const char* name;

@@ -4,6 +4,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
+#include "Files/Room/RoomTable.h"
 #include "Files/Runner/GameFile.h"
 #include "support/ScriptValues.h"
 #include "tests/gpu/GpuFixture.h"
@@ -63,6 +64,7 @@ protected:
     void TearDownShaders()
     {
         Shader_FreeAll();
+        Room_FreeAll();
         GameFile_Reset();
     }
 
