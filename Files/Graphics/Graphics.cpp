@@ -8,6 +8,7 @@
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Primitives.h"
+#include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
@@ -80,6 +81,7 @@ void ClearByDrawing(uint32_t colour, float depth, uint32_t flags)
     Matrix_SetIdentity(&identity);
     Graphics_SetMatrices(&identity, &identity, &identity);
 
+    const int32_t shader = Shader_Suspend();
     StateManagerM_SaveState();
     StateManagerM_SetRenderState(RS_CULLMODE, 0);
     StateManagerM_SetRenderState(RS_ALPHATESTENABLE, 0);
@@ -111,6 +113,7 @@ void ClearByDrawing(uint32_t colour, float depth, uint32_t flags)
 
     Graphics_SetMatrices(&saved[MATRIX_WORLD], &saved[MATRIX_VIEW], &saved[MATRIX_PROJECTION]);
     StateManagerM_RestoreState();
+    Shader_Resume(shader);
 }
 
 } // namespace

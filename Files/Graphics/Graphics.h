@@ -14,8 +14,6 @@ struct Matrix44;
 struct GraphicsHooks {
     void (*surfaceFreeAll)() = nullptr;      // every surface and its texture
     void (*vertexBufferFreeAll)() = nullptr; // every vertex buffer of the builtins
-    // The transform set (five matrices) into the current user shader's lm_Matrices.
-    void (*setShaderMatrices)(const Matrix44* transforms) = nullptr;
     // The atlas pages of a skeletal sprite, for the texture groups.
     int32_t (*skeletonAtlasPageCount)(int32_t sprite) = nullptr;
     int32_t (*skeletonAtlasPageTexture)(int32_t sprite, int32_t page) = nullptr;

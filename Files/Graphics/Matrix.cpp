@@ -2,6 +2,7 @@
 #include "Files/Graphics/Matrix.h"
 
 #include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Shader.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
@@ -69,7 +70,7 @@ void RecomputeProducts(bool worldView)
     if (worldView) Matrix_Multiply(&g_transforms[MATRIX_WORLD_VIEW], g_transforms[MATRIX_WORLD], g_transforms[MATRIX_VIEW]);
     Matrix_Multiply(&g_transforms[MATRIX_WORLD_VIEW_PROJECTION], g_transforms[MATRIX_WORLD_VIEW],
                     g_transforms[MATRIX_PROJECTION]);
-    if (g_GraphicsHooks.setShaderMatrices) g_GraphicsHooks.setShaderMatrices(g_transforms);
+    Shader_UpdateMatrices();
     StateManagerM_MarkDirty(STATE_DIRTY_TRANSFORM);
 }
 

@@ -8,6 +8,7 @@
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
+#include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -157,7 +158,8 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "SOND")) return result(Audio_ReadSondChunk(c.body, c.length));
     if (IsTag(c, "AGRP")) return result(Audio_ReadAgrpChunk(c.body, c.length));
     if (IsTag(c, "AUDO")) return result(Audio_ReadAudoChunk(c.body, c.length));
-    static const char* const kNotYetRead[] = {"LANG", "EXTN", "SPRT", "BGND", "FONT", "PATH", "TMLN", "SHDR"};
+    if (IsTag(c, "SHDR")) return result(Shader_LoadChunk(c.body, c.length));
+    static const char* const kNotYetRead[] = {"LANG", "EXTN", "SPRT", "BGND", "FONT", "PATH", "TMLN"};
     for (const char* tag : kNotYetRead)
         if (IsTag(c, tag)) return result(NoReaderYet(c));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
@@ -302,6 +304,7 @@ bool GameFile_ProcessChunks(uint8_t* data, uint32_t length)
 void GameFile_Reset()
 {
     Texture_ForgetFileTables();
+    Shader_FreeAll();
     Script_DeleteAll();
     Code_FreeEntryTable();
     Code_ForgetChunk();

@@ -18,6 +18,7 @@
 #include "Files/Room/Function_Room.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
+#include "Files/Graphics/Function_Shader.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
@@ -178,7 +179,7 @@ void InitLUMFunctions()
         {"Gamepad..", Function_RegisterGamepad},
         {"Buffers..", Function_RegisterBuffers},
         {"Networking..", nullptr},
-        {"Shaders..", nullptr},
+        {"Shaders..", Function_RegisterShaders},
         {"Zobo..", RegisterZoboAndLayers},
     };
     for (const Family& family : kFamilies) {

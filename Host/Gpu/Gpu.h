@@ -159,8 +159,13 @@ struct GpuSamplerDesc {
 // ---- shaders and input layouts ----
 
 // What a shader's reflection gives: its constant buffers (GLSL uniform blocks) and
-// textures (GLSL samplers, which take the sampler of the same slot) by slot, and a
-// vertex shader's inputs by semantic.
+// textures (GLSL samplers, which take the sampler of the same slot) by slot, a vertex
+// shader's inputs by semantic, and the variables of its constant buffers. A variable
+// that the GLSL text declares as a plain uniform (found by its name, or by the name with
+// a leading "_" added or removed) is fed from the buffer bound at its slot before a draw:
+// from its byte offset, each array element and each matrix column starting a 16-byte
+// register, as much as its size covers; a `transposed` matrix reaches GL with its rows and
+// columns swapped.
 enum GpuSlotKind : int32_t { GPU_SLOT_CONSTANT_BUFFER, GPU_SLOT_TEXTURE };
 struct GpuShaderSlot {
     const char* name;
@@ -172,12 +177,20 @@ struct GpuShaderInput {
     const char* semantic;
     int32_t semanticIndex;
 };
+struct GpuShaderVariable {
+    const char* name;
+    int32_t slot; // of its constant buffer
+    uint32_t offset, size;
+    bool transposed;
+};
 struct GpuShaderSource {
     const char* glsl = nullptr;
     const GpuShaderSlot* slots = nullptr;
     int32_t slotCount = 0;
     const GpuShaderInput* inputs = nullptr;
     int32_t inputCount = 0;
+    const GpuShaderVariable* variables = nullptr;
+    int32_t variableCount = 0;
 };
 constexpr int32_t GPU_CONSTANT_BUFFER_SLOTS = 12; // per stage
 constexpr int32_t GPU_TEXTURE_SLOTS = 8;
@@ -295,6 +308,9 @@ public:
     virtual int32_t CreateSamplerState(const GpuSamplerDesc& desc, GpuSamplerState* out) = 0;
     virtual int32_t CreateVertexShader(const GpuShaderSource& source, GpuShader* out) = 0;
     virtual int32_t CreatePixelShader(const GpuShaderSource& source, GpuShader* out) = 0;
+    // Whether a vertex and a pixel shader work together (GL links them); E_FAIL with the
+    // reason on the debug console when they do not.
+    virtual int32_t LinkShaders(GpuShader vertexShader, GpuShader pixelShader) = 0;
     // E_INVALIDARG when an input of the shader has no element.
     virtual int32_t CreateInputLayout(const GpuInputElement* elements, int32_t count, GpuShader vertexShader,
                                       GpuLayout* out) = 0;

@@ -35,6 +35,12 @@ expectation() {
     bad-txtr-image) echo "fails|texture 1 is no PNG or RAW image that fits the file" ;;
     bad-embi-offset) echo "fails|embedded image 0 lies outside the file" ;;
     bad-tgin-list) echo "fails|texture group 0 lies outside the file" ;;
+    shdr-count) echo "fails|SHDR: 268435456 shaders do not fit in the chunk" ;;
+    bad-shdr-entry) echo "fails|SHDR: shader 0 is damaged (entry outside the file)" ;;
+    bad-shdr-attribute) echo "fails|SHDR: shader 0 is damaged (attribute name)" ;;
+    bad-shdr-list) echo "fails|SHDR: shader 0 is damaged (constant buffers outside the file)" ;;
+    bad-shdr-bytecode) echo "fails|SHDR: shader 0 is damaged (bytecode outside the file)" ;;
+    bad-shdr-variable) echo "fails|SHDR: shader 0 is damaged (variable outside its buffer)" ;;
     *) echo "" ;;
     esac
 }

@@ -6,6 +6,7 @@
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 
 #include <algorithm>
@@ -232,3 +233,16 @@ void D3DTarget_Clear(bool colour, const float* rgba, bool depth)
 {
     g_device.clears.push_back({colour, {rgba[0], rgba[1], rgba[2], rgba[3]}, depth});
 }
+
+// No device shaders: every user shader reports that its vertex shader is refused.
+int32_t ShaderM_Create(const ShaderReflection&, const ShaderReflection&, int32_t, const char*, const char*,
+                       const std::vector<std::string>&)
+{
+    return -1;
+}
+void ShaderM_FreeAll() {}
+int32_t ShaderM_FindSampler(int32_t, const char*) { return -1; }
+int32_t ShaderM_FindUniform(int32_t, const char*) { return -1; }
+bool ShaderM_WriteUniform(int32_t, int32_t, const void*, uint32_t) { return false; }
+void ShaderM_SetMatrices(int32_t, int32_t) {}
+void ShaderM_SetLights(int32_t, const ShaderLightUniforms&) {}

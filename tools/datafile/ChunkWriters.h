@@ -39,5 +39,6 @@ void WriteTextureGroupChunk(const DataFile& df, ChunkBuilder& b);
 void WriteSoundChunk(const DataFile& df, ChunkBuilder& b);
 void WriteAudioGroupChunk(const DataFile& df, ChunkBuilder& b);
 void WriteAudioDataChunk(const DataFile& df, ChunkBuilder& b);
+void WriteShaderChunk(const DataFile& df, ChunkBuilder& b);
 
 } // namespace datafile

@@ -316,6 +316,51 @@ struct Sound {
 // AUDO entries: the bytes of a WAVE or Ogg Vorbis image; an empty slot is offset 0.
 using AudioData = std::vector<std::optional<std::vector<uint8_t>>>;
 
+// SHDR: one stage's record, its reflection lists and a stand-in bytecode blob.
+struct ShaderStage {
+    struct Buffer {
+        std::string name;
+        uint32_t registerIndex = 0;
+        uint32_t size = 0;
+    };
+    struct Variable {
+        std::string name;
+        uint32_t buffer = 0, offset = 0, size = 0;
+        int32_t kind = 0, columns = 1, rows = 1, elements = 0; // kind 5: matrix
+    };
+    struct Sampler {
+        std::string name;
+        uint32_t registerIndex = 0;
+    };
+    struct Input {
+        std::string semantic;
+        uint32_t index = 0;
+    };
+    uint32_t kind = 0;
+    std::vector<Buffer> buffers;
+    std::vector<Variable> variables;
+    std::vector<Sampler> samplers;
+    std::vector<std::string> fourth;
+    std::vector<Input> inputs;
+    std::vector<uint8_t> bytecode = {'D', 'X', 'B', 'C', 0, 0, 0, 0};
+};
+
+// SHDR: a shader entry. The GLSL ES texts go to words 2 and 3, the stage records to words
+// 8 and 9. A shader that did not build has no records and one message, whose text takes
+// the word of the stage that failed.
+struct Shader {
+    std::string name;
+    uint32_t type = 1;
+    std::optional<std::string> vertexText, pixelText;
+    std::optional<ShaderStage> vertex, pixel;
+    std::optional<std::string> vertexMessage, pixelMessage;
+    std::vector<std::string> attributes;
+    int32_t extensionVersion = -1; // -1: no extension block; 1 or 2
+};
+// A pass-through shader of 24-byte vertices: lm_Matrices, the base texture, and a float
+// uniform for each name given.
+Shader PassThroughShader(const std::string& name, const std::vector<std::string>& floatUniforms = {});
+
 // The debug-information file (".zbdebug") that goes beside a data file.
 struct DebugInfo {
     std::vector<std::optional<std::vector<uint32_t>>> lineTables; // per code entry: the words after the count
@@ -396,6 +441,7 @@ struct DataFile {
     std::vector<std::optional<Sound>> sounds;   // SOND, written when chunkOrder names it
     std::vector<std::string> audioGroups;       // AGRP, likewise
     AudioData audioData;                        // AUDO, likewise
+    std::vector<std::optional<Shader>> shaders; // SHDR, likewise
     DebugInfo debugInfo;
 
     std::vector<std::string> chunkOrder = DefaultChunkOrder();
@@ -441,5 +487,8 @@ ChunkWriterFn FindChunkWriter(const std::string& tag);
 // damage is one the runtime tolerates.
 std::vector<std::string> BrokenKinds();
 std::optional<DataFile> Broken(const std::string& kind);
+// The shader kinds of Broken: the file gets a pass-through shader, then its damage.
+std::vector<std::string> ShaderBrokenKinds();
+bool ShaderBreak(const std::string& kind, DataFile* df);
 
 } // namespace datafile

@@ -24,7 +24,7 @@ const WriterEntry kWriters[] = {
     {"VARI", WriteVariableChunk},   {"FUNC", WriteFunctionChunk},   {"STRG", WriteStringChunk},
     {"ROOM", WriteRoomChunk},       {"TPAG", WriteTexturePageChunk}, {"TXTR", WriteTextureChunk},
     {"EMBI", WriteEmbeddedImageChunk}, {"TGIN", WriteTextureGroupChunk}, {"SOND", WriteSoundChunk},
-    {"AGRP", WriteAudioGroupChunk},   {"AUDO", WriteAudioDataChunk},
+    {"AGRP", WriteAudioGroupChunk},   {"AUDO", WriteAudioDataChunk},  {"SHDR", WriteShaderChunk},
 };
 
 void PutTag(std::vector<uint8_t>& out, const std::string& tag)

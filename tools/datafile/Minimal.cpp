@@ -92,10 +92,13 @@ void DataFile::AddFirstRoom()
 
 std::vector<std::string> BrokenKinds()
 {
-    return {"form-short",  "form-long",      "form-zero",      "empty-chunks",      "unknown-chunk",
+    std::vector<std::string> kinds = {"form-short",  "form-long",      "form-zero",      "empty-chunks",      "unknown-chunk",
             "repeated-chunk", "short-vari",  "bad-string-offset", "bad-object-offset", "bad-code-index",
             "huge-count",  "truncated",      "optn-version3",  "no-strings",        "bad-function-address",
             "empty-room-order", "missing-first-room", "bad-tpag-entry", "bad-txtr-image", "bad-embi-offset", "bad-tgin-list"};
+    std::vector<std::string> shaders = ShaderBrokenKinds();
+    kinds.insert(kinds.end(), shaders.begin(), shaders.end());
+    return kinds;
 }
 
 std::optional<DataFile> Broken(const std::string& kind)
@@ -104,6 +107,8 @@ std::optional<DataFile> Broken(const std::string& kind)
     df.functions[0].name = "string_length";
     df.AddFirstRoom();
     Damage& d = df.damage;
+    if (ShaderBreak(kind, &df))
+        return df;
     if (kind == "form-short")
         d.formLengthShortBy = 1;
     else if (kind == "form-long")

@@ -18,7 +18,8 @@ int Usage()
                  "       qv_datafile kinds\n"
                  "       qv_datafile corpus DIR\n"
                  "       qv_datafile wave-corpus DIR\n"
-                 "       qv_datafile audio-corpus DIR\n");
+                 "       qv_datafile audio-corpus DIR\n"
+                 "       qv_datafile shader-corpus DIR\n");
     return 2;
 }
 
@@ -210,6 +211,31 @@ int AudioCorpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// The seeds of fuzz/corpus/shdr_fuzz: shaders with both extension versions, one with a
+// message in place of a stage, an empty slot, and every broken shader kind.
+int ShaderCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::DataFile df = datafile::DataFile::Minimal();
+    datafile::Shader first = datafile::PassThroughShader("shPass", {"vy"});
+    first.extensionVersion = 1;
+    datafile::Shader second = datafile::PassThroughShader("shWide", {"a", "b"});
+    second.extensionVersion = 2;
+    second.type = 2;
+    datafile::Shader failed = datafile::PassThroughShader("shFailed");
+    failed.vertex.reset();
+    failed.pixel.reset();
+    failed.pixelMessage = "pixel stage failed";
+    df.shaders = {first, std::nullopt, second, failed};
+    df.chunkOrder.insert(df.chunkOrder.end() - 1, "SHDR");
+    bool ok = Save(df, dir + "/shaders.win");
+    for (const std::string& kind : datafile::ShaderBrokenKinds())
+        ok = Save(*datafile::Broken(kind), dir + "/broken_" + kind + ".win") && ok;
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,6 +253,8 @@ int main(int argc, char** argv)
         return WaveCorpus(argc, argv);
     if (command == "audio-corpus")
         return AudioCorpus(argc, argv);
+    if (command == "shader-corpus")
+        return ShaderCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

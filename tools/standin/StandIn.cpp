@@ -3,6 +3,7 @@
 
 #include "tools/datafile/WaveImage.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -29,6 +30,15 @@ void AddSoundPlaceholders(datafile::DataFile* df)
         df->audioData.push_back(silence);
     }
     for (int32_t i = 0; i <= kLastAudioGroup; i++) df->audioGroups.push_back("audiogroup" + std::to_string(i));
+}
+
+// Every shader the game sets draws its vertices unchanged.
+void AddShaderPlaceholders(datafile::DataFile* df)
+{
+    for (int32_t i = 0; i <= kLastShader; i++) {
+        const std::vector<std::string> uniforms = i == 3 ? std::vector<std::string>{"vy"} : std::vector<std::string>{};
+        df->shaders.push_back(datafile::PassThroughShader("shader" + std::to_string(i), uniforms));
+    }
 }
 
 } // namespace
@@ -169,10 +179,12 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
     df.header.lastInstanceId = uint32_t(nextId);
 
     AddSoundPlaceholders(&df);
+    AddShaderPlaceholders(&df);
 
     df.chunkOrder = datafile::DataFile::DefaultChunkOrder();
     df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
     df.chunkOrder.insert(df.chunkOrder.begin() + 2, {"SOND", "AGRP"});
+    df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "CODE"), "SHDR");
     df.chunkOrder.push_back("AUDO");
     *out = std::move(df);
     return f.Count() == 0;

@@ -49,5 +49,7 @@ constexpr int32_t kViewHeight = 284;
 // Sound slots 0 to kLastSound and audio groups 0 to kLastAudioGroup: the indexes the game uses.
 constexpr int32_t kLastSound = 360;
 constexpr int32_t kLastAudioGroup = 3;
+// Shader slots 0 to kLastShader (the palettes reach 61); shader 3 has the float uniform "vy".
+constexpr int32_t kLastShader = 61;
 
 } // namespace standin

@@ -2,10 +2,12 @@
 // textured, and the 36-byte vertex lit or unlit), their input layouts, and
 // Graphics_DrawPrimitives, the one place where a draw call is issued.
 #include "Files/Debug/Console.h"
+#include "Files/Graphics/Shader.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 
 #include <unordered_map>
@@ -192,28 +194,6 @@ Host::GpuShaderSource Source(const char* glsl, const Host::GpuShaderSlot* slots,
     return source;
 }
 
-const char* SemanticOf(int32_t usage)
-{
-    switch (usage) {
-    case VERTEX_USAGE_POSITION: return "POSITION";
-    case VERTEX_USAGE_COLOUR: return "COLOR";
-    case VERTEX_USAGE_NORMAL: return "NORMAL";
-    default: return "TEXCOORD";
-    }
-}
-
-Host::GpuFormat ElementFormat(VertexElementFormat format)
-{
-    switch (format) {
-    case ELEMENT_R32_FLOAT: return Host::GPU_FORMAT_R32_FLOAT;
-    case ELEMENT_R32G32_FLOAT: return Host::GPU_FORMAT_R32G32_FLOAT;
-    case ELEMENT_R32G32B32_FLOAT: return Host::GPU_FORMAT_R32G32B32_FLOAT;
-    case ELEMENT_R8G8B8A8_UNORM: return Host::GPU_FORMAT_R8G8B8A8_UNORM;
-    case ELEMENT_R8G8B8A8_UINT: return Host::GPU_FORMAT_R8G8B8A8_UINT;
-    default: return Host::GPU_FORMAT_R32G32B32A32_FLOAT;
-    }
-}
-
 // A user format's layout against the pair's vertex shader, made once. Any usage set but
 // the three the pairs know is tried against the colour pair, so that a format without a
 // position and a colour is refused rather than read through another vertex's layout.
@@ -224,7 +204,8 @@ Host::GpuLayout UserLayout(Pair pair, const CVertexFormat& format)
     std::vector<Host::GpuInputElement> elements;
     for (int32_t i = 0; i < format.m_count && format.m_inputElements; i++) {
         const VertexInputElement& e = format.m_inputElements[i];
-        elements.push_back({SemanticOf(e.usage), e.semanticIndex, ElementFormat(e.format), e.slot, e.offset});
+        elements.push_back({VertexBuilder_SemanticName(e.usage), e.semanticIndex, VertexBuilder_ElementFormat(e.format), e.slot,
+                            e.offset});
     }
     Host::GpuLayout layout;
     GR_D3D_Device->CreateInputLayout(elements.data(), int32_t(elements.size()), g_builtins.vertex[pair], &layout);
@@ -253,6 +234,35 @@ Host::GpuTopology Topology(int32_t kind)
 }
 
 } // namespace
+
+const char* VertexBuilder_SemanticName(int32_t usage)
+{
+    static const char* const kNames[] = {"POSITION", "COLOR",      "NORMAL",    "TEXCOORD",   "BLENDWEIGHT", "BLENDINDICES",
+                                         "PSIZE",    "TANGENT",    "BINORMAL",  "TESSFACTOR", "POSITIONT",   "FOG"};
+    return usage >= 1 && usage <= 12 ? kNames[usage - 1] : "TEXCOORD";
+}
+
+Host::GpuFormat VertexBuilder_ElementFormat(int32_t format)
+{
+    switch (format) {
+    case ELEMENT_R32_FLOAT: return Host::GPU_FORMAT_R32_FLOAT;
+    case ELEMENT_R32G32_FLOAT: return Host::GPU_FORMAT_R32G32_FLOAT;
+    case ELEMENT_R32G32B32_FLOAT: return Host::GPU_FORMAT_R32G32B32_FLOAT;
+    case ELEMENT_R8G8B8A8_UNORM: return Host::GPU_FORMAT_R8G8B8A8_UNORM;
+    case ELEMENT_R8G8B8A8_UINT: return Host::GPU_FORMAT_R8G8B8A8_UINT;
+    default: return Host::GPU_FORMAT_R32G32B32A32_FLOAT;
+    }
+}
+
+const Host::GpuInputElement* VertexBuilder_BuiltinLayout(uint32_t formatId, int32_t* count)
+{
+    switch (formatId) {
+    case VERTEX_FORMAT_COLOUR: *count = 2; return kLayout16;
+    case VERTEX_FORMAT_TEXTURED: *count = 3; return kLayout24;
+    case VERTEX_FORMAT_NORMAL: *count = 4; return kLayout36;
+    default: *count = 0; return nullptr;
+    }
+}
 
 void VertexBuilder_CreateBuiltinShaders()
 {
@@ -302,7 +312,21 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
     BuiltinShaders& b = g_builtins;
     Pair pair = PAIR_COLOUR;
     Host::GpuLayout layout;
-    if (formatId & VERTEX_FORMAT_USER_BIT) {
+    Host::GpuShader vertexShader, pixelShader;
+    bool full = true;
+    if (const CShader* shader = Shader_GetCurrent()) {
+        if (shader->device < 0) {
+            Shader_ReportError(*shader);
+            return;
+        }
+        ShaderM_GetShaders(shader->device, &vertexShader, &pixelShader);
+        ShaderM_CommitBuffers(shader->device);
+        layout = ShaderM_GetInputLayout(shader->device, formatId);
+        // The built-in shaders' buffers are filled again when they come back.
+        StateManagerM_MarkDirty(STATE_DIRTY_TRANSFORM | STATE_DIRTY_VERTEX_MATERIAL | STATE_DIRTY_LIGHTING |
+                                STATE_DIRTY_PIXEL_MATERIAL);
+        full = false;
+    } else if (formatId & VERTEX_FORMAT_USER_BIT) {
         if (const CVertexFormat* format = VertexFormat_Find(formatId)) {
             pair = PairForUsage(format->m_usageKinds, lit);
             layout = UserLayout(pair, *format);
@@ -323,8 +347,8 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
     GR_D3D_Device->IASetVertexBuffer(buffer->m_buffer->buffer, uint32_t(stride), offset);
     GR_D3D_Device->IASetPrimitiveTopology(Topology(kind));
     GR_D3D_Device->IASetInputLayout(layout);
-    GR_D3D_Device->VSSetShader(b.vertex[pair]);
-    GR_D3D_Device->PSSetShader(b.pixel[pair]);
-    StateManagerM_Apply(true);
+    GR_D3D_Device->VSSetShader(full ? b.vertex[pair] : vertexShader);
+    GR_D3D_Device->PSSetShader(full ? b.pixel[pair] : pixelShader);
+    StateManagerM_Apply(full);
     GR_D3D_Device->Draw(uint32_t(count), 0);
 }

@@ -8,11 +8,13 @@
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Matrix.h"
+#include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/IO/WindowHelpers.h"
 #include "Files/Run/Run_Timing.h"
@@ -193,6 +195,7 @@ void MakeDeviceObjects()
     D3DTexture_SetMaxSizeForFeatureLevel();
     D3DTexture_RecreateBuiltins();
     VertexBuilder_CreateBuiltinShaders();
+    ShaderM_RecreateAll();
     StateManagerM_MarkDirty(STATE_DIRTY_ALL);
 }
 
@@ -202,6 +205,7 @@ void CopyScreenToBackBuffer()
     CD3DTexture* screen = D3DTexture_GetScreenTarget();
     if (!screen || !D3DTarget_Push()) return;
     for (int32_t i = 0; i < 4; i++) D3DTarget_Set(i, nullptr);
+    const int32_t shader = Shader_Suspend();
 
     Matrix44 view, projection, world, identity;
     Graphics_GetMatrix(MATRIX_VIEW, &view);
@@ -236,6 +240,7 @@ void CopyScreenToBackBuffer()
     int32_t width = 0, height = 0;
     Graphics_GetDrawingSize(&width, &height);
     D3D_SetViewport(0, 0, width, height);
+    Shader_Resume(shader);
     D3DTarget_Pop();
 }
 
@@ -329,6 +334,7 @@ void GR_D3D_Shutdown()
     if (!GR_D3D_Device) return;
     D3DTexture_FreeBuiltins();
     VertexBuilder_Shutdown();
+    ShaderM_ReleaseAll();
     StateManagerM_ReleaseObjects();
     if (d.swapChain) ReleaseSwapChain();
     GR_D3D_Device->Flush();
@@ -347,6 +353,7 @@ void GR_D3D_RecoverDevice()
     GR_D3D_Device->ReleaseDevice();
     D3DTexture_FreeBuiltins();
     VertexBuilder_Shutdown();
+    ShaderM_ReleaseAll();
     if (g_GraphicsHooks.surfaceFreeAll) g_GraphicsHooks.surfaceFreeAll();
     Texture_FlushAll(true);
     StateManagerM_ReleaseObjects();

@@ -417,3 +417,22 @@ void StateManagerM_SetAmbient(uint32_t colour)
     ColourToFloats(colour, g_state.ambient);
     g_state.dirty |= STATE_DIRTY_LIGHTING;
 }
+
+void StateManagerM_GetShaderLights(ShaderLightTable* out)
+{
+    *out = {};
+    for (int32_t i = 0; i < 8; i++) {
+        const Light& light = g_lights[i];
+        if (light.kind == 0) {
+            const float d[4] = {-light.x, -light.y, -light.z, 1.0f};
+            std::copy(d, d + 4, out->direction[i]);
+        } else if (light.kind == 1) {
+            const float p[4] = {light.x, light.y, light.z, light.range};
+            std::copy(p, p + 4, out->posRange[i]);
+        }
+        const float enabled = light.enabled ? 1.0f : 0.0f;
+        for (int32_t c = 0; c < 4; c++) out->colour[i][c] = g_state.lightColours[i][c] * enabled;
+    }
+    std::copy(g_state.ambient, g_state.ambient + 4, out->ambient);
+    out->lightingEnabled = g_state.copy.lightingEnable ? 1 : 0;
+}

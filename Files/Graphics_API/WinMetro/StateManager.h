@@ -3,6 +3,8 @@
 // the built-in shaders, and the one place where a draw call is issued.
 #pragma once
 
+#include "Host/Gpu/Gpu.h"
+
 #include <cstdint>
 
 class CDynamicVertexBuffer;
@@ -42,6 +44,17 @@ bool StateManagerM_LightingEnabled();
 void StateManagerM_SetLight(int32_t slot, int32_t kind, float x, float y, float z, float range, uint32_t colour);
 void StateManagerM_EnableLight(int32_t slot, bool on);
 void StateManagerM_SetAmbient(uint32_t colour);
+// The table as user shaders read it: directions negated for directional lights (w 1),
+// position and range for point lights, colours times the enabled factor, the ambient
+// colour and the lighting flag.
+struct ShaderLightTable {
+    float direction[8][4];
+    float posRange[8][4];
+    float colour[8][4];
+    float ambient[4];
+    int32_t lightingEnabled;
+};
+void StateManagerM_GetShaderLights(ShaderLightTable* out);
 
 // Draws count vertices of a primitive kind from a vertex buffer, starting at a byte
 // offset, in a vertex format.
@@ -51,3 +64,8 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
 // vertex builder holds); releases them again with the layout caches.
 void VertexBuilder_CreateBuiltinShaders();
 void VertexBuilder_ReleaseBuiltinShaders();
+// The input elements of a built-in vertex format (16, 24 or 36); none for any other.
+const Host::GpuInputElement* VertexBuilder_BuiltinLayout(uint32_t formatId, int32_t* count);
+// Device terms of a vertex format's usage and element format.
+const char* VertexBuilder_SemanticName(int32_t usage);
+Host::GpuFormat VertexBuilder_ElementFormat(int32_t format);

@@ -449,7 +449,11 @@ int32_t GlesGpu::CreateBuffer(const GpuBufferDesc& desc, const void* initial, Gp
         if (m_applied.arrayBuffer == buffer.name) m_applied.arrayBuffer = 0;
         return result;
     }
-    out->id = m_buffers.Add(buffer, m_generation);
+    if (constant) {
+        buffer.shadow.assign(desc.byteWidth, 0);
+        if (initial) std::memcpy(buffer.shadow.data(), initial, desc.byteWidth);
+    }
+    out->id = m_buffers.Add(std::move(buffer), m_generation);
     return GPU_OK;
 }
 
@@ -461,6 +465,10 @@ void GlesGpu::UpdateBuffer(GpuBuffer id, const void* data, uint32_t bytes)
     if (buffer->target == GL_ARRAY_BUFFER) BindArrayBuffer(buffer->name);
     else glBindBuffer(GL_UNIFORM_BUFFER, buffer->name);
     glBufferSubData(buffer->target, 0, GLsizeiptr(bytes), data);
+    if (!buffer->shadow.empty()) {
+        std::memcpy(buffer->shadow.data(), data, bytes);
+        buffer->version++;
+    }
 }
 
 void* GlesGpu::MapBuffer(GpuBuffer id, GpuMap map)

@@ -13,7 +13,9 @@
 //   from what GL holds;
 // - a vertex and a pixel shader are linked into a program on their first draw together,
 //   with attribute locations by input order and uniform-block and sampler bindings by
-//   the slots the shaders declare (pixel blocks after the vertex ones).
+//   the slots the shaders declare (pixel blocks after the vertex ones);
+// - constant buffers keep a copy in memory, from which the plain uniforms of a program
+//   are set at a draw whenever the buffer bound at their slot has changed.
 #pragma once
 
 #include "Host/Gpu/Gles/GlesContext.h"
@@ -110,6 +112,8 @@ struct GlesBuffer {
     GLuint name = 0;
     GLenum target = GL_ARRAY_BUFFER;
     GpuBufferDesc desc;
+    std::vector<uint8_t> shadow; // constant buffers
+    uint32_t version = 0;        // counts the shadow's updates
 };
 
 struct GlesShader {
@@ -124,8 +128,30 @@ struct GlesShader {
         std::string attribute, semantic;
         int32_t semanticIndex;
     };
+    struct Variable {
+        std::string name;
+        int32_t slot;
+        uint32_t offset, size;
+        bool transposed;
+    };
     std::vector<Slot> slots;
     std::vector<Input> inputs;
+    std::vector<Variable> variables;
+};
+
+// A linked pair, and its plain uniforms fed from constant buffers.
+struct GlesProgram {
+    struct Uniform {
+        GLint location;
+        GLenum type;
+        GLint count; // array elements
+        int32_t binding; // vertex slots, then pixel slots
+        uint32_t offset, size;
+        bool transposed;
+        uint32_t buffer = 0, version = 0; // what was sent last
+    };
+    GLuint name = 0;
+    std::vector<Uniform> uniforms;
 };
 
 struct GlesLayout {
@@ -177,6 +203,7 @@ public:
     int32_t CreateSamplerState(const GpuSamplerDesc& desc, GpuSamplerState* out) override;
     int32_t CreateVertexShader(const GpuShaderSource& source, GpuShader* out) override;
     int32_t CreatePixelShader(const GpuShaderSource& source, GpuShader* out) override;
+    int32_t LinkShaders(GpuShader vertexShader, GpuShader pixelShader) override;
     int32_t CreateInputLayout(const GpuInputElement* elements, int32_t count, GpuShader vertexShader,
                               GpuLayout* out) override;
 
@@ -292,7 +319,9 @@ private:
     void ApplyRasterizer();
     void ApplyBlend();
     void ApplyDepthStencil();
-    GLuint ProgramFor(uint32_t vertexShader, uint32_t pixelShader);
+    GlesProgram* ProgramFor(uint32_t vertexShader, uint32_t pixelShader);
+    void FindUniforms(GlesProgram& program, const GlesShader& shader);
+    void SendUniforms(GlesProgram& program);
     void ApplyAttributes();
     void BindTexture(int32_t unit, GLuint texture);
     void BindArrayBuffer(GLuint buffer);
@@ -327,7 +356,7 @@ private:
     GLuint m_readFramebuffer = 0;
     GLuint m_editFramebuffer = 0;
     std::vector<Framebuffer> m_framebuffers;
-    std::unordered_map<uint64_t, GLuint> m_programs; // vertex shader id << 32 | pixel shader id
+    std::unordered_map<uint64_t, GlesProgram> m_programs; // vertex shader id << 32 | pixel shader id
     Bound m_bound;
     Applied m_applied;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <strings.h>
 
 namespace Host {
@@ -90,7 +91,8 @@ bool AttributeFormat(GpuFormat format, GlesLayout::Attribute* out)
 namespace {
 int32_t Compile(GLenum type, const GpuShaderSource& source, GlesShader* out)
 {
-    if (!source.glsl || source.slotCount < 0 || source.inputCount < 0 || source.inputCount > 16)
+    if (!source.glsl || source.slotCount < 0 || source.inputCount < 0 || source.inputCount > 16 ||
+        source.variableCount < 0)
         return GPU_E_INVALIDARG;
     for (int32_t i = 0; i < source.slotCount; i++) {
         const GpuShaderSlot& slot = source.slots[i];
@@ -102,6 +104,11 @@ int32_t Compile(GLenum type, const GpuShaderSource& source, GlesShader* out)
         const GpuShaderInput& input = source.inputs[i];
         if (!input.attribute || !input.semantic) return GPU_E_INVALIDARG;
         out->inputs.push_back({input.attribute, input.semantic, input.semanticIndex});
+    }
+    for (int32_t i = 0; i < source.variableCount; i++) {
+        const GpuShaderVariable& variable = source.variables[i];
+        if (!variable.name || variable.slot < 0 || variable.slot >= GPU_CONSTANT_BUFFER_SLOTS) return GPU_E_INVALIDARG;
+        out->variables.push_back({variable.name, variable.slot, variable.offset, variable.size, variable.transposed});
     }
     out->vertex = type == GL_VERTEX_SHADER;
     out->name = glCreateShader(type);
@@ -165,46 +172,176 @@ int32_t GlesGpu::CreateInputLayout(const GpuInputElement* elements, int32_t coun
     return GPU_OK;
 }
 
-GLuint GlesGpu::ProgramFor(uint32_t vertexShader, uint32_t pixelShader)
+namespace {
+
+// Where GL keeps a uniform of a reflected name: the name itself, or with a leading "_"
+// added or removed, as translated shader texts rename them.
+GLint UniformLocation(GLuint program, const std::string& name, std::string* found)
+{
+    std::string candidates[3] = {name, "_" + name, name.size() > 1 && name[0] == '_' ? name.substr(1) : std::string()};
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty()) continue;
+        const GLint location = glGetUniformLocation(program, candidate.c_str());
+        if (location < 0) continue;
+        *found = candidate;
+        return location;
+    }
+    return -1;
+}
+
+// Components of a vector or column, registers of one array element, and matrix columns.
+struct UniformShape {
+    int32_t components = 0;
+    int32_t columns = 1;
+    bool integer = false;
+};
+UniformShape ShapeOf(GLenum type)
+{
+    switch (type) {
+    case GL_FLOAT: return {1, 1, false};
+    case GL_FLOAT_VEC2: return {2, 1, false};
+    case GL_FLOAT_VEC3: return {3, 1, false};
+    case GL_FLOAT_VEC4: return {4, 1, false};
+    case GL_INT: case GL_BOOL: return {1, 1, true};
+    case GL_INT_VEC2: case GL_BOOL_VEC2: return {2, 1, true};
+    case GL_INT_VEC3: case GL_BOOL_VEC3: return {3, 1, true};
+    case GL_INT_VEC4: case GL_BOOL_VEC4: return {4, 1, true};
+    case GL_FLOAT_MAT2: return {2, 2, false};
+    case GL_FLOAT_MAT3: return {3, 3, false};
+    case GL_FLOAT_MAT4: return {4, 4, false};
+    case GL_FLOAT_MAT2x3: return {3, 2, false};
+    case GL_FLOAT_MAT2x4: return {4, 2, false};
+    case GL_FLOAT_MAT3x2: return {2, 3, false};
+    case GL_FLOAT_MAT3x4: return {4, 3, false};
+    case GL_FLOAT_MAT4x2: return {2, 4, false};
+    case GL_FLOAT_MAT4x3: return {3, 4, false};
+    default: return {}; // samplers and the rest are not fed from buffers
+    }
+}
+
+bool IsMatrix(GLenum type) { return ShapeOf(type).columns > 1; }
+
+} // namespace
+
+void GlesGpu::FindUniforms(GlesProgram& program, const GlesShader& shader)
+{
+    const int32_t base = shader.vertex ? 0 : GPU_CONSTANT_BUFFER_SLOTS;
+    for (const GlesShader::Variable& variable : shader.variables) {
+        std::string name;
+        const GLint location = UniformLocation(program.name, variable.name, &name);
+        if (location < 0) continue;
+        const char* names[1] = {name.c_str()};
+        GLuint index = GL_INVALID_INDEX;
+        glGetUniformIndices(program.name, 1, names, &index);
+        if (index == GL_INVALID_INDEX) continue;
+        GLint type = 0, count = 0;
+        glGetActiveUniformsiv(program.name, 1, &index, GL_UNIFORM_TYPE, &type);
+        glGetActiveUniformsiv(program.name, 1, &index, GL_UNIFORM_SIZE, &count);
+        if (ShapeOf(GLenum(type)).components == 0 || count < 1) continue;
+        program.uniforms.push_back({location, GLenum(type), count, base + variable.slot, variable.offset, variable.size,
+                                    variable.transposed && IsMatrix(GLenum(type))});
+    }
+}
+
+// Each uniform whose buffer changed since it was last sent: its registers packed the
+// way GL takes them, zero where the variable's size or the buffer ends.
+void GlesGpu::SendUniforms(GlesProgram& program)
+{
+    std::vector<uint32_t> words;
+    for (GlesProgram::Uniform& uniform : program.uniforms) {
+        const GlesBuffer* buffer = m_buffers.Find(m_bound.constantBuffers[size_t(uniform.binding)], m_generation);
+        if (!buffer || buffer->shadow.empty()) continue;
+        if (uniform.buffer == m_bound.constantBuffers[size_t(uniform.binding)] && uniform.version == buffer->version)
+            continue;
+        uniform.buffer = m_bound.constantBuffers[size_t(uniform.binding)];
+        uniform.version = buffer->version;
+
+        const UniformShape shape = ShapeOf(uniform.type);
+        const uint64_t end = std::min<uint64_t>(uint64_t(uniform.offset) + uniform.size, buffer->shadow.size());
+        words.assign(size_t(uniform.count) * size_t(shape.columns) * size_t(shape.components), 0);
+        size_t out = 0;
+        for (int32_t register_ = 0; register_ < uniform.count * shape.columns; register_++) {
+            for (int32_t c = 0; c < shape.components; c++, out++) {
+                const uint64_t at = uint64_t(uniform.offset) + uint64_t(register_) * 16 + uint64_t(c) * 4;
+                if (at + 4 <= end) std::memcpy(&words[out], &buffer->shadow[size_t(at)], 4);
+            }
+        }
+        const auto* f = reinterpret_cast<const GLfloat*>(words.data());
+        const auto* i = reinterpret_cast<const GLint*>(words.data());
+        const GLboolean t = uniform.transposed ? GL_TRUE : GL_FALSE;
+        const GLint n = uniform.count;
+        const GLint at = uniform.location;
+        switch (uniform.type) {
+        case GL_FLOAT: glUniform1fv(at, n, f); break;
+        case GL_FLOAT_VEC2: glUniform2fv(at, n, f); break;
+        case GL_FLOAT_VEC3: glUniform3fv(at, n, f); break;
+        case GL_FLOAT_VEC4: glUniform4fv(at, n, f); break;
+        case GL_INT: case GL_BOOL: glUniform1iv(at, n, i); break;
+        case GL_INT_VEC2: case GL_BOOL_VEC2: glUniform2iv(at, n, i); break;
+        case GL_INT_VEC3: case GL_BOOL_VEC3: glUniform3iv(at, n, i); break;
+        case GL_INT_VEC4: case GL_BOOL_VEC4: glUniform4iv(at, n, i); break;
+        case GL_FLOAT_MAT2: glUniformMatrix2fv(at, n, t, f); break;
+        case GL_FLOAT_MAT3: glUniformMatrix3fv(at, n, t, f); break;
+        case GL_FLOAT_MAT4: glUniformMatrix4fv(at, n, t, f); break;
+        case GL_FLOAT_MAT2x3: glUniformMatrix2x3fv(at, n, t, f); break;
+        case GL_FLOAT_MAT2x4: glUniformMatrix2x4fv(at, n, t, f); break;
+        case GL_FLOAT_MAT3x2: glUniformMatrix3x2fv(at, n, t, f); break;
+        case GL_FLOAT_MAT3x4: glUniformMatrix3x4fv(at, n, t, f); break;
+        case GL_FLOAT_MAT4x2: glUniformMatrix4x2fv(at, n, t, f); break;
+        case GL_FLOAT_MAT4x3: glUniformMatrix4x3fv(at, n, t, f); break;
+        default: break;
+        }
+    }
+}
+
+GlesProgram* GlesGpu::ProgramFor(uint32_t vertexShader, uint32_t pixelShader)
 {
     const uint64_t key = uint64_t(vertexShader) << 32 | pixelShader;
-    if (auto found = m_programs.find(key); found != m_programs.end()) return found->second;
+    if (auto found = m_programs.find(key); found != m_programs.end()) return found->second.name ? &found->second : nullptr;
     const GlesShader* vertex = m_shaders.Find(vertexShader, m_generation);
     const GlesShader* pixel = m_shaders.Find(pixelShader, m_generation);
-    if (!vertex || !pixel || !vertex->vertex || pixel->vertex) return 0;
+    if (!vertex || !pixel || !vertex->vertex || pixel->vertex) return nullptr;
 
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex->name);
-    glAttachShader(program, pixel->name);
+    GlesProgram program;
+    program.name = glCreateProgram();
+    glAttachShader(program.name, vertex->name);
+    glAttachShader(program.name, pixel->name);
     for (size_t i = 0; i < vertex->inputs.size(); i++)
-        glBindAttribLocation(program, GLuint(i), vertex->inputs[i].attribute.c_str());
-    glLinkProgram(program);
+        glBindAttribLocation(program.name, GLuint(i), vertex->inputs[i].attribute.c_str());
+    glLinkProgram(program.name);
     GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
     if (!linked) {
         char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glGetProgramInfoLog(program.name, sizeof log, nullptr, log);
         DebugConsole->Output("GL ES shaders do not link: %s\n", log);
-        glDeleteProgram(program);
+        glDeleteProgram(program.name);
         // Remembered, so that the failure is told once and the draws skip.
-        m_programs[key] = 0;
-        return 0;
+        m_programs[key] = GlesProgram();
+        return nullptr;
     }
-    glUseProgram(program);
-    m_applied.program = program;
+    glUseProgram(program.name);
+    m_applied.program = program.name;
     for (const GlesShader* shader : {vertex, pixel}) {
         const int32_t blockBase = shader->vertex ? 0 : GPU_CONSTANT_BUFFER_SLOTS;
         for (const GlesShader::Slot& slot : shader->slots) {
+            std::string name;
             if (slot.kind == GPU_SLOT_CONSTANT_BUFFER) {
-                GLuint index = glGetUniformBlockIndex(program, slot.name.c_str());
-                if (index != GL_INVALID_INDEX) glUniformBlockBinding(program, index, GLuint(blockBase + slot.slot));
-            } else if (GLint location = glGetUniformLocation(program, slot.name.c_str()); location >= 0) {
+                GLuint index = glGetUniformBlockIndex(program.name, slot.name.c_str());
+                if (index != GL_INVALID_INDEX) glUniformBlockBinding(program.name, index, GLuint(blockBase + slot.slot));
+            } else if (GLint location = UniformLocation(program.name, slot.name, &name); location >= 0) {
                 glUniform1i(location, slot.slot);
             }
         }
+        FindUniforms(program, *shader);
     }
-    m_programs[key] = program;
-    return program;
+    return &(m_programs[key] = std::move(program));
+}
+
+int32_t GlesGpu::LinkShaders(GpuShader vertexShader, GpuShader pixelShader)
+{
+    if (CheckLoss()) return GPU_ERROR_DEVICE_REMOVED;
+    return ProgramFor(vertexShader.id, pixelShader.id) ? GPU_OK : GPU_E_FAIL;
 }
 
 void GlesGpu::DeletePrograms(uint32_t shader)
@@ -214,8 +351,8 @@ void GlesGpu::DeletePrograms(uint32_t shader)
             ++it;
             continue;
         }
-        if (m_applied.program == it->second) m_applied.program = 0;
-        if (it->second) glDeleteProgram(it->second);
+        if (m_applied.program == it->second.name) m_applied.program = 0;
+        if (it->second.name) glDeleteProgram(it->second.name);
         it = m_programs.erase(it);
     }
 }
@@ -426,12 +563,13 @@ bool GlesGpu::ApplyForDraw()
     ApplyBlend();
     ApplyDepthStencil();
 
-    const GLuint program = ProgramFor(m_bound.vertexShader, m_bound.pixelShader);
+    GlesProgram* program = ProgramFor(m_bound.vertexShader, m_bound.pixelShader);
     if (!program) return false;
-    if (a.program != program) {
-        glUseProgram(program);
-        a.program = program;
+    if (a.program != program->name) {
+        glUseProgram(program->name);
+        a.program = program->name;
     }
+    SendUniforms(*program);
     for (size_t slot = 0; slot < m_bound.constantBuffers.size(); slot++) {
         const GlesBuffer* buffer = m_buffers.Find(m_bound.constantBuffers[slot], m_generation);
         const GLuint name = buffer ? buffer->name : 0;

@@ -49,6 +49,10 @@ public:
     int32_t CreateSamplerState(const GpuSamplerDesc&, GpuSamplerState* out) override { return NewId(1, &out->id); }
     int32_t CreateVertexShader(const GpuShaderSource& source, GpuShader* out) override;
     int32_t CreatePixelShader(const GpuShaderSource& source, GpuShader* out) override;
+    int32_t LinkShaders(GpuShader vertexShader, GpuShader pixelShader) override
+    {
+        return vertexShader && pixelShader ? GPU_OK : GPU_E_INVALIDARG;
+    }
     int32_t CreateInputLayout(const GpuInputElement* elements, int32_t count, GpuShader vertexShader,
                               GpuLayout* out) override;
 

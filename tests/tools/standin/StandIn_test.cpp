@@ -81,6 +81,8 @@ TEST(StandIn, BuildsFromTheSameListAsTheTable)
     EXPECT_EQ(df.header.lastInstanceId, uint32_t(well.instances[1].id)) << "ids run on from the header's";
     EXPECT_TRUE(df.options.flags & datafile::kOptNewAudio);
     EXPECT_EQ(df.header.featureMask, 4u) << "the game's gamepads are polled";
+    ASSERT_EQ(df.shaders.size(), size_t(standin::kLastShader + 1));
+    EXPECT_EQ(df.shaders[3]->pixel->variables.at(0).name, "vy") << "the after-images' uniform";
     EXPECT_FALSE(df.WriteToBytes().empty());
 }
 
