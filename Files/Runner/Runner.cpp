@@ -14,6 +14,10 @@
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Gamepad.h"
 #include "Files/Room/Function_Room.h"
+#include "Files/Motion/Motion.h"
+#include "Files/Path/Function_Path.h"
+#include "Files/Timeline/Function_Timeline.h"
+#include "Files/Timeline/Timeline.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
 #include "Files/Function/Function_Interaction.h"
@@ -140,6 +144,16 @@ void Function_SetReleaseMode(bool checks)
     // The vertex writers are switched here too, with the vertex buffers.
 }
 
+namespace {
+// The resource family: rooms, then paths and timelines.
+void RegisterResources()
+{
+    Function_RegisterRoom();
+    Function_RegisterPath();
+    Function_RegisterTimeline();
+}
+} // namespace
+
 void InitLUMFunctions()
 {
     // Families that are not built yet keep their place in the order with nothing to add.
@@ -154,7 +168,7 @@ void InitLUMFunctions()
         {"Graphic..", nullptr},
         {"Action..", nullptr},
         {"File..", Function_RegisterFile},
-        {"Resource..", Function_RegisterRoom},
+        {"Resource..", RegisterResources},
         {"Interaction..", Function_RegisterInteraction},
         {"3D..", nullptr},
         {"Particle..", nullptr},
@@ -322,6 +336,7 @@ void Runner_Shutdown()
     GC_ResetGenerations();
     Function_FreeAll();
     Code_Constant_FreeAll();
+    Grid_FreeAll();
     Run_FreeRooms();
     Room_FreeAll();
     Object_FreeEventLists();
@@ -330,6 +345,7 @@ void Runner_Shutdown()
     IniFile_FlushOpenFiles();
     File_CloseAllFiles();
     HTTP_FreeRequests();
+    Timeline_FreeAll();
     // Textures go while the loaded file their page images lie in still exists.
     VertexFormat_FreeAll();
     Texture_FreeAll();
