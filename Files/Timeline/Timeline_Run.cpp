@@ -31,8 +31,10 @@ void Advance(CInstance* instance)
     // Speed 0 catches up with a position the game moved since the last pass.
     const double from = s == 0 ? double(state->timelinePositionPrevious) : double(p);
     const double to = s == 0 ? double(p) : double(p) + s;
+    // Backwards the moments run are those after p + s up to p, mirroring the forward
+    // run's p up to before p + s.
     if (s >= 0) RunMoments(instance, index, timeline->FindMoment(from), timeline->FindMoment(to), false);
-    else RunMoments(instance, index, timeline->FindMomentBefore(from), timeline->FindMoment(to), true);
+    else RunMoments(instance, index, timeline->FindMomentBefore(from), timeline->FindMomentBefore(to), true);
 
     state = instance->m_pathTimeline;
     if (state->timelinePosition == p) state->timelinePosition = p + s;
