@@ -148,8 +148,8 @@ void Event_DescribeLocation(ErrorLocation* location)
 {
     location->eventType = g_EventType;
     location->eventSubtype = g_EventNumber;
-    if (g_EventType != EVENT_TIMELINE && g_EventType != EVENT_ROOM_CREATION)
-        location->objectName = Object_GetName(g_EventObject);
+    if (g_EventType == EVENT_TIMELINE) location->timelineName = Timeline_GetName(g_EventObject);
+    else if (g_EventType != EVENT_ROOM_CREATION) location->objectName = Object_GetName(g_EventObject);
 }
 
 void Event_Init()

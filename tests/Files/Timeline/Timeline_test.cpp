@@ -3,6 +3,8 @@
 // functions and scripts.
 #include "Files/Timeline/Timeline.h"
 
+#include "Files/Code/Value.h"
+#include "Files/Debug/Error.h"
 #include "support/CaptureConsole.h"
 #include "support/ChunkFile.h"
 #include "support/ObjectWorld.h"
@@ -197,7 +199,15 @@ TEST(TimelinePass, MomentsRunAsTimelineEventsOnTheInstance)
 {
     TimelineWorld w({0, 2});
     w.Set(0, 2, false);
+    w.world.onCall = [](int code, CInstance*, CInstance*) {
+        if (code == 0) Error_ReportWithCallStack("moment failed", false);
+    };
     w.Pass();
+    // An error inside a moment names the timeline.
+    ASSERT_NE(Error_GetLast(), nullptr);
+    EXPECT_NE(std::string(Error_GetLast()->text).find("at time step0\nof time line tl:"), std::string::npos)
+        << Error_GetLast()->text;
+    w.world.onCall = nullptr;
     ASSERT_EQ(w.world.calls.size(), 1u);
     EXPECT_EQ(w.world.calls[0].self, w.runner);
     EXPECT_EQ(w.world.calls[0].eventType, EVENT_TIMELINE);
