@@ -4,17 +4,11 @@
 
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Platform/NamedSlots.h"
 #include "Files/Runner/GameFile.h"
 
-#include <memory>
-#include <string>
-
 namespace {
-struct PathSlot {
-    std::unique_ptr<CPath> path;
-    std::string name;
-};
-std::vector<PathSlot> g_paths;
+CNamedSlots<CPath> g_paths;
 
 bool Fail(const char* what, uint32_t offset)
 {
@@ -36,42 +30,31 @@ bool Path_Load(const uint8_t* body, uint32_t length)
     if (!GameFile_HasRange(at, length) || length < 4) return Fail("chunk too short", at);
     const uint32_t count = GameFile_U32(body);
     if (count > (length - 4) / 4) return Fail("path count too large", at);
-    g_paths.resize(count);
+    g_paths.Reset(count);
     for (uint32_t i = 0; i < count; i++) {
         const uint32_t entry = GameFile_U32(body + 4 + i * 4);
         if (!entry) continue;
         auto path = std::make_unique<CPath>();
         if (!path->LoadFromChunk(entry)) return Fail("path entry outside the file", entry);
-        uint32_t nameAt = GameFile_U32(GameFile_Base + entry);
+        const uint32_t nameAt = GameFile_U32(GameFile_Base + entry);
         const char* name = nameAt ? GameFile_TextAt(nameAt) : "";
         if (!name) return Fail("path name outside the file", nameAt);
-        g_paths[i] = {std::move(path), name};
+        g_paths.Set(int32_t(i), std::move(path), name);
     }
     return true;
 }
 
-void Path_FreeAll()
-{
-    g_paths.clear();
-    g_paths.shrink_to_fit();
-}
+void Path_FreeAll() { g_paths.Reset(0); }
 
-int32_t Path_Add()
-{
-    const int32_t index = Path_GetCount();
-    g_paths.push_back({std::make_unique<CPath>(), NewPathName(index)});
-    return index;
-}
+int32_t Path_Add() { return g_paths.Append(std::make_unique<CPath>(), NewPathName(Path_GetCount())); }
 
 int32_t Path_Duplicate(int32_t index)
 {
     const CPath* source = Path_Get(index);
     if (!source) return -1;
-    const int32_t added = Path_GetCount();
     auto copy = std::make_unique<CPath>();
     copy->Assign(source);
-    g_paths.push_back({std::move(copy), NewPathName(added)});
-    return added;
+    return g_paths.Append(std::move(copy), NewPathName(Path_GetCount()));
 }
 
 bool Path_Assign(int32_t destination, int32_t source)
@@ -82,45 +65,14 @@ bool Path_Assign(int32_t destination, int32_t source)
         Error_ReportWithCallStack("ERROR: Can not assign a path to itself!", false);
         return false;
     }
-    PathSlot& slot = g_paths[size_t(destination)];
-    if (!slot.path) slot.path = std::make_unique<CPath>();
-    slot.path->Assign(from);
+    g_paths.Fill(destination)->Assign(from);
     return true;
 }
 
-bool Path_Delete(int32_t index)
-{
-    if (!Path_Exists(index)) return false;
-    g_paths[size_t(index)] = PathSlot();
-    return true;
-}
-
-CPath* Path_Get(int32_t index)
-{
-    if (index < 0 || index >= Path_GetCount()) return nullptr;
-    return g_paths[size_t(index)].path.get();
-}
-
+bool Path_Delete(int32_t index) { return g_paths.Delete(index); }
+CPath* Path_Get(int32_t index) { return g_paths.Get(index); }
 bool Path_Exists(int32_t index) { return Path_Get(index) != nullptr; }
-
-int32_t Path_FindByName(const char* name)
-{
-    if (!name) return -1;
-    for (size_t i = 0; i < g_paths.size(); i++)
-        if (g_paths[i].path && g_paths[i].name == name) return int32_t(i);
-    return -1;
-}
-
-const char* Path_GetName(int32_t index)
-{
-    return Path_Exists(index) ? g_paths[size_t(index)].name.c_str() : "<undefined>";
-}
-
-int32_t Path_GetCount() { return int32_t(g_paths.size()); }
-
-int32_t Path_CountLive()
-{
-    int32_t live = 0;
-    for (const PathSlot& slot : g_paths) live += slot.path ? 1 : 0;
-    return live;
-}
+int32_t Path_FindByName(const char* name) { return g_paths.FindByName(name); }
+const char* Path_GetName(int32_t index) { return g_paths.GetName(index); }
+int32_t Path_GetCount() { return g_paths.Count(); }
+int32_t Path_CountLive() { return g_paths.CountLive(); }
