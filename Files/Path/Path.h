@@ -76,7 +76,9 @@ private:
     void AddComputed(const PathPoint& p) { m_computed.push_back({p.x, p.y, p.speed, 0}); }
     // Distance of computed point i, and length and time up to it, from those up to i - 1.
     void Measure(size_t i);
-    void PointAt(float t, float* x, float* y, float* speed) const;
+    // `segment`, when given, is where the search along the polyline starts and where it
+    // ended: positions asked for in increasing order are then found in one walk.
+    void PointAt(float t, float* x, float* y, float* speed, int32_t* segment = nullptr) const;
     // Applies f to every control point about the centre of their bounding box.
     template <typename F>
     void TransformAboutCentre(F f);

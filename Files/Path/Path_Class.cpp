@@ -260,7 +260,7 @@ void CPath::Measure(size_t i)
     m_time += d / (((a.speed + b.speed) / 2) / 100);
 }
 
-void CPath::PointAt(float t, float* x, float* y, float* speed) const
+void CPath::PointAt(float t, float* x, float* y, float* speed, int32_t* segment) const
 {
     *x = 0;
     *y = 0;
@@ -283,8 +283,9 @@ void CPath::PointAt(float t, float* x, float* y, float* speed) const
         return;
     }
     const float d = m_length * t;
-    int32_t i = 0;
+    int32_t i = segment ? *segment : 0;
     while (i < count - 2 && d >= p[i + 1].distance) i++;
+    if (segment) *segment = i;
     const Computed& a = p[i];
     const Computed& b = p[i + 1];
     if (a.distance == b.distance) {
@@ -344,9 +345,10 @@ void CPath::Draw(float x, float y, bool absolute) const
     CD3DTexture* white = Texture_GetNative(g_GraphicsState.whiteTexture);
     const float z = g_GraphicsState.depth;
     const uint32_t colour = uint32_t(g_DrawColour);
+    int32_t segment = 0;
     auto vertex = [&](int64_t k) {
         float px, py, factor;
-        PointAt(float(double(k) / double(count)), &px, &py, &factor);
+        PointAt(float(double(k) / double(count)), &px, &py, &factor, &segment);
         return ShortVertex{px + offsetX, py + offsetY, z, colour};
     };
     // A long path goes in several strips, each starting where the last one ended.
