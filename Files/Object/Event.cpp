@@ -8,13 +8,13 @@
 #include "Files/Room/Room.h"
 #include "Files/Run/Run.h"
 #include "Files/Script/Script.h"
+#include "Files/Timeline/Timeline.h"
 
 int32_t g_EventObject = 0;
 int32_t g_EventType = -1;
 int32_t g_EventNumber = 0;
 int32_t g_EventRecursionDepth = 0;
 int32_t g_ArgumentRelative = 0;
-EventHooks g_EventHooks;
 
 namespace {
 int32_t RoomChangeCode() { return g_RoomChangeCode; }
@@ -126,10 +126,11 @@ void Event_PerformInherited(CInstance* self, CInstance* other)
 
 void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment)
 {
-    if (RoomChangeCode() != -1 || !g_EventHooks.timelineMoment) return;
-    int32_t time = 0;
-    uintptr_t word = 0;
-    if (!g_EventHooks.timelineMoment(timelineIndex, moment, &time, &word) || !word) return;
+    if (RoomChangeCode() != -1) return;
+    const CTimeLine* timeline = Timeline_Get(timelineIndex);
+    const uintptr_t word = timeline ? timeline->GetMomentEvent(moment) : 0;
+    if (!word) return;
+    const int32_t time = timeline->GetMomentTime(moment);
     SavedEvent saved;
     g_EventObject = timelineIndex;
     g_EventType = EVENT_TIMELINE;
@@ -147,8 +148,8 @@ void Event_DescribeLocation(ErrorLocation* location)
 {
     location->eventType = g_EventType;
     location->eventSubtype = g_EventNumber;
-    if (g_EventType != EVENT_TIMELINE && g_EventType != EVENT_ROOM_CREATION)
-        location->objectName = Object_GetName(g_EventObject);
+    if (g_EventType == EVENT_TIMELINE) location->timelineName = Timeline_GetName(g_EventObject);
+    else if (g_EventType != EVENT_ROOM_CREATION) location->objectName = Object_GetName(g_EventObject);
 }
 
 void Event_Init()

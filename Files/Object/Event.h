@@ -32,14 +32,6 @@ void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, in
 void Event_PerformInherited(CInstance* self, CInstance* other);
 void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment);
 
-// What the moment runner needs of timelines; a null hook finds nothing.
-struct EventHooks {
-    // The moment's time and event word (a CEvent*, or a script index shifted left by one
-    // with bit 0 set); false when there is no such timeline or moment. Filled by timelines.
-    bool (*timelineMoment)(int32_t timeline, int32_t moment, int32_t* time, uintptr_t* word) = nullptr;
-};
-extern EventHooks g_EventHooks;
-
 // The event part of an error's location (type, number, object name).
 void Event_DescribeLocation(ErrorLocation* location);
 // Installs the location and object-name answers of the error report; resets the state.

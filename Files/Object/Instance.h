@@ -3,7 +3,7 @@
 // list, ids, pass stamps, the pending lists settled after each pass, the saved-game
 // record, creation and destruction, the iterator over a target's instances, setters and
 // motion, geometry and the collision tree's upkeep, and the hooks through which sprites,
-// skeletons, paths, physics and the object runtime serve them.
+// skeletons, physics and the object runtime serve them.
 #pragma once
 
 #include "Files/Code/ScriptObject.h"
@@ -404,10 +404,6 @@ struct InstanceServiceHooks {
     bool (*skeletonHitsShape)(CInstance* instance, int32_t shape, const int32_t shapeCoords[4]) = nullptr; // skeletal animation
     bool (*skeletonHitsSkeleton)(CInstance* a, CInstance* b) = nullptr; // skeletal animation
     bool (*skeletonHitsMask)(CInstance* skeletal, const InstanceMaskPlacement& mask) = nullptr; // skeletal animation
-    // A path's length (0 or less: not followed; -1 for no path) and its point and speed
-    // factor at a relative position 0..1.
-    float (*pathLength)(int32_t path) = nullptr;                 // paths
-    bool (*pathPoint)(int32_t path, float position, float* x, float* y, float* speed) = nullptr; // paths
     // The room's world: its pixel-to-metre factor, and the body built from a fixture.
     float (*physicsWorldScale)(CRoom* room) = nullptr;           // physics
     bool (*physicsCreateBody)(CRoom* room, CInstance* instance, const InstancePhysicsFixture& fixture,

@@ -2,6 +2,8 @@
 // in step, friction and gravity, and starting and following a path.
 #include "Files/Object/Instance.h"
 
+#include "Files/Path/Path.h"
+
 #include <cmath>
 
 namespace {
@@ -21,16 +23,18 @@ void MarkMoved(CInstance* instance)
     instance->MarkCollisionDirty();
 }
 
+// A missing path has length -1.
 float Length(int32_t path)
 {
-    return g_InstanceServices.pathLength ? g_InstanceServices.pathLength(path) : -1.0f;
+    const CPath* p = Path_Get(path);
+    return p ? p->GetLength() : -1.0f;
 }
 
-bool PointAt(int32_t path, float position, float* x, float* y, float* speed)
+void PointAt(int32_t path, float position, float* x, float* y, float* speed)
 {
     *x = *y = 0;
     *speed = 100;
-    return g_InstanceServices.pathPoint && g_InstanceServices.pathPoint(path, position, x, y, speed);
+    if (const CPath* p = Path_Get(path)) p->GetPosition(position, x, y, speed);
 }
 } // namespace
 

@@ -94,7 +94,6 @@ void Room_GotoPrevious();
 struct RunHooks {
     void (*deferredSaveLoad)() = nullptr;     // whole-game save and load requested by a buffer operation
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
-    void (*timelinePass)() = nullptr;         // timelines: instances running them
     bool (*physicsStep)() = nullptr;          // physics: true when the room's world stepped
     void (*particlesUpdate)() = nullptr;      // particles
     void (*drawScreen)() = nullptr;           // rendering: the views, layers and Draw events

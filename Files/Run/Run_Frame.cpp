@@ -26,6 +26,7 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Timeline/Timeline.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
 
@@ -82,7 +83,7 @@ void Run_Step()
     Call(g_RunHooks.networkPoll);
     if (FlushAndCheck()) return;
     if (anyTimeline) {
-        Call(g_RunHooks.timelinePass);
+        Run_TimelinePass();
         if (FlushAndCheck()) return;
     }
     Run_AlarmPass();

@@ -15,9 +15,11 @@
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Option/Options.h"
+#include "Files/Path/Path.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Script/Script.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Timeline/Timeline.h"
 #include "Files/Variable/Variable.h"
 
 #include <algorithm>
@@ -159,7 +161,9 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "AGRP")) return result(Audio_ReadAgrpChunk(c.body, c.length));
     if (IsTag(c, "AUDO")) return result(Audio_ReadAudoChunk(c.body, c.length));
     if (IsTag(c, "SHDR")) return result(Shader_LoadChunk(c.body, c.length));
-    static const char* const kNotYetRead[] = {"LANG", "EXTN", "SPRT", "BGND", "FONT", "PATH", "TMLN"};
+    if (IsTag(c, "PATH")) return result(Path_Load(c.body, c.length));
+    if (IsTag(c, "TMLN")) return result(Timeline_Load(c.body, c.length));
+    static const char* const kNotYetRead[] = {"LANG", "EXTN", "SPRT", "BGND", "FONT"};
     for (const char* tag : kNotYetRead)
         if (IsTag(c, tag)) return result(NoReaderYet(c));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
@@ -175,10 +179,10 @@ void InitResourceTables()
     if (h.initSounds) h.initSounds();
     if (h.initSprites) h.initSprites();
     if (h.initBackgrounds) h.initBackgrounds();
-    if (h.initPaths) h.initPaths();
+    Path_Init();
     Script_FreeAll();
     if (h.initFonts) h.initFonts();
-    if (h.initTimelines) h.initTimelines();
+    Timeline_Init();
     Object_InitTable();
     Room_Init();
     Option_SetDefaults();

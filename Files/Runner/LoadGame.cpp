@@ -13,6 +13,7 @@
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
+#include "Files/Path/Path.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/DebugInfo.h"
@@ -20,6 +21,7 @@
 #include "Files/Script/Script.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Timeline/Timeline.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
@@ -239,7 +241,7 @@ bool PrepareGame_RunSteps()
         return false;
     }
     if (!Step("Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts.")) return false;
-    if (!Step("TimeLine_Prepare() \n", h.timelinePrepare, "Failed to compile the actions in the time lines."))
+    if (!Step("TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."))
         return false;
     Object_SetCollisionTreeOption(g_Options.collisionTree);
     if (!Step("Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects.")) return false;
@@ -273,6 +275,8 @@ bool PrepareGame()
 
 void Code_FreeEntries()
 {
+    Path_FreeAll();
+    Timeline_FreeAll();
     GameFile_Reset();
     Code_SetLink(nullptr);
     Code_SetCompiledFunctions(nullptr, 0);

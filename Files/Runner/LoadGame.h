@@ -13,14 +13,12 @@ class CIniFile;
 // What the load asks of subsystems that are not built yet. Each owner fills its hooks;
 // a null hook is a step with nothing to do yet (a prepare step that succeeds).
 struct LoadGameHooks {
-    // The resource tables that the chunk pass clears first, in this order (scripts,
-    // objects, rooms and options are the loader's own).
+    // The resource tables that the chunk pass clears first, in this order (paths,
+    // scripts, timelines, objects, rooms and options are the loader's own).
     void (*initSounds)() = nullptr;      // audio
     void (*initSprites)() = nullptr;     // sprites
     void (*initBackgrounds)() = nullptr; // backgrounds
-    void (*initPaths)() = nullptr;       // paths
     void (*initFonts)() = nullptr;       // fonts
-    void (*initTimelines)() = nullptr;   // timelines
     // Version-2 games: clear the cameras and create the default camera.
     void (*initCameras)() = nullptr;     // cameras and views
 
@@ -38,7 +36,6 @@ struct LoadGameHooks {
 
     // Prepare steps, in their order; false fails the step with its message.
     bool (*extensionPrepare)() = nullptr;        // extensions
-    bool (*timelinePrepare)() = nullptr;         // timelines
 };
 extern LoadGameHooks g_LoadGameHooks;
 

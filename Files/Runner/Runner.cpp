@@ -16,6 +16,10 @@
 #include "Files/Function/Function_Graphic.h"
 #include "Files/Room/Function_Layer.h"
 #include "Files/Room/Function_Room.h"
+#include "Files/Motion/Motion.h"
+#include "Files/Path/Function_Path.h"
+#include "Files/Timeline/Function_Timeline.h"
+#include "Files/Timeline/Timeline.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
 #include "Files/Graphics/Function_Shader.h"
@@ -152,6 +156,14 @@ void RegisterZoboAndLayers()
     Function_RegisterZobo();
     Function_RegisterLayers();
 }
+
+// The resource family: rooms, then paths and timelines.
+void RegisterResources()
+{
+    Function_RegisterRoom();
+    Function_RegisterPath();
+    Function_RegisterTimeline();
+}
 } // namespace
 
 void InitLUMFunctions()
@@ -168,7 +180,7 @@ void InitLUMFunctions()
         {"Graphic..", Function_RegisterGraphic},
         {"Action..", nullptr},
         {"File..", Function_RegisterFile},
-        {"Resource..", Function_RegisterRoom},
+        {"Resource..", RegisterResources},
         {"Interaction..", Function_RegisterInteraction},
         {"3D..", nullptr},
         {"Particle..", nullptr},
@@ -340,6 +352,7 @@ void Runner_Shutdown()
     GC_ResetGenerations();
     Function_FreeAll();
     Code_Constant_FreeAll();
+    Grid_FreeAll();
     Run_FreeRooms();
     Room_FreeAll();
     Object_FreeEventLists();
@@ -348,6 +361,7 @@ void Runner_Shutdown()
     IniFile_FlushOpenFiles();
     File_CloseAllFiles();
     HTTP_FreeRequests();
+    Timeline_FreeAll();
     // Textures go while the loaded file their page images lie in still exists.
     VertexFormat_FreeAll();
     Texture_FreeAll();

@@ -8,11 +8,13 @@
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Path/Path.h"
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
+#include "Files/Timeline/Timeline.h"
 #include "tools/datafile/DataFile.h"
 
 #include <functional>
@@ -59,7 +61,8 @@ public:
         Object_SetFormatVersion(17);
         g_RoomChangeCode = ROOM_CHANGE_NONE;
         g_InstanceServices = InstanceServiceHooks();
-        g_EventHooks = EventHooks();
+        Path_FreeAll();
+        Timeline_FreeAll();
         g_ErrorHooks = ErrorHooks();
         Error_ResetState();
         Code_SetCompiledFunctions(nullptr, 0);

@@ -40,5 +40,12 @@ void WriteSoundChunk(const DataFile& df, ChunkBuilder& b);
 void WriteAudioGroupChunk(const DataFile& df, ChunkBuilder& b);
 void WriteAudioDataChunk(const DataFile& df, ChunkBuilder& b);
 void WriteShaderChunk(const DataFile& df, ChunkBuilder& b);
+void WritePathChunk(const DataFile& df, ChunkBuilder& b);
+void WriteTimelineChunk(const DataFile& df, ChunkBuilder& b);
+
+// An event entry as OBJT lays it out ({subtype, 1, offset of the action record}, then
+// the 36-byte action record with the code index at byte 32), bound at `at`.
+struct Label;
+void WriteEventEntry(ChunkBuilder& b, Label at, int32_t subtype, int32_t codeIndex);
 
 } // namespace datafile

@@ -368,6 +368,28 @@ struct DebugInfo {
     std::vector<std::string> instanceNames;
 };
 
+// PATH: one entry per path slot; kind and precision are written as given.
+struct PathPoint {
+    float x = 0, y = 0, speed = 100;
+};
+struct Path {
+    std::string name;
+    int32_t kind = 0; // 1 smooth
+    bool closed = true;
+    int32_t precision = 4;
+    std::vector<PathPoint> points;
+};
+
+// TMLN: one entry per timeline slot; each moment's event entry is laid out as OBJT's.
+struct TimelineMoment {
+    int32_t time = 0;
+    int32_t codeIndex = 0;
+};
+struct Timeline {
+    std::string name;
+    std::vector<TimelineMoment> moments;
+};
+
 // A chunk given from outside: raw bytes, or a function that builds the body.
 struct ExtraChunk {
     std::string tag;
@@ -442,6 +464,8 @@ struct DataFile {
     std::vector<std::string> audioGroups;       // AGRP, likewise
     AudioData audioData;                        // AUDO, likewise
     std::vector<std::optional<Shader>> shaders; // SHDR, likewise
+    std::vector<std::optional<Path>> paths;         // PATH, written when chunkOrder names it
+    std::vector<std::optional<Timeline>> timelines; // TMLN, likewise
     DebugInfo debugInfo;
 
     std::vector<std::string> chunkOrder = DefaultChunkOrder();

@@ -24,7 +24,8 @@ const WriterEntry kWriters[] = {
     {"VARI", WriteVariableChunk},   {"FUNC", WriteFunctionChunk},   {"STRG", WriteStringChunk},
     {"ROOM", WriteRoomChunk},       {"TPAG", WriteTexturePageChunk}, {"TXTR", WriteTextureChunk},
     {"EMBI", WriteEmbeddedImageChunk}, {"TGIN", WriteTextureGroupChunk}, {"SOND", WriteSoundChunk},
-    {"AGRP", WriteAudioGroupChunk},   {"AUDO", WriteAudioDataChunk},  {"SHDR", WriteShaderChunk},
+    {"AGRP", WriteAudioGroupChunk},   {"AUDO", WriteAudioDataChunk},
+    {"SHDR", WriteShaderChunk},       {"PATH", WritePathChunk},       {"TMLN", WriteTimelineChunk},
 };
 
 void PutTag(std::vector<uint8_t>& out, const std::string& tag)

@@ -38,17 +38,8 @@ void WriteEvents(const Object& o, ChunkBuilder& b)
             entries.push_back(b.NewLabel());
             b.Offset(entries.back());
         }
-        for (size_t i = 0; i < of.size(); ++i) {
-            b.Bind(entries[i]);
-            b.S32(of[i]->subtype);
-            b.U32(1);
-            Label action = b.NewLabel();
-            b.Offset(action);
-            b.Bind(action);
-            // The reader takes only the code index at byte 32 of the action record.
-            b.Zeros(32);
-            b.S32(of[i]->codeIndex);
-        }
+        for (size_t i = 0; i < of.size(); ++i)
+            WriteEventEntry(b, entries[i], of[i]->subtype, of[i]->codeIndex);
     }
 }
 
@@ -86,6 +77,19 @@ void WriteObject(const Object& o, unsigned version, ChunkBuilder& b)
 }
 
 } // namespace
+
+void WriteEventEntry(ChunkBuilder& b, Label at, int32_t subtype, int32_t codeIndex)
+{
+    b.Bind(at);
+    b.S32(subtype);
+    b.U32(1);
+    Label action = b.NewLabel();
+    b.Offset(action);
+    b.Bind(action);
+    // The reader takes only the code index at byte 32 of the action record.
+    b.Zeros(32);
+    b.S32(codeIndex);
+}
 
 void WriteObjectChunk(const DataFile& df, ChunkBuilder& b)
 {

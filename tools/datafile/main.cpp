@@ -19,7 +19,8 @@ int Usage()
                  "       qv_datafile corpus DIR\n"
                  "       qv_datafile wave-corpus DIR\n"
                  "       qv_datafile audio-corpus DIR\n"
-                 "       qv_datafile shader-corpus DIR\n");
+                 "       qv_datafile shader-corpus DIR\n"
+                 "       qv_datafile path-timeline-corpus DIR\n");
     return 2;
 }
 
@@ -110,6 +111,19 @@ int Broken(int argc, char** argv)
     return Save(*df, argv[3]) ? 0 : 1;
 }
 
+// The minimal game with a smooth closed path, an empty path slot, a straight open path,
+// and a timeline whose moments run code entries 1 and 2.
+datafile::DataFile WithPathsAndTimelines()
+{
+    datafile::DataFile df = datafile::DataFile::Minimal();
+    datafile::Path curve{"pthCurve", 1, true, 4, {{0, 0, 100}, {64, 0, 50}, {64, 64, 100}}};
+    datafile::Path line{"pthLine", 0, false, 4, {{0, 0, 100}, {100, 0, 50}}};
+    df.paths = {curve, std::nullopt, line};
+    df.timelines = {datafile::Timeline{"tlIntro", {{0, 1}, {10, 2}}}, std::nullopt};
+    df.chunkOrder.insert(df.chunkOrder.end() - 1, {"PATH", "TMLN"});
+    return df;
+}
+
 int Corpus(int argc, char** argv)
 {
     if (argc != 3)
@@ -126,6 +140,7 @@ int Corpus(int argc, char** argv)
     ok = Save(old, dir + "/minimal_gen7_old_options.win") && ok;
     for (const std::string& kind : datafile::BrokenKinds())
         ok = Save(*datafile::Broken(kind), dir + "/broken_" + kind + ".win") && ok;
+    ok = Save(WithPathsAndTimelines(), dir + "/paths_timelines.win") && ok;
     return ok ? 0 : 1;
 }
 
@@ -236,6 +251,34 @@ int ShaderCorpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// The seeds of fuzz/corpus/path_timeline_fuzz: whole and damaged PATH and TMLN chunks.
+int PathTimelineCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    const datafile::DataFile df = WithPathsAndTimelines();
+    auto damaged = [&df](const std::string& tag, uint32_t offset, uint32_t value) {
+        datafile::DataFile d = df;
+        d.damage.patches.push_back({tag, offset, value});
+        return d;
+    };
+    datafile::DataFile precise = df;
+    precise.paths[0]->precision = 1000;
+    bool ok = true;
+    auto save = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        ok = SaveBytes(bytes, dir + "/" + name) && ok;
+    };
+    save("paths", ChunkSeed(df, "PATH", {0x00}));
+    save("path_precision_1000", ChunkSeed(precise, "PATH", {0x00}));
+    save("path_count_too_big", ChunkSeed(damaged("PATH", 0, 1000), "PATH", {0x00}));
+    save("path_entry_outside", ChunkSeed(damaged("PATH", 4, 0x7FFFFFF0u), "PATH", {0x00}));
+    save("timelines", ChunkSeed(df, "TMLN", {0x01}));
+    save("timeline_count_too_big", ChunkSeed(damaged("TMLN", 0, 1000), "TMLN", {0x01}));
+    save("timeline_event_outside", ChunkSeed(damaged("TMLN", 24, 0x7FFFFFF0u), "TMLN", {0x01}));
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -255,6 +298,8 @@ int main(int argc, char** argv)
         return AudioCorpus(argc, argv);
     if (command == "shader-corpus")
         return ShaderCorpus(argc, argv);
+    if (command == "path-timeline-corpus")
+        return PathTimelineCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

@@ -2,6 +2,7 @@
 // the gates of a pending room change and a pending error, and timeline moments.
 #include "Files/Object/Event.h"
 
+#include "Files/Timeline/Timeline.h"
 #include "support/ObjectWorld.h"
 
 #include <gtest/gtest.h>
@@ -134,18 +135,14 @@ TEST(EventDispatch, PerformAllKeepsWalkingAfterARoomChangeWithTheRestrictedKinds
 TEST(EventDispatch, TimelineMomentsRunAsTheirOwnEventKind)
 {
     ObjectWorld world;
-    // Script 1 of the data file runs compiled function 6.
-    ASSERT_TRUE(world.Load({ObjectWorld::Obj("obj", -1, {Event{7, 10, 3}})}, 17, {datafile::Room{}},
+    // Scripts 0 and 1 of the data file run compiled functions 5 and 6.
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("obj")}, 17, {datafile::Room{}},
                            {datafile::Script{"scrFirst", 5, std::nullopt}, datafile::Script{"scrMoment", 6, std::nullopt}}));
     CInstance* self = world.Create(0);
-    static CEvent* moment;
-    moment = Object_Get(0)->GetEvent(7, 10);
-    g_EventHooks.timelineMoment = [](int32_t timeline, int32_t index, int32_t* time, uintptr_t* word) {
-        if (timeline != 4) return false;
-        *time = 30 + index;
-        *word = index == 0 ? reinterpret_cast<uintptr_t>(moment) : (uintptr_t(1) << 1) | 1;
-        return true;
-    };
+    while (Timeline_Add() < 4) {
+    }
+    Timeline_Get(4)->AddMomentScript(30, 0);
+    Timeline_Get(4)->AddMomentScript(31, 1);
     world.calls.clear();
     Timeline_PerformMoment(self, self, 4, 0);
     ASSERT_EQ(world.calls.size(), 1u);
@@ -153,7 +150,7 @@ TEST(EventDispatch, TimelineMomentsRunAsTheirOwnEventKind)
     EXPECT_EQ(world.calls[0].eventObject, 4);
     EXPECT_EQ(world.calls[0].eventNumber, 30);
     Timeline_PerformMoment(self, self, 4, 1);
-    ASSERT_EQ(world.Codes(), (std::vector<int>{3, 6}));
+    ASSERT_EQ(world.Codes(), (std::vector<int>{5, 6}));
     EXPECT_EQ(world.calls[1].eventNumber, 31);
     EXPECT_EQ(world.calls[1].self, self);
     Timeline_PerformMoment(self, self, 5, 0); // no such timeline

@@ -7,17 +7,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The path: a straight line from (0, 0) to (100, 0), length 100, speed factor 100.
+// Path 0: a straight open line from (0, 0) to (100, 0), length 100, speed factor 100.
 void StraightPath()
 {
-    g_InstanceServices.pathLength = [](int32_t path) { return path == 0 ? 100.0f : -1.0f; };
-    g_InstanceServices.pathPoint = [](int32_t path, float position, float* x, float* y, float* speed) {
-        if (path != 0) return false;
-        *x = position * 100;
-        *y = 0;
-        *speed = 100;
-        return true;
-    };
+    CPath* path = Path_Get(Path_Add());
+    path->SetClosed(false);
+    path->AddPoint(0, 0, 100);
+    path->AddPoint(100, 0, 100);
 }
 
 struct MotionWorld {

@@ -177,13 +177,10 @@ TEST(RunPasses, MotionMovesAndEndsPaths)
 {
     ObjectWorld world;
     ASSERT_TRUE(world.Load({ObjectWorld::Obj("objMover", -1, {Event{7, 8, 1}})}));
-    g_InstanceServices.pathLength = [](int32_t path) { return path == 0 ? 8.0f : -1.0f; };
-    g_InstanceServices.pathPoint = [](int32_t, float position, float* x, float* y, float* speed) {
-        *x = position * 8;
-        *y = 0;
-        *speed = 100;
-        return true;
-    };
+    CPath* path = Path_Get(Path_Add());
+    path->SetClosed(false);
+    path->AddPoint(0, 0, 100);
+    path->AddPoint(8, 0, 100);
     CInstance* walker = world.Create(0);
     walker->SetHSpeed(2);
     walker->m_friction = 0.5f;

@@ -192,11 +192,10 @@ TEST_F(LoadGameTest, FailingPrepareStepShowsItsTextAndStopsTheSteps)
     ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
     static std::vector<std::string> steps;
     steps.clear();
-    g_LoadGameHooks.extensionPrepare = [] { steps.push_back("extensions"); return true; };
-    g_LoadGameHooks.timelinePrepare = [] { steps.push_back("timelines"); return false; };
+    g_LoadGameHooks.extensionPrepare = [] { steps.push_back("extensions"); return false; };
     EXPECT_FALSE(PrepareGame());
-    EXPECT_EQ(steps, (std::vector<std::string>{"extensions", "timelines"}));
-    EXPECT_STREQ(Host::Dialog_LastText(), "Failed to compile the actions in the time lines.");
+    EXPECT_EQ(steps, (std::vector<std::string>{"extensions"}));
+    EXPECT_STREQ(Host::Dialog_LastText(), "Failed to prepare extension packages.");
     EXPECT_EQ(Run_Room, nullptr);
 }
 
@@ -213,13 +212,12 @@ TEST_F(LoadGameTest, PrepareStepsRunInTheirOrder)
     g_LoadGameHooks.initSounds = [] { Mark("init sounds"); };
     g_LoadGameHooks.initCameras = [] { Mark("cameras"); };
     g_LoadGameHooks.extensionPrepare = [] { Mark("extensions"); return true; };
-    g_LoadGameHooks.timelinePrepare = [] { Mark("timelines"); return true; };
     bool prepared = PrepareGame();
     StartupConsole = saved;
     EXPECT_TRUE(prepared);
     const char* const order[] = {"initialise everything!", "[init sounds]", "[cameras]", "Extension_Prepare()",
                                  "[extensions]", "Code_Constant_Prepare()", "Script_Prepare()", "TimeLine_Prepare()",
-                                 "[timelines]", "Object_Prepare()", "Preparing 1 objects", "Room_Prepare()",
+                                 "Object_Prepare()", "Preparing 1 objects", "Room_Prepare()",
                                  "Sound_Prepare()", "Run_Start"};
     size_t at = 0;
     for (const char* expected : order) {
