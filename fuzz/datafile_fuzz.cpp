@@ -3,6 +3,7 @@
 // the debug-information reader over the same bytes. Every input starts from a clean
 // process state.
 #include "Files/Code/Code.h"
+#include "Files/Code/CodeConstant.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
@@ -59,8 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ready;
     if (size > (1u << 22)) return 0;
 
-    // The pre-scan registers the builtin families; the minimal game's one more goes first.
+    // The pre-scan registers the builtin families and constants; the minimal game's one
+    // more builtin goes first.
     Function_FreeAll();
+    Code_Constant_FreeAll();
     Function_Add("show_debug_message", Builtin, 1);
     CompiledCodeLink link;
     Code_LinkCompiled(&link);

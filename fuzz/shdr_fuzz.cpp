@@ -3,6 +3,8 @@
 // its uniforms and samplers looked up and written with short and long data, and its
 // input layouts built for the built-in vertex formats.
 #include "Files/Code/Code.h"
+#include "Files/Code/CodeConstant.h"
+#include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Graphics.h"
@@ -65,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Room_FreeAll();
     Texture_FreeAll();
     Code_FreeEntries();
+    // The pre-scan registers every builtin family and constant again on each input.
+    Function_FreeAll();
+    Code_Constant_FreeAll();
     Error_ResetState();
     return 0;
 }

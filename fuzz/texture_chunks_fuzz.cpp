@@ -2,6 +2,8 @@
 // reads them: TPAG entries, TXTR pages (PNG and "RAW " headers, entries renumbered in
 // place), EMBI images and TGIN groups; then every entry, image and group is looked up.
 #include "Files/Code/Code.h"
+#include "Files/Code/CodeConstant.h"
+#include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Texture.h"
@@ -45,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Textures first: their sources lie in the file, which the runtime keeps to the end.
     Texture_FreeAll();
     Code_FreeEntries();
+    // The pre-scan registers every builtin family and constant again on each input.
+    Function_FreeAll();
+    Code_Constant_FreeAll();
     Error_ResetState();
     return 0;
 }
