@@ -72,7 +72,6 @@ void Variable_RegisterInput();
 // What the built-in variables read of subsystems that are not built yet; each entry may
 // be null, and the variable then reads its start value.
 struct BuiltinVariableHooks {
-    bool (*layerHidden)(int32_t layerId) = nullptr; // layers: hidden from layer_get_all
     int32_t (*displayAA)() = nullptr;               // display device
     float (*fpsReal)() = nullptr;                   // debug overlay
 };

@@ -138,7 +138,7 @@ bool GetLayer(CInstance* self, int32_t, ScriptValue* out)
     if (!self) return Undefined(out);
     if (!(self->m_instanceFlags & INSTANCE_ON_LAYER) || !Run_Room) return Real(out, -1);
     CLayer* layer = Room_FindLayerById(Run_Room, self->m_layer);
-    if (!layer || (g_BuiltinVariableHooks.layerHidden && g_BuiltinVariableHooks.layerHidden(self->m_layer)))
+    if (!layer || layer->m_managed) // a managed layer is hidden from scripts
         return Real(out, -1);
     return Real(out, layer->m_id);
 }

@@ -5,6 +5,7 @@
 #include "Files/Room/Layer.h"
 
 #include "Files/Run/Run_Passes.h"
+#include "Files/Variable/Variable.h"
 #include "support/ObjectWorld.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,16 @@ TEST_F(RunLayers, RoomsPutInstancesOnLayersAndCarryLayerNames)
     EXPECT_EQ(managed->m_depth, 30);
     for (int32_t id = 100001; id <= 100006; ++id)
         EXPECT_NE(Instance_FindById(id)->m_instanceFlags & INSTANCE_ON_LAYER, 0u) << id;
+    // Scripts see a layer the room made for itself as no layer.
+    Variable_RegisterBuiltIns();
+    const BuiltinVariableRecord* layerVariable = Variable_BuiltIn_Get(Variable_BuiltIn_Find("layer"));
+    ASSERT_NE(layerVariable, nullptr);
+    ScriptValue read{};
+    layerVariable->getter(loose, ARRAY_NO_INDEX, &read);
+    EXPECT_EQ(read.real, -1);
+    layerVariable->getter(Instance_FindById(100002), ARRAY_NO_INDEX, &read);
+    EXPECT_EQ(read.real, 2);
+    Variable_BuiltIn_FreeAll();
 
     // Deactivated in a pass: after the flush its element is the layer's last.
     Instance_QueueActivation(Instance_FindById(100001), false);
