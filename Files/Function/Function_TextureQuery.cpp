@@ -34,10 +34,10 @@ GRAPHIC_BUILTIN(texture_set_priority, 2) { Texture_SetPriority(HandleId(args), A
 GRAPHIC_BUILTIN(texture_global_scale, 1)
 {
     const int32_t scale = Arg_GetInt32(args, 0);
-    if (scale <= 0 || !std::has_single_bit(uint32_t(scale))) {
+    // Stored even when refused: where errors are captured the game goes on with it, and
+    // image loading halves only by whole factors of two.
+    if (scale <= 0 || !std::has_single_bit(uint32_t(scale)))
         Error_Raise("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
-        return;
-    }
     g_TextureGlobalScale = scale;
 }
 

@@ -165,7 +165,7 @@ TEST_F(GraphicBuiltins, TextureOptions)
         Call("texture_global_scale", {Real(3)});
         EXPECT_EQ(raised.Take(),
                   "texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
-        EXPECT_EQ(g_TextureGlobalScale, 1);
+        EXPECT_EQ(g_TextureGlobalScale, 3);
         Call("texture_global_scale", {Real(4)});
         EXPECT_EQ(raised.Take(), "");
         EXPECT_EQ(g_TextureGlobalScale, 4);
