@@ -162,6 +162,14 @@ private:
 void Error_SetRaiseHook(ErrorRaiseHook hook) { g_raiseHook = hook; }
 
 namespace {
+// The shader whose failure is being raised, if any: it takes the report's location.
+struct ShaderRaised {
+    const char* name = nullptr;
+    bool fragmentStage = false;
+} g_shaderRaised;
+} // namespace
+
+namespace {
 void RaiseFormatted(int32_t exitCode, const char* format, va_list args)
 {
     char message[kRaiseMessage];
@@ -191,6 +199,13 @@ void Error_Raise(const char* format, ...)
     va_end(args);
 }
 
+void Error_RaiseShader(const char* shaderName, bool fragmentStage, const char* message)
+{
+    g_shaderRaised = {shaderName, fragmentStage};
+    Error_Raise("%s", message);
+    g_shaderRaised = {};
+}
+
 void VM_Error(VMExecFrame* frame, const char* format, ...)
 {
     g_ErrorPending = true;
@@ -215,6 +230,11 @@ void Error_ReportWithCallStack(const char* message, bool fatal)
 
     ErrorLocation where;
     if (g_ErrorHooks.describeLocation) g_ErrorHooks.describeLocation(&where);
+    if (g_shaderRaised.name) {
+        where.eventType = -1;
+        where.shaderName = g_shaderRaised.name;
+        where.fragmentStage = g_shaderRaised.fragmentStage;
+    }
     int32_t action = where.actionIndex + 1;
     ErrorBytecodeFrame frame;
     bool bytecode = g_ErrorHooks.bytecodeFrame && g_ErrorHooks.bytecodeFrame(&frame);

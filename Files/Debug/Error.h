@@ -29,6 +29,8 @@ extern StackTraceFrame* g_pStackTraceHead;
 // the report, then the end of the process with exit code 1, or game_end in a game
 // started by a launcher. Under capture only the pending flag is set.
 void Error_Raise(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Error_Raise for a shader that failed: the report's heading names the shader and its stage.
+void Error_RaiseShader(const char* shaderName, bool fragmentStage, const char* message);
 
 // The bytecode executor's raise: the pending flag, then under capture the frame stops
 // (its counter to the end of its code, depth 0); otherwise as Error_Raise, exit code -1.

@@ -48,17 +48,6 @@ bool CreateDevice(CShader& shader, const ShaderEntry& entry)
     return true;
 }
 
-const CShader* g_reported = nullptr;
-void (*g_otherLocation)(ErrorLocation*) = nullptr;
-
-// The report of a shader's error names the shader and its stage.
-void DescribeShader(ErrorLocation* location)
-{
-    if (g_otherLocation) g_otherLocation(location);
-    location->eventType = -1;
-    location->shaderName = g_reported->name.c_str();
-    location->fragmentStage = g_reported->errorStage == SHADER_STAGE_PIXEL;
-}
 
 bool Write(int32_t uniform, const void* data, uint32_t bytes)
 {
@@ -198,11 +187,8 @@ const CShader* Shader_GetCurrent() { return Shader_Get(g_current); }
 
 void Shader_ReportError(const CShader& shader)
 {
-    g_reported = &shader;
-    g_otherLocation = g_ErrorHooks.describeLocation;
-    g_ErrorHooks.describeLocation = DescribeShader;
-    Error_Raise("%s", shader.errorText ? shader.errorText->c_str() : "");
-    g_ErrorHooks.describeLocation = g_otherLocation;
+    Error_RaiseShader(shader.name.c_str(), shader.errorStage == SHADER_STAGE_PIXEL,
+                      shader.errorText ? shader.errorText->c_str() : "");
 }
 
 int32_t Shader_Suspend()
