@@ -6,6 +6,7 @@
 #include "Files/Run/Run.h"
 #include "gpu/GpuFixture.h"
 #include "support/CaptureConsole.h"
+#include "support/ScriptValues.h"
 
 #include <memory>
 
@@ -22,6 +23,8 @@ protected:
     }
     void TearDown() override
     {
+        while (Surface_StackDepth() > 0 && Direct_surface_reset_target()) {
+        }
         GpuTest::TearDown();
         DebugConsole = m_oldDebug;
     }
@@ -46,7 +49,14 @@ protected:
         return {p[2], p[1], p[0], p[3]};
     }
 
+    static std::array<int32_t, 4> Viewport()
+    {
+        const GraphicsState& g = g_GraphicsState;
+        return {g.viewportX, g.viewportY, g.viewportWidth, g.viewportHeight};
+    }
+
     CaptureConsole debug;
+    RaisedErrors raised;
 
 private:
     tagIConsole* m_oldDebug = nullptr;
@@ -126,6 +136,123 @@ TEST_F(Surfaces, ScreenRectIsClippedToTheViewArea)
 
     EXPECT_EQ(Graphics_GetPixel(5, 5), Colour(40, 50, 60));
     EXPECT_EQ(Graphics_GetPixel(-1, 5), 0u);
+}
+
+TEST_F(Surfaces, SettingOneSurfaceTwiceNeedsTwoResets)
+{
+    const int32_t id = Surface_Create(8, 4, -1);
+    Graphics_SetViewport(1, 2, 10, 12);
+    Graphics_SetViewArea(5, 6, 10, 12, 0);
+    CD3DTexture* native = Texture_GetNative(Surface_GetTexture(id));
+    CD3DTexture* screen = D3DTarget_Get(0);
+
+    ASSERT_TRUE(Surface_SetTarget(0, id));
+    EXPECT_EQ(D3DTarget_Get(0), native);
+    EXPECT_EQ(Viewport(), (std::array<int32_t, 4>{0, 0, 8, 4}));
+    EXPECT_EQ(g_GraphicsState.viewWidth, 8);
+    ASSERT_TRUE(Surface_SetTarget(0, id));
+    EXPECT_EQ(Surface_StackDepth(), 2);
+
+    ASSERT_TRUE(Direct_surface_reset_target()); // the second set's entry: nothing changes
+    EXPECT_EQ(D3DTarget_Get(0), native);
+    EXPECT_EQ(Viewport(), (std::array<int32_t, 4>{0, 0, 8, 4}));
+    EXPECT_EQ(Surface_GetTarget(), id);
+
+    ASSERT_TRUE(Direct_surface_reset_target());
+    EXPECT_EQ(D3DTarget_Get(0), screen);
+    EXPECT_EQ(Viewport(), (std::array<int32_t, 4>{1, 2, 10, 12}));
+    EXPECT_EQ(g_GraphicsState.viewX, 5);
+    EXPECT_EQ(g_GraphicsState.viewHeight, 12);
+    EXPECT_EQ(Surface_GetTarget(), -1);
+
+    EXPECT_FALSE(Direct_surface_reset_target());
+    EXPECT_EQ(raised.Take(), "Unbalanced surface stack. you are trying to pop a surface that has not been set.");
+}
+
+TEST_F(Surfaces, TheStacksHaveTheirLimits)
+{
+    // Seventeen entries of one surface use one device level.
+    const int32_t id = Surface_Create(4, 4, -1);
+    for (int32_t i = 0; i < SURFACE_STACK_SIZE; i++) ASSERT_TRUE(Surface_SetTarget(0, id));
+    EXPECT_FALSE(Surface_SetTarget(0, id));
+    EXPECT_EQ(raised.Take(),
+              "Surface stack is full - ensure surface_reset_target() is called for each surface_set_target().");
+    while (Surface_StackDepth() > 0) ASSERT_TRUE(Direct_surface_reset_target());
+
+    // Different surfaces each take one of the device's levels above the first.
+    for (int32_t i = 0; i < 8; i++) ASSERT_TRUE(Surface_SetTarget(0, Surface_Create(4, 4, -1))) << i;
+    EXPECT_EQ(raised.Take(), "");
+    EXPECT_FALSE(Surface_SetTarget(0, Surface_Create(4, 4, -1)));
+    EXPECT_EQ(raised.Take(),
+              "surface stack is full - ensure surface_reset_target() is called for each surface_set_target().");
+    EXPECT_EQ(Surface_StackDepth(), 9); // the entry stays
+
+    EXPECT_FALSE(Surface_SetTarget(0, 99));
+    EXPECT_EQ(raised.Take(), "Trying to set a surface target that does not exist.");
+    EXPECT_FALSE(Surface_SetTarget(4, id));
+    EXPECT_EQ(Surface_GetTargetExt(4), -1);
+}
+
+TEST_F(Surfaces, ExtraTargetsComeBackFromTheLastSlotZeroEntry)
+{
+    const int32_t a = Surface_Create(4, 4, -1), b = Surface_Create(4, 4, -1), c = Surface_Create(4, 4, -1);
+    ASSERT_TRUE(Surface_SetTarget(1, a)); // no entry
+    EXPECT_EQ(Surface_StackDepth(), 0);
+    ASSERT_TRUE(Surface_SetTarget(0, b));
+    ASSERT_TRUE(Surface_SetTarget(1, c));
+    EXPECT_EQ(Surface_GetTargetExt(1), c);
+    EXPECT_EQ(D3DTarget_Get(1), Texture_GetNative(Surface_GetTexture(c)));
+    ASSERT_TRUE(Direct_surface_reset_target());
+    EXPECT_EQ(Surface_GetTargetExt(0), -1);
+    EXPECT_EQ(Surface_GetTargetExt(1), a);
+    EXPECT_EQ(D3DTarget_Get(1), Texture_GetNative(Surface_GetTexture(a)));
+}
+
+TEST_F(Surfaces, TargetsCannotBeResized)
+{
+    const int32_t saved = Surface_Create(4, 4, -1), current = Surface_Create(4, 4, -1), free = Surface_Create(4, 4, -1);
+    ASSERT_TRUE(Surface_SetTarget(0, saved));
+    ASSERT_TRUE(Surface_SetTarget(0, current));
+    for (int32_t id : {saved, current}) {
+        EXPECT_FALSE(Surface_Resize(id, 8, 8));
+        EXPECT_EQ(raised.Take(), "Surface in use via surface_set_target(). It can not be resized until it has been "
+                                 "removed from the surface stack.");
+        EXPECT_EQ(Surface_GetWidth(id), 4);
+    }
+    EXPECT_TRUE(Surface_Resize(free, 8, 2));
+    EXPECT_EQ(Surface_GetWidth(free), 8);
+    EXPECT_EQ(Surface_GetHeight(free), 2);
+    EXPECT_TRUE(Surface_Exists(free));
+}
+
+TEST_F(Surfaces, TheApplicationSurfaceGivesItsCachedSize)
+{
+    const int32_t id = Surface_Create(2, 2, -1);
+    g_ApplicationSurface = id;
+    ASSERT_TRUE(Surface_DropTexture(id));
+    EXPECT_EQ(Surface_GetWidth(id), 1);
+    EXPECT_EQ(Surface_GetHeight(id), 1);
+    EXPECT_EQ(Surface_Create(6, 5, id), id);
+    EXPECT_EQ(Surface_GetWidth(id), 6); // the cache takes the new size
+    g_ApplicationSurfaceWidth = 320;
+    EXPECT_EQ(Surface_GetWidth(id), 320);
+    EXPECT_EQ(Surface_Get(id)->width, 6);
+    Surface_Free(id, false); // only when forced
+    EXPECT_TRUE(Surface_Exists(id));
+    Surface_Free(id, true);
+    EXPECT_FALSE(Surface_Exists(id));
+    g_ApplicationSurface = APPLICATION_SURFACE_NONE;
+}
+
+TEST_F(Surfaces, FreeingACurrentTargetResetsItFirst)
+{
+    const int32_t id = Surface_Create(4, 4, -1);
+    CD3DTexture* screen = D3DTarget_Get(0);
+    ASSERT_TRUE(Surface_SetTarget(0, id));
+    Surface_Free(id, false);
+    EXPECT_FALSE(Surface_Exists(id));
+    EXPECT_EQ(Surface_StackDepth(), 0);
+    EXPECT_EQ(D3DTarget_Get(0), screen);
 }
 
 } // namespace
