@@ -19,7 +19,8 @@ void Function_RegisterGraphic()
     static void (*const kFamilies[])() = {
         // sprite and background drawing
         Function_RegisterDrawState,
-        // shapes, primitives and text; surfaces and screen saves
+        // shapes, primitives and text
+        Function_RegisterSurfaces,
         Function_RegisterTextureQueries,
         // skeletons
         Function_RegisterLegacyTiles,

@@ -88,7 +88,12 @@ int32_t Create(int32_t width, int32_t height, int32_t id, bool special, int32_t 
     } else if (!(surface = map.Find(id))) {
         return -1;
     }
-    const int32_t texture = Texture_CreateEmpty(width, height, true, special, kind);
+    int32_t texture = width > 0 && height > 0 ? Texture_CreateEmpty(width, height, true, special, kind) : -1;
+    // The device makes its objects lazily; a surface needs them now to know it exists.
+    if (texture >= 0 && GR_D3D_DeviceReady() && !D3DTexture_EnsureCreated(Texture_GetNative(texture), false, -1)) {
+        Texture_Free(texture);
+        texture = -1;
+    }
     if (texture < 0) {
         map.Remove(id);
         delete surface;

@@ -217,6 +217,7 @@ bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool, int32_t) { return text
 // Nothing is drawn, so nothing is read back.
 uint8_t* D3DTexture_ReadPixels(CD3DTexture*, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 uint8_t* Graphics_ReadScreenPixels(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+void D3DTexture_DrawCopy(int32_t, int32_t, int32_t, int32_t, CD3DTexture*, int32_t, int32_t, int32_t, int32_t) {}
 
 bool D3DTarget_Push() { return true; }
 void D3DTarget_Pop() {}
