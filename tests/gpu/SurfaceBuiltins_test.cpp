@@ -3,6 +3,7 @@
 #include "Files/Debug/DebugLink.h"
 #include "Files/Function/Function_Graphic.h"
 #include "Files/Graphics/Surface.h"
+#include "Files/Object/InstanceCommands.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
 #include "gpu/GpuFixture.h"
@@ -262,6 +263,16 @@ TEST_F(SurfaceBuiltins, SavedPngsHoldTheReadBackPixels)
     EXPECT_EQ(png.height, 2); // clipped at the bottom
     Call("screen_save_part", {Str("none.png"), Real(kScreen), Real(0), Real(4), Real(4)});
     EXPECT_FALSE(std::filesystem::exists(SaveFolder() / "none.png"));
+}
+
+TEST_F(SurfaceBuiltins, TheLegacyScreenSaveKeepsTheChannelOrder)
+{
+    GR_D3D_Clear(Colour(90, 60, 30), 1.0f, CLEAR_COLOUR);
+    Instance_ScreenSave("legacy.png");
+    const DecodedPng png = Saved("legacy.png");
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, kScreen);
+    EXPECT_EQ(Bytes(png.rgba.begin(), png.rgba.begin() + 4), (Bytes{90, 60, 30, 255}));
 }
 
 TEST_F(SurfaceBuiltins, ScreenPixels)
