@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class TBitmap;
+struct CD3DTexture;
 
 struct PixelRect {
     int32_t x, y, width, height;
@@ -13,9 +14,9 @@ struct PixelRect {
 // Both sides in 1..the largest texture side, so that nothing larger is ever allocated.
 bool ReadBack_SizeAllowed(const PixelRect& rect);
 bool ReadBack_Inside(const PixelRect& rect, int32_t width, int32_t height);
-// Red-first pixels of the rectangle (Memory_Alloc), zero outside the texture's
-// width x height; only the overlap is read.
-uint8_t* ReadBack_Rect(struct CD3DTexture* texture, const PixelRect& rect, int32_t width, int32_t height);
+// Red-first pixels of the rectangle (Memory_Alloc), zero outside the texture, which is
+// width x height; only the overlap is read. Null for a size that is not allowed.
+uint8_t* ReadBack_Rect(CD3DTexture* texture, const PixelRect& rect, int32_t width, int32_t height);
 // A new 32-bit TBitmap (bytes blue, green, red, alpha) of width x height red-first
 // pixels; null without pixels.
 TBitmap* ReadBack_ToBitmap(const uint8_t* pixels, int32_t width, int32_t height);
