@@ -13,7 +13,6 @@ struct Matrix44;
 // Calls into subsystems that are not built yet; a null hook does nothing.
 struct GraphicsHooks {
     void (*surfaceFreeAll)() = nullptr;      // every surface and its texture
-    void (*vertexBufferFreeAll)() = nullptr; // every vertex buffer of the builtins
     // The atlas pages of a skeletal sprite, for the texture groups.
     int32_t (*skeletonAtlasPageCount)(int32_t sprite) = nullptr;
     int32_t (*skeletonAtlasPageTexture)(int32_t sprite, int32_t page) = nullptr;
@@ -29,6 +28,7 @@ struct GraphicsState {
     float viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0, viewAngle = 0;
     bool orthographic = true;
     float nearPlane = 1.0f, farPlane = 32000.0f;
+    bool cull2D = true; // sprites are culled against the view rectangle
     float cullLeft = 0, cullTop = 0, cullRight = 0, cullBottom = 0;
     int32_t cullMinX = 0, cullMinY = 0, cullMaxX = 0, cullMaxY = 0;
     bool cullDirty = true;
