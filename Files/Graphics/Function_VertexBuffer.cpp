@@ -240,9 +240,12 @@ void Submit(ScriptValue* result, int32_t argc, const ScriptValue* args, bool che
     int32_t chunk = std::min(int32_t(Graphics_GetMinVertexBufferBytes() / uint32_t(stride)), Graphics_GetMaxBatchVertices());
     chunk -= chunk % unit;
     if (chunk <= 0) return;
-    for (int32_t first = 0; first < count; first += chunk)
+    // Each chunk is drawn on its own, as a batch filled to its limit would be.
+    for (int32_t first = 0; first < count; first += chunk) {
         CopyVertices(kind, texture, formatId, buffer->data + size_t(first) * size_t(stride), std::min(chunk, count - first),
                      stride);
+        Graphics_FlushBatch();
+    }
 }
 
 BUILTIN(vertex_submit) { Submit(result, argc, args, true); }
