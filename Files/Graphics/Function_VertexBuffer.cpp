@@ -17,6 +17,7 @@
 #include "Files/Graphics/VertexFormat.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -311,53 +312,47 @@ int32_t CreateFromBuffer(const IBuffer* source, int32_t formatId, int32_t stride
     return id;
 }
 
+// The source buffer and the format of the two from-buffer builtins, or false after
+// reporting with the builtin's name.
+bool SourceAndFormat(const char* name, int32_t argc, int32_t expected, const ScriptValue* args, const IBuffer** source,
+                     const CVertexFormat** format)
+{
+    char message[128];
+    const char* refusal = nullptr;
+    if (argc != expected) refusal = "Illegal argument count";
+    else if (!(*source = Buffer_Get(Arg_GetInt32(args, 0)))) refusal = "specified buffer doesn't exists";
+    else if (!(*format = VertexFormat_Find(uint32_t(Arg_GetInt32(args, 1)))) || (*format)->m_stride <= 0)
+        refusal = "specified vertex format doesn't exist";
+    if (!refusal) return true;
+    std::snprintf(message, sizeof message, "%s: %s", name, refusal);
+    Report(message);
+    return false;
+}
+
 BUILTIN(vertex_create_buffer_from_buffer)
 {
     SetReal(result, -1);
-    if (argc != 2) {
-        Report("vertex_create_buffer_from_buffer: Illegal argument count");
-        return;
-    }
-    const IBuffer* source = Buffer_Get(Arg_GetInt32(args, 0));
-    if (!source) {
-        Report("vertex_create_buffer_from_buffer: specified buffer doesn't exists");
-        return;
-    }
-    const int32_t formatId = Arg_GetInt32(args, 1);
-    const CVertexFormat* format = VertexFormat_Find(uint32_t(formatId));
-    if (!format || format->m_stride <= 0) {
-        Report("vertex_create_buffer_from_buffer: specified vertex format doesn't exist");
-        return;
-    }
+    const IBuffer* source = nullptr;
+    const CVertexFormat* format = nullptr;
+    if (!SourceAndFormat("vertex_create_buffer_from_buffer", argc, 2, args, &source, &format)) return;
     const uint32_t used = uint32_t(std::max(source->m_usedSize, 0));
-    SetReal(result, CreateFromBuffer(source, formatId, format->m_stride, 0, used,
+    SetReal(result, CreateFromBuffer(source, int32_t(format->m_id), format->m_stride, 0, used,
                                      std::max(used, VERTEX_BUFFER_MIN_BYTES)));
 }
 
 BUILTIN(vertex_create_buffer_from_buffer_ext)
 {
     SetReal(result, -1);
-    if (argc != 4) {
-        Report("vertex_create_buffer_from_buffer_ext: Illegal argument count");
-        return;
-    }
-    const IBuffer* source = Buffer_Get(Arg_GetInt32(args, 0));
-    if (!source) {
-        Report("vertex_create_buffer_from_buffer_ext: specified buffer doesn't exists");
-        return;
-    }
-    const int32_t formatId = Arg_GetInt32(args, 1);
-    const CVertexFormat* format = VertexFormat_Find(uint32_t(formatId));
-    if (!format || format->m_stride <= 0) {
-        Report("vertex_create_buffer_from_buffer_ext: specified vertex format doesn't exist");
-        return;
-    }
+    const IBuffer* source = nullptr;
+    const CVertexFormat* format = nullptr;
+    if (!SourceAndFormat("vertex_create_buffer_from_buffer_ext", argc, 4, args, &source, &format)) return;
     // Sized in 64 bits: a vertex count from the script can ask for more than the
     // source holds, and more than 32 bits can count.
     const int64_t stride = format->m_stride;
     const int64_t asked = stride * std::max<int64_t>(Arg_GetInt32(args, 3), 0);
     const uint32_t bytes = uint32_t(std::min<int64_t>(asked, std::max(source->m_size, 0)) / stride * stride);
-    SetReal(result, CreateFromBuffer(source, formatId, format->m_stride, Arg_GetInt32(args, 2), bytes, bytes));
+    SetReal(result,
+            CreateFromBuffer(source, int32_t(format->m_id), format->m_stride, Arg_GetInt32(args, 2), bytes, bytes));
 }
 
 BUILTIN(vertex_delete_buffer)

@@ -57,34 +57,24 @@ BUILTIN(vertex_format_begin)
     g_nextBit = 1;
 }
 
-BUILTIN(vertex_format_add_position)
-{
-    SetReal(result, -1);
-    AddElement("vertex_format_add_position", VERTEX_TYPE_FLOAT2, VERTEX_USAGE_POSITION);
-}
+// The fixed-kind adds, each refusing with its own name.
+struct FixedAdd {
+    const char* name;
+    int32_t type;
+    int32_t usage;
+};
+constexpr FixedAdd kFixedAdds[] = {
+    {"vertex_format_add_position", VERTEX_TYPE_FLOAT2, VERTEX_USAGE_POSITION},
+    {"vertex_format_add_position_3d", VERTEX_TYPE_FLOAT3, VERTEX_USAGE_POSITION},
+    {"vertex_format_add_colour", VERTEX_TYPE_COLOUR, VERTEX_USAGE_COLOUR},
+    {"vertex_format_add_normal", VERTEX_TYPE_FLOAT3, VERTEX_USAGE_NORMAL},
+    {"vertex_format_add_textcoord", VERTEX_TYPE_FLOAT2, VERTEX_USAGE_TEXCOORD},
+};
 
-BUILTIN(vertex_format_add_position_3d)
+template <int I> void F_AddFixed(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
     SetReal(result, -1);
-    AddElement("vertex_format_add_position_3d", VERTEX_TYPE_FLOAT3, VERTEX_USAGE_POSITION);
-}
-
-BUILTIN(vertex_format_add_colour)
-{
-    SetReal(result, -1);
-    AddElement("vertex_format_add_colour", VERTEX_TYPE_COLOUR, VERTEX_USAGE_COLOUR);
-}
-
-BUILTIN(vertex_format_add_normal)
-{
-    SetReal(result, -1);
-    AddElement("vertex_format_add_normal", VERTEX_TYPE_FLOAT3, VERTEX_USAGE_NORMAL);
-}
-
-BUILTIN(vertex_format_add_textcoord)
-{
-    SetReal(result, -1);
-    AddElement("vertex_format_add_textcoord", VERTEX_TYPE_FLOAT2, VERTEX_USAGE_TEXCOORD);
+    AddElement(kFixedAdds[I].name, kFixedAdds[I].type, kFixedAdds[I].usage);
 }
 
 // Refuses, like the fixed adds, with no format open and past 32 elements.
@@ -131,13 +121,13 @@ struct Registration {
 
 const Registration kFormatBuiltins[] = {
     {"vertex_format_begin", F_vertex_format_begin, 0},
-    {"vertex_format_add_position", F_vertex_format_add_position, 0},
-    {"vertex_format_add_position_3d", F_vertex_format_add_position_3d, 0},
-    {"vertex_format_add_colour", F_vertex_format_add_colour, 0},
-    {"vertex_format_add_color", F_vertex_format_add_colour, 0},
-    {"vertex_format_add_normal", F_vertex_format_add_normal, 0},
-    {"vertex_format_add_textcoord", F_vertex_format_add_textcoord, 0},
-    {"vertex_format_add_texcoord", F_vertex_format_add_textcoord, 0},
+    {"vertex_format_add_position", F_AddFixed<0>, 0},
+    {"vertex_format_add_position_3d", F_AddFixed<1>, 0},
+    {"vertex_format_add_colour", F_AddFixed<2>, 0},
+    {"vertex_format_add_color", F_AddFixed<2>, 0},
+    {"vertex_format_add_normal", F_AddFixed<3>, 0},
+    {"vertex_format_add_textcoord", F_AddFixed<4>, 0},
+    {"vertex_format_add_texcoord", F_AddFixed<4>, 0},
     {"vertex_format_add_custom", F_vertex_format_add_custom, 2},
     {"vertex_format_end", F_vertex_format_end, 0},
     {"vertex_format_delete", F_vertex_format_delete, 1},

@@ -46,33 +46,28 @@ Host::Cursor SystemCursor(int32_t value)
 
 } // namespace
 
-int32_t Window_GetClientWidth()
-{
-    int32_t width = 0, height = 0;
-    if (Host::IWindow* window = Window_Get()) window->GetClientSize(&width, &height);
-    return width;
-}
-
-int32_t Window_GetClientHeight()
-{
-    int32_t width = 0, height = 0;
-    if (Host::IWindow* window = Window_Get()) window->GetClientSize(&width, &height);
-    return height;
-}
-
-int32_t Window_GetX()
-{
+namespace {
+struct Point {
     int32_t x = 0, y = 0;
-    if (Host::IWindow* window = Window_Get()) window->GetClientPosition(&x, &y);
-    return x;
-}
-
-int32_t Window_GetY()
+};
+Point ClientSize()
 {
-    int32_t x = 0, y = 0;
-    if (Host::IWindow* window = Window_Get()) window->GetClientPosition(&x, &y);
-    return y;
+    Point size;
+    if (Host::IWindow* window = Window_Get()) window->GetClientSize(&size.x, &size.y);
+    return size;
 }
+Point ClientPosition()
+{
+    Point at;
+    if (Host::IWindow* window = Window_Get()) window->GetClientPosition(&at.x, &at.y);
+    return at;
+}
+} // namespace
+
+int32_t Window_GetClientWidth() { return ClientSize().x; }
+int32_t Window_GetClientHeight() { return ClientSize().y; }
+int32_t Window_GetX() { return ClientPosition().x; }
+int32_t Window_GetY() { return ClientPosition().y; }
 
 void Window_Center()
 {

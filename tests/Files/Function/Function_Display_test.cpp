@@ -17,15 +17,6 @@
 
 namespace {
 
-std::vector<double> Reals(const ScriptValue& value)
-{
-    std::vector<double> out;
-    if (ScriptValue_Kind(&value) != VALUE_ARRAY || value.arr->rowCount < 1) return out;
-    const ArrayRow& row = value.arr->rows[0];
-    for (int32_t i = 0; i < row.length; i++) out.push_back(row.items[i].real);
-    return out;
-}
-
 class DisplayBuiltins : public InputTest {
 protected:
     void SetUp() override
@@ -151,11 +142,11 @@ TEST_F(DisplayBuiltins, WindowStateIsStoredAsTheScriptsSetIt)
 
 TEST_F(DisplayBuiltins, VisibleRectsListTheOutputsTheRectangleTouches)
 {
-    EXPECT_EQ(Reals(CallBuiltin("window_get_visible_rects", {Real(-100), Real(50), Real(300), Real(2000)})),
+    EXPECT_EQ(ArrayReals(CallBuiltin("window_get_visible_rects", {Real(-100), Real(50), Real(300), Real(2000)})),
               (std::vector<double>{0, 50, 300, 1080, 0, 0, 1920, 1080}));
     TestValue none = CallBuiltin("window_get_visible_rects", {Real(2000), Real(0), Real(2100), Real(100)});
     EXPECT_EQ(ScriptValue_Kind(&none), VALUE_ARRAY);
-    EXPECT_TRUE(Reals(none).empty());
+    EXPECT_TRUE(ArrayReals(none).empty());
 }
 
 } // namespace

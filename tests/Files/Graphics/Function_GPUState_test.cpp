@@ -18,15 +18,6 @@
 
 namespace {
 
-std::vector<double> Reals(const ScriptValue& value)
-{
-    std::vector<double> out;
-    if (ScriptValue_Kind(&value) != VALUE_ARRAY || value.arr->rowCount < 1) return out;
-    const ArrayRow& row = value.arr->rows[0];
-    for (int32_t i = 0; i < row.length; i++) out.push_back(row.items[i].real);
-    return out;
-}
-
 class GPUStateBuiltins : public BuiltinFixture {
 protected:
     void SetUp() override
@@ -67,8 +58,8 @@ TEST_F(GPUStateBuiltins, BlendModesReadBackOnlyWhenColourAndAlphaAgree)
 
     EXPECT_EQ(CallReal("gpu_set_blendmode_ext_sepalpha", {Real(5), Real(6), Real(2), Real(2)}), -1);
     EXPECT_EQ(CallReal("gpu_get_blendmode"), -1);
-    EXPECT_EQ(Reals(Call("gpu_get_blendmode_ext")), (std::vector<double>{5, 6}));
-    EXPECT_EQ(Reals(Call("gpu_get_blendmode_ext_sepalpha")), (std::vector<double>{5, 6, 2, 2}));
+    EXPECT_EQ(ArrayReals(Call("gpu_get_blendmode_ext")), (std::vector<double>{5, 6}));
+    EXPECT_EQ(ArrayReals(Call("gpu_get_blendmode_ext_sepalpha")), (std::vector<double>{5, 6, 2, 2}));
     EXPECT_EQ(Render(RS_SEPARATEALPHABLENDENABLE), 1u);
     EXPECT_EQ(CallReal("gpu_get_blendmode_srcalpha"), 2);
     EXPECT_TRUE(NoReport());
@@ -77,17 +68,17 @@ TEST_F(GPUStateBuiltins, BlendModesReadBackOnlyWhenColourAndAlphaAgree)
 TEST_F(GPUStateBuiltins, ArrayFormsReadTheirFirstRow)
 {
     EXPECT_EQ(CallReal("gpu_set_blendmode_ext", {RowOf({2, 3, 9})}), -1);
-    EXPECT_EQ(Reals(Call("gpu_get_blendmode_ext_sepalpha")), (std::vector<double>{2, 3, 2, 3}));
+    EXPECT_EQ(ArrayReals(Call("gpu_get_blendmode_ext_sepalpha")), (std::vector<double>{2, 3, 2, 3}));
     Call("gpu_set_colourwriteenable", {RowOf({1, 0, 1, 0})});
     EXPECT_EQ(Render(RS_COLORWRITEENABLE), 0b0101u);
-    EXPECT_EQ(Reals(Call("gpu_get_colorwriteenable")), (std::vector<double>{1, 0, 1, 0}));
+    EXPECT_EQ(ArrayReals(Call("gpu_get_colorwriteenable")), (std::vector<double>{1, 0, 1, 0}));
     Call("gpu_set_fog", {RowOf({1, 0x0000FF, 10, 20.5})});
-    EXPECT_EQ(Reals(Call("gpu_get_fog")), (std::vector<double>{1, double(0xFF0000FFu), 10, 20.5}));
+    EXPECT_EQ(ArrayReals(Call("gpu_get_fog")), (std::vector<double>{1, double(0xFF0000FFu), 10, 20.5}));
     EXPECT_TRUE(NoReport());
 
     // Turning fog off keeps its colour and range.
     Call("gpu_set_fog", {Real(0), Real(0x00FF00), Real(1), Real(2)});
-    EXPECT_EQ(Reals(Call("gpu_get_fog")), (std::vector<double>{0, double(0xFF0000FFu), 10, 20.5}));
+    EXPECT_EQ(ArrayReals(Call("gpu_get_fog")), (std::vector<double>{0, double(0xFF0000FFu), 10, 20.5}));
 
     const struct {
         const char* name;

@@ -16,15 +16,6 @@
 
 namespace {
 
-std::vector<double> Reals(const ScriptValue& value)
-{
-    std::vector<double> out;
-    if (ScriptValue_Kind(&value) != VALUE_ARRAY || value.arr->rowCount < 1) return out;
-    const ArrayRow& row = value.arr->rows[0];
-    for (int32_t i = 0; i < row.length; i++) out.push_back(row.items[i].real);
-    return out;
-}
-
 TestValue MatrixValue(const Matrix44& m)
 {
     return RowOf({m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8], m.m[9], m.m[10], m.m[11],
@@ -109,7 +100,7 @@ TEST_F(MatrixBuiltins, TheStackHoldsFiftyPushesAndPopsBackToIdentity)
     Call("matrix_stack_set", {Translation(1, 2, 3)});
     Call("matrix_stack_pop");
     EXPECT_EQ(CallReal("matrix_stack_is_empty"), 1);
-    EXPECT_EQ(Reals(Call("matrix_stack_top")), Identity());
+    EXPECT_EQ(ArrayReals(Call("matrix_stack_top")), Identity());
 
     Call("matrix_stack_set", {Real(1)});
     EXPECT_TRUE(TakeReport("matrix_stack_set() - expects matrix"));
@@ -127,7 +118,7 @@ TEST_F(MatrixBuiltins, APushAppliesItsMatrixBeforeTheTop)
     Call("matrix_stack_set", {MatrixValue(move)});
     Call("matrix_stack_push", {MatrixValue(scale)});
     Matrix_Multiply(&expected, scale, move); // scale first, then move
-    ExpectNear(Reals(Call("matrix_stack_top")), std::vector<double>(expected.m, expected.m + 16));
+    ExpectNear(ArrayReals(Call("matrix_stack_top")), std::vector<double>(expected.m, expected.m + 16));
     EXPECT_EQ(CallReal("matrix_stack_is_empty"), 0);
 
     Call("matrix_stack_push", {Real(3)});
@@ -142,15 +133,15 @@ TEST_F(MatrixBuiltins, BuildersFollowTheRowVectorRules)
 {
     // Rotated a quarter turn, then scaled along x.
     const TestValue m = Call("matrix_build", {Real(0), Real(0), Real(0), Real(0), Real(0), Real(90), Real(2), Real(1), Real(1)});
-    ExpectNear(Reals(Call("matrix_transform_vertex", {m, Real(0), Real(1), Real(0)})), {2, 0, 0});
-    ExpectNear(Reals(Call("matrix_transform_vertex", {Translation(1, 2, 3), Real(1), Real(1), Real(1)})), {2, 3, 4});
+    ExpectNear(ArrayReals(Call("matrix_transform_vertex", {m, Real(0), Real(1), Real(0)})), {2, 0, 0});
+    ExpectNear(ArrayReals(Call("matrix_transform_vertex", {Translation(1, 2, 3), Real(1), Real(1), Real(1)})), {2, 3, 4});
     // A short array reads its missing elements as 0.
-    ExpectNear(Reals(Call("matrix_transform_vertex", {RowOf({2, 0, 0, 0, 0, 3}), Real(1), Real(1), Real(1)})), {2, 3, 0});
+    ExpectNear(ArrayReals(Call("matrix_transform_vertex", {RowOf({2, 0, 0, 0, 0, 3}), Real(1), Real(1), Real(1)})), {2, 3, 0});
     Call("matrix_transform_vertex", {Real(0), Real(1), Real(1), Real(1)});
     EXPECT_TRUE(TakeReport("Illegal argument type"));
 
-    ExpectNear(Reals(Call("matrix_multiply", {Translation(1, 0, 0), Translation(0, 2, 0)})),
-               Reals(Translation(1, 2, 0)));
+    ExpectNear(ArrayReals(Call("matrix_multiply", {Translation(1, 0, 0), Translation(0, 2, 0)})),
+               ArrayReals(Translation(1, 2, 0)));
     Call("matrix_multiply", {Translation(1, 0, 0), Translation(0, 2, 0), Real(0)});
     EXPECT_TRUE(TakeReport("Illegal argument count expected 2 got 3"));
     Call("matrix_multiply", {Translation(1, 0, 0), Real(0)});
@@ -158,7 +149,7 @@ TEST_F(MatrixBuiltins, BuildersFollowTheRowVectorRules)
     Call("matrix_multiply", {Translation(1, 0, 0), RowOf({1, 2, 3})});
     EXPECT_TRUE(TakeReport("Illegal matrix expected array with 16 elements"));
 
-    ExpectNear(Reals(Call("matrix_build_projection_ortho", {Real(0), Real(10), Real(1), Real(100)})), Identity());
+    ExpectNear(ArrayReals(Call("matrix_build_projection_ortho", {Real(0), Real(10), Real(1), Real(100)})), Identity());
     const TestValue none = Call("matrix_build_projection_perspective", {Real(0), Real(10), Real(1), Real(100)});
     EXPECT_TRUE(TakeReport("matrix_build_projection_perspective() - can't have width or height of zero"));
     EXPECT_EQ(ScriptValue_Kind(&none), VALUE_REAL);
@@ -169,8 +160,8 @@ TEST_F(MatrixBuiltins, BuildersFollowTheRowVectorRules)
 TEST_F(MatrixBuiltins, TheTransformSetIsReadAndReplacedByKind)
 {
     Call("matrix_set", {Real(MATRIX_WORLD), Translation(4, 5, 6)});
-    ExpectNear(World(), Reals(Translation(4, 5, 6)));
-    ExpectNear(Reals(Call("matrix_get", {Real(MATRIX_WORLD)})), Reals(Translation(4, 5, 6)));
+    ExpectNear(World(), ArrayReals(Translation(4, 5, 6)));
+    ExpectNear(ArrayReals(Call("matrix_get", {Real(MATRIX_WORLD)})), ArrayReals(Translation(4, 5, 6)));
     Call("matrix_get", {Real(3)});
     EXPECT_TRUE(TakeReport("Illegal matrix type"));
     Call("matrix_set", {Real(1), RowOf({1, 2})});
@@ -201,7 +192,7 @@ TEST_F(MatrixBuiltins, TheWorldStackTakesFiftyOnePushes)
     EXPECT_EQ(CallReal("d3d_transform_stack_push"), 0);
     Call("d3d_transform_set_identity");
     EXPECT_EQ(CallReal("d3d_transform_stack_top"), 1);
-    ExpectNear(World(), Reals(Translation(1, 2, 3)));
+    ExpectNear(World(), ArrayReals(Translation(1, 2, 3)));
     EXPECT_EQ(CallReal("d3d_transform_stack_discard"), 1);
     Call("d3d_transform_stack_clear");
     EXPECT_EQ(CallReal("d3d_transform_stack_empty"), 1);
@@ -218,9 +209,9 @@ TEST_F(MatrixBuiltins, LegacyTransformsSetAndAddToTheWorld)
     // Scaled, then moved: added transforms apply after the world.
     Call("d3d_transform_set_scaling", {Real(2), Real(3), Real(1)});
     Call("d3d_transform_add_translation", {Real(10), Real(0), Real(0)});
-    ExpectNear(Reals(Call("d3d_transform_vertex", {Real(1), Real(1), Real(0)})), {12, 3, 0});
+    ExpectNear(ArrayReals(Call("d3d_transform_vertex", {Real(1), Real(1), Real(0)})), {12, 3, 0});
     Call("d3d_transform_add_rotation_z", {Real(90)});
-    const std::vector<double> turned = Reals(Call("d3d_transform_vertex", {Real(1), Real(0), Real(0)}));
+    const std::vector<double> turned = ArrayReals(Call("d3d_transform_vertex", {Real(1), Real(0), Real(0)}));
     EXPECT_NEAR(std::hypot(turned[0], turned[1]), 12, 1e-4);
     EXPECT_NEAR(turned[0], 0, 1e-4);
 }
@@ -242,7 +233,7 @@ TEST_F(MatrixBuiltins, LegacyProjectionsWriteTheProjectionRecord)
     EXPECT_TRUE(g_GraphicsState.cull2D);
     Matrix44 wvp;
     Graphics_GetMatrix(MATRIX_WORLD_VIEW_PROJECTION, &wvp);
-    ExpectNear(Reals(Call("matrix_transform_vertex", {MatrixValue(wvp), Real(0), Real(0), Real(0)})), {-1, 1, 15999.0 / 31999});
+    ExpectNear(ArrayReals(Call("matrix_transform_vertex", {MatrixValue(wvp), Real(0), Real(0), Real(0)})), {-1, 1, 15999.0 / 31999});
 }
 
 TEST_F(MatrixBuiltins, FlushesDrawThePendingBatch)
