@@ -25,6 +25,7 @@ void Function_RegisterGraphic()
         // skeletons
         Function_RegisterLegacyTiles,
         // display and window
+        Function_RegisterDisplay,
     };
     for (auto family : kFamilies) family();
 }

@@ -13,6 +13,8 @@ void Function_RegisterDrawState();
 void Function_RegisterSurfaces();
 // Texture handles, UVs, sampler and texture options.
 void Function_RegisterTextureQueries();
+// Display modes, frame timing and the game window.
+void Function_RegisterDisplay();
 
 // GRAPHIC_BUILTIN(name, count) { body }: F_name checks the count, then runs the body with
 // `result` and `args`. GRAPHIC_ROW(name) and GRAPHIC_ALIAS("text", name) are its table rows.

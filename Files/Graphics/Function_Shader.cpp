@@ -2,6 +2,8 @@
 // uniform writes, names and compile state, texture stages and texel sizes.
 #include "Files/Graphics/Function_Shader.h"
 
+#include "Files/Graphics/Function_Vertex.h"
+
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Function.h"
@@ -276,4 +278,5 @@ void Direct_shader_set_uniform_f(int32_t argc, const ScriptValue* args)
 void Function_RegisterShaders()
 {
     for (const Registration& r : kShaderBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
+    Function_RegisterVertexFormats();
 }

@@ -11,6 +11,7 @@
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Surface.h"
 #include "Files/Graphics/Texture.h"
+#include "Files/Graphics/VertexBuffer.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
@@ -216,7 +217,7 @@ void Graphics_Shutdown()
     Texture_Free(G.whiteTexture);
     G.whiteTexture = -1;
     Surface_FreeAll();
-    if (g_GraphicsHooks.vertexBufferFreeAll) g_GraphicsHooks.vertexBufferFreeAll();
+    VertexBuffer_FreeAll();
     GR_D3D_Shutdown();
 }
 

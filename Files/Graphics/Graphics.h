@@ -13,7 +13,6 @@ class TBitmap;
 
 // Calls into subsystems that are not built yet; a null hook does nothing.
 struct GraphicsHooks {
-    void (*vertexBufferFreeAll)() = nullptr; // every vertex buffer of the builtins
     // The atlas pages of a skeletal sprite, for the texture groups.
     int32_t (*skeletonAtlasPageCount)(int32_t sprite) = nullptr;
     int32_t (*skeletonAtlasPageTexture)(int32_t sprite, int32_t page) = nullptr;

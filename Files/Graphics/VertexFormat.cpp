@@ -111,6 +111,7 @@ void VertexFormat_FreeAll()
     Graphics_FlushBatch();
     Formats().Clear(1);
     g_lastFound = nullptr;
+    g_counter = 0;
 }
 
 int32_t VertexFormat_Stride(uint32_t id)

@@ -89,7 +89,7 @@ uint32_t VertexFormat_AddToTable(CVertexFormat* format);
 CVertexFormat* VertexFormat_Find(uint32_t id);
 // Flushes the batch and deletes the format; nothing for an unknown id.
 void VertexFormat_Delete(uint32_t id);
-// Flushes the batch and deletes every format (shutdown).
+// Flushes the batch and deletes every format (shutdown); ids start again from the first.
 void VertexFormat_FreeAll();
 
 // The stride of a format id: the id itself for a built-in format, the record's for a

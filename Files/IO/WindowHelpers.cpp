@@ -4,6 +4,7 @@
 
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Value.h"
+#include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/IO_Hooks.h"
 #include "Host/Dialog/Dialog.h"
@@ -32,7 +33,8 @@ bool Window_HasFocus()
 
 int Platform_MessageBox(const char* text)
 {
-    const char* caption = g_IOHooks.windowCaption ? g_IOHooks.windowCaption() : kDefaultCaption;
+    // The caption that window_set_caption keeps, else the default.
+    const char* caption = *Window_GetCaption() ? Window_GetCaption() : kDefaultCaption;
     int answer = Host::Dialog_MessageBox(text ? text : "", caption, Host::MB_OK | Host::MB_TOPMOST);
     IO_Clear();
     return answer;

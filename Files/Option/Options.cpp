@@ -6,6 +6,7 @@
 #include "Files/Base/IniFile.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
@@ -230,7 +231,7 @@ bool Option_ReadChunk(const uint8_t* body, uint32_t length)
     }
     g_ErrorAllFatal = g_Options.errorsFatal;
     File_SetSandboxDisabled(g_Options.fileAccessOutside);
-    if (g_LoadGameHooks.setWindowColour) g_LoadGameHooks.setWindowColour(g_Options.windowColour);
+    Window_SetColour(uint32_t(g_Options.windowColour));
     return ok;
 }
 

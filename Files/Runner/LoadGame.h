@@ -31,9 +31,6 @@ struct LoadGameHooks {
 
     // options.ini "Debug" on: the physics assertion hook (as -debug).
     void (*debugSwitchedOn)() = nullptr; // physics
-    // The options' window colour, given to the window at once.
-    void (*setWindowColour)(int32_t colour) = nullptr; // window
-
     // Prepare steps, in their order; false fails the step with its message.
     bool (*extensionPrepare)() = nullptr;        // extensions
 };

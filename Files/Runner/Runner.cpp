@@ -22,7 +22,9 @@
 #include "Files/Timeline/Timeline.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
+#include "Files/Graphics/Function_3D.h"
 #include "Files/Graphics/Function_Shader.h"
+#include "Files/Graphics/Function_Vertex.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
@@ -164,6 +166,13 @@ void RegisterResources()
     Function_RegisterPath();
     Function_RegisterTimeline();
 }
+
+// Binary buffers, then vertex buffers.
+void RegisterBuffers()
+{
+    Function_RegisterBuffers();
+    Function_RegisterVertexBuffers();
+}
 } // namespace
 
 void InitLUMFunctions()
@@ -182,14 +191,14 @@ void InitLUMFunctions()
         {"File..", Function_RegisterFile},
         {"Resource..", RegisterResources},
         {"Interaction..", Function_RegisterInteraction},
-        {"3D..", nullptr},
+        {"3D..", Function_Register3D},
         {"Particle..", nullptr},
         {"Misc..", nullptr},
         {"DS..", Function_RegisterDS},
         {"Sound..", Function_RegisterSound},
         {"Physics..", nullptr},
         {"Gamepad..", Function_RegisterGamepad},
-        {"Buffers..", Function_RegisterBuffers},
+        {"Buffers..", RegisterBuffers},
         {"Networking..", nullptr},
         {"Shaders..", Function_RegisterShaders},
         {"Zobo..", RegisterZoboAndLayers},

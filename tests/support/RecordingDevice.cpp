@@ -108,6 +108,31 @@ int64_t GR_D3D_LastWaitMicroseconds() { return 0; }
 uint64_t GR_D3D_PresentedFrames() { return uint64_t(g_device.presents); }
 uint8_t* GR_D3D_ReadBackBuffer(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 bool GR_D3D_ApplyDisplayMode() { return g_device.ready; }
+int32_t GR_D3D_GetDisplayFrequency() { return g_device.frequency; }
+void GR_D3D_GetDesktopEdges(int32_t* right, int32_t* bottom)
+{
+    *right = g_device.desktopWidth;
+    *bottom = g_device.desktopHeight;
+}
+void GR_D3D_GetCursorPosition(int32_t* x, int32_t* y)
+{
+    *x = g_device.cursorX;
+    *y = g_device.cursorY;
+}
+void GR_D3D_SetCursorPosition(int32_t x, int32_t y)
+{
+    g_device.cursorX = x;
+    g_device.cursorY = y;
+}
+bool GR_D3D_ChangeDisplaySettings(int32_t width, int32_t height, int32_t colourDepth, int32_t frequency, bool)
+{
+    return (width <= 0 || width == g_device.desktopWidth) && (height <= 0 || height == g_device.desktopHeight) &&
+           (colourDepth <= 0 || colourDepth == g_device.colourDepth) && (frequency <= 0 || frequency == g_device.frequency);
+}
+void GR_D3D_SetMultisample(int32_t samples) { g_device.multisample = samples; }
+void GR_D3D_SetVsync(bool on) { g_device.vsync = on; }
+void GR_D3D_SetSleepTiming(bool on) { g_device.sleepTiming = on; }
+bool GR_D3D_GetSleepTiming() { return g_device.sleepTiming; }
 void GR_D3D_ApplyPendingWindowSize() {}
 void D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) { g_device.viewports.push_back({x, y, width, height}); }
 

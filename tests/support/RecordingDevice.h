@@ -52,6 +52,13 @@ struct RecordingDevice {
     int32_t buffersCreated = 0;
     int32_t framesBegun = 0, framesEnded = 0, presents = 0, waits = 0;
     int32_t saves = 0, restores = 0;
+    // The desktop mode (the only one a mode change accepts), and what the display
+    // builtins set.
+    int32_t desktopWidth = 1024, desktopHeight = 768, frequency = 60;
+    int32_t cursorX = 0, cursorY = 0;
+    int32_t multisample = 0;
+    bool vsync = false;
+    bool sleepTiming = false;
     uint32_t dirtyMarks = 0;
     CD3DTexture* stages[8] = {};
     CD3DTexture* targets[4] = {};

@@ -80,6 +80,16 @@ inline TestValue RowOf(std::initializer_list<double> numbers)
     return value;
 }
 
+// The numbers of an array's first row (none for anything else).
+inline std::vector<double> ArrayReals(const ScriptValue& value)
+{
+    std::vector<double> out;
+    if (ScriptValue_Kind(&value) != VALUE_ARRAY || !value.arr || value.arr->rowCount < 1) return out;
+    const ArrayRow& row = value.arr->rows[0];
+    for (int32_t i = 0; i < row.length; i++) out.push_back(row.items[i].real);
+    return out;
+}
+
 // Collects raised messages instead of reporting them, for the scope's lifetime.
 class RaisedErrors {
 public:

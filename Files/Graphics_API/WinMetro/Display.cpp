@@ -493,6 +493,7 @@ bool GR_D3D_WaitForFrame()
 int64_t GR_D3D_LastWaitMicroseconds() { return g_display.lastWait; }
 uint64_t GR_D3D_PresentedFrames() { return g_display.presented; }
 void GR_D3D_SetSleepTiming(bool on) { g_display.sleepTiming = on; }
+bool GR_D3D_GetSleepTiming() { return g_display.sleepTiming; }
 bool GR_D3D_PacingFellBack() { return g_display.fallback; }
 
 uint8_t* GR_D3D_ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height)

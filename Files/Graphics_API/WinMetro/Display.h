@@ -47,6 +47,7 @@ int64_t GR_D3D_LastWaitMicroseconds();
 uint64_t GR_D3D_PresentedFrames();
 // The timing switch: sleep-based timing (on) or counting vertical blanks (off, at start).
 void GR_D3D_SetSleepTiming(bool on);
+bool GR_D3D_GetSleepTiming();
 // True once the pacing has fallen back to sleep-based timing.
 bool GR_D3D_PacingFellBack();
 

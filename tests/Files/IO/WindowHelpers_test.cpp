@@ -3,6 +3,7 @@
 
 #include "Files/Base/Helpers.h"
 #include "Files/Code/Function.h"
+#include "Files/Graphics/Graphics_Window.h"
 #include "Host/Dialog/Dialog.h"
 #include "support/ScriptValues.h"
 #include "support/InputFixture.h"
@@ -76,9 +77,10 @@ TEST_F(WindowHelpersTest, TheMessageBoxIsTopMostWithTheCaptionAndClearsTheInput)
     EXPECT_STREQ(Host::Dialog_LastText(), "Saved.");
     EXPECT_STREQ(Host::Dialog_LastTitle(), "Made with Lumetra: Kestra");
     EXPECT_FALSE(IO_KeyDown('A'));
-    g_IOHooks.windowCaption = [] { return "Caption Set"; };
+    Window_SetCaption("Caption Set", true);
     Platform_MessageBox("again");
     EXPECT_STREQ(Host::Dialog_LastTitle(), "Caption Set");
+    Window_ResetScriptState();
     Host::Dialog_ResetScripted();
 }
 
