@@ -229,6 +229,12 @@ public:
     float m_skeletonFramesSeen = -1;
     int32_t m_maskIndex = -1;
     int16_t m_mouseOver = 2;
+    // The instance-by-id map chains its instances through them: adding or removing one
+    // takes no memory of its own. `m_idKey` is the id it was added under.
+    CInstance* m_idNext = nullptr;
+    CInstance* m_idPrev = nullptr;
+    int32_t m_idKey = 0;
+    bool m_inIdMap = false;
 
     // Solid, visible and persistent from the object, with the collision-tree upkeep.
     void ApplyObjectFlags(CObjectLM* object);

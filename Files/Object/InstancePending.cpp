@@ -86,7 +86,8 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
     if (at + kRecordsAhead < array->count)
         if (const CInstance* ahead = array->items[at + kRecordsAhead]) {
             // The line of links and flags. Removal also reads the base object's two lines,
-            // the id's, and the two of what the destructor lets go of: not the step's.
+            // the id's, the two of what the destructor lets go of and the id map's links:
+            // not the step's.
             __builtin_prefetch(&ahead->m_roomList, 1);
             if (flush == InstanceFlush::Remove) {
                 __builtin_prefetch(&ahead->m_slots, 1);
@@ -94,6 +95,7 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
                 __builtin_prefetch(&ahead->m_id, 1);
                 __builtin_prefetch(&ahead->m_physicsBody, 1);
                 __builtin_prefetch(&ahead->m_layer, 1);
+                __builtin_prefetch(&ahead->m_idNext, 1);
             }
         }
     if (flush == InstanceFlush::Check) return;
@@ -103,7 +105,11 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
             __builtin_prefetch(ahead->m_roomPrev, 1);
             __builtin_prefetch(ahead->m_roomNext, 1);
             if (flush != InstanceFlush::Resort) __builtin_prefetch(ahead->m_objectNodes, 1);
-            if (flush == InstanceFlush::Remove) Instance_PrefetchIdMapEntry(ahead->m_id);
+            if (flush == InstanceFlush::Remove) {
+                Instance_PrefetchIdMapEntry(ahead->m_id);
+                __builtin_prefetch(ahead->m_idPrev, 1);
+                __builtin_prefetch(ahead->m_idNext, 1);
+            }
         }
     // And its first object-list node: the rest of its nodes and their list neighbours.
     if (flush != InstanceFlush::Resort && at + kNodesAhead < array->count)
