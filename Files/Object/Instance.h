@@ -214,8 +214,8 @@ public:
     int32_t m_bboxLeft = 0, m_bboxTop = 0, m_bboxRight = 0, m_bboxBottom = 0;
     int32_t m_alarm[INSTANCE_ALARM_COUNT];
     CCode* m_creationCode = nullptr;
-    // What the destructor lets go of fills two cache lines of its own, so that removing
-    // an instance reads those and the lines above, and none of the step's fields.
+    // What the destructor lets go of fills two cache lines of its own: removing an
+    // instance reads those, the lines above and the id map's links, none of the step's.
     void* m_physicsBody = nullptr;
     void* m_skeleton = nullptr;
     InstancePathTimeline* m_pathTimeline = nullptr;
