@@ -60,8 +60,9 @@ private:
         Cell* next;
         alignas(Align) unsigned char bytes[Size];
     };
-    // Small slabs come from the heap, whose blocks are aligned for any fundamental type.
-    static_assert(Align <= alignof(std::max_align_t));
+    // Small slabs come from the heap, whose blocks are aligned for any fundamental type;
+    // slabs of a huge page or more start on a huge-page boundary, aligned for any record.
+    static_assert(Align <= alignof(std::max_align_t) || SlabBytes >= (size_t(2) << 20));
     static_assert(SlabBytes / sizeof(Cell) >= 2);
 
     // The first cell links the slabs; the rest are pushed from the last down, so that a

@@ -6,7 +6,6 @@
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
-#include "Platform/Hash/ChainedHashMap.h"
 #include "Platform/RecordPool.h"
 
 #include <cmath>
@@ -17,11 +16,30 @@ namespace {
 int32_t g_lastId = 100000;
 uint64_t g_passCounter = 0;
 bool g_version2 = false;
-CChainedHashMap<CInstance>* g_idMap = nullptr;
-// Ids are consecutive, so they spread evenly: with this many buckets a room of tens of
-// thousands of instances keeps a lookup to a node or two.
-constexpr int kIdMapBuckets = 16384;
+// The instance-by-id map: buckets of instances chained through their own links, each
+// new one at the end of its bucket. Ids are consecutive, so they spread evenly: with
+// this many buckets a room of tens of thousands of instances keeps a lookup to an
+// instance or two. Null until the first instance is added.
+struct IdBucket {
+    CInstance* first;
+    CInstance* last;
+};
+IdBucket* g_idMap = nullptr;
+constexpr uint32_t kIdMapBuckets = 16384;
 CRecordPool<sizeof(CInstance), alignof(CInstance)> g_instancePool;
+
+IdBucket& BucketOf(int32_t id) { return g_idMap[static_cast<uint32_t>(id) & (kIdMapBuckets - 1)]; }
+
+void LeaveIdMap(CInstance* instance)
+{
+    IdBucket& bucket = BucketOf(instance->m_idKey);
+    if (instance->m_idPrev) instance->m_idPrev->m_idNext = instance->m_idNext;
+    else bucket.first = instance->m_idNext;
+    if (instance->m_idNext) instance->m_idNext->m_idPrev = instance->m_idPrev;
+    else bucket.last = instance->m_idPrev;
+    instance->m_idNext = instance->m_idPrev = nullptr;
+    instance->m_inIdMap = false;
+}
 
 void InitLink(InstanceLink* link, CInstance* owner)
 {
@@ -91,7 +109,7 @@ CInstance::~CInstance()
     LeaveObjectLists();
     if (m_skeleton && g_InstanceServices.destroySkeleton) g_InstanceServices.destroySkeleton(m_skeleton);
     Instance_RemoveFromPendingLists(this);
-    if (g_idMap && g_idMap->Find(m_id) == this) g_idMap->Remove(m_id);
+    if (m_inIdMap) LeaveIdMap(this);
     InstanceLink_Leave(&m_collisionLink);
     InstanceLink_Leave(&m_movedLink);
     InstanceLink_Leave(&m_withLink);
@@ -333,31 +351,61 @@ uint64_t Instance_PassCounter() { return g_passCounter; }
 
 void Instance_AddToIdMap(CInstance* instance)
 {
-    if (!g_idMap) g_idMap = new CChainedHashMap<CInstance>(kIdMapBuckets);
-    if (g_idMap->Find(instance->m_id) == instance) return;
-    while (g_idMap->Find(instance->m_id) && g_idMap->Remove(instance->m_id)) {
+    if (!g_idMap) g_idMap = new IdBucket[kIdMapBuckets]();
+    const int32_t id = instance->m_id;
+    if (instance->m_inIdMap) {
+        if (instance->m_idKey == id) return;
+        LeaveIdMap(instance);
     }
-    g_idMap->Insert(instance->m_id, instance);
+    // The id names this instance alone from now on.
+    IdBucket& bucket = BucketOf(id);
+    for (CInstance* at = bucket.first; at;) {
+        CInstance* next = at->m_idNext;
+        if (at->m_idKey == id) LeaveIdMap(at);
+        at = next;
+    }
+    instance->m_idKey = id;
+    instance->m_inIdMap = true;
+    instance->m_idPrev = bucket.last;
+    instance->m_idNext = nullptr;
+    if (bucket.last) bucket.last->m_idNext = instance;
+    else bucket.first = instance;
+    bucket.last = instance;
 }
 
 void Instance_RemoveFromIdMap(CInstance* instance)
 {
-    if (g_idMap && g_idMap->Find(instance->m_id) == instance) g_idMap->Remove(instance->m_id);
+    if (instance->m_inIdMap && instance->m_idKey == instance->m_id) LeaveIdMap(instance);
 }
 
-CInstance* Instance_FindById(int32_t id) { return g_idMap ? g_idMap->Find(id) : nullptr; }
+CInstance* Instance_FindById(int32_t id)
+{
+    if (!g_idMap) return nullptr;
+    for (CInstance* at = BucketOf(id).first; at; at = at->m_idNext)
+        if (at->m_idKey == id) return at;
+    return nullptr;
+}
 
 void Instance_PrefetchIdMapEntry(int32_t id)
 {
-    if (g_idMap) g_idMap->Prefetch(id);
+    if (g_idMap) __builtin_prefetch(&BucketOf(id), 1);
 }
 
 void Instance_ClearIdMap(int mode)
 {
     if (!g_idMap) return;
-    // The map is detached first: a deleted instance's destructor looks itself up.
-    CChainedHashMap<CInstance>* map = g_idMap;
+    // The map is detached first, and each instance leaves it before it is deleted, so a
+    // destructor finds nothing to remove.
+    IdBucket* buckets = g_idMap;
     g_idMap = nullptr;
-    map->Clear(mode == 1 ? 1 : 0);
-    delete map;
+    for (uint32_t b = kIdMapBuckets; b-- > 0;) {
+        for (CInstance* at = buckets[b].first; at;) {
+            CInstance* next = at->m_idNext;
+            at->m_idNext = at->m_idPrev = nullptr;
+            at->m_inIdMap = false;
+            if (mode == 1) delete at;
+            at = next;
+        }
+    }
+    delete[] buckets;
 }

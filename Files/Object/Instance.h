@@ -78,7 +78,9 @@ struct InstancePathTimeline {
     float timelineSpeed = 1;
 };
 
-class CInstance : public ZBObjectBase {
+// Records start on a cache line, so that each group of fields below falls on the same
+// lines in every instance.
+class alignas(64) CInstance : public ZBObjectBase {
 public:
     // A bare instance without an object: the global object, and test stand-ins.
     CInstance(uint32_t slotCount, int32_t id, int32_t objectIndex);
@@ -174,22 +176,23 @@ public:
     // The fields that every step reads of every instance (room links, flags, position,
     // image) sit close together, so that walking a big room touches few cache lines.
     // Where the instance is linked comes first: the room list holding it, the object whose
-    // lists hold it with the first of its nodes there, and its position in each pending
-    // array (-1 when not in it). Membership is read, never searched for, and the flushes
-    // that move thousands of instances between lists find it on the lines they touch.
+    // lists hold it with the first of its nodes there, the flags, and its position in each
+    // pending array (-1 when not in it). Membership is read, never searched for, and these
+    // share the cache line after the base object's fields, so that activating or
+    // deactivating thousands of instances reads and writes one line of each.
     CInstanceList* m_roomList = nullptr;
-    CObjectLM* m_object = nullptr;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
     CObjectLM* m_listedIn = nullptr;
     ObjectInstanceNode* m_objectNodes = nullptr;
+    uint32_t m_instanceFlags = 0;
     int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
-    uint64_t m_creationStamp = 0;
     // The depth and the one the room list is sorted by, read at every sorted insert.
     float m_depth = 0;
     float m_sortedDepth = 0;
-    uint32_t m_instanceFlags = 0;
     int32_t m_id;
+    CObjectLM* m_object = nullptr;
+    uint64_t m_creationStamp = 0;
     int32_t m_objectIndex;
     int32_t m_spriteIndex = -1;
     float m_imageIndex = 0;
@@ -211,19 +214,27 @@ public:
     int32_t m_bboxLeft = 0, m_bboxTop = 0, m_bboxRight = 0, m_bboxBottom = 0;
     int32_t m_alarm[INSTANCE_ALARM_COUNT];
     CCode* m_creationCode = nullptr;
-    CCode* m_preCreateCode = nullptr;
-    CObjectLM* m_objectBeforeChange = nullptr;
-    int32_t m_layer = -1;
-    int32_t m_maskIndex = -1;
-    int16_t m_mouseOver = 2;
+    // What the destructor lets go of fills two cache lines of its own: removing an
+    // instance reads those, the lines above and the id map's links, none of the step's.
     void* m_physicsBody = nullptr;
     void* m_skeleton = nullptr;
     InstancePathTimeline* m_pathTimeline = nullptr;
     InstanceLink m_collisionLink;
     InstanceLink m_movedLink;
     InstanceLink m_withLink;
-    float m_skeletonFramesSeen = -1;
     int32_t m_collisionPass = -1;
+    int32_t m_layer = -1;
+    CCode* m_preCreateCode = nullptr;
+    CObjectLM* m_objectBeforeChange = nullptr;
+    float m_skeletonFramesSeen = -1;
+    int32_t m_maskIndex = -1;
+    int16_t m_mouseOver = 2;
+    // The instance-by-id map chains its instances through them: adding or removing one
+    // takes no memory of its own. `m_idKey` is the id it was added under.
+    CInstance* m_idNext = nullptr;
+    CInstance* m_idPrev = nullptr;
+    int32_t m_idKey = 0;
+    bool m_inIdMap = false;
 
     // Solid, visible and persistent from the object, with the collision-tree upkeep.
     void ApplyObjectFlags(CObjectLM* object);
@@ -283,8 +294,12 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // one pass is mostly out of the cache by the flush, and fetching the entries a few
 // places ahead (the records, then what they link to) overlaps those misses instead of
 // taking them one after another. What is fetched follows what the flush touches.
-enum class InstanceFlush { Resort, Relink, Remove };
+// Check reads only the line of links and flags.
+enum class InstanceFlush { Check, Resort, Relink, Remove };
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
+// Entry `at`, taken out of the array (null when it was removed): a flush settles each
+// entry in the one visit, and emptying the array afterwards touches no instance.
+CInstance* InstanceArray_Take(InstanceArray* array, int32_t at);
 void InstanceArray_Remove(InstanceArray* array, CInstance* instance);
 void InstanceArray_Empty(InstanceArray* array);
 

@@ -80,27 +80,36 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance)
 
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush)
 {
-    constexpr int32_t kRecordsAhead = 8;
-    constexpr int32_t kLinksAhead = 4;
-    constexpr int32_t kNodesAhead = 2;
-    constexpr size_t kLine = 64;
+    constexpr int32_t kRecordsAhead = 16;
+    constexpr int32_t kLinksAhead = 8;
+    constexpr int32_t kNodesAhead = 4;
     if (at + kRecordsAhead < array->count)
         if (const CInstance* ahead = array->items[at + kRecordsAhead]) {
+            // The line of links and flags. Removal also reads the base object's two lines,
+            // the id's, the two of what the destructor lets go of and the id map's links:
+            // not the step's.
+            __builtin_prefetch(&ahead->m_roomList, 1);
             if (flush == InstanceFlush::Remove) {
-                for (size_t offset = 0; offset < sizeof(CInstance); offset += kLine)
-                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + offset, 1);
-            } else {
-                __builtin_prefetch(&ahead->m_roomList, 1);
-                __builtin_prefetch(&ahead->m_instanceFlags, 1);
+                __builtin_prefetch(&ahead->m_slots, 1);
+                __builtin_prefetch(&ahead->m_tableIndex, 1);
+                __builtin_prefetch(&ahead->m_id, 1);
+                __builtin_prefetch(&ahead->m_physicsBody, 1);
+                __builtin_prefetch(&ahead->m_layer, 1);
+                __builtin_prefetch(&ahead->m_idNext, 1);
             }
         }
+    if (flush == InstanceFlush::Check) return;
     // Its record is in by now: what it is linked to can be asked for.
     if (at + kLinksAhead < array->count)
         if (const CInstance* ahead = array->items[at + kLinksAhead]) {
             __builtin_prefetch(ahead->m_roomPrev, 1);
             __builtin_prefetch(ahead->m_roomNext, 1);
             if (flush != InstanceFlush::Resort) __builtin_prefetch(ahead->m_objectNodes, 1);
-            if (flush == InstanceFlush::Remove) Instance_PrefetchIdMapEntry(ahead->m_id);
+            if (flush == InstanceFlush::Remove) {
+                Instance_PrefetchIdMapEntry(ahead->m_id);
+                __builtin_prefetch(ahead->m_idPrev, 1);
+                __builtin_prefetch(ahead->m_idNext, 1);
+            }
         }
     // And its first object-list node: the rest of its nodes and their list neighbours.
     if (flush != InstanceFlush::Resort && at + kNodesAhead < array->count)
@@ -110,6 +119,16 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
                 __builtin_prefetch(node->prev, 1);
                 __builtin_prefetch(node->next, 1);
             }
+}
+
+CInstance* InstanceArray_Take(InstanceArray* array, int32_t at)
+{
+    CInstance* instance = array->items[at];
+    if (instance) {
+        instance->m_pendingAt[array->kind] = -1;
+        array->items[at] = nullptr;
+    }
+    return instance;
 }
 
 void InstanceArray_Remove(InstanceArray* array, CInstance* instance)
@@ -174,7 +193,7 @@ void Instance_FlushObjectChanges()
 {
     CInstanceList* active = ActiveList();
     for (int32_t i = 0; i < g_objectChanges.count; i++) {
-        CInstance* instance = g_objectChanges.items[i];
+        CInstance* instance = InstanceArray_Take(&g_objectChanges, i);
         if (!instance) continue;
         instance->m_objectBeforeChange = nullptr;
         instance->LeaveObjectLists();
@@ -200,7 +219,7 @@ void Instance_FlushDepthChanges()
     moved.reserve(size_t(g_depthChanges.count));
     for (int32_t i = 0; i < g_depthChanges.count; i++) {
         InstanceArray_Prefetch(&g_depthChanges, i, InstanceFlush::Resort);
-        CInstance* instance = g_depthChanges.items[i];
+        CInstance* instance = InstanceArray_Take(&g_depthChanges, i);
         if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && active &&
             CInstanceList::Remove(active, instance)) {
             float depth = instance->m_depth;

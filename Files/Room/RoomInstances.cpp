@@ -168,13 +168,14 @@ void CRoom::ApplyActivations()
     // first, then deactivations, each in the order they were asked for.
     InstanceArray& queue = Instance_Activations();
     for (int32_t i = 0; i < queue.count; i++) {
+        InstanceArray_Prefetch(&queue, i, InstanceFlush::Check);
         CInstance* instance = queue.items[i];
         if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_roomList == &m_deactivated)
             Activate(instance);
     }
     for (int32_t i = 0; i < queue.count; i++) {
         InstanceArray_Prefetch(&queue, i, InstanceFlush::Relink);
-        CInstance* instance = queue.items[i];
+        CInstance* instance = InstanceArray_Take(&queue, i);
         if (instance && (instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_roomList == &m_active)
             Deactivate(instance);
     }

@@ -54,9 +54,9 @@ bool System_SetProgramPriority(int processClass, int threadPriority);
 bool System_IsNetworkConnected();
 
 // A writable block for a whole file's bytes (Posix/PosixBulk.cpp). Blocks of 2 MB and
-// more are mapped on their own in huge pages where the system offers them, so that
-// reading and patching a big data file takes a few page faults instead of thousands;
-// smaller ones come from the heap. Null when the memory is not there.
+// more are mapped on their own, from a 2 MB boundary, in huge pages where the system
+// offers them, so that reading and patching a big data file takes a few page faults
+// instead of thousands; smaller ones come from the heap. Null when the memory is not there.
 void* System_AllocBulk(size_t size);
 // Releases a block from System_AllocBulk; `size` is the one it was made with.
 void System_FreeBulk(void* block, size_t size);

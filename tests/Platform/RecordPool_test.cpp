@@ -32,4 +32,17 @@ TEST(RecordPool, SlabsHandOutAlignedDistinctRecordsInAddressOrderAndReuseTheLast
     EXPECT_EQ(reinterpret_cast<uintptr_t>(pool.Take()), taken[7] + sizeof(Record)); // the third slab's rest
     pool.ReleaseSlabs();
 }
+
+TEST(RecordPool, HugePageSlabsHandOutCacheLineAlignedRecords)
+{
+    struct alignas(64) Line {
+        char bytes[96];
+    };
+    CRecordPool<sizeof(Line), alignof(Line), size_t(2) << 20, false> pool;
+    uintptr_t first = reinterpret_cast<uintptr_t>(pool.Take());
+    uintptr_t second = reinterpret_cast<uintptr_t>(pool.Take());
+    EXPECT_EQ(first % 64, 0u);
+    EXPECT_EQ(second, first + sizeof(Line));
+    pool.ReleaseSlabs();
+}
 } // namespace

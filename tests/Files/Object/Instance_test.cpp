@@ -93,6 +93,39 @@ TEST(Instance, CreatingAMissingObjectReportsAndGivesNull)
     EXPECT_EQ(Instance_GetLastId(), 100000);
 }
 
+TEST(Instance, IdMapNamesOneInstancePerIdAmongSharedBuckets)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    // 16384 apart: ids that share a bucket.
+    constexpr int32_t kId = 200001, kNeighbour = kId + 16384, kFar = kId + 2 * 16384;
+    auto* older = new CInstance(0, kId, 0);
+    auto* neighbour = new CInstance(0, kNeighbour, 0);
+    auto* newer = new CInstance(0, kId, 0);
+    auto* far = new CInstance(0, kFar, 0);
+    for (CInstance* instance : {older, neighbour, newer, far}) Instance_AddToIdMap(instance);
+    EXPECT_EQ(Instance_FindById(kId), newer); // adding replaced what the id named
+    Instance_AddToIdMap(newer);
+    EXPECT_EQ(Instance_FindById(kId), newer);
+
+    delete older; // no longer in the map: the bucket stays intact
+    EXPECT_EQ(Instance_FindById(kNeighbour), neighbour);
+    Instance_RemoveFromIdMap(neighbour); // from the middle of its bucket
+    EXPECT_EQ(Instance_FindById(kNeighbour), nullptr);
+    EXPECT_EQ(Instance_FindById(kId), newer);
+    EXPECT_EQ(Instance_FindById(kFar), far);
+    delete newer;
+    EXPECT_EQ(Instance_FindById(kId), nullptr);
+    EXPECT_EQ(Instance_FindById(kFar), far);
+
+    Instance_ClearIdMap(0);
+    EXPECT_EQ(Instance_FindById(kFar), nullptr);
+    delete far;
+    delete neighbour;
+    Instance_AddToIdMap(world.Create(0)); // a map made afresh
+    EXPECT_EQ(Instance_FindById(100001)->m_id, 100001);
+}
+
 TEST(Instance, RoomListByDepthKeepsCreationOrderForTies)
 {
     ObjectWorld world;
