@@ -108,12 +108,6 @@ void FillList(ScriptValue* result, ScriptValue* args, int32_t listArg, float ref
 
 // ---- activation ----
 
-bool HasSpriteOrMask(const CInstance* instance)
-{
-    auto exists = g_InstanceServices.spriteExists;
-    return exists && (exists(instance->m_spriteIndex) || exists(instance->m_maskIndex));
-}
-
 struct Region {
     float x1, y1, x2, y2;
 };
@@ -126,7 +120,7 @@ Region RegionArgs(ScriptValue* args)
 
 bool Outside(CInstance* instance, const Region& r, bool activating)
 {
-    if (activating && !HasSpriteOrMask(instance))
+    if (activating && !Game_HasSpriteOrMask(instance))
         return instance->m_y > r.y2 || instance->m_y < r.y1 || instance->m_x > r.x2 || instance->m_x < r.x1;
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
     return r.y2 < float(instance->m_bboxTop) || r.y1 > float(instance->m_bboxBottom) ||
@@ -188,6 +182,12 @@ Interval Project(const double (*points)[2], int32_t count, double ax, double ay)
 } // namespace
 
 // ---- cores shared with the typed entries ----
+
+bool Game_HasSpriteOrMask(const CInstance* instance)
+{
+    auto exists = g_InstanceServices.spriteExists;
+    return exists && (exists(instance->m_spriteIndex) || exists(instance->m_maskIndex));
+}
 
 void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target, bool executeEvent)
 {

@@ -4,6 +4,11 @@
 
 #include "Files/Code/Function.h"
 
+class CInstance;
+
+// Whether the instance's sprite or mask exists: only then does it have a box to test.
+bool Game_HasSpriteOrMask(const CInstance* instance);
+
 #define GAME_BUILTIN(name) \
     void F_##name(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args)
 

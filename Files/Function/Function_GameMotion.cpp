@@ -39,12 +39,6 @@ CPath* PathArg(ScriptValue* args, int32_t i)
     return path;
 }
 
-bool HasSpriteOrMask(const CInstance* instance)
-{
-    auto exists = g_InstanceServices.spriteExists;
-    return exists && (exists(instance->m_spriteIndex) || exists(instance->m_maskIndex));
-}
-
 int32_t RandomIn(int32_t low, int32_t high, int32_t snap)
 {
     int32_t n = low + int32_t(Random_IntBelow(high - low));
@@ -134,7 +128,7 @@ GAME_BUILTIN(move_random)
     float width, height;
     RoomSize(&width, &height);
     int32_t left = 0, right = int32_t(width), top = 0, bottom = int32_t(height);
-    if (HasSpriteOrMask(self)) {
+    if (Game_HasSpriteOrMask(self)) {
         // The whole box stays inside the room.
         if (self->m_instanceFlags & INSTANCE_BBOX_DIRTY) self->ComputeBoundingBox(true);
         left = int32_t(std::lrint(self->m_x - float(self->m_bboxLeft)));

@@ -208,7 +208,7 @@ TEST_F(GameBuiltins, OrderedListsAppendNearestFirstAfterEarlierItems)
     Error_ResetState();
 }
 
-TEST_F(GameBuiltins, QueriesTakeKeywordsAsTheSpecTells)
+TEST_F(GameBuiltins, KeywordTargetsOfQueries)
 {
     CInstance* self = world.Create(0, 0, 0);
     CInstance* other = world.Create(2, 8, 0);

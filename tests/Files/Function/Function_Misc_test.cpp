@@ -2,10 +2,12 @@
 // alarms, the game speed, variables by name and the debugging builtins.
 #include "Files/Function/Function_Misc.h"
 
+#include "Files/Base/IniFile.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
 #include "Files/Debug/Console.h"
+#include "Files/Option/Options.h"
 #include "Files/Room/FrameTimer.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
@@ -273,4 +275,30 @@ TEST_F(MiscBuiltins, CallstackListsTheTraceFramesAndEndsWithZero)
     EXPECT_STREQ(ScriptValue_GetStringText(&row.items[1]), "lum_Script_scrOuter:5");
     EXPECT_EQ(ScriptValue_Kind(&row.items[row.length - 1]), VALUE_REAL);
     EXPECT_EQ(row.items[row.length - 1].real, 0);
+}
+
+TEST_F(MiscBuiltins, ExtensionOptionsComeFromTheOptionsFile)
+{
+    auto* ini = new CIniFile();
+    ASSERT_TRUE(ini->OpenFromText("[Pad]\nmode=fast\n"));
+    Option_SetIni(ini);
+    auto text = [&](std::vector<TestValue> args) {
+        TestValue result = Call("extension_get_string", nullptr, std::move(args));
+        EXPECT_EQ(ScriptValue_Kind(&result), VALUE_STRING);
+        return std::string(ScriptValue_GetStringText(&result));
+    };
+    auto reported = [](const char* message) {
+        const CountedString* last = Error_GetLast();
+        const bool found = last && last->text && std::string(last->text).find(message) != std::string::npos;
+        Error_ResetState();
+        return found;
+    };
+    EXPECT_EQ(text({Str("Pad"), Str("mode")}), "fast");
+    EXPECT_EQ(text({Str("Pad"), Str("speed")}), "<none>");
+    EXPECT_EQ(Error_GetLast(), nullptr) << "a missing option is no error";
+    EXPECT_EQ(text({Str("Net"), Str("mode")}), "");
+    EXPECT_TRUE(reported("Extension not found, extension name not listed with options"));
+    EXPECT_EQ(text({Str("Pad")}), "");
+    EXPECT_TRUE(reported("should be passed two parameters"));
+    Option_SetIni(nullptr);
 }
