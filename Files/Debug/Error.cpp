@@ -34,6 +34,7 @@ bool g_ErrorPending = false;
 bool g_ErrorAborting = false;
 bool g_ErrorShowDialog = true;
 bool g_ErrorAllFatal = false;
+bool g_ErrorBreakOnError = false;
 ErrorHooks g_ErrorHooks;
 
 namespace {

@@ -61,6 +61,9 @@ extern bool g_ErrorCapture;
 extern bool g_ErrorPending;
 // Set once a fatal error has been shown: no further report is built or shown.
 extern bool g_ErrorAborting;
+// debug_event "BreakOnError": stop in an attached debugger. None can attach, so the
+// error path goes on as it does with the flag off.
+extern bool g_ErrorBreakOnError;
 
 // error_last and error_occurred. The last error is a counted string of its own
 // (count 1), null before the first report.

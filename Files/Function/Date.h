@@ -1,4 +1,5 @@
-// The date builtins' shared state: the time-zone setting and the current time in parts.
+// The date builtins and their shared state: the time-zone setting and the current time
+// in parts.
 #pragma once
 
 #include <ctime>
@@ -8,3 +9,6 @@ bool Date_IsUTC();
 void Date_SetUTC(bool utc);
 // The current time broken into parts under the time-zone setting.
 std::tm Date_CurrentTm();
+
+// Registers the 49 date builtins in their order (the misc family's registrar calls it).
+void Function_RegisterDate();

@@ -83,7 +83,8 @@ void Run_SetCurrentRoom(CRoom* room);
 void Run_FreeRooms();
 
 // game_end and game_restart: they only set the code; the frame acts on it. game_end
-// runs the game-end code once and, with an exit code of 0 or more, sets the exit code.
+// runs the game-end code once; given an exit code (any value) it sets it first.
+void Game_End();
 void Game_End(int32_t exitCode);
 void Game_Restart();
 

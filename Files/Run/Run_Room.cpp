@@ -384,7 +384,12 @@ void Run_FreeRooms()
 
 void Game_End(int32_t exitCode)
 {
-    if (exitCode >= 0) g_ExitCode = exitCode;
+    g_ExitCode = exitCode;
+    Game_End();
+}
+
+void Game_End()
+{
     if (!g_gameEndCodeRan) {
         g_gameEndCodeRan = true;
         for (uint32_t i = 0; i < GameFile_GameEndCount(); i++) {

@@ -109,7 +109,7 @@ void ReadDebugInfo(const std::string& path)
     if (data) DebugInfo_ReadFile(data, length);
 }
 
-void EndGame() { Game_End(-1); }
+void EndGame() { Game_End(); }
 
 // The run starts in the first room of the room order: without one there is nothing to
 // run, and the start-up says so instead of running an empty loop.

@@ -12,6 +12,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_Graphic.h"
 #include "Files/Room/Function_Layer.h"
@@ -26,6 +27,7 @@
 #include "Files/Graphics/Function_Shader.h"
 #include "Files/Graphics/Function_Vertex.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Function_Misc.h"
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
@@ -89,7 +91,7 @@ std::string ProgramFile(const char* name)
 }
 
 void SetRoomChange(int32_t code) { g_RoomChangeCode = code; }
-void GameEnd() { Game_End(-1); }
+void GameEnd() { Game_End(); }
 
 // The entries through which the events and the error report reach the run.
 void InstallRunHooks()
@@ -184,7 +186,7 @@ void InitLUMFunctions()
     };
     static const Family kFamilies[] = {
         {"HighScore..", nullptr},
-        {"Game..", nullptr},
+        {"Game..", Function_RegisterGame},
         {"Math..", Function_RegisterMath},
         {"Graphic..", Function_RegisterGraphic},
         {"Action..", nullptr},
@@ -193,7 +195,7 @@ void InitLUMFunctions()
         {"Interaction..", Function_RegisterInteraction},
         {"3D..", Function_Register3D},
         {"Particle..", nullptr},
-        {"Misc..", nullptr},
+        {"Misc..", Function_RegisterMisc},
         {"DS..", Function_RegisterDS},
         {"Sound..", Function_RegisterSound},
         {"Physics..", nullptr},

@@ -1,8 +1,11 @@
 // Integration scenarios: the program entry runs a writer-made game whose events are
 // test functions from an injected compiled table, and the log of what ran is checked.
 // Usage: quorvane_scenarios NAME (one scenario per process).
+#include "Files/Base/Clock.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
+#include "Files/Code/Function.h"
+#include "Files/Debug/Error.h"
 #include "Files/IO/Platform.h"
 #include "Files/Object/Event.h"
 #include "Files/Function/Function_Data_Structures.h"
@@ -72,6 +75,23 @@ void A_RoomStart(CInstance* self, CInstance*)
 void InjectInputFor(int32_t step);
 void MoveJoysticksFor(int32_t step);
 
+// A builtin called by name through the registry, as compiled game code calls it.
+void CallBuiltin(const char* name, std::vector<double> numbers, CInstance* self)
+{
+    int32_t index = -1;
+    if (!Function_Find(name, &index)) Log(std::string("no builtin ") + name, nullptr);
+    std::vector<ScriptValue> args(numbers.size());
+    std::vector<ScriptValue*> pointers;
+    for (size_t i = 0; i < numbers.size(); i++) {
+        ScriptValue_SetReal(&args[i], numbers[i]);
+        pointers.push_back(&args[i]);
+    }
+    ScriptValue result{};
+    result.kind = VALUE_UNDEFINED;
+    Function_CallByIndex(self, self, &result, int32_t(args.size()), index, pointers.data());
+    ScriptValue_Release(&result);
+}
+
 void A_BeginStep(CInstance* self, CInstance*)
 {
     Log("BeginStep", self);
@@ -107,6 +127,22 @@ void A_Step(CInstance* self, CInstance*)
         if (self->m_id == 100001) g_RoomChangeCode = 1; // room_goto(1)
     } else if (g_scenario == "game_end_exit_code") {
         Game_End(3);
+    } else if (g_scenario == "game_end_keeps_exit_code") {
+        CallBuiltin("game_end", {3}, self);
+        CallBuiltin("game_end", {}, self);
+    } else if (g_scenario == "game_end_minus_one") {
+        CallBuiltin("game_end", {-1}, self);
+    } else if (g_scenario == "room_goto_then_restart") {
+        CallBuiltin("room_goto", {1}, self);
+        CallBuiltin("game_restart", {}, self);
+    } else if (g_scenario == "room_goto_next_last_room") {
+        CallBuiltin("room_goto_next", {}, self);
+        const CountedString* last = Error_GetLast();
+        Log(std::string("error: ") + (last && last->text ? last->text : ""), nullptr);
+    } else if (g_scenario == "sleep_waits_three_seconds") {
+        const int64_t before = Clock_GetMicroseconds();
+        CallBuiltin("sleep", {5000}, self);
+        Log("slept " + std::to_string((Clock_GetMicroseconds() - before) / 100000), nullptr);
     } else if (g_scenario == "restart_runs_start_again") {
         Game_Restart();
     } else if (g_scenario == "async_event") {
@@ -492,7 +528,7 @@ int main(int argc, char** argv)
 
     bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario != "async_event" &&
                     g_scenario != "paced_headless" && g_scenario != "unpaced_headless" &&
-                    g_scenario.rfind("input_", 0) != 0;
+                    g_scenario != "room_goto_next_last_room" && g_scenario.rfind("input_", 0) != 0;
     bool persistentRoom = g_scenario == "persistent_room_return";
     bool persistent = g_scenario == "persistent_survives_switch" || persistentRoom;
     bool paced = g_scenario == "paced_headless" || g_scenario == "unpaced_headless";
@@ -550,6 +586,32 @@ int main(int argc, char** argv)
         Expect(Count("GameEndCode") == 1, "the game-end code runs once");
         Expect(Count("GameEnd 100001") == 1, "Game End is raised");
         Expect(Count("Step 100001") == 1 && Count("EndStep 100001") == 0, "the loop stops after that frame");
+    } else if (g_scenario == "game_end_keeps_exit_code" || g_scenario == "game_end_minus_one") {
+        int code = Run(data, {}, 100);
+        const int expected = g_scenario == "game_end_minus_one" ? -1 : 3;
+        Expect(code == expected, "exit code " + std::to_string(code) + ", expected " + std::to_string(expected));
+        Expect(Count("GameEndCode") == 1, "the game-end code runs once");
+        Expect(Count("EndStep 100001") == 0, "the loop stops after that frame");
+    } else if (g_scenario == "room_goto_then_restart") {
+        int code = Run(data, {}, 3);
+        Expect(Count("GameStart 100001") == 2, "the restart wins over the room request");
+        Expect(Count("Room1Creation") == 0, "room 1 never starts");
+        Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "room_goto_next_last_room") {
+        int code = Run(data, {}, 5);
+        size_t error = std::string::npos;
+        for (size_t i = 0; i < g_log.size(); i++)
+            if (g_log[i].rfind("error: ", 0) == 0 &&
+                g_log[i].find("Moving to next room after the last room.") != std::string::npos)
+                error = i;
+        Expect(error != std::string::npos, "the fatal error names the last room");
+        Expect(Count("Step 100001") == 1 && Count("EndStep 100001") == 0, "and ends the run");
+        Expect(code != 0, "with a failure exit code");
+    } else if (g_scenario == "sleep_waits_three_seconds") {
+        FakeClock clock(1, true);
+        FakeClockScope scope(clock);
+        Run(data, {}, 1);
+        Expect(Count("slept 30") == 1, "sleep(5000) waits three seconds");
     } else if (g_scenario == "restart_runs_start_again") {
         int code = Run(data, {}, 3);
         Expect(Count("GameStart 100001") == 2, "restart starts the game again");

@@ -298,16 +298,26 @@ TEST_F(GameFileTest, OccurrenceCountBeyondTheFileIsDamage)
     EXPECT_FALSE(Process());
 }
 
+namespace {
+// The minimal file's call, renamed to a builtin no family registers.
+datafile::DataFile CallingAnUnknownBuiltin()
+{
+    datafile::DataFile df = datafile::DataFile::Minimal();
+    df.functions[0].name = "no_such_builtin";
+    return df;
+}
+} // namespace
+
 TEST_F(GameFileTest, UnknownFunctionShowsTheLoadErrorAndExitsWithOne)
 {
     Function_FreeAll();
-    ASSERT_TRUE(PreScan(datafile::DataFile::Minimal()));
+    ASSERT_TRUE(PreScan(CallingAnUnknownBuiltin()));
     Process();
     ASSERT_EQ(g_exitCodes.size(), 1u);
     EXPECT_EQ(g_exitCodes[0], 1);
     EXPECT_EQ(g_ExitCode, 1);
     ASSERT_NE(Error_GetLast(), nullptr);
-    EXPECT_STREQ(Error_GetLast()->text, "Error on load\nUnable to find function show_debug_message\n");
+    EXPECT_STREQ(Error_GetLast()->text, "Error on load\nUnable to find function no_such_builtin\n");
 }
 
 TEST_F(GameFileTest, UnknownVariableShowsTheLoadErrorAndExitsWithOne)
@@ -329,7 +339,7 @@ TEST_F(GameFileTest, UnderALauncherTheLoadErrorEndsTheGameInstead)
     g_ErrorHooks.gameEnd = [] { ended++; };
     g_LaunchedByLauncher = true;
     Function_FreeAll();
-    ASSERT_TRUE(PreScan(datafile::DataFile::Minimal()));
+    ASSERT_TRUE(PreScan(CallingAnUnknownBuiltin()));
     EXPECT_TRUE(Process()); // the walk goes on with index -1
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(g_exitCodes.empty());
