@@ -14,6 +14,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Date.h"
+#include "Files/Graphics/Surface.h"
 #include "Files/IO/WindowHelpers.h"
 #include "Files/Motion/Motion.h"
 #include "Files/Object/Event.h"
@@ -282,7 +283,7 @@ void PrintResourceCounts()
         DS_CountLists(), DS_CountMaps(), DS_CountQueues(), DS_CountGrids(), DS_CountPriorities(), DS_CountStacks(),
         Grid_CountLive(), Run_Room ? Run_Room->m_active.count : 0,
         0, // sprites: their owner is not built yet
-        0, // surfaces: their owner is not built yet
+        Surface_Count(),
         Path_CountLive(), Buffer_CountLive(),
         0, // fonts: their owner is not built yet
         Room_GetCount(), Timeline_CountLive(),

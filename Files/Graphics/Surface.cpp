@@ -212,6 +212,13 @@ void Surface_FreeAll()
     g_ApplicationSurface = APPLICATION_SURFACE_NONE;
 }
 
+int32_t Surface_Count()
+{
+    int32_t count = 0;
+    Map().ForEach([&count](CSurface* surface) { count += surface->texture >= 0; });
+    return count;
+}
+
 bool Surface_IsOnStack(int32_t id)
 {
     if (IsCurrentTarget(id)) return true;

@@ -37,6 +37,8 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height);
 // Every surface and its texture; the application surface id becomes none. Device
 // release, display change and the texture table's free-all call it.
 void Surface_FreeAll();
+// Surfaces that hold a texture.
+int32_t Surface_Count();
 // A current target or a saved one in any stack entry.
 bool Surface_IsOnStack(int32_t id);
 

@@ -66,14 +66,17 @@ TEST_F(Surfaces, IdsStartAtZeroAndKeepRisingAfterFreeAll)
 {
     EXPECT_EQ(Surface_Create(4, 4, -1), 0);
     EXPECT_EQ(Surface_Create(4, 4, -1), 1);
+    EXPECT_EQ(Surface_Count(), 2);
     Surface_Free(0, false);
     EXPECT_FALSE(Surface_Exists(0));
+    EXPECT_EQ(Surface_Count(), 1);
     EXPECT_EQ(Surface_Create(4, 4, -1), 2); // the counter does not go back to a freed id
     g_ApplicationSurface = 2;
     Surface_FreeAll();
     EXPECT_FALSE(Surface_Exists(1));
     EXPECT_FALSE(Surface_Exists(2));
     EXPECT_EQ(g_ApplicationSurface, APPLICATION_SURFACE_NONE);
+    EXPECT_EQ(Surface_Count(), 0);
     EXPECT_EQ(Surface_Create(4, 4, -1), 3);
     EXPECT_EQ(Surface_GetWidth(3), 4);
     EXPECT_EQ(Surface_GetWidth(7), -1);
