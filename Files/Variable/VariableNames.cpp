@@ -270,4 +270,6 @@ const char* Variable_GetName(const char* contextName, int32_t scope, int32_t id)
     return kUnknown;
 }
 
+int32_t Variable_InstanceNameCount() { return g_instanceNames.capacity; }
+
 int32_t Variable_GlobalCount() { return g_pGlobal ? int32_t(g_pGlobal->m_slotCount) : 0; }
