@@ -262,6 +262,13 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
     }
     g_VMCurrentFrame = frame.outer;
     if (frame.outer) frame.outer->inner = nullptr;
+    if (g_catch.frame == &frame) g_catch = {};
+    if (!frame.outer && JS_ExceptionPending()) {
+        // Nothing catches it: it ends here rather than stop the next code at its start.
+        ScriptValue thrown;
+        JS_TakeException(&thrown);
+        DebugConsole->Output("Unhandled exception in %s\n", code->m_name ? code->m_name : "");
+    }
     for (int32_t i = 0; i < argc; i++) ScriptValue_Release(&arguments[i]);
     g_VMArguments = savedArguments;
     g_VMArgumentCount = savedCount;

@@ -396,14 +396,14 @@ private:
         case 22:
         case 23:
         case 24: { // b, bt, bf
-            int32_t target;
+            int32_t target = 0;
             if (!Target(at, word, &target)) return false;
             if (slot == 22) return Reach(at, target, layout);
             if (!Pop(at, &layout, N4)) return false;
             return Reach(at, target, layout) && Reach(at, next, layout);
         }
         case 26: { // pushenv
-            int32_t target;
+            int32_t target = 0;
             if (!Target(at, word, &target)) return false;
             if (!Pop(at, &layout, (word & 0x800000) ? VALUE : N4)) return false;
             Push(&layout, WITH);
@@ -413,7 +413,7 @@ private:
             int32_t inside = layout;
             if (!Pop(at, &layout, WITH)) return false;
             if (((word >> 16) & 0xFF) == 0xF0) return Reach(at, next, layout);
-            int32_t target;
+            int32_t target = 0;
             if (!Target(at, word, &target)) return false;
             return Reach(at, target, inside) && Reach(at, next, layout);
         }

@@ -115,6 +115,9 @@ bool Script_Prepare()
         } else if (GameFile_HasCode()) {
             delete script->m_code;
             script->m_code = new CCode(int32_t(script->m_codeIndex), 0);
+            if (!script->m_code->m_code)
+                DebugConsole->Output("Script %s names code entry %u, which the data file does not have\n",
+                                     script->m_name, script->m_codeIndex);
         } else {
             char text[1024];
             std::snprintf(text, sizeof text, "COMPILATION ERROR in Script: %s\n%s", script->m_name, "");

@@ -3,6 +3,7 @@
 #include "Files/Variable/Variable.h"
 
 #include "Files/Code/ScriptObject.h"
+#include "Files/Code/VM.h"
 #include "Files/Object/Instance.h"
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
@@ -238,6 +239,15 @@ int32_t Variable_FindIdForName(const char* name, int32_t kind)
     if (kind == 0 || kind == 3) {
         int32_t id = Variable_FindGlobalName(name);
         if (id >= 0) return id + VARIABLE_SLOT_BASE;
+    }
+    // Local names are those of the script that bytecode is running.
+    const char* running = g_VMCurrentFrame ? g_VMCurrentFrame->name : nullptr;
+    if ((kind == 2 || kind == 3) && running) {
+        for (int32_t i = 0; i < g_localCount; i++) {
+            if (std::strcmp(g_locals[i].scriptName, running) != 0) continue;
+            for (int32_t n = 0; n < g_locals[i].count; n++)
+                if (g_locals[i].names[n] && std::strcmp(g_locals[i].names[n], name) == 0) return n + VARIABLE_SLOT_BASE;
+        }
     }
     return -1;
 }

@@ -62,6 +62,13 @@ void TestThrow(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
     VM_SetCatchPoint(catcher, g_catchPc, VM_Distance(catcher, catcher->callFrame));
 }
 
+// The id of the local name "counter" as the running script sees it.
+int32_t g_localId = 0;
+void TestLocalId(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    g_localId = Variable_FindIdForName("counter", 2);
+}
+
 void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
 
 class VMExecTest : public GameFileTest {
@@ -73,6 +80,7 @@ protected:
         Function_Add("test_mark", TestMark, 0);
         Function_Add("test_nested", TestNested, 0);
         Function_Add("test_throw", TestThrow, 0);
+        Function_Add("test_local_id", TestLocalId, 0);
         Variable_RegisterBuiltIns();
         g_errors.clear();
         g_marks = 0;
@@ -221,6 +229,36 @@ TEST_F(VMExecTest, BuiltinCallReplacesItsArgumentsByTheResult)
     std::memcpy(&top, after, 16);
     EXPECT_EQ(Describe(top), "real 3");
     g_VMCurrentFrame = nullptr;
+}
+
+TEST_F(VMExecTest, StringsBuildUpInALocal)
+{
+    uint32_t main = Add("main", R"(
+        push.s ""
+        conv.s.v
+        pop.v.v local.$t$
+        push.i.e 3
+        conv.i.v
+        pop.v.v local.$i$
+        loop:
+        push.l.v $t$
+        push.s "x"
+        add.s.v
+        pop.v.v local.$t$
+        push.l.v $i$
+        push.d 1
+        sub.d.v
+        dup.v 0
+        pop.v.v local.$i$
+        push.d 0
+        set.d.v gt
+        bt loop
+        push.l.v $t$
+        ret.v
+    )");
+    LoadFile();
+    EXPECT_EQ(Run(main), "string xxx");
+    EXPECT_EQ(Run(main), "string xxx");
 }
 
 TEST_F(VMExecTest, BranchesTestTheirBooleans)
@@ -395,6 +433,16 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
     EXPECT_EQ(Run(main), "real 3");
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
     ScriptValue_Release(&method);
+}
+
+TEST_F(VMExecTest, LocalNamesAreTheRunningScripts)
+{
+    uint32_t main = Add("gml_Script_scrLocals", "call.i test_local_id 0\npopz.v\nexit.i");
+    df.codeLocals.push_back({"gml_Script_scrLocals", {"first", "counter"}});
+    LoadFile();
+    Run(main);
+    EXPECT_EQ(g_localId, VARIABLE_SLOT_BASE + 1);
+    EXPECT_EQ(Variable_FindIdForName("counter", 2), -1); // no bytecode runs now
 }
 
 TEST_F(VMExecTest, PrepareRefusesUnsafeCode)
