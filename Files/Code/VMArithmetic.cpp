@@ -412,10 +412,11 @@ bool JsCompute(Op op, uint32_t word, const ScriptValue* left, const ScriptValue*
     case OR: result = ia | ib; break;
     case XOR: result = ia ^ ib; break;
     case AND: result = ia & ib; break;
-    case SHL: result = int32_t(uint32_t(ia) << (uint32_t(b.real) & 31)); break;
+    // The count is the right operand's low five bits, whatever its sign.
+    case SHL: result = int32_t(uint32_t(ia) << (Real_TruncInt64(b.real) & 31)); break;
     case SHR:
-        if (word & 0x8000) result = double(uint32_t(a.real) >> (uint32_t(b.real) & 31));
-        else result = ia >> (uint32_t(b.real) & 31);
+        if (word & 0x8000) result = double(uint32_t(Real_TruncInt64(a.real)) >> (Real_TruncInt64(b.real) & 31));
+        else result = ia >> (Real_TruncInt64(b.real) & 31);
         break;
     case SUB: result = a.real - b.real; break;
     case MUL: result = a.real * b.real; break;
