@@ -112,7 +112,7 @@ void RunBytecode(benchmark::State& state, CCode* code)
         ScriptValue result{};
         result.kind = VALUE_UNDEFINED;
         VM_ExecScript(code, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
-        benchmark::DoNotOptimize(result.real);
+        benchmark::DoNotOptimize(result.kind);
         ScriptValue_Release(&result);
     }
 }
