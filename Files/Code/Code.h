@@ -31,8 +31,14 @@ int32_t Code_CompiledFunctionCount();
 // The table's pair for a code index, or null outside the table.
 const CompiledFunction* Code_CompiledFunctionAt(int32_t index);
 
-// Set from the start and never cleared: entries bind compiled functions, not bytecode.
+// Whether entries bind compiled functions (set when start-up links a compiled table) or
+// the data file's bytecode (clear when none is linked and the file has code); fixed for
+// the run. Also decides whether "script_execute" is found as a function index.
 extern bool g_CodeCompiled;
+
+// Whether the loaders make code entries: a compiled table is linked, or the data file
+// carries bytecode.
+bool Code_EntriesBind();
 
 // Off (from the command line): no code entry runs.
 extern bool g_CodeRunEnabled;
@@ -43,13 +49,26 @@ enum : int32_t {
     CODE_KIND_CONSTANT = 3,
 };
 
+struct VMPrepared;
+
 // An entry's bytecode (bytecode binding): its size in bytes, the locals count and the
 // argument word of its record, and the first instruction word, inside the loaded file.
+// A line table is a VMBuffer too, of 8-byte records. The executor's tables are made
+// and the code checked on first run (VMBuffer_Prepare).
 struct VMBuffer {
-    uint32_t size = 0;
-    uint32_t localsCount = 0;
-    uint32_t argumentWord = 0; // argument count in the low 13 bits, code flags above
-    const uint8_t* code = nullptr;
+    VMBuffer(uint32_t size_, uint32_t localsCount_, uint32_t argumentWord_, const uint8_t* code_)
+        : size(size_), localsCount(localsCount_), argumentWord(argumentWord_), code(code_)
+    {
+    }
+    virtual ~VMBuffer();
+    VMBuffer(const VMBuffer&) = delete;
+    VMBuffer& operator=(const VMBuffer&) = delete;
+
+    uint32_t size;
+    uint32_t localsCount;
+    uint32_t argumentWord; // argument count in the low 13 bits, code flags above
+    const uint8_t* code;
+    VMPrepared* prepared = nullptr; // owned
 };
 
 class CCode {
@@ -88,7 +107,10 @@ public:
 // chunk the pre-scan kept (or with no CODE chunk).
 struct CodeRecordInfo {
     const char* name;
-    VMBuffer code;
+    const uint8_t* code;
+    uint32_t size;
+    uint32_t localsCount;
+    uint32_t argumentWord;
     uint32_t startOffset; // format 15 and above; 0 before
 };
 bool Code_GetRecord(int32_t index, CodeRecordInfo* out);

@@ -2,8 +2,10 @@
 // code-entry runner.
 #include "Files/Code/Code.h"
 
+#include "Files/Code/VM.h"
 #include "Files/Debug/Error.h"
 #include "Files/Runner/DebugInfo.h"
+#include "Files/Runner/GameFile.h"
 #include "Platform/MemoryManager.h"
 
 bool g_CodeCompiled = true;
@@ -47,17 +49,17 @@ CCode::CCode(int32_t index, int32_t flag) : m_kind(flag == 1 ? CODE_KIND_CODE2 :
         }
     } else if (Code_GetRecord(index, &record)) {
         m_name = record.name;
-        m_code = new VMBuffer(record.code);
+        m_code = new VMBuffer(record.size, record.localsCount, record.argumentWord, record.code);
         m_startOffset = record.startOffset;
-        m_localsCount = record.code.localsCount;
-        m_argumentCount = record.code.argumentWord & 0x1FFF;
-        m_codeFlags = record.code.argumentWord >> 13;
+        m_localsCount = record.localsCount;
+        m_argumentCount = record.argumentWord & 0x1FFF;
+        m_codeFlags = record.argumentWord >> 13;
         if (DebugInfo_IsLoaded()) {
             m_sourceText = DebugInfo_SourceText(uint32_t(index));
             const uint8_t* words = nullptr;
             uint32_t count = 0;
             if (DebugInfo_LineTable(uint32_t(index), &words, &count))
-                m_lineInfo = new VMBuffer{count * 4, 0, 0, words};
+                m_lineInfo = new VMBuffer(count * 4, 0, 0, words);
         }
     }
     m_sourceForLines = m_sourceText;
@@ -83,6 +85,8 @@ CCode::~CCode()
     g_listCount--;
 }
 
+bool Code_EntriesBind() { return g_CodeCompiled || g_compiledCount > 0 || GameFile_HasCode(); }
+
 CCode* Code_ListHead() { return g_listHead; }
 int32_t Code_ListCount() { return g_listCount; }
 
@@ -103,7 +107,7 @@ int32_t Code_AddEntry(int32_t codeIndex, int32_t flag)
         t.capacity = capacity;
     }
     CCode* code = nullptr;
-    if ((g_CodeCompiled || g_compiledCount > 0) && codeIndex != -1) code = new CCode(codeIndex, flag);
+    if (Code_EntriesBind() && codeIndex != -1) code = new CCode(codeIndex, flag);
     t.items[t.count] = code;
     return t.count++;
 }
@@ -124,14 +128,16 @@ void Code_FreeEntryTable()
 
 bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ZBObjectBase* boundObject)
 {
-    (void)boundObject;
     if (!g_CodeRunEnabled || !code) return true;
     g_ErrorPending = false;
     switch (code->m_kind) {
     case CODE_KIND_CODE:
     case CODE_KIND_CODE2:
-        // Every entry of this game is compiled; the bytecode interpreter is never started.
-        if (code->m_compiled && code->m_compiled->function) code->m_compiled->function(self, other);
+        if (code->m_compiled) {
+            if (code->m_compiled->function) code->m_compiled->function(self, other);
+        } else if (code->m_code && code->m_code->size > 0) {
+            VM_ExecScript(code, self, other, result, nullptr, 0, nullptr, boundObject);
+        }
         break;
     case CODE_KIND_CONSTANT:
         if (!result) break;

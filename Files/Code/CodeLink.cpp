@@ -102,6 +102,8 @@ void Code_LinkCompiled(CompiledCodeLink* link)
     if (g_provider) g_provider(link);
     link->stackTraceHead = &g_pStackTraceHead;
     Code_SetCompiledFunctions(link->functions, int32_t(link->functionCount));
+    // Until the data file says otherwise: only its code without a table makes bytecode.
+    g_CodeCompiled = true;
 }
 
 const CompiledCodeLink* Code_GetLink() { return g_link; }
@@ -128,6 +130,7 @@ bool Code_Load(const uint8_t* body, uint32_t length)
     // Compiled code keeps the compiled-function count; only bytecode takes the chunk's.
     g_codeBody = nullptr;
     g_codeCount = 0;
+    g_CodeCompiled = Code_CompiledFunctionCount() > 0;
     if (g_CodeCompiled) return true;
     if (length < 4 || GameFile_U32(body) > (length - 4) / 4) return Damaged("the code list does not fit its chunk");
     g_codeCount = GameFile_U32(body);
@@ -147,10 +150,10 @@ bool Code_GetRecord(int32_t index, CodeRecordInfo* out)
     CodeRecord record{};
     if (!ReadCodeRecord(GameFile_U32(g_codeBody + 4 + 4 * uint32_t(index)), &record)) return false;
     out->name = record.name;
-    out->code.size = record.codeLength;
-    out->code.localsCount = record.localsCount;
-    out->code.argumentWord = record.argumentWord;
-    out->code.code = GameFile_Base + record.codeOffset;
+    out->size = record.codeLength;
+    out->localsCount = record.localsCount;
+    out->argumentWord = record.argumentWord;
+    out->code = GameFile_Base + record.codeOffset;
     out->startOffset = record.startOffset;
     return true;
 }

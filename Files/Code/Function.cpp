@@ -2,13 +2,13 @@
 // once at link time, calls by index afterwards.
 #include "Files/Code/Function.h"
 
+#include "Files/Code/Code.h"
 #include "Files/Code/Value.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstring>
 
 const char* g_pFunctionName = nullptr;
-bool g_CompiledCode = true;
 
 namespace {
 constexpr int32_t kGrowth = 500;
@@ -56,7 +56,7 @@ bool Function_Find(const char* name, int32_t* index)
         *index = FUNCTION_EXTENSION_BASE + found;
         return true;
     }
-    if (!g_CompiledCode && std::strcmp(name, "script_execute") == 0) {
+    if (!g_CodeCompiled && std::strcmp(name, "script_execute") == 0) {
         *index = FUNCTION_SCRIPT_EXECUTE;
         return true;
     }

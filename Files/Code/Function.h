@@ -44,7 +44,3 @@ extern const char* g_pFunctionName;
 using FunctionLookupHook = int32_t (*)(const char* name);
 void Function_SetScriptLookup(FunctionLookupHook hook);
 void Function_SetExtensionLookup(FunctionLookupHook hook);
-
-// Set while every code entry is compiled (this game); the code loader clears it when
-// it runs bytecode, and only then is "script_execute" found as FUNCTION_SCRIPT_EXECUTE.
-extern bool g_CompiledCode;

@@ -140,7 +140,12 @@ enum : int32_t {
 
 // ---- the frame ----
 
-struct VMCallFrame;
+struct VMExecFrame;
+struct VMWithRecords;
+
+// An instruction handler: the word, the stack pointer, the inline operand (or the next
+// word when there is none) and the frame; it returns the new stack pointer.
+using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
 
 // One entry into bytecode from native code; every instruction handler receives it.
 struct VMExecFrame {
@@ -154,7 +159,7 @@ struct VMExecFrame {
     ScriptValue* arguments = nullptr;
     int32_t argumentCount = 0;
     const uint8_t* code = nullptr;
-    VMCallFrame* callFrame = nullptr; // also the stack base
+    uint8_t* callFrame = nullptr; // the running call's VMCallFrame; also the stack base
     VMBuffer* buffer = nullptr;
     uint32_t callWord = 0;
     const char* name = nullptr;
@@ -166,23 +171,53 @@ struct VMExecFrame {
     int32_t callDepth = 0;
     int32_t codeSize = 0;
     int32_t currentOffset = 0;
-    void* handlers = nullptr;
-    int32_t* ordinals = nullptr;
+    const VMHandler* handlers = nullptr;
+    const int32_t* ordinals = nullptr;
+    // The open with-blocks: what popenv restores lives here, never on the VM stack.
+    VMWithRecords* withRecords = nullptr;
+    // Set when ret ended the code at depth 0: a value for the result is on top.
+    bool returned = false;
 };
 
-// An instruction handler: the word, the stack pointer, the inline operand (or the next
-// word when there is none) and the frame; it returns the new stack pointer.
-using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+// The record a bytecode call leaves on the VM stack directly below its arguments, in
+// full-width words; positions inside the page are distances from its end, so that they
+// survive a move of the page. Read and written with memcpy: the stack is unaligned.
+struct VMCallFrame {
+    uint64_t returnPc;
+    uint64_t callWord;
+    uint64_t argumentCount;
+    int64_t callerFrame; // distance; -1 for none
+    CInstance* self;
+    CInstance* other;
+    VMBuffer* buffer; // null marks the bottom frame of an entry
+    VMBuffer* lineInfo;
+    const char* source;
+    const char* name;
+    void* tryRecord;
+    uint64_t localsBorrowed;
+    ZBObjectBase* locals;
+    uint64_t padding; // bytes the arguments were moved down to align them
+    int64_t arguments; // distance of the caller's arguments; -1 for none
+};
+constexpr uint32_t VM_CALL_FRAME_SIZE = sizeof(VMCallFrame);
 
-// The 32 handlers, by the low five bits of the opcode byte. Slots of the call, branch,
-// return and with instructions are null until the executor has them.
+// The 32 handlers, by the low five bits of the opcode byte.
 extern const VMHandler g_VMHandlers[32];
 
 // ---- process-wide state the handlers read ----
 
-// The current call's arguments, read by the argument scope.
+// The current call's arguments, read by the argument scope and the argument variables.
 extern ScriptValue* g_VMArguments;
 extern int32_t g_VMArgumentCount;
+// The frame of the running bytecode, null outside it.
+extern VMExecFrame* g_VMCurrentFrame;
+// Set: VM_ExecScript lists each code before running it.
+extern bool g_VMListCode;
+// Branch instructions run since start-up; the message queue is pumped at each 4,096th.
+extern uint64_t g_VMBranchCount;
+// Non-zero: a branch or script call past this many branches stops the code with an
+// error (tests and the fuzz target bound what they run).
+extern uint64_t g_VMBranchLimit;
 // The string table the debugger link sends (type 7 constants); empty without a link.
 extern const char* const* g_VMDebugStrings;
 extern int32_t g_VMDebugStringCount;
@@ -191,3 +226,49 @@ extern bool g_VMBadRefsIgnore;
 
 // The break instruction (0xFF), handed over by popz's handler.
 uint8_t* VM_Break(uint32_t word, uint8_t* sp, VMExecFrame* frame);
+
+// ---- the executor ----
+
+class CCode;
+class CScript;
+class ZBObjectBase;
+
+// Runs a code entry that has bytecode; the arguments are copied onto the VM stack and
+// the result (when given) receives what the code leaves on top of the stack.
+void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, ZBObjectBase* locals,
+                   int32_t argc, const ScriptValue* args, ZBObjectBase* boundObject);
+// Fills the executor's tables of the buffer once, checking the code from its entry's
+// start first; false (with the reason in the console, once) for code the executor
+// refuses to run.
+bool VMBuffer_Prepare(VMBuffer* buffer, uint32_t startOffset);
+// The reason a buffer was refused, or null.
+const char* VMBuffer_Refusal(const VMBuffer* buffer);
+// A bytecode call of the script with the argc values on top of the stack; locals made
+// by the caller are handed over when it says so, else borrowed.
+uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* frame, ZBObjectBase* locals,
+                       ZBObjectBase* boundObject, bool ownsLocals = false);
+uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame);
+// Moves the stack to a larger page when fewer than `needed` bytes and the headroom are
+// left below the stack pointer.
+uint8_t* VM_GrowStack(uint8_t* sp, VMExecFrame* frame, uint32_t needed);
+// The debugger link's service, which also selects the debug executor; null without a link.
+extern void (*g_VMDebugService)();
+// The running bytecode for the error report; false outside bytecode.
+struct ErrorBytecodeFrame;
+bool VM_DescribeBytecodeFrame(ErrorBytecodeFrame* out);
+// The object runtime's throw names where it is caught: the frame, its program counter
+// and the stack position of the catching call (distance from the page end).
+void VM_SetCatchPoint(VMExecFrame* frame, int32_t pc, uint32_t stackDistance);
+
+// ---- listing and source lines ----
+
+struct tagIConsole;
+const uint8_t* VM_FindLineEntry(const VMBuffer* lineTable, int32_t offset);
+// The line of the entry in the source (a #line directive renumbers); -1 without one.
+// A directive's name, when asked for, is a new memory-manager text the caller frees.
+int32_t VM_LineOfEntry(const uint8_t* entry, const char* source, char** directiveName);
+// The source line holding the entry; a static buffer the next call overwrites.
+const char* VM_SourceLineText(const uint8_t* entry, const char* source);
+void VM_ListCode(const char* nameContext, const VMBuffer* code, tagIConsole* console);
+const char* VM_Mnemonic(uint32_t opcode);
+const char* VM_TypeSuffix(uint32_t type);

@@ -11,6 +11,7 @@
 #include "Platform/MemoryManager.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -411,10 +412,11 @@ bool JsCompute(Op op, uint32_t word, const ScriptValue* left, const ScriptValue*
     case OR: result = ia | ib; break;
     case XOR: result = ia ^ ib; break;
     case AND: result = ia & ib; break;
-    case SHL: result = int32_t(uint32_t(ia) << (uint32_t(b.real) & 31)); break;
+    // The count is the right operand's low five bits, whatever its sign.
+    case SHL: result = int32_t(uint32_t(ia) << (Real_TruncInt64(b.real) & 31)); break;
     case SHR:
-        if (word & 0x8000) result = double(uint32_t(a.real) >> (uint32_t(b.real) & 31));
-        else result = ia >> (uint32_t(b.real) & 31);
+        if (word & 0x8000) result = double(uint32_t(Real_TruncInt64(a.real)) >> (Real_TruncInt64(b.real) & 31));
+        else result = ia >> (Real_TruncInt64(b.real) & 31);
         break;
     case SUB: result = a.real - b.real; break;
     case MUL: result = a.real * b.real; break;
@@ -446,20 +448,36 @@ uint8_t* ObjectRuntime(Op op, uint32_t word, uint8_t* sp)
     return base;
 }
 
-uint8_t* Binary(Op op, uint32_t word, uint8_t* sp, VMExecFrame* frame)
+bool IsTyped(Op op, uint32_t mode)
 {
-    uint32_t mode = VM_Mode(word);
-    bool typed;
     switch (op) {
-    case REM: typed = true; break;
+    case REM: return true;
     case SUB:
     case MUL:
     case DIV:
-    case MOD: typed = mode != 1; break;
-    case ADD: typed = mode != 1 && mode != 2; break;
-    default: typed = mode == 0; break;
+    case MOD: return mode != 1;
+    case ADD: return mode != 1 && mode != 2;
+    default: return mode == 0;
     }
-    return typed ? Typed(op, word, sp, frame) : ObjectRuntime(op, word, sp);
+}
+
+uint8_t* Binary(Op op, uint32_t word, uint8_t* sp, VMExecFrame* frame)
+{
+    return IsTyped(op, VM_Mode(word)) ? Typed(op, word, sp, frame) : ObjectRuntime(op, word, sp);
+}
+
+// A plain operand of the type holding 1 (or the text "1"), for the result-type probe.
+Operand ProbeOperand(uint32_t type, CountedString* one)
+{
+    Operand o{};
+    o.type = type;
+    o.size = VM_ItemSize(type);
+    o.d = 1;
+    o.f = 1;
+    o.i = 1;
+    o.l = 1;
+    o.s = one;
+    return o;
 }
 
 // ---- neg and not ----
@@ -580,6 +598,34 @@ uint8_t* UnaryByMode(Op op, uint32_t word, uint8_t* sp, VMExecFrame* frame)
     return mode == 1 || mode == 2 ? JsUnary(op, word, sp) : Unary(op, word, sp, frame);
 }
 } // namespace
+
+uint32_t VM_ComputedType(uint32_t word)
+{
+    uint32_t slot = VM_Opcode(word) & 0x1F;
+    if (slot < OP_MUL || slot > OP_SHR) return VM_NO_RESULT;
+    Op op = Op(slot - OP_MUL);
+    uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word), mode = VM_Mode(word);
+    if (t1 > VM_STRING || (op != NEG && op != NOT && t2 > VM_STRING)) return VM_NO_RESULT;
+    if (op == NEG || op == NOT) {
+        if (mode == 1 || mode == 2) return op == NOT && mode == 1 ? VM_INT32 : VM_VARIABLE;
+        return t1 == VM_STRING ? VM_VARIABLE : t1;
+    }
+    if (!IsTyped(op, mode) || t1 == VM_VARIABLE || t2 == VM_VARIABLE) return VM_VARIABLE;
+    // Plain operands: what the computation gives follows from their types alone, so one
+    // run on sample operands tells it; "1" parses wherever a text is read as a number.
+    CountedString* one = NewString("1", 1);
+    Operand r = ProbeOperand(t1, one), l = ProbeOperand(t2, one);
+    if (op != ADD && op != MUL) {
+        for (Operand* o : {&r, &l})
+            if (o->type == VM_STRING) o->type = VM_DOUBLE;
+    }
+    Result result{};
+    Outcome outcome = Compute(op, word, l, r, &result, nullptr);
+    one->DecRef();
+    if (outcome != DONE) return VM_NO_RESULT;
+    if (result.type == VM_STRING && result.s) result.s->DecRef();
+    return result.type;
+}
 
 uint8_t* DoMul(uint32_t word, uint8_t* sp, const uint8_t*, VMExecFrame* frame) { return Binary(MUL, word, sp, frame); }
 uint8_t* DoDiv(uint32_t word, uint8_t* sp, const uint8_t*, VMExecFrame* frame) { return Binary(DIV, word, sp, frame); }

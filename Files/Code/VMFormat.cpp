@@ -3,6 +3,7 @@
 #include "Files/Code/VM.h"
 
 #include "Files/Code/Conversion.h"
+#include "Files/Code/VMExecInternal.h"
 #include "Files/Code/VMInternal.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
@@ -14,10 +15,10 @@ int32_t g_VMDebugStringCount = 0;
 bool g_VMBadRefsIgnore = false;
 
 const VMHandler g_VMHandlers[32] = {
-    Push,       PushLocal, PushGlobal, PushBuiltin, PushImmediate, Pop,   DoDup,   DoConv,
-    DoMul,      DoDiv,     DoRem,      DoMod,       DoAdd,         DoSub, DoAnd,   DoOr,
-    DoXor,      DoNeg,     DoNot,      DoShl,       DoShr,         DoSet, nullptr, nullptr,
-    nullptr,    nullptr,   nullptr,    nullptr,     nullptr,       nullptr, DoPopNull, DoPopNull,
+    Push,         PushLocal, PushGlobal, PushBuiltin, PushImmediate, Pop,       DoDup,     DoConv,
+    DoMul,        DoDiv,     DoRem,      DoMod,       DoAdd,         DoSub,     DoAnd,     DoOr,
+    DoXor,        DoNeg,     DoNot,      DoShl,       DoShr,         DoSet,     DoBranch,  DoBranchTrue,
+    DoBranchFalse, DoCall,   DoPushEnv,  DoPopEnv,    DoRet,         DoExit,    DoPopNull, DoPopNull,
 };
 
 const uint8_t* VM_ReadTypedValue(ScriptValue* out, uint32_t type, const uint8_t* in)

@@ -72,6 +72,11 @@ bool ParseBool(const CountedString* s, bool* out, bool report);
 
 } // namespace vm
 
+// The data type a computing instruction (mul to shr, neg, not) pushes, VM_VARIABLE for a
+// whole value, or VM_NO_RESULT when no operands of its types are taken.
+constexpr uint32_t VM_NO_RESULT = 0xFF;
+uint32_t VM_ComputedType(uint32_t word);
+
 // The handlers of the opcode table, by family.
 uint8_t* DoMul(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
 uint8_t* DoDiv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);

@@ -49,6 +49,10 @@ uint8_t* DecodeReference(uint32_t word, const uint8_t* operand, bool inlineRefer
         sp += 4;
     }
     if (r & VM_REF_KIND_IS_ID) ref->kind += VARIABLE_SLOT_BASE;
+    // Target values come only with a kind the instruction names itself: a kind computed
+    // on the stack cannot make the instruction take items that were never pushed.
+    if (!(r & VM_REF_KIND_INLINE) && (ref->kind == VM_KIND_TARGET || ref->kind == VM_KIND_CONTAINER))
+        ref->kind = VM_KIND_NOONE;
     if (ref->kind == VM_KIND_TARGET || ref->kind == VM_KIND_CONTAINER) {
         ref->target = Load<ScriptValue>(sp);
         sp += 16;

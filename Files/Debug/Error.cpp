@@ -210,14 +210,13 @@ void Error_RaiseShader(const char* shaderName, bool fragmentStage, const char* m
 void VM_Error(VMExecFrame* frame, const char* format, ...)
 {
     g_ErrorPending = true;
-    if (g_ErrorCapture) {
-        // The executor stops at the end of the code.
-        if (frame) {
-            frame->pc = frame->codeSize;
-            frame->callDepth = 0;
-        }
-        return;
+    // The executor stops at the end of the code: under capture, and also where a raise
+    // hook returns instead of ending the program.
+    if (frame) {
+        frame->pc = frame->codeSize;
+        frame->callDepth = 0;
     }
+    if (g_ErrorCapture) return;
     va_list args;
     va_start(args, format);
     RaiseFormatted(-1, format, args);
@@ -238,7 +237,7 @@ void Error_ReportWithCallStack(const char* message, bool fatal)
     }
     int32_t action = where.actionIndex + 1;
     ErrorBytecodeFrame frame;
-    bool bytecode = g_ErrorHooks.bytecodeFrame && g_ErrorHooks.bytecodeFrame(&frame);
+    bool bytecode = VM_DescribeBytecodeFrame(&frame);
     if (bytecode && frame.hasCode && frame.codeName && std::strncmp(frame.codeName, "lum_Object", 10) == 0)
         action = TrailingNumber(frame.codeName, action);
 

@@ -111,7 +111,6 @@ struct ErrorBytecodeFrame {
 // subsystem is not there yet and the report does without.
 struct ErrorHooks {
     void (*describeLocation)(ErrorLocation* location) = nullptr;
-    bool (*bytecodeFrame)(ErrorBytecodeFrame* frame) = nullptr; // false: none executing
     const char* (*objectName)(int32_t objectIndex) = nullptr;  // Object_GetName
     void (*setRoomChange)(int32_t code) = nullptr;             // the pending room-change code
     void (*pumpMessages)() = nullptr;                          // the main window's messages

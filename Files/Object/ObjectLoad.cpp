@@ -150,7 +150,7 @@ bool CEvent::LoadFromChunk(uint32_t entryOffset, int32_t* subtype)
     uint32_t action, code;
     if (!GameFile_ReadU32(entryOffset + 8, &action) || !GameFile_HasRange(action, 36)) return false;
     GameFile_ReadU32(action + 32, &code);
-    if (g_CodeCompiled || Code_CompiledFunctionCount() > 0) m_code = new CCode(int32_t(code), 0);
+    if (Code_EntriesBind()) m_code = new CCode(int32_t(code), 0);
     return true;
 }
 

@@ -202,7 +202,7 @@ RoomTile TileFromRecord(const RoomTileRecord& r)
     return t;
 }
 
-bool CodeEntriesPresent() { return g_CodeCompiled || Code_CompiledFunctionCount() > 0; }
+bool CodeEntriesPresent() { return Code_EntriesBind(); }
 
 } // namespace
 

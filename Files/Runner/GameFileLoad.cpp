@@ -195,6 +195,11 @@ void BindLinkedVariables(int32_t* globalCount, int32_t* instanceCount)
 {
     const CompiledCodeLink* link = Code_GetLink();
     if (!link) return;
+    if (!g_CodeCompiled) {
+        // Bytecode keeps the names the variable chunk gave; instances get its slots.
+        g_InstanceVariableCount = uint32_t(Variable_InstanceNameCount());
+        return;
+    }
     if (link->globalCount >= 1) *globalCount = int32_t(link->globalCount);
     if (link->instanceCount >= 1) *instanceCount = int32_t(link->instanceCount);
     Variable_InitNameTables(*globalCount, *instanceCount, Variable_LocalSlotCount());

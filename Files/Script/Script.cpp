@@ -7,6 +7,7 @@
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
+#include "Files/Code/VM.h"
 #include "Files/Debug/Error.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Variable/Variable.h"
@@ -14,9 +15,6 @@
 
 #include <cstdio>
 #include <cstring>
-
-ScriptValue* g_ScriptArguments = nullptr;
-int32_t g_ScriptArgumentCount = 0;
 
 namespace {
 CScript** g_scripts = nullptr;
@@ -117,6 +115,9 @@ bool Script_Prepare()
         } else if (GameFile_HasCode()) {
             delete script->m_code;
             script->m_code = new CCode(int32_t(script->m_codeIndex), 0);
+            if (!script->m_code->m_code)
+                DebugConsole->Output("Script %s names code entry %u, which the data file does not have\n",
+                                     script->m_name, script->m_codeIndex);
         } else {
             char text[1024];
             std::snprintf(text, sizeof text, "COMPILATION ERROR in Script: %s\n%s", script->m_name, "");
@@ -186,10 +187,10 @@ bool Script_CallByIndex(int32_t index, CInstance* self, CInstance* other, int32_
     if (!script) return false;
     if (argc < 0) argc = 0;
 
-    ScriptValue* savedArguments = g_ScriptArguments;
-    int32_t savedCount = g_ScriptArgumentCount;
-    g_ScriptArguments = args;
-    g_ScriptArgumentCount = argc;
+    ScriptValue* savedArguments = g_VMArguments;
+    int32_t savedCount = g_VMArgumentCount;
+    g_VMArguments = args;
+    g_VMArgumentCount = argc;
 
     bool ok = true;
     const CompiledFunction* compiled = script->m_compiled;
@@ -201,18 +202,24 @@ bool Script_CallByIndex(int32_t index, CInstance* self, CInstance* other, int32_
         if (pointers != small) delete[] pointers;
     } else if (compiled && compiled->function) {
         compiled->function(self, other);
-    } else if (script->m_code && !Script_RunWithErrorResult(self, other, script->m_code, result, nullptr)) {
-        const CountedString* last = Error_GetLast();
-        char text[1024];
-        std::snprintf(text, sizeof text, "In script %s:\n%s", script->m_name, last && last->text ? last->text : "");
-        Error_SetLast(text);
-        ok = false;
+    } else if (script->m_code && script->m_code->m_code && script->m_code->m_code->size > 0 && g_CodeRunEnabled) {
+        // Bytecode takes the arguments onto its own stack; an error it raised under
+        // capture fails the call.
+        g_ErrorPending = false;
+        VM_ExecScript(script->m_code, self, other, result, nullptr, argc, args, nullptr);
+        if (g_ErrorPending) {
+            const CountedString* last = Error_GetLast();
+            char text[1024];
+            std::snprintf(text, sizeof text, "In script %s:\n%s", script->m_name, last && last->text ? last->text : "");
+            Error_SetLast(text);
+            ok = false;
+        }
     }
 
     // The callee consumes its arguments.
     for (int32_t i = 0; i < argc; i++) ScriptValue_SetUndefined(&args[i]);
-    g_ScriptArguments = savedArguments;
-    g_ScriptArgumentCount = savedCount;
+    g_VMArguments = savedArguments;
+    g_VMArgumentCount = savedCount;
     return ok;
 }
 

@@ -27,10 +27,6 @@ public:
     const char* m_name = nullptr;                  // points into the loaded file
 };
 
-// The interpreter's current arguments, which a script call sets for its callee.
-extern ScriptValue* g_ScriptArguments;
-extern int32_t g_ScriptArgumentCount;
-
 bool Script_Load(const uint8_t* body, uint32_t length);
 // Binds every script and runs the global initialisation code; false after a binding error.
 bool Script_Prepare();

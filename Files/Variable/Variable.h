@@ -96,6 +96,8 @@ int32_t Variable_FindIdForName(const char* name, int32_t kind);
 const char* Variable_GetName(const char* contextName, int32_t scope, int32_t id);
 // The number of global variables: the global object's slot count.
 int32_t Variable_GlobalCount();
+// The instance variables the variable chunk declares.
+int32_t Variable_InstanceNameCount();
 
 // One script's local-variable names, as the data-file reader hands them over (texts
 // already resolved and checked against the file); the names are copied.

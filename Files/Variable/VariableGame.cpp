@@ -5,6 +5,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Code/Arguments.h"
+#include "Files/Code/VM.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
@@ -100,29 +101,29 @@ bool SetString(CInstance*, int32_t, const ScriptValue* value)
 template <int32_t N>
 bool GetArgumentN(CInstance*, int32_t index, ScriptValue* out)
 {
-    if (g_ScriptArgumentCount <= N || !g_ScriptArguments) {
+    if (g_VMArgumentCount <= N || !g_VMArguments) {
         ScriptValue_SetUndefined(out);
         return true;
     }
-    ScriptValue_GetIndexed(out, &g_ScriptArguments[N], index);
+    ScriptValue_GetIndexed(out, &g_VMArguments[N], index);
     return true;
 }
 
 template <int32_t N>
 bool SetArgumentN(CInstance*, int32_t index, const ScriptValue* value)
 {
-    if (N < g_ScriptArgumentCount && g_ScriptArguments) ScriptValue_SetIndexed(&g_ScriptArguments[N], value, index);
+    if (N < g_VMArgumentCount && g_VMArguments) ScriptValue_SetIndexed(&g_VMArguments[N], value, index);
     return true;
 }
 
 bool GetArgument(CInstance*, int32_t index, ScriptValue* out)
 {
-    if (index < 0 || index >= g_ScriptArgumentCount || !g_ScriptArguments) {
+    if (index < 0 || index >= g_VMArgumentCount || !g_VMArguments) {
         Error_Raise("illegal access of argument, argument is not provided to script");
         ScriptValue_SetUndefined(out);
         return true;
     }
-    Op_AssignValue(out, &g_ScriptArguments[index]);
+    Op_AssignValue(out, &g_VMArguments[index]);
     return true;
 }
 
@@ -130,11 +131,11 @@ bool SetArgument(CInstance*, int32_t index, const ScriptValue* value)
 {
     int32_t slot = Variable_Slot(index, kArgumentSlots);
     // The list holds exactly argument-count values: nothing is written beyond it.
-    if (slot < g_ScriptArgumentCount && g_ScriptArguments) Op_AssignValue(&g_ScriptArguments[slot], value);
+    if (slot < g_VMArgumentCount && g_VMArguments) Op_AssignValue(&g_VMArguments[slot], value);
     return true;
 }
 
-bool GetArgumentCount(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_ScriptArgumentCount); }
+bool GetArgumentCount(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_VMArgumentCount); }
 bool GetArgumentRelative(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_ArgumentRelative ? 1 : 0); }
 
 // ---- constants ----

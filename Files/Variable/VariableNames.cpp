@@ -3,6 +3,7 @@
 #include "Files/Variable/Variable.h"
 
 #include "Files/Code/ScriptObject.h"
+#include "Files/Code/VM.h"
 #include "Files/Object/Instance.h"
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
@@ -239,6 +240,15 @@ int32_t Variable_FindIdForName(const char* name, int32_t kind)
         int32_t id = Variable_FindGlobalName(name);
         if (id >= 0) return id + VARIABLE_SLOT_BASE;
     }
+    // Local names are those of the script that bytecode is running.
+    const char* running = g_VMCurrentFrame ? g_VMCurrentFrame->name : nullptr;
+    if ((kind == 2 || kind == 3) && running) {
+        for (int32_t i = 0; i < g_localCount; i++) {
+            if (std::strcmp(g_locals[i].scriptName, running) != 0) continue;
+            for (int32_t n = 0; n < g_locals[i].count; n++)
+                if (g_locals[i].names[n] && std::strcmp(g_locals[i].names[n], name) == 0) return n + VARIABLE_SLOT_BASE;
+        }
+    }
     return -1;
 }
 
@@ -269,5 +279,7 @@ const char* Variable_GetName(const char* contextName, int32_t scope, int32_t id)
     }
     return kUnknown;
 }
+
+int32_t Variable_InstanceNameCount() { return g_instanceNames.capacity; }
 
 int32_t Variable_GlobalCount() { return g_pGlobal ? int32_t(g_pGlobal->m_slotCount) : 0; }

@@ -24,7 +24,7 @@ expectation() {
     short-vari) echo "fails|the variable chunk is 31 bytes, fewer than 32" ;;
     bad-string-offset) echo "fails|a header text lies outside the file" ;;
     bad-object-offset) echo "fails|OBJT chunk is damaged: object entry outside the file" ;;
-    bad-code-index) echo "runs|Script scrHello names code entry 12345, which the compiled game does not have" ;;
+    bad-code-index) echo "runs|Script scrHello names code entry 12345, which the" ;;
     huge-count) echo "fails|OBJT chunk is damaged: object count too large" ;;
     optn-version3) echo "fails|The options chunk has layout version 3; only 2 is read" ;;
     no-strings) echo "fails|a function's name lies outside the file" ;;

@@ -74,7 +74,9 @@ bool SplitMnemonic(const std::string& token, uint8_t* byte, std::vector<uint32_t
             found.push_back(s->second);
             at = next == std::string::npos ? token.size() : next;
         }
-        if (found.size() != wanted) continue;
+        // Branch forms may name two types: they set bits 16-23 (pushenv.d.~: the target is a
+        // value; popenv.d.e: the block is left).
+        if (found.size() != wanted && !((op.byte & 0x20) && found.size() == 2)) continue;
         *byte = op.byte;
         *types = found;
         return true;
@@ -259,7 +261,8 @@ Assembled Assemble(const std::string& text)
                 std::string name;
                 int32_t kind;
                 PutU32(operand, VariableReference(line.number, take(), defaultKind, &name, &kind, &low));
-                int32_t scope = kind == -5 || kind == -7 ? kind : -1;
+                // Built-in variables (push.b, "builtin.") are looked up by name at load.
+                int32_t scope = kind == -5 || kind == -7 || kind == -6 ? kind : -1;
                 out.variables.push_back({name, offset, scope});
                 break;
             }
@@ -312,7 +315,10 @@ uint32_t AddAssembledCode(DataFile& df, const std::string& name, const std::stri
 
     for (const AssembledReference& r : a.variables) {
         auto v = std::find_if(df.variables.begin(), df.variables.end(), [&](const Variable& x) { return x.name == r.name; });
-        if (v == df.variables.end()) {
+        if (v == df.variables.end() && r.instanceKind == -6) {
+            df.variables.push_back({r.name, -6, -6, {}});
+            v = df.variables.end() - 1;
+        } else if (v == df.variables.end()) {
             uint32_t& count = r.instanceKind == -5 ? df.globalCount : r.instanceKind == -7 ? df.localCount : df.instanceCount;
             df.variables.push_back({r.name, r.instanceKind, int32_t(count++), {}});
             v = df.variables.end() - 1;

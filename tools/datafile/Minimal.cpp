@@ -18,7 +18,7 @@ constexpr uint32_t kPushString = 0xC0060000;    // push.s, operand: string index
 constexpr uint32_t kCallInt = 0xD9020001;       // call.i with one argument, operand: function index
 constexpr uint32_t kPopDiscard = 0x9E050000;    // popz.v
 constexpr uint32_t kPushImmediate5 = 0x840F0005; // push.i 5
-constexpr uint32_t kPopSelf = 0x45F5FFFF;        // pop.v.e to self, operand: variable reference
+constexpr uint32_t kPopSelf = 0x4525FFFF;        // pop.v.i to self, operand: variable reference
 constexpr uint32_t kPushSelf = 0xC005FFFF;       // push.v from self, operand: variable reference
 constexpr uint32_t kExit = 0x9D020000;
 constexpr uint32_t kVarRef = 0xA0000000; // no array index, kind in the instruction
@@ -134,7 +134,8 @@ std::optional<DataFile> Broken(const std::string& kind)
     else if (kind == "bad-object-offset")
         d.patches.push_back({"OBJT", 4, 0x7FFFFFF0u});
     else if (kind == "bad-code-index") {
-        df.objects[0]->events[0].codeIndex = 9999;
+        // Every event names a missing entry: the Step would read what Create never set.
+        for (Event& e : df.objects[0]->events) e.codeIndex = 9999;
         df.globalInit = {9999};
         df.gameEnd = {uint32_t(-1)};
         df.scripts[0]->codeIndex = 12345;

@@ -1,5 +1,6 @@
 // Builtin registry: registration order, lookups and their index space, growth, calls by
 // index with the current builtin name.
+#include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
 
 #include "support/ScriptValues.h"
@@ -75,7 +76,7 @@ protected:
         Function_FreeAll();
         Function_SetScriptLookup(nullptr);
         Function_SetExtensionLookup(nullptr);
-        g_CompiledCode = true;
+        g_CodeCompiled = true;
     }
 };
 } // namespace
@@ -137,7 +138,7 @@ TEST_F(FunctionTest, ScriptsThenExtensionsThenBuiltinsShareOneIndexSpace)
     // Compiled game: script_execute is the builtin; bytecode: the reserved index.
     ASSERT_TRUE(Function_Find("script_execute", &index));
     EXPECT_EQ(index, 2);
-    g_CompiledCode = false;
+    g_CodeCompiled = false;
     ASSERT_TRUE(Function_Find("script_execute", &index));
     EXPECT_EQ(index, FUNCTION_SCRIPT_EXECUTE);
 }

@@ -2,6 +2,8 @@
 // capture flag, the exits, the dialog text and the names used in messages.
 #include "Files/Debug/Error.h"
 
+#include "Files/Code/Code.h"
+#include "Files/Code/VM.h"
 #include "Files/Code/Value.h"
 #include "Files/IO/IO.h"
 #include "Files/Runner/Exit.h"
@@ -19,8 +21,6 @@ std::vector<int32_t> g_exits;
 std::vector<int32_t> g_roomChanges;
 int g_gameEnds = 0;
 ErrorLocation g_location;
-ErrorBytecodeFrame g_frame;
-bool g_frameRunning = false;
 
 const std::string kHashes(92, '#');
 const std::string kDashes(92, '-');
@@ -39,14 +39,8 @@ protected:
         g_roomChanges.clear();
         g_gameEnds = 0;
         g_location = ErrorLocation();
-        g_frame = ErrorBytecodeFrame();
-        g_frameRunning = false;
         Runner_SetExitHook([](int32_t code) { g_exits.push_back(code); });
         g_ErrorHooks.describeLocation = [](ErrorLocation* where) { *where = g_location; };
-        g_ErrorHooks.bytecodeFrame = [](ErrorBytecodeFrame* frame) {
-            *frame = g_frame;
-            return g_frameRunning;
-        };
         g_ErrorHooks.setRoomChange = [](int32_t code) { g_roomChanges.push_back(code); };
         g_ErrorHooks.gameEnd = [] { g_gameEnds++; };
         IO_SetKeyboardString("typed before the error");
@@ -168,18 +162,28 @@ TEST_F(ErrorTest, LocationsOfRoomCodeTimeLinesShadersAndBytecode)
         EXPECT_EQ(Last(), kHashes + "\n" + c.location + "\n" + kHashes + "\n" + kDashes + "\n");
     }
 
+    // A running bytecode frame: its line from the line table, its code's name.
     Error_ResetState();
     g_location = ErrorLocation{7, 10, 0, "objB"};
-    g_frameRunning = true;
-    g_frame = {true, "lum_Object_objB_Other_4", 5, "x = 1", nullptr};
+    const int32_t lineRecord[2] = {0, 10}; // from offset 0: the "=" of line 5
+    VMBuffer lines(sizeof lineRecord, 0, 0, reinterpret_cast<const uint8_t*>(lineRecord));
+    VMBuffer code(0, 0, 0, nullptr);
+    VMExecFrame frame;
+    frame.name = "lum_Object_objB_Other_4";
+    frame.buffer = &code;
+    frame.lineInfo = &lines;
+    frame.source = "a\nb\nc\nd\nx = 1\ne";
+    g_VMCurrentFrame = &frame;
     Error_ReportWithCallStack("m", false);
     EXPECT_EQ(Last(), kHashes + "\nERROR in\naction number 4\nof Other Event: User Defined 0\nfor object objB:\n\n\nm\n" +
                           " at lum_Object_objB_Other_4 (line 5) - x = 1\n" + kHashes + "\n" + kDashes + "\n");
 
     Error_ResetState();
-    g_frame = {false, nullptr, 0, nullptr, "lum_Script_x"};
+    frame.name = "lum_Script_x";
+    frame.buffer = nullptr;
     Error_ReportWithCallStack("m", false);
     EXPECT_NE(Last().find("\nat lum_Script_x\n" + kHashes), std::string::npos);
+    g_VMCurrentFrame = nullptr;
     testing::internal::GetCapturedStdout();
 }
 

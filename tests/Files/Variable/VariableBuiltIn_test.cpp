@@ -9,6 +9,7 @@
 #include "Files/IO/IO.h"
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
+#include "Files/Code/VM.h"
 #include "Files/Script/Script.h"
 #include "support/CaptureConsole.h"
 #include "support/ObjectWorld.h"
@@ -48,8 +49,8 @@ protected:
     void TearDown() override
     {
         DebugConsole = saved;
-        g_ScriptArguments = nullptr;
-        g_ScriptArgumentCount = 0;
+        g_VMArguments = nullptr;
+        g_VMArgumentCount = 0;
         Variable_BuiltIn_FreeAll();
         Error_SetRaiseHook(nullptr);
     }
@@ -226,8 +227,8 @@ TEST_F(BuiltinVariableTest, InstanceEdgeCases)
 TEST_F(BuiltinVariableTest, ArgumentsOfTheRunningScript)
 {
     ScriptValue arguments[2] = {Real(4), Real(5)};
-    g_ScriptArguments = arguments;
-    g_ScriptArgumentCount = 2;
+    g_VMArguments = arguments;
+    g_VMArgumentCount = 2;
     EXPECT_EQ(Number("argument1"), 5);
     ScriptValue missing = Get("argument2");
     EXPECT_EQ(ScriptValue_Kind(&missing), uint32_t(VALUE_UNDEFINED));

@@ -1,0 +1,58 @@
+// Shared between the executor, the control instructions and the preparation of code
+// buffers: the prepared tables, the specialised handlers and the with records.
+#pragma once
+
+#include "Files/Code/VM.h"
+
+struct VMBuffer;
+
+// A with item on the VM stack: the index of its record in the frame, and a check word.
+constexpr uint32_t VM_WITH_ITEM_SIZE = 8;
+
+// The prepared tables of a buffer that VMBuffer_Prepare accepted.
+const VMHandler* VMBuffer_Handlers(const VMBuffer* buffer);
+const int32_t* VMBuffer_Ordinals(const VMBuffer* buffer);
+uint32_t VMBuffer_StackBytes(const VMBuffer* buffer);
+
+// The handler the fast executor runs for the instruction (a specialised one for the
+// common shapes), and the one left for instructions no path reaches.
+VMHandler VM_ChooseHandler(uint32_t word, const uint8_t* operand);
+uint8_t* VM_RefusedHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+
+// The control instructions of the opcode table.
+uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoExit(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoBranchTrue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoBranchFalse(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+
+// The specialised handlers.
+uint8_t* CallBuiltinHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* CallScriptHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* ConvIntToRealHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+uint8_t* PopLocalHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* frame);
+
+// Distances from the page's end, which survive a move of the page.
+inline uint32_t VM_Distance(const VMExecFrame* frame, const uint8_t* at)
+{
+    return uint32_t(frame->stackPage + frame->stackSize - at);
+}
+inline uint8_t* VM_AtDistance(const VMExecFrame* frame, uint32_t distance)
+{
+    return frame->stackPage + frame->stackSize - distance;
+}
+
+// Sets the program counter to a byte offset and the next ordinal with it.
+inline void VM_JumpTo(VMExecFrame* frame, int32_t offset)
+{
+    frame->pc = offset;
+    frame->nextOrdinal = frame->ordinals[offset / 4];
+}
+
+// The with records of the frame: frees those whose stack item lies below the stack
+// pointer (left by a return or a throw), and all of them at the end of an entry.
+void VM_DropWithRecords(VMExecFrame* frame, const uint8_t* sp);
+void VM_FreeWithRecords(VMExecFrame* frame);

@@ -1,0 +1,154 @@
+// The bytecode executor against Lua 5.4 on the same three small programs, written the
+// same way on both sides (while loops over locals): a numeric loop, a script called
+// with two arguments in a loop, and a string built one character at a time. The
+// bytecode comes from the assembler in a writer-made data file loaded without a
+// compiled table.
+#include "Files/Code/Code.h"
+#include "Files/Code/CodeLink.h"
+#include "Files/Code/Function.h"
+#include "Files/Code/VM.h"
+#include "Files/Code/Value.h"
+#include "Files/Debug/Console.h"
+#include "Files/Runner/GameFile.h"
+#include "Files/Script/Script.h"
+#include "Files/Variable/Variable.h"
+#include "tools/datafile/Assembler.h"
+#include "tools/datafile/DataFile.h"
+
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kLoop = 100000;
+constexpr int kCalls = 20000;
+constexpr int kChars = 5000;
+
+// Counts `i` from 0 to n with the body in between; leaves `result` on return.
+std::string Loop(int n, const std::string& init, const std::string& body, const std::string& result)
+{
+    return init + R"(
+        push.d 0
+        conv.d.v
+        pop.v.v local.$i$
+        loop:
+    )" + body + R"(
+        push.l.v $i$
+        push.d 1
+        add.d.v
+        dup.v 0
+        pop.v.v local.$i$
+        push.d )" + std::to_string(n) + R"(
+        set.d.v lt
+        bt loop
+        push.l.v $)" + result + R"($
+        ret.v
+    )";
+}
+
+struct Programs {
+    std::vector<uint8_t> bytes;
+    CCode* numeric = nullptr;
+    CCode* calls = nullptr;
+    CCode* text = nullptr;
+};
+
+void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
+void Ignore(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) {}
+
+Programs& Load()
+{
+    static Programs p = [] {
+        Programs programs;
+        datafile::DataFile df = datafile::DataFile::Minimal();
+        uint32_t add = datafile::AddAssembledCode(df, "gml_Script_scrAdd", R"(
+            push.b.v $argument0$
+            push.b.v $argument1$
+            add.v.v
+            ret.v
+        )");
+        df.scripts.push_back(datafile::Script{"scrAdd", add, std::nullopt});
+        uint32_t numeric = datafile::AddAssembledCode(
+            df, "numeric", Loop(kLoop, "push.d 0\nconv.d.v\npop.v.v local.$sum$\n",
+                                "push.l.v $sum$\npush.l.v $i$\nadd.v.v\npop.v.v local.$sum$\n", "sum"));
+        uint32_t calls = datafile::AddAssembledCode(
+            df, "calls", Loop(kCalls, "push.d 0\nconv.d.v\npop.v.v local.$s$\n",
+                              "push.l.v $i$\npush.l.v $s$\ncall.i scrAdd 2\npop.v.v local.$s$\n", "s"));
+        uint32_t text = datafile::AddAssembledCode(
+            df, "text", Loop(kChars, "push.s \"\"\nconv.s.v\npop.v.v local.$t$\n",
+                             "push.l.v $t$\npush.s \"x\"\nadd.s.v\npop.v.v local.$t$\n", "t"));
+        static DummyConsole quiet;
+        DebugConsole = &quiet;
+        StartupConsole = &quiet;
+        Variable_RegisterBuiltIns();
+        Function_Add("show_debug_message", Ignore, 1); // the minimal game's own call
+        static CompiledCodeLink link;
+        Code_SetCompiledCodeProvider(NoTable);
+        Code_LinkCompiled(&link);
+        Code_SetLink(&link);
+        programs.bytes = df.WriteToBytes();
+        if (!GameFile_PreScan(programs.bytes.data(), uint32_t(programs.bytes.size())) ||
+            !GameFile_ProcessChunks(programs.bytes.data(), uint32_t(programs.bytes.size())) || !Script_Prepare())
+            std::abort();
+        programs.numeric = new CCode(int32_t(numeric), 0);
+        programs.calls = new CCode(int32_t(calls), 0);
+        programs.text = new CCode(int32_t(text), 0);
+        return programs;
+    }();
+    return p;
+}
+
+void RunBytecode(benchmark::State& state, CCode* code)
+{
+    for (auto _ : state) {
+        ScriptValue result{};
+        result.kind = VALUE_UNDEFINED;
+        VM_ExecScript(code, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+        benchmark::DoNotOptimize(result.kind);
+        ScriptValue_Release(&result);
+    }
+}
+
+void RunLua(benchmark::State& state, const char* source)
+{
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    if (luaL_loadstring(L, source) != LUA_OK) std::abort();
+    int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
+        if (lua_pcall(L, 0, 1, 0) != LUA_OK) std::abort();
+        lua_pop(L, 1);
+    }
+    lua_close(L);
+}
+
+const char* const kLuaNumeric = "local sum = 0 local i = 0 "
+                                "while i < 100000 do sum = sum + i i = i + 1 end return sum";
+const char* const kLuaCalls = "local function add(a, b) return a + b end "
+                              "local s = 0 local i = 0 "
+                              "while i < 20000 do s = add(s, i) i = i + 1 end return s";
+const char* const kLuaText = "local t = '' local i = 0 "
+                             "while i < 5000 do t = t .. 'x' i = i + 1 end return t";
+} // namespace
+
+static void BM_NumericLoop_Bytecode(benchmark::State& state) { RunBytecode(state, Load().numeric); }
+static void BM_NumericLoop_Lua(benchmark::State& state) { RunLua(state, kLuaNumeric); }
+static void BM_ScriptCalls_Bytecode(benchmark::State& state) { RunBytecode(state, Load().calls); }
+static void BM_ScriptCalls_Lua(benchmark::State& state) { RunLua(state, kLuaCalls); }
+static void BM_StringBuilding_Bytecode(benchmark::State& state) { RunBytecode(state, Load().text); }
+static void BM_StringBuilding_Lua(benchmark::State& state) { RunLua(state, kLuaText); }
+BENCHMARK(BM_NumericLoop_Bytecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NumericLoop_Lua)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptCalls_Bytecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptCalls_Lua)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StringBuilding_Bytecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StringBuilding_Lua)->Unit(benchmark::kMicrosecond);

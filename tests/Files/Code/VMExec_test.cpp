@@ -1,0 +1,602 @@
+// The bytecode executor on assembled code in a loaded data file without a compiled
+// table: calls, returns, branches, with-blocks, stack growth, thrown values, the checks
+// that refuse unsafe code, the source lines and the listing.
+#include "Files/Code/Code.h"
+#include "Files/Code/GC.h"
+#include "Files/Code/ScriptObject.h"
+#include "Files/Code/VM.h"
+#include "Files/Code/VMExecInternal.h"
+#include "Files/Code/Value.h"
+#include "Files/Javascript/JS_Exception.h"
+#include "Files/Run/Run.h"
+#include "Files/Runner/GameFileFixture.h"
+#include "Files/Script/Script.h"
+#include "Files/Variable/Variable.h"
+#include "Host/System/System.h"
+#include "Host/Window/Headless/HeadlessWindow.h"
+#include "Platform/MemoryManager.h"
+#include "Win32/MainWindow.h"
+#include "support/CapturedConsole.h"
+#include "tools/datafile/Assembler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+using gamefile_test::GameFileTest;
+
+std::vector<std::string> g_errors;
+int g_marks = 0;
+std::vector<CInstance*> g_markSelves;
+CCode* g_nestedCode = nullptr;
+int32_t g_catchPc = 0;
+
+void TestSum(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
+{
+    double sum = 0;
+    for (int32_t i = 0; i < argc; i++) sum += args[i].real;
+    result->kind = VALUE_REAL;
+    result->real = sum;
+}
+void TestMark(ScriptValue*, CInstance* self, CInstance*, int32_t, ScriptValue*)
+{
+    g_marks++;
+    g_markSelves.push_back(self);
+}
+// Runs another code entry: a second executor inside the first.
+void TestNested(ScriptValue* result, CInstance* self, CInstance* other, int32_t, ScriptValue*)
+{
+    VM_ExecScript(g_nestedCode, self, other, result, nullptr, 0, nullptr, nullptr);
+}
+// Throws, caught by the outermost entry at its catch label with an empty stack.
+void TestThrow(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    VMExecFrame* catcher = g_VMCurrentFrame;
+    while (catcher->outer) catcher = catcher->outer;
+    JS_ThrowTypeError("thrown two entries in");
+    VM_SetCatchPoint(catcher, g_catchPc, VM_Distance(catcher, catcher->callFrame));
+}
+
+// The id of the local name "counter" as the running script sees it.
+int32_t g_localId = 0;
+void TestLocalId(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    g_localId = Variable_FindIdForName("counter", 2);
+}
+
+void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
+
+class VMExecTest : public GameFileTest {
+protected:
+    void SetUp() override
+    {
+        GameFileTest::SetUp();
+        Function_Add("test_sum", TestSum, -1);
+        Function_Add("test_mark", TestMark, 0);
+        Function_Add("test_nested", TestNested, 0);
+        Function_Add("test_throw", TestThrow, 0);
+        Function_Add("test_local_id", TestLocalId, 0);
+        Variable_RegisterBuiltIns();
+        g_errors.clear();
+        g_marks = 0;
+        g_markSelves.clear();
+        Error_SetRaiseHook([](const char* message) { g_errors.push_back(message); });
+        df = datafile::DataFile::Minimal();
+    }
+    void TearDown() override
+    {
+        for (auto& entry : codes) delete entry.second;
+        codes.clear();
+        Script_FreeAll();
+        g_VMCurrentFrame = nullptr;
+        Error_SetRaiseHook(nullptr);
+        Variable_BuiltIn_FreeAll();
+        GameFileTest::TearDown();
+    }
+
+    uint32_t Add(const std::string& name, const std::string& text) { return datafile::AddAssembledCode(df, name, text); }
+    void AddScript(const std::string& name, const std::string& text)
+    {
+        df.scripts.push_back(datafile::Script{name, Add("lum_Script_" + name, text), std::nullopt});
+    }
+    void LoadFile()
+    {
+        Link(NoTable);
+        ASSERT_TRUE(Load(df));
+        ASSERT_FALSE(g_CodeCompiled);
+        ASSERT_TRUE(Script_Prepare());
+    }
+    CCode* Code(uint32_t index)
+    {
+        CCode*& code = codes[index];
+        if (!code) code = new CCode(int32_t(index), 0);
+        return code;
+    }
+    // Runs the entry; what it returned, as text.
+    std::string Run(uint32_t index, CInstance* self = nullptr)
+    {
+        ScriptValue result{};
+        result.kind = VALUE_UNDEFINED;
+        Code_Run(self, self, Code(index), &result, nullptr);
+        std::string text = Describe(result);
+        ScriptValue_Release(&result);
+        return text;
+    }
+    static std::string Describe(const ScriptValue& v)
+    {
+        std::ostringstream out;
+        switch (ScriptValue_Kind(&v)) {
+        case VALUE_REAL: out << "real " << v.real; break;
+        case VALUE_STRING: out << "string " << ScriptValue_GetStringText(&v); break;
+        case VALUE_UNDEFINED: out << "undefined"; break;
+        case VALUE_OBJECT: out << "object"; break;
+        default: out << "kind " << ScriptValue_Kind(&v); break;
+        }
+        return out.str();
+    }
+    std::string Refusal(uint32_t index)
+    {
+        CCode* code = Code(index);
+        VMBuffer_Prepare(code->m_code, code->m_startOffset);
+        const char* why = VMBuffer_Refusal(code->m_code);
+        return why ? why : "";
+    }
+
+    datafile::DataFile df;
+    std::map<uint32_t, CCode*> codes;
+};
+
+// A loop that counts a local down from n with one bt per round.
+std::string CountDown(int n)
+{
+    return "push.i.e " + std::to_string(n) + R"(
+        conv.i.v
+        pop.v.v local.$i$
+        loop:
+        push.l.v $i$
+        push.d 1
+        sub.d.v
+        dup.v 0
+        pop.v.v local.$i$
+        push.d 0
+        set.d.v gt
+        bt loop
+        exit.i
+    )";
+}
+} // namespace
+
+TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
+{
+    AddScript("scrSub", R"(
+        push.b.v $argument0$
+        push.b.v $argument1$
+        sub.v.v
+        ret.v
+    )");
+    AddScript("scrNoReturn", "push.d 1\npopz.d");
+    AddScript("scrExit", "push.d 1\npopz.d\nexit.i\npush.d 2\nconv.d.v\nret.v");
+    AddScript("scrUndefined", "ret.e");
+    AddScript("scrString", "push.s \"text\"\nret.s");
+    struct Case {
+        const char* call;
+        const char* expected;
+    } cases[] = {
+        // The first argument is on top: pushed last.
+        {"push.d 3.5\nconv.d.v\npush.d 2\nconv.d.v\ncall.i scrSub 2", "real -1.5"},
+        {"call.i scrNoReturn 0", "real 0"},
+        {"call.i scrExit 0", "real 0"},
+        {"call.i scrUndefined 0", "undefined"},
+        {"call.i scrString 0", "string text"},
+        // script_execute consumes the script's index; the rest are the arguments.
+        {"push.d 1\nconv.d.v\npush.d 4\nconv.d.v\npush.i.e 1\nconv.i.v\ncall.i script_execute 3", "real 3"},
+    };
+    std::vector<uint32_t> mains;
+    for (const Case& c : cases) mains.push_back(Add("main", std::string(c.call) + "\nret.v"));
+    LoadFile();
+    for (size_t i = 0; i < mains.size(); i++) EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].call;
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+}
+
+TEST_F(VMExecTest, BuiltinCallReplacesItsArgumentsByTheResult)
+{
+    uint32_t main = Add("main", "push.d 2\nconv.d.v\npush.d 5\nconv.d.v\ncall.i test_sum 2\nret.v");
+    LoadFile();
+    EXPECT_EQ(Run(main), "real 7");
+
+    // Two arguments in, one result out: the stack pointer moves up by 16.
+    int32_t index = -1;
+    ASSERT_TRUE(Function_Find("test_sum", &index));
+    alignas(16) uint8_t stack[128];
+    uint8_t* sp = stack + sizeof stack;
+    for (double d : {1.0, 2.0}) {
+        sp -= 16;
+        ScriptValue v{};
+        v.kind = VALUE_REAL;
+        v.real = d;
+        std::memcpy(sp, &v, 16);
+    }
+    VMExecFrame frame;
+    uint32_t word = uint32_t(OP_CALL) << 24 | VM_INT32 << 16 | 2;
+    uint8_t* after = DoCall(word, sp, reinterpret_cast<const uint8_t*>(&index), &frame);
+    EXPECT_EQ(after - sp, 16);
+    ScriptValue top;
+    std::memcpy(&top, after, 16);
+    EXPECT_EQ(Describe(top), "real 3");
+    g_VMCurrentFrame = nullptr;
+}
+
+TEST_F(VMExecTest, StringsBuildUpInALocal)
+{
+    uint32_t main = Add("main", R"(
+        push.s ""
+        conv.s.v
+        pop.v.v local.$t$
+        push.i.e 3
+        conv.i.v
+        pop.v.v local.$i$
+        loop:
+        push.l.v $t$
+        push.s "x"
+        add.s.v
+        pop.v.v local.$t$
+        push.l.v $i$
+        push.d 1
+        sub.d.v
+        dup.v 0
+        pop.v.v local.$i$
+        push.d 0
+        set.d.v gt
+        bt loop
+        push.l.v $t$
+        ret.v
+    )");
+    LoadFile();
+    EXPECT_EQ(Run(main), "string xxx");
+    EXPECT_EQ(Run(main), "string xxx");
+}
+
+TEST_F(VMExecTest, BranchesTestTheirBooleans)
+{
+    uint32_t main = Add("main", R"(
+        push.i.e 2
+        bt two
+        push.s "bt did not jump"
+        ret.s
+        two:
+        push.i.e 0
+        bf zero
+        push.s "bf did not jump"
+        ret.s
+        zero:
+        push.i.e 0
+        bt wrong
+        push.s "fell through"
+        ret.s
+        wrong:
+        push.s "bt jumped on 0"
+        ret.s
+    )");
+    LoadFile();
+    EXPECT_EQ(Run(main), "string fell through");
+}
+
+TEST_F(VMExecTest, DeepCallsGrowTheStackAndKeepWhatLiesBelow)
+{
+    // scrSum(n) = n + scrSum(n - 1): 400 nested calls need more than one 32 KB page.
+    AddScript("scrSum", R"(
+        push.b.v $argument0$
+        push.d 0
+        set.d.v le
+        bf deeper
+        push.d 0
+        conv.d.v
+        ret.v
+        deeper:
+        push.b.v $argument0$
+        push.b.v $argument0$
+        push.d 1
+        sub.d.v
+        call.i scrSum 1
+        add.v.v
+        ret.v
+    )");
+    uint32_t main = Add("main", R"(
+        push.s "below"
+        push.i.e 400
+        conv.i.v
+        call.i scrSum 1
+        popz.v
+        ret.s
+    )");
+    uint32_t sum = Add("sum", "push.i.e 400\nconv.i.v\ncall.i scrSum 1\nret.v");
+    LoadFile();
+    EXPECT_EQ(Run(sum), "real 80200");
+    EXPECT_EQ(Run(main), "string below");
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+}
+
+TEST_F(VMExecTest, ArrayIndexCheckOfTheBreakInstruction)
+{
+    struct Case {
+        int index;
+        const char* error;
+    } cases[] = {{31999, ""}, {32000, "Array index must be < 32000"}, {-1, "Array index must be positive"}};
+    std::vector<uint32_t> mains;
+    for (const Case& c : cases) mains.push_back(Add("main", "push.i.e " + std::to_string(c.index) + "\nbreak -1\npopz.i\nexit.i"));
+    LoadFile();
+    for (size_t i = 0; i < mains.size(); i++) {
+        g_errors.clear();
+        Run(mains[i]);
+        EXPECT_EQ(g_errors.empty() ? "" : g_errors[0], cases[i].error);
+    }
+}
+
+TEST_F(VMExecTest, WithBlocksVisitTheirTargetsAndRestoreSelf)
+{
+    uint32_t none = Add("none", R"(
+        push.i.e -4
+        pushenv done
+        call.i test_mark 0
+        popz.v
+        done:
+        popenv done
+        exit.i
+    )");
+    uint32_t self = Add("self", R"(
+        push.i.e -1
+        pushenv end
+        start:
+        call.i test_mark 0
+        popz.v
+        end:
+        popenv start
+        exit.i
+    )");
+    uint32_t leave = Add("leave", R"(
+        push.i.e -1
+        pushenv end
+        start:
+        popenv.d.e 0
+        b out
+        end:
+        popenv start
+        out:
+        call.i test_mark 0
+        popz.v
+        exit.i
+    )");
+    uint32_t global = Add("global", "push.i.e -5\npushenv end\nend:\npopenv end\nexit.i");
+    LoadFile();
+    auto* me = reinterpret_cast<CInstance*>(uintptr_t(0x1000));
+    Run(none, me);
+    EXPECT_EQ(g_marks, 0);
+    Run(self, me);
+    EXPECT_EQ(g_marks, 1);
+    g_markSelves.clear();
+    Run(leave, me);
+    ASSERT_EQ(g_markSelves.size(), 1u);
+    EXPECT_EQ(g_markSelves[0], me); // restored by the early leave
+    Run(global, me);
+    ASSERT_FALSE(g_errors.empty());
+    EXPECT_EQ(g_errors[0], "Cannot use global in with statement");
+}
+
+TEST_F(VMExecTest, AThrowIsCaughtTwoEntriesOut)
+{
+    uint32_t inner = Add("inner", "call.i test_throw 0\npopz.v\ncall.i test_mark 0\npopz.v\nexit.i");
+    uint32_t outer = Add("outer", R"(
+        call.i test_nested 0
+        b caught
+        caught:
+        ret.v
+    )");
+    LoadFile();
+    g_nestedCode = Code(inner);
+    g_catchPc = 12; // "caught"
+    ScriptValue result{};
+    result.kind = VALUE_UNDEFINED;
+    Code_Run(nullptr, nullptr, Code(outer), &result, nullptr);
+    EXPECT_EQ(g_marks, 0); // the inner entry stopped at the throw
+    EXPECT_FALSE(JS_ExceptionPending());
+    ASSERT_EQ(ScriptValue_Kind(&result), VALUE_OBJECT);
+    ScriptValue* message = result.obj->FindProperty("message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_STREQ(ScriptValue_GetStringText(message), "thrown two entries in");
+}
+
+TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
+{
+    AddScript("scrCount", "push.b.v $argument_count$\nret.v");
+    uint32_t main = Add("main", R"(
+        push.d 1
+        conv.d.v
+        push.i.e 0
+        conv.i.v
+        push.v global.$method$
+        callv.v 1
+        ret.v
+    )");
+    LoadFile();
+    ScriptValue method{};
+    ScriptValue_NewScriptRef(&method);
+    auto* ref = static_cast<CScriptRef*>(method.obj);
+    ref->m_extra = Script_GetByIndex(Script_FindByName("scrCount"));
+    ScriptValue_NewObject(&ref->m_bound1);
+    ref->AddIntProperty("length", 3, 0);
+    Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
+    EXPECT_EQ(Run(main), "real 3");
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    ScriptValue_Release(&method);
+}
+
+TEST_F(VMExecTest, LocalNamesAreTheRunningScripts)
+{
+    uint32_t main = Add("gml_Script_scrLocals", "call.i test_local_id 0\npopz.v\nexit.i");
+    df.codeLocals.push_back({"gml_Script_scrLocals", {"first", "counter"}});
+    LoadFile();
+    Run(main);
+    EXPECT_EQ(g_localId, VARIABLE_SLOT_BASE + 1);
+    EXPECT_EQ(Variable_FindIdForName("counter", 2), -1); // no bytecode runs now
+}
+
+TEST_F(VMExecTest, PrepareRefusesUnsafeCode)
+{
+    struct Case {
+        const char* text;
+        const char* refusal; // empty: accepted
+    } cases[] = {
+        {"push.d 1\npopz.d\nexit.i", ""},
+        {"b 1000", "branches off the code's instructions"},
+        {"push.d 1\nb -2\nexit.i", "branches off the code's instructions"}, // into the operand
+        {"add.b.b", "computes with types no handler takes"},
+        {"popz.v", "pops below the stack's base"},
+        {"push.d 1\npopz.v", "reads an item as a kind it was not pushed as"},
+        {"push.s \"x\"\npop.v.v self.$y$", "reads an item as a kind it was not pushed as"},
+        {"push.i.e 1\nbt skip\npush.d 1\nskip:\nexit.i", "is reached with two different stacks"},
+        {"call.i 99999 0", "calls function 99999, which no table has"},
+        {"call.i 400000 0", "calls function 400000, which no table has"},
+        {"push.d 1\nconv.d.v\npushenv.d.~ end\nend:\npopenv end\nexit.i", ""},
+        {"push.i.e 1\npopenv 0", "reads an item as a kind it was not pushed as"},
+    };
+    std::vector<uint32_t> entries;
+    for (const Case& c : cases) entries.push_back(Add("entry", c.text));
+    // Raw words: an operand past the end, and a string index past the table.
+    datafile::CodeEntry shortEntry{"short", {0x00, 0x00, 0x00, 0xC0}};
+    df.code.push_back(shortEntry);
+    datafile::CodeEntry badString{"badstring", {0x00, 0x00, 0x06, 0xC0, 0xFF, 0xFF, 0x00, 0x00}};
+    df.code.push_back(badString);
+    uint32_t shortIndex = uint32_t(df.code.size() - 2), badStringIndex = uint32_t(df.code.size() - 1);
+    LoadFile();
+    for (size_t i = 0; i < entries.size(); i++) {
+        std::string why = Refusal(entries[i]);
+        if (!*cases[i].refusal) EXPECT_EQ(why, "") << cases[i].text;
+        else EXPECT_NE(why.find(cases[i].refusal), std::string::npos) << cases[i].text << " -> " << why;
+    }
+    EXPECT_NE(Refusal(shortIndex).find("runs past the end of the code"), std::string::npos);
+    EXPECT_NE(Refusal(badStringIndex).find("pushes string 65535"), std::string::npos);
+    // Running refused code is an error, and nothing of it runs.
+    Run(entries[4]);
+    ASSERT_FALSE(g_errors.empty());
+    EXPECT_NE(g_errors[0].find("cannot run"), std::string::npos);
+}
+
+TEST_F(VMExecTest, SourceLinesFollowTheLineTable)
+{
+    // Records {offset, source position}: from offset 8 on.
+    const int32_t records[] = {8, 3, 16, 9, 24, 100};
+    VMBuffer table(sizeof records, 0, 0, reinterpret_cast<const uint8_t*>(records));
+    const char* source = "ab\ncd\nX#line other 40\nef\ngh";
+    EXPECT_EQ(VM_FindLineEntry(&table, 7), nullptr);
+    EXPECT_EQ(VM_LineOfEntry(VM_FindLineEntry(&table, 7), source, nullptr), -1);
+    EXPECT_STREQ(VM_SourceLineText(VM_FindLineEntry(&table, 7), source), "<unknown source line>");
+    EXPECT_EQ(VM_LineOfEntry(VM_FindLineEntry(&table, 12), source, nullptr), 2);
+    EXPECT_STREQ(VM_SourceLineText(VM_FindLineEntry(&table, 12), source), "cd");
+    // Past the directive: its number counts on from the two line ends before it.
+    char* name = nullptr;
+    EXPECT_EQ(VM_LineOfEntry(VM_FindLineEntry(&table, 20), source, &name), 41);
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name, "other");
+    Memory_Free(name);
+    // A position past the end counts up to the last character.
+    EXPECT_EQ(VM_LineOfEntry(VM_FindLineEntry(&table, 99), source, nullptr), 41);
+    EXPECT_STREQ(VM_SourceLineText(VM_FindLineEntry(&table, 99), source), "gh");
+}
+
+TEST_F(VMExecTest, ListingShowsColumnsAndReadsBackAsTheText)
+{
+    const std::string text = "push.d 2.500000\n"
+                              "conv.d.v\n"
+                              "push.i.e -3\n"
+                              "push.v $score$\n"
+                              "push.s \"Hello\"\n"
+                              "popz.s\n"
+                              "push.b true\n"
+                              "call.i show_debug_message\n"
+                              "call.i 100000\n"
+                              "exit.i\n";
+    uint32_t index = Add("listed", text);
+    LoadFile();
+    CapturedConsole console(DebugConsole);
+    VM_ListCode("listed", Code(index)->m_code, DebugConsole);
+    std::istringstream lines(console.text);
+    std::string line, readBack;
+    // Offset, word, the bytes in file order, the mnemonic at character 47, the value at 57.
+    EXPECT_EQ(console.text.substr(0, console.text.find('\n')),
+              "[00000000] c0000000 : 000000c00000000000000440 push.d    2.500000");
+    while (std::getline(lines, line)) {
+        std::string rest = line.substr(47);
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+        // The mnemonic and its suffixes, then the operand after the padding.
+        size_t gap = rest.find(' ');
+        if (gap != std::string::npos) rest = rest.substr(0, gap) + " " + rest.substr(rest.find_first_not_of(' ', gap));
+        readBack += rest + "\n";
+    }
+    EXPECT_EQ(readBack, text);
+    EXPECT_EQ(datafile::Assemble(readBack).bytecode.size(), datafile::Assemble(text).bytecode.size());
+    EXPECT_STREQ(VM_Mnemonic(0x20), "unknown");
+    EXPECT_STREQ(VM_TypeSuffix(12), "");
+}
+
+namespace {
+// A headless main window, so that the branch counter's pump has messages to take.
+class VMPumpTest : public VMExecTest {
+protected:
+    void SetUp() override
+    {
+        VMExecTest::SetUp();
+        Host::System_MarkMainThread(); // the pump serves the main thread only
+        window = static_cast<Host::HeadlessWindow*>(Host::Window_Host());
+        window->Reset();
+        Window_ResetState();
+        MainWindowSettings settings;
+        settings.width = 64;
+        settings.height = 64;
+        settings.title = "Game";
+        ASSERT_TRUE(Window_Create(settings));
+        window->PumpMessages();
+        g_RunFlag = true;
+    }
+    void TearDown() override
+    {
+        Window_Destroy();
+        window->PumpMessages();
+        window->Reset();
+        Window_ResetState();
+        g_RunFlag = true;
+        VMExecTest::TearDown();
+    }
+    Host::HeadlessWindow* window = nullptr;
+};
+} // namespace
+
+TEST_F(VMPumpTest, TenThousandBranchesPumpTwice)
+{
+    uint32_t first = Add("first", CountDown(4095));
+    uint32_t one = Add("one", CountDown(1));
+    uint32_t rest = Add("rest", CountDown(10000 - 8192));
+    LoadFile();
+    g_VMBranchCount = 0;
+    // A close waits in the queue until a pump takes it.
+    window->InjectClose();
+    Run(first);
+    EXPECT_TRUE(g_RunFlag);
+    Run(one); // the 4,096th branch
+    EXPECT_FALSE(g_RunFlag);
+    g_RunFlag = true;
+    window->InjectClose();
+    Run(first);
+    EXPECT_TRUE(g_RunFlag);
+    Run(one); // the 8,192nd
+    EXPECT_FALSE(g_RunFlag);
+    g_RunFlag = true;
+    window->InjectClose();
+    Run(rest);
+    EXPECT_EQ(g_VMBranchCount, 10000u);
+    EXPECT_TRUE(g_RunFlag);
+}
