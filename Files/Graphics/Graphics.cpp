@@ -9,6 +9,7 @@
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/Shader.h"
+#include "Files/Graphics/Surface.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
@@ -201,7 +202,7 @@ bool Graphics_EndFrame(bool present)
 
 bool Graphics_ApplyDisplayChange()
 {
-    if (g_GraphicsHooks.surfaceFreeAll) g_GraphicsHooks.surfaceFreeAll();
+    Surface_FreeAll();
     if (!GR_D3D_ApplyDisplayMode()) return false;
     GR_D3D_Clear(0, 1.0f, CLEAR_COLOUR | CLEAR_DEPTH);
     if (g_Version2) g_GPUState.ForceApply();
@@ -214,7 +215,7 @@ void Graphics_Shutdown()
     Graphics_WriteScreenshot();
     Texture_Free(G.whiteTexture);
     G.whiteTexture = -1;
-    if (g_GraphicsHooks.surfaceFreeAll) g_GraphicsHooks.surfaceFreeAll();
+    Surface_FreeAll();
     if (g_GraphicsHooks.vertexBufferFreeAll) g_GraphicsHooks.vertexBufferFreeAll();
     GR_D3D_Shutdown();
 }

@@ -9,10 +9,10 @@ namespace Host {
 class IWindow;
 }
 struct Matrix44;
+class TBitmap;
 
 // Calls into subsystems that are not built yet; a null hook does nothing.
 struct GraphicsHooks {
-    void (*surfaceFreeAll)() = nullptr;      // every surface and its texture
     void (*vertexBufferFreeAll)() = nullptr; // every vertex buffer of the builtins
     // The atlas pages of a skeletal sprite, for the texture groups.
     int32_t (*skeletonAtlasPageCount)(int32_t sprite) = nullptr;
@@ -29,6 +29,7 @@ struct GraphicsState {
     float viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0, viewAngle = 0;
     bool orthographic = true;
     float nearPlane = 1.0f, farPlane = 32000.0f;
+    bool cull2D = true; // sprites are culled against the view rectangle
     float cullLeft = 0, cullTop = 0, cullRight = 0, cullBottom = 0;
     int32_t cullMinX = 0, cullMinY = 0, cullMaxX = 0, cullMaxY = 0;
     bool cullDirty = true;
@@ -82,6 +83,14 @@ void Graphics_SetCullBounds(float x, float y, float width, float height, float a
 void Graphics_InvalidateCullRect();
 // The cull bounds mapped back through the world matrix, when marked for it.
 void Graphics_UpdateCullRect();
+
+// ---- screen read-back ----
+
+// The rectangle clipped to the view area's size, as a new 32-bit TBitmap (bytes blue,
+// green, red, alpha) that the caller deletes; null when nothing is left.
+TBitmap* Graphics_GrabScreenRect(int32_t x, int32_t y, int32_t w, int32_t h);
+// The screen texture's pixel word (red in the lowest byte), 0 when it cannot be read.
+uint32_t Graphics_GetPixel(int32_t x, int32_t y);
 
 // ---- clearing ----
 

@@ -4,6 +4,7 @@
 
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Surface.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Runner/GameFile.h"
 
@@ -172,7 +173,7 @@ void Texture_Free(int32_t id)
 
 void Texture_FreeAll()
 {
-    if (g_GraphicsHooks.surfaceFreeAll) g_GraphicsHooks.surfaceFreeAll();
+    Surface_FreeAll();
     for (const auto& slot : g_slots)
         if (slot->inUse && slot->native) D3DTexture_Free(slot->native);
     g_slots.clear();

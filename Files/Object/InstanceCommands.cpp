@@ -5,7 +5,9 @@
 
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
+#include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Image.h"
+#include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
@@ -13,6 +15,7 @@
 #include "Files/Room/Room.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Sprite/Sprite.h"
+#include "Platform/MemoryManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-uint8_t* (*g_ReadScreenPixels)(int32_t* width, int32_t* height) = nullptr;
 
 namespace {
 constexpr double kDegrees = 3.1415927f / 180.0f;
@@ -468,9 +470,10 @@ void Instance_ScreenSave(const char* fileName)
         return;
     }
     int32_t width = 0, height = 0;
-    uint8_t* pixels = g_ReadScreenPixels ? g_ReadScreenPixels(&width, &height) : nullptr;
+    Graphics_GetDrawingSize(&width, &height);
+    // The read-back is already in the PNG's channel order.
+    uint8_t* pixels = Graphics_ReadScreenPixels(0, 0, width, height);
     if (!pixels) return;
-    for (int64_t k = 0; k < int64_t(width) * height; k++) std::swap(pixels[k * 4], pixels[k * 4 + 2]);
     write_png_file(fileName, pixels, width, height);
-    std::free(pixels);
+    Memory_Free(pixels);
 }

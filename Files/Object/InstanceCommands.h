@@ -51,6 +51,3 @@ void Instance_Wrap(CInstance* instance, bool horizontal, bool vertical);
 void Instance_SetSprite(CInstance* instance, int32_t sprite);
 // Writes the screen as a PNG file in the save area; an empty name is reported.
 void Instance_ScreenSave(const char* fileName);
-// The renderer's read-back of the screen: BGRA rows at its current size, in a block the
-// caller frees with std::free; null when there is nothing to read. Filled by rendering.
-extern uint8_t* (*g_ReadScreenPixels)(int32_t* width, int32_t* height);

@@ -47,10 +47,16 @@ extern int32_t g_ViewCurrent;
 extern int32_t g_GameId;
 // draw_enable_drawevent: off, a frame draws nothing.
 extern bool g_DrawEventsEnabled;
-// The application surface (-1 none) and its size, and whether it is drawn.
+// The application surface (APPLICATION_SURFACE_NONE while there is none), its cached
+// size, the size a script asked for with the flag that has the next frame resize it,
+// and whether it is drawn.
+constexpr int32_t APPLICATION_SURFACE_NONE = int32_t(0xFEEEDEAD);
 extern int32_t g_ApplicationSurface;
 extern int32_t g_ApplicationSurfaceWidth;
 extern int32_t g_ApplicationSurfaceHeight;
+extern int32_t g_ApplicationSurfaceRequestWidth;
+extern int32_t g_ApplicationSurfaceRequestHeight;
+extern bool g_ApplicationSurfaceResizePending;
 extern bool g_ApplicationSurfaceEnabled;
 // The current room's index, -1 between rooms.
 extern int32_t g_CurrentRoomIndex;

@@ -48,9 +48,12 @@ double g_Health = 100.0;
 int32_t g_ViewCurrent = 0;
 int32_t g_GameId = 0;
 bool g_DrawEventsEnabled = true;
-int32_t g_ApplicationSurface = -1;
+int32_t g_ApplicationSurface = APPLICATION_SURFACE_NONE;
 int32_t g_ApplicationSurfaceWidth = -1;
 int32_t g_ApplicationSurfaceHeight = -1;
+int32_t g_ApplicationSurfaceRequestWidth = -1;
+int32_t g_ApplicationSurfaceRequestHeight = -1;
+bool g_ApplicationSurfaceResizePending = false;
 bool g_ApplicationSurfaceEnabled = true;
 CFrameTimer g_FrameTimer;
 

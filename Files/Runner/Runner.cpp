@@ -224,9 +224,12 @@ void Runner_InitRunValues()
     g_StepCounter = 0;
     g_DrawEventsEnabled = true;
     g_GameId = 0;
-    g_ApplicationSurface = -1;
+    g_ApplicationSurface = APPLICATION_SURFACE_NONE;
     g_ApplicationSurfaceWidth = -1;
     g_ApplicationSurfaceHeight = -1;
+    g_ApplicationSurfaceRequestWidth = -1;
+    g_ApplicationSurfaceRequestHeight = -1;
+    g_ApplicationSurfaceResizePending = false;
     g_ApplicationSurfaceEnabled = true;
     Run_SetCurrentRoom(nullptr);
     g_CurrentRoomIndex = -1;

@@ -33,8 +33,6 @@
 
 namespace {
 constexpr int32_t kArgumentSlots = 16;
-// 0xFEEEDEAD taken as signed: the application surface before it exists.
-constexpr int32_t kNoApplicationSurface = -17899859;
 
 int32_t g_fontTexturePageSize = 1024;
 
@@ -406,7 +404,7 @@ bool GetEventAction(CInstance*, int32_t, ScriptValue* out) { return Real(out, 0)
 
 bool GetApplicationSurface(CInstance*, int32_t, ScriptValue* out)
 {
-    return Real(out, g_ApplicationSurface >= 0 ? g_ApplicationSurface : kNoApplicationSurface);
+    return Real(out, g_ApplicationSurface >= 0 ? g_ApplicationSurface : APPLICATION_SURFACE_NONE);
 }
 
 bool GetErrorOccurred(CInstance*, int32_t, ScriptValue* out) { return Real(out, Error_GetOccurred() ? 1 : 0); }

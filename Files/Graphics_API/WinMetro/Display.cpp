@@ -9,6 +9,7 @@
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Shader.h"
+#include "Files/Graphics/Surface.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
@@ -338,7 +339,7 @@ void GR_D3D_Shutdown()
     StateManagerM_ReleaseObjects();
     if (d.swapChain) ReleaseSwapChain();
     GR_D3D_Device->Flush();
-    if (g_GraphicsHooks.surfaceFreeAll) g_GraphicsHooks.surfaceFreeAll();
+    Surface_FreeAll();
     GR_D3D_Device->ReleaseDevice();
     GR_D3D_Device = nullptr;
     d.ready = false;
@@ -354,7 +355,7 @@ void GR_D3D_RecoverDevice()
     D3DTexture_FreeBuiltins();
     VertexBuilder_Shutdown();
     ShaderM_ReleaseAll();
-    if (g_GraphicsHooks.surfaceFreeAll) g_GraphicsHooks.surfaceFreeAll();
+    Surface_FreeAll();
     Texture_FlushAll(true);
     StateManagerM_ReleaseObjects();
     d.ready = false;

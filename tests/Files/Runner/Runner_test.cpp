@@ -46,7 +46,7 @@ TEST(Runner, InitRunValuesResetsWhatTheLastRunLeft)
     EXPECT_EQ(g_StepCounter, 0);
     EXPECT_EQ(g_TransitionKind, 0);
     EXPECT_TRUE(g_DrawEventsEnabled);
-    EXPECT_EQ(g_ApplicationSurface, -1);
+    EXPECT_EQ(g_ApplicationSurface, APPLICATION_SURFACE_NONE);
     EXPECT_EQ(g_ApplicationSurfaceWidth, -1);
     EXPECT_EQ(g_ApplicationSurfaceHeight, -1);
     EXPECT_TRUE(g_ApplicationSurfaceEnabled);
