@@ -260,8 +260,7 @@ void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture)
 int32_t D3DTexture_GetMaxSize() { return 0x4000; }
 
 bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool, int32_t) { return texture != nullptr; }
-// Nothing is drawn, so nothing is read back.
-uint8_t* D3DTexture_ReadPixels(CD3DTexture*, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+// Nothing is drawn, so the screen reads back nothing (pages read back what made them).
 uint8_t* Graphics_ReadScreenPixels(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 
 bool D3DTarget_Push() { return true; }

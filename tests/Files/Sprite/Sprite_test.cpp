@@ -519,6 +519,21 @@ TEST_F(Sprites, BuiltinDefaultsOverloadsAndRefusals)
     EXPECT_EQ(CallReal("sprite_get_bbox_left", {Real(0)}), 3);
 }
 
+TEST_F(Sprites, ACaptureWithoutAnImageStillMakesASprite)
+{
+    ASSERT_TRUE(Load(File({Entry("sprPages", 16, 16)})));
+    // Nothing is drawn on the recording device, so the screen gives no image.
+    const double index = CallReal("sprite_create_from_screen",
+                                  {Real(0), Real(0), Real(4), Real(4), Real(0), Real(0), Real(0), Real(0)});
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(index)}), 0);
+    EXPECT_EQ(CallReal("sprite_create_from_surface",
+                       {Real(99), Real(0), Real(0), Real(4), Real(4), Real(0), Real(0), Real(0), Real(0)}),
+              2);
+    Call("sprite_add_from_surface", {Real(0), Real(99), Real(0), Real(0), Real(4), Real(4), Real(0), Real(0)});
+    EXPECT_TRUE(TakeReport("sprite_add_from_surface() requires the destination sprite to have been duplicated"));
+}
+
 TEST_F(Sprites, SpeedBuiltinsNeedTheVersion2Flag)
 {
     for (uint32_t major : {1u, 2u}) {
