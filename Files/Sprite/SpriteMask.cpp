@@ -213,16 +213,18 @@ bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x
     const int32_t wA = m_width, hA = m_height, wB = other->m_width, hB = other->m_height;
 
     if (xScale == 1 && yScale == 1 && otherXScale == 1 && otherYScale == 1 && angle == 0 && otherAngle == 0) {
-        const int32_t ax = m_xOrigin - x, ay = m_yOrigin - y, bx = other->m_xOrigin - otherX,
-                      by = other->m_yOrigin - otherY;
-        for (int32_t px = L; px <= R; px++) {
-            const int32_t ua = px + ax, ub = px + bx;
-            if (ua < 0 || ua >= wA || ub < 0 || ub >= wB) continue;
-            for (int32_t py = T; py <= B; py++) {
-                const int32_t va = py + ay, vb = py + by;
-                if (va < 0 || va >= hA || vb < 0 || vb >= hB) continue;
-                if ((!maskA || Solid(maskA, wA, ua, va)) && (!maskB || Solid(maskB, wB, ub, vb))) return true;
-            }
+        const int64_t ax = int64_t(m_xOrigin) - x, ay = int64_t(m_yOrigin) - y;
+        const int64_t bx = int64_t(other->m_xOrigin) - otherX, by = int64_t(other->m_yOrigin) - otherY;
+        // Only the columns and rows inside both frames are visited.
+        const int64_t x0 = std::max<int64_t>({L, -ax, -bx}), x1 = std::min<int64_t>({R, wA - 1 - ax, wB - 1 - bx});
+        const int64_t y0 = std::max<int64_t>({T, -ay, -by}), y1 = std::min<int64_t>({B, hA - 1 - ay, hB - 1 - by});
+        if (x0 > x1 || y0 > y1) return false;
+        if (!maskA && !maskB) return true;
+        for (int64_t px = x0; px <= x1; px++) {
+            const uint8_t* a = maskA ? maskA + (px + ax) + (y0 + ay) * wA : nullptr;
+            const uint8_t* b = maskB ? maskB + (px + bx) + (y0 + by) * wB : nullptr;
+            for (int64_t py = y0; py <= y1; py++, a += a ? wA : 0, b += b ? wB : 0)
+                if ((!a || *a) && (!b || *b)) return true;
         }
         return false;
     }
