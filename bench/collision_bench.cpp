@@ -12,6 +12,7 @@
 #include "Files/Run/Run.h"
 #include "Files/Run/Run_Passes.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sprite/Sprite.h"
 #include "tools/datafile/DataFile.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +46,15 @@ public:
         b.sprite = 0;
         df.objects = {a, b};
         df.rooms.push_back(datafile::Room{});
+        datafile::Sprite sprite;
+        sprite.name = "sprBox";
+        sprite.width = sprite.height = 16;
+        sprite.right = sprite.bottom = 15;
+        sprite.xOrigin = sprite.yOrigin = 8;
+        sprite.frames = {-1};
+        df.sprites = {sprite};
         df.chunkOrder.insert(df.chunkOrder.end() - 1, "ROOM");
+        df.chunkOrder.insert(df.chunkOrder.end() - 1, "SPRT");
         m_file = df.Write();
         GameFile_Base = m_file.bytes.data();
         GameFile_Size = uint32_t(m_file.bytes.size());
@@ -55,12 +64,8 @@ public:
         const datafile::ChunkPlace* room = m_file.layout.Find("ROOM");
         Object_Load(GameFile_Base + objt->bodyOffset, uint32_t(objt->size));
         Room_Load(GameFile_Base + room->bodyOffset, uint32_t(room->size));
-        g_InstanceServices.spriteExists = [](int32_t s) { return s == 0; };
-        g_InstanceServices.spriteFrameCount = [](int32_t) { return 1; };
-        g_InstanceServices.spriteBox = [](int32_t, InstanceSpriteBox* box) {
-            *box = InstanceSpriteBox{0, 0, 15, 15, 8, 8};
-            return true;
-        };
+        const datafile::ChunkPlace* sprt = m_file.layout.Find("SPRT");
+        Sprite_Load(GameFile_Base + sprt->bodyOffset, uint32_t(sprt->size));
     }
 
     // A fresh room of `count` instances moving in random directions at speed 2.

@@ -15,6 +15,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Function/Date.h"
 #include "Files/Graphics/Surface.h"
+#include "Files/Sprite/Sprite.h"
 #include "Files/IO/WindowHelpers.h"
 #include "Files/Motion/Motion.h"
 #include "Files/Object/Event.h"
@@ -282,7 +283,7 @@ void PrintResourceCounts()
     const int32_t counts[] = {
         DS_CountLists(), DS_CountMaps(), DS_CountQueues(), DS_CountGrids(), DS_CountPriorities(), DS_CountStacks(),
         Grid_CountLive(), Run_Room ? Run_Room->m_active.count : 0,
-        0, // sprites: their owner is not built yet
+        Sprite_CountLoaded(),
         Surface_Count(),
         Path_CountLive(), Buffer_CountLive(),
         0, // fonts: their owner is not built yet

@@ -7,6 +7,10 @@
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics/Texture.h"
+#include "Files/Object/Instance.h"
+#include "Files/Sprite/Sprite.h"
+
+#include <cmath>
 
 #include <bit>
 
@@ -17,6 +21,51 @@ int32_t HandleId(ScriptValue* args)
 {
     const intptr_t handle = Arg_GetPtrOrInt(args, 0);
     return handle >= -1 && handle <= INT32_MAX ? int32_t(handle) : -2;
+}
+
+// The sprite and frame of sprite_get_texture and sprite_get_uvs: a frame below 0 follows
+// the caller's image_index. Null (with the report) for a sprite they cannot answer for.
+const CSprite* SpriteFrame(bool texture, CInstance* self, ScriptValue* args, int32_t* frame)
+{
+    const CSprite* sprite = Sprite_Get(Arg_GetInt32(args, 0));
+    *frame = Arg_GetInt32(args, 1);
+    if (*frame < 0 && self) *frame = int32_t(std::floor(self->GetImageIndex()));
+    if (!sprite) {
+        Error_ReportWithCallStack("Trying to get texture from non-existing sprite.", false);
+        return nullptr;
+    }
+    if (sprite->m_kind != SPRITE_BITMAP) {
+        Error_ReportWithCallStack(sprite->m_kind == SPRITE_SKELETAL && texture
+                                      ? "sprite_get_texture: not supported for skeleton based sprites"
+                                  : texture ? "sprite_get_texture: not supported for vector sprites"
+                                            : "sprite_get_uvs: not supported for vector sprites",
+                                  false);
+        return nullptr;
+    }
+    return sprite;
+}
+
+void F_sprite_get_texture(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
+{
+    if (!Graphics_CheckArgumentCount("sprite_get_texture", argc, 2)) return;
+    int32_t frame = 0;
+    const CSprite* sprite = SpriteFrame(true, self, args, &frame);
+    if (!sprite) {
+        if (Sprite_Exists(Arg_GetInt32(args, 0))) ScriptValue_SetReal(result, -1);
+        return;
+    }
+    const CTexturePageEntry* entry = sprite->GetEntry(frame);
+    Graphics_ReturnTextureHandle(result, entry ? Graphics_EntryHandle(entry) : intptr_t(sprite->GetTextureId(frame)));
+}
+
+void F_sprite_get_uvs(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
+{
+    if (!Graphics_CheckArgumentCount("sprite_get_uvs", argc, 2)) return;
+    int32_t frame = 0;
+    const CSprite* sprite = SpriteFrame(false, self, args, &frame);
+    if (!sprite) return;
+    if (const CTexturePageEntry* entry = sprite->GetEntry(frame)) Graphics_ReturnEntryUVs(result, entry);
+    else Graphics_ReturnFullTextureUVs(result);
 }
 
 GRAPHIC_BUILTIN(texture_get_uvs, 1) { Graphics_ReturnHandleUVs(result, Arg_GetPtrOrInt(args, 0)); }
@@ -59,8 +108,10 @@ GRAPHIC_BUILTIN(texture_set_blending, 1)
 }
 
 const GraphicRow kTextureBuiltins[] = {
-    // sprite_get_texture, sprite_get_uvs, background_get_texture, background_get_uvs,
-    // font_get_texture and font_get_uvs come here with their records.
+    {"sprite_get_texture", F_sprite_get_texture, 2},
+    {"sprite_get_uvs", F_sprite_get_uvs, 2},
+    // background_get_texture, background_get_uvs, font_get_texture and font_get_uvs come
+    // here with their records.
     GRAPHIC_ROW(texture_get_uvs),
     GRAPHIC_ROW(texture_exists),
     GRAPHIC_ROW(texture_get_width),

@@ -33,6 +33,9 @@ struct GraphicsState {
     int32_t cullMinX = 0, cullMinY = 0, cullMaxX = 0, cullMaxY = 0;
     bool cullDirty = true;
     bool mode3D = false;
+    // Sprites draw uncut: a script's orthographic projection is in force, or the cursor
+    // sprite is being drawn.
+    bool noCull = false;
     bool perspective = true;
     bool hidden = true;
     // The z of 2D primitives, sprites and text.

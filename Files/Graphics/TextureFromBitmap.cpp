@@ -3,6 +3,8 @@
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Texture.h"
+#include "Files/Graphics_API/WinMetro/D3DTexture.h"
+#include "Platform/MemoryManager.h"
 
 #include <cstddef>
 #include <vector>
@@ -20,4 +22,24 @@ int32_t Texture_CreateFromBitmap32(const CBitmap32* bitmap)
         pixels[4 * i + 3] = uint8_t(words[i] >> 24);
     }
     return Texture_CreateFromPixels(width, height, pixels.data(), uint32_t(pixels.size()));
+}
+
+CBitmap32* Texture_ReadPixels(int32_t texture, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    CD3DTexture* native = Texture_GetNative(texture);
+    if (!native || width <= 0 || height <= 0) return nullptr;
+    uint8_t* rgba = D3DTexture_ReadPixels(native, x, y, width, height);
+    if (!rgba) return nullptr;
+    CBitmap32* bitmap = CBitmap32::ConstructFilled(width, height, 0);
+    if (bitmap->IsValid()) {
+        uint32_t* words = bitmap->GetPixels();
+        for (size_t i = 0; i < size_t(width) * size_t(height); i++) {
+            const uint8_t* p = rgba + 4 * i;
+            words[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+    }
+    Memory_Free(rgba);
+    if (bitmap->IsValid()) return bitmap;
+    delete bitmap;
+    return nullptr;
 }

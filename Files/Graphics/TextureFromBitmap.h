@@ -9,3 +9,6 @@ class CBitmap32;
 
 // A texture id for the bitmap, -1 for none or a bitmap without pixels.
 int32_t Texture_CreateFromBitmap32(const CBitmap32* bitmap);
+// The rectangle of a texture as a new bitmap (texels outside the texture are 0); null
+// for a missing texture or an empty rectangle.
+CBitmap32* Texture_ReadPixels(int32_t texture, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -13,6 +13,7 @@
 #include "Files/Option/Options.h"
 #include "Files/Path/Path.h"
 #include "Files/Support/DataStructures.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <algorithm>
 #include <climits>
@@ -183,10 +184,8 @@ void Grid_AddInstance(int32_t id, CInstance* instance, bool precise)
     CGrid* g = Grid_Get(id);
     if (!g || !instance) return;
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
-    const InstanceServiceHooks& s = g_InstanceServices;
-    const bool preciseMasks = instance->m_maskIndex < 0 && s.spriteExists && s.spriteExists(instance->m_spriteIndex) &&
-                              s.spriteCollisionKind &&
-                              s.spriteCollisionKind(instance->m_spriteIndex) == INSTANCE_COLLISION_PRECISE;
+    const CSprite* sprite = instance->m_maskIndex < 0 ? Sprite_Get(instance->m_spriteIndex) : nullptr;
+    const bool preciseMasks = sprite && sprite->m_precise;
     const bool test = precise || preciseMasks;
     const int64_t c1 = std::max<int64_t>(CellOf(instance->m_bboxLeft, g->m_left, g->m_cellWidth), 0);
     const int64_t c2 = std::min<int64_t>(CellOf(instance->m_bboxRight, g->m_left, g->m_cellWidth), g->m_columns - 1);

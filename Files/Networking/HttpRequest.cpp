@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+HttpStartGet HTTP_StartGet = nullptr;
+
 namespace {
 std::atomic<CMutex*> g_httpMutex{nullptr};
 HTTP_REQ_CONTEXT* g_head = nullptr;

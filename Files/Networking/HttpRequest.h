@@ -79,6 +79,15 @@ int32_t HTTP_NextRequestId();
 // Shutdown: every context is cleaned up and deleted, and ids start again from 0.
 void HTTP_FreeRequests();
 
+// ---- the transport ----
+
+// Starts a GET of the URL (the request kind is the caller's, unused by the starter); the
+// context it makes completes through `completion`. The HTTP transport fills it; null
+// until then, and tests put a fake here.
+using HttpStartGet = void (*)(const char* url, int32_t kind, AsyncCompletion completion, AsyncCleanup cleanup,
+                              void* userData);
+extern HttpStartGet HTTP_StartGet;
+
 // ---- posted events ----
 
 // Queues a ready result map as event `subtype`; the map is destroyed after the event.

@@ -6,6 +6,7 @@
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
+#include "Files/Sprite/Sprite.h"
 #include "Platform/RecordPool.h"
 
 #include <cmath>
@@ -258,8 +259,8 @@ void CInstance::SetDeactivated(bool on)
 void* CInstance::GetSkeletonInstance()
 {
     const InstanceServiceHooks& s = g_InstanceServices;
-    if (!m_skeleton && s.spriteExists && s.spriteKind && s.createSkeleton && s.spriteExists(m_spriteIndex) &&
-        s.spriteKind(m_spriteIndex) == 2)
+    const CSprite* sprite = Sprite_Get(m_spriteIndex);
+    if (!m_skeleton && s.createSkeleton && sprite && sprite->m_kind == SPRITE_SKELETAL)
         m_skeleton = s.createSkeleton(m_spriteIndex);
     return m_skeleton;
 }

@@ -397,22 +397,11 @@ struct InstancePhysicsFixture {
 
 // Each entry may be null until its subsystem fills it; the service then does nothing.
 struct InstanceServiceHooks {
-    bool (*spriteExists)(int32_t sprite) = nullptr;              // sprites
-    int32_t (*spriteFrameCount)(int32_t sprite) = nullptr;       // sprites
-    int32_t (*spriteKind)(int32_t sprite) = nullptr;             // sprites; 2: skeletal
-    bool (*spriteBox)(int32_t sprite, InstanceSpriteBox* box) = nullptr; // sprites
-    bool (*spriteSize)(int32_t sprite, int32_t* width, int32_t* height) = nullptr; // sprites
     void* (*createSkeleton)(int32_t sprite) = nullptr;           // skeletal animation
     void* (*copySkeleton)(void* skeleton) = nullptr;             // skeletal animation
     void (*destroySkeleton)(void* skeleton) = nullptr;           // skeletal animation
     float (*skeletonFrameCount)(void* skeleton) = nullptr;       // skeletal animation
     void (*skeletonScaleFrame)(void* skeleton, float ratio) = nullptr; // skeletal animation
-    // Collision kind of a sprite's masks (INSTANCE_COLLISION_*); null: boxes only.
-    int32_t (*spriteCollisionKind)(int32_t sprite) = nullptr;    // sprites
-    // The per-pixel tests of a sprite's masks: against a shape (INSTANCE_SHAPE_*, given
-    // rounded to integers) and against another placed mask.
-    bool (*maskHitsShape)(const InstanceMaskPlacement& mask, int32_t shape, const int32_t shapeCoords[4]) = nullptr; // sprites
-    bool (*maskHitsMask)(const InstanceMaskPlacement& a, const InstanceMaskPlacement& b) = nullptr; // sprites
     // A skeleton's box written into the instance's box; its tests against a shape, another
     // skeleton, or a placed mask.
     bool (*skeletonBox)(CInstance* instance) = nullptr;          // skeletal animation

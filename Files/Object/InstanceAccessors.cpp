@@ -4,6 +4,7 @@
 
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <cmath>
 
@@ -11,20 +12,20 @@ namespace {
 int32_t FrameCount(CInstance* instance)
 {
     const InstanceServiceHooks& s = g_InstanceServices;
-    int32_t sprite = instance->m_spriteIndex;
-    if (!s.spriteExists || !s.spriteExists(sprite)) return 0;
-    if (s.spriteKind && s.spriteKind(sprite) == 2) {
+    const CSprite* sprite = Sprite_Get(instance->m_spriteIndex);
+    if (!sprite) return 0;
+    if (sprite->m_kind == SPRITE_SKELETAL) {
         void* skeleton = instance->GetSkeletonInstance();
         return skeleton && s.skeletonFrameCount ? int32_t(s.skeletonFrameCount(skeleton)) : 0;
     }
-    return s.spriteFrameCount ? s.spriteFrameCount(sprite) : 0;
+    return sprite->m_frameCount;
 }
 } // namespace
 
 float CInstance::GetImageIndex()
 {
     const InstanceServiceHooks& s = g_InstanceServices;
-    if (m_skeleton && s.spriteExists && s.spriteExists(m_spriteIndex)) {
+    if (m_skeleton && Sprite_Exists(m_spriteIndex)) {
         float frames = float(FrameCount(this));
         if (frames > 0) {
             if (m_skeletonFramesSeen > 0 && frames != m_skeletonFramesSeen) {

@@ -14,6 +14,7 @@
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
 #include "Files/Support/DataStructures.h"
+#include "Files/Sprite/Sprite.h"
 #include "Platform/MemoryManager.h"
 
 #include <cmath>
@@ -435,11 +436,8 @@ void Instance_Snap(CInstance* instance, float hsnap, float vsnap)
 void Instance_Wrap(CInstance* instance, bool horizontal, bool vertical)
 {
     if (!Run_Room) return;
-    int32_t width = 0, height = 0;
-    const InstanceServiceHooks& s = g_InstanceServices;
-    if (!s.spriteExists || !s.spriteExists(instance->m_spriteIndex) || !s.spriteSize ||
-        !s.spriteSize(instance->m_spriteIndex, &width, &height))
-        width = height = 0;
+    const CSprite* sprite = Sprite_Get(instance->m_spriteIndex);
+    const int32_t width = sprite ? sprite->m_width : 0, height = sprite ? sprite->m_height : 0;
     float w = float(width) * instance->m_imageXScale, h = float(height) * instance->m_imageYScale;
     float x = instance->m_x, y = instance->m_y;
     const float roomW = float(Run_Room->m_width), roomH = float(Run_Room->m_height);
@@ -458,7 +456,7 @@ void Instance_Wrap(CInstance* instance, bool horizontal, bool vertical)
 
 void Instance_SetSprite(CInstance* instance, int32_t sprite)
 {
-    if (!g_InstanceServices.spriteExists || !g_InstanceServices.spriteExists(sprite)) {
+    if (!Sprite_Exists(sprite)) {
         Error_ReportWithCallStack(Command_MessageWithNumber("Setting instance to non-existing sprite: ", sprite), false);
         return;
     }

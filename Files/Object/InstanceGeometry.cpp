@@ -7,6 +7,7 @@
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,25 +31,56 @@ int32_t Convert(double v)
 int32_t MaskSprite(const CInstance* instance)
 {
     int32_t sprite = instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
-    const InstanceServiceHooks& s = g_InstanceServices;
-    return s.spriteExists && s.spriteExists(sprite) ? sprite : -1;
+    return Sprite_Exists(sprite) ? sprite : -1;
 }
 
 bool MaskBox(int32_t sprite, InstanceSpriteBox* box)
 {
     *box = InstanceSpriteBox{0, 0, 0, 0, 0, 0};
-    return sprite >= 0 && g_InstanceServices.spriteBox && g_InstanceServices.spriteBox(sprite, box);
+    const CSprite* s = Sprite_Get(sprite);
+    if (!s) return false;
+    *box = InstanceSpriteBox{s->m_left, s->m_top, s->m_right, s->m_bottom, s->m_xOrigin, s->m_yOrigin};
+    return true;
 }
 
 int32_t CollisionKind(int32_t sprite)
 {
-    return g_InstanceServices.spriteCollisionKind ? g_InstanceServices.spriteCollisionKind(sprite)
-                                                  : INSTANCE_COLLISION_BOX;
+    const CSprite* s = Sprite_Get(sprite);
+    if (!s) return INSTANCE_COLLISION_BOX;
+    return s->m_precise ? INSTANCE_COLLISION_PRECISE : s->m_rotatedBox ? INSTANCE_COLLISION_ROTATED : INSTANCE_COLLISION_BOX;
 }
 
 bool HasFrames(int32_t sprite)
 {
-    return sprite >= 0 && g_InstanceServices.spriteFrameCount && g_InstanceServices.spriteFrameCount(sprite) > 0;
+    const CSprite* s = Sprite_Get(sprite);
+    return s && s->m_frameCount > 0;
+}
+
+// A placed mask against a shape given in whole room pixels.
+bool MaskHitsShape(const InstanceMaskPlacement& m, int32_t shape, const int32_t c[4])
+{
+    CSprite* s = Sprite_Get(m.sprite);
+    if (!s) return false;
+    const int32_t rect[4] = {std::min(c[0], c[2]), std::min(c[1], c[3]), std::max(c[0], c[2]), std::max(c[1], c[3])};
+    switch (shape) {
+    case INSTANCE_SHAPE_POINT: return s->CollisionMaskPoint(m.frame, m.x, m.y, m.xscale, m.yscale, m.angle, c[0], c[1]);
+    case INSTANCE_SHAPE_RECTANGLE:
+        return s->CollisionMaskRectangle(m.frame, m.box, m.x, m.y, m.xscale, m.yscale, m.angle, rect);
+    case INSTANCE_SHAPE_ELLIPSE:
+        return s->CollisionMaskEllipse(m.frame, m.box, m.x, m.y, m.xscale, m.yscale, m.angle, rect);
+    case INSTANCE_SHAPE_LINE:
+        return s->CollisionMaskLine(m.frame, m.box, m.x, m.y, m.xscale, m.yscale, m.angle, c[0], c[1], c[2], c[3]);
+    }
+    return false;
+}
+
+// Two placed masks; the positions are whole pixels already.
+bool MaskHitsMask(const InstanceMaskPlacement& a, const InstanceMaskPlacement& b)
+{
+    CSprite* s = Sprite_Get(a.sprite);
+    return s && s->CollisionMaskSprite(a.frame, a.box, int32_t(a.x), int32_t(a.y), a.xscale, a.yscale, a.angle,
+                                       Sprite_Get(b.sprite), b.frame, b.box, int32_t(b.x), int32_t(b.y), b.xscale,
+                                       b.yscale, b.angle);
 }
 
 // The corners of the sprite box in sprite-local terms, scaled.
@@ -107,8 +139,7 @@ bool ShapeStages(CInstance* instance, int32_t shape, float x1, float y1, float x
     const int32_t coords[4] = {Convert(x1), Convert(y1), Convert(x2), Convert(y2)};
     if (instance->m_skeleton)
         return g_InstanceServices.skeletonHitsShape && g_InstanceServices.skeletonHitsShape(instance, shape, coords);
-    return g_InstanceServices.maskHitsShape &&
-           g_InstanceServices.maskHitsShape(Placement(instance, sprite, false), shape, coords);
+    return MaskHitsShape(Placement(instance, sprite, false), shape, coords);
 }
 
 bool RectangleRejects(const CInstance* i, float x1, float y1, float x2, float y2)
@@ -264,8 +295,7 @@ bool CInstance::CollisionInstance(CInstance* other, bool precise)
         !OrientedBoxTest(other))
         return false;
     if (!precise || !eitherPrecise) return true;
-    return g_InstanceServices.maskHitsMask &&
-           g_InstanceServices.maskHitsMask(Placement(this, mine, true), Placement(other, theirs, true));
+    return MaskHitsMask(Placement(this, mine, true), Placement(other, theirs, true));
 }
 
 bool CInstance::CollisionSkeleton(CInstance* other, bool precise)
@@ -428,7 +458,7 @@ bool CInstance::CreatePhysicsBody(CRoom* room)
 {
     const InstanceServiceHooks& s = g_InstanceServices;
     CObjectLM* object = m_object;
-    if (!object || !object->m_usesPhysics || !room || !s.spriteExists || !s.spriteExists(m_spriteIndex) ||
+    if (!object || !object->m_usesPhysics || !room || !Sprite_Exists(m_spriteIndex) ||
         !s.physicsWorldScale || !s.physicsCreateBody)
         return false;
     float factor = s.physicsWorldScale(room);

@@ -3,6 +3,7 @@
 #include "Files/Object/Instance.h"
 
 #include "Files/Path/Path.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <cmath>
 
@@ -113,11 +114,11 @@ void CInstance::SetSpriteIndex(int32_t sprite)
     m_spriteIndex = sprite;
     int32_t frames = 0;
     const InstanceServiceHooks& s = g_InstanceServices;
-    if (s.spriteExists && s.spriteExists(sprite)) {
+    if (const CSprite* record = Sprite_Get(sprite)) {
         if (m_skeleton && s.destroySkeleton) s.destroySkeleton(m_skeleton);
         m_skeleton = nullptr;
         GetSkeletonInstance();
-        if (s.spriteFrameCount) frames = s.spriteFrameCount(sprite);
+        frames = record->m_frameCount;
     }
     if (int32_t(m_imageIndex) >= frames) m_imageIndex = 0;
     MarkMoved(this);

@@ -9,6 +9,7 @@
 #include "Files/Room/Room.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <cmath>
 #include <cstdint>
@@ -141,12 +142,10 @@ void ResetMaps(CRoom* room)
 
 int32_t FrameCount(int32_t sprite)
 {
-    const InstanceServiceHooks& s = g_InstanceServices;
-    if (!s.spriteExists || !s.spriteExists(sprite))
+    const CSprite* s = Sprite_Get(sprite);
+    if (!s)
         return 0;
-    if (s.spriteKind && s.spriteKind(sprite) == 2)
-        return 1;
-    return s.spriteFrameCount ? s.spriteFrameCount(sprite) : 0;
+    return s->m_kind == SPRITE_SKELETAL ? 1 : s->m_frameCount;
 }
 
 void Animate(float& frame, int32_t sprite, float speed, int32_t speedType, double fps)

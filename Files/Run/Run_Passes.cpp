@@ -9,6 +9,7 @@
 #include "Files/Room/Room.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,8 +195,7 @@ struct ViewArea {
 
 bool HasExtent(const CInstance* instance)
 {
-    const InstanceServiceHooks& s = g_InstanceServices;
-    return s.spriteExists && (s.spriteExists(instance->m_spriteIndex) || s.spriteExists(instance->m_maskIndex));
+    return Sprite_Exists(instance->m_spriteIndex) || Sprite_Exists(instance->m_maskIndex);
 }
 
 bool UpToDateExtent(CInstance* instance)

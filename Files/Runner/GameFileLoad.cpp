@@ -19,6 +19,7 @@
 #include "Files/Runner/LoadGame.h"
 #include "Files/Script/Script.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Sprite/Sprite.h"
 #include "Files/Timeline/Timeline.h"
 #include "Files/Variable/Variable.h"
 
@@ -163,7 +164,8 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "SHDR")) return result(Shader_LoadChunk(c.body, c.length));
     if (IsTag(c, "PATH")) return result(Path_Load(c.body, c.length));
     if (IsTag(c, "TMLN")) return result(Timeline_Load(c.body, c.length));
-    static const char* const kNotYetRead[] = {"LANG", "EXTN", "SPRT", "BGND", "FONT"};
+    if (IsTag(c, "SPRT")) return result(Sprite_Load(c.body, c.length));
+    static const char* const kNotYetRead[] = {"LANG", "EXTN", "BGND", "FONT"};
     for (const char* tag : kNotYetRead)
         if (IsTag(c, tag)) return result(NoReaderYet(c));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
@@ -177,7 +179,7 @@ void InitResourceTables()
     StartupConsole->Output("initialise everything!\n");
     const LoadGameHooks& h = g_LoadGameHooks;
     if (h.initSounds) h.initSounds();
-    if (h.initSprites) h.initSprites();
+    Sprite_Init();
     if (h.initBackgrounds) h.initBackgrounds();
     Path_Init();
     Script_FreeAll();

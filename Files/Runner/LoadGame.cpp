@@ -21,6 +21,7 @@
 #include "Files/Script/Script.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Sprite/Sprite.h"
 #include "Files/Timeline/Timeline.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Dialog/Dialog.h"
@@ -277,6 +278,8 @@ void Code_FreeEntries()
 {
     Path_FreeAll();
     Timeline_FreeAll();
+    // Sprites point into the file; their own textures go with the texture table.
+    Sprite_Init();
     GameFile_Reset();
     Code_SetLink(nullptr);
     Code_SetCompiledFunctions(nullptr, 0);

@@ -54,6 +54,7 @@
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Function_Sound.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Sprite/Sprite.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/System/System.h"
@@ -161,9 +162,10 @@ void RegisterZoboAndLayers()
     Function_RegisterLayers();
 }
 
-// The resource family: rooms, then paths and timelines.
+// The resource family: sprites, rooms, then paths and timelines.
 void RegisterResources()
 {
+    Function_RegisterSprite();
     Function_RegisterRoom();
     Function_RegisterPath();
     Function_RegisterTimeline();
@@ -333,6 +335,8 @@ void Runner_StartUp()
     }
     Host::IGpu* gpu = Host::Gpu_Host();
     g_DisplayTiming.presentWaits = gpu && gpu->PresentWaitsForBlank();
+    StartupConsole->Output("Sprite_InitTextures()\n");
+    Sprite_InitTextures();
     StartupConsole->Output("IO Init\n");
     IO_Init();
     StartupConsole->Output("Process Messages\n");
@@ -376,6 +380,7 @@ void Runner_Shutdown()
     File_CloseAllFiles();
     HTTP_FreeRequests();
     Timeline_FreeAll();
+    Sprite_FreeAll();
     // Textures go while the loaded file their page images lie in still exists.
     VertexFormat_FreeAll();
     Texture_FreeAll();

@@ -13,6 +13,7 @@
 #include "Files/Room/Room.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Variable/VariableInternal.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <cmath>
 
@@ -209,20 +210,16 @@ template <SpriteMeasure Measure>
 bool GetSpriteMeasure(CInstance* self, int32_t, ScriptValue* out)
 {
     if (!self) return Undefined(out);
-    int32_t width = 0, height = 0;
-    InstanceSpriteBox box{};
-    const InstanceServiceHooks& s = g_InstanceServices;
-    bool exists = s.spriteExists && s.spriteExists(self->m_spriteIndex);
-    if (!exists) return Real(out, 0);
+    const CSprite* s = Sprite_Get(self->m_spriteIndex);
+    if (!s) return Real(out, 0);
     switch (Measure) {
     case SPRITE_WIDTH:
     case SPRITE_HEIGHT:
-        if (s.spriteSize) s.spriteSize(self->m_spriteIndex, &width, &height);
-        return Real(out, Measure == SPRITE_WIDTH ? width * self->m_imageXScale : height * self->m_imageYScale);
+        return Real(out, Measure == SPRITE_WIDTH ? s->m_width * self->m_imageXScale : s->m_height * self->m_imageYScale);
     case SPRITE_XOFFSET:
     case SPRITE_YOFFSET:
-        if (s.spriteBox) s.spriteBox(self->m_spriteIndex, &box);
-        return Real(out, Measure == SPRITE_XOFFSET ? box.xOrigin * self->m_imageXScale : box.yOrigin * self->m_imageYScale);
+        return Real(out, Measure == SPRITE_XOFFSET ? s->m_xOrigin * self->m_imageXScale
+                                                   : s->m_yOrigin * self->m_imageYScale);
     }
     return Real(out, 0);
 }

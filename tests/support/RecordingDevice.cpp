@@ -2,12 +2,15 @@
 #include "tests/support/RecordingDevice.h"
 
 #include "Files/Graphics/FileImage.h"
+#include "Files/Graphics/Image.h"
+#include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <bit>
@@ -47,6 +50,7 @@ void Recording_Clear()
     fresh.backHeight = g_device.backHeight;
     std::copy(std::begin(g_device.stages), std::end(g_device.stages), fresh.stages);
     std::copy(std::begin(g_device.targets), std::end(g_device.targets), fresh.targets);
+    fresh.rgba = std::move(g_device.rgba);
     g_device = fresh;
 }
 
@@ -206,10 +210,51 @@ CD3DTexture* D3DTexture_CreateFromFileImage(const uint8_t* data, uint32_t size, 
     return texture;
 }
 
-CD3DTexture* D3DTexture_CreateFromRGBA(const uint8_t*, int32_t width, int32_t height, D3DTextureInfo* info)
+CD3DTexture* D3DTexture_CreateFromRGBA(const uint8_t* pixels, int32_t width, int32_t height, D3DTextureInfo* info)
 {
     *info = {width, height, 32, TEXTURE_FORMAT_RGBA8};
-    return D3DTexture_Create(width, height, 1, 0, TEXTURE_FORMAT_RGBA8);
+    CD3DTexture* texture = D3DTexture_Create(width, height, 1, 0, TEXTURE_FORMAT_RGBA8);
+    if (pixels) g_device.rgba[texture].assign(pixels, pixels + size_t(width) * size_t(height) * 4);
+    return texture;
+}
+
+// What a page holds: the pixels it was made from, or its PNG or 32-bit "RAW " source.
+static std::vector<uint8_t> TexturePixels(const CD3DTexture* texture, int32_t* width, int32_t* height)
+{
+    if (auto it = g_device.rgba.find(texture); it != g_device.rgba.end()) {
+        const CTextureSlot* slot = Texture_GetSlot(texture->slotId);
+        *width = slot ? slot->width : 0;
+        *height = slot ? slot->height : 0;
+        return it->second;
+    }
+    if (!texture->source) return {};
+    if (texture->sourceSize > 16 && !std::memcmp(texture->source, "RAW ", 4)) {
+        std::memcpy(width, texture->source + 4, 4);
+        std::memcpy(height, texture->source + 8, 4);
+        const size_t bytes = size_t(*width) * size_t(*height) * 4;
+        if (texture->source[12] || texture->sourceSize < 16 + bytes) return {};
+        return std::vector<uint8_t>(texture->source + 16, texture->source + 16 + bytes);
+    }
+    uint8_t* decoded = Image_DecodePng(texture->source, texture->sourceSize, width, height, false);
+    if (!decoded) return {};
+    std::vector<uint8_t> out(decoded, decoded + size_t(*width) * size_t(*height) * 4);
+    Image_FreePngDecoder();
+    return out;
+}
+
+uint8_t* D3DTexture_ReadPixels(CD3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    int32_t w = 0, h = 0;
+    const std::vector<uint8_t> pixels = TexturePixels(texture, &w, &h);
+    if (pixels.empty() || width <= 0 || height <= 0) return nullptr;
+    auto* out = static_cast<uint8_t*>(Memory_Alloc(size_t(width) * size_t(height) * 4, __FILE__, __LINE__, true));
+    std::memset(out, 0, size_t(width) * size_t(height) * 4);
+    for (int32_t row = 0; row < height; row++)
+        for (int32_t col = 0; col < width; col++)
+            if (x + col >= 0 && x + col < w && y + row >= 0 && y + row < h)
+                std::memcpy(out + (size_t(row) * size_t(width) + size_t(col)) * 4,
+                            pixels.data() + (size_t(y + row) * size_t(w) + size_t(x + col)) * 4, 4);
+    return out;
 }
 
 bool D3DTexture_Upload(CD3DTexture*, int32_t, int32_t, const uint8_t*) { return !g_device.uploadFails; }
@@ -224,6 +269,7 @@ bool D3DTexture_Free(CD3DTexture* texture)
     }
     for (CD3DTexture*& stage : g_device.stages)
         if (stage == texture) stage = nullptr;
+    g_device.rgba.erase(texture);
     delete texture;
     return true;
 }
@@ -239,8 +285,7 @@ void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture)
 int32_t D3DTexture_GetMaxSize() { return 0x4000; }
 
 bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool, int32_t) { return texture != nullptr; }
-// Nothing is drawn, so nothing is read back.
-uint8_t* D3DTexture_ReadPixels(CD3DTexture*, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+// Nothing is drawn, so the screen reads back nothing (pages read back what made them).
 uint8_t* Graphics_ReadScreenPixels(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 void D3DTexture_DrawCopy(int32_t, int32_t, int32_t, int32_t, CD3DTexture*, int32_t, int32_t, int32_t, int32_t) {}
 

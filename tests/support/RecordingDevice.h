@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,8 @@ struct RecordingDevice {
     uint32_t dirtyMarks = 0;
     CD3DTexture* stages[8] = {};
     CD3DTexture* targets[4] = {};
+    // The pixels of textures made from pixels, for read-back.
+    std::map<const CD3DTexture*, std::vector<uint8_t>> rgba;
 };
 
 RecordingDevice& Recording();

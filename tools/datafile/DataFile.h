@@ -299,6 +299,30 @@ struct TextureGroup {
 std::vector<uint8_t> PngImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
 // A "RAW " image: 16-byte header (kind 1 for 16-bit pixels, 0 for 32-bit), then the pixels.
 std::vector<uint8_t> RawImage(uint32_t width, uint32_t height, bool sixteenBit, const std::vector<uint8_t>& pixels);
+// SPRT: one entry per sprite slot. The classic form stores the frame count at +56; the
+// extended form stores -1 there, then the format version, the kind and, with major version
+// 2 or more, the playback speed and type. A bitmap body lists page entries (indexes into
+// texturePageEntries, -1 for none; with major version 2 a count word goes first while the
+// frame count read so far is 0) and the masks, packed by the writer. Kinds 1 and 2 carry
+// `body` as given.
+struct Sprite {
+    std::string name;
+    int32_t width = 1, height = 1;
+    int32_t left = 0, right = 0, bottom = 0, top = 0;
+    bool transparent = true, smooth = false, preload = true;
+    int32_t bboxMode = 0;
+    int32_t collisionKind = 0; // 1 precise, 2 rotated box
+    int32_t xOrigin = 0, yOrigin = 0;
+    bool extended = false;
+    uint32_t formatVersion = 1;
+    int32_t kind = 0;
+    float playbackSpeed = 30.0f;
+    uint32_t playbackSpeedType = 0;
+    std::vector<int32_t> frames;
+    std::vector<std::vector<uint8_t>> masks; // width x height bytes each, non-zero = solid
+    std::vector<uint8_t> body;
+};
+
 // SOND: one entry of nine words per sound slot. Kinds: 100 streamed Ogg file, 101 WAVE
 // in memory, 102 Ogg decoded while playing, 103 Ogg decoded when prepared.
 struct Sound {
@@ -452,6 +476,7 @@ struct DataFile {
     std::vector<std::optional<Script>> scripts; // empty slot = offset 0
     std::vector<std::optional<Object>> objects; // empty slot = offset 0
     std::vector<std::optional<Room>> rooms;     // ROOM, written when chunkOrder names it
+    std::vector<std::optional<Sprite>> sprites;       // SPRT, written when chunkOrder names it
     std::vector<TexturePageEntry> texturePageEntries; // TPAG
     std::vector<TexturePage> texturePages;            // TXTR
     uint32_t embeddedImageVersion = 1;

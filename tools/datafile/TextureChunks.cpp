@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace datafile {
 
@@ -72,8 +73,9 @@ void WriteTexturePageChunk(const DataFile& df, ChunkBuilder& b)
 {
     std::vector<Label> entries;
     b.U32(uint32_t(df.texturePageEntries.size()));
+    // Named, so that other chunks (SPRT) can point at an entry.
     for (size_t i = 0; i < df.texturePageEntries.size(); ++i) {
-        entries.push_back(b.NewLabel());
+        entries.push_back(b.Named("tpag:" + std::to_string(i)));
         b.Offset(entries.back());
     }
     for (size_t i = 0; i < df.texturePageEntries.size(); ++i) {

@@ -20,7 +20,8 @@ int Usage()
                  "       qv_datafile wave-corpus DIR\n"
                  "       qv_datafile audio-corpus DIR\n"
                  "       qv_datafile shader-corpus DIR\n"
-                 "       qv_datafile path-timeline-corpus DIR\n");
+                 "       qv_datafile path-timeline-corpus DIR\n"
+                 "       qv_datafile sprite-corpus DIR\n");
     return 2;
 }
 
@@ -279,6 +280,51 @@ int PathTimelineCorpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// The seeds of fuzz/corpus/sprt_fuzz: classic and extended entries with page entries and
+// packed masks, vector and skeleton bodies, and damaged counts and offsets.
+int SpriteCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::DataFile df = datafile::DataFile::Textured();
+    datafile::Sprite classic;
+    classic.name = "sprClassic";
+    classic.width = 11;
+    classic.height = 3;
+    classic.right = 10;
+    classic.bottom = 2;
+    classic.collisionKind = 1;
+    classic.frames = {0, -1, 2};
+    classic.masks = {std::vector<uint8_t>(33, 1), std::vector<uint8_t>(33, 0)};
+    datafile::Sprite extended = classic;
+    extended.name = "sprExtended";
+    extended.extended = true;
+    datafile::Sprite vector = classic;
+    vector.name = "sprVector";
+    vector.extended = true;
+    vector.kind = 1;
+    vector.body = {8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+    datafile::Sprite skeleton = vector;
+    skeleton.name = "sprSkeleton";
+    skeleton.kind = 2;
+    skeleton.body = {2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'j', 'a', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 7};
+    df.sprites = {classic, std::nullopt, extended, vector, skeleton};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "SPRT");
+    auto damaged = [&df](uint32_t offset, uint32_t value) {
+        datafile::DataFile d = df;
+        d.damage.patches.push_back({"SPRT", offset, value});
+        return d;
+    };
+    bool ok = Save(df, dir + "/sprites.win");
+    datafile::DataFile legacy = df;
+    legacy.header.majorVersion = 1;
+    ok = Save(legacy, dir + "/sprites_version1.win") && ok;
+    ok = Save(damaged(0, 1000), dir + "/count_too_big.win") && ok;
+    ok = Save(damaged(28, 0xFFFFFFF0u), dir + "/entry_outside.win") && ok;
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -300,6 +346,8 @@ int main(int argc, char** argv)
         return ShaderCorpus(argc, argv);
     if (command == "path-timeline-corpus")
         return PathTimelineCorpus(argc, argv);
+    if (command == "sprite-corpus")
+        return SpriteCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

@@ -41,6 +41,20 @@ void AddShaderPlaceholders(datafile::DataFile* df)
     }
 }
 
+// Every sprite the game names is one 1 x 1 white frame, all on one page entry.
+void AddSpritePlaceholders(datafile::DataFile* df)
+{
+    datafile::TexturePage page;
+    df->texturePages = {page};
+    df->texturePageEntries = {{0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0}};
+    for (int32_t i = 0; i <= kLastSprite; i++) {
+        datafile::Sprite sprite;
+        sprite.name = "spr" + std::to_string(i);
+        sprite.frames = {0};
+        df->sprites.push_back(sprite);
+    }
+}
+
 } // namespace
 
 bool ReadDescription(const std::string& text, Description* out, std::string* errors)
@@ -180,11 +194,14 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
 
     AddSoundPlaceholders(&df);
     AddShaderPlaceholders(&df);
+    AddSpritePlaceholders(&df);
 
     df.chunkOrder = datafile::DataFile::DefaultChunkOrder();
     df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
     df.chunkOrder.insert(df.chunkOrder.begin() + 2, {"SOND", "AGRP"});
     df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "CODE"), "SHDR");
+    df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "ROOM"), "SPRT");
+    df.AddTextureChunks();
     df.chunkOrder.push_back("AUDO");
     *out = std::move(df);
     return f.Count() == 0;

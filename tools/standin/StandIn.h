@@ -49,6 +49,8 @@ constexpr int32_t kViewHeight = 284;
 // Sound slots 0 to kLastSound and audio groups 0 to kLastAudioGroup: the indexes the game uses.
 constexpr int32_t kLastSound = 360;
 constexpr int32_t kLastAudioGroup = 3;
+// Sprite slots 0 to kLastSprite: the highest index the game draws or shows is 734.
+constexpr int32_t kLastSprite = 734;
 // Shader slots 0 to kLastShader (the palettes reach 61); shader 3 has the float uniform "vy".
 constexpr int32_t kLastShader = 61;
 

@@ -4,6 +4,7 @@
 
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <cstddef>
 #include <vector>
@@ -72,8 +73,8 @@ bool AddCandidate(CInstance* hit, void* context)
 bool MaskAnimated(const CInstance* instance)
 {
     int32_t sprite = instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
-    return g_InstanceServices.spriteFrameCount && g_InstanceServices.spriteExists &&
-           g_InstanceServices.spriteExists(sprite) && g_InstanceServices.spriteFrameCount(sprite) > 1;
+    const CSprite* s = Sprite_Get(sprite);
+    return s && s->m_frameCount > 1;
 }
 
 void TreePass()

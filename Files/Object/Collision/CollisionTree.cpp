@@ -4,6 +4,7 @@
 
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <utility>
 
@@ -45,7 +46,7 @@ void InsertNow(CInstance* instance)
 bool HasMaskSprite(const CInstance* instance)
 {
     int32_t sprite = instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
-    return g_InstanceServices.spriteExists && g_InstanceServices.spriteExists(sprite);
+    return Sprite_Exists(sprite);
 }
 } // namespace
 

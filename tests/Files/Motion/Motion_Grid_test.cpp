@@ -131,8 +131,9 @@ TEST(MotionGrid, InstancesForbidTheCellsTheyCover)
 
     const int32_t g = Grid_Create(0, 0, 6, 2, 8, 8);
     Grid_AddInstance(g, world.Create(0, 0, 0), false);
-    // A precise sprite forbids only the cells its mask meets.
-    Grid_AddInstance(g, world.Create(1, 32, 0), false);
+    // A precise sprite forbids only the cells its mask meets: its box reaches into cell
+    // (4, 0) by the disc's empty corner.
+    Grid_AddInstance(g, world.Create(1, 38, 6), false);
     const std::vector<int32_t> expected = {-1, -1, -1, -1, 0, 0, 0, 0, 0, -1, -1, -1};
     EXPECT_EQ(Grid_Get(g)->m_cells, expected);
 }

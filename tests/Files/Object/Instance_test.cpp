@@ -7,6 +7,7 @@
 #include "Files/Code/With.h"
 #include "Files/Variable/Variable.h"
 #include "support/ObjectWorld.h"
+#include "support/SpriteStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -423,12 +424,9 @@ TEST(Instance, AccessorsKeptWithTheObjectCode)
     EXPECT_TRUE(Collision_PointInEllipse(box, 5, 0));
     EXPECT_FALSE(Collision_PointInEllipse(box, 10, 10));
 
-    g_InstanceServices.spriteExists = [](int32_t s) { return s == 1; };
+    SpriteStandIn sprites;
+    sprites.Add(1, 16, 16);
     a->m_spriteIndex = 1;
-    g_InstanceServices.spriteBox = [](int32_t, InstanceSpriteBox* b) {
-        *b = InstanceSpriteBox{0, 0, 15, 15, 0, 0};
-        return true;
-    };
     double corners[8];
     a->GetRotatedBBoxCorners(corners);
     const double expected[8] = {99.5, 49.5, 115.5, 49.5, 115.5, 65.5, 99.5, 65.5};
@@ -443,8 +441,8 @@ TEST(Instance, SkeletalImageIndexFollowsTheFrameCount)
     static float scaled;
     frames = 10;
     scaled = 0;
-    g_InstanceServices.spriteExists = [](int32_t s) { return s == 4; };
-    g_InstanceServices.spriteKind = [](int32_t) { return 2; };
+    SpriteStandIn sprites;
+    sprites.AddSkeletal(4);
     g_InstanceServices.createSkeleton = [](int32_t) { return static_cast<void*>(&frames); };
     g_InstanceServices.skeletonFrameCount = [](void*) { return frames; };
     g_InstanceServices.skeletonScaleFrame = [](void*, float ratio) { scaled = ratio; };

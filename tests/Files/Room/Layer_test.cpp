@@ -8,6 +8,7 @@
 #include "Files/Room/Room.h"
 #include "support/CapturedConsole.h"
 #include "tests/Files/Room/RoomFile.h"
+#include "support/SpriteStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -181,8 +182,8 @@ TEST_F(Layers, MultipleTimesMessageOnlyForAHeldElement)
 
 TEST_F(Layers, SpriteFramesWrapOnceEachWay)
 {
-    g_InstanceServices.spriteExists = [](int32_t) { return true; };
-    g_InstanceServices.spriteFrameCount = [](int32_t) { return 4; };
+    SpriteStandIn sprites;
+    sprites.Add(0, 8, 8, 0, 0, INSTANCE_COLLISION_BOX, 4);
     CLayer* layer = Layer_Create(&m_room, 0, "Assets");
     struct Case {
         float frame, speed, expected;

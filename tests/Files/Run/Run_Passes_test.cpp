@@ -3,6 +3,7 @@
 #include "Files/Run/Run_Passes.h"
 
 #include "support/ObjectWorld.h"
+#include "support/SpriteStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,8 @@ TEST(RunPasses, PrePassAnimatesAndEndsAnimationsOnlyWhereThereAreFrames)
     animated.sprite = 4;
     ASSERT_TRUE(world.Load({animated, ObjectWorld::Obj("objBare", -1, {Event{7, 7, 2}})}));
     // Sprite 4 has three frames; no other sprite exists.
-    g_InstanceServices.spriteExists = [](int32_t sprite) { return sprite == 4; };
-    g_InstanceServices.spriteFrameCount = [](int32_t) { return 3; };
+    SpriteStandIn sprites;
+    sprites.Add(4, 8, 8, 0, 0, INSTANCE_COLLISION_BOX, 3);
     CInstance* forward = world.Create(0, 5, 6);
     CInstance* backward = world.Create(0);
     CInstance* bare = world.Create(1);
@@ -158,11 +159,8 @@ TEST(RunPasses, ViewsRaiseOutsideAndBoundaryEvents)
     auto watcher = ObjectWorld::Obj("objWatcher", -1, {Event{7, 40, 1}, Event{7, 50, 2}});
     watcher.sprite = 4;
     ASSERT_TRUE(world.Load({watcher}, 17, {room}));
-    g_InstanceServices.spriteExists = [](int32_t sprite) { return sprite == 4; };
-    g_InstanceServices.spriteBox = [](int32_t, InstanceSpriteBox* b) {
-        *b = InstanceSpriteBox{0, 0, 9, 9, 0, 0};
-        return true;
-    };
+    SpriteStandIn sprites;
+    sprites.Add(4, 10, 10);
     CInstance* inside = world.Create(0, 40, 40);
     CInstance* edge = world.Create(0, 95, 40);
     CInstance* away = world.Create(0, 300, 40);

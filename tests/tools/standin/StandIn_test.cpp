@@ -83,6 +83,9 @@ TEST(StandIn, BuildsFromTheSameListAsTheTable)
     EXPECT_EQ(df.header.featureMask, 4u) << "the game's gamepads are polled";
     ASSERT_EQ(df.shaders.size(), size_t(standin::kLastShader + 1));
     EXPECT_EQ(df.shaders[3]->pixel->variables.at(0).name, "vy") << "the after-images' uniform";
+    ASSERT_EQ(df.sprites.size(), size_t(standin::kLastSprite + 1));
+    EXPECT_EQ(df.sprites[409]->name, "spr409") << "global.pcbg's border pictures";
+    EXPECT_EQ(df.sprites[409]->frames, std::vector<int32_t>{0});
     EXPECT_FALSE(df.WriteToBytes().empty());
 }
 

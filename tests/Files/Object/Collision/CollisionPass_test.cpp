@@ -115,10 +115,6 @@ TEST(CollisionPass, InstancesCreatedInAnEventWaitForTheNextPass)
     }
 }
 
-namespace {
-int g_maskTests = 0;
-}
-
 TEST(CollisionPass, AnimatedPreciseMasksAreRetestedWhileStill)
 {
     for (int32_t frames : {4, 1}) {
@@ -128,19 +124,17 @@ TEST(CollisionPass, AnimatedPreciseMasksAreRetestedWhileStill)
         ASSERT_TRUE(world.Load(Pair(false)));
         SpriteStandIn sprites;
         sprites.Add(1, 16, 16, 0, 0, INSTANCE_COLLISION_PRECISE, frames);
-        g_maskTests = 0;
-        g_InstanceServices.maskHitsMask = [](const InstanceMaskPlacement&, const InstanceMaskPlacement&) {
-            g_maskTests++;
-            return false;
-        };
         CInstance* a = world.Create(0, 0, 0);
-        world.Create(1, 14, 14); // the boxes overlap in a corner; the masks never meet
+        world.Create(1, 14, 14); // the boxes overlap in a corner; the discs never meet
         Step(a, 1, 0);
         Collision_EventPass();
-        EXPECT_EQ(g_maskTests, 1);
-        for (int pass = 0; pass < 3; pass++) Collision_EventPass(); // nobody moves
-        EXPECT_EQ(g_maskTests, frames > 1 ? 4 : 1);
         EXPECT_TRUE(world.calls.empty());
+        // The masks fill while nobody moves: only a retest can see it.
+        CSprite* sprite = Sprite_Get(1);
+        sprite->EnsureMasks();
+        for (std::vector<uint8_t>& mask : sprite->m_masks) std::fill(mask.begin(), mask.end(), 1);
+        Collision_EventPass();
+        EXPECT_EQ(world.calls.empty(), frames == 1);
     }
 }
 

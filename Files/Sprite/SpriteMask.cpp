@@ -1,0 +1,371 @@
+// Collision masks, one byte per pixel (1 solid), and the precise tests of a placed sprite
+// against another sprite, a point, a rectangle, an ellipse and a line. Every test visits
+// only the overlap of the boxes and stops at the first solid pixel.
+#include "Files/Sprite/Sprite.h"
+
+#include "Files/Graphics/Graphics_Bitmap32.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Where a room pixel lands in a frame: (dx, dy) from the placement, rotated and scaled.
+struct FrameMap {
+    float cosA = 1, sinA = 0, xScale = 1, yScale = 1, xOrigin = 0, yOrigin = 0;
+    void Map(float dx, float dy, float* u, float* v) const
+    {
+        *u = (dx * cosA - dy * sinA) / xScale + xOrigin;
+        *v = (dx * sinA + dy * cosA) / yScale + yOrigin;
+    }
+};
+
+FrameMap MapFor(const CSprite& s, float xScale, float yScale, float angle)
+{
+    FrameMap m;
+    if (std::fabs(angle) >= 0.0001f) {
+        const float theta = angle * kPi / 180.0f;
+        m.cosA = std::cos(theta);
+        m.sinA = std::sin(theta);
+    }
+    m.xScale = xScale;
+    m.yScale = yScale;
+    m.xOrigin = float(s.m_xOrigin);
+    m.yOrigin = float(s.m_yOrigin);
+    return m;
+}
+
+// Frame positions are compared as reals first, so that huge, infinite or undefined ones
+// never reach an integer conversion.
+bool InFloor(float u, float v, int32_t width, int32_t height)
+{
+    return u >= 0 && u < float(width) && v >= 0 && v < float(height);
+}
+// The same for positions truncated toward zero: (-1, width) truncates into the frame.
+bool InTrunc(float u, float v, int32_t width, int32_t height)
+{
+    return u > -1 && u < float(width) && v > -1 && v < float(height);
+}
+
+bool Solid(const uint8_t* mask, int32_t width, int32_t x, int32_t y) { return mask[size_t(y) * size_t(width) + size_t(x)] != 0; }
+
+} // namespace
+
+const uint8_t* CSprite::MaskOf(int32_t frame) const
+{
+    if (!m_masksBuilt || m_masks.empty()) return nullptr;
+    const int32_t count = int32_t(m_masks.size());
+    int32_t index = frame % count;
+    if (index < 0) index += count;
+    return m_masks[size_t(index)].data();
+}
+
+void CSprite::EnsureMasks()
+{
+    if (m_masksBuilt || m_storedMaskCount <= 0 || !m_storedMasks) return;
+    const size_t rowBytes = (size_t(m_width) + 7) / 8;
+    const uint8_t* packed = m_storedMasks;
+    m_masks.assign(size_t(m_storedMaskCount), std::vector<uint8_t>(size_t(m_width) * size_t(m_height)));
+    for (std::vector<uint8_t>& mask : m_masks) {
+        for (int32_t y = 0; y < m_height; y++, packed += rowBytes)
+            for (int32_t x = 0; x < m_width; x++)
+                mask[size_t(y) * size_t(m_width) + size_t(x)] = (packed[x >> 3] >> (7 - (x & 7))) & 1;
+    }
+    m_masksBuilt = true;
+}
+
+void CSprite::FreeMasks()
+{
+    m_masks.clear();
+    m_masks.shrink_to_fit();
+    m_masksBuilt = false;
+}
+
+void CSprite::BuildDefaultMasks()
+{
+    FreeMasks();
+    if (!m_precise || !m_transparent) return;
+    if (m_frameCount <= 0 || m_kind != SPRITE_BITMAP || m_fileFrames) return;
+    m_masks.assign(size_t(m_frameCount), std::vector<uint8_t>(size_t(m_width) * size_t(m_height), 0));
+    for (int32_t i = 0; i < m_frameCount && size_t(i) < m_bitmaps.size(); i++) {
+        const CBitmap32* b = m_bitmaps[size_t(i)];
+        const int32_t w = std::min(m_width, b->GetWidth()), h = std::min(m_height, b->GetHeight());
+        for (int32_t y = 0; y < h; y++)
+            for (int32_t x = 0; x < w; x++)
+                m_masks[size_t(i)][size_t(y) * size_t(m_width) + size_t(x)] =
+                    (b->GetPixels()[size_t(y) * size_t(b->GetWidth()) + size_t(x)] >> 24) != 0;
+    }
+    m_masksBuilt = true;
+}
+
+void CSprite::SetPrecise(bool precise)
+{
+    if (precise == m_precise) return;
+    m_precise = precise;
+    if (m_kind == SPRITE_BITMAP) BuildDefaultMasks();
+}
+
+namespace {
+
+// One mask from a bitmap's alpha (kind 0) or a shape over the box, united with `previous`.
+void BuildMask(const uint8_t* previous, std::vector<uint8_t>& target, const CBitmap32* bitmap, int32_t width,
+               int32_t height, int32_t kind, uint32_t tolerance, const SpriteBox& box)
+{
+    std::fill(target.begin(), target.end(), 0);
+    if (kind == SPRITE_MASK_PRECISE) {
+        if (bitmap) {
+            const int32_t w = std::min(width, bitmap->GetWidth()), h = std::min(height, bitmap->GetHeight());
+            for (int32_t y = 0; y < h; y++)
+                for (int32_t x = 0; x < w; x++)
+                    target[size_t(y) * size_t(width) + size_t(x)] =
+                        (bitmap->GetPixels()[size_t(y) * size_t(bitmap->GetWidth()) + size_t(x)] & 0xFF000000u) >
+                        tolerance;
+        }
+    } else if (kind >= SPRITE_MASK_RECTANGLE && kind <= SPRITE_MASK_DIAMOND) {
+        const int32_t cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+        const float rx = float(cx - box.left) + 0.5f, ry = float(cy - box.top) + 0.5f;
+        for (int32_t y = std::max(box.top, 0); y <= std::min(box.bottom, height - 1); y++)
+            for (int32_t x = std::max(box.left, 0); x <= std::min(box.right, width - 1); x++) {
+                bool set = kind == SPRITE_MASK_RECTANGLE;
+                if (!set && rx > 0 && ry > 0) {
+                    const float dx = float(x - cx) / rx, dy = float(y - cy) / ry;
+                    set = kind == SPRITE_MASK_ELLIPSE ? dx * dx + dy * dy < 1 : std::fabs(dx) + std::fabs(dy) < 1;
+                }
+                target[size_t(y) * size_t(width) + size_t(x)] = set;
+            }
+    }
+    if (previous)
+        for (size_t i = 0; i < target.size(); i++) target[i] |= previous[i];
+}
+
+} // namespace
+
+void CSprite::SetCollisionMask(bool separate, int32_t bboxMode, const SpriteBox& box, int32_t kind,
+                               uint32_t tolerance)
+{
+    if (m_kind != SPRITE_BITMAP) return;
+    FreeMasks();
+    if (m_fileFrames) return;
+    m_masks.assign(size_t(std::max(m_frameCount, 0)), std::vector<uint8_t>(size_t(m_width) * size_t(m_height), 0));
+    if (bboxMode == SPRITE_BBOX_AUTOMATIC) {
+        int32_t l = m_width, t = m_height, r = -1, b = -1;
+        for (int32_t i = 0; i < m_frameCount && size_t(i) < m_bitmaps.size(); i++) {
+            const CBitmap32* bitmap = m_bitmaps[size_t(i)];
+            int32_t fl = bitmap->GetWidth(), ft = bitmap->GetHeight(), fr = -1, fb = -1;
+            for (int32_t y = 0; y < bitmap->GetHeight(); y++)
+                for (int32_t x = 0; x < bitmap->GetWidth(); x++) {
+                    const uint32_t p = bitmap->GetPixels()[size_t(y) * size_t(bitmap->GetWidth()) + size_t(x)];
+                    if ((p & 0xFF000000u) > tolerance) {
+                        l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+                    }
+                    if (p >> 24) fl = std::min(fl, x), ft = std::min(ft, y), fr = std::max(fr, x), fb = std::max(fb, y);
+                }
+            if (m_framesOwned && size_t(i) < m_ownedEntries.size()) {
+                CTexturePageEntry& e = m_ownedEntries[size_t(i)];
+                if (fr < 0) {
+                    e.cropWidth = e.cropHeight = 1;
+                    e.xOffset = e.yOffset = 0;
+                } else {
+                    e.x = e.xOffset = int16_t(fl);
+                    e.y = e.yOffset = int16_t(ft);
+                    e.width = e.cropWidth = int16_t(fr - fl + 1);
+                    e.height = e.cropHeight = int16_t(fb - ft + 1);
+                }
+            }
+        }
+        if (r < 0) l = t = r = b = 0;
+        m_left = l, m_top = t, m_right = r, m_bottom = b;
+    } else if (bboxMode == SPRITE_BBOX_FULL) {
+        m_left = m_top = 0;
+        m_right = m_width - 1;
+        m_bottom = m_height - 1;
+    } else if (bboxMode == SPRITE_BBOX_MANUAL) {
+        m_left = std::clamp(box.left, 0, std::max(m_width - 1, 0));
+        m_right = std::clamp(box.right, 0, std::max(m_width - 1, 0));
+        m_top = std::clamp(box.top, 0, std::max(m_height - 1, 0));
+        m_bottom = std::clamp(box.bottom, 0, std::max(m_height - 1, 0));
+    }
+    const SpriteBox own{m_left, m_top, m_right, m_bottom};
+    for (size_t i = 0; i < m_masks.size(); i++) {
+        const CBitmap32* bitmap = i < m_bitmaps.size() ? m_bitmaps[i] : nullptr;
+        const uint8_t* previous = separate || i == 0 ? nullptr : m_masks[0].data();
+        BuildMask(previous, m_masks[i], bitmap, m_width, m_height, kind, tolerance, own);
+    }
+    m_masksBuilt = true;
+}
+
+bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x, int32_t y, float xScale,
+                                  float yScale, float angle, CSprite* other, int32_t otherFrame,
+                                  const int32_t otherBox[4], int32_t otherX, int32_t otherY, float otherXScale,
+                                  float otherYScale, float otherAngle)
+{
+    if (!other || m_frameCount <= 0 || other->m_frameCount <= 0) return false;
+    if (xScale == 0 || yScale == 0 || otherXScale == 0 || otherYScale == 0) return false;
+    EnsureMasks();
+    other->EnsureMasks();
+    const uint8_t* maskA = MaskOf(frame);
+    const uint8_t* maskB = other->MaskOf(otherFrame);
+    const int32_t L = std::max(box[0], otherBox[0]), R = std::min(box[2], otherBox[2]);
+    const int32_t T = std::max(box[1], otherBox[1]), B = std::min(box[3], otherBox[3]);
+    const int32_t wA = m_width, hA = m_height, wB = other->m_width, hB = other->m_height;
+
+    if (xScale == 1 && yScale == 1 && otherXScale == 1 && otherYScale == 1 && angle == 0 && otherAngle == 0) {
+        const int64_t ax = int64_t(m_xOrigin) - x, ay = int64_t(m_yOrigin) - y;
+        const int64_t bx = int64_t(other->m_xOrigin) - otherX, by = int64_t(other->m_yOrigin) - otherY;
+        // Only the columns and rows inside both frames are visited.
+        const int64_t x0 = std::max<int64_t>({L, -ax, -bx}), x1 = std::min<int64_t>({R, wA - 1 - ax, wB - 1 - bx});
+        const int64_t y0 = std::max<int64_t>({T, -ay, -by}), y1 = std::min<int64_t>({B, hA - 1 - ay, hB - 1 - by});
+        if (x0 > x1 || y0 > y1) return false;
+        if (!maskA && !maskB) return true;
+        for (int64_t px = x0; px <= x1; px++) {
+            const uint8_t* a = maskA ? maskA + (px + ax) + (y0 + ay) * wA : nullptr;
+            const uint8_t* b = maskB ? maskB + (px + bx) + (y0 + by) * wB : nullptr;
+            for (int64_t py = y0; py <= y1; py++, a += a ? wA : 0, b += b ? wB : 0)
+                if ((!a || *a) && (!b || *b)) return true;
+        }
+        return false;
+    }
+
+    // A mirrored sprite covers the pixels left of (above) its position.
+    const float xa = float(xScale < 0 ? x - 1 : x), ya = float(yScale < 0 ? y - 1 : y);
+    const float xb = float(otherXScale < 0 ? otherX - 1 : otherX), yb = float(otherYScale < 0 ? otherY - 1 : otherY);
+    const float rxa = 1.0f / xScale, rya = 1.0f / yScale, rxb = 1.0f / otherXScale, ryb = 1.0f / otherYScale;
+    const bool unrotated = angle == 0 && otherAngle == 0;
+    const float ta = angle * kPi / 180.0f, tb = otherAngle * kPi / 180.0f;
+    const float ca = std::cos(ta), sa = std::sin(ta), cb = std::cos(tb), sb = std::sin(tb);
+    for (int32_t px = L; px <= R; px++)
+        for (int32_t py = T; py <= B; py++) {
+            const float XA = float(px) - xa, YA = float(py) - ya, XB = float(px) - xb, YB = float(py) - yb;
+            float ua, va, ub, vb;
+            if (unrotated) {
+                ua = XA * rxa + float(m_xOrigin), va = YA * rya + float(m_yOrigin);
+                ub = XB * rxb + float(other->m_xOrigin), vb = YB * ryb + float(other->m_yOrigin);
+                if (!InTrunc(ua, va, wA, hA) || !InTrunc(ub, vb, wB, hB)) continue;
+            } else {
+                ua = (XA * ca - YA * sa) * rxa + float(m_xOrigin), va = (XA * sa + YA * ca) * rya + float(m_yOrigin);
+                ub = (XB * cb - YB * sb) * rxb + float(other->m_xOrigin);
+                vb = (XB * sb + YB * cb) * ryb + float(other->m_yOrigin);
+                if (!InFloor(ua, va, wA, hA) || !InFloor(ub, vb, wB, hB)) continue;
+            }
+            if ((!maskA || Solid(maskA, wA, int32_t(ua), int32_t(va))) &&
+                (!maskB || Solid(maskB, wB, int32_t(ub), int32_t(vb))))
+                return true;
+        }
+    return false;
+}
+
+bool CSprite::CollisionMaskPoint(int32_t frame, float x, float y, float xScale, float yScale, float angle, int32_t px,
+                                 int32_t py)
+{
+    EnsureMasks();
+    if (!m_masksBuilt) return true;
+    if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
+    float u, v;
+    MapFor(*this, xScale, yScale, angle).Map(float(px) - (x - 0.5f), float(py) - (y - 0.5f), &u, &v);
+    u = std::floor(u), v = std::floor(v);
+    return InFloor(u, v, m_width, m_height) && Solid(MaskOf(frame), m_width, int32_t(u), int32_t(v));
+}
+
+bool CSprite::CollisionMaskRectangle(int32_t frame, const int32_t box[4], float x, float y, float xScale,
+                                     float yScale, float angle, const int32_t rect[4])
+{
+    EnsureMasks();
+    if (!m_masksBuilt) return true;
+    if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
+    const uint8_t* mask = MaskOf(frame);
+    const int32_t L = std::max(box[0], rect[0]), R = std::min(box[2], rect[2]);
+    const int32_t T = std::max(box[1], rect[1]), B = std::min(box[3], rect[3]);
+    const bool plain = xScale == 1 && yScale == 1 && std::fabs(angle) < 0.0001f;
+    const FrameMap map = MapFor(*this, xScale, yScale, angle);
+    for (int32_t px = L; px <= R; px++)
+        for (int32_t py = T; py <= B; py++) {
+            const float dx = float(px) - (x - 0.5f), dy = float(py) - (y - 0.5f);
+            float u, v;
+            if (plain) {
+                // Truncated toward zero: the column left of the frame (u = -0.5) counts.
+                u = dx + float(m_xOrigin), v = dy + float(m_yOrigin);
+                if (!InTrunc(u, v, m_width, m_height)) continue;
+            } else {
+                map.Map(dx, dy, &u, &v);
+                u = std::floor(u), v = std::floor(v);
+                if (!InFloor(u, v, m_width, m_height)) continue;
+            }
+            if (Solid(mask, m_width, int32_t(u), int32_t(v))) return true;
+        }
+    return false;
+}
+
+bool CSprite::CollisionMaskEllipse(int32_t frame, const int32_t box[4], float x, float y, float xScale,
+                                   float yScale, float angle, const int32_t rect[4])
+{
+    EnsureMasks();
+    if (!m_masksBuilt) return true;
+    if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
+    const uint8_t* mask = MaskOf(frame);
+    const int32_t cx = (rect[0] + rect[2]) / 2, rx = (rect[2] - rect[0]) / 2;
+    const int32_t cy = (rect[1] + rect[3]) / 2, ry = (rect[3] - rect[1]) / 2;
+    const int32_t L = std::max(box[0], rect[0]), R = std::min(box[2], rect[2]);
+    const int32_t T = std::max(box[1], rect[1]), B = std::min(box[3], rect[3]);
+    const bool plain = xScale == 1 && yScale == 1 && std::fabs(angle) < 0.0001f;
+    const FrameMap map = MapFor(*this, xScale, yScale, angle);
+    // A zero radius is a line: only its centre line is inside.
+    auto axis = [](int32_t d, int32_t r) { return r == 0 ? (d == 0 ? 0.0f : 2.0f) : float(d) / float(r); };
+    for (int32_t px = L; px <= R; px++)
+        for (int32_t py = T; py <= B; py++) {
+            const float ex = axis(px - cx, rx), ey = axis(py - cy, ry);
+            if (ex * ex + ey * ey > 1) continue;
+            float u, v;
+            if (plain) {
+                u = float(px) - x + float(m_xOrigin), v = float(py) - y + float(m_yOrigin);
+                u = std::floor(u), v = std::floor(v);
+            } else {
+                map.Map(float(px) - (x - 0.5f), float(py) - (y - 0.5f), &u, &v);
+                u = std::floor(u), v = std::floor(v);
+            }
+            if (InFloor(u, v, m_width, m_height) && Solid(mask, m_width, int32_t(u), int32_t(v))) return true;
+        }
+    return false;
+}
+
+bool CSprite::CollisionMaskLine(int32_t frame, const int32_t box[4], float x, float y, float xScale, float yScale,
+                                float angle, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    EnsureMasks();
+    if (!m_masksBuilt) return true;
+    if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
+    if (x1 == x2 || y1 == y2) {
+        const int32_t rect[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+        return CollisionMaskRectangle(frame, box, x, y, xScale, yScale, angle, rect);
+    }
+    const uint8_t* mask = MaskOf(frame);
+    // The sampled segment always goes through the rotated formula, whatever the angle.
+    FrameMap map = MapFor(*this, xScale, yScale, angle);
+    map.cosA = std::cos(angle * kPi / 180.0f);
+    map.sinA = std::sin(angle * kPi / 180.0f);
+    auto hits = [&](float dx, float dy) {
+        float u, v;
+        map.Map(dx, dy, &u, &v);
+        u = std::floor(u), v = std::floor(v);
+        return InFloor(u, v, m_width, m_height) && Solid(mask, m_width, int32_t(u), int32_t(v));
+    };
+    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+        const int32_t ylo = std::min(y1, y2), yhi = std::max(y1, y2);
+        const int32_t xs = y1 < y2 ? x1 : x2, xe = y1 < y2 ? x2 : x1;
+        const float slope = float(xe - xs) / float(yhi - ylo);
+        for (int32_t r = std::max(ylo, box[1]); r <= std::min(box[3], yhi); r++) {
+            const float lx = float(r - ylo) * slope + float(xs);
+            if (hits(lx - (x - 0.5f), float(r) - (y - 0.5f))) return true;
+        }
+    } else {
+        if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+        const float slope = float(y2 - y1) / float(x2 - x1);
+        for (int32_t c = std::max(x1, box[0]); c <= std::min(box[2], x2); c++) {
+            const float ly = float(c - x1) * slope + float(y1);
+            if (hits(float(c) - (x - 0.5f), ly - (y - 0.5f))) return true;
+        }
+    }
+    return false;
+}

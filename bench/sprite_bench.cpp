@@ -1,0 +1,98 @@
+// Sprites: CSprite::CollisionMaskSprite over a 64 x 64 overlap where the masks never meet
+// (BM_MaskSpriteNoHit) against BM_PlainMaskLoop, a plain loop over the same masks in the
+// same order, which it should stay within 1.5 times of; and a culled CSprite::DrawExt
+// (BM_DrawExtCulled) against a drawn one (BM_DrawExtDrawn), which it should undercut at
+// least five times.
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Texture.h"
+#include "Files/Graphics/VertexBuilder.h"
+#include "Files/Sprite/Sprite.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSide = 64;
+
+// A 64 x 64 sprite whose mask is a checkerboard, or its inverse.
+std::unique_ptr<CSprite> Checkerboard(bool inverse)
+{
+    std::vector<uint8_t> rgba(size_t(kSide) * kSide * 4, 0);
+    for (int32_t y = 0; y < kSide; y++)
+        for (int32_t x = 0; x < kSide; x++)
+            if (((x + y) & 1) != int32_t(inverse)) rgba[size_t(y * kSide + x) * 4 + 3] = 255;
+    auto sprite = std::make_unique<CSprite>();
+    sprite->LoadFromPixels(rgba.data(), kSide, kSide, 1, true, true, false, 0, 0, true);
+    return sprite;
+}
+
+void BM_MaskSpriteNoHit(benchmark::State& state)
+{
+    auto a = Checkerboard(false), b = Checkerboard(true);
+    const int32_t box[4] = {100, 100, 100 + kSide - 1, 100 + kSide - 1};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(a->CollisionMaskSprite(0, box, 100, 100, 1, 1, 0, b.get(), 0, box, 100, 100, 1, 1, 0));
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_MaskSpriteNoHit);
+
+void BM_PlainMaskLoop(benchmark::State& state)
+{
+    auto a = Checkerboard(false), b = Checkerboard(true);
+    const uint8_t* ma = a->MaskOf(0);
+    const uint8_t* mb = b->MaskOf(0);
+    for (auto _ : state) {
+        bool hit = false;
+        for (int32_t x = 0; x < kSide && !hit; x++)
+            for (int32_t y = 0; y < kSide; y++)
+                if (ma[y * kSide + x] && mb[y * kSide + x]) {
+                    hit = true;
+                    break;
+                }
+        benchmark::DoNotOptimize(hit);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_PlainMaskLoop);
+
+// One 16 x 16 frame on a page, drawn at x (culled far to the left of the 640 x 480 area).
+void DrawAt(benchmark::State& state, float x)
+{
+    g_GPUState.Reset();
+    const int32_t page = Texture_CreateEmpty(64, 64, false, false, 0);
+    const CTexturePageEntry entry = {0, 0, 16, 16, 0, 0, 16, 16, 16, 16, int16_t(page)};
+    CSprite sprite;
+    sprite.m_width = sprite.m_height = 16;
+    sprite.m_frameCount = 1;
+    sprite.m_frames = {&entry};
+    sprite.m_fileFrames = true;
+    sprite.ComputeBoundingRadius();
+    g_GraphicsState.cullDirty = false;
+    g_GraphicsState.cullMinX = g_GraphicsState.cullMinY = 0;
+    g_GraphicsState.cullMaxX = 640, g_GraphicsState.cullMaxY = 480;
+    int32_t n = 0;
+    for (auto _ : state) {
+        sprite.DrawExt(0, x, 100, 1, 1, 30, 0xFFFFFF, 1);
+        if (++n == 1000) {
+            Graphics_FlushBatch();
+            VertexBuilder_StartFrame();
+            n = 0;
+        }
+    }
+    Graphics_FlushBatch();
+    sprite.m_frames.clear();
+    VertexBuilder_Shutdown();
+    Texture_FreeAll();
+}
+
+void BM_DrawExtDrawn(benchmark::State& state) { DrawAt(state, 100); }
+BENCHMARK(BM_DrawExtDrawn);
+
+void BM_DrawExtCulled(benchmark::State& state) { DrawAt(state, -1000); }
+BENCHMARK(BM_DrawExtCulled);
+
+} // namespace

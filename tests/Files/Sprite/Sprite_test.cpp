@@ -1,0 +1,549 @@
+// Sprites on writer-made data files: SPRT in both forms, the table and its names, the
+// checks of a damaged entry, masks and the precise tests, culling on recorded quads,
+// sprites from image files and downloads, and the sprite builtins.
+#include "Files/Code/Function.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/Graphics/Image.h"
+#include "Files/Graphics/VertexBuilder.h"
+#include "Files/Networking/HttpRequest.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Runner/Exit.h"
+#include "Files/Runner/GameFile.h"
+#include "Files/Runner/LoadGame.h"
+#include "Files/Sprite/Sprite.h"
+#include "Files/Support/DataStructures.h"
+#include "Host/Dialog/Dialog.h"
+#include "support/BuiltinFixture.h"
+#include "support/RecordedVertices.h"
+#include "tools/datafile/DataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using datafile::DataFile;
+using SpriteEntry = datafile::Sprite;
+
+// RGBA pixels of w x h, pixel i of colour colours[i % size].
+std::vector<uint8_t> Pixels(int32_t w, int32_t h, std::vector<uint32_t> colours)
+{
+    std::vector<uint8_t> out;
+    for (int32_t i = 0; i < w * h; i++) {
+        const uint32_t c = colours[size_t(i) % colours.size()];
+        for (int k = 0; k < 4; k++) out.push_back(uint8_t(c >> (24 - 8 * k)));
+    }
+    return out;
+}
+
+SpriteEntry Entry(const char* name, int32_t w, int32_t h, std::vector<int32_t> frames = {0})
+{
+    SpriteEntry s;
+    s.name = name;
+    s.width = w;
+    s.height = h;
+    s.right = w - 1;
+    s.bottom = h - 1;
+    s.frames = std::move(frames);
+    return s;
+}
+
+std::vector<uint8_t> Full(int32_t w, int32_t h) { return std::vector<uint8_t>(size_t(w) * size_t(h), 1); }
+
+class Sprites : public BuiltinFixture {
+protected:
+    void SetUp() override
+    {
+        BuiltinFixture::SetUp();
+        Runner_SetExitHook([](int32_t) {});
+        Host::Dialog_UseScripted({});
+        ASSERT_TRUE(GR_D3D_Init(nullptr, 640, 480, 0));
+        VertexBuilder_StartFrame();
+        Recording_Clear();
+    }
+    void TearDown() override
+    {
+        HTTP_StartGet = nullptr;
+        Runner_SetExitHook(nullptr);
+        HTTP_FreeRequests();
+        Sprite_Init();
+        Code_FreeEntries();
+        Room_FreeAll();
+        Object_FreeTable();
+        VertexFormat_FreeAll();
+        Texture_FreeAll();
+        Graphics_Shutdown();
+        g_GraphicsState = GraphicsState();
+        g_GPUState.Reset();
+        Recording_Clear();
+        g_Version2 = false;
+        BuiltinFixture::TearDown();
+    }
+
+    // A 64 x 64 page of four 16 x 16 blocks (red, green, blue, white) and one page entry
+    // per block, then the sprites.
+    static DataFile File(std::vector<std::optional<SpriteEntry>> sprites, uint32_t major = 2)
+    {
+        DataFile df = DataFile::Minimal();
+        df.header.majorVersion = major;
+        datafile::TexturePage page;
+        page.width = page.height = 64;
+        page.pixels.resize(64 * 64 * 4);
+        const uint32_t colours[4] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
+        for (int32_t y = 0; y < 64; y++)
+            for (int32_t x = 0; x < 64; x++)
+                for (int k = 0; k < 4; k++)
+                    page.pixels[size_t(y * 64 + x) * 4 + size_t(k)] = uint8_t(colours[(x / 16) % 4] >> (24 - 8 * k));
+        df.texturePages = {page};
+        for (int16_t i = 0; i < 4; i++) df.texturePageEntries.push_back({int16_t(16 * i), 0, 16, 16, 0, 0, 16, 16, 16, 16, 0});
+        df.sprites = std::move(sprites);
+        df.AddTextureChunks();
+        df.chunkOrder.insert(df.chunkOrder.begin() + 2, "SPRT");
+        return df;
+    }
+    bool Load(const DataFile& df)
+    {
+        data = df.WriteToBytes();
+        // The minimal game's one builtin call.
+        Function_Add("show_debug_message", [](ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) {}, 1);
+        const bool loaded = GameFile_PreScan(data.data(), uint32_t(data.size())) &&
+                            GameFile_ProcessChunks(data.data(), uint32_t(data.size()));
+        return loaded;
+    }
+    std::vector<DrawnVertex> Drawn()
+    {
+        Graphics_FlushBatch();
+        std::vector<DrawnVertex> all;
+        for (const RecordedDraw& draw : Recording().draws) {
+            std::vector<DrawnVertex> v = VerticesOf(draw);
+            all.insert(all.end(), v.begin(), v.end());
+        }
+        Recording_Clear();
+        return all;
+    }
+    // A run-time sprite from RGBA pixels.
+    static int32_t FromPixels(int32_t w, int32_t h, const std::vector<uint8_t>& rgba, int32_t frames = 1)
+    {
+        const int32_t index = Sprite_AddEmpty();
+        Sprite_Get(index)->LoadFromPixels(rgba.data(), w, h, frames, true, true, false, 0, 0, true);
+        return index;
+    }
+    void WriteProgramFile(const char* name, const std::vector<uint8_t>& bytes)
+    {
+        WriteFile(root / "prog" / name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::vector<uint8_t> data;
+};
+
+TEST_F(Sprites, WriterRoundTripsBothFormsWithAndWithoutTheVersion2Flag)
+{
+    for (bool extended : {false, true})
+        for (uint32_t major : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << "extended " << extended << " major " << major);
+            SpriteEntry s = Entry("sprHero", 12, 10, {2, -1, 1});
+            s.left = 1, s.top = 2, s.right = 9, s.bottom = 8;
+            s.collisionKind = 1;
+            s.xOrigin = 6, s.yOrigin = 5;
+            s.extended = extended;
+            s.playbackSpeed = 12.5f;
+            s.playbackSpeedType = 1;
+            std::vector<uint8_t> mask(12 * 10, 0);
+            mask[3 * 12 + 9] = 1; // past the first byte of a row
+            s.masks = {mask};
+            ASSERT_TRUE(Load(File({std::nullopt, s}, major)));
+            ASSERT_EQ(Sprite_Count(), 2);
+            EXPECT_FALSE(Sprite_Exists(0));
+            EXPECT_EQ(Sprite_Find("sprHero"), 1);
+            CSprite* hero = Sprite_Get(1);
+            EXPECT_STREQ(hero->m_name, "sprHero");
+            EXPECT_EQ(hero->m_index, 1);
+            EXPECT_EQ((std::vector<int32_t>{hero->m_left, hero->m_top, hero->m_right, hero->m_bottom}),
+                      (std::vector<int32_t>{1, 2, 9, 8}));
+            EXPECT_TRUE(hero->m_precise);
+            const bool speedRead = extended && major >= 2;
+            EXPECT_EQ(hero->m_playbackSpeed, speedRead ? 12.5f : 30.0f);
+            EXPECT_EQ(hero->m_playbackSpeedType, speedRead ? 1 : 0);
+            // An extended entry without the flag has no count word: no frames.
+            const bool framesListed = !extended || major >= 2;
+            ASSERT_EQ(hero->m_frameCount, framesListed ? 3 : 0);
+            if (framesListed) {
+                EXPECT_EQ(hero->GetEntry(0)->x, 32);
+                EXPECT_EQ(hero->GetEntry(1), nullptr);
+                EXPECT_EQ(hero->GetEntry(-1)->x, 16); // frame -1 wraps to frame 2
+            }
+            hero->EnsureMasks();
+            ASSERT_NE(hero->MaskOf(0), nullptr);
+            EXPECT_EQ(hero->MaskOf(0)[3 * 12 + 9], 1);
+            EXPECT_EQ(hero->MaskOf(0)[3 * 12 + 8], 0);
+            Code_FreeEntries();
+        }
+}
+
+TEST_F(Sprites, BoundingRadiusAndNamesAfterADelete)
+{
+    SpriteEntry dot = Entry("sprDot", 1, 1);
+    SpriteEntry big = Entry("sprBig", 32, 32);
+    big.xOrigin = big.yOrigin = 16;
+    ASSERT_TRUE(Load(File({dot, big, Entry("sprDot", 4, 4)})));
+    EXPECT_EQ(Sprite_Get(0)->m_radius, 2);
+    EXPECT_EQ(Sprite_Get(1)->m_radius, 23);
+    EXPECT_TRUE(Sprite_Delete(0));
+    EXPECT_FALSE(Sprite_Delete(0));
+    EXPECT_STREQ(Sprite_GetName(0), "<undefined>");
+    // The other sprite of the same name is still found, and the neighbour keeps its entry.
+    EXPECT_EQ(Sprite_Find("sprDot"), 2);
+    EXPECT_EQ(Sprite_Find("sprBig"), 1);
+    const int32_t added = Sprite_AddEmpty();
+    EXPECT_EQ(added, 3);
+    EXPECT_EQ(Sprite_Find("__newsprite3"), 3);
+    EXPECT_EQ(Sprite_CountLoaded(), 3);
+}
+
+TEST_F(Sprites, ADamagedEntryFailsTheLoad)
+{
+    // Body: count, one offset, the entry at 8: width at 12, frame count at 64, the one
+    // frame offset at 68, the mask count at 72.
+    struct Case {
+        const char* what;
+        uint32_t offset, value;
+    } cases[] = {
+        {"negative width", 12, 0xFFFFFFFF}, {"frame count past the file", 64, 0x10000000},
+        {"page entry outside the file", 68, 0xFFFFFF00}, {"masks past the file", 72, 1000},
+        {"negative mask count", 72, 0x80000000}, {"entry outside the file", 4, 0xFFFFFFF0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFile df = File({Entry("spr", 16, 16)});
+        df.damage.patches.push_back({"SPRT", c.offset, c.value});
+        EXPECT_FALSE(Load(df));
+        EXPECT_EQ(Sprite_Count(), 0);
+        Code_FreeEntries();
+    }
+}
+
+// ---- masks ----
+
+TEST_F(Sprites, MaskEdgeCases)
+{
+    SpriteEntry one = Entry("sprOne", 8, 8, {0, 0, 0, 0});
+    std::vector<uint8_t> left(64, 0), right(64, 0);
+    for (int y = 0; y < 8; y++) left[size_t(y * 8)] = 1, right[size_t(y * 8 + 7)] = 1;
+    one.masks = {left};
+    SpriteEntry four = one;
+    four.name = "sprFour";
+    four.masks = {left, left, left, right};
+    SpriteEntry block = Entry("sprBlock", 16, 16);
+    block.masks = {Full(16, 16)};
+    SpriteEntry dot = Entry("sprDot", 1, 1);
+    dot.masks = {Full(1, 1)};
+    ASSERT_TRUE(Load(File({one, four, block, dot})));
+    CSprite* sOne = Sprite_Get(0);
+    CSprite* sFour = Sprite_Get(1);
+    CSprite* sBlock = Sprite_Get(2);
+    CSprite* sDot = Sprite_Get(3);
+
+    // One stored mask serves frame 3; four give frame 3 its own.
+    EXPECT_TRUE(sOne->CollisionMaskPoint(3, 0, 0, 1, 1, 0, 0, 4));
+    EXPECT_FALSE(sFour->CollisionMaskPoint(3, 0, 0, 1, 1, 0, 0, 4));
+    EXPECT_TRUE(sFour->CollisionMaskPoint(3, 0, 0, 1, 1, 0, 7, 4));
+
+    // Mirrored by x scale -1 at x = 100: columns 84..99.
+    const int32_t mirrored[4] = {84, 0, 99, 15};
+    auto dotAt = [&](int32_t x) {
+        const int32_t box[4] = {x, 5, x, 5};
+        return sBlock->CollisionMaskSprite(0, mirrored, 100, 0, -1, 1, 0, sDot, 0, box, x, 5, 1, 1, 0);
+    };
+    EXPECT_TRUE(dotAt(84));
+    EXPECT_TRUE(dotAt(99));
+    EXPECT_FALSE(dotAt(100));
+
+    // At scale 1 the column left of the frame and the row above it count (-0.5 truncates).
+    const int32_t box[4] = {0, 0, 40, 40};
+    auto rect = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+        const int32_t area[4] = {l, t, r, b};
+        return sBlock->CollisionMaskRectangle(0, box, 10, 10, 1, 1, 0, area);
+    };
+    EXPECT_TRUE(rect(9, 12, 9, 12));
+    EXPECT_TRUE(rect(12, 9, 12, 9));
+    EXPECT_FALSE(rect(8, 12, 8, 12));
+    EXPECT_TRUE(rect(25, 12, 25, 12));
+    EXPECT_FALSE(rect(26, 12, 26, 12));
+    // A horizontal line is the rectangle it covers.
+    EXPECT_TRUE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 50, 10, 10, 10));
+    EXPECT_FALSE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 50, 30, 30, 30));
+
+    // Mended: a zero scale answers false; a zero ellipse radius is its centre line.
+    EXPECT_FALSE(sBlock->CollisionMaskPoint(0, 10, 10, 0, 1, 0, 12, 12));
+    EXPECT_FALSE(rect(12, 12, 12, 12) && sBlock->CollisionMaskRectangle(0, box, 10, 10, 1, 0, 45, box));
+    const int32_t column[4] = {20, 0, 20, 40}, pair[4] = {24, 0, 25, 40};
+    EXPECT_TRUE(sBlock->CollisionMaskEllipse(0, box, 10, 10, 1, 1, 0, column));
+    const int32_t blockRight[4] = {25, 10, 25, 25};
+    EXPECT_FALSE(sBlock->CollisionMaskEllipse(0, blockRight, 10, 10, 1, 1, 0, pair)); // column 25 is off-centre
+}
+
+TEST_F(Sprites, CollisionMaskBuildsClampsAndUnitesWithFrameZero)
+{
+    // Three 32 x 8 frames in a strip: frame i opaque in columns 8i..8i+3 only.
+    std::vector<uint8_t> rgba(96 * 8 * 4, 0);
+    for (int32_t f = 0; f < 3; f++)
+        for (int32_t y = 0; y < 8; y++)
+            for (int32_t x = 8 * f; x < 8 * f + 4; x++) rgba[size_t(y * 96 + 32 * f + x) * 4 + 3] = 255;
+    CSprite* s = Sprite_Get(FromPixels(96, 8, rgba, 3));
+    ASSERT_EQ(s->m_frameCount, 3);
+    s->SetCollisionMask(true, SPRITE_BBOX_MANUAL, {-5, -1, 1000, 3}, SPRITE_MASK_PRECISE, 0);
+    EXPECT_EQ((std::vector<int32_t>{s->m_left, s->m_top, s->m_right, s->m_bottom}),
+              (std::vector<int32_t>{0, 0, 31, 3}));
+    EXPECT_EQ(s->MaskOf(2)[16], 1);
+    EXPECT_EQ(s->MaskOf(2)[0], 0);
+    s->SetCollisionMask(false, SPRITE_BBOX_AUTOMATIC, {}, SPRITE_MASK_PRECISE, 0);
+    EXPECT_EQ(s->MaskOf(2)[16], 1); // its own shape
+    EXPECT_EQ(s->MaskOf(2)[0], 1);  // frame 0's
+    EXPECT_EQ(s->MaskOf(2)[8], 0);  // not frame 1's
+    EXPECT_EQ(s->m_right, 19);
+}
+
+// ---- drawing ----
+
+TEST_F(Sprites, CullingOnRecordedQuads)
+{
+    // Radius 20: a 16 x 12 frame with its origin in a corner.
+    ASSERT_TRUE(Load(File({Entry("sprCull", 16, 12, {0, 1, 2, 3})})));
+    CSprite* s = Sprite_Get(0);
+    ASSERT_EQ(s->m_radius, 20);
+    GraphicsState& g = g_GraphicsState;
+    g.cullDirty = false;
+    g.cullMinX = 0, g.cullMinY = 0, g.cullMaxX = 200, g.cullMaxY = 200;
+    struct Case {
+        const char* what;
+        float x, xScale, yScale;
+        bool mode3D, drawn;
+    } cases[] = {
+        {"just outside", -25, 1, 1, false, false}, {"touching", -20, 1, 1, false, true},
+        {"scale doubles the radius", -35, 2, 1, false, true}, {"a negative scale by its magnitude", -35, -2, 1, false, true},
+        {"outside at scale 2", -45, 2, 1, false, false}, {"3D mode never culls", -500, 1, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.mode3D = c.mode3D;
+        s->DrawExt(0, c.x, 50, c.xScale, c.yScale, 0, 0xFFFFFF, 1);
+        EXPECT_EQ(Drawn().empty(), !c.drawn);
+    }
+    // The simple draw culls in 3D mode too.
+    g.mode3D = true;
+    s->DrawSimple(0, -25, 50);
+    EXPECT_TRUE(Drawn().empty());
+    g.mode3D = false;
+    // Frames: -1 is frame 3, 5.7 is frame 1 (by the page entry's u).
+    s->DrawExt(-1, 50, 50, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_FLOAT_EQ(Drawn()[0].u, 48.0f / 64);
+    s->DrawExt(5.7f, 50, 50, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_FLOAT_EQ(Drawn()[0].u, 16.0f / 64);
+    s->DrawStretched(0, 50, 50, 0, 10, 0xFFFFFF, 1);
+    EXPECT_TRUE(Drawn().empty());
+    // Mended: a part drawn mirrored both ways on screen is not culled.
+    const uint32_t white[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    s->DrawGeneral(0, 0, 0, 16, 12, 100, 100, -1, -1, 0, white, 1);
+    EXPECT_FALSE(Drawn().empty());
+    s->DrawGeneral(0, 0, 0, 16, 12, -100, 100, 1, 1, 0, white, 1);
+    EXPECT_TRUE(Drawn().empty());
+}
+
+// ---- run-time sprites ----
+
+TEST_F(Sprites, AStripCutsIntoFramesOfTheRequestedCount)
+{
+    WriteProgramFile("strip.png", datafile::PngImage(96, 32, Pixels(96, 32, {0xFF0000FF})));
+    struct Case {
+        int32_t frames, expectedFrames, width;
+    } cases[] = {{3, 3, 32}, {0, 1, 96}, {5, 5, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        const int32_t index = Sprite_AddFromFile("strip.png", c.frames, false, false, false, false, 0, 0);
+        ASSERT_GE(index, 0);
+        const CSprite* s = Sprite_Get(index);
+        EXPECT_EQ(s->m_frameCount, c.expectedFrames);
+        EXPECT_EQ(s->m_width, c.width);
+        EXPECT_EQ(s->m_height, 32);
+        ASSERT_EQ(s->m_bitmaps.size(), size_t(c.expectedFrames));
+        EXPECT_EQ(s->m_bitmaps.back()->GetPixels()[0], 0xFFFF0000u);
+    }
+}
+
+TEST_F(Sprites, AFileThatIsNoGifIsTriedAsPng)
+{
+    WriteProgramFile("fake.gif", {'G', 'I', 'F', '8', '9', 'a', 0, 0});
+    console.text.clear();
+    EXPECT_EQ(Sprite_AddFromFile("fake.gif", 1, false, true, false, false, 0, 0), -1);
+    EXPECT_NE(console.text.find("PNG"), std::string::npos) << console.text;
+    EXPECT_EQ(Sprite_AddFromFile("missing.png", 1, false, true, false, false, 0, 0), -1);
+    EXPECT_EQ(Sprite_Count(), 0);
+}
+
+TEST_F(Sprites, SaveStripNeedsBitmapsThatADuplicateReadsBack)
+{
+    ASSERT_TRUE(Load(File({Entry("sprPages", 16, 16, {0, 1})})));
+    console.text.clear();
+    Call("sprite_save_strip", {Real(0), Str("strip.png")});
+    EXPECT_NE(console.text.find("sprite_save_strip() failed - Missing bitmap data\n"), std::string::npos);
+    const double copy = CallReal("sprite_duplicate", {Real(0)});
+    ASSERT_EQ(copy, 1);
+    Call("sprite_save_strip", {Real(copy), Str("strip.png")});
+    const std::string png = ReadFile(root / "data" / "Game" / "strip.png");
+    int32_t w = 0, h = 0;
+    uint8_t* pixels = Image_DecodePng(png.data(), uint32_t(png.size()), &w, &h, false);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 16);
+    const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    EXPECT_EQ(std::memcmp(pixels, red, 4), 0);
+    EXPECT_EQ(std::memcmp(pixels + 16 * 4, green, 4), 0);
+    Image_FreePngDecoder();
+    // Mended: a page wider than its crop counts as scale 1, not a division by 0.
+    EXPECT_EQ(Sprite_Get(1)->m_ownedEntries[0].frameWidth, 16);
+}
+
+namespace {
+struct FakeGet {
+    std::string url;
+    AsyncCompletion completion = nullptr;
+    AsyncCleanup cleanup = nullptr;
+    void* userData = nullptr;
+    int32_t kind = 0;
+};
+FakeGet g_get;
+} // namespace
+
+TEST_F(Sprites, AUrlAddReturnsAtOnceAndTheCompletionFillsIt)
+{
+    HTTP_StartGet = [](const char* url, int32_t kind, AsyncCompletion completion, AsyncCleanup cleanup, void* user) {
+        g_get = {url, completion, cleanup, user, kind};
+    };
+    const int32_t index = Sprite_AddFromFile("https://example.invalid/a.png", 2, false, true, false, false, 1, 2);
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(g_get.kind, 5);
+    EXPECT_EQ(Sprite_Get(index)->m_frameCount, 0);
+
+    const std::vector<uint8_t> png = datafile::PngImage(8, 4, Pixels(8, 4, {0x00FF00FF}));
+    auto* request = new HTTP_REQ_CONTEXT(g_get.url.c_str(), int32_t(png.size()), g_get.completion, g_get.cleanup,
+                                         g_get.userData, true);
+    std::memcpy(request->m_data, png.data(), png.size());
+    request->m_dataLength = int32_t(png.size());
+    int32_t map = -1;
+    EXPECT_EQ(request->m_completion(request, request->m_userData, &map), ASYNC_EVENT_IMAGE);
+    CDS_Map* result = DS_GetMap(map);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetCount(), 4);
+    for (const char* key : {"filename", "id", "http_status", "status"}) {
+        TestValue k = Str(key);
+        EXPECT_TRUE(result->Exists(&k)) << key;
+    }
+    const CSprite* s = Sprite_Get(index);
+    EXPECT_EQ(s->m_frameCount, 2);
+    EXPECT_EQ(s->m_width, 4);
+    EXPECT_EQ(s->m_xOrigin, 1);
+    EXPECT_STREQ(s->m_name, "__newsprite0");
+    DS_FreeAll();
+}
+
+// ---- builtins ----
+
+TEST_F(Sprites, BuiltinDefaultsOverloadsAndRefusals)
+{
+    SpriteEntry skeletal = Entry("sprBones", 1, 1);
+    skeletal.extended = true;
+    skeletal.kind = 2;
+    skeletal.body = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(Load(File({Entry("sprPages", 16, 16), skeletal})));
+    WriteProgramFile("one.png", datafile::PngImage(4, 4, Pixels(4, 4, {0xFFFFFFFF})));
+
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(9)}), -1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2147483647.0);
+    EXPECT_EQ(CallReal("sprite_get_precise", {Real(9)}), -1);
+    EXPECT_EQ(CallText("sprite_name", {Real(9)}), "<undefined>");
+    EXPECT_EQ(CallText("sprite_get_name", {Real(0)}), "sprPages");
+    EXPECT_EQ(CallReal("sprite_get_tpe", {Real(0), Real(0)}), 0);
+    EXPECT_EQ(CallReal("sprite_add_sprite", {Real(0)}), -1);
+
+    const double added = CallReal("sprite_add", {Str("one.png"), Real(1), Real(1), Real(0), Real(0), Real(0)});
+    ASSERT_EQ(added, 2);
+    EXPECT_EQ(CallReal("sprite_get_transparent", {Real(added)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_precise", {Real(added)}), 0);
+    EXPECT_EQ(CallReal("sprite_get_preload", {Real(added)}), 0);
+    EXPECT_EQ(CallReal("sprite_replace", {Real(added), Str("one.png"), Real(1), Real(0.9), Real(0), Real(0), Real(0)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_transparent", {Real(added)}), 0); // 0.9 reads as 0
+    EXPECT_EQ(CallReal("sprite_get_precise", {Real(added)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_preload", {Real(added)}), 1);
+    EXPECT_TRUE(Sprite_Delete(int32_t(added)));
+    EXPECT_EQ(CallReal("sprite_replace", {Real(added), Str("one.png"), Real(1), Real(1), Real(0), Real(0), Real(0)}), -1);
+    EXPECT_FALSE(Sprite_Exists(int32_t(added)));
+
+    struct Refusal {
+        const char* builtin;
+        std::vector<TestValue> args;
+        const char* message;
+    } refusals[] = {
+        {"sprite_assign", {Real(0), Real(9)}, "Cannot assign to or from non-existing sprite"},
+        {"sprite_merge", {Real(1), Real(0)},
+         "sprite_merge: not supported for skeleton based sprites - destination sprite is a skeleton sprite"},
+        {"sprite_assign", {Real(0), Real(1)},
+         "sprite_assign: not supported for skeleton based sprites - source sprite is a skeleton sprite"},
+        {"sprite_duplicate", {Real(1)}, "sprite_duplicate: not supported for skeleton based sprites"},
+        {"sprite_collision_mask", {Real(1), Real(0), Real(0), Real(0), Real(0), Real(0), Real(0), Real(0), Real(0)},
+         "sprite_collision_mask: not supported for vector sprites"},
+        {"sprite_merge", {Real(0), Real(0)}, "sprite_merge() requires the destination sprite to have been duplicated"},
+        {"sprite_set_alpha_from_sprite", {Real(0), Real(0)},
+         "sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated"},
+    };
+    for (Refusal& r : refusals) {
+        SCOPED_TRACE(r.builtin);
+        TestValue result = Call(r.builtin, r.args);
+        EXPECT_EQ(ScriptValue_Kind(&result), VALUE_UNDEFINED);
+        EXPECT_TRUE(TakeReport(r.message));
+    }
+
+    Call("sprite_set_speed", {Real(0), Real(0.1), Real(1)});
+    EXPECT_EQ(CallReal("sprite_get_speed", {Real(0)}), double(0.1f));
+    EXPECT_EQ(CallReal("sprite_get_speed_type", {Real(0)}), 1);
+    // sprite_set_bbox acts in manual mode only.
+    Call("sprite_set_bbox", {Real(0), Real(3), Real(3), Real(4), Real(4)});
+    EXPECT_EQ(CallReal("sprite_get_bbox_left", {Real(0)}), 0);
+    Call("sprite_set_bbox_mode", {Real(0), Real(2)});
+    Call("sprite_set_bbox", {Real(0), Real(3), Real(3), Real(4), Real(4)});
+    EXPECT_EQ(CallReal("sprite_get_bbox_left", {Real(0)}), 3);
+}
+
+TEST_F(Sprites, ACaptureWithoutAnImageStillMakesASprite)
+{
+    ASSERT_TRUE(Load(File({Entry("sprPages", 16, 16)})));
+    // Nothing is drawn on the recording device, so the screen gives no image.
+    const double index = CallReal("sprite_create_from_screen",
+                                  {Real(0), Real(0), Real(4), Real(4), Real(0), Real(0), Real(0), Real(0)});
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(index)}), 0);
+    EXPECT_EQ(CallReal("sprite_create_from_surface",
+                       {Real(99), Real(0), Real(0), Real(4), Real(4), Real(0), Real(0), Real(0), Real(0)}),
+              2);
+    Call("sprite_add_from_surface", {Real(0), Real(99), Real(0), Real(0), Real(4), Real(4), Real(0), Real(0)});
+    EXPECT_TRUE(TakeReport("sprite_add_from_surface() requires the destination sprite to have been duplicated"));
+}
+
+TEST_F(Sprites, SpeedBuiltinsNeedTheVersion2Flag)
+{
+    for (uint32_t major : {1u, 2u}) {
+        ASSERT_TRUE(Load(File({}, major)));
+        int32_t index = -1;
+        EXPECT_EQ(Function_Find("sprite_set_speed", &index), major >= 2);
+        EXPECT_TRUE(Function_Find("sprite_save", &index));
+        Code_FreeEntries();
+        Function_FreeAll();
+    }
+}
+
+} // namespace
