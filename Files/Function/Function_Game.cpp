@@ -13,6 +13,7 @@
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sprite/Sprite.h"
 #include "Files/Support/DataStructures.h"
 
 #include <algorithm>
@@ -185,8 +186,7 @@ Interval Project(const double (*points)[2], int32_t count, double ax, double ay)
 
 bool Game_HasSpriteOrMask(const CInstance* instance)
 {
-    auto exists = g_InstanceServices.spriteExists;
-    return exists && (exists(instance->m_spriteIndex) || exists(instance->m_maskIndex));
+    return Sprite_Exists(instance->m_spriteIndex) || Sprite_Exists(instance->m_maskIndex);
 }
 
 void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target, bool executeEvent)
