@@ -40,6 +40,9 @@ struct IOHooks {
     void (*drawVirtualKeys)(const IORect* rects, int32_t count) = nullptr;
     // The adapter and device objects (null: an empty description, null devices).
     void (*adapterInfo)(IOAdapterInfo* info) = nullptr;
+
+    // CInstance::CollisionPoint (null: inside the bounding box, edges included).
+    bool (*collisionPoint)(CInstance* instance, float x, float y, bool precise) = nullptr;
 };
 
 extern IOHooks g_IOHooks;
