@@ -2,50 +2,25 @@
 // pass reads the entries and makes their device shaders; then every shader is applied,
 // its uniforms and samplers looked up and written with short and long data, and its
 // input layouts built for the built-in vertex formats.
-#include "Files/Code/Code.h"
-#include "Files/Code/CodeConstant.h"
-#include "Files/Code/Function.h"
-#include "Files/Debug/Console.h"
-#include "Files/Debug/Error.h"
+#include "DataFileFuzz.h"
+
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Room/RoomTable.h"
-#include "Files/Runner/Exit.h"
-#include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
-
-namespace {
-void Ignore(int32_t) {}
-void IgnoreRaise(const char*) {}
-
-void Setup()
-{
-    static DummyConsole quiet;
-    DebugConsole = &quiet;
-    OutputConsole = &quiet;
-    StartupConsole = &quiet;
-    Runner_SetExitHook(Ignore);
-    Error_SetRaiseHook(IgnoreRaise);
-    setenv("QUORVANE_HEADLESS", "1", 1);
-    setenv("QUORVANE_GPU", "null", 1);
-    GR_D3D_Init(nullptr, 16, 16, 0);
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = (Setup(), true);
+    static bool ready = (datafile_fuzz::Setup(true), true);
     (void)ready;
     if (size > (1u << 22)) return 0;
 
-    std::vector<uint8_t> file(data, data + size);
-    if (GameFile_PreScan(file.data(), uint32_t(size))) GameFile_ProcessChunks(file.data(), uint32_t(size));
+    std::vector<uint8_t> file = datafile_fuzz::Load(data, size);
     static const float values[80] = {1, 2, 3};
     for (int32_t i = 0; i < Shader_Count(); i++) {
         const CShader* shader = Shader_Get(i);
@@ -66,10 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Shader_FreeAll();
     Room_FreeAll();
     Texture_FreeAll();
-    Code_FreeEntries();
-    // The pre-scan registers every builtin family and constant again on each input.
-    Function_FreeAll();
-    Code_Constant_FreeAll();
-    Error_ResetState();
+    datafile_fuzz::FreeTables();
     return 0;
 }

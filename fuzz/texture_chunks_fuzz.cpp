@@ -1,41 +1,22 @@
 // The texture chunks over arbitrary data files, read by the chunk pass as a game load
 // reads them: TPAG entries, TXTR pages (PNG and "RAW " headers, entries renumbered in
 // place), EMBI images and TGIN groups; then every entry, image and group is looked up.
-#include "Files/Code/Code.h"
-#include "Files/Code/CodeConstant.h"
-#include "Files/Code/Function.h"
-#include "Files/Debug/Console.h"
-#include "Files/Debug/Error.h"
+#include "DataFileFuzz.h"
+
 #include "Files/Graphics/Texture.h"
-#include "Files/Runner/Exit.h"
-#include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-namespace {
-void Ignore(int32_t) {}
-
-void Setup()
-{
-    static DummyConsole quiet;
-    DebugConsole = &quiet;
-    OutputConsole = &quiet;
-    StartupConsole = &quiet;
-    Runner_SetExitHook(Ignore);
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = (Setup(), true);
+    static bool ready = (datafile_fuzz::Setup(false), true);
     (void)ready;
     if (size > (1u << 22)) return 0;
 
-    std::vector<uint8_t> file(data, data + size);
-    if (GameFile_PreScan(file.data(), uint32_t(size))) GameFile_ProcessChunks(file.data(), uint32_t(size));
+    std::vector<uint8_t> file = datafile_fuzz::Load(data, size);
     for (uint32_t i = 0; i < GameFile_TexturePageEntryCount(); i++) {
         uint32_t offset = GameFile_TexturePageEntryAt(i);
         if (offset == 0) continue;
@@ -46,10 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const CTextureGroup* group = TextureGroup_Find("Default")) TextureGroup_FindByTexture(group->textures.empty() ? 0 : group->textures[0]);
     // Textures first: their sources lie in the file, which the runtime keeps to the end.
     Texture_FreeAll();
-    Code_FreeEntries();
-    // The pre-scan registers every builtin family and constant again on each input.
-    Function_FreeAll();
-    Code_Constant_FreeAll();
-    Error_ResetState();
+    datafile_fuzz::FreeTables();
     return 0;
 }

@@ -1,0 +1,56 @@
+// Shared by the fuzz targets that read whole data files through the chunk pass: quiet
+// consoles, no exit, optionally the Null graphics back end, and after each input the
+// tables the pre-scan fills again emptied, so a run's memory does not grow per input.
+#pragma once
+
+#include "Files/Code/Code.h"
+#include "Files/Code/CodeConstant.h"
+#include "Files/Code/Function.h"
+#include "Files/Debug/Console.h"
+#include "Files/Debug/Error.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Runner/Exit.h"
+#include "Files/Runner/GameFile.h"
+#include "Files/Runner/LoadGame.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace datafile_fuzz {
+
+inline void Ignore(int32_t) {}
+inline void IgnoreRaise(const char*) {}
+
+inline void Setup(bool nullDevice)
+{
+    static DummyConsole quiet;
+    DebugConsole = &quiet;
+    OutputConsole = &quiet;
+    StartupConsole = &quiet;
+    Runner_SetExitHook(Ignore);
+    if (!nullDevice) return;
+    Error_SetRaiseHook(IgnoreRaise);
+    setenv("QUORVANE_HEADLESS", "1", 1);
+    setenv("QUORVANE_GPU", "null", 1);
+    GR_D3D_Init(nullptr, 16, 16, 0);
+}
+
+// The file as a game load reads it; an input the pre-scan refuses leaves it unread.
+inline std::vector<uint8_t> Load(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> file(data, data + size);
+    if (GameFile_PreScan(file.data(), uint32_t(size))) GameFile_ProcessChunks(file.data(), uint32_t(size));
+    return file;
+}
+
+inline void FreeTables()
+{
+    Code_FreeEntries();
+    // The pre-scan registers every builtin family and constant again on each input.
+    Function_FreeAll();
+    Code_Constant_FreeAll();
+    Error_ResetState();
+}
+
+} // namespace datafile_fuzz
