@@ -9,6 +9,7 @@
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/TextureFromBitmap.h"
+#include "Files/IO/Win32/FileSystem.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Platform/BitmapLoader.h"
 #include "Files/Platform/TBitmap.h"
@@ -20,12 +21,6 @@
 #include <string>
 
 namespace {
-
-bool EndsWithNoCase(const char* text, const char* ending)
-{
-    const size_t n = std::strlen(text), m = std::strlen(ending);
-    return n > m && !strcasecmp(text + n - m, ending);
-}
 
 // A bitmap of width x height with every pixel 0.
 CBitmap32* BlankBitmap(int32_t width, int32_t height)
@@ -47,7 +42,7 @@ CBitmap32* CSprite::Convert(TBitmap* image, bool transparent, bool smooth, bool 
 bool CSprite::LoadFromFile(const char* path, int32_t frames, bool precise, bool transparent, bool smooth,
                            bool preload, int32_t xOrigin, int32_t yOrigin, bool alphaAsIs)
 {
-    if (EndsWithNoCase(path, ".json") && g_SpriteKindHooks.loadSkeletonFile) {
+    if (File_EndsWithNoCase(path, ".json") && g_SpriteKindHooks.loadSkeletonFile) {
         if (g_SpriteKindHooks.loadSkeletonFile(this, path)) {
             m_frameCount = SPRITE_SKELETAL_FRAMES;
             m_kind = SPRITE_SKELETAL;

@@ -4,6 +4,7 @@
 #include "Files/Sprite/Sprite.h"
 
 #include "Files/Debug/Console.h"
+#include "Files/IO/Win32/FileSystem.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Instance.h"
@@ -68,12 +69,6 @@ void ShrinkTable()
 bool IsUrl(const char* name) { return !std::strncmp(name, "http://", 7) || !std::strncmp(name, "https://", 8); }
 
 bool FileFound(const char* name) { return File_ExistsInSaveArea(name) || File_ExistsInBundle(name); }
-
-bool EndsWithNoCase(const char* text, const char* ending)
-{
-    const size_t n = std::strlen(text), m = std::strlen(ending);
-    return n > m && !strcasecmp(text + n - m, ending);
-}
 
 struct SpriteDownloadRequest {
     int32_t index, frames, xOrigin, yOrigin;
@@ -196,7 +191,7 @@ int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool 
     auto sprite = std::make_unique<CSprite>();
     if (IsUrl(name)) {
         StartDownload(index, name, frames, precise, transparent, smooth, preload, xOrigin, yOrigin);
-    } else if (!FileFound(name) || EndsWithNoCase(name, ".zbs") ||
+    } else if (!FileFound(name) || File_EndsWithNoCase(name, ".zbs") ||
                !sprite->LoadFromFile(name, frames, precise, transparent, smooth, preload, xOrigin, yOrigin,
                                      !transparent)) {
         // Vector files (".zbs") load once vector sprites exist.

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -83,6 +84,12 @@ std::string File_GetExtension(const char* path)
     std::string text = path ? path : "";
     size_t dot = text.find_last_of('.');
     return dot == std::string::npos ? std::string() : text.substr(dot);
+}
+
+bool File_EndsWithNoCase(const char* path, const char* ending)
+{
+    const size_t n = std::strlen(path), m = std::strlen(ending);
+    return n > m && !strcasecmp(path + n - m, ending);
 }
 
 std::string File_GetDrive(const char* path)

@@ -34,6 +34,8 @@ std::string File_GetName(const char* path);
 std::string File_GetExtension(const char* path);
 // A drive letter and its colon, or empty.
 std::string File_GetDrive(const char* path);
+// Whether the path is longer than the ending and ends with it, letters in either case.
+bool File_EndsWithNoCase(const char* path, const char* ending);
 
 std::string File_GetWorkingDirectory();
 // The temporary folder: $TMPDIR, else /tmp. Read once, at start-up.
