@@ -199,11 +199,20 @@ void YearPart(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*
 }
 
 // Days in the unit (year, month, week) or units in a day (day and shorter).
-template <double factor, bool unitsOfDays>
+struct SpanUnit {
+    double factor;
+    bool unitsOfDays;
+};
+enum SpanKind { SPAN_YEAR, SPAN_MONTH, SPAN_WEEK, SPAN_DAY, SPAN_HOUR, SPAN_MINUTE, SPAN_SECOND };
+constexpr SpanUnit kSpanUnits[] = {{365.25, true}, {30.4375, true}, {7.0, true},     {1.0, false},
+                                   {24.0, false},  {1440.0, false}, {86400.0, false}};
+
+template <SpanKind kind>
 void Span(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
 {
+    constexpr SpanUnit unit = kSpanUnits[kind];
     const double days = std::fabs(Arg_GetReal(args, 0) - Arg_GetReal(args, 1));
-    ScriptValue_SetReal(result, unitsOfDays ? days / factor : days * factor);
+    ScriptValue_SetReal(result, unit.unitsOfDays ? days / unit.factor : days * unit.factor);
 }
 
 BUILTIN(date_compare_datetime) { ScriptValue_SetReal(result, Sign(Arg_GetReal(args, 0) - Arg_GetReal(args, 1))); }
@@ -311,13 +320,13 @@ const Registration kDateBuiltins[] = {
     {"date_get_hour_of_year", YearPart<0, 3600, 0, 0>, 1},
     {"date_get_minute_of_year", YearPart<0, 60, 0, 0>, 1},
     {"date_get_second_of_year", YearPart<0, 1, 0, 0>, 1},
-    {"date_year_span", Span<365.25, true>, 2},
-    {"date_month_span", Span<30.4375, true>, 2},
-    {"date_week_span", Span<7.0, true>, 2},
-    {"date_day_span", Span<1.0, false>, 2},
-    {"date_hour_span", Span<24.0, false>, 2},
-    {"date_minute_span", Span<1440.0, false>, 2},
-    {"date_second_span", Span<86400.0, false>, 2},
+    {"date_year_span", Span<SPAN_YEAR>, 2},
+    {"date_month_span", Span<SPAN_MONTH>, 2},
+    {"date_week_span", Span<SPAN_WEEK>, 2},
+    {"date_day_span", Span<SPAN_DAY>, 2},
+    {"date_hour_span", Span<SPAN_HOUR>, 2},
+    {"date_minute_span", Span<SPAN_MINUTE>, 2},
+    {"date_second_span", Span<SPAN_SECOND>, 2},
     {"date_compare_datetime", F_date_compare_datetime, 2},
     {"date_compare_date", F_date_compare_date, 2},
     {"date_compare_time", F_date_compare_time, 2},
