@@ -66,6 +66,11 @@ const uint8_t* CSprite::MaskOf(int32_t frame) const
 void CSprite::EnsureMasks()
 {
     if (m_masksBuilt || m_storedMaskCount <= 0 || !m_storedMasks) return;
+    // Masks of no pixels take no bytes of the file, so their count bounds nothing.
+    if (m_width <= 0 || m_height <= 0) {
+        m_masksBuilt = true;
+        return;
+    }
     const size_t rowBytes = (size_t(m_width) + 7) / 8;
     const uint8_t* packed = m_storedMasks;
     m_masks.assign(size_t(m_storedMaskCount), std::vector<uint8_t>(size_t(m_width) * size_t(m_height)));
