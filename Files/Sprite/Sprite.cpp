@@ -192,7 +192,8 @@ void CSprite::ComputeBoundingRadius()
     const int32_t corners[4][2] = {{0, 0}, {m_width, 0}, {0, m_height}, {m_width, m_height}};
     int32_t radius = 0;
     for (const auto& c : corners) {
-        const int64_t dx = int64_t(c[0]) - m_xOrigin, dy = int64_t(c[1]) - m_yOrigin;
+        // Squares of 32-bit differences can pass the 64-bit range; doubles hold them.
+        const double dx = double(c[0]) - m_xOrigin, dy = double(c[1]) - m_yOrigin;
         const float d = std::sqrt(float(dx * dx) + float(dy * dy));
         radius = std::max(radius, int32_t(std::min(std::ceil(d), 2147483520.0f)));
     }
