@@ -15,6 +15,7 @@
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -319,10 +320,30 @@ void CBackground::DrawGeneral(float left, float top, float w, float h, float x, 
         Texture_DrawGeneral(textureId, left, top, w, h, x, y, xScale, yScale, radians, colours, alpha);
 }
 
-void CBackground::DrawTiled(float x, float y, float xScale, float yScale, bool tileX, bool tileY, float, float, float,
-                            float, uint32_t colour, float alpha)
+void CBackground::DrawTiled(float x, float y, float xScale, float yScale, bool tileX, bool tileY, float areaLeft,
+                            float areaTop, float areaWidth, float areaHeight, uint32_t colour, float alpha)
 {
-    // The textured-quad layer tiles over the visible area itself.
-    if (pageEntry) TexturePage_DrawTiled(pageEntry, 0, 0, x, y, xScale, yScale, tileX, tileY, colour, alpha);
-    else if (textureId >= 0) Texture_DrawTiled(textureId, 0, 0, x, y, xScale, yScale, tileX, tileY, colour, alpha);
+    if (width <= 0 || height <= 0 || !(xScale >= 0.0001f) || !(yScale >= 0.0001f)) return;
+    const float tw = float(width) * xScale, th = float(height) * yScale;
+    const float right = areaLeft + areaWidth, bottom = areaTop + areaHeight;
+    // The first tile at or before the area's edge; a direction not tiled keeps its place.
+    auto first = [](bool tile, float at, float low, float size) {
+        if (!tile) return at;
+        const float r = std::fmod(at - low, size);
+        return low + r - (r > 0 ? size : 0);
+    };
+    const float x0 = first(tileX, x, areaLeft, tw), y0 = first(tileY, y, areaTop, th);
+    // Bounded so that a sliver of a tile cannot make the count overflow.
+    const int64_t columns = tileX ? int64_t(std::min(std::ceil((right - x0) / tw), 16777216.0f)) : 1;
+    const int64_t rows = tileY ? int64_t(std::min(std::ceil((bottom - y0) / th), 16777216.0f)) : 1;
+    // Each tile is cut to the area, so the area is covered exactly.
+    for (int64_t row = 0; row < rows && row * columns < 16777216; row++)
+        for (int64_t column = 0; column < columns; column++) {
+            const float tx = x0 + float(column) * tw, ty = y0 + float(row) * th;
+            const float l = std::max(tx, areaLeft), t = std::max(ty, areaTop);
+            const float r = std::min(tx + tw, right), b = std::min(ty + th, bottom);
+            if (r <= l || b <= t) continue;
+            DrawPart((l - tx) / xScale, (t - ty) / yScale, (r - l) / xScale, (b - t) / yScale, l, t, xScale, yScale,
+                     colour, alpha);
+        }
 }

@@ -54,6 +54,7 @@ public:
                   uint32_t colour, float alpha);
     void DrawGeneral(float left, float top, float w, float h, float x, float y, float xScale, float yScale,
                      float angle, const uint32_t colours[4], float alpha);
+    // Tiles cover the area exactly: the ones at its edges are cut to it.
     void DrawTiled(float x, float y, float xScale, float yScale, bool tileX, bool tileY, float areaLeft,
                    float areaTop, float areaWidth, float areaHeight, uint32_t colour, float alpha);
 

@@ -49,14 +49,8 @@ void StartDownload(int32_t index, const char* url, bool removeBackground, bool s
     HTTP_StartGet(url, 0, Background_OnHttpLoaded, Background_OnHttpFree, new BackgroundDownload{index, options});
 }
 
-// The name's full path in the save area, else in the bundle; empty when in neither.
-std::string Resolve(const char* name)
-{
-    char path[1024];
-    if (File_ExistsInSaveArea(name) && File_ResolveSavePath(path, sizeof path, name) == 0) return path;
-    if (File_ExistsInBundle(name) && File_ResolveBundlePath(path, sizeof path, name) == 0) return path;
-    return {};
-}
+// The loaders read a name from the save area first, else from the bundle.
+bool FileFound(const char* name) { return File_ExistsInSaveArea(name) || File_ExistsInBundle(name); }
 
 } // namespace
 
@@ -164,10 +158,9 @@ int32_t Background_AddFromFile(const char* name, bool removeBackground, bool smo
         StartDownload(index, name, removeBackground, smooth, preload);
         return index;
     }
-    const std::string path = Resolve(name);
-    if (path.empty()) return -1;
+    if (!FileFound(name)) return -1;
     const int32_t index = Background_AddEmpty();
-    Background_Get(index)->LoadFromFile(path.c_str(), removeBackground, smooth, preload, !removeBackground);
+    Background_Get(index)->LoadFromFile(name, removeBackground, smooth, preload, !removeBackground);
     return index;
 }
 
@@ -180,10 +173,9 @@ bool Background_ReplaceFromFile(int32_t index, const char* name, bool removeBack
         StartDownload(index, name, removeBackground, smooth, preload);
         return false;
     }
-    const std::string path = Resolve(name);
-    if (path.empty()) return false;
+    if (!FileFound(name)) return false;
     if (!slot) slot = std::make_unique<CBackground>();
-    return slot->LoadFromFile(path.c_str(), removeBackground, smooth, preload, !removeBackground);
+    return slot->LoadFromFile(name, removeBackground, smooth, preload, !removeBackground);
 }
 
 bool Background_Assign(int32_t destination, int32_t source)

@@ -264,10 +264,7 @@ DRAW_BUILTIN(draw_shape_string, 11)
 DRAW_BUILTIN(collision_shape, 9)
 {
     if (!Sprite_Exists(Arg_GetInt32(args, 0))) MissingSprite();
-    ScriptValue_Release(result);
-    result->flags = 0;
-    result->kind = VALUE_BOOL;
-    result->i64 = 0;
+    ScriptValue_SetBool(result, false);
 }
 
 const GraphicRow kSpriteDrawing[] = {
