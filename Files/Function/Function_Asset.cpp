@@ -1,6 +1,7 @@
 // asset_get_index and asset_get_type: a resource's index or kind from its name, each
 // searching the resource tables in its own order; the index also falls back on the
 // named constants.
+#include "Files/Background/Background.h"
 #include "Files/Code/Arguments.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Value.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-// Backgrounds and fonts have no names to search yet.
-int32_t Background_Find(const char*) { return -1; }
+// Fonts have no names to search yet.
 int32_t Font_Find(const char*) { return -1; }
 
 // Asset kinds as asset_get_type answers them.

@@ -17,7 +17,7 @@ void Function_RegisterGraphic()
 {
     // The families in the group's order; each registers its own names.
     static void (*const kFamilies[])() = {
-        // sprite and background drawing
+        Function_RegisterSpriteDrawing,
         Function_RegisterDrawState,
         // shapes, primitives and text
         Function_RegisterSurfaces,

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+// draw_self, the draw_sprite and draw_background families, the vector-shape builtins.
+void Function_RegisterSpriteDrawing();
 // Draw state, clear, switches and colour arithmetic.
 void Function_RegisterDrawState();
 // Surfaces, their targets, pixels and saves, and screen saves.

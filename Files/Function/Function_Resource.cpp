@@ -2,6 +2,7 @@
 // implementation keeps the place of a builtin whose family is not built yet.
 #include "Files/Function/Function_Resource.h"
 
+#include "Files/Background/Function_Background.h"
 #include "Files/Code/Function.h"
 #include "Files/Function/Function_ResourceBuiltins.h"
 #include "Files/Runner/GameFile.h"
@@ -76,34 +77,34 @@ const ResourceRow kResourceRows[] = {
     {"sprite_get_speed_type", F_sprite_get_speed_type, 1, V2},
     {"sprite_get_speed", F_sprite_get_speed, 1, V2},
     // background queries
-    {"background_name", nullptr, 1},
-    {"background_get_name", nullptr, 1},
-    {"background_exists", nullptr, 1},
-    {"background_get_width", nullptr, 1},
-    {"background_get_height", nullptr, 1},
-    {"background_get_transparent", nullptr, 1},
-    {"background_get_smooth", nullptr, 1},
-    {"background_get_preload", nullptr, 1},
-    {"background_set_alpha_from_background", nullptr, 2},
+    {"background_name", F_background_get_name, 1},
+    {"background_get_name", F_background_get_name, 1},
+    {"background_exists", F_background_exists, 1},
+    {"background_get_width", F_background_get_width, 1},
+    {"background_get_height", F_background_get_height, 1},
+    {"background_get_transparent", F_background_get_transparent, 1},
+    {"background_get_smooth", F_background_get_smooth, 1},
+    {"background_get_preload", F_background_get_preload, 1},
+    {"background_set_alpha_from_background", F_background_set_alpha_from_background, 2},
     // background creation
-    {"background_create_color", nullptr, 3},
-    {"background_create_colour", nullptr, 3},
-    {"background_replace", nullptr, 4},
-    {"background_create_from_screen", nullptr, 6},
-    {"background_create_from_surface", nullptr, 7},
-    {"background_create_gradient", nullptr, 5},
-    {"background_add", nullptr, 3},
-    {"background_add_background", nullptr, 1},
-    {"background_replace_background", nullptr, 2},
+    {"background_create_color", F_background_create_colour, 3},
+    {"background_create_colour", F_background_create_colour, 3},
+    {"background_replace", F_background_replace, 4},
+    {"background_create_from_screen", F_background_create_from_screen, 6},
+    {"background_create_from_surface", F_background_create_from_surface, 7},
+    {"background_create_gradient", F_background_create_gradient, 5},
+    {"background_add", F_background_add, 3},
+    {"background_add_background", F_background_add_background, 1},
+    {"background_replace_background", F_background_replace_background, 2},
     // background management
-    {"background_delete", nullptr, 1},
-    {"background_duplicate", nullptr, 1},
-    {"background_assign", nullptr, 2},
-    {"background_save", nullptr, 2},
-    {"background_prefetch", nullptr, 1},
-    {"background_prefetch_multi", nullptr, 1},
-    {"background_flush", nullptr, 1},
-    {"background_flush_multi", nullptr, 1},
+    {"background_delete", F_background_delete, 1},
+    {"background_duplicate", F_background_duplicate, 1},
+    {"background_assign", F_background_assign, 2},
+    {"background_save", F_background_save, 2},
+    {"background_prefetch", F_background_prefetch, 1},
+    {"background_prefetch_multi", F_background_prefetch_multi, 1},
+    {"background_flush", F_background_flush, 1},
+    {"background_flush_multi", F_background_flush_multi, 1},
     // textures
     {"texture_is_ready", nullptr, 1, V2},
     {"texture_prefetch", nullptr, 1, V2},

@@ -1,5 +1,6 @@
 // Texture builtins: UVs and sizes of texture handles, and the sampler and texture options.
-// The sprite, background and font rows come with those records.
+// The font rows come with that record.
+#include "Files/Background/Function_Background.h"
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
@@ -110,8 +111,9 @@ GRAPHIC_BUILTIN(texture_set_blending, 1)
 const GraphicRow kTextureBuiltins[] = {
     {"sprite_get_texture", F_sprite_get_texture, 2},
     {"sprite_get_uvs", F_sprite_get_uvs, 2},
-    // background_get_texture, background_get_uvs, font_get_texture and font_get_uvs come
-    // here with their records.
+    {"background_get_texture", F_background_get_texture, 1},
+    {"background_get_uvs", F_background_get_uvs, 2},
+    // font_get_texture and font_get_uvs come here with their record.
     GRAPHIC_ROW(texture_get_uvs),
     GRAPHIC_ROW(texture_exists),
     GRAPHIC_ROW(texture_get_width),

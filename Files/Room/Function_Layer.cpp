@@ -2,6 +2,7 @@
 // builtin shares, and the registrar of the whole family.
 #include "Files/Room/Function_Layer.h"
 
+#include "Files/Background/Function_Background.h"
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
@@ -439,9 +440,6 @@ LAYER_BUILTIN(F_LayerElementMove)
     Layer_MoveElement(room, e, target);
 }
 
-// The tile-set builtins keep their places here; their owners give them bodies.
-LAYER_BUILTIN(F_TilesetNotYet) { ScriptValue_SetReal(result, -1); }
-
 const LayerRegistration kLayerBuiltins[] = {
     {"layer_create", F_LayerCreate, 2},
     {"layer_destroy", F_LayerDestroy, 1},
@@ -490,9 +488,9 @@ const LayerRegistration kInstanceBuiltins[] = {
 };
 
 const LayerRegistration kTilesetBuiltins[] = {
-    {"tileset_get_name", F_TilesetNotYet, 1},
-    {"tileset_get_texture", F_TilesetNotYet, 1},
-    {"tileset_get_uvs", F_TilesetNotYet, 1},
+    {"tileset_get_name", F_background_get_name, 1},
+    {"tileset_get_texture", F_background_get_texture, 1},
+    {"tileset_get_uvs", F_background_get_uvs, 1},
 };
 
 } // namespace

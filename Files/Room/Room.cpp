@@ -2,6 +2,7 @@
 // room, and freeing a room.
 #include "Files/Room/Room.h"
 
+#include "Files/Background/Background.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
@@ -340,12 +341,11 @@ bool CRoom::Load(uint32_t e)
         g.vspeed = float(S32(b + 32));
         g.blend = 0xFFFFFF;
         g.alpha = 1.0f;
-        int32_t w = 0, h = 0;
-        if (U32(b + 36) != 0 && g_RoomHooks.backgroundSize && g_RoomHooks.backgroundSize(g.index, &w, &h)) {
-            if (w > 0)
-                g.xscale = float(m_width) / float(w);
-            if (h > 0)
-                g.yscale = float(m_height) / float(h);
+        if (const CBackground* image = Background_Get(g.index); image && U32(b + 36) != 0) {
+            if (image->width > 0)
+                g.xscale = float(m_width) / float(image->width);
+            if (image->height > 0)
+                g.yscale = float(m_height) / float(image->height);
         }
     }
     for (size_t i = 0; i < views.size() && i < kRoomViewCount; ++i) {

@@ -256,8 +256,6 @@ struct RoomHooks {
     void (*setWorldGravity)(CPhysicsWorld* world, float x, float y);
     CPhysicsWorld* (*copyWorld)(const CPhysicsWorld* source);
     void (*destroyWorld)(CPhysicsWorld* world);
-    // Backgrounds (filled by backgrounds): false when the background does not exist.
-    bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height);
     // Particle systems (filled by particles).
     void (*destroyParticleSystem)(int32_t index);
     // The four corners of a camera's view area in room coordinates (filled by cameras);

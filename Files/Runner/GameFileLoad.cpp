@@ -2,6 +2,7 @@
 // its dispatch table, and the lists that GLOB, GMEN, STRG and TPAG leave for later.
 #include "Files/Runner/GameFile.h"
 
+#include "Files/Background/Background.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Code/Function.h"
@@ -165,7 +166,8 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "PATH")) return result(Path_Load(c.body, c.length));
     if (IsTag(c, "TMLN")) return result(Timeline_Load(c.body, c.length));
     if (IsTag(c, "SPRT")) return result(Sprite_Load(c.body, c.length));
-    static const char* const kNotYetRead[] = {"LANG", "EXTN", "BGND", "FONT"};
+    if (IsTag(c, "BGND")) return result(Background_Load(c.body, c.length));
+    static const char* const kNotYetRead[] = {"LANG", "EXTN", "FONT"};
     for (const char* tag : kNotYetRead)
         if (IsTag(c, tag)) return result(NoReaderYet(c));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
@@ -180,7 +182,7 @@ void InitResourceTables()
     const LoadGameHooks& h = g_LoadGameHooks;
     if (h.initSounds) h.initSounds();
     Sprite_Init();
-    if (h.initBackgrounds) h.initBackgrounds();
+    Background_Init();
     Path_Init();
     Script_FreeAll();
     if (h.initFonts) h.initFonts();

@@ -1,6 +1,7 @@
 // Start-up, the builtin registration, the message pump, shutdown and the relaunch.
 #include "Files/Runner/Runner.h"
 
+#include "Files/Background/Background.h"
 #include "Files/Base/Clock.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Base/IniFile.h"
@@ -326,6 +327,8 @@ void Runner_StartUp()
     g_DisplayTiming.presentWaits = gpu && gpu->PresentWaitsForBlank();
     StartupConsole->Output("Sprite_InitTextures()\n");
     Sprite_InitTextures();
+    StartupConsole->Output("Background_InitTextures()\n");
+    Background_InitTextures();
     StartupConsole->Output("IO Init\n");
     IO_Init();
     StartupConsole->Output("Process Messages\n");
@@ -370,6 +373,7 @@ void Runner_Shutdown()
     HTTP_FreeRequests();
     Timeline_FreeAll();
     Sprite_FreeAll();
+    Background_Shutdown();
     // Textures go while the loaded file their page images lie in still exists.
     VertexFormat_FreeAll();
     Texture_FreeAll();

@@ -411,8 +411,8 @@ void LegacyTiles()
 {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_tiles_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    // The background table has no reader yet: the tile set the tiles cut from is put in place.
-    Background_Set(0, CBackground{});
+    // The game's file has no BGND: the tile set the tiles cut from is put in place.
+    Background_Set(0, std::make_unique<CBackground>());
     GameHarness harness({WriteLayerGame(folder, false), LayerProvider, {}});
     Expect(harness.Start(), "the layer-less game starts");
     Expect(harness.Step(1), "one frame runs");

@@ -275,6 +275,7 @@ bool D3DTexture_Free(CD3DTexture* texture)
 }
 
 void D3DTexture_Flush(CD3DTexture* texture) { texture->flags &= ~TEXTURE_UNPACKED; }
+void D3DTexture_Prefetch(CD3DTexture* texture) { texture->flags |= TEXTURE_UNPACKED; }
 CD3DTexture* D3DTexture_ListHead() { return g_textures; }
 
 void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture)
@@ -282,7 +283,7 @@ void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture)
     if (stage >= 0 && stage < 8) g_device.stages[stage] = texture;
 }
 
-int32_t D3DTexture_GetMaxSize() { return 0x4000; }
+int32_t D3DTexture_GetMaxSize() { return g_device.maxTextureSize; }
 
 bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool, int32_t) { return texture != nullptr; }
 // Nothing is drawn, so the screen reads back nothing (pages read back what made them).

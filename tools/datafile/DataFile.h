@@ -323,6 +323,21 @@ struct Sprite {
     std::vector<uint8_t> body;
 };
 
+// BGND: one entry per background slot: the three flags and a page entry (an index into
+// texturePageEntries, -1 for none). With major version 2 or more the tile-set version
+// follows, and above version 1 the tile-set fields, the 64-bit frame time and `tileTable`
+// (written as given; the reader takes tileCount x framesPerTile words).
+struct Background {
+    std::string name;
+    bool transparent = false, smooth = false, preload = true;
+    int32_t pageEntry = -1;
+    uint32_t tileSetVersion = 2;
+    int32_t tileWidth = 0, tileHeight = 0, borderX = 0, borderY = 0, columns = 0;
+    int32_t framesPerTile = 0, tileCount = 0;
+    int64_t frameTime = 0; // microseconds
+    std::vector<uint32_t> tileTable;
+};
+
 // SOND: one entry of nine words per sound slot. Kinds: 100 streamed Ogg file, 101 WAVE
 // in memory, 102 Ogg decoded while playing, 103 Ogg decoded when prepared.
 struct Sound {
@@ -477,6 +492,7 @@ struct DataFile {
     std::vector<std::optional<Object>> objects; // empty slot = offset 0
     std::vector<std::optional<Room>> rooms;     // ROOM, written when chunkOrder names it
     std::vector<std::optional<Sprite>> sprites;       // SPRT, written when chunkOrder names it
+    std::vector<std::optional<Background>> backgrounds; // BGND, likewise
     std::vector<TexturePageEntry> texturePageEntries; // TPAG
     std::vector<TexturePage> texturePages;            // TXTR
     uint32_t embeddedImageVersion = 1;

@@ -21,7 +21,8 @@ int Usage()
                  "       qv_datafile audio-corpus DIR\n"
                  "       qv_datafile shader-corpus DIR\n"
                  "       qv_datafile path-timeline-corpus DIR\n"
-                 "       qv_datafile sprite-corpus DIR\n");
+                 "       qv_datafile sprite-corpus DIR\n"
+                 "       qv_datafile background-corpus DIR\n");
     return 2;
 }
 
@@ -325,6 +326,47 @@ int SpriteCorpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// The seeds of fuzz/corpus/bgnd_fuzz: backgrounds with and without page entries and tile
+// sets, with the version-2 flag and without, and damaged counts and offsets.
+int BackgroundCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::DataFile df = datafile::DataFile::Textured();
+    df.header.majorVersion = 2;
+    datafile::Background plain;
+    plain.name = "bgPlain";
+    plain.pageEntry = 0;
+    plain.tileSetVersion = 1;
+    datafile::Background tiles = plain;
+    tiles.name = "bgTiles";
+    tiles.tileSetVersion = 2;
+    tiles.tileWidth = tiles.tileHeight = 1;
+    tiles.columns = 2;
+    tiles.framesPerTile = 2;
+    tiles.tileCount = 2;
+    tiles.frameTime = int64_t(1) << 33;
+    tiles.tileTable = {0, 1, 1, 0};
+    datafile::Background bare = plain;
+    bare.name = "bgBare";
+    bare.pageEntry = -1;
+    df.backgrounds = {plain, std::nullopt, tiles, bare};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "BGND");
+    auto damaged = [&df](uint32_t offset, uint32_t value) {
+        datafile::DataFile d = df;
+        d.damage.patches.push_back({"BGND", offset, value});
+        return d;
+    };
+    bool ok = Save(df, dir + "/backgrounds.win");
+    datafile::DataFile legacy = df;
+    legacy.header.majorVersion = 1;
+    ok = Save(legacy, dir + "/backgrounds_version1.win") && ok;
+    ok = Save(damaged(0, 1000), dir + "/count_too_big.win") && ok;
+    ok = Save(damaged(4, 0xFFFFFFF0u), dir + "/entry_outside.win") && ok;
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -348,6 +390,8 @@ int main(int argc, char** argv)
         return PathTimelineCorpus(argc, argv);
     if (command == "sprite-corpus")
         return SpriteCorpus(argc, argv);
+    if (command == "background-corpus")
+        return BackgroundCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

@@ -55,6 +55,24 @@ void AddSpritePlaceholders(datafile::DataFile* df)
     }
 }
 
+// The tile sets the game names: the wall sets by area and set 738, each 256 tiles of
+// 16 x 16 in 16 columns, one frame each, on the sprites' white page entry.
+void AddTileSetPlaceholders(datafile::DataFile* df)
+{
+    df->backgrounds.assign(size_t(kLastTileSet) + 1, std::nullopt);
+    for (int32_t index : kTileSets) {
+        datafile::Background tileset;
+        tileset.name = "bg" + std::to_string(index);
+        tileset.pageEntry = 0;
+        tileset.tileWidth = tileset.tileHeight = 16;
+        tileset.columns = 16;
+        tileset.framesPerTile = 1;
+        tileset.tileCount = 256;
+        for (uint32_t tile = 0; tile < 256; tile++) tileset.tileTable.push_back(tile);
+        df->backgrounds[size_t(index)] = tileset;
+    }
+}
+
 } // namespace
 
 bool ReadDescription(const std::string& text, Description* out, std::string* errors)
@@ -195,12 +213,13 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
     AddSoundPlaceholders(&df);
     AddShaderPlaceholders(&df);
     AddSpritePlaceholders(&df);
+    AddTileSetPlaceholders(&df);
 
     df.chunkOrder = datafile::DataFile::DefaultChunkOrder();
     df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
     df.chunkOrder.insert(df.chunkOrder.begin() + 2, {"SOND", "AGRP"});
     df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "CODE"), "SHDR");
-    df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "ROOM"), "SPRT");
+    df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "ROOM"), {"SPRT", "BGND"});
     df.AddTextureChunks();
     df.chunkOrder.push_back("AUDO");
     *out = std::move(df);

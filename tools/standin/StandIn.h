@@ -51,6 +51,9 @@ constexpr int32_t kLastSound = 360;
 constexpr int32_t kLastAudioGroup = 3;
 // Sprite slots 0 to kLastSprite: the highest index the game draws or shows is 734.
 constexpr int32_t kLastSprite = 734;
+// The tile sets the game names; the table has slots 0 to kLastTileSet.
+constexpr int32_t kTileSets[] = {51, 55, 70, 72, 74, 76, 738};
+constexpr int32_t kLastTileSet = 738;
 // Shader slots 0 to kLastShader (the palettes reach 61); shader 3 has the float uniform "vy".
 constexpr int32_t kLastShader = 61;
 

@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         LayerBuiltins::SetUp();
-        Background_Set(0, CBackground{});
+        Background_Set(0, std::make_unique<CBackground>());
     }
     // A tile of background 0 at (x, y), w x h, at the depth.
     double Add(double x, double y, double w, double h, double depth)

@@ -56,7 +56,7 @@ protected:
         Layer_InitPools();
         g_LayerHooks.drawTile = nullptr;
         g_LayerHooks.drawTilemap = nullptr;
-        Background_FreeAll();
+        Background_Init();
         Function_FreeAll();
         Error_ResetState();
     }
@@ -114,11 +114,11 @@ protected:
     // A tile set of `count` tiles of w x h pixels at the background index.
     static void AddTileset(int32_t index, int32_t count, int32_t w = 16, int32_t h = 16)
     {
-        CBackground tileset;
-        tileset.tileCount = count;
-        tileset.tileWidth = w;
-        tileset.tileHeight = h;
-        Background_Set(index, tileset);
+        auto tileset = std::make_unique<CBackground>();
+        tileset->tileCount = count;
+        tileset->tileWidth = w;
+        tileset->tileHeight = h;
+        Background_Set(index, std::move(tileset));
     }
 
     CRoom m_room;

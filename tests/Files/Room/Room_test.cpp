@@ -1,5 +1,6 @@
 // The room record: reading ROOM entries of every format, the bounds checks, copying
 // and scrolling.
+#include "Files/Background/Background.h"
 #include "Files/Room/Room.h"
 
 #include "tests/Files/Room/RoomFile.h"
@@ -207,11 +208,10 @@ TEST(RoomRecord, DefaultsAndClearDisplayBufferBit)
 
 TEST(RoomRecord, StretchedBackgroundScalesToTheRoom)
 {
-    g_RoomHooks.backgroundSize = [](int32_t index, int32_t* w, int32_t* h) {
-        *w = 64;
-        *h = 32;
-        return index == 4;
-    };
+    auto background = std::make_unique<CBackground>();
+    background->width = 64;
+    background->height = 32;
+    Background_Set(4, std::move(background));
     Room r;
     datafile::RoomBackground bg;
     bg.index = 4;
@@ -221,7 +221,7 @@ TEST(RoomRecord, StretchedBackgroundScalesToTheRoom)
     r.backgrounds = {bg, missing};
     RoomFile file(GameWithRooms({r}));
     ASSERT_TRUE(file.LoadRooms());
-    g_RoomHooks.backgroundSize = nullptr;
+    Background_Init();
     EXPECT_FLOAT_EQ(Room_Get(0)->m_backgrounds[0].xscale, 10.0f);
     EXPECT_FLOAT_EQ(Room_Get(0)->m_backgrounds[0].yscale, 15.0f);
     EXPECT_FLOAT_EQ(Room_Get(0)->m_backgrounds[1].xscale, 1.0f);

@@ -1,0 +1,22 @@
+// Sprite and background drawing for scripts: the typed entries that compiled code calls
+// and what the builtins share.
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+class CSprite;
+struct ScriptValue;
+
+// The instance whose own sprite is being drawn (skeletons read its animation state);
+// null otherwise.
+extern CInstance* Graphics_DrawingInstance;
+
+// Sprite (argument 0) and sub-image (argument 1; below 0 the caller's image_index
+// rounded down). False, after the report, when the sprite does not exist.
+bool Graphics_GetSpriteArgs(CInstance* self, ScriptValue* args, CSprite** sprite, int32_t* subImage);
+
+void Direct_draw_self(CInstance* self);
+void Direct_draw_sprite(CInstance* self, int32_t sprite, int32_t subImage, float x, float y);
+void Direct_draw_sprite_ext(CInstance* self, int32_t sprite, int32_t subImage, float x, float y, float xScale,
+                            float yScale, float rotation, int32_t colour, float alpha);
