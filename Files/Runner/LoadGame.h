@@ -17,7 +17,6 @@ struct LoadGameHooks {
     // scripts, timelines, objects, rooms and options are the loader's own).
     void (*initSounds)() = nullptr;      // audio
     void (*initBackgrounds)() = nullptr; // backgrounds
-    void (*initFonts)() = nullptr;       // fonts
     // Version-2 games: clear the cameras and create the default camera.
     void (*initCameras)() = nullptr;     // cameras and views
 

@@ -10,6 +10,7 @@
 #include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Font/Font.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
@@ -166,6 +167,7 @@ void RegisterZoboAndLayers()
 void RegisterResources()
 {
     Function_RegisterSprite();
+    Function_RegisterFont();
     Function_RegisterRoom();
     Function_RegisterPath();
     Function_RegisterTimeline();
@@ -381,6 +383,7 @@ void Runner_Shutdown()
     HTTP_FreeRequests();
     Timeline_FreeAll();
     Sprite_FreeAll();
+    Font_Shutdown();
     // Textures go while the loaded file their page images lie in still exists.
     VertexFormat_FreeAll();
     Texture_FreeAll();

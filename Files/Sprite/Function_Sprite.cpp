@@ -9,6 +9,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Font/Font.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Image.h"
 #include "Files/Platform/TBitmap.h"
@@ -314,7 +315,7 @@ void Function_RegisterSprite()
         {"sprite_collision_mask", F_sprite_collision_mask, 9},
         {"sprite_set_cache_size", F_sprite_set_cache_size, 2},
         {"sprite_set_cache_size_ext", F_sprite_set_cache_size, 3},
-        {"font_set_cache_size", F_sprite_set_cache_size, 2},
+        {"font_set_cache_size", F_font_set_cache_size, 2},
         {"sprite_get_tpe", F_sprite_get_tpe, 2},
         {"sprite_set_offset", F_sprite_set_offset, 3},
         {"sprite_set_bbox_mode", F_sprite_set_bbox_mode, 2},
