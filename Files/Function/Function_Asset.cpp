@@ -6,6 +6,7 @@
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Value.h"
 #include "Files/Function/Function_ResourceBuiltins.h"
+#include "Files/Font/Font.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Object/Object.h"
 #include "Files/Path/Path.h"
@@ -19,9 +20,6 @@
 #define BUILTIN(name) RESOURCE_BUILTIN(name)
 
 namespace {
-
-// Fonts have no names to search yet.
-int32_t Font_Find(const char*) { return -1; }
 
 // Asset kinds as asset_get_type answers them.
 enum : int32_t {

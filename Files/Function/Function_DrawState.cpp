@@ -5,6 +5,7 @@
 #include "Files/Function/Function_GraphicFamilies.h"
 #include "Files/Graphics/Colour.h"
 #include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Graphics_Text.h"
 #include "Files/Graphics/Primitives.h"
 #include "Files/Run/Run.h"
 
@@ -109,6 +110,20 @@ GRAPHIC_BUILTIN(merge_colour, 3)
                 Colour_Merge(uint32_t(Arg_GetInt32(args, 0)), uint32_t(Arg_GetInt32(args, 1)), Arg_GetFloat(args, 2)));
 }
 
+// ---- font and text alignment ----
+
+GRAPHIC_BUILTIN(draw_set_font, 1) { Font_SetCurrent(Arg_GetInt32(args, 0)); }
+
+GRAPHIC_BUILTIN(draw_get_font, 0) { ScriptValue_SetReal(result, Font_GetCurrent()); }
+
+GRAPHIC_BUILTIN(draw_set_halign, 1) { Graphics_SetTextHAlign(Arg_GetInt32(args, 0)); }
+
+GRAPHIC_BUILTIN(draw_get_halign, 0) { ScriptValue_SetReal(result, Graphics_GetTextHAlign()); }
+
+GRAPHIC_BUILTIN(draw_set_valign, 1) { Graphics_SetTextVAlign(Arg_GetInt32(args, 0)); }
+
+GRAPHIC_BUILTIN(draw_get_valign, 0) { ScriptValue_SetReal(result, Graphics_GetTextVAlign()); }
+
 const GraphicRow kDrawStateBuiltins[] = {
     GRAPHIC_ROW(draw_set_colour),
     GRAPHIC_ALIAS("draw_set_color", draw_set_colour),
@@ -128,7 +143,12 @@ const GraphicRow kDrawStateBuiltins[] = {
     GRAPHIC_ROW(draw_set_alpha_test_ref_value),
     GRAPHIC_ROW(draw_get_alpha_test),
     GRAPHIC_ROW(draw_get_alpha_test_ref_value),
-    // Font and text alignment rows come with the fonts.
+    GRAPHIC_ROW(draw_set_font),
+    GRAPHIC_ROW(draw_get_font),
+    GRAPHIC_ROW(draw_set_halign),
+    GRAPHIC_ROW(draw_get_halign),
+    GRAPHIC_ROW(draw_set_valign),
+    GRAPHIC_ROW(draw_get_valign),
     GRAPHIC_ROW(shader_enable_corner_id),
     GRAPHIC_ROW(draw_enable_drawevent),
     GRAPHIC_ROW(draw_enable_swf_aa),

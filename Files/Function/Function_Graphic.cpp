@@ -19,7 +19,7 @@ void Function_RegisterGraphic()
     static void (*const kFamilies[])() = {
         Function_RegisterSpriteDrawing,
         Function_RegisterDrawState,
-        // shapes, primitives and text
+        Function_RegisterShapes,
         Function_RegisterSurfaces,
         Function_RegisterTextureQueries,
         // skeletons

@@ -11,6 +11,8 @@
 void Function_RegisterSpriteDrawing();
 // Draw state, clear, switches and colour arithmetic.
 void Function_RegisterDrawState();
+// Shapes, paths, primitive lists, text and text measuring.
+void Function_RegisterShapes();
 // Surfaces, their targets, pixels and saves, and screen saves.
 void Function_RegisterSurfaces();
 // Texture handles, UVs, sampler and texture options.

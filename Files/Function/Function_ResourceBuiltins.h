@@ -52,6 +52,27 @@ RESOURCE_BUILTIN(sprite_set_speed);
 RESOURCE_BUILTIN(sprite_get_speed_type);
 RESOURCE_BUILTIN(sprite_get_speed);
 
+// Fonts (Files/Font).
+RESOURCE_BUILTIN(font_set_cache_size);
+RESOURCE_BUILTIN(font_get_name);
+RESOURCE_BUILTIN(font_exists);
+RESOURCE_BUILTIN(font_get_fontname);
+RESOURCE_BUILTIN(font_get_size);
+RESOURCE_BUILTIN(font_get_bold);
+RESOURCE_BUILTIN(font_get_italic);
+RESOURCE_BUILTIN(font_get_first);
+RESOURCE_BUILTIN(font_get_last);
+RESOURCE_BUILTIN(font_add_enable_aa);
+RESOURCE_BUILTIN(font_add_get_enable_aa);
+RESOURCE_BUILTIN(font_add);
+RESOURCE_BUILTIN(font_add_sprite);
+RESOURCE_BUILTIN(font_add_sprite_ext);
+RESOURCE_BUILTIN(font_replace_sprite);
+RESOURCE_BUILTIN(font_replace_sprite_ext);
+RESOURCE_BUILTIN(font_delete);
+RESOURCE_BUILTIN(font_set_dynamic_texture_size);
+RESOURCE_BUILTIN(font_get_dynamic_texture_size);
+
 // Scripts (Files/Script).
 RESOURCE_BUILTIN(script_exists);
 RESOURCE_BUILTIN(script_get_name);

@@ -1,9 +1,9 @@
 // Texture builtins: UVs and sizes of texture handles, and the sampler and texture options.
-// The font rows come with that record.
 #include "Files/Background/Function_Background.h"
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
+#include "Files/Font/Font.h"
 #include "Files/Function/Function_GraphicFamilies.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Image.h"
@@ -69,6 +69,29 @@ void F_sprite_get_uvs(ScriptValue* result, CInstance* self, CInstance*, int32_t 
     else Graphics_ReturnFullTextureUVs(result);
 }
 
+// The font of font_get_texture and font_get_uvs; null (with the report) when missing.
+const CFontLM* TextureFont(ScriptValue* result, ScriptValue* args)
+{
+    const CFontLM* font = Font_Get(Arg_GetInt32(args, 0));
+    if (font) return font;
+    Error_ReportWithCallStack("trying to get texture from non-existing font", false);
+    ScriptValue_SetReal(result, -1);
+    return nullptr;
+}
+
+GRAPHIC_BUILTIN(font_get_texture, 1)
+{
+    if (const CFontLM* font = TextureFont(result, args)) Graphics_ReturnTextureHandle(result, font->GetTexture());
+}
+
+GRAPHIC_BUILTIN(font_get_uvs, 2)
+{
+    const CFontLM* font = TextureFont(result, args);
+    if (!font) return;
+    if (font->m_entry) Graphics_ReturnEntryUVs(result, font->m_entry, true);
+    else Graphics_ReturnRealArray(result, {0, 0, 1, 1});
+}
+
 GRAPHIC_BUILTIN(texture_get_uvs, 1) { Graphics_ReturnHandleUVs(result, Arg_GetPtrOrInt(args, 0)); }
 
 GRAPHIC_BUILTIN(texture_exists, 1) { ScriptValue_SetReal(result, Texture_Exists(HandleId(args)) ? 1 : 0); }
@@ -113,7 +136,8 @@ const GraphicRow kTextureBuiltins[] = {
     {"sprite_get_uvs", F_sprite_get_uvs, 2},
     {"background_get_texture", F_background_get_texture, 1},
     {"background_get_uvs", F_background_get_uvs, 2},
-    // font_get_texture and font_get_uvs come here with their record.
+    GRAPHIC_ROW(font_get_texture),
+    GRAPHIC_ROW(font_get_uvs),
     GRAPHIC_ROW(texture_get_uvs),
     GRAPHIC_ROW(texture_exists),
     GRAPHIC_ROW(texture_get_width),

@@ -6,6 +6,7 @@
 #include "Files/Code/Conversion.h"
 #include "Files/Graphics/Colour.h"
 #include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics_Text.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/Shader.h"
@@ -213,6 +214,7 @@ bool Graphics_ApplyDisplayChange()
 
 void Graphics_Shutdown()
 {
+    Graphics_TextShutdown();
     Graphics_WriteScreenshot();
     Texture_Free(G.whiteTexture);
     G.whiteTexture = -1;

@@ -3,10 +3,12 @@
 #include "Files/IO/WindowHelpers.h"
 
 #include "Files/Code/Arguments.h"
+#include "Files/Base/Utf8.h"
 #include "Files/Code/Value.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/IO_Hooks.h"
+#include "Files/Runner/GameFile.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
@@ -24,6 +26,33 @@ struct Priority {
 // Levels -3 to 3.
 const Priority kPriorities[] = {{0, -15}, {1, -2}, {1, -1}, {1, 0}, {1, 1}, {2, 2}, {3, 15}};
 } // namespace
+
+int32_t Text_ConvertHashNewlines(char* text)
+{
+    if (!text) return 0;
+    if (g_Version2) return Utf8_Length(text);
+    const char* read = text;
+    char* write = text;
+    uint32_t previous = 0;
+    int32_t count = 0;
+    while (*read) {
+        const char* from = read;
+        const uint32_t c = Utf8_GetChar(&read);
+        if (c == '#' && previous == '\\') {
+            write[-1] = '#';
+        } else if (c == '#') {
+            *write++ = '\n';
+            count++;
+        } else {
+            // The bytes as they were: the text never grows.
+            while (from < read) *write++ = *from++;
+            count++;
+        }
+        previous = c;
+    }
+    *write = 0;
+    return count;
+}
 
 bool Window_HasFocus()
 {

@@ -13,6 +13,10 @@ bool Window_HasFocus();
 // A top-most box with OK only, titled with the window caption; the keys used in it do
 // not reach the game.
 int Platform_MessageBox(const char* text);
+// The old convention in which "#" starts a line: without version-2 data the text is
+// rewritten in place, each "#" a line feed and a backslash before "#" a plain "#". The
+// number of characters (code points) of the result; 0 for null.
+int32_t Text_ConvertHashNewlines(char* text);
 
 void F_clipboard_has_text(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
 void F_clipboard_get_text(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);

@@ -10,6 +10,7 @@
 #include "Files/Function/Random.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics_Text.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
@@ -364,6 +365,7 @@ void Run_EndGame()
     Run_SetCurrentRoom(nullptr);
     g_CurrentRoomIndex = -1;
     g_GPUState.Reset();
+    Graphics_ResetTextState();
     if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
     GC_FinalCollect(nullptr);
     Audio_StopAll(true);

@@ -9,6 +9,7 @@
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
+#include "Files/Font/Font.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Object/Instance.h"
@@ -167,7 +168,8 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "TMLN")) return result(Timeline_Load(c.body, c.length));
     if (IsTag(c, "SPRT")) return result(Sprite_Load(c.body, c.length));
     if (IsTag(c, "BGND")) return result(Background_Load(c.body, c.length));
-    static const char* const kNotYetRead[] = {"LANG", "EXTN", "FONT"};
+    if (IsTag(c, "FONT")) return result(Font_Load(c.body, c.length));
+    static const char* const kNotYetRead[] = {"LANG", "EXTN"};
     for (const char* tag : kNotYetRead)
         if (IsTag(c, tag)) return result(NoReaderYet(c));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
@@ -185,7 +187,7 @@ void InitResourceTables()
     Background_Init();
     Path_Init();
     Script_FreeAll();
-    if (h.initFonts) h.initFonts();
+    Font_Init();
     Timeline_Init();
     Object_InitTable();
     Room_Init();

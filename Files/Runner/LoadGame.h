@@ -16,7 +16,6 @@ struct LoadGameHooks {
     // The resource tables that the chunk pass clears first, in this order (paths,
     // scripts, timelines, objects, rooms and options are the loader's own).
     void (*initSounds)() = nullptr;      // audio
-    void (*initFonts)() = nullptr;       // fonts
     // Version-2 games: clear the cameras and create the default camera.
     void (*initCameras)() = nullptr;     // cameras and views
 

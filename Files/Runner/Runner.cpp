@@ -11,6 +11,7 @@
 #include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Font/Font.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
@@ -373,6 +374,7 @@ void Runner_Shutdown()
     HTTP_FreeRequests();
     Timeline_FreeAll();
     Sprite_FreeAll();
+    Font_Shutdown();
     Background_Shutdown();
     // Textures go while the loaded file their page images lie in still exists.
     VertexFormat_FreeAll();
