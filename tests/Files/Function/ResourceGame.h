@@ -7,6 +7,7 @@
 #include "Files/Path/Path.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Runner/LoadGame.h"
 #include "Files/Script/Script.h"
 #include "Files/Sprite/Sprite.h"
 #include "Files/Timeline/Timeline.h"
