@@ -4,6 +4,7 @@
 #include "Files/Background/Background.h"
 #include "Files/Function/Function_Graphic.h"
 #include "Files/Function/Function_Resource.h"
+#include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/ReadBack.h"
 #include "Files/Platform/TBitmap.h"
 #include "Files/Room/Room.h"

@@ -140,9 +140,15 @@ TEST_F(ResourceRegistry, NamesJoinedBySlashShareOneImplementation)
 
 class AssetLookup : public ResourceGame {
 protected:
+    void TearDown() override
+    {
+        Code_Constant_FreeAll();
+        ResourceGame::TearDown();
+    }
     void SetUp() override
     {
         ResourceGame::SetUp();
+        Code_Constant_InitTable();
         datafile::DataFile df = Game({"SPRT", "PATH", "TMLN", "SHDR", "SOND"});
         df.options.flags |= 1u << 2; // the new audio system, which reads the sound assets
         datafile::Sprite sprite;

@@ -41,7 +41,7 @@ protected:
     {
         int32_t count = 0;
         const int32_t* list = Object_GetEventList(type, subtype, &count);
-        return std::find(list, list + count, object) != list + count;
+        return list && std::find(list, list + count, object) != list + count;
     }
 };
 

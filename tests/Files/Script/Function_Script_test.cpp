@@ -81,6 +81,8 @@ protected:
         datafile::DataFile df = Game();
         for (const CompiledFunction& f : kScripts) df.scripts.push_back(datafile::Script{f.name, 0, std::nullopt});
         ASSERT_TRUE(Load(df));
+        // Compiled games call script_execute as a builtin; nothing was linked here.
+        g_CodeCompiled = true;
         for (int32_t i = 0; i < 5; i++) Script_GetByIndex(i + 1)->m_compiled = &kScripts[i];
         g_seen = Seen{};
     }
@@ -98,6 +100,7 @@ TEST_F(ScriptBuiltins, AtMostFifteenArgumentsReachTheScript)
     EXPECT_EQ(CallReal("script_execute", args), 15.0);
     EXPECT_EQ(g_seen.argc, 15);
     EXPECT_EQ(g_seen.argumentCount, 15);
+    ASSERT_EQ(g_seen.reals.size(), 15u);
     EXPECT_EQ(g_seen.reals.back(), 15.0);
 
     EXPECT_EQ(CallReal("script_execute", {Real(1)}), 0.0);
