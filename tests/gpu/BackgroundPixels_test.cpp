@@ -3,6 +3,7 @@
 // where the arithmetic puts it.
 #include "Files/Background/Background.h"
 #include "Files/Function/Function_Graphic.h"
+#include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/ReadBack.h"
 #include "Files/Platform/TBitmap.h"
 #include "Files/Room/Room.h"

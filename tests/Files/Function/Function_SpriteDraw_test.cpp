@@ -13,6 +13,7 @@
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Runner/LoadGame.h"
 #include "Files/Sprite/Sprite.h"
 #include "Host/Dialog/Dialog.h"
 #include "support/BuiltinFixture.h"
