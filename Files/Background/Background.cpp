@@ -237,28 +237,9 @@ bool CBackground::LoadFromData(const char* name, const uint8_t* data, uint32_t s
 bool CBackground::ExtractBitmap()
 {
     if (bitmap || !pageEntry) return false;
-    const CTexturePageEntry e = *pageEntry;
-    std::unique_ptr<CBitmap32> read(Texture_ReadPixels(e.texture, e.x, e.y, e.width, e.height));
-    if (!read) return false;
-    // A page may hold a copy scaled down by a whole factor; a page wider than its crop
-    // would make that factor 0, so it never goes below 1.
-    const int32_t s = e.width > 0 ? std::max(1, int32_t(e.cropWidth / e.width)) : 1;
-    CBitmap32* image = CBitmap32::ConstructFilled(std::max(1, e.frameWidth / s), std::max(1, e.frameHeight / s), 0);
-    if (image->IsValid()) {
-        const int32_t w = image->GetWidth(), h = image->GetHeight();
-        std::memset(image->GetPixels(), 0, size_t(w) * size_t(h) * 4);
-        const int32_t x0 = e.xOffset / s, y0 = e.yOffset / s;
-        for (int32_t row = 0; row < read->GetHeight(); row++) {
-            const int32_t y = y0 + row;
-            if (y < 0 || y >= h) continue;
-            for (int32_t col = 0; col < read->GetWidth(); col++) {
-                const int32_t x = x0 + col;
-                if (x >= 0 && x < w)
-                    image->GetPixels()[size_t(y) * size_t(w) + size_t(x)] =
-                        read->GetPixels()[size_t(row) * size_t(read->GetWidth()) + size_t(col)];
-            }
-        }
-    }
+    int32_t s = 1;
+    CBitmap32* image = Texture_ReadFrame(*pageEntry, &s);
+    if (!image) return false;
     bitmap = image;
     const bool dropped = !pageEntryOwned;
     if (dropped) pageEntry = nullptr;

@@ -1,4 +1,4 @@
-// Texture_CreateFromBitmap32 beside the texture table.
+// Texture_CreateFromBitmap32 beside the texture table, and bitmaps read back from it.
 #include "Files/Graphics/TextureFromBitmap.h"
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
@@ -6,7 +6,9 @@
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 int32_t Texture_CreateFromBitmap32(const CBitmap32* bitmap)
@@ -42,4 +44,29 @@ CBitmap32* Texture_ReadPixels(int32_t texture, int32_t x, int32_t y, int32_t wid
     if (bitmap->IsValid()) return bitmap;
     delete bitmap;
     return nullptr;
+}
+
+CBitmap32* Texture_ReadFrame(const CTexturePageEntry& e, int32_t* scale)
+{
+    std::unique_ptr<CBitmap32> read(Texture_ReadPixels(e.texture, e.x, e.y, e.width, e.height));
+    if (!read) return nullptr;
+    // The factor truncates: a page wider than its crop would give 0, a division by 0 below.
+    const int32_t s = e.width > 0 ? std::max(1, e.cropWidth / e.width) : 1;
+    *scale = s;
+    CBitmap32* frame = CBitmap32::ConstructFilled(std::max(1, e.frameWidth / s), std::max(1, e.frameHeight / s), 0);
+    if (!frame->IsValid()) return frame;
+    const int32_t w = frame->GetWidth(), h = frame->GetHeight();
+    std::fill_n(frame->GetPixels(), size_t(w) * size_t(h), 0u);
+    const int32_t x0 = e.xOffset / s, y0 = e.yOffset / s;
+    for (int32_t row = 0; row < read->GetHeight(); row++) {
+        const int32_t y = y0 + row;
+        if (y < 0 || y >= h) continue;
+        for (int32_t col = 0; col < read->GetWidth(); col++) {
+            const int32_t x = x0 + col;
+            if (x >= 0 && x < w)
+                frame->GetPixels()[size_t(y) * size_t(w) + size_t(x)] =
+                    read->GetPixels()[size_t(row) * size_t(read->GetWidth()) + size_t(col)];
+        }
+    }
+    return frame;
 }

@@ -20,19 +20,6 @@
 #include <memory>
 #include <string>
 
-namespace {
-
-// A bitmap of width x height with every pixel 0.
-CBitmap32* BlankBitmap(int32_t width, int32_t height)
-{
-    CBitmap32* bitmap = CBitmap32::ConstructFilled(width, height, 0);
-    if (bitmap->IsValid())
-        std::memset(bitmap->GetPixels(), 0, size_t(bitmap->GetWidth()) * size_t(bitmap->GetHeight()) * 4);
-    return bitmap;
-}
-
-} // namespace
-
 CBitmap32* CSprite::Convert(TBitmap* image, bool transparent, bool smooth, bool alphaAsIs) const
 {
     return alphaAsIs ? CBitmap32::ConstructFromBitmap32(image, false, false)
@@ -166,24 +153,9 @@ bool CSprite::ExtractBitmaps()
     for (int32_t i = 0; i < m_frameCount; i++) {
         const CTexturePageEntry* e = size_t(i) < m_frames.size() ? m_frames[size_t(i)] : nullptr;
         if (!e) return false;
-        std::unique_ptr<CBitmap32> read(Texture_ReadPixels(e->texture, e->x, e->y, e->width, e->height));
-        if (!read) return false;
-        // A page scaled down holds fewer pixels than the crop; the factor is never below 1.
-        const int32_t s = e->width > 0 ? std::max(1, int32_t(float(e->cropWidth) / float(e->width))) : 1;
-        CBitmap32* bitmap = BlankBitmap(std::max(1, e->frameWidth / s), std::max(1, e->frameHeight / s));
-        if (bitmap->IsValid()) {
-            const int32_t x0 = e->xOffset / s, y0 = e->yOffset / s;
-            for (int32_t row = 0; row < read->GetHeight(); row++) {
-                const int32_t y = y0 + row;
-                if (y < 0 || y >= bitmap->GetHeight()) continue;
-                for (int32_t col = 0; col < read->GetWidth(); col++) {
-                    const int32_t x = x0 + col;
-                    if (x < 0 || x >= bitmap->GetWidth()) continue;
-                    bitmap->GetPixels()[size_t(y) * size_t(bitmap->GetWidth()) + size_t(x)] =
-                        read->GetPixels()[size_t(row) * size_t(read->GetWidth()) + size_t(col)];
-                }
-            }
-        }
+        int32_t scale = 1;
+        CBitmap32* bitmap = Texture_ReadFrame(*e, &scale);
+        if (!bitmap) return false;
         m_bitmaps.push_back(bitmap);
     }
     return true;

@@ -12,7 +12,6 @@
 //                      tiles with tile_add and the tile-layer builtins
 // Usage: quorvane_game_scenarios NAME
 #include "Files/Code/Code.h"
-#include "Files/Background/Background.h"
 #include "Files/Code/Function.h"
 #include "Files/IO/IO.h"
 #include "Files/Object/Instance.h"
@@ -234,6 +233,11 @@ std::string WriteLayerGame(const std::filesystem::path& folder, bool version2)
         tile.depth = 100;
         tile.id = 10000001;
         room.tiles.push_back(tile);
+        // The tile set the tiles cut from.
+        datafile::Background tileset;
+        tileset.name = "bgTiles";
+        df.backgrounds = {tileset};
+        df.chunkOrder.insert(df.chunkOrder.begin() + 2, "BGND");
     }
     df.rooms.push_back(room);
     df.header.roomOrder = {0};
@@ -411,8 +415,6 @@ void LegacyTiles()
 {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_tiles_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    // The game's file has no BGND: the tile set the tiles cut from is put in place.
-    Background_Set(0, std::make_unique<CBackground>());
     GameHarness harness({WriteLayerGame(folder, false), LayerProvider, {}});
     Expect(harness.Start(), "the layer-less game starts");
     Expect(harness.Step(1), "one frame runs");
