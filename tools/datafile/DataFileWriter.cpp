@@ -25,7 +25,7 @@ const WriterEntry kWriters[] = {
     {"ROOM", WriteRoomChunk},       {"TPAG", WriteTexturePageChunk}, {"TXTR", WriteTextureChunk},
     {"EMBI", WriteEmbeddedImageChunk}, {"TGIN", WriteTextureGroupChunk}, {"SOND", WriteSoundChunk},
     {"AGRP", WriteAudioGroupChunk},   {"AUDO", WriteAudioDataChunk},
-    {"SHDR", WriteShaderChunk},       {"SPRT", WriteSpriteChunk},       {"PATH", WritePathChunk},       {"TMLN", WriteTimelineChunk},
+    {"SHDR", WriteShaderChunk},       {"SPRT", WriteSpriteChunk},       {"FONT", WriteFontChunk},       {"PATH", WritePathChunk},       {"TMLN", WriteTimelineChunk},
 };
 
 void PutTag(std::vector<uint8_t>& out, const std::string& tag)

@@ -21,7 +21,8 @@ int Usage()
                  "       qv_datafile audio-corpus DIR\n"
                  "       qv_datafile shader-corpus DIR\n"
                  "       qv_datafile path-timeline-corpus DIR\n"
-                 "       qv_datafile sprite-corpus DIR\n");
+                 "       qv_datafile sprite-corpus DIR\n"
+                 "       qv_datafile font-corpus DIR\n");
     return 2;
 }
 
@@ -325,6 +326,38 @@ int SpriteCorpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// The seeds of fuzz/corpus/font_fuzz: entries of both layouts with glyphs, kerning pairs
+// and a page entry, and damaged counts and offsets.
+int FontCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::DataFile df = datafile::DataFile::Textured();
+    datafile::Font font;
+    font.name = "fntScore";
+    font.size = 10.5f;
+    font.antialias = 2;
+    font.page = 0;
+    font.verticalOffset = 2;
+    font.glyphs = {{'b', 1, 0, 1, 2, 3, 0, {{'a', -1}}}, {'a', 0, 0, 1, 1, 2, 1, {}}, {0x25AF, 0, 0, 2, 2, 2, 0, {}}};
+    df.fonts = {font, std::nullopt, font};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "FONT");
+    auto damaged = [&df](uint32_t offset, uint32_t value) {
+        datafile::DataFile d = df;
+        d.damage.patches.push_back({"FONT", offset, value});
+        return d;
+    };
+    bool ok = Save(df, dir + "/fonts.win");
+    datafile::DataFile legacy = df;
+    legacy.header.formatVersion = 16;
+    ok = Save(legacy, dir + "/fonts_version16.win") && ok;
+    ok = Save(damaged(0, 1000), dir + "/count_too_big.win") && ok;
+    ok = Save(damaged(60, 0x10000000u), dir + "/glyph_count_too_big.win") && ok;
+    ok = Save(damaged(64, 0x7FFFFFF0u), dir + "/glyph_outside.win") && ok;
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -348,6 +381,8 @@ int main(int argc, char** argv)
         return PathTimelineCorpus(argc, argv);
     if (command == "sprite-corpus")
         return SpriteCorpus(argc, argv);
+    if (command == "font-corpus")
+        return FontCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

@@ -55,6 +55,23 @@ void AddSpritePlaceholders(datafile::DataFile* df)
     }
 }
 
+// Font 0, the one font the game sets: characters 32..127, each the page's white pixel
+// and 6 pixels of advance.
+void AddFontPlaceholders(datafile::DataFile* df)
+{
+    datafile::Font font;
+    font.name = "fnt0";
+    font.page = 0;
+    for (uint16_t c = 32; c < 128; c++) {
+        datafile::FontGlyph glyph;
+        glyph.character = c;
+        glyph.width = glyph.height = 1;
+        glyph.shift = 6;
+        font.glyphs.push_back(glyph);
+    }
+    df->fonts = {font};
+}
+
 } // namespace
 
 bool ReadDescription(const std::string& text, Description* out, std::string* errors)
@@ -195,12 +212,14 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
     AddSoundPlaceholders(&df);
     AddShaderPlaceholders(&df);
     AddSpritePlaceholders(&df);
+    AddFontPlaceholders(&df);
 
     df.chunkOrder = datafile::DataFile::DefaultChunkOrder();
     df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
     df.chunkOrder.insert(df.chunkOrder.begin() + 2, {"SOND", "AGRP"});
     df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "CODE"), "SHDR");
     df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "ROOM"), "SPRT");
+    df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "ROOM"), "FONT");
     df.AddTextureChunks();
     df.chunkOrder.push_back("AUDO");
     *out = std::move(df);
