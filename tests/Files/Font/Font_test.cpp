@@ -96,7 +96,9 @@ TEST_F(Fonts, DamagedEntriesFailTheLoadAndLeaveNoFonts)
                           Case{"page entry", 36, 0x7FFFFFF0}, Case{"glyph count", 52, 0x10000000},
                           Case{"glyph offset", 56, 0x7FFFFFF0}, Case{"kerning count", 60 + 14, 0x7FFF}}) {
         SCOPED_TRACE(c.what);
-        DataFile df = FontFile::Make({FontOf({Glyph('a', 1, 1, 2, 2, 3)})});
+        datafile::FontGlyph glyph = Glyph('a', 1, 1, 2, 2, 3);
+        glyph.kerning = {{'b', 1}};
+        DataFile df = FontFile::Make({FontOf({glyph})});
         df.damage.patches.push_back({"FONT", c.offset, c.value});
         EXPECT_FALSE(Load(df));
         EXPECT_EQ(Font_Count(), 0);

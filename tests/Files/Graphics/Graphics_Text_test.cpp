@@ -81,7 +81,7 @@ TEST_F(Text, SplittingAndWrapping)
         {"ab cd ef", 30, true, {"ab cd", "ef"}},
         {"ab cde", 30, true, {"ab", "cde"}},
         {"abcdefgh ij", 30, true, {"abcdefgh", "ij"}},
-        {"ab   cd", 12, true, {"ab", "cd"}},
+        {"ab   cd", 12, true, {"ab", "  cd"}}, // leading spaces stay, unmeasured
         // Wrapping breaks only at LF; CR is measured like any character.
         {"a\nb", 100, true, {"a", "b"}},
         {"a\n\nb", 100, true, {"a", "", "b"}},
