@@ -35,6 +35,7 @@ void WriteStringChunk(const DataFile& df, ChunkBuilder& b);
 void WriteTexturePageChunk(const DataFile& df, ChunkBuilder& b);
 void WriteSpriteChunk(const DataFile& df, ChunkBuilder& b);
 void WriteBackgroundChunk(const DataFile& df, ChunkBuilder& b);
+void WriteFontChunk(const DataFile& df, ChunkBuilder& b);
 void WriteTextureChunk(const DataFile& df, ChunkBuilder& b);
 void WriteEmbeddedImageChunk(const DataFile& df, ChunkBuilder& b);
 void WriteTextureGroupChunk(const DataFile& df, ChunkBuilder& b);

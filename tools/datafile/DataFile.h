@@ -336,6 +336,31 @@ struct Background {
     int32_t framesPerTile = 0, tileCount = 0;
     int64_t frameTime = 0; // microseconds
     std::vector<uint32_t> tileTable;
+// FONT: one entry per font slot, pointing at a TPAG entry (an index into
+// texturePageEntries, -1 for none) and at its glyph records. Format version 17 and above
+// writes the vertical offset before the glyph count, and a size with a fraction (or
+// sizeAsFloat) as the bits of the negated float; earlier versions write the size as an
+// integer. The range word is first | charset << 16 | (antialias + 1) << 24, antialias 0
+// leaving the top byte 0.
+struct FontGlyph {
+    uint16_t character = 0;
+    int16_t x = 0, y = 0, width = 0, height = 0, shift = 0, offset = 0;
+    std::vector<std::pair<uint16_t, int16_t>> kerning;
+};
+struct Font {
+    std::string name;
+    std::string fontName = "Sans";
+    float size = 12;
+    bool sizeAsFloat = false;
+    bool bold = false, italic = false;
+    uint16_t first = 32;
+    uint8_t charset = 0;
+    int32_t antialias = 0;
+    int32_t last = 127;
+    int32_t page = -1;
+    float xScale = 1, yScale = 1;
+    int32_t verticalOffset = 0; // version 17 and above
+    std::vector<FontGlyph> glyphs;
 };
 
 // SOND: one entry of nine words per sound slot. Kinds: 100 streamed Ogg file, 101 WAVE
@@ -501,6 +526,7 @@ struct DataFile {
     std::vector<TextureGroup> textureGroups;          // TGIN
     std::vector<uint32_t> globalInit;           // GLOB
     std::vector<uint32_t> gameEnd;              // GMEN
+    std::vector<std::optional<Font>> fonts;           // FONT, written when chunkOrder names it
     std::vector<std::optional<Sound>> sounds;   // SOND, written when chunkOrder names it
     std::vector<std::string> audioGroups;       // AGRP, likewise
     AudioData audioData;                        // AUDO, likewise

@@ -26,7 +26,7 @@ const WriterEntry kWriters[] = {
     {"EMBI", WriteEmbeddedImageChunk}, {"TGIN", WriteTextureGroupChunk}, {"SOND", WriteSoundChunk},
     {"AGRP", WriteAudioGroupChunk},   {"AUDO", WriteAudioDataChunk},
     {"SHDR", WriteShaderChunk},       {"SPRT", WriteSpriteChunk},       {"BGND", WriteBackgroundChunk},
-    {"PATH", WritePathChunk},         {"TMLN", WriteTimelineChunk},
+    {"FONT", WriteFontChunk},         {"PATH", WritePathChunk},         {"TMLN", WriteTimelineChunk},
 };
 
 void PutTag(std::vector<uint8_t>& out, const std::string& tag)

@@ -22,7 +22,8 @@ int Usage()
                  "       qv_datafile shader-corpus DIR\n"
                  "       qv_datafile path-timeline-corpus DIR\n"
                  "       qv_datafile sprite-corpus DIR\n"
-                 "       qv_datafile background-corpus DIR\n");
+                 "       qv_datafile background-corpus DIR\n"
+                 "       qv_datafile font-corpus DIR\n");
     return 2;
 }
 
@@ -329,6 +330,9 @@ int SpriteCorpus(int argc, char** argv)
 // The seeds of fuzz/corpus/bgnd_fuzz: backgrounds with and without page entries and tile
 // sets, with the version-2 flag and without, and damaged counts and offsets.
 int BackgroundCorpus(int argc, char** argv)
+// The seeds of fuzz/corpus/font_fuzz: entries of both layouts with glyphs, kerning pairs
+// and a page entry, and damaged counts and offsets.
+int FontCorpus(int argc, char** argv)
 {
     if (argc != 3)
         return Usage();
@@ -364,6 +368,27 @@ int BackgroundCorpus(int argc, char** argv)
     ok = Save(legacy, dir + "/backgrounds_version1.win") && ok;
     ok = Save(damaged(0, 1000), dir + "/count_too_big.win") && ok;
     ok = Save(damaged(4, 0xFFFFFFF0u), dir + "/entry_outside.win") && ok;
+    datafile::Font font;
+    font.name = "fntScore";
+    font.size = 10.5f;
+    font.antialias = 2;
+    font.page = 0;
+    font.verticalOffset = 2;
+    font.glyphs = {{'b', 1, 0, 1, 2, 3, 0, {{'a', -1}}}, {'a', 0, 0, 1, 1, 2, 1, {}}, {0x25AF, 0, 0, 2, 2, 2, 0, {}}};
+    df.fonts = {font, std::nullopt, font};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "FONT");
+    auto damaged = [&df](uint32_t offset, uint32_t value) {
+        datafile::DataFile d = df;
+        d.damage.patches.push_back({"FONT", offset, value});
+        return d;
+    };
+    bool ok = Save(df, dir + "/fonts.win");
+    datafile::DataFile legacy = df;
+    legacy.header.formatVersion = 16;
+    ok = Save(legacy, dir + "/fonts_version16.win") && ok;
+    ok = Save(damaged(0, 1000), dir + "/count_too_big.win") && ok;
+    ok = Save(damaged(60, 0x10000000u), dir + "/glyph_count_too_big.win") && ok;
+    ok = Save(damaged(64, 0x7FFFFFF0u), dir + "/glyph_outside.win") && ok;
     return ok ? 0 : 1;
 }
 
@@ -392,6 +417,8 @@ int main(int argc, char** argv)
         return SpriteCorpus(argc, argv);
     if (command == "background-corpus")
         return BackgroundCorpus(argc, argv);
+    if (command == "font-corpus")
+        return FontCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

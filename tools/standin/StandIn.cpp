@@ -71,6 +71,21 @@ void AddTileSetPlaceholders(datafile::DataFile* df)
         for (uint32_t tile = 0; tile < 256; tile++) tileset.tileTable.push_back(tile);
         df->backgrounds[size_t(index)] = tileset;
     }
+// Font 0, the one font the game sets: characters 32..127, each the page's white pixel
+// and 6 pixels of advance.
+void AddFontPlaceholders(datafile::DataFile* df)
+{
+    datafile::Font font;
+    font.name = "fnt0";
+    font.page = 0;
+    for (uint16_t c = 32; c < 128; c++) {
+        datafile::FontGlyph glyph;
+        glyph.character = c;
+        glyph.width = glyph.height = 1;
+        glyph.shift = 6;
+        font.glyphs.push_back(glyph);
+    }
+    df->fonts = {font};
 }
 
 } // namespace
@@ -214,12 +229,14 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
     AddShaderPlaceholders(&df);
     AddSpritePlaceholders(&df);
     AddTileSetPlaceholders(&df);
+    AddFontPlaceholders(&df);
 
     df.chunkOrder = datafile::DataFile::DefaultChunkOrder();
     df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
     df.chunkOrder.insert(df.chunkOrder.begin() + 2, {"SOND", "AGRP"});
     df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "CODE"), "SHDR");
     df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "ROOM"), {"SPRT", "BGND"});
+    df.chunkOrder.insert(std::find(df.chunkOrder.begin(), df.chunkOrder.end(), "ROOM"), "FONT");
     df.AddTextureChunks();
     df.chunkOrder.push_back("AUDO");
     *out = std::move(df);
