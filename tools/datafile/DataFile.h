@@ -336,6 +336,8 @@ struct Background {
     int32_t framesPerTile = 0, tileCount = 0;
     int64_t frameTime = 0; // microseconds
     std::vector<uint32_t> tileTable;
+};
+
 // FONT: one entry per font slot, pointing at a TPAG entry (an index into
 // texturePageEntries, -1 for none) and at its glyph records. Format version 17 and above
 // writes the vertical offset before the glyph count, and a size with a fraction (or

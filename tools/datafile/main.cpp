@@ -330,9 +330,6 @@ int SpriteCorpus(int argc, char** argv)
 // The seeds of fuzz/corpus/bgnd_fuzz: backgrounds with and without page entries and tile
 // sets, with the version-2 flag and without, and damaged counts and offsets.
 int BackgroundCorpus(int argc, char** argv)
-// The seeds of fuzz/corpus/font_fuzz: entries of both layouts with glyphs, kerning pairs
-// and a page entry, and damaged counts and offsets.
-int FontCorpus(int argc, char** argv)
 {
     if (argc != 3)
         return Usage();
@@ -368,6 +365,17 @@ int FontCorpus(int argc, char** argv)
     ok = Save(legacy, dir + "/backgrounds_version1.win") && ok;
     ok = Save(damaged(0, 1000), dir + "/count_too_big.win") && ok;
     ok = Save(damaged(4, 0xFFFFFFF0u), dir + "/entry_outside.win") && ok;
+    return ok ? 0 : 1;
+}
+
+// The seeds of fuzz/corpus/font_fuzz: entries of both layouts with glyphs, kerning pairs
+// and a page entry, and damaged counts and offsets.
+int FontCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::DataFile df = datafile::DataFile::Textured();
     datafile::Font font;
     font.name = "fntScore";
     font.size = 10.5f;

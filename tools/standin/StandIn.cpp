@@ -71,6 +71,8 @@ void AddTileSetPlaceholders(datafile::DataFile* df)
         for (uint32_t tile = 0; tile < 256; tile++) tileset.tileTable.push_back(tile);
         df->backgrounds[size_t(index)] = tileset;
     }
+}
+
 // Font 0, the one font the game sets: characters 32..127, each the page's white pixel
 // and 6 pixels of advance.
 void AddFontPlaceholders(datafile::DataFile* df)

@@ -1,6 +1,7 @@
 // Fonts on writer-made data files: FONT in both layouts, the checks of a damaged entry,
 // glyph lookup and measuring, sprite fonts, and the font builtins.
 #include "Files/Font/Font.h"
+#include "Files/Function/Function_Resource.h"
 #include "support/FontFile.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ TEST_F(Fonts, BuiltinsOfAMissingFontAnswerTheirDefaults)
 
 TEST_F(Fonts, FontsAddedFromFilesKeepTheirSlotWithoutGlyphs)
 {
-    Function_RegisterFont();
+    Function_RegisterResource();
     const TestValue none = Call("font_add_enable_aa", {Real(0.0)});
     EXPECT_EQ(ScriptValue_Kind(&none), VALUE_UNDEFINED);
     EXPECT_EQ(CallReal("font_add_get_enable_aa"), 0);
