@@ -171,6 +171,7 @@ struct VMExecFrame {
     int32_t callDepth = 0;
     int32_t codeSize = 0;
     int32_t currentOffset = 0;
+    int32_t currentOrdinal = -1; // the instruction running, or the call a return came back to
     const VMHandler* handlers = nullptr;
     const int32_t* ordinals = nullptr;
     // The open with-blocks: what popenv restores lives here, never on the VM stack.

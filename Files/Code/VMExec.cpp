@@ -113,6 +113,7 @@ bool EnterBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
     frame->codeSize = int32_t(buffer->size);
     frame->handlers = VMBuffer_Handlers(buffer);
     frame->ordinals = VMBuffer_Ordinals(buffer);
+    frame->currentOrdinal = -1;
     VM_JumpTo(frame, int32_t(start));
     return true;
 }
@@ -123,6 +124,8 @@ bool DeliverException(VMExecFrame* frame, uint8_t** sp)
     if (g_catch.frame != frame) return false;
     uint8_t* at = VM_AtDistance(frame, g_catch.distance) - 16;
     g_catch = {};
+    // What the level stacked above the catching call goes with the throw.
+    if (at + 16 <= frame->callFrame) VM_ReleaseLevel(frame, *sp, uint32_t(frame->callFrame - (at + 16)));
     ScriptValue thrown;
     JS_TakeException(&thrown);
     Put(at, thrown);
@@ -143,6 +146,7 @@ template <bool Debug> uint8_t* Execute(VMExecFrame* frame, uint8_t* sp)
             const uint8_t* at = frame->code + frame->pc;
             const uint32_t word = Load<uint32_t>(at);
             frame->currentOffset = frame->pc;
+            frame->currentOrdinal = ordinal;
             frame->pc += int32_t(VM_InstructionSize(word));
             VMHandler handler = frame->handlers[ordinal];
             if (Debug) {
@@ -255,11 +259,18 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
     sp = g_VMDebugService ? Execute<true>(&frame, sp) : Execute<false>(&frame, sp);
     g_nestedEntries--;
 
-    // The value a ret left is the result: it moves out of the page.
-    if (result && frame.returned && sp < frame.callFrame) {
-        ScriptValue_Release(result);
-        *result = Load<ScriptValue>(sp);
+    // The value a ret left is the result: it moves out of the page. What else the code
+    // left on the stack (a stop by an error, an exit or a ret inside a block) goes.
+    if (frame.returned && sp < frame.callFrame) {
+        if (result) {
+            ScriptValue_Release(result);
+            *result = Load<ScriptValue>(sp);
+        } else {
+            ReleaseItem(sp, VM_VARIABLE);
+        }
+        sp += 16;
     }
+    VM_ReleaseLevel(&frame, sp);
     g_VMCurrentFrame = frame.outer;
     if (frame.outer) frame.outer->inner = nullptr;
     if (g_catch.frame == &frame) g_catch = {};
@@ -386,8 +397,8 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
 
 uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
 {
-    (void)sp;
     frame->callDepth--;
+    VM_ReleaseLevel(frame, sp);
     const VMCallFrame call = ReadFrame(frame->callFrame);
     uint8_t* arguments = frame->callFrame + VM_CALL_FRAME_SIZE;
     if (!call.buffer) return arguments;
@@ -409,6 +420,7 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
     frame->handlers = VMBuffer_Handlers(call.buffer);
     frame->ordinals = VMBuffer_Ordinals(call.buffer);
     VM_JumpTo(frame, int32_t(call.returnPc));
+    frame->currentOrdinal = frame->nextOrdinal - 1; // the call
 
     for (int32_t i = 0; i < argc; i++) {
         uint8_t* item = arguments + 16 * i;

@@ -13,6 +13,16 @@ constexpr uint32_t VM_WITH_ITEM_SIZE = 8;
 const VMHandler* VMBuffer_Handlers(const VMBuffer* buffer);
 const int32_t* VMBuffer_Ordinals(const VMBuffer* buffer);
 uint32_t VMBuffer_StackBytes(const VMBuffer* buffer);
+// Releases the items of one call level that an unwinding drops: the `depth` bytes at sp
+// above the level's base, as the code stacks them at the instruction of the ordinal,
+// down to `keep` bytes. Nothing is released where the stack does not match the code.
+void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp, uint32_t depth, uint32_t keep = 0);
+// The items of the running call level above its base, released before it is dropped.
+inline void VM_ReleaseLevel(const VMExecFrame* frame, uint8_t* sp, uint32_t keep = 0)
+{
+    if (sp < frame->callFrame)
+        VMBuffer_ReleaseItems(frame->buffer, frame->currentOrdinal, sp, uint32_t(frame->callFrame - sp), keep);
+}
 
 // The handler the fast executor runs for the instruction (a specialised one for the
 // common shapes), and the one left for instructions no path reaches.

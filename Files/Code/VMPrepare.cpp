@@ -18,15 +18,6 @@
 #include <unordered_map>
 #include <vector>
 
-struct VMPrepared {
-    std::vector<VMHandler> handlers; // by ordinal; one more for the end
-    std::vector<int32_t> ordinals;   // by word; -1 inside an instruction; one more for the end
-    uint32_t stackBytes = 0;         // the most the code stacks above its base
-    std::string refusal;             // why the code does not run; empty when it does
-};
-
-VMBuffer::~VMBuffer() { delete prepared; }
-
 namespace {
 using namespace vm;
 
@@ -81,6 +72,8 @@ public:
     int32_t Below(int32_t id) const { return m_nodes[size_t(id)].below; }
     Item Top(int32_t id) const { return m_nodes[size_t(id)].item; }
     uint32_t Bytes(int32_t id) const { return m_nodes[size_t(id)].bytes; }
+    // The lookup only serves the check; the nodes stay for unwinding.
+    void DropLookup() { std::unordered_map<uint64_t, int32_t>().swap(m_ids); }
 
 private:
     struct Node {
@@ -91,6 +84,24 @@ private:
     std::vector<Node> m_nodes;
     std::unordered_map<uint64_t, int32_t> m_ids;
 };
+
+} // namespace
+
+struct VMPrepared {
+    std::vector<VMHandler> handlers; // by ordinal; one more for the end
+    std::vector<int32_t> ordinals;   // by word; -1 inside an instruction; one more for the end
+    // The stack layout before each instruction (by ordinal, -1 where none runs) and at
+    // the end (-2 when paths end with different stacks): what unwinding releases.
+    std::vector<int32_t> layoutAt;
+    std::vector<uint8_t> fallsThrough; // by ordinal: the next instruction follows it
+    Layouts layouts;
+    uint32_t stackBytes = 0; // the most the code stacks above its base
+    std::string refusal;     // why the code does not run; empty when it does
+};
+
+VMBuffer::~VMBuffer() { delete prepared; }
+
+namespace {
 
 // Limits that keep a checked stack on a page the executor can give it.
 constexpr uint32_t kMaxStackBytes = 1u << 20;
@@ -110,8 +121,8 @@ private:
     uint32_t m_start;
     VMPrepared* m_out;
     std::vector<uint32_t> m_offsets; // by ordinal
-    std::vector<int32_t> m_layout;   // by ordinal; -1 not reached yet
-    Layouts m_layouts;
+    std::vector<int32_t>& m_layout = m_out->layoutAt; // by ordinal; -1 not reached yet
+    Layouts& m_layouts = m_out->layouts;
     std::vector<int32_t> m_work;
 
     bool Refuse(uint32_t offset, const char* format, ...) __attribute__((format(printf, 3, 4)))
@@ -167,7 +178,11 @@ private:
     bool Reach(uint32_t from, int32_t ordinal, int32_t layout)
     {
         if (m_layouts.Bytes(layout) > kMaxStackBytes) return Refuse(from, "stacks more than the executor allows");
-        if (size_t(ordinal) >= m_offsets.size()) return true; // the end of the code
+        if (size_t(ordinal) >= m_offsets.size()) { // the end of the code
+            int32_t& end = m_layout.back();
+            end = end == -1 || end == layout ? layout : -2;
+            return true;
+        }
         int32_t& known = m_layout[size_t(ordinal)];
         if (known < 0) {
             known = layout;
@@ -447,7 +462,7 @@ private:
 
     bool Walk()
     {
-        m_layout.assign(m_offsets.size(), -1);
+        m_layout.assign(m_offsets.size() + 1, -1);
         if (!Reach(m_start, m_out->ordinals[m_start / 4], Layouts::kEmpty)) return false;
         while (!m_work.empty()) {
             int32_t ordinal = m_work.back();
@@ -455,8 +470,14 @@ private:
             if (!Step(ordinal)) return false;
         }
         // Handlers only for what can run; the rest keeps the refusing handler.
-        for (size_t i = 0; i < m_offsets.size(); i++)
-            if (m_layout[i] >= 0) m_out->handlers[i] = VM_ChooseHandler(WordAt(m_offsets[i]), m_buffer->code + m_offsets[i] + 4);
+        m_out->fallsThrough.assign(m_offsets.size(), 0);
+        for (size_t i = 0; i < m_offsets.size(); i++) {
+            if (m_layout[i] < 0) continue;
+            const uint32_t word = WordAt(m_offsets[i]), slot = VM_Opcode(word) & 0x1F;
+            m_out->handlers[i] = VM_ChooseHandler(word, m_buffer->code + m_offsets[i] + 4);
+            m_out->fallsThrough[i] = slot != 22 && slot != 28 && slot != 29;
+        }
+        m_layouts.DropLookup();
         return true;
     }
 };
@@ -481,3 +502,32 @@ const char* VMBuffer_Refusal(const VMBuffer* buffer)
 const VMHandler* VMBuffer_Handlers(const VMBuffer* buffer) { return buffer->prepared->handlers.data(); }
 const int32_t* VMBuffer_Ordinals(const VMBuffer* buffer) { return buffer->prepared->ordinals.data(); }
 uint32_t VMBuffer_StackBytes(const VMBuffer* buffer) { return buffer->prepared->stackBytes; }
+
+void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp, uint32_t depth, uint32_t keep)
+{
+    if (depth <= keep || ordinal < 0 || !buffer->prepared) return;
+    const VMPrepared& p = *buffer->prepared;
+    if (size_t(ordinal) + 1 >= p.layoutAt.size()) return;
+    const Layouts& layouts = p.layouts;
+    // A handler that stopped left the stack as it found it less what it popped, or
+    // with its results pushed: the layout after a falling-through instruction, else
+    // the one before it cut down to the depth.
+    const bool fallsThrough = p.fallsThrough[size_t(ordinal)] != 0;
+    const int32_t after = p.layoutAt[size_t(ordinal) + 1];
+    int32_t layout = -1;
+    if (fallsThrough && after >= 0 && layouts.Bytes(after) == depth) {
+        layout = after;
+    } else if (!fallsThrough || after != -2) {
+        layout = p.layoutAt[size_t(ordinal)];
+        while (layout > Layouts::kEmpty && layouts.Bytes(layout) > depth) layout = layouts.Below(layout);
+        if (layout < 0 || layouts.Bytes(layout) != depth) return;
+    } else {
+        return;
+    }
+    for (; layout != Layouts::kEmpty && layouts.Bytes(layouts.Below(layout)) >= keep; layout = layouts.Below(layout)) {
+        Item item = layouts.Top(layout);
+        if (item == VALUE) ReleaseItem(sp, VM_VARIABLE);
+        else if (item == STRING) ReleaseItem(sp, VM_STRING);
+        sp += ItemBytes(item);
+    }
+}
