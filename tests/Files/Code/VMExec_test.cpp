@@ -415,6 +415,28 @@ TEST_F(VMExecTest, AThrowIsCaughtTwoEntriesOut)
     EXPECT_STREQ(ScriptValue_GetStringText(message), "thrown two entries in");
 }
 
+// The checked stack follows each instruction's own operation: neg, not, shl and shr
+// push what the executor pushes.
+TEST_F(VMExecTest, OneOperandAndShiftResultsKeepTheirTypes)
+{
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"push.d 1\npush.i 3\nshl.i.d\nconv.d.v", "real 8"},
+        {"push.d 32\npush.i 2\nshr.i.d\nconv.d.v", "real 8"},
+        {"push.i 5\nneg.i.d\nconv.i.v", "real -5"},
+        {"push.i 0\nconv.i.b\nnot.b.d\nconv.b.i\nconv.i.v", "real 1"},
+    };
+    std::vector<uint32_t> mains;
+    for (const Case& c : cases) mains.push_back(Add("main", std::string(c.code) + "\nret.v"));
+    LoadFile();
+    for (size_t i = 0; i < mains.size(); i++) {
+        EXPECT_EQ(Refusal(mains[i]), "") << cases[i].code;
+        EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].code;
+    }
+}
+
 // Values left on the stack when code stops early are released at every level.
 TEST_F(VMExecTest, StoppedCodeReleasesWhatItsStackHeld)
 {
