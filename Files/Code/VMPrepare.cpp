@@ -89,6 +89,7 @@ private:
 
 struct VMPrepared {
     std::vector<VMHandler> handlers; // by ordinal; one more for the end
+    std::vector<uint8_t> fastOps;    // by ordinal; one more for the end
     std::vector<int32_t> ordinals;   // by word; -1 inside an instruction; one more for the end
     // The stack layout before each instruction (by ordinal, -1 where none runs) and at
     // the end (-2 when paths end with different stacks): what unwinding releases.
@@ -158,6 +159,7 @@ private:
         }
         m_out->ordinals[size / 4] = int32_t(m_offsets.size());
         m_out->handlers.assign(m_offsets.size() + 1, VM_RefusedHandler);
+        m_out->fastOps.assign(m_offsets.size() + 1, FAST_NONE);
         if (m_start > size || m_start % 4 || m_out->ordinals[m_start / 4] < 0) {
             m_out->refusal = "its entry does not start on an instruction";
             return false;
@@ -475,6 +477,7 @@ private:
             if (m_layout[i] < 0) continue;
             const uint32_t word = WordAt(m_offsets[i]), slot = VM_Opcode(word) & 0x1F;
             m_out->handlers[i] = VM_ChooseHandler(word, m_buffer->code + m_offsets[i] + 4);
+            m_out->fastOps[i] = VM_ChooseFastOp(word, m_buffer->code + m_offsets[i] + 4);
             m_out->fallsThrough[i] = slot != 22 && slot != 28 && slot != 29;
         }
         m_layouts.DropLookup();
@@ -501,6 +504,7 @@ const char* VMBuffer_Refusal(const VMBuffer* buffer)
 
 const VMHandler* VMBuffer_Handlers(const VMBuffer* buffer) { return buffer->prepared->handlers.data(); }
 const int32_t* VMBuffer_Ordinals(const VMBuffer* buffer) { return buffer->prepared->ordinals.data(); }
+const uint8_t* VMBuffer_FastOps(const VMBuffer* buffer) { return buffer->prepared->fastOps.data(); }
 uint32_t VMBuffer_StackBytes(const VMBuffer* buffer) { return buffer->prepared->stackBytes; }
 
 void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp, uint32_t depth, uint32_t keep)
