@@ -91,10 +91,10 @@ struct VMPrepared {
     std::vector<VMHandler> handlers; // by ordinal; one more for the end
     std::vector<uint8_t> fastOps;    // by ordinal; one more for the end
     std::vector<int32_t> ordinals;   // by word; -1 inside an instruction; one more for the end
-    // The stack layout before each instruction (by ordinal, -1 where none runs) and at
-    // the end (-2 when paths end with different stacks): what unwinding releases.
+    // The stack layouts before each instruction and after one that falls through to the
+    // next (by ordinal, -1 for none): what unwinding releases.
     std::vector<int32_t> layoutAt;
-    std::vector<uint8_t> fallsThrough; // by ordinal: the next instruction follows it
+    std::vector<int32_t> layoutAfter;
     Layouts layouts;
     uint32_t stackBytes = 0; // the most the code stacks above its base
     std::string refusal;     // why the code does not run; empty when it does
@@ -125,6 +125,7 @@ private:
     std::vector<int32_t>& m_layout = m_out->layoutAt; // by ordinal; -1 not reached yet
     Layouts& m_layouts = m_out->layouts;
     std::vector<int32_t> m_work;
+    int32_t m_stepping = -2; // the ordinal whose successors are being reached
 
     bool Refuse(uint32_t offset, const char* format, ...) __attribute__((format(printf, 3, 4)))
     {
@@ -180,11 +181,8 @@ private:
     bool Reach(uint32_t from, int32_t ordinal, int32_t layout)
     {
         if (m_layouts.Bytes(layout) > kMaxStackBytes) return Refuse(from, "stacks more than the executor allows");
-        if (size_t(ordinal) >= m_offsets.size()) { // the end of the code
-            int32_t& end = m_layout.back();
-            end = end == -1 || end == layout ? layout : -2;
-            return true;
-        }
+        if (ordinal == m_stepping + 1) m_out->layoutAfter[size_t(m_stepping)] = layout;
+        if (size_t(ordinal) >= m_offsets.size()) return true; // the end of the code
         int32_t& known = m_layout[size_t(ordinal)];
         if (known < 0) {
             known = layout;
@@ -358,6 +356,7 @@ private:
         const bool hasOperand = (opcode & VM_OPERAND_BIT) != 0;
         const int32_t next = ordinal + 1;
         int32_t layout = m_layout[size_t(ordinal)];
+        m_stepping = ordinal;
 
         switch (slot) {
         case 0: // push
@@ -464,7 +463,8 @@ private:
 
     bool Walk()
     {
-        m_layout.assign(m_offsets.size() + 1, -1);
+        m_layout.assign(m_offsets.size(), -1);
+        m_out->layoutAfter.assign(m_offsets.size(), -1);
         if (!Reach(m_start, m_out->ordinals[m_start / 4], Layouts::kEmpty)) return false;
         while (!m_work.empty()) {
             int32_t ordinal = m_work.back();
@@ -472,13 +472,11 @@ private:
             if (!Step(ordinal)) return false;
         }
         // Handlers only for what can run; the rest keeps the refusing handler.
-        m_out->fallsThrough.assign(m_offsets.size(), 0);
         for (size_t i = 0; i < m_offsets.size(); i++) {
             if (m_layout[i] < 0) continue;
-            const uint32_t word = WordAt(m_offsets[i]), slot = VM_Opcode(word) & 0x1F;
+            const uint32_t word = WordAt(m_offsets[i]);
             m_out->handlers[i] = VM_ChooseHandler(word, m_buffer->code + m_offsets[i] + 4);
             m_out->fastOps[i] = VM_ChooseFastOp(word, m_buffer->code + m_offsets[i] + 4);
-            m_out->fallsThrough[i] = slot != 22 && slot != 28 && slot != 29;
         }
         m_layouts.DropLookup();
         return true;
@@ -511,22 +509,16 @@ void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp,
 {
     if (depth <= keep || ordinal < 0 || !buffer->prepared) return;
     const VMPrepared& p = *buffer->prepared;
-    if (size_t(ordinal) + 1 >= p.layoutAt.size()) return;
+    if (size_t(ordinal) >= p.layoutAt.size()) return;
     const Layouts& layouts = p.layouts;
     // A handler that stopped left the stack as it found it less what it popped, or
     // with its results pushed: the layout after a falling-through instruction, else
     // the one before it cut down to the depth.
-    const bool fallsThrough = p.fallsThrough[size_t(ordinal)] != 0;
-    const int32_t after = p.layoutAt[size_t(ordinal) + 1];
-    int32_t layout = -1;
-    if (fallsThrough && after >= 0 && layouts.Bytes(after) == depth) {
-        layout = after;
-    } else if (!fallsThrough || after != -2) {
+    int32_t layout = p.layoutAfter[size_t(ordinal)];
+    if (layout < 0 || layouts.Bytes(layout) != depth) {
         layout = p.layoutAt[size_t(ordinal)];
         while (layout > Layouts::kEmpty && layouts.Bytes(layout) > depth) layout = layouts.Below(layout);
         if (layout < 0 || layouts.Bytes(layout) != depth) return;
-    } else {
-        return;
     }
     for (; layout != Layouts::kEmpty && layouts.Bytes(layouts.Below(layout)) >= keep; layout = layouts.Below(layout)) {
         Item item = layouts.Top(layout);
