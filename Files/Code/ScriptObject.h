@@ -115,6 +115,9 @@ public:
 
 // State the collector drives (off until a data file turns it on).
 extern bool g_GCEnabled;
+// Counts the releases of objects' slots: a slot pointer taken while it stays unchanged
+// is still the object's.
+extern uint64_t g_ObjectSlotsReleased;
 extern uint32_t g_GCCollectionNumber;
 // Generation 0's table-index range, widened as objects are handed out.
 extern int32_t g_GCGen0IndexLow;

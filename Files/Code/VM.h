@@ -171,8 +171,10 @@ struct VMExecFrame {
     int32_t callDepth = 0;
     int32_t codeSize = 0;
     int32_t currentOffset = 0;
+    int32_t currentOrdinal = -1; // the instruction running, or the call a return came back to
     const VMHandler* handlers = nullptr;
     const int32_t* ordinals = nullptr;
+    const uint8_t* fastOps = nullptr;
     // The open with-blocks: what popenv restores lives here, never on the VM stack.
     VMWithRecords* withRecords = nullptr;
     // Set when ret ended the code at depth 0: a value for the result is on top.

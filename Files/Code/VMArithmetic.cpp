@@ -603,7 +603,9 @@ uint32_t VM_ComputedType(uint32_t word)
 {
     uint32_t slot = VM_Opcode(word) & 0x1F;
     if (slot < OP_MUL || slot > OP_SHR) return VM_NO_RESULT;
-    Op op = Op(slot - OP_MUL);
+    // The opcodes run mul to xor, neg, not, shl, shr; the operations order the shifts first.
+    static const Op kBySlot[] = {MUL, DIV, REM, MOD, ADD, SUB, AND, OR, XOR, NEG, NOT, SHL, SHR};
+    Op op = kBySlot[slot - OP_MUL];
     uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word), mode = VM_Mode(word);
     if (t1 > VM_STRING || (op != NEG && op != NOT && t2 > VM_STRING)) return VM_NO_RESULT;
     if (op == NEG || op == NOT) {

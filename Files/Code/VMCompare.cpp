@@ -66,18 +66,6 @@ int32_t CompareTexts(const CountedString* a, const CountedString* b)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-bool Judge(uint32_t kind, double d, double e)
-{
-    switch (kind) {
-    case LESS: return d < -e;
-    case LESS_EQUAL: return d <= e;
-    case EQUAL: return d >= -e && d <= e;
-    case NOT_EQUAL: return d < -e || d > e;
-    case GREATER_EQUAL: return d >= -e;
-    case GREATER: return d > e;
-    default: return false;
-    }
-}
 
 // The string side of a mixed pair read as the number side's type; the difference
 // left - right. False with *quiet set when a failed parse decides equality.
@@ -120,9 +108,7 @@ bool CompareTyped(uint32_t kind, const Operand& l, const Operand& r)
         if (IsInteger(l.type) && IsInteger(r.type)) {
             d = double(int64_t(uint64_t(IntegerOf(l)) - uint64_t(IntegerOf(r))));
         } else {
-            double a = DoubleOf(l), b = DoubleOf(r);
-            d = a - b;
-            if (std::isnan(d) && std::isinf(a) && std::isinf(b)) d = 0;
+            return VM_CompareReals(kind, DoubleOf(l), DoubleOf(r));
         }
     } else if ((l.type == VM_STRING && IsNumeric(r.type)) || (r.type == VM_STRING && IsNumeric(l.type))) {
         bool unequal = false;
@@ -134,7 +120,7 @@ bool CompareTyped(uint32_t kind, const Operand& l, const Operand& r)
     } else {
         return kind == NOT_EQUAL;
     }
-    return Judge(kind, d, g_MathEpsilon);
+    return VM_CompareReals(kind, d, 0);
 }
 
 uint8_t* SetTyped(uint32_t word, uint8_t* sp, VMExecFrame* frame)

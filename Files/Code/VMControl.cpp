@@ -68,8 +68,10 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* fram
     g_VMCurrentFrame = frame;
     Scratch_Reset();
     if (JS_ExceptionPending()) {
+        // The arguments go with the throw; no result takes their place.
         ScriptValue_Release(&result);
-        return args;
+        for (int32_t i = 0; i < argc; i++) ReleaseItem(args + 16 * i, VM_VARIABLE);
+        return end;
     }
     return ReplaceArguments(args, argc, end, result);
 }

@@ -27,6 +27,7 @@ void (*g_VMDebugService)() = nullptr;
 bool g_VMListCode = false;
 uint64_t g_VMBranchCount = 0;
 uint64_t g_VMBranchLimit = 0;
+VMLocalSlot g_VMLocalSlots[64];
 
 namespace {
 using namespace vm;
@@ -113,6 +114,8 @@ bool EnterBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
     frame->codeSize = int32_t(buffer->size);
     frame->handlers = VMBuffer_Handlers(buffer);
     frame->ordinals = VMBuffer_Ordinals(buffer);
+    frame->fastOps = VMBuffer_FastOps(buffer);
+    frame->currentOrdinal = -1;
     VM_JumpTo(frame, int32_t(start));
     return true;
 }
@@ -123,6 +126,8 @@ bool DeliverException(VMExecFrame* frame, uint8_t** sp)
     if (g_catch.frame != frame) return false;
     uint8_t* at = VM_AtDistance(frame, g_catch.distance) - 16;
     g_catch = {};
+    // What the level stacked above the catching call goes with the throw.
+    if (at + 16 <= frame->callFrame) VM_ReleaseLevel(frame, *sp, uint32_t(frame->callFrame - (at + 16)));
     ScriptValue thrown;
     JS_TakeException(&thrown);
     Put(at, thrown);
@@ -131,9 +136,18 @@ bool DeliverException(VMExecFrame* frame, uint8_t** sp)
     return true;
 }
 
-// The instruction loop; the handlers come from the prepared table (fast) or straight
-// from the opcode table (debug).
-template <bool Debug> uint8_t* Execute(VMExecFrame* frame, uint8_t* sp)
+// Calls that a throw or an error leaves behind still give back their arguments and
+// locals: the chain of call frames says which are open.
+uint8_t* LeaveCalls(VMExecFrame* frame, uint8_t* sp, int32_t savedCount)
+{
+    while (ReadFrame(frame->callFrame).buffer) sp = VM_Return(sp, frame);
+    frame->callDepth = 0;
+    g_VMArgumentCount = savedCount;
+    return sp;
+}
+
+// The debug executor: every instruction by the opcode table, with the debugger serviced.
+uint8_t* ExecuteDebug(VMExecFrame* frame, uint8_t* sp)
 {
     const int32_t savedCount = g_VMArgumentCount;
     g_VMCurrentFrame = frame;
@@ -143,28 +157,219 @@ template <bool Debug> uint8_t* Execute(VMExecFrame* frame, uint8_t* sp)
             const uint8_t* at = frame->code + frame->pc;
             const uint32_t word = Load<uint32_t>(at);
             frame->currentOffset = frame->pc;
+            frame->currentOrdinal = ordinal;
             frame->pc += int32_t(VM_InstructionSize(word));
             VMHandler handler = frame->handlers[ordinal];
-            if (Debug) {
-                ServiceDebugger();
-                // Refused instructions stay refused; the rest run by the opcode table.
-                if (handler != VM_RefusedHandler) handler = g_VMHandlers[VM_Opcode(word) & 0x1F];
-            }
+            ServiceDebugger();
+            // Refused instructions stay refused; the rest run by the opcode table.
+            if (handler != VM_RefusedHandler) handler = g_VMHandlers[VM_Opcode(word) & 0x1F];
             sp = handler(word, sp, at + 4, frame);
-            if (JS_ExceptionPending() && !DeliverException(frame, &sp)) goto leave;
+            if (JS_ExceptionPending() && !DeliverException(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
         }
         if (frame->callDepth <= 0) break;
         // A called script that runs off its end returns 0.
         sp = VM_Return(sp, frame);
         sp = vm::Push(sp, RealValue(0.0));
     }
-leave:
-    // Calls that a throw or an error leaves behind still give back their arguments and
-    // locals: the chain of call frames says which are open.
-    while (ReadFrame(frame->callFrame).buffer) sp = VM_Return(sp, frame);
-    frame->callDepth = 0;
-    g_VMArgumentCount = savedCount;
-    return sp;
+    return LeaveCalls(frame, sp, savedCount);
+}
+
+// Value kinds the inline instructions copy and release themselves: plain bits, or a
+// string's count.
+constexpr uint32_t kInlineKinds = 1u << VALUE_REAL | 1u << VALUE_STRING | 1u << VALUE_UNDEFINED | 1u << VALUE_INT32 |
+                                  1u << VALUE_INT64 | 1u << VALUE_BOOL;
+inline bool InlineKind(uint32_t kindWord) { return kindWord < 32 && ((kInlineKinds >> kindWord) & 1); }
+
+// The real of a value item, when it holds an unmarked real.
+inline bool RealItem(const uint8_t* item, double* out)
+{
+    if (Load<uint32_t>(item + 12) != VALUE_REAL) return false;
+    *out = Load<double>(item);
+    return true;
+}
+
+inline double Arithmetic(uint8_t op, double left, double right)
+{
+    switch (op) {
+    case FAST_ADD_VV:
+    case FAST_ADD_DV: return left + right;
+    case FAST_SUB_VV:
+    case FAST_SUB_DV: return left - right;
+    default: return left * right;
+    }
+}
+
+// The fast executor: the common instructions inline on a local program counter, the
+// rest by the prepared handlers, which see the frame as the debug executor keeps it.
+uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
+{
+    const int32_t savedCount = g_VMArgumentCount;
+    g_VMCurrentFrame = frame;
+    for (;;) {
+        const uint8_t* code = frame->code;
+        const uint8_t* fast = frame->fastOps;
+        const int32_t* ordinals = frame->ordinals;
+        const int32_t size = frame->codeSize;
+        int32_t pc = frame->pc;
+        int32_t ordinal = frame->nextOrdinal;
+        while (pc < size) {
+            const uint8_t* at = code + pc;
+            const uint32_t word = Load<uint32_t>(at);
+            frame->currentOrdinal = ordinal; // what an unwinding at the end reads the stack by
+            switch (fast[ordinal]) {
+            case FAST_PUSH8:
+                sp -= 8;
+                std::memcpy(sp, at + 4, 8);
+                pc += 12;
+                ordinal++;
+                continue;
+            case FAST_PUSH4:
+                sp -= 4;
+                std::memcpy(sp, at + 4, 4);
+                pc += 8;
+                ordinal++;
+                continue;
+            case FAST_PUSH_IMMEDIATE:
+                sp = vm::Push(sp, int32_t(VM_Immediate(word)));
+                pc += int32_t(VM_InstructionSize(word));
+                ordinal++;
+                continue;
+            case FAST_PUSH_LOCAL: {
+                if (!frame->locals) break;
+                const int32_t id = int32_t(Load<uint32_t>(at + 4) & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE;
+                const ScriptValue* slot = VM_LocalSlot(frame->locals, id);
+                if (!InlineKind(slot->kind)) break;
+                sp -= 16;
+                ScriptValue copy;
+                Op_CopyValue(&copy, slot);
+                Put(sp, copy);
+                pc += 8;
+                ordinal++;
+                continue;
+            }
+            case FAST_POP_LOCAL: {
+                if (!frame->locals) break;
+                ScriptValue value = Load<ScriptValue>(sp);
+                const uint32_t reference = Load<uint32_t>(at + 4);
+                ScriptValue* slot =
+                    VM_LocalSlot(frame->locals, int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE);
+                if (!InlineKind(value.kind) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) break;
+                if (reference & VM_REF_CLEAR_DELETABLE) value.flags &= ~2u;
+                // The item's reference moves into the slot.
+                ScriptValue_Release(slot);
+                *slot = value;
+                sp += 16;
+                pc += 8;
+                ordinal++;
+                continue;
+            }
+            case FAST_CONV_I_V:
+                sp = vm::Push(sp + 4, RealValue(Load<int32_t>(sp)));
+                pc += 4;
+                ordinal++;
+                continue;
+            case FAST_CONV_D_V:
+                sp = vm::Push(sp + 8, RealValue(Load<double>(sp)));
+                pc += 4;
+                ordinal++;
+                continue;
+            case FAST_ADD_VV:
+            case FAST_SUB_VV:
+            case FAST_MUL_VV: {
+                double left, right;
+                if (!RealItem(sp, &right) || !RealItem(sp + 16, &left)) break;
+                // The result takes the left operand's place and keeps its flags.
+                sp += 16;
+                Put(sp, Arithmetic(fast[ordinal], left, right));
+                pc += 4;
+                ordinal++;
+                continue;
+            }
+            case FAST_ADD_DV:
+            case FAST_SUB_DV:
+            case FAST_MUL_DV: {
+                double left;
+                if (!RealItem(sp + 8, &left)) break;
+                const double right = Load<double>(sp);
+                sp += 8;
+                Put(sp, Arithmetic(fast[ordinal], left, right));
+                pc += 4;
+                ordinal++;
+                continue;
+            }
+            case FAST_SET_VV:
+            case FAST_SET_DV: {
+                double left, right = Load<double>(sp);
+                const uint32_t rightSize = fast[ordinal] == FAST_SET_VV ? 16 : 8;
+                if ((rightSize == 16 && !RealItem(sp, &right)) || !RealItem(sp + rightSize, &left)) break;
+                sp = vm::Push(sp + rightSize + 16, int32_t(VM_CompareReals(VM_Mode(word), left, right)));
+                pc += 4;
+                ordinal++;
+                continue;
+            }
+            case FAST_B:
+            case FAST_BT:
+            case FAST_BF: {
+                // Every 4,096th branch pumps, and a limit stops: the handler does those.
+                if (g_VMBranchLimit || ((g_VMBranchCount + 1) & 4095) == 0) break;
+                g_VMBranchCount++;
+                bool taken = true;
+                if (fast[ordinal] != FAST_B) {
+                    taken = (Load<int32_t>(sp) != 0) == (fast[ordinal] == FAST_BT);
+                    sp += 4;
+                }
+                if (taken) {
+                    pc += 4 * VM_BranchWords(word);
+                    ordinal = ordinals[pc / 4];
+                } else {
+                    pc += 4;
+                    ordinal++;
+                }
+                continue;
+            }
+            case FAST_DUP_V: {
+                const ScriptValue top = Load<ScriptValue>(sp);
+                if (!InlineKind(top.kind)) break;
+                ScriptValue copy;
+                Op_CopyValue(&copy, &top);
+                sp = vm::Push(sp, copy);
+                pc += 4;
+                ordinal++;
+                continue;
+            }
+            case FAST_POPZ_V: {
+                ScriptValue top = Load<ScriptValue>(sp);
+                if (!InlineKind(top.kind)) break;
+                ScriptValue_Release(&top);
+                sp += 16;
+                pc += 4;
+                ordinal++;
+                continue;
+            }
+            default: break;
+            }
+            // By the handler, with the frame brought up to date and read back after.
+            frame->currentOffset = pc;
+            frame->pc = pc + int32_t(VM_InstructionSize(word));
+            frame->nextOrdinal = ordinal + 1;
+            sp = frame->handlers[ordinal](word, sp, at + 4, frame);
+            if (JS_ExceptionPending() && !DeliverException(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
+            code = frame->code;
+            fast = frame->fastOps;
+            ordinals = frame->ordinals;
+            pc = frame->pc;
+            ordinal = frame->nextOrdinal;
+            if (frame->codeSize != size) break; // another buffer: its own bounds
+        }
+        if (pc < frame->codeSize) continue;
+        frame->pc = pc;
+        frame->nextOrdinal = ordinal;
+        if (frame->callDepth <= 0) break;
+        // A called script that runs off its end returns 0.
+        sp = VM_Return(sp, frame);
+        sp = vm::Push(sp, RealValue(0.0));
+    }
+    return LeaveCalls(frame, sp, savedCount);
 }
 
 // The stack page of an entry: a pooled 32 KB cell, or a larger block when its
@@ -180,6 +385,39 @@ void GivePage(uint8_t* page, uint32_t size)
     else Memory_Free(page);
 }
 } // namespace
+
+uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand)
+{
+    const uint32_t opcode = VM_Opcode(word), slot = opcode & 0x1F;
+    const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
+    const bool hasOperand = (opcode & VM_OPERAND_BIT) != 0;
+    if (slot == 0 && hasOperand && (t1 == VM_DOUBLE || t1 == VM_INT64)) return FAST_PUSH8;
+    if (slot == 0 && hasOperand && (t1 == VM_FLOAT || t1 == VM_INT32 || t1 == VM_BOOL)) return FAST_PUSH4;
+    if ((slot == 0 && t1 == VM_IMMEDIATE) || slot == 4) return FAST_PUSH_IMMEDIATE;
+    if (opcode == OP_PUSHL && VM_OperandSize(t1) == 4) return FAST_PUSH_LOCAL;
+    if (opcode == OP_POP && t1 == VM_VARIABLE && t2 == VM_VARIABLE && VM_Immediate(word) == VM_KIND_LOCAL &&
+        (Load<uint32_t>(operand) & (VM_REF_NO_INDEX | VM_REF_KIND_INLINE | VM_REF_KIND_IS_ID)) ==
+            (VM_REF_NO_INDEX | VM_REF_KIND_INLINE))
+        return FAST_POP_LOCAL;
+    if (hasOperand) return FAST_NONE;
+    const uint32_t types = (word >> 16) & 0xFF;
+    const bool plainMode = (word & 0xF00) == 0;
+    if (slot == 7 && plainMode && types == 0x52) return FAST_CONV_I_V;
+    if (slot == 7 && plainMode && types == 0x50) return FAST_CONV_D_V;
+    const bool vv = types == 0x55, dv = types == 0x50 + VM_DOUBLE;
+    if (plainMode && (vv || dv)) {
+        if (slot == OP_ADD) return vv ? FAST_ADD_VV : FAST_ADD_DV;
+        if (slot == OP_SUB) return vv ? FAST_SUB_VV : FAST_SUB_DV;
+        if (slot == OP_MUL) return vv ? FAST_MUL_VV : FAST_MUL_DV;
+    }
+    if (slot == OP_SET && VM_Mode(word) >= 1 && VM_Mode(word) <= 6 && (vv || dv)) return vv ? FAST_SET_VV : FAST_SET_DV;
+    if (slot == 22) return FAST_B;
+    if (slot == 23) return FAST_BT;
+    if (slot == 24) return FAST_BF;
+    if (slot == 6 && t1 == VM_VARIABLE && (word & 0xFFFF) == 0) return FAST_DUP_V;
+    if (opcode == OP_POPZ && t1 == VM_VARIABLE) return FAST_POPZ_V;
+    return FAST_NONE;
+}
 
 void VM_SetCatchPoint(VMExecFrame* frame, int32_t pc, uint32_t stackDistance)
 {
@@ -252,14 +490,21 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
     frame.outer = g_VMCurrentFrame;
     if (frame.outer) frame.outer->inner = &frame;
     g_nestedEntries++;
-    sp = g_VMDebugService ? Execute<true>(&frame, sp) : Execute<false>(&frame, sp);
+    sp = g_VMDebugService ? ExecuteDebug(&frame, sp) : ExecuteFast(&frame, sp);
     g_nestedEntries--;
 
-    // The value a ret left is the result: it moves out of the page.
-    if (result && frame.returned && sp < frame.callFrame) {
-        ScriptValue_Release(result);
-        *result = Load<ScriptValue>(sp);
+    // The value a ret left is the result: it moves out of the page. What else the code
+    // left on the stack (a stop by an error, an exit or a ret inside a block) goes.
+    if (frame.returned && sp < frame.callFrame) {
+        if (result) {
+            ScriptValue_Release(result);
+            *result = Load<ScriptValue>(sp);
+        } else {
+            ReleaseItem(sp, VM_VARIABLE);
+        }
+        sp += 16;
     }
+    VM_ReleaseLevel(&frame, sp);
     g_VMCurrentFrame = frame.outer;
     if (frame.outer) frame.outer->inner = nullptr;
     if (g_catch.frame == &frame) g_catch = {};
@@ -386,8 +631,8 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
 
 uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
 {
-    (void)sp;
     frame->callDepth--;
+    VM_ReleaseLevel(frame, sp);
     const VMCallFrame call = ReadFrame(frame->callFrame);
     uint8_t* arguments = frame->callFrame + VM_CALL_FRAME_SIZE;
     if (!call.buffer) return arguments;
@@ -408,7 +653,9 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
     frame->codeSize = int32_t(call.buffer->size);
     frame->handlers = VMBuffer_Handlers(call.buffer);
     frame->ordinals = VMBuffer_Ordinals(call.buffer);
+    frame->fastOps = VMBuffer_FastOps(call.buffer);
     VM_JumpTo(frame, int32_t(call.returnPc));
+    frame->currentOrdinal = frame->nextOrdinal - 1; // the call
 
     for (int32_t i = 0; i < argc; i++) {
         uint8_t* item = arguments + 16 * i;

@@ -2,6 +2,7 @@
 // buffers: the prepared tables, the specialised handlers and the with records.
 #pragma once
 
+#include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
 
 struct VMBuffer;
@@ -13,6 +14,63 @@ constexpr uint32_t VM_WITH_ITEM_SIZE = 8;
 const VMHandler* VMBuffer_Handlers(const VMBuffer* buffer);
 const int32_t* VMBuffer_Ordinals(const VMBuffer* buffer);
 uint32_t VMBuffer_StackBytes(const VMBuffer* buffer);
+// Releases the items of one call level that an unwinding drops: the `depth` bytes at sp
+// above the level's base, as the code stacks them at the instruction of the ordinal,
+// down to `keep` bytes. Nothing is released where the stack does not match the code.
+void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp, uint32_t depth, uint32_t keep = 0);
+// The items of the running call level above its base, released before it is dropped.
+inline void VM_ReleaseLevel(const VMExecFrame* frame, uint8_t* sp, uint32_t keep = 0)
+{
+    if (sp < frame->callFrame)
+        VMBuffer_ReleaseItems(frame->buffer, frame->currentOrdinal, sp, uint32_t(frame->callFrame - sp), keep);
+}
+
+// The instructions the fast executor runs inline for the common operands (anything else
+// goes to the instruction's handler), chosen once per instruction.
+enum VMFastOp : uint8_t {
+    FAST_NONE,
+    FAST_PUSH8,
+    FAST_PUSH4,
+    FAST_PUSH_IMMEDIATE,
+    FAST_PUSH_LOCAL,
+    FAST_POP_LOCAL,
+    FAST_CONV_I_V,
+    FAST_CONV_D_V,
+    FAST_ADD_VV,
+    FAST_SUB_VV,
+    FAST_MUL_VV,
+    FAST_ADD_DV,
+    FAST_SUB_DV,
+    FAST_MUL_DV,
+    FAST_SET_VV,
+    FAST_SET_DV,
+    FAST_B,
+    FAST_BT,
+    FAST_BF,
+    FAST_DUP_V,
+    FAST_POPZ_V,
+};
+uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand);
+const uint8_t* VMBuffer_FastOps(const VMBuffer* buffer);
+
+// The slots of the running code's locals by id, in a small direct-mapped cache: an entry
+// holds while its locals object is the one asked for and no object's slots were released
+// since it was taken.
+struct VMLocalSlot {
+    const ZBObjectBase* locals;
+    uint64_t released;
+    ScriptValue* slot;
+    int32_t id;
+};
+extern VMLocalSlot g_VMLocalSlots[64];
+inline ScriptValue* VM_LocalSlot(ZBObjectBase* locals, int32_t id)
+{
+    VMLocalSlot& entry = g_VMLocalSlots[uint32_t(id) & 63];
+    if (entry.locals == locals && entry.id == id && entry.released == g_ObjectSlotsReleased) return entry.slot;
+    ScriptValue* slot = locals->GetVariableSlot(id);
+    entry = {locals, g_ObjectSlotsReleased, slot, id};
+    return slot;
+}
 
 // The handler the fast executor runs for the instruction (a specialised one for the
 // common shapes), and the one left for instructions no path reaches.

@@ -2,9 +2,11 @@
 // type, and the string items.
 #pragma once
 
+#include "Files/Code/Operators.h"
 #include "Files/Code/VM.h"
 #include "Files/Code/Value.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace vm {
@@ -71,6 +73,24 @@ bool ParseInt64(const CountedString* s, int64_t* out, bool report);
 bool ParseBool(const CountedString* s, bool* out, bool report);
 
 } // namespace vm
+
+// A typed comparison (set's kinds 1 to 6: <, <=, ==, !=, >=, >) of two reals, within the
+// epsilon; infinities of one sign are equal.
+inline bool VM_CompareReals(uint32_t kind, double left, double right)
+{
+    double d = left - right;
+    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
+    const double e = g_MathEpsilon;
+    switch (kind) {
+    case 1: return d < -e;
+    case 2: return d <= e;
+    case 3: return d >= -e && d <= e;
+    case 4: return d < -e || d > e;
+    case 5: return d >= -e;
+    case 6: return d > e;
+    default: return false;
+    }
+}
 
 // The data type a computing instruction (mul to shr, neg, not) pushes, VM_VARIABLE for a
 // whole value, or VM_NO_RESULT when no operands of its types are taken.

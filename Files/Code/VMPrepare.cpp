@@ -18,15 +18,6 @@
 #include <unordered_map>
 #include <vector>
 
-struct VMPrepared {
-    std::vector<VMHandler> handlers; // by ordinal; one more for the end
-    std::vector<int32_t> ordinals;   // by word; -1 inside an instruction; one more for the end
-    uint32_t stackBytes = 0;         // the most the code stacks above its base
-    std::string refusal;             // why the code does not run; empty when it does
-};
-
-VMBuffer::~VMBuffer() { delete prepared; }
-
 namespace {
 using namespace vm;
 
@@ -81,6 +72,8 @@ public:
     int32_t Below(int32_t id) const { return m_nodes[size_t(id)].below; }
     Item Top(int32_t id) const { return m_nodes[size_t(id)].item; }
     uint32_t Bytes(int32_t id) const { return m_nodes[size_t(id)].bytes; }
+    // The lookup only serves the check; the nodes stay for unwinding.
+    void DropLookup() { std::unordered_map<uint64_t, int32_t>().swap(m_ids); }
 
 private:
     struct Node {
@@ -91,6 +84,25 @@ private:
     std::vector<Node> m_nodes;
     std::unordered_map<uint64_t, int32_t> m_ids;
 };
+
+} // namespace
+
+struct VMPrepared {
+    std::vector<VMHandler> handlers; // by ordinal; one more for the end
+    std::vector<uint8_t> fastOps;    // by ordinal; one more for the end
+    std::vector<int32_t> ordinals;   // by word; -1 inside an instruction; one more for the end
+    // The stack layouts before each instruction and after one that falls through to the
+    // next (by ordinal, -1 for none): what unwinding releases.
+    std::vector<int32_t> layoutAt;
+    std::vector<int32_t> layoutAfter;
+    Layouts layouts;
+    uint32_t stackBytes = 0; // the most the code stacks above its base
+    std::string refusal;     // why the code does not run; empty when it does
+};
+
+VMBuffer::~VMBuffer() { delete prepared; }
+
+namespace {
 
 // Limits that keep a checked stack on a page the executor can give it.
 constexpr uint32_t kMaxStackBytes = 1u << 20;
@@ -110,9 +122,10 @@ private:
     uint32_t m_start;
     VMPrepared* m_out;
     std::vector<uint32_t> m_offsets; // by ordinal
-    std::vector<int32_t> m_layout;   // by ordinal; -1 not reached yet
-    Layouts m_layouts;
+    std::vector<int32_t>& m_layout = m_out->layoutAt; // by ordinal; -1 not reached yet
+    Layouts& m_layouts = m_out->layouts;
     std::vector<int32_t> m_work;
+    int32_t m_stepping = -2; // the ordinal whose successors are being reached
 
     bool Refuse(uint32_t offset, const char* format, ...) __attribute__((format(printf, 3, 4)))
     {
@@ -147,6 +160,7 @@ private:
         }
         m_out->ordinals[size / 4] = int32_t(m_offsets.size());
         m_out->handlers.assign(m_offsets.size() + 1, VM_RefusedHandler);
+        m_out->fastOps.assign(m_offsets.size() + 1, FAST_NONE);
         if (m_start > size || m_start % 4 || m_out->ordinals[m_start / 4] < 0) {
             m_out->refusal = "its entry does not start on an instruction";
             return false;
@@ -167,6 +181,7 @@ private:
     bool Reach(uint32_t from, int32_t ordinal, int32_t layout)
     {
         if (m_layouts.Bytes(layout) > kMaxStackBytes) return Refuse(from, "stacks more than the executor allows");
+        if (ordinal == m_stepping + 1) m_out->layoutAfter[size_t(m_stepping)] = layout;
         if (size_t(ordinal) >= m_offsets.size()) return true; // the end of the code
         int32_t& known = m_layout[size_t(ordinal)];
         if (known < 0) {
@@ -341,6 +356,7 @@ private:
         const bool hasOperand = (opcode & VM_OPERAND_BIT) != 0;
         const int32_t next = ordinal + 1;
         int32_t layout = m_layout[size_t(ordinal)];
+        m_stepping = ordinal;
 
         switch (slot) {
         case 0: // push
@@ -448,6 +464,7 @@ private:
     bool Walk()
     {
         m_layout.assign(m_offsets.size(), -1);
+        m_out->layoutAfter.assign(m_offsets.size(), -1);
         if (!Reach(m_start, m_out->ordinals[m_start / 4], Layouts::kEmpty)) return false;
         while (!m_work.empty()) {
             int32_t ordinal = m_work.back();
@@ -455,8 +472,13 @@ private:
             if (!Step(ordinal)) return false;
         }
         // Handlers only for what can run; the rest keeps the refusing handler.
-        for (size_t i = 0; i < m_offsets.size(); i++)
-            if (m_layout[i] >= 0) m_out->handlers[i] = VM_ChooseHandler(WordAt(m_offsets[i]), m_buffer->code + m_offsets[i] + 4);
+        for (size_t i = 0; i < m_offsets.size(); i++) {
+            if (m_layout[i] < 0) continue;
+            const uint32_t word = WordAt(m_offsets[i]);
+            m_out->handlers[i] = VM_ChooseHandler(word, m_buffer->code + m_offsets[i] + 4);
+            m_out->fastOps[i] = VM_ChooseFastOp(word, m_buffer->code + m_offsets[i] + 4);
+        }
+        m_layouts.DropLookup();
         return true;
     }
 };
@@ -480,4 +502,28 @@ const char* VMBuffer_Refusal(const VMBuffer* buffer)
 
 const VMHandler* VMBuffer_Handlers(const VMBuffer* buffer) { return buffer->prepared->handlers.data(); }
 const int32_t* VMBuffer_Ordinals(const VMBuffer* buffer) { return buffer->prepared->ordinals.data(); }
+const uint8_t* VMBuffer_FastOps(const VMBuffer* buffer) { return buffer->prepared->fastOps.data(); }
 uint32_t VMBuffer_StackBytes(const VMBuffer* buffer) { return buffer->prepared->stackBytes; }
+
+void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp, uint32_t depth, uint32_t keep)
+{
+    if (depth <= keep || ordinal < 0 || !buffer->prepared) return;
+    const VMPrepared& p = *buffer->prepared;
+    if (size_t(ordinal) >= p.layoutAt.size()) return;
+    const Layouts& layouts = p.layouts;
+    // A handler that stopped left the stack as it found it less what it popped, or
+    // with its results pushed: the layout after a falling-through instruction, else
+    // the one before it cut down to the depth.
+    int32_t layout = p.layoutAfter[size_t(ordinal)];
+    if (layout < 0 || layouts.Bytes(layout) != depth) {
+        layout = p.layoutAt[size_t(ordinal)];
+        while (layout > Layouts::kEmpty && layouts.Bytes(layout) > depth) layout = layouts.Below(layout);
+        if (layout < 0 || layouts.Bytes(layout) != depth) return;
+    }
+    for (; layout != Layouts::kEmpty && layouts.Bytes(layouts.Below(layout)) >= keep; layout = layouts.Below(layout)) {
+        Item item = layouts.Top(layout);
+        if (item == VALUE) ReleaseItem(sp, VM_VARIABLE);
+        else if (item == STRING) ReleaseItem(sp, VM_STRING);
+        sp += ItemBytes(item);
+    }
+}

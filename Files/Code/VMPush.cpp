@@ -565,7 +565,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* fr
     } else {
         uint8_t* below = DecodeReference(word, operand, inlineReference, sp, &ref);
         if (!deletion && !declaration && !StoredValue(type, destination, below, &value)) {
-            ReleaseReference(&ref);
+            // The reference's items stay on the stack, which the unwinding releases.
             VM_Error(frame, "Pop :: Execution Engine");
             return sp;
         }

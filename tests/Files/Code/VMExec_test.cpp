@@ -62,6 +62,10 @@ void TestThrow(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
     VM_SetCatchPoint(catcher, g_catchPc, VM_Distance(catcher, catcher->callFrame));
 }
 
+// A string value whose references the stack takes; the test reads their count back.
+ScriptValue g_held{};
+void TestHeld(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*) { Op_CopyValue(result, &g_held); }
+
 // The id of the local name "counter" as the running script sees it.
 int32_t g_localId = 0;
 void TestLocalId(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
@@ -81,6 +85,7 @@ protected:
         Function_Add("test_nested", TestNested, 0);
         Function_Add("test_throw", TestThrow, 0);
         Function_Add("test_local_id", TestLocalId, 0);
+        Function_Add("test_held", TestHeld, 0);
         Variable_RegisterBuiltIns();
         g_errors.clear();
         g_marks = 0;
@@ -408,6 +413,61 @@ TEST_F(VMExecTest, AThrowIsCaughtTwoEntriesOut)
     ScriptValue* message = result.obj->FindProperty("message");
     ASSERT_NE(message, nullptr);
     EXPECT_STREQ(ScriptValue_GetStringText(message), "thrown two entries in");
+}
+
+// The checked stack follows each instruction's own operation: neg, not, shl and shr
+// push what the executor pushes.
+TEST_F(VMExecTest, OneOperandAndShiftResultsKeepTheirTypes)
+{
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"push.d 1\npush.i 3\nshl.i.d\nconv.d.v", "real 8"},
+        {"push.d 32\npush.i 2\nshr.i.d\nconv.d.v", "real 8"},
+        {"push.i 5\nneg.i.d\nconv.i.v", "real -5"},
+        {"push.i 0\nconv.i.b\nnot.b.d\nconv.b.i\nconv.i.v", "real 1"},
+    };
+    std::vector<uint32_t> mains;
+    for (const Case& c : cases) mains.push_back(Add("main", std::string(c.code) + "\nret.v"));
+    LoadFile();
+    for (size_t i = 0; i < mains.size(); i++) {
+        EXPECT_EQ(Refusal(mains[i]), "") << cases[i].code;
+        EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].code;
+    }
+}
+
+// Values left on the stack when code stops early are released at every level.
+TEST_F(VMExecTest, StoppedCodeReleasesWhatItsStackHeld)
+{
+    AddScript("scrFails", "call.i test_held 0\npush.s \"s\"\npush.l.v $missing$\nret.v");
+    AddScript("scrRetInBlock", "call.i test_held 0\ncall.i test_held 0\nret.v");
+    AddScript("scrExitInBlock", "call.i test_held 0\nexit.i");
+    const char* cases[] = {
+        // an error under capture, in the entry and two calls deep
+        "call.i test_held 0\npush.s \"s\"\ncall.i test_held 0\npush.l.v $missing$\nret.v",
+        "call.i test_held 0\ncall.i test_held 0\ncall.i scrFails 1\nret.v",
+        // a ret or exit with values still below, in the entry and in a called script
+        "call.i test_held 0\ncall.i test_held 0\nret.v",
+        "call.i test_held 0\nexit.i",
+        "call.i test_held 0\ncall.i scrRetInBlock 0\npopz.v\ncall.i scrExitInBlock 0\nret.v",
+    };
+    std::vector<uint32_t> mains;
+    for (const char* text : cases) mains.push_back(Add("main", text));
+    LoadFile();
+    ScriptValue_AssignString(&g_held, "held");
+    g_ErrorCapture = true;
+    for (size_t i = 0; i < mains.size(); i++) {
+        ScriptValue result{};
+        result.kind = VALUE_UNDEFINED;
+        Code_Run(nullptr, nullptr, Code(mains[i]), &result, nullptr);
+        // The result may hold one reference itself.
+        ScriptValue_Release(&result);
+        EXPECT_EQ(g_held.str->refCount, 1) << cases[i];
+    }
+    g_ErrorCapture = false;
+    g_ErrorPending = false;
+    ScriptValue_Release(&g_held);
 }
 
 TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
