@@ -138,7 +138,9 @@ TEST(Instance, IdMapKeepsEveryInstanceWhileItGrows)
     for (int32_t i = 0; i < kCount; i++) {
         made.push_back(new CInstance(0, kFirst + i, 0));
         Instance_AddToIdMap(made.back());
-        if (i == 10) ASSERT_EQ(Instance_FindById(kFirst + i), made.back());
+        if (i == 10) {
+            ASSERT_EQ(Instance_FindById(kFirst + i), made.back());
+        }
     }
     for (int32_t i = 0; i < kCount; i += 2) delete made[size_t(i)];
     for (int32_t i = 0; i < kCount; i++)
