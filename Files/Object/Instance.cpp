@@ -18,18 +18,48 @@ int32_t g_lastId = 100000;
 uint64_t g_passCounter = 0;
 bool g_version2 = false;
 // The instance-by-id map: buckets of instances chained through their own links, each
-// new one at the end of its bucket. Ids are consecutive, so they spread evenly: with
-// this many buckets a room of tens of thousands of instances keeps a lookup to an
-// instance or two. Null until the first instance is added.
+// new one at the end of its bucket. Ids are consecutive, so they spread evenly: with at
+// least as many buckets as instances, a lookup or a removal meets an instance or two and
+// removing one rarely touches another's record. The buckets double when the instances
+// outnumber them. Null until the first instance is added.
 struct IdBucket {
     CInstance* first;
     CInstance* last;
 };
 IdBucket* g_idMap = nullptr;
-constexpr uint32_t kIdMapBuckets = 16384;
+constexpr uint32_t kIdMapFirstBuckets = 16384;
+uint32_t g_idMapBuckets = kIdMapFirstBuckets; // a power of two
+uint32_t g_idMapCount = 0;
 CRecordPool<sizeof(CInstance), alignof(CInstance)> g_instancePool;
 
-IdBucket& BucketOf(int32_t id) { return g_idMap[static_cast<uint32_t>(id) & (kIdMapBuckets - 1)]; }
+IdBucket& BucketOf(int32_t id) { return g_idMap[static_cast<uint32_t>(id) & (g_idMapBuckets - 1)]; }
+
+void AppendToBucket(IdBucket& bucket, CInstance* instance)
+{
+    instance->m_idPrev = bucket.last;
+    instance->m_idNext = nullptr;
+    if (bucket.last) bucket.last->m_idNext = instance;
+    else bucket.first = instance;
+    bucket.last = instance;
+}
+
+// Twice the buckets, each instance moved to its new bucket. The instances of a new
+// bucket all come from the same old one, so their order in it stays.
+void GrowIdMap()
+{
+    IdBucket* old = g_idMap;
+    const uint32_t oldCount = g_idMapBuckets;
+    g_idMapBuckets = oldCount * 2;
+    g_idMap = new IdBucket[g_idMapBuckets]();
+    for (uint32_t b = 0; b < oldCount; b++) {
+        for (CInstance* at = old[b].first; at;) {
+            CInstance* next = at->m_idNext;
+            AppendToBucket(BucketOf(at->m_idKey), at);
+            at = next;
+        }
+    }
+    delete[] old;
+}
 
 void LeaveIdMap(CInstance* instance)
 {
@@ -40,6 +70,7 @@ void LeaveIdMap(CInstance* instance)
     else bucket.last = instance->m_idPrev;
     instance->m_idNext = instance->m_idPrev = nullptr;
     instance->m_inIdMap = false;
+    g_idMapCount--;
 }
 
 void InitLink(InstanceLink* link, CInstance* owner)
@@ -352,7 +383,7 @@ uint64_t Instance_PassCounter() { return g_passCounter; }
 
 void Instance_AddToIdMap(CInstance* instance)
 {
-    if (!g_idMap) g_idMap = new IdBucket[kIdMapBuckets]();
+    if (!g_idMap) g_idMap = new IdBucket[g_idMapBuckets]();
     const int32_t id = instance->m_id;
     if (instance->m_inIdMap) {
         if (instance->m_idKey == id) return;
@@ -367,11 +398,8 @@ void Instance_AddToIdMap(CInstance* instance)
     }
     instance->m_idKey = id;
     instance->m_inIdMap = true;
-    instance->m_idPrev = bucket.last;
-    instance->m_idNext = nullptr;
-    if (bucket.last) bucket.last->m_idNext = instance;
-    else bucket.first = instance;
-    bucket.last = instance;
+    AppendToBucket(bucket, instance);
+    if (++g_idMapCount > g_idMapBuckets) GrowIdMap();
 }
 
 void Instance_RemoveFromIdMap(CInstance* instance)
@@ -398,8 +426,11 @@ void Instance_ClearIdMap(int mode)
     // The map is detached first, and each instance leaves it before it is deleted, so a
     // destructor finds nothing to remove.
     IdBucket* buckets = g_idMap;
+    const uint32_t bucketCount = g_idMapBuckets;
     g_idMap = nullptr;
-    for (uint32_t b = kIdMapBuckets; b-- > 0;) {
+    g_idMapCount = 0;
+    g_idMapBuckets = kIdMapFirstBuckets;
+    for (uint32_t b = bucketCount; b-- > 0;) {
         for (CInstance* at = buckets[b].first; at;) {
             CInstance* next = at->m_idNext;
             at->m_idNext = at->m_idPrev = nullptr;

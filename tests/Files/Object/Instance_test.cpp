@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 using datafile::Event;
@@ -125,6 +126,33 @@ TEST(Instance, IdMapNamesOneInstancePerIdAmongSharedBuckets)
     delete neighbour;
     Instance_AddToIdMap(world.Create(0)); // a map made afresh
     EXPECT_EQ(Instance_FindById(100001)->m_id, 100001);
+}
+
+TEST(Instance, IdMapKeepsEveryInstanceWhileItGrows)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    // Enough to double the buckets twice, with ids that share a bucket before and after.
+    constexpr int32_t kCount = 40000, kFirst = 300000;
+    std::vector<CInstance*> made;
+    for (int32_t i = 0; i < kCount; i++) {
+        made.push_back(new CInstance(0, kFirst + i, 0));
+        Instance_AddToIdMap(made.back());
+        if (i == 10) {
+            ASSERT_EQ(Instance_FindById(kFirst + i), made.back());
+        }
+    }
+    for (int32_t i = 0; i < kCount; i += 2) delete made[size_t(i)];
+    for (int32_t i = 0; i < kCount; i++)
+        ASSERT_EQ(Instance_FindById(kFirst + i), i % 2 ? made[size_t(i)] : nullptr) << i;
+    auto* again = new CInstance(0, kFirst + 1, 0); // replaces the id's instance
+    Instance_AddToIdMap(again);
+    EXPECT_EQ(Instance_FindById(kFirst + 1), again);
+    EXPECT_EQ(Instance_FindById(kFirst + 3), made[3]);
+    Instance_ClearIdMap(0);
+    EXPECT_EQ(Instance_FindById(kFirst + 3), nullptr);
+    delete again;
+    for (int32_t i = 1; i < kCount; i += 2) delete made[size_t(i)];
 }
 
 TEST(Instance, RoomListByDepthKeepsCreationOrderForTies)
