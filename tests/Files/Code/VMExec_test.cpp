@@ -568,7 +568,7 @@ protected:
         window->PumpMessages();
         window->Reset();
         Window_ResetState();
-        g_RunFlag = true;
+        g_RunFlag = false;
         VMExecTest::TearDown();
     }
     Host::HeadlessWindow* window = nullptr;
