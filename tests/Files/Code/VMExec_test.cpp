@@ -171,6 +171,13 @@ std::string CountDown(int n)
 }
 } // namespace
 
+TEST_F(VMExecTest, ResettingTheFileLeavesTheNextFilesCodeCompiled)
+{
+    LoadFile();
+    GameFile_Reset();
+    EXPECT_TRUE(g_CodeCompiled) << "the next file's entries bind to the compiled game again";
+}
+
 TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
 {
     AddScript("scrSub", R"(
