@@ -142,6 +142,8 @@ void Code_ForgetChunk()
 {
     g_codeBody = nullptr;
     g_codeCount = 0;
+    // The next file's code counts as compiled until its chunk says otherwise.
+    g_CodeCompiled = true;
 }
 
 bool Code_GetRecord(int32_t index, CodeRecordInfo* out)

@@ -148,6 +148,7 @@ void Gamepad_End()
     for (std::unique_ptr<CGamepad>& pad : g_xinputPads) pad.reset();
     Gamepad_EndDirectInput();
     GamepadMapping_FreeDatabase();
+    g_warned = false;
 }
 
 int32_t Gamepad_TranslateButton(int32_t slot, int32_t value)

@@ -314,6 +314,12 @@ void Layer_InitPools()
     Layer_TileMask = 0x7FFFFFFF;
 }
 
+void Layer_ForgetLayerIds()
+{
+    g_lastRuntimeLayerId = 0;
+    g_highestDataLayerId = 0;
+}
+
 void Layer_MakeScriptInstance()
 {
     if (!Layer_ScriptInstance)

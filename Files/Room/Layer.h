@@ -127,6 +127,8 @@ LayerPoolStats Layer_PoolStats(int32_t kind);
 
 void Layer_InitPools();
 void Layer_MakeScriptInstance();
+// Run-time layer ids start again after the next room data's highest id.
+void Layer_ForgetLayerIds();
 
 // ---- layers ----
 

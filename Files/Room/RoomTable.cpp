@@ -26,6 +26,7 @@ void DeleteRooms()
     }
     g_rooms.clear();
     g_names.clear();
+    Layer_ForgetLayerIds();
 }
 
 std::string NewRoomName(int32_t index)

@@ -132,6 +132,11 @@ void DS_FreeAll()
     DS_Lock();
     for (int32_t kind : {DS_TYPE_MAP, DS_TYPE_LIST, DS_TYPE_STACK, DS_TYPE_QUEUE, DS_TYPE_GRID, DS_TYPE_PRIORITY})
         for (int32_t id = 0; id < g_tables[kind].count; id++) DS_DestroySlot(kind, id);
+    // Every kind is swept before any table goes: destroying one structure may empty slots of another.
+    for (DS_SlotTable& table : g_tables) {
+        Memory_Free(table.entries);
+        table = DS_SlotTable{};
+    }
     g_AsyncLoadMapId = -1;
     DS_Unlock();
 }

@@ -52,7 +52,8 @@ int32_t DS_CountQueues();
 int32_t DS_CountGrids();
 int32_t DS_CountPriorities();
 
-// The shutdown sweep: every structure destroyed, slots null; the tables stay.
+// The shutdown sweep: every structure destroyed and the tables emptied, so ids start
+// again from 0.
 void DS_FreeAll();
 // The object and array values of every live structure, under "DsMutex".
 void DS_CollectAllObjectRoots(DS_ObjectVisitor visit, void* context);

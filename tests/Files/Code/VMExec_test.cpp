@@ -176,6 +176,13 @@ std::string CountDown(int n)
 }
 } // namespace
 
+TEST_F(VMExecTest, ResettingTheFileLeavesTheNextFilesCodeCompiled)
+{
+    LoadFile();
+    GameFile_Reset();
+    EXPECT_TRUE(g_CodeCompiled) << "the next file's entries bind to the compiled game again";
+}
+
 TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
 {
     AddScript("scrSub", R"(
@@ -628,7 +635,7 @@ protected:
         window->PumpMessages();
         window->Reset();
         Window_ResetState();
-        g_RunFlag = true;
+        g_RunFlag = false;
         VMExecTest::TearDown();
     }
     Host::HeadlessWindow* window = nullptr;

@@ -273,6 +273,8 @@ TEST_F(PlatformTest, ReleaseModeSwitchesTheRunTimeChecks)
 
 TEST_F(PlatformTest, TheFamilysConstantsDependOnTheVersion2Flag)
 {
+    // Builtins registered earlier in the process may have defined the family already.
+    Code_Constant_FreeAll();
     for (bool version2 : {false, true}) {
         Code_Constant_InitTable();
         int32_t before = Code_Constant_Count();

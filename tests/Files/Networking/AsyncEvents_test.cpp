@@ -61,11 +61,16 @@ protected:
     {
         HTTP_FreeRequests();
         DS_FreeAll();
+        // Also when an assertion ended the test early.
+        for (int32_t buffer : buffers) Buffer_Delete(buffer);
     }
+
+    int32_t NewBuffer(int32_t size) { return buffers.emplace_back(Buffer_Create(size, buffer_grow, 1)); }
 
     ObjectWorld world;
     CInstance* listener = nullptr;
     std::vector<Seen> seen;
+    std::vector<int32_t> buffers;
 };
 
 // A request as an HTTP worker leaves it: some bytes received, a status.
@@ -143,8 +148,8 @@ TEST_F(AsyncPump, HeadersKeepTheFirstValueAndLiveAsLongAsTheRequest)
 
 TEST_F(AsyncPump, PostedEventsDeleteTheirBuffer)
 {
-    int32_t buffer = Buffer_Create(8, buffer_grow, 1);
-    int32_t kept = Buffer_Create(8, buffer_grow, 1);
+    int32_t buffer = NewBuffer(8);
+    int32_t kept = NewBuffer(8);
     Async_PostEventWithBuffer(DS_MapCreateWithEntries(1, "status", 1.0, nullptr), buffer, 72);
     Async_PostEvent(DS_MapCreateWithEntries(1, "other", 2.0, nullptr), 72);
     Async_PostEvent(DS_MapCreateWithEntries(0), 40); // not an asynchronous subtype
@@ -157,7 +162,6 @@ TEST_F(AsyncPump, PostedEventsDeleteTheirBuffer)
     EXPECT_NE(Buffer_Get(kept), nullptr);
     EXPECT_EQ(DS_GetMap(seen[0].map), nullptr);
     EXPECT_EQ(HTTP_FirstRequest(), nullptr);
-    Buffer_Delete(kept);
 }
 
 TEST_F(AsyncPump, WhatAnEventStartsWaitsForTheNextFrame)
@@ -181,7 +185,7 @@ TEST_F(AsyncPump, WhatAnEventStartsWaitsForTheNextFrame)
 
 TEST_F(AsyncPump, BufferResultsLandAtThePosition)
 {
-    int32_t target = Buffer_Create(4, buffer_grow, 1);
+    int32_t target = NewBuffer(4);
     Buffer_Get(target)->Seek(buffer_seek_start, 2);
     HTTP_REQ_CONTEXT* toBuffer = Request("http://a", "abcdef", HTTP_OnBufferResult,
                                          reinterpret_cast<void*>(intptr_t(target)));
@@ -194,7 +198,6 @@ TEST_F(AsyncPump, BufferResultsLandAtThePosition)
     IBuffer* buffer = Buffer_Get(target);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer->m_data) + 2, 6), "abcdef");
     EXPECT_EQ(buffer->m_position, 8);
-    Buffer_Delete(target);
 }
 
 class HttpFileResult : public SaveAreaFixture {};

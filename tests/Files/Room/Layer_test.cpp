@@ -64,6 +64,16 @@ TEST_F(Layers, RunTimeIdsFollowTheHighestDataId)
     g_Version2 = true;
     EXPECT_EQ(Layer_Create(&m_room, 0, "one")->m_id, 10);
     EXPECT_EQ(Layer_Create(&m_room, 0, nullptr)->m_id, 11);
+
+    // The next room data numbers on from its own ids, not the last file's.
+    datafile::Room next;
+    datafile::RoomLayer c;
+    c.id = 2;
+    next.layers = {c};
+    RoomFile nextFile(GameWithRooms({next}));
+    ASSERT_TRUE(nextFile.LoadRooms());
+    g_Version2 = true;
+    EXPECT_EQ(Layer_Create(&m_room, 0, "two")->m_id, 3);
 }
 
 TEST_F(Layers, NewElementsGoBehindActiveInstancesNewestFirst)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Files/Code/Code.h"
+#include "Files/Code/CodeConstant.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
@@ -79,7 +80,9 @@ protected:
     {
         Code_FreeEntries();
         Code_SetCompiledCodeProvider(nullptr);
+        // The load registered every builtin family, and with them their constants.
         Function_FreeAll();
+        Code_Constant_FreeAll();
         Error_ResetState();
         Runner_SetExitHook(nullptr);
         g_LoadGameHooks = LoadGameHooks{};

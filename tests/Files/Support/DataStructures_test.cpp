@@ -43,6 +43,14 @@ Val Marked(int32_t id, uint32_t mark)
 }
 } // namespace
 
+TEST_F(DataStructuresTest, TheShutdownSweepEmptiesTheTables)
+{
+    for (int i = 0; i < 3; i++) DS_CreateList();
+    DS_FreeAll();
+    EXPECT_EQ(DS_GetTable(DS_TYPE_LIST)->count, 0) << "an id of the last run lies outside the table again";
+    EXPECT_EQ(DS_CreateList(), 0);
+}
+
 TEST_F(DataStructuresTest, SlotsReuseTheLowestFreeIdAndGrowBySixteen)
 {
     DS_SlotTable* table = DS_GetTable(DS_TYPE_LIST);

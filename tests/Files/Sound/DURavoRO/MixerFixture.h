@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         Host::System_SetClockSource(&clock);
+        // Readings count from this clock's zero, whatever start an earlier test left.
+        Clock_Init();
         clock.Set(5000000);
         device = new ALCdevice_null();
         device->format = AL_FORMAT_STEREO_FLOAT32;
