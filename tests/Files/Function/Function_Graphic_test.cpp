@@ -217,8 +217,9 @@ TEST(GraphicRegistrar, FamiliesComeInTheGroupsOrderWithTheirSecondNames)
         return std::pair{f, count};
     };
     auto implementation = [&](const char* name) { return record(name).first; };
-    EXPECT_EQ(at("draw_set_colour"), 0);
-    EXPECT_EQ(at("draw_set_color"), 1);
+    // The sprite and background drawing family comes first, then the draw state.
+    EXPECT_LT(at("draw_sprite"), at("draw_set_colour"));
+    EXPECT_EQ(at("draw_set_color"), at("draw_set_colour") + 1);
     EXPECT_LT(at("draw_get_alpha_test_ref_value"), at("shader_enable_corner_id"));
     EXPECT_LT(at("merge_color"), at("texture_get_uvs"));
     EXPECT_LT(at("texture_set_blending"), at("tile_add"));
