@@ -236,7 +236,8 @@ void CCamera::Apply()
 
 void CCamera::GetViewCorners(double corners[8]) const
 {
-    const float at[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    // The projection keeps y down the screen: -1 is the top.
+    const float at[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (int i = 0; i < 4; i++) {
         float p[3];
         Project(m_invViewProj, at[i][0], at[i][1], p);
@@ -506,9 +507,9 @@ void CCameraManager::WriteToBuffer(IBuffer* buffer) const
 
 bool CCameraManager::ReadFromBuffer(IBuffer* buffer)
 {
-    // A camera record is 14 words and 6 matrices of 16 floats; a slot takes at least a
+    // A camera record is 16 words and 6 matrices of 16 floats; a slot takes at least a
     // presence word.
-    constexpr int32_t kCameraBytes = (14 + 96) * 4;
+    constexpr int32_t kCameraBytes = (16 + 96) * 4;
     SavedRecordReader r{buffer};
     const int32_t capacity = r.Count(4);
     std::vector<CCamera*> read;
@@ -621,6 +622,8 @@ void Camera_SetViewArea(float x, float y, float width, float height, float angle
 void Camera_SetDefaultViewArea(float x, float y, float width, float height, float angle)
 {
     CCamera* camera = g_CameraManager.GetCamera(g_DefaultCameraId);
+    // Without a default camera (none made at load) the graphics state takes the area.
+    if (!camera) Graphics_SetViewArea(x, y, width, height, angle);
     Camera_SetViewArea(x, y, width, height, angle, camera);
     g_CameraManager.SetActiveCamera(g_DefaultCameraId);
 }

@@ -122,11 +122,12 @@ void Graphics_GetGUIMatrices(Matrix44* view, Matrix44* inverse, float* xScale, f
     if (d.guiMaximise) {
         xo = -std::floor(w * 0.5f) + (d.guiXOffset != PLATFORM_GUI_OFFSET_UNSET ? d.guiXOffset : 0);
         yo = -std::floor(h * 0.5f) + (d.guiYOffset != PLATFORM_GUI_OFFSET_UNSET ? d.guiYOffset : 0);
-        xs = d.guiXScale;
-        ys = d.guiYScale;
+        xs = d.guiXScale != 0 ? d.guiXScale : 1.0f;
+        ys = d.guiYScale != 0 ? d.guiYScale : 1.0f;
     } else {
-        xs = float(x2 - x1) / gw;
-        ys = float(y2 - y1) / gh;
+        // A window or GUI of no size (minimised, not made yet) maps one to one.
+        xs = x2 > x1 && gw > 0 ? float(x2 - x1) / gw : 1.0f;
+        ys = y2 > y1 && gh > 0 ? float(y2 - y1) / gh : 1.0f;
         xo = -std::floor((x2 - x1) * 0.5f);
         yo = -std::floor((y2 - y1) * 0.5f);
     }

@@ -85,7 +85,7 @@ void DrawViews(CRoom& room, int32_t width, int32_t height)
 {
     (void)width;
     (void)height;
-    if (room.m_clearBeforeViews) Graphics_Clear(Window_GetColour());
+    if (room.m_clearBeforeViews) Graphics_Clear(Window_GetClearColour());
     for (int32_t n = 0; n < kRoomViewCount; n++) {
         g_ViewCurrent = n;
         const RoomView& view = room.m_views[n];
@@ -211,7 +211,7 @@ void Graphics_DrawScreen()
     SetPlainViewArea(float(width), float(height));
     const float scaleX = g_PortScaleX, scaleY = g_PortScaleY;
     g_PortScaleX = g_PortScaleY = 1;
-    if (clearAfterViews) Graphics_Clear(Window_GetColour());
+    if (clearAfterViews) Graphics_Clear(Window_GetClearColour());
     Room_PerformDrawEvent(Graphics_CurrentViewRect(), EVENT_DRAW_TYPE, DRAW_POST);
 
     if (Surface_StackDepth() != 0) {
