@@ -56,7 +56,9 @@ float Length(const float a[3], const float b[3])
     return squared > 0 ? std::sqrt(squared) : 0;
 }
 
-CInstance* FollowedInstance(int32_t target)
+} // namespace
+
+CInstance* Camera_FindTarget(int32_t target)
 {
     const uint32_t gone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED;
     if (target >= 100000) {
@@ -70,8 +72,7 @@ CInstance* FollowedInstance(int32_t target)
     return nullptr;
 }
 
-// One axis of the follow rule: border, room clamp, speed limit.
-float FollowAxis(float at, float size, float border, float speed, float target, int32_t roomSize)
+float Camera_FollowAxis(float at, float size, float border, float speed, float target, int32_t roomSize)
 {
     float n;
     if (2 * border >= size) n = target - size * 0.5f;
@@ -86,8 +87,6 @@ float FollowAxis(float at, float size, float border, float speed, float target, 
     }
     return n;
 }
-
-} // namespace
 
 // ---- CCamera ----
 
@@ -163,13 +162,13 @@ void CCamera::Update()
     if (m_updateScript != -1) {
         RunScript(m_updateScript);
     } else if (m_target >= 0) {
-        if (CInstance* instance = FollowedInstance(m_target)) {
+        if (CInstance* instance = Camera_FindTarget(m_target)) {
             if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
             const float ix = std::floor(instance->m_x), iy = std::floor(instance->m_y);
             const int32_t roomWidth = Run_Room ? Run_Room->m_width : 0;
             const int32_t roomHeight = Run_Room ? Run_Room->m_height : 0;
-            m_x = FollowAxis(m_x, m_width, m_borderX, m_speedX, ix, roomWidth);
-            m_y = FollowAxis(m_y, m_height, m_borderY, m_speedY, iy, roomHeight);
+            m_x = Camera_FollowAxis(m_x, m_width, m_borderX, m_speedX, ix, roomWidth);
+            m_y = Camera_FollowAxis(m_y, m_height, m_borderY, m_speedY, iy, roomHeight);
             BuildMatrices();
         }
     }
