@@ -81,10 +81,8 @@ void SetPlainViewArea(float width, float height)
     else Graphics_SetViewArea(0, 0, width, height, 0);
 }
 
-void DrawViews(CRoom& room, int32_t width, int32_t height)
+void DrawViews(CRoom& room)
 {
-    (void)width;
-    (void)height;
     if (room.m_clearBeforeViews) Graphics_Clear(Window_GetClearColour());
     for (int32_t n = 0; n < kRoomViewCount; n++) {
         g_ViewCurrent = n;
@@ -193,7 +191,7 @@ void Graphics_DrawScreen()
         if (room) room->SortTilesByDepth();
     }
     if (room && room->m_viewsEnabled) {
-        DrawViews(*room, width, height);
+        DrawViews(*room);
     } else {
         g_ViewCurrent = 0;
         Graphics_FlushBatch();
