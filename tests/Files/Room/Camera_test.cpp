@@ -3,11 +3,13 @@
 #include "Files/Object/Instance.h"
 #include "Files/Room/Camera.h"
 #include "Files/Room/Room.h"
+#include "Platform/MemoryManager.h"
 #include "support/BuiltinFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -184,8 +186,11 @@ TEST_F(Cameras, ADamagedRecordIsRefusedAndChangesNothing)
             ScriptValue_SetReal(&v, good.m_data[at]);
             bad.Write(buffer_u8, &v);
         }
-        bad.Seek(0, 0);
-        EXPECT_FALSE(g_CameraManager.ReadFromBuffer(&bad)) << c.what;
+        // Read from a buffer of exactly the written bytes, as a saved file is.
+        void* bytes = Memory_Alloc(uint32_t(bad.m_usedSize), __FILE__, __LINE__, false);
+        std::memcpy(bytes, bad.m_data, size_t(bad.m_usedSize));
+        IBuffer exact(bytes, bad.m_usedSize, buffer_fixed, 1, true);
+        EXPECT_FALSE(g_CameraManager.ReadFromBuffer(&exact)) << c.what;
         ASSERT_NE(g_CameraManager.GetCamera(0), nullptr) << c.what;
         EXPECT_FLOAT_EQ(g_CameraManager.GetCamera(0)->m_x, 7) << c.what;
     }
