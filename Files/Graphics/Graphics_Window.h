@@ -1,17 +1,9 @@
 // The game window's script-visible state over the host window: size, position, full
 // screen, caption, cursor, colour and size limits. Mapping window positions into rooms
-// through the views belongs to room drawing.
+// through the views is in Graphics_WindowMapping.
 #pragma once
 
 #include <cstdint>
-
-// Calls into room drawing, which is not built yet. A null hook leaves the position at
-// (0, 0).
-struct WindowHooks {
-    // A window position mapped into the room through a view's port.
-    void (*viewWindowToRoom)(int32_t view, int32_t windowX, int32_t windowY, int32_t* roomX, int32_t* roomY) = nullptr;
-};
-extern WindowHooks g_WindowHooks;
 
 // 0 without a window.
 int32_t Window_GetClientWidth();
@@ -38,6 +30,8 @@ void Window_SetCursor(int32_t value);
 int32_t Window_GetCursor();
 void Window_SetColour(uint32_t colour);
 uint32_t Window_GetColour(); // without the alpha byte
+// The window colour as a clear colour: opaque.
+inline uint32_t Window_GetClearColour() { return Window_GetColour() | 0xFF000000; }
 // Reaches the window only in the header's window modes 2 and 3, or when forced.
 void Window_SetCaption(const char* text, bool force);
 const char* Window_GetCaption();

@@ -109,14 +109,6 @@ extern float Layer_ForcedDrawDepth;
 // Self and other of layer scripts; the collector must treat it as a root while it lives.
 extern CInstance* Layer_ScriptInstance;
 
-// The tile drawing behind draw_tile and draw_tilemap; null until room drawing fills them.
-struct LayerHooks {
-    void (*drawTile)(int32_t tileset, uint32_t word, int32_t frame, float x, float y, float depth) = nullptr;
-    // A tilemap away from its layer: its origin at (x, y), culled to the current view area.
-    void (*drawTilemap)(const CLayerElement* tilemap, float x, float y, float depth) = nullptr;
-};
-extern LayerHooks g_LayerHooks;
-
 // Pooled records of each kind (index 0: layers, else the element kind), for tests and
 // benchmarks: how many exist and how many wait in the pool.
 struct LayerPoolStats {

@@ -6,6 +6,7 @@
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
+#include "Files/Room/Camera.h"
 #include "Files/Room/Layer.h"
 #include "Files/Runner/GameFile.h"
 
@@ -367,7 +368,7 @@ bool CRoom::Load(uint32_t e)
         w.vspeed = S32(v + 48);
         w.object = S32(v + 52);
         if (g_Version2)
-            w.cameraId = g_RoomHooks.createCameraForView ? g_RoomHooks.createCameraForView(w) : -1;
+            w.cameraId = g_CameraManager.CreateForView(w)->m_id;
     }
 
     data->speed = m_speed;
@@ -420,7 +421,10 @@ void CRoom::CopyFrom(const CRoom* source, bool resetFirst, bool buildInstances)
     for (int i = 0; i < kRoomViewCount; ++i) {
         m_views[i] = source->m_views[i];
         if (g_Version2)
-            m_views[i].cameraId = g_RoomHooks.cloneCamera ? g_RoomHooks.cloneCamera(source->m_views[i].cameraId) : -1;
+        {
+            const CCamera* clone = g_CameraManager.CloneCamera(source->m_views[i].cameraId);
+            m_views[i].cameraId = clone ? clone->m_id : -1;
+        }
     }
 
     if (source->m_physicsWorld && g_RoomHooks.copyWorld) {

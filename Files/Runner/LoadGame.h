@@ -16,8 +16,6 @@ struct LoadGameHooks {
     // The resource tables that the chunk pass clears first, in this order (paths,
     // scripts, timelines, objects, rooms and options are the loader's own).
     void (*initSounds)() = nullptr;      // audio
-    // Version-2 games: clear the cameras and create the default camera.
-    void (*initCameras)() = nullptr;     // cameras and views
 
     // Header bit 15: the object runtime's built-in classes; after the chunks, the
     // resource-name object.

@@ -14,6 +14,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
+#include "Files/Sprite/Sprite.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics/VertexBuilder.h"
@@ -207,13 +208,17 @@ void P_Step(CInstance* self, CInstance*)
     Log("P Step " + std::to_string(g_frames), self);
     if (g_frames == 4) Instance_Destroy(self);
 }
-// objI: a square of 20 pixels around its position, every input event logged.
+// objI: a sprite of 20 x 20 pixels around its position, every input event logged.
 void I_Create(CInstance* self, CInstance*)
 {
-    self->m_bboxLeft = int32_t(self->m_x) - 10;
-    self->m_bboxTop = int32_t(self->m_y) - 10;
-    self->m_bboxRight = int32_t(self->m_x) + 10;
-    self->m_bboxBottom = int32_t(self->m_y) + 10;
+    static int32_t sprite = -1;
+    if (!Sprite_Exists(sprite)) {
+        const std::vector<uint8_t> pixels(20 * 20 * 4, 255);
+        sprite = Sprite_AddEmpty();
+        Sprite_Get(sprite)->LoadFromPixels(pixels.data(), 20, 20, 1, false, false, false, 10, 10, true);
+    }
+    self->m_spriteIndex = sprite;
+    self->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
 }
 void I_Event(CInstance* self, CInstance*)
 {
@@ -323,6 +328,12 @@ datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int
     room0.speed = speed;
     room0.creationCode = ROOM0_CC;
     room0.persistent = persistentRoom;
+    if (g_scenario == "screenshot") {
+        // The window's size, so room pixels are window pixels; drawn on the room's colour.
+        room0.width = 800;
+        room0.height = 480;
+        room0.colour = 0x00FF00;
+    }
     datafile::RoomInstance first;
     first.object = 0;
     first.id = 100001;
@@ -736,9 +747,9 @@ int main(int argc, char** argv)
             Expect(pixel(30, 30) == std::vector<int>{255, 0, 0, 255}, "the rectangle is red");
             Expect(pixel(10, 20) == std::vector<int>{255, 0, 0, 255} && pixel(49, 39) == std::vector<int>{255, 0, 0, 255},
                    "from its first to its last pixel");
-            Expect(pixel(5, 5) == std::vector<int>{0, 0, 0, 255} && pixel(50, 30) == std::vector<int>{0, 0, 0, 255} &&
-                       pixel(30, 40) == std::vector<int>{0, 0, 0, 255},
-                   "and the rest is opaque black");
+            const std::vector<int> green = {0, 255, 0, 255};
+            Expect(pixel(5, 5) == green && pixel(50, 30) == green && pixel(30, 40) == green && pixel(799, 479) == green,
+                   "and the rest is the room's colour");
         }
         Image_FreePngDecoder();
         Expect(code == 0, "exit code 0");
