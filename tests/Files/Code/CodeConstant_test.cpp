@@ -15,6 +15,8 @@ class CodeConstantTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A data file loaded by an earlier test in the same process leaves its families' constants.
+        Code_Constant_FreeAll();
         Code_Constant_InitTable();
         Host::Dialog_ResetScripted();
         Host::Dialog_UseScripted({});
