@@ -25,11 +25,15 @@ protected:
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(harness->Step(1));
         std::vector<int32_t> controllers = harness->Instances("objControlerN");
-        ASSERT_EQ(controllers.size(), 1u);
+        if (controllers.empty()) return;
         caller = Instance_FindById(controllers[0]);
         kit::g_Self = caller;
     }
-    void SetUp() override { StartGame(); }
+    void SetUp() override
+    {
+        StartGame();
+        ASSERT_NE(caller, nullptr);
+    }
     void TearDown() override
     {
         kit::g_Self = kit::g_Other = nullptr;

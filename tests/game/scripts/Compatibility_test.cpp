@@ -1,0 +1,72 @@
+// The compatibility scripts on the stand-in: the initialisers the global scripts ran at
+// start, and the legacy kill action inside a real Step event.
+#include "game/GameFixture.h"
+
+#include "Files/Code/Code.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace game;
+
+class CompatibilityTest : public GameFixture {};
+
+TEST_F(CompatibilityTest, InitialisersRanAtGameStart)
+{
+    for (const Value& parts : {Value(global.__part_type), Value(global.__part_emit)}) {
+        ASSERT_EQ(RealOf(array_length_1d(parts)), 16);
+        for (int32_t i = 0; i < 16; i++) EXPECT_EQ(ElementOf(parts, i), -1) << i;
+    }
+    EXPECT_EQ(RealOf(global.__part_syst), -1);
+    EXPECT_EQ(RealOf(global.__argument_relative), 0);
+    EXPECT_EQ(RealOf(CallNamed("layer_is_draw_depth_forced", {})), 1);
+    EXPECT_EQ(RealOf(CallNamed("layer_get_forced_depth", {})), 0);
+    // The run's start sets the options' drawing colour after the global scripts.
+    CallNamed("draw_set_colour", {0xFFFFFF});
+    EXPECT_EQ(RealOf(__init_global()), 0);
+    EXPECT_EQ(RealOf(CallNamed("draw_get_colour", {})), 0);
+    EXPECT_EQ(RealOf(__init_view()), 0);
+}
+
+TEST_F(CompatibilityTest, BlendModeByItsLegacyName)
+{
+    EXPECT_EQ(RealOf(draw_set_blend_mode(3)), 0);
+    EXPECT_EQ(RealOf(CallNamed("gpu_get_blendmode", {})), 3);
+    draw_set_blend_mode(0);
+    EXPECT_EQ(RealOf(CallNamed("gpu_get_blendmode", {})), 0);
+}
+
+// The controller's Step event replaced by one that kills its instance and goes on.
+int g_stepsAfterKill = 0;
+bool g_presentAfterKill = false;
+void KillThenGoOn(CInstance* self, CInstance* other)
+{
+    kit::EventFrame frame("test_Step", self, other);
+    action_kill_object();
+    g_stepsAfterKill++;
+    g_presentAfterKill = Instance_FindById(self->m_id) != nullptr;
+}
+std::vector<CompiledFunction> g_functions;
+void KillingProvider(CompiledCodeLink* link)
+{
+    Game_FillLink(link);
+    g_functions.assign(link->functions, link->functions + link->functionCount);
+    for (CompiledFunction& f : g_functions)
+        if (std::strcmp(f.name, "lum_Object_objControlerN_Step_0") == 0) f.function = KillThenGoOn;
+    link->functions = g_functions.data();
+}
+
+class KillActionTest : public GameFixture {
+protected:
+    void SetUp() override { StartGame(KillingProvider); }
+};
+
+TEST_F(KillActionTest, TheEventRunsOnAndTheInstanceIsGoneAfterThePass)
+{
+    EXPECT_EQ(g_stepsAfterKill, 1) << "the first frame's Step ran on after the kill";
+    EXPECT_TRUE(g_presentAfterKill) << "the instance stays until the pass ends";
+    EXPECT_TRUE(harness->Instances("objControlerN").empty());
+}
+
+} // namespace
