@@ -15,6 +15,15 @@ CBackground* Background_Get(int32_t index)
 
 bool Background_Exists(int32_t index) { return Background_Get(index) != nullptr; }
 
+bool Background_Size(int32_t index, int32_t* width, int32_t* height)
+{
+    const CBackground* background = Background_Get(index);
+    if (!background) return false;
+    *width = background->GetWidth();
+    *height = background->GetHeight();
+    return true;
+}
+
 void Background_Set(int32_t index, const CBackground& background)
 {
     if (index < 0) return;

@@ -7,6 +7,8 @@
 #include "Files/Function/Function_GraphicFamilies.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics/Graphics_WindowMapping.h"
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/ReadBack.h"
@@ -44,34 +46,27 @@ uint32_t Colour(const ScriptValue* args, int32_t i) { return uint32_t(Arg_GetInt
         if (g_Version2 && !Debug_Quiet) Debug_AddMessage(kSurfaceMessages, __VA_ARGS__);                 \
     } while (0)
 
-// ---- the window mapping, until rooms draw through views ----
+// ---- the window mapping ----
 
 void ScreenSize(int32_t* width, int32_t* height) { GR_D3D_GetBackBufferSize(width, height); }
 
 void ClientSize(int32_t* width, int32_t* height)
 {
-    if (g_SurfaceHooks.clientSize) g_SurfaceHooks.clientSize(width, height);
-    else ScreenSize(width, height);
+    *width = Window_GetClientWidth();
+    *height = Window_GetClientHeight();
+    if (*width <= 0 || *height <= 0) ScreenSize(width, height);
 }
 
 void ApplicationPosition(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2)
 {
-    if (g_SurfaceHooks.applicationPosition) {
-        g_SurfaceHooks.applicationPosition(x1, y1, x2, y2);
-        return;
-    }
-    *x1 = *y1 = 0;
-    ScreenSize(x2, y2);
+    Window_GetApplicationPosition(x1, y1, x2, y2);
 }
 
 void RoomToWindow(double x, double y, int32_t* windowX, int32_t* windowY)
 {
-    if (g_SurfaceHooks.roomToWindow) {
-        g_SurfaceHooks.roomToWindow(g_ViewCurrent, x, y, windowX, windowY);
-        return;
-    }
-    *windowX = int32_t(std::clamp(x, double(INT32_MIN), double(INT32_MAX)));
-    *windowY = int32_t(std::clamp(y, double(INT32_MIN), double(INT32_MAX)));
+    x = std::clamp(x, double(INT32_MIN), double(INT32_MAX));
+    y = std::clamp(y, double(INT32_MIN), double(INT32_MAX));
+    View_RoomToWindow(g_ViewCurrent, x, y, windowX, windowY);
 }
 
 // Screen pixels, opaque, as a PNG; nothing when the read-back fails.

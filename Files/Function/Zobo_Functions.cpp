@@ -19,6 +19,7 @@
 #include "Files/IO/PlatformDevice.h"
 #include "Files/IO/WindowHelpers.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Room/View.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
@@ -186,10 +187,7 @@ double DotsPerInch()
 
 NO_ARGS(display_get_dpi) { ScriptValue_SetReal(result, DotsPerInch()); }
 
-void GuiViewChanged()
-{
-    if (g_IOHooks.guiViewChanged) g_IOHooks.guiViewChanged();
-}
+void GuiViewChanged() { Graphics_GUIViewChanged(); }
 
 void ResetGuiView(bool maximise, int32_t width, int32_t height)
 {

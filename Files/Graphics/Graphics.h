@@ -16,8 +16,6 @@ struct GraphicsHooks {
     // The atlas pages of a skeletal sprite, for the texture groups.
     int32_t (*skeletonAtlasPageCount)(int32_t sprite) = nullptr;
     int32_t (*skeletonAtlasPageTexture)(int32_t sprite, int32_t page) = nullptr;
-    // Whether the active camera is a plain 2D one (tiled quads tile only under it); null: yes.
-    bool (*activeCameraIsPlain2D)() = nullptr;
 };
 extern GraphicsHooks g_GraphicsHooks;
 
@@ -37,6 +35,8 @@ struct GraphicsState {
     // sprite is being drawn.
     bool noCull = false;
     bool perspective = true;
+    // -1 leaves camera projections unflipped.
+    float yDirection = 1;
     bool hidden = true;
     // The z of 2D primitives, sprites and text.
     float depth = 0;

@@ -2,6 +2,7 @@
 // window that the main window made.
 #include "Files/Graphics/Graphics_Window.h"
 
+#include "Files/Graphics/Graphics_WindowMapping.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Platform.h"
 #include "Files/Runner/GameFile.h"
@@ -11,8 +12,7 @@
 
 #include <algorithm>
 #include <string>
-
-WindowHooks g_WindowHooks;
+#include <vector>
 
 namespace {
 
@@ -171,7 +171,7 @@ namespace {
 void ViewMouse(int32_t view, int32_t* x, int32_t* y)
 {
     *x = *y = 0;
-    if (g_WindowHooks.viewWindowToRoom) g_WindowHooks.viewWindowToRoom(view, IO_GetMouseX(0), IO_GetMouseY(0), x, y);
+    View_WindowToRoom(view, IO_GetMouseX(0), IO_GetMouseY(0), x, y);
 }
 } // namespace
 
@@ -210,20 +210,24 @@ int32_t Window_GetVisibleRects(double x1, double y1, double x2, double y2, doubl
     *out = nullptr;
     Host::IWindow* host = Host::Window_Host();
     if (!host) return 0;
-    // The host reports the one desktop that the window is on.
-    const Host::DisplayInfo display = host->GetDisplay();
-    if (display.width <= 0 || display.height <= 0) return 0;
-    const double output[4] = {0, 0, double(display.width), double(display.height)};
-    double* record = static_cast<double*>(Memory_Alloc(8 * sizeof(double), __FILE__, __LINE__, true));
-    if (x2 > output[0] && x1 < output[2] && y2 > output[1] && y1 < output[3]) {
-        record[0] = std::max(x1, output[0]);
-        record[1] = std::max(y1, output[1]);
-        record[2] = std::min(x2, output[2]);
-        record[3] = std::min(y2, output[3]);
+    const std::vector<Host::DisplayRect> outputs = host->GetDisplayRects();
+    if (outputs.empty()) return 0;
+    double* records =
+        static_cast<double*>(Memory_Alloc(uint32_t(outputs.size() * 8 * sizeof(double)), __FILE__, __LINE__, true));
+    for (size_t n = 0; n < outputs.size(); n++) {
+        const double output[4] = {double(outputs[n].left), double(outputs[n].top), double(outputs[n].right),
+                                  double(outputs[n].bottom)};
+        double* record = records + n * 8;
+        if (x2 > output[0] && x1 < output[2] && y2 > output[1] && y1 < output[3]) {
+            record[0] = std::max(x1, output[0]);
+            record[1] = std::max(y1, output[1]);
+            record[2] = std::min(x2, output[2]);
+            record[3] = std::min(y2, output[3]);
+        }
+        for (int32_t i = 0; i < 4; i++) record[4 + i] = output[i];
     }
-    for (int32_t i = 0; i < 4; i++) record[4 + i] = output[i];
-    *out = record;
-    return 1;
+    *out = records;
+    return int32_t(outputs.size());
 }
 
 void Window_ResetScriptState() { g_state = WindowState(); }

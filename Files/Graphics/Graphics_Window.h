@@ -1,17 +1,9 @@
 // The game window's script-visible state over the host window: size, position, full
 // screen, caption, cursor, colour and size limits. Mapping window positions into rooms
-// through the views belongs to room drawing.
+// through the views is in Graphics_WindowMapping.
 #pragma once
 
 #include <cstdint>
-
-// Calls into room drawing, which is not built yet. A null hook leaves the position at
-// (0, 0).
-struct WindowHooks {
-    // A window position mapped into the room through a view's port.
-    void (*viewWindowToRoom)(int32_t view, int32_t windowX, int32_t windowY, int32_t* roomX, int32_t* roomY) = nullptr;
-};
-extern WindowHooks g_WindowHooks;
 
 // 0 without a window.
 int32_t Window_GetClientWidth();

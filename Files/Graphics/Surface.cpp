@@ -12,14 +12,16 @@
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
+#include "Files/Room/Camera.h"
+#include "Files/Room/View.h"
 #include "Files/Run/Run.h"
+#include "Files/Runner/GameFile.h"
 #include "Platform/Hash/ChainedHashMap.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>
 
-SurfaceHooks g_SurfaceHooks;
 
 namespace {
 
@@ -126,8 +128,14 @@ void PushEntry()
     e.viewport[1] = g.viewportY;
     e.viewport[2] = g.viewportWidth;
     e.viewport[3] = g.viewportHeight;
-    e.hasMatrices = g_SurfaceHooks.saveCamera && g_SurfaceHooks.saveCamera(e.viewArea, &e.view, &e.projection);
-    if (!e.hasMatrices) {
+    const CCamera* camera = g_Version2 ? g_CameraManager.GetActiveCamera() : nullptr;
+    e.hasMatrices = camera != nullptr;
+    if (camera) {
+        const float area[5] = {camera->m_x, camera->m_y, camera->m_width, camera->m_height, camera->m_angle};
+        std::memcpy(e.viewArea, area, sizeof area);
+        e.view = camera->m_view;
+        e.projection = camera->m_proj;
+    } else {
         const float area[5] = {g.viewX, g.viewY, g.viewWidth, g.viewHeight, g.viewAngle};
         std::memcpy(e.viewArea, area, sizeof area);
     }
@@ -332,8 +340,8 @@ bool Surface_SetTarget(int32_t slot, int32_t id)
     D3DTarget_Set(0, NativeOf(surface));
     Graphics_SetViewport(0, 0, surface->width, surface->height);
     const float width = float(surface->width), height = float(surface->height);
-    if (!g_SurfaceHooks.setDefaultCameraArea || !g_SurfaceHooks.setDefaultCameraArea(width, height))
-        Graphics_SetViewArea(0, 0, width, height, 0);
+    if (g_Version2) Camera_SetDefaultViewArea(0, 0, width, height, 0);
+    else Graphics_SetViewArea(0, 0, width, height, 0);
     g_targets[0] = id;
     Graphics_InvalidateCullRect();
     return true;
@@ -357,13 +365,22 @@ bool Direct_surface_reset_target()
     g_stackCount--;
     std::memcpy(g_targets, e.targets, sizeof g_targets);
     g_GraphicsState.cull2D = e.cull2D;
-    const bool gui = g_stackCount == 0 && g_SurfaceHooks.beginGUI && g_SurfaceHooks.beginGUI();
-    if (!gui && differs) {
+    const bool gui = g_stackCount == 0 && g_GUIPass;
+    if (gui) {
+        Graphics_BeginGUI();
+    } else if (differs) {
         Graphics_SetViewport(e.viewport[0], e.viewport[1], e.viewport[2], e.viewport[3]);
-        const Matrix44* view = e.hasMatrices ? &e.view : nullptr;
-        const Matrix44* projection = e.hasMatrices ? &e.projection : nullptr;
-        if (!g_SurfaceHooks.restoreCamera || !g_SurfaceHooks.restoreCamera(e.viewArea, view, projection))
-            Graphics_SetViewArea(e.viewArea[0], e.viewArea[1], e.viewArea[2], e.viewArea[3], e.viewArea[4]);
+        const float* a = e.viewArea;
+        if (g_Version2) {
+            Camera_SetViewArea(a[0], a[1], a[2], a[3], a[4], g_CameraManager.GetActiveCamera());
+            if (CCamera* camera = g_CameraManager.GetActiveCamera(); camera && e.hasMatrices) {
+                camera->SetViewMat(e.view);
+                camera->SetProjMat(e.projection);
+                camera->Apply();
+            }
+        } else {
+            Graphics_SetViewArea(a[0], a[1], a[2], a[3], a[4]);
+        }
     }
     if (differs) Graphics_InvalidateCullRect();
     return true;

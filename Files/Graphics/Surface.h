@@ -79,26 +79,3 @@ int32_t Surface_GetTarget();
 // -1 for a slot outside 0..3.
 int32_t Surface_GetTargetExt(int32_t slot);
 int32_t Surface_StackDepth();
-
-// ---- what surfaces ask of window mapping, cameras and the GUI pass ----
-
-// Null hooks, and hooks answering false, take the plain path: no cameras, no GUI pass,
-// room pixels are window pixels and the application surface covers the screen texture.
-struct SurfaceHooks {
-    // With cameras in use and one active: its view area (x, y, width, height, angle)
-    // and matrices; false otherwise.
-    bool (*saveCamera)(float area[5], Matrix44* view, Matrix44* projection) = nullptr;
-    // With cameras in use: the default camera takes the area and becomes active.
-    bool (*setDefaultCameraArea)(float width, float height) = nullptr;
-    // With cameras in use: the active camera takes the area, and the matrices when
-    // they were saved.
-    bool (*restoreCamera)(const float area[5], const Matrix44* view, const Matrix44* projection) = nullptr;
-    // While the GUI events are drawn: sets the GUI view and answers true.
-    bool (*beginGUI)() = nullptr;
-    // Room coordinates of a view to window pixels.
-    void (*roomToWindow)(int32_t view, double x, double y, int32_t* windowX, int32_t* windowY) = nullptr;
-    // Where the application surface lies in the window.
-    void (*applicationPosition)(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) = nullptr;
-    void (*clientSize)(int32_t* width, int32_t* height) = nullptr;
-};
-extern SurfaceHooks g_SurfaceHooks;

@@ -9,6 +9,7 @@
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "Files/Room/Camera.h"
 #include "Files/Runner/GameFile.h"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
                const uint32_t colours[4])
 {
     if (!(sx >= 0.0001f && sy >= 0.0001f)) return true; // NaN too
-    const bool plainCamera = !g_GraphicsHooks.activeCameraIsPlain2D || g_GraphicsHooks.activeCameraIsPlain2D();
+    const bool plainCamera = Camera_ActiveIsSimple2D();
     if ((!tileX && !tileY) || (g_Version2 && !plainCamera)) return DrawExt(s, xo, yo, x, y, sx, sy, 0, colours);
 
     x -= xo * sx;

@@ -25,24 +25,11 @@ struct IOHooks {
     // Gesture_Step, which opens the mouse pass.
     void (*gestureStep)() = nullptr;
 
-    // Window_ViewsMouseGetX and Y: a device's room position through the views (null:
-    // its window position).
-    void (*viewsMouse)(int32_t device, int32_t* x, int32_t* y) = nullptr;
-    // The window-to-GUI matrix, 16 floats with m[row * 4 + column] (null: identity).
-    void (*windowToGuiMatrix)(float matrix[16]) = nullptr;
-    // The GUI size or maximise changed; the GUI view is rebuilt at once when the GUI
-    // layer is being drawn.
-    void (*guiViewChanged)() = nullptr;
-    // Window_GetApplicationPosition (null: the whole client area).
-    void (*applicationPosition)(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) = nullptr;
     // Draws white quads at depth 0.5 in the debug overlay's window-space set-up (null:
     // nothing drawn).
     void (*drawVirtualKeys)(const IORect* rects, int32_t count) = nullptr;
     // The adapter and device objects (null: an empty description, null devices).
     void (*adapterInfo)(IOAdapterInfo* info) = nullptr;
-
-    // CInstance::CollisionPoint (null: inside the bounding box, edges included).
-    bool (*collisionPoint)(CInstance* instance, float x, float y, bool precise) = nullptr;
 };
 
 extern IOHooks g_IOHooks;

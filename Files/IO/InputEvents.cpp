@@ -28,11 +28,7 @@ int32_t g_mouseRoomY = 0;
 
 bool ContainsMouse(CInstance* instance)
 {
-    auto x = float(g_mouseRoomX);
-    auto y = float(g_mouseRoomY);
-    if (g_IOHooks.collisionPoint) return g_IOHooks.collisionPoint(instance, x, y, true);
-    return x >= float(instance->m_bboxLeft) && x <= float(instance->m_bboxRight) && y >= float(instance->m_bboxTop) &&
-           y <= float(instance->m_bboxBottom);
+    return instance->CollisionPoint(float(g_mouseRoomX), float(g_mouseRoomY), true);
 }
 
 void HeldEvents()

@@ -6,14 +6,18 @@
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
+#include "Files/Graphics/Graphics_WindowMapping.h"
+#include "Files/Graphics/Matrix.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/IO_Hooks.h"
+#include "Files/Room/View.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Window/Window.h"
 #include "Win32/MainWindow.h"
 
 #include <cctype>
+#include <cstring>
 #include <optional>
 
 PlatformDisplayState g_PlatformDisplay;
@@ -203,21 +207,15 @@ void Platform_GetWindowSize(int32_t* width, int32_t* height)
 
 void Platform_GetApplicationPosition(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2)
 {
-    if (g_IOHooks.applicationPosition) {
-        g_IOHooks.applicationPosition(x1, y1, x2, y2);
-        return;
-    }
-    *x1 = *y1 = 0;
-    Platform_GetWindowSize(x2, y2);
+    Window_GetApplicationPosition(x1, y1, x2, y2);
 }
 
 void Platform_WindowToGuiMatrix(float m[16])
 {
-    if (g_IOHooks.windowToGuiMatrix) {
-        g_IOHooks.windowToGuiMatrix(m);
-        return;
-    }
-    for (int32_t i = 0; i < 16; i++) m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    Matrix44 view, inverse;
+    float xs, ys, xo, yo;
+    Graphics_GetGUIMatrices(&view, &inverse, &xs, &ys, &xo, &yo);
+    std::memcpy(m, inverse.m, sizeof inverse.m);
 }
 
 void Window_ToGuiCoords(float x, float y, float* guiX, float* guiY)
@@ -228,15 +226,7 @@ void Window_ToGuiCoords(float x, float y, float* guiX, float* guiY)
     *guiY = m[1] * x + m[5] * y + m[13];
 }
 
-void Input_GetRoomMouse(int32_t device, int32_t* x, int32_t* y)
-{
-    if (g_IOHooks.viewsMouse) {
-        g_IOHooks.viewsMouse(device, x, y);
-        return;
-    }
-    *x = IO_GetMouseX(device);
-    *y = IO_GetMouseY(device);
-}
+void Input_GetRoomMouse(int32_t device, int32_t* x, int32_t* y) { Window_ViewsMouseGetXY(device, x, y); }
 
 int32_t Input_GetDeviceRawX(int32_t device) { return IO_GetMouseX(device); }
 int32_t Input_GetDeviceRawY(int32_t device) { return IO_GetMouseY(device); }

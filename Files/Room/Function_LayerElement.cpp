@@ -10,6 +10,7 @@
 #include "Files/Room/Layer.h"
 #include "Files/Room/LayerInternal.h"
 #include "Files/Room/Room.h"
+#include "Files/Room/RoomDraw.h"
 
 #include <string>
 
@@ -431,7 +432,7 @@ LAYER_BUILTIN(F_DrawTile)
     }
     const int32_t frame = Arg_GetInt32(args, 2);
     const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
-    if (g_LayerHooks.drawTile) g_LayerHooks.drawTile(tileset, word, frame, x, y, CallerDepth(self));
+    Graphics_DrawTile(tileset, word, frame, x, y, CallerDepth(self));
 }
 
 LAYER_BUILTIN(F_DrawTilemap)
@@ -448,7 +449,7 @@ LAYER_BUILTIN(F_DrawTilemap)
         return;
     }
     const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
-    if (g_LayerHooks.drawTilemap) g_LayerHooks.drawTilemap(e, x, y, CallerDepth(self));
+    Graphics_DrawTilemap(Graphics_CurrentViewRect(), nullptr, e, x, y, CallerDepth(self));
 }
 
 const LayerRegistration kElementBuiltins[] = {

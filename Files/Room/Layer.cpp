@@ -25,7 +25,6 @@ uint32_t Layer_TileMask = 0x7FFFFFFF;
 bool Layer_ForceDrawDepth = false;
 float Layer_ForcedDrawDepth = 0;
 CInstance* Layer_ScriptInstance = nullptr;
-LayerHooks g_LayerHooks;
 
 namespace {
 

@@ -109,17 +109,6 @@ extern float Layer_ForcedDrawDepth;
 // Self and other of layer scripts; the collector must treat it as a root while it lives.
 extern CInstance* Layer_ScriptInstance;
 
-// What layer animation needs of the tile sets, and the tile drawing behind draw_tile and
-// draw_tilemap; null until tile sets and room drawing fill them.
-struct LayerHooks {
-    // False when the tile set does not exist.
-    bool (*tileSetTiming)(int32_t tileset, int64_t* microsecondsPerFrame, int32_t* frameCount) = nullptr;
-    void (*drawTile)(int32_t tileset, uint32_t word, int32_t frame, float x, float y, float depth) = nullptr;
-    // A tilemap away from its layer: its origin at (x, y), culled to the current view area.
-    void (*drawTilemap)(const CLayerElement* tilemap, float x, float y, float depth) = nullptr;
-};
-extern LayerHooks g_LayerHooks;
-
 // Pooled records of each kind (index 0: layers, else the element kind), for tests and
 // benchmarks: how many exist and how many wait in the pool.
 struct LayerPoolStats {

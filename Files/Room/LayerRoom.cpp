@@ -3,6 +3,7 @@
 // animated once a step.
 #include "Files/Room/Layer.h"
 
+#include "Files/Background/Background.h"
 #include "Files/Object/Instance.h"
 #include "Files/Room/LayerInternal.h"
 #include "Files/Room/FrameTimer.h"
@@ -279,14 +280,13 @@ void CRoom::UpdateLayers()
                 Animate(g.frame, g.sprite, g.animationSpeed, g.speedType, fps);
             } else if (e->m_kind == LAYER_ELEMENT_SPRITE) {
                 Animate(e->m_frame, e->m_sprite, e->m_animationSpeed, e->m_speedType, fps);
-            } else if (e->m_kind == LAYER_ELEMENT_TILEMAP && g_LayerHooks.tileSetTiming) {
-                int64_t perFrame = 0;
-                int32_t frames = 0;
+            } else if (e->m_kind == LAYER_ELEMENT_TILEMAP) {
+                const CBackground* set = Background_Get(e->m_tileset);
                 // A tile set without timing would divide by zero: it stays still.
-                if (g_LayerHooks.tileSetTiming(e->m_tileset, &perFrame, &frames) && perFrame > 0 && frames > 0 &&
-                    fps != 0)
-                    e->m_animationFrame = float(std::fmod(e->m_animationFrame + 1000000.0 / double(perFrame) / fps,
-                                                          double(frames)));
+                if (set && set->microsecondsPerFrame > 0 && set->framesPerTile > 0 && fps != 0)
+                    e->m_animationFrame = float(std::fmod(
+                        e->m_animationFrame + 1000000.0 / double(set->microsecondsPerFrame) / fps,
+                        double(set->framesPerTile)));
             }
         }
     }

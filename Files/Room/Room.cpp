@@ -2,9 +2,12 @@
 // room, and freeing a room.
 #include "Files/Room/Room.h"
 
+#include "Files/Background/Background.h"
+
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
+#include "Files/Room/Camera.h"
 #include "Files/Room/Layer.h"
 #include "Files/Runner/GameFile.h"
 
@@ -341,7 +344,7 @@ bool CRoom::Load(uint32_t e)
         g.blend = 0xFFFFFF;
         g.alpha = 1.0f;
         int32_t w = 0, h = 0;
-        if (U32(b + 36) != 0 && g_RoomHooks.backgroundSize && g_RoomHooks.backgroundSize(g.index, &w, &h)) {
+        if (U32(b + 36) != 0 && Background_Size(g.index, &w, &h)) {
             if (w > 0)
                 g.xscale = float(m_width) / float(w);
             if (h > 0)
@@ -367,7 +370,7 @@ bool CRoom::Load(uint32_t e)
         w.vspeed = S32(v + 48);
         w.object = S32(v + 52);
         if (g_Version2)
-            w.cameraId = g_RoomHooks.createCameraForView ? g_RoomHooks.createCameraForView(w) : -1;
+            w.cameraId = g_CameraManager.CreateForView(w)->m_id;
     }
 
     data->speed = m_speed;
@@ -420,7 +423,10 @@ void CRoom::CopyFrom(const CRoom* source, bool resetFirst, bool buildInstances)
     for (int i = 0; i < kRoomViewCount; ++i) {
         m_views[i] = source->m_views[i];
         if (g_Version2)
-            m_views[i].cameraId = g_RoomHooks.cloneCamera ? g_RoomHooks.cloneCamera(source->m_views[i].cameraId) : -1;
+        {
+            const CCamera* clone = g_CameraManager.CloneCamera(source->m_views[i].cameraId);
+            m_views[i].cameraId = clone ? clone->m_id : -1;
+        }
     }
 
     if (source->m_physicsWorld && g_RoomHooks.copyWorld) {

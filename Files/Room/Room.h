@@ -242,27 +242,18 @@ private:
     void RebuildCollisionTree();
 };
 
-// ---- hooks for the owners of cameras, physics and backgrounds ----
+// ---- hooks for the owners of physics and particles ----
 
 // Each hook may be null until its subsystem fills it: the room then does without (no
-// cameras, no world).
+// world).
 struct RoomHooks {
-    // Cameras (filled by cameras and views): ids of the cameras made for views; -1 when none.
-    int32_t (*createCameraForView)(const RoomView& view);
-    int32_t (*cloneCamera)(int32_t cameraId);
-    void (*protectLoadedCameras)();
     // Physics (filled by the physics world).
     CPhysicsWorld* (*createWorld)(float pixelsToMetres, int32_t updateSpeed);
     void (*setWorldGravity)(CPhysicsWorld* world, float x, float y);
     CPhysicsWorld* (*copyWorld)(const CPhysicsWorld* source);
     void (*destroyWorld)(CPhysicsWorld* world);
-    // Backgrounds (filled by backgrounds): false when the background does not exist.
-    bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height);
     // Particle systems (filled by particles).
     void (*destroyParticleSystem)(int32_t index);
-    // The four corners of a camera's view area in room coordinates (filled by cameras);
-    // false when there is no such camera.
-    bool (*cameraViewCorners)(int32_t cameraId, double corners[8]);
 };
 extern RoomHooks g_RoomHooks;
 

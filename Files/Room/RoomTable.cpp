@@ -2,8 +2,10 @@
 #include "Files/Room/RoomTable.h"
 
 #include "Files/Debug/Console.h"
+#include "Files/Room/Camera.h"
 #include "Files/Room/Layer.h"
 #include "Files/Room/Room.h"
+#include "Files/Room/View.h"
 #include "Files/Runner/GameFile.h"
 
 #include <cstdio>
@@ -42,6 +44,7 @@ void Room_Init()
     DeleteRooms();
     g_order.clear();
     Layer_InitPools();
+    View_ResetGUI();
 }
 
 bool Room_Load(const uint8_t* body, uint32_t length)
@@ -68,8 +71,7 @@ bool Room_Load(const uint8_t* body, uint32_t length)
         }
         g_names[i] = room->m_name;
     }
-    if (g_RoomHooks.protectLoadedCameras)
-        g_RoomHooks.protectLoadedCameras();
+    g_CameraManager.ProtectLoaded();
     return true;
 }
 

@@ -58,6 +58,8 @@ extern int32_t g_ApplicationSurfaceRequestWidth;
 extern int32_t g_ApplicationSurfaceRequestHeight;
 extern bool g_ApplicationSurfaceResizePending;
 extern bool g_ApplicationSurfaceEnabled;
+// Latched from the enabled flag at the start of each frame.
+extern bool g_ApplicationSurfaceInUse;
 // The current room's index, -1 between rooms.
 extern int32_t g_CurrentRoomIndex;
 
@@ -103,7 +105,6 @@ struct RunHooks {
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
     bool (*physicsStep)() = nullptr;          // physics: true when the room's world stepped
     void (*particlesUpdate)() = nullptr;      // particles
-    void (*drawScreen)() = nullptr;           // rendering: the views, layers and Draw events
     void (*scrollBackgrounds)() = nullptr;    // layers: their offsets scroll
     bool (*runExtensionsInit)() = nullptr;    // extensions; false stops the run's start
     bool (*runExtensionsFinal)() = nullptr;   // extensions

@@ -20,6 +20,7 @@
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
 #include "Files/Room/Room.h"
+#include "Files/Run/Run_Draw.h"
 #include "Files/Run/Run_Passes.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
@@ -113,8 +114,7 @@ void Run_Step()
 
     Run_RemoveDestroyed();
     if (g_DrawEventsEnabled) {
-        if (g_RunHooks.drawScreen) g_RunHooks.drawScreen();
-        else Run_DrawEvents();
+        Graphics_DrawScreen();
         Run_FlushInstances();
     }
     if (Run_Room) Run_Room->ScrollBackgrounds();

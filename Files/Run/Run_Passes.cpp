@@ -6,6 +6,7 @@
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Camera.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
@@ -140,30 +141,6 @@ void Run_InstancePrePass(bool* anyTimeline)
     }
 }
 
-void Run_DrawEvents()
-{
-    static const int32_t kPasses[] = {DRAW_PRE, DRAW_BEGIN, DRAW_NORMAL, DRAW_END,
-                                      DRAW_POST, DRAW_GUI_BEGIN, DRAW_GUI, DRAW_GUI_END};
-    for (int32_t subtype : kPasses) {
-        CInstanceList* list = Run_ActiveList();
-        if (!list) return;
-        uint64_t stamp = Instance_BeginPass();
-        // Nothing is drawn here but events: without an instance of an object that has
-        // this one, the pass has nobody to visit.
-        if (!AnyListedInstance(EVENT_DRAW, subtype)) continue;
-        int32_t slot = Event_Slot(EVENT_DRAW, subtype);
-        // Deepest first, as layers are drawn.
-        for (CInstance* at = list->tail; at;) {
-            CInstance* previous = at->m_roomPrev;
-            CObjectLM* object = at->m_object;
-            if (object && object->m_events.AtSlot(slot) && (at->m_instanceFlags & INSTANCE_VISIBLE) &&
-                !Skipped(at, stamp))
-                Instance_PerformObjectEvent(at, at, object, EVENT_DRAW, subtype);
-            at = previous;
-        }
-    }
-}
-
 // ---- motion ----
 
 void Run_Motion()
@@ -221,8 +198,11 @@ ViewArea AreaOfView(const RoomView& view)
 {
     ViewArea area{};
     if (g_Version2) {
+        CCamera* camera = g_CameraManager.GetCamera(view.cameraId);
+        if (!camera) return area;
+        if (camera->IsViewDirty()) camera->Update();
         double corners[8];
-        if (!g_RoomHooks.cameraViewCorners || !g_RoomHooks.cameraViewCorners(view.cameraId, corners)) return area;
+        camera->GetViewCorners(corners);
         for (int i = 0; i < 4; i++) area.corner[i] = CollisionVector{corners[i * 2], corners[i * 2 + 1]};
         SetBounds(&area);
         area.rotated = true;

@@ -26,8 +26,6 @@ void Run_Motion();
 void Run_BoundaryPass();
 // Previous positions and image animation; tells whether any instance runs a timeline.
 void Run_InstancePrePass(bool* anyTimeline);
-// The Draw events in the order the renderer raises them, drawing nothing.
-void Run_DrawEvents();
 // The room removes its destroyed instances.
 void Run_RemoveDestroyed();
 // The room's active list, or null between rooms.

@@ -15,10 +15,12 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
+#include "Files/Room/Camera.h"
 #include "Files/Room/FrameTimer.h"
 #include "Files/Room/Layer.h"
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
+#include "Files/Room/View.h"
 #include "Files/Run/Run_Passes.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
@@ -55,6 +57,7 @@ int32_t g_ApplicationSurfaceRequestWidth = -1;
 int32_t g_ApplicationSurfaceRequestHeight = -1;
 bool g_ApplicationSurfaceResizePending = false;
 bool g_ApplicationSurfaceEnabled = true;
+bool g_ApplicationSurfaceInUse = true;
 CFrameTimer g_FrameTimer;
 
 namespace {
@@ -276,6 +279,8 @@ void Run_StartRoom(int32_t index, bool first)
 
     ArriveCarried(room);
     Instance_RebuildCollisionTree(true);
+    if (g_Version2) g_CameraManager.StartRoom();
+    Room_ResizeWindowToRoom();
     if (!revisit) RunCreationEvents(room);
     Run_RemoveDestroyed();
     if (first) {
@@ -310,6 +315,10 @@ void Run_EndRoom(bool gameEnding)
         Run_RemoveDestroyed();
     }
     g_RoomChangeCode = pending;
+
+    for (const RoomView& view : room->m_views)
+        if (CCamera* camera = g_CameraManager.GetCamera(view.cameraId)) camera->m_keep = room->m_persistent;
+    if (g_Version2) g_CameraManager.EndRoom();
 
     DeleteCarried();
     g_carried.reserve(10);

@@ -12,6 +12,7 @@
 #include "Files/Graphics/Texture.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Camera.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Option/Options.h"
@@ -188,7 +189,7 @@ void InitResourceTables()
     Object_InitTable();
     Room_Init();
     Option_SetDefaults();
-    if (g_Version2 && h.initCameras) h.initCameras();
+    if (g_Version2) Camera_InitForLoad();
 }
 
 // The compiled game's variable names: registered by position, the globals copied into

@@ -18,8 +18,6 @@ struct LoadGameHooks {
     void (*initSounds)() = nullptr;      // audio
     void (*initBackgrounds)() = nullptr; // backgrounds
     void (*initFonts)() = nullptr;       // fonts
-    // Version-2 games: clear the cameras and create the default camera.
-    void (*initCameras)() = nullptr;     // cameras and views
 
     // Header bit 15: the object runtime's built-in classes; after the chunks, the
     // resource-name object.

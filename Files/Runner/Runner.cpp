@@ -41,6 +41,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
+#include "Files/Room/Camera.h"
 #include "Files/Room/FrameTimer.h"
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
@@ -259,6 +260,7 @@ bool Runner_InitList()
     Code_Constant_InitTable();
     g_GPUState.Reset();
     Run_ClearPendingLists();
+    Function_RegisterCameras();
     Runner_PumpMessages();
     return true;
 }

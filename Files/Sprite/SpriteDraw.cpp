@@ -7,6 +7,7 @@
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/TexturedQuad.h"
 #include "Files/Object/Instance.h"
+#include "Files/Room/Camera.h"
 #include "Files/Runner/GameFile.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ void CullRectUpToDate()
 // A culled sprite still draws under a camera that is not plain 2D.
 bool CameraKeepsCulled()
 {
-    return g_Version2 && g_GraphicsHooks.activeCameraIsPlain2D && !g_GraphicsHooks.activeCameraIsPlain2D();
+    return g_Version2 && !Camera_ActiveIsSimple2D();
 }
 
 void Report(bool drawn, const CSprite* sprite)

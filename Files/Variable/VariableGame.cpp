@@ -3,6 +3,7 @@
 // health, and game and system information. None reads the self instance.
 #include "Files/Variable/Variable.h"
 
+#include "Files/Background/Background.h"
 #include "Files/Base/Clock.h"
 #include "Files/Code/Arguments.h"
 #include "Files/Code/VM.h"
@@ -309,7 +310,7 @@ bool GetBackgroundSize(CInstance*, int32_t index, ScriptValue* out)
 {
     RoomBackground* b = Background(index);
     int32_t width = 0, height = 0;
-    if (!b || !g_RoomHooks.backgroundSize || !g_RoomHooks.backgroundSize(b->index, &width, &height)) width = height = 0;
+    if (!b || !Background_Size(b->index, &width, &height)) width = height = 0;
     return Real(out, Height ? height : width);
 }
 

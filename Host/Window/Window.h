@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace Host {
 
@@ -47,6 +48,11 @@ struct DisplayInfo {
     int height;
     int refreshRate;  // Hz, 0 when unknown
     int bitsPerPixel; // 32 for any four-byte format
+};
+
+// A display output's rectangle on the virtual desktop.
+struct DisplayRect {
+    int left, top, right, bottom;
 };
 
 class IWindow {
@@ -100,6 +106,8 @@ public:
 
     virtual float GetDpiScale() const = 0; // 1.0 at 96 dots per inch
     virtual DisplayInfo GetDisplay() const = 0;
+    // Every display output, in the system's order.
+    virtual std::vector<DisplayRect> GetDisplayRects() const = 0;
 
     // Messages. The pump is main-thread only. Key, mouse, focus, size and close
     // messages arrive in the order the user made them; character messages follow

@@ -14,6 +14,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
+#include "Files/Sprite/Sprite.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics/VertexBuilder.h"
@@ -207,13 +208,17 @@ void P_Step(CInstance* self, CInstance*)
     Log("P Step " + std::to_string(g_frames), self);
     if (g_frames == 4) Instance_Destroy(self);
 }
-// objI: a square of 20 pixels around its position, every input event logged.
+// objI: a sprite of 20 x 20 pixels around its position, every input event logged.
 void I_Create(CInstance* self, CInstance*)
 {
-    self->m_bboxLeft = int32_t(self->m_x) - 10;
-    self->m_bboxTop = int32_t(self->m_y) - 10;
-    self->m_bboxRight = int32_t(self->m_x) + 10;
-    self->m_bboxBottom = int32_t(self->m_y) + 10;
+    static int32_t sprite = -1;
+    if (!Sprite_Exists(sprite)) {
+        const std::vector<uint8_t> pixels(20 * 20 * 4, 255);
+        sprite = Sprite_AddEmpty();
+        Sprite_Get(sprite)->LoadFromPixels(pixels.data(), 20, 20, 1, false, false, false, 10, 10, true);
+    }
+    self->m_spriteIndex = sprite;
+    self->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
 }
 void I_Event(CInstance* self, CInstance*)
 {

@@ -36,6 +36,11 @@ public:
     bool ClipboardSetText(const char* utf8) override;
     float GetDpiScale() const override { return 1.0f; }
     DisplayInfo GetDisplay() const override { return m_display; }
+    // The one virtual desktop.
+    std::vector<DisplayRect> GetDisplayRects() const override
+    {
+        return {DisplayRect{0, 0, m_display.width, m_display.height}};
+    }
 
     bool IsVisible() const { return m_visible; }
     bool IsMouseCaptured() const { return m_captured; }

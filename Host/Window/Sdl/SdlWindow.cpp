@@ -196,6 +196,17 @@ public:
         return {mode.w, mode.h, mode.refresh_rate, bits};
     }
 
+    std::vector<DisplayRect> GetDisplayRects() const override
+    {
+        std::vector<DisplayRect> rects;
+        const int count = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < count; i++) {
+            SDL_Rect r{};
+            if (SDL_GetDisplayBounds(i, &r) == 0) rects.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
+        }
+        return rects;
+    }
+
 protected:
     void PollEvents() override
     {

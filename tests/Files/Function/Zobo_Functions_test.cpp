@@ -114,9 +114,6 @@ TEST_F(PlatformTest, TheLanguageAndRegionComeFromTheLocale)
 
 TEST_F(PlatformTest, AGuiSizeOfMinusOneFallsBackToTheWindow)
 {
-    static int rebuilt = 0;
-    rebuilt = 0;
-    g_IOHooks.guiViewChanged = [] { rebuilt++; };
     EXPECT_EQ(Number("display_get_gui_width"), 320.0);
     EXPECT_EQ(Number("display_set_gui_size", {Real(200), Real(100)}), 0.0);
     EXPECT_EQ(Number("display_get_gui_width"), 200.0);
@@ -138,7 +135,6 @@ TEST_F(PlatformTest, AGuiSizeOfMinusOneFallsBackToTheWindow)
     Call("display_set_gui_size", {Real(10), Real(10)});
     EXPECT_FALSE(d.guiMaximise);
     EXPECT_EQ(d.guiYOffset, PLATFORM_GUI_OFFSET_UNSET);
-    EXPECT_EQ(rebuilt, 5);
 }
 
 TEST_F(PlatformTest, PausedForOneStepAfterARequest)
@@ -182,10 +178,8 @@ TEST_F(PlatformTest, VirtualKeyHandlesAreSlotsPlusOneAndBadOnesAreReported)
 
 TEST_F(PlatformTest, DeviceMousePositionsInTheWindowTheRoomAndTheGui)
 {
-    g_IOHooks.windowToGuiMatrix = [](float m[16]) {
-        for (int i = 0; i < 16; i++) m[i] = i % 5 == 0 ? 0.5f : 0.0f;
-        m[12] = 0.75f;
-    };
+    // The GUI is half the window.
+    Call("display_set_gui_size", {Real(160), Real(120)});
     window->InjectMouseMove(101, 41);
     window->InjectMouseButton(1, true, 101, 41);
     Step();
@@ -193,19 +187,14 @@ TEST_F(PlatformTest, DeviceMousePositionsInTheWindowTheRoomAndTheGui)
     EXPECT_EQ(Number("Zobo_MouseYRaw", {Real(0)}), 41.0);
     EXPECT_EQ(Number("device_mouse_raw_x", {Real(10)}), 0.0);
     EXPECT_EQ(Number("device_mouse_x", {Real(0)}), 101.0); // no views: the window position
-    EXPECT_EQ(Number("device_mouse_x_to_gui", {Real(0)}), 51.0);  // floor(50.5 + 0.75)
+    EXPECT_EQ(Number("device_mouse_x_to_gui", {Real(0)}), 50.0);  // floor(50.5)
     EXPECT_EQ(Number("device_mouse_y_to_gui", {Real(0)}), 20.0);  // floor(20.5)
     EXPECT_EQ(Call("device_mouse_x_to_gui", {Real(12)}).kind, uint32_t(VALUE_UNDEFINED));
     EXPECT_EQ(Number("device_mouse_check_button", {Real(0), Real(1)}), 1.0);
     EXPECT_EQ(Number("device_mouse_check_button_pressed", {Real(0), Real(-1)}), 1.0);
     EXPECT_EQ(Number("Zobo_MouseCheckButton", {Real(1), Real(1)}), 0.0);
-
-    g_IOHooks.viewsMouse = [](int32_t device, int32_t* x, int32_t* y) {
-        *x = 1000 + device;
-        *y = 2000;
-    };
-    EXPECT_EQ(Number("device_mouse_x", {Real(3)}), 1003.0);
-    EXPECT_EQ(Number("Zobo_MouseY", {Real(0)}), 2000.0);
+    EXPECT_EQ(Number("Zobo_MouseY", {Real(0)}), 41.0);
+    Call("display_set_gui_size", {Real(-1), Real(-1)});
 }
 
 TEST_F(PlatformTest, TheApplicationSurfaceFlagsAndPosition)

@@ -5,6 +5,9 @@
 #include "Files/Base/IniFile.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/CodeConstant.h"
+#include "Files/IO/Platform.h"
+#include "Files/Run/Run.h"
+#include "Files/Runner/GameFile.h"
 #include "Files/Variable/Variable.h"
 #include "support/ScriptValues.h"
 #include "support/InputFixture.h"
@@ -276,21 +279,17 @@ TEST_F(InputTest, AVirtualKeyIsPressedOnTheFirstStepOfATouchAndDownFromTheSecond
 
 TEST_F(InputTest, VirtualKeysAreHitInGuiCoordinatesAndOnlyInTheFirst32Slots)
 {
-    g_IOHooks.windowToGuiMatrix = [](float m[16]) {
-        for (int i = 0; i < 16; i++) m[i] = 0;
-        m[0] = m[5] = 0.5f; // the GUI is half the window
-        m[12] = 1;
-        m[15] = 1;
-    };
+    g_PlatformDisplay.guiWidth = 160; // the GUI is half the window
+    g_PlatformDisplay.guiHeight = 120;
     for (int i = 0; i < 32; i++) AddVirtualKey(1000, 1000, 1, 1, 'A');
     AddVirtualKey(0, 0, 100, 100, 'Q'); // slot 32
     AddVirtualKey(0, 0, 0, 0, 'Q');
-    IO_GetVirtualKey(31)->x = 50;
+    IO_GetVirtualKey(31)->x = 45;
     IO_GetVirtualKey(31)->y = 30;
-    IO_GetVirtualKey(31)->right = 60;
+    IO_GetVirtualKey(31)->right = 55;
     IO_GetVirtualKey(31)->bottom = 40;
     IO_GetVirtualKey(31)->key = 'P';
-    window->InjectMouseMove(100, 70); // GUI (51, 35)
+    window->InjectMouseMove(100, 70); // GUI (50, 35)
     window->InjectMouseButton(1, true, 100, 70);
     Step();
     EXPECT_TRUE(IO_KeyPressed('P'));
@@ -302,26 +301,26 @@ TEST_F(InputTest, VisibleVirtualKeysAreDrawnMappedFromTheGuiToTheWindow)
     static std::vector<IORect> drawn;
     drawn.clear();
     g_IOHooks.drawVirtualKeys = [](const IORect* rects, int32_t count) { drawn.assign(rects, rects + count); };
-    g_IOHooks.applicationPosition = [](int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
-        *x1 = 10;
-        *y1 = 20;
-        *x2 = 310;
-        *y2 = 220;
-    };
+    // A 320 x 160 surface kept to its aspect in the 320 x 240 window: rows 40-199.
+    g_GameHeader.infoFlags = GAME_INFO_KEEP_ASPECT;
+    g_ApplicationSurfaceWidth = 320;
+    g_ApplicationSurfaceHeight = 160;
     IO_DrawVirtualKeys();
     EXPECT_TRUE(drawn.empty());
 
     AddVirtualKey(0, 0, 10, 10, 'A'); // hidden
     AddVirtualKey(40, 30, 20, 10, 'B')->flags |= VIRTUAL_KEY_VISIBLE;
-    g_PlatformDisplay.guiWidth = 150;
-    g_PlatformDisplay.guiHeight = 100;
+    g_PlatformDisplay.guiWidth = 160;
+    g_PlatformDisplay.guiHeight = 80;
     IO_DrawVirtualKeys();
+    g_GameHeader.infoFlags = 0;
+    g_ApplicationSurfaceWidth = g_ApplicationSurfaceHeight = -1;
     ASSERT_EQ(drawn.size(), 1u);
-    // X = x / 150 * (320 - 20) + 10, Y = y / 100 * (240 - 40) + 20
-    EXPECT_FLOAT_EQ(drawn[0].left, 90);
-    EXPECT_FLOAT_EQ(drawn[0].top, 80);
-    EXPECT_FLOAT_EQ(drawn[0].right, 130);
-    EXPECT_FLOAT_EQ(drawn[0].bottom, 100);
+    // X = x / 160 * 320, Y = y / 80 * 160 + 40
+    EXPECT_FLOAT_EQ(drawn[0].left, 80);
+    EXPECT_FLOAT_EQ(drawn[0].top, 100);
+    EXPECT_FLOAT_EQ(drawn[0].right, 120);
+    EXPECT_FLOAT_EQ(drawn[0].bottom, 120);
 }
 
 TEST_F(InputTest, VirtualButtonsComeFromOptionsIni)

@@ -271,32 +271,23 @@ TEST_F(LayerElements, TilemapCreateSizesItsCells)
     EXPECT_EQ(Warned(), "layer_tilemap_create() - could not find specified layer in current room\n");
 }
 
+// What they draw is the tilemap drawing's own test; here, what they refuse.
 TEST_F(LayerElements, DrawTileChecksTheTileSetAndTheIndexBeforeDrawing)
 {
-    static std::vector<std::string> drawn;
-    drawn.clear();
-    g_LayerHooks.drawTile = [](int32_t tileset, uint32_t word, int32_t frame, float x, float y, float depth) {
-        drawn.push_back(std::to_string(tileset) + " " + std::to_string(word) + " " + std::to_string(frame) + " " +
-                        std::to_string(int(x)) + " " + std::to_string(int(y)) + " " + std::to_string(int(depth)));
-    };
     AddTileset(2, 8);
     CInstance* caller = NewInstanceOn(m_layer);
-    caller->m_depth = -40;
     struct Case {
         double tileset, word;
         const char* warning;
-        const char* drawnAs;
     } cases[] = {
-        {5, 1, "draw_tile() - couldn't find specified tilemap\n", nullptr},
-        {2, 8, "draw_tile() - tile index outside tile set count\n", nullptr}, // the index equals the count
-        {2, double(1u << 28), "", "2 268435456 3 10 20 -40"},             // flag bits take no part
-        {2, 7, "", "2 7 3 10 20 -40"},
+        {5, 1, "draw_tile() - couldn't find specified tilemap\n"},
+        {2, 8, "draw_tile() - tile index outside tile set count\n"}, // the index equals the count
+        {2, double(1u << 28), ""},                                     // flag bits take no part
+        {2, 7, ""},
     };
     for (const Case& c : cases) {
-        drawn.clear();
         EXPECT_EQ(Num("draw_tile", {Real(c.tileset), Real(c.word), Real(3), Real(10), Real(20)}, caller), -1);
         EXPECT_EQ(Warned(), c.warning) << c.word;
-        EXPECT_EQ(drawn, c.drawnAs ? std::vector<std::string>{c.drawnAs} : std::vector<std::string>{}) << c.word;
     }
     Num("draw_tile", {Real(2)});
     EXPECT_EQ(Shown(), "draw_tile() - wrong number of arguments");
@@ -304,30 +295,18 @@ TEST_F(LayerElements, DrawTileChecksTheTileSetAndTheIndexBeforeDrawing)
 
 TEST_F(LayerElements, DrawTilemapNeedsATilemapWithCells)
 {
-    static const CLayerElement* drawnMap = nullptr;
-    static float drawnAt[3];
-    g_LayerHooks.drawTilemap = [](const CLayerElement* map, float x, float y, float depth) {
-        drawnMap = map;
-        drawnAt[0] = x, drawnAt[1] = y, drawnAt[2] = depth;
-    };
     const double sprite = MakeSprite();
     Num("draw_tilemap", {Real(sprite), Real(0), Real(0)});
     EXPECT_EQ(Warned(), "draw_tilemap() - couldn't find specified tilemap\n");
-    EXPECT_EQ(drawnMap, nullptr);
 
     const double id = MakeTilemap();
     CLayerElement* map = Layer_GetElement(&m_room, int32_t(id), nullptr);
     Num("draw_tilemap", {Real(id), Real(5), Real(6)});
-    EXPECT_EQ(drawnMap, map);
-    EXPECT_EQ(drawnAt[0], 5);
-    EXPECT_EQ(drawnAt[1], 6);
-
-    drawnMap = nullptr;
+    EXPECT_EQ(Warned(), "");
     uint32_t* cells = map->m_cells;
     map->m_cells = nullptr;
     Num("draw_tilemap", {Real(id), Real(5), Real(6)});
     EXPECT_EQ(Shown(), "draw_tilemap() - tilemap element corrupted");
-    EXPECT_EQ(drawnMap, nullptr);
     map->m_cells = cells;
 }
 

@@ -54,8 +54,6 @@ protected:
         Layer_ForceDrawDepth = false;
         Layer_ForcedDrawDepth = 0;
         Layer_InitPools();
-        g_LayerHooks.drawTile = nullptr;
-        g_LayerHooks.drawTilemap = nullptr;
         Background_FreeAll();
         Function_FreeAll();
         Error_ResetState();

@@ -1,5 +1,7 @@
 // The room record: reading ROOM entries of every format, the bounds checks, copying
 // and scrolling.
+#include "Files/Background/Background.h"
+#include "Files/Room/Camera.h"
 #include "Files/Room/Room.h"
 
 #include "tests/Files/Room/RoomFile.h"
@@ -207,11 +209,10 @@ TEST(RoomRecord, DefaultsAndClearDisplayBufferBit)
 
 TEST(RoomRecord, StretchedBackgroundScalesToTheRoom)
 {
-    g_RoomHooks.backgroundSize = [](int32_t index, int32_t* w, int32_t* h) {
-        *w = 64;
-        *h = 32;
-        return index == 4;
-    };
+    CBackground stretched;
+    stretched.width = 64;
+    stretched.height = 32;
+    Background_Set(4, stretched);
     Room r;
     datafile::RoomBackground bg;
     bg.index = 4;
@@ -221,7 +222,7 @@ TEST(RoomRecord, StretchedBackgroundScalesToTheRoom)
     r.backgrounds = {bg, missing};
     RoomFile file(GameWithRooms({r}));
     ASSERT_TRUE(file.LoadRooms());
-    g_RoomHooks.backgroundSize = nullptr;
+    Background_FreeAll();
     EXPECT_FLOAT_EQ(Room_Get(0)->m_backgrounds[0].xscale, 10.0f);
     EXPECT_FLOAT_EQ(Room_Get(0)->m_backgrounds[0].yscale, 15.0f);
     EXPECT_FLOAT_EQ(Room_Get(0)->m_backgrounds[1].xscale, 1.0f);
@@ -244,16 +245,13 @@ TEST(RoomRecord, MoreThanEightBackgroundsAndViewsFillOnlyTheSlots)
     EXPECT_EQ(Room_Get(0)->m_views[7].object, 7);
 }
 
-int32_t g_camerasMade = 0;
-
 TEST(RoomRecord, VersionTwoViewsGetCamerasAndLayersAreRead)
 {
-    g_camerasMade = 0;
-    g_RoomHooks.createCameraForView = [](const RoomView& v) { return v.visible ? 40 + g_camerasMade++ : -1; };
-
+    g_CameraManager.Clear();
     Room r;
     datafile::RoomView v;
     v.visible = true;
+    v.viewW = 320;
     r.views = {v, datafile::RoomView{}};
     datafile::RoomLayer bg;
     bg.name = "Background";
@@ -288,11 +286,14 @@ TEST(RoomRecord, VersionTwoViewsGetCamerasAndLayersAreRead)
     r.layers = {bg, inst, assets, tiles, odd};
     RoomFile file(GameWithRooms({r}));
     ASSERT_TRUE(file.LoadRooms());
-    g_RoomHooks.createCameraForView = nullptr;
 
+    // Every view entry gets a camera, visible or not, with the view's area.
     CRoom* room = Room_Get(0);
-    EXPECT_EQ(room->m_views[0].cameraId, 40);
-    EXPECT_EQ(room->m_views[1].cameraId, -1);
+    EXPECT_EQ(room->m_views[0].cameraId, 0);
+    EXPECT_EQ(room->m_views[1].cameraId, 1);
+    ASSERT_NE(g_CameraManager.GetCamera(0), nullptr);
+    EXPECT_FLOAT_EQ(g_CameraManager.GetCamera(0)->m_width, 320);
+    g_CameraManager.Clear();
     EXPECT_EQ(room->m_layerCount, 5);
     const auto& layers = room->m_data->layers;
     ASSERT_EQ(layers.size(), 5u);

@@ -1,5 +1,6 @@
 // The per-step passes on a real room: the step events skip instances made during the
 // pass, alarms count down and fire at zero, and the pre-pass animates images.
+#include "Files/Run/Run_Draw.h"
 #include "Files/Run/Run_Passes.h"
 
 #include "support/ObjectWorld.h"
@@ -123,7 +124,7 @@ TEST(RunPasses, DrawPassesRunInDepthOrderOnlyWhereAnObjectHasTheEvent)
     Run_FlushInstances();
     world.calls.clear();
 
-    Run_DrawEvents();
+    Graphics_DrawScreen();
     std::vector<std::pair<int, CInstance*>> seen;
     for (const ObjectWorld::Call& c : world.calls) seen.push_back({c.code, c.self});
     EXPECT_EQ(seen, (std::vector<std::pair<int, CInstance*>>{{1, back}, {1, front}, {2, back}, {2, front}}));
