@@ -13,7 +13,6 @@ namespace {
 char** g_names = nullptr;
 ScriptValue* g_values = nullptr;
 int32_t g_count = 0;
-ConstantResourceFinder g_finders[CONSTANT_RESOURCE_KINDS] = {};
 
 bool IsNameStart(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNameByte(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
@@ -89,17 +88,9 @@ bool Code_Constant_Prepare(const char* const* names, int32_t count)
     return true;
 }
 
-bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
+bool Code_Constant_CopyValue(const char* name, ScriptValue* out)
 {
-    ScriptValue_SetReal(out, -1.0);
     if (!name) return false;
-    for (ConstantResourceFinder finder : g_finders) {
-        int32_t index = finder ? finder(name) : -1;
-        if (index >= 0) {
-            ScriptValue_SetReal(out, double(index));
-            return true;
-        }
-    }
     for (int32_t i = g_count - 1; i >= 0; i--)
         if (std::strcmp(g_names[i], name) == 0) {
             ScriptValue_Release(out);
@@ -132,8 +123,3 @@ void Code_Constant_FreeAll()
 }
 
 int32_t Code_Constant_Count() { return g_count; }
-
-void Code_Constant_SetResourceFinder(ConstantResourceKind kind, ConstantResourceFinder finder)
-{
-    if (kind >= 0 && kind < CONSTANT_RESOURCE_KINDS) g_finders[kind] = finder;
-}

@@ -116,6 +116,14 @@ bool CObjectLM::HasAncestor(int32_t index) const
     return false;
 }
 
+void CObjectLM::SetParent(int32_t index)
+{
+    if (m_parent) m_parent->m_children->EraseAt(m_parent->m_children->Find(m_index));
+    m_parentIndex = index;
+    m_parent = index >= 0 ? Object_Get(index) : nullptr;
+    if (m_parent) m_parent->m_children->Insert(m_index, this);
+}
+
 void CObjectLM::AddInstance(CInstance* instance)
 {
     if (instance->m_listedIn == this) return;

@@ -101,6 +101,9 @@ public:
     bool HasEvent(int32_t type, int32_t subtype) const { return GetEvent(type, subtype) != nullptr; }
     CEvent* GetOwnEvent(int32_t type, int32_t subtype) const;
     bool HasAncestor(int32_t index) const;
+    // The parent index, and the link to its record when it exists (this object then
+    // among its children); events are left to InheritEvents.
+    void SetParent(int32_t index);
 
     // An instance is in the lists of one object at most: adding it where it already is
     // does nothing, adding it elsewhere moves it; removing it from an object whose lists

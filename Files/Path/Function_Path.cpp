@@ -1,16 +1,15 @@
 // Path builtins over the path table: queries answer -1 (0 for flags, "<undefined>" for
 // names) for a missing path; edits of a missing path do nothing.
-#include "Files/Path/Function_Path.h"
-
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
+#include "Files/Function/Function_ResourceBuiltins.h"
 #include "Files/Path/Path.h"
 
-namespace {
+#define BUILTIN(name) RESOURCE_BUILTIN(name)
 
-#define BUILTIN(name) void F_##name(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+namespace {
 
 CPath* PathArg(ScriptValue* args) { return Path_Get(Arg_GetInt32(args, 0)); }
 
@@ -21,6 +20,8 @@ void Answer(ScriptValue* result, ScriptValue* args, Query query)
     const CPath* path = PathArg(args);
     ScriptValue_SetReal(result, path ? double(query(path)) : -1.0);
 }
+
+} // namespace
 
 BUILTIN(path_exists) { ScriptValue_SetReal(result, Path_Exists(Arg_GetInt32(args, 0)) ? 1.0 : 0.0); }
 BUILTIN(path_get_name) { ScriptValue_AssignString(result, Path_GetName(Arg_GetInt32(args, 0))); }
@@ -190,53 +191,3 @@ BUILTIN(path_shift)
 }
 
 #undef BUILTIN
-
-struct Registration {
-    const char* name;
-    BuiltinFunction implementation;
-    int32_t argumentCount;
-};
-
-const Registration kPathBuiltins[] = {
-    {"path_name", F_path_get_name, 1},
-    {"path_get_name", F_path_get_name, 1},
-    {"path_exists", F_path_exists, 1},
-    {"path_get_length", F_path_get_length, 1},
-    {"path_get_time", F_path_get_time, 2},
-    {"path_get_kind", F_path_get_kind, 1},
-    {"path_get_closed", F_path_get_closed, 1},
-    {"path_get_precision", F_path_get_precision, 1},
-    {"path_get_number", F_path_get_number, 1},
-    {"path_get_point_x", F_path_get_point_x, 2},
-    {"path_get_point_y", F_path_get_point_y, 2},
-    {"path_get_point_speed", F_path_get_point_speed, 2},
-    {"path_get_x", F_path_get_x, 2},
-    {"path_get_y", F_path_get_y, 2},
-    {"path_get_speed", F_path_get_speed, 2},
-    {"path_set_kind", F_path_set_kind, 2},
-    {"path_set_closed", F_path_set_closed, 2},
-    {"path_set_precision", F_path_set_precision, 2},
-    {"path_add", F_path_add, 0},
-    {"path_duplicate", F_path_duplicate, 1},
-    {"path_assign", F_path_assign, 2},
-    {"path_append", F_path_append, 2},
-    {"path_delete", F_path_delete, 1},
-    {"path_add_point", F_path_add_point, 4},
-    {"path_insert_point", F_path_insert_point, 5},
-    {"path_change_point", F_path_change_point, 5},
-    {"path_delete_point", F_path_delete_point, 2},
-    {"path_clear_points", F_path_clear_points, 1},
-    {"path_reverse", F_path_reverse, 1},
-    {"path_mirror", F_path_mirror, 1},
-    {"path_flip", F_path_flip, 1},
-    {"path_rotate", F_path_rotate, 2},
-    {"path_rescale", F_path_rescale, 3},
-    {"path_shift", F_path_shift, 3},
-};
-
-} // namespace
-
-void Function_RegisterPath()
-{
-    for (const Registration& r : kPathBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
-}

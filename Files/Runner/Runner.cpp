@@ -16,10 +16,7 @@
 #include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_Graphic.h"
 #include "Files/Room/Function_Layer.h"
-#include "Files/Room/Function_Room.h"
 #include "Files/Motion/Motion.h"
-#include "Files/Path/Function_Path.h"
-#include "Files/Timeline/Function_Timeline.h"
 #include "Files/Timeline/Timeline.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/BuiltinImages.h"
@@ -28,6 +25,7 @@
 #include "Files/Graphics/Function_Vertex.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Resource.h"
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
@@ -163,15 +161,6 @@ void RegisterZoboAndLayers()
     Function_RegisterLayers();
 }
 
-// The resource family: sprites, rooms, then paths and timelines.
-void RegisterResources()
-{
-    Function_RegisterSprite();
-    Function_RegisterRoom();
-    Function_RegisterPath();
-    Function_RegisterTimeline();
-}
-
 // Binary buffers, then vertex buffers.
 void RegisterBuffers()
 {
@@ -194,7 +183,7 @@ void InitLUMFunctions()
         {"Graphic..", Function_RegisterGraphic},
         {"Action..", nullptr},
         {"File..", Function_RegisterFile},
-        {"Resource..", RegisterResources},
+        {"Resource..", Function_RegisterResource},
         {"Interaction..", Function_RegisterInteraction},
         {"3D..", Function_Register3D},
         {"Particle..", nullptr},

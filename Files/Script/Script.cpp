@@ -10,6 +10,7 @@
 #include "Files/Code/VM.h"
 #include "Files/Debug/Error.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Support/Stream.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 
@@ -65,6 +66,18 @@ CScript::~CScript()
 {
     delete m_code;
     Memory_Free(m_text);
+}
+
+const char* CScript::GetText()
+{
+    if (!m_text) return "";
+    if (!m_textUnscrambled) {
+        CStream stream;
+        stream.Attach(m_text, int64_t(std::strlen(m_text)));
+        stream.Unscramble(STREAM_SCRIPT_TEXT_SEED, 0, 0);
+        m_textUnscrambled = true;
+    }
+    return m_text;
 }
 
 bool Script_Load(const uint8_t* body, uint32_t length)

@@ -17,13 +17,15 @@ public:
     CScript& operator=(const CScript&) = delete;
 
     CCode* GetCode() const { return m_code; }
-    // The private source text, or an empty text (a script that holds a code index).
-    const char* GetText() const { return m_text ? m_text : ""; }
+    // The source text, unscrambled on the first request; an empty text for a script
+    // that holds a code index.
+    const char* GetText();
 
     CCode* m_code = nullptr;                       // owned; bytecode binding
     const CompiledFunction* m_compiled = nullptr;  // compiled binding
     uint32_t m_codeIndex = 0;
     char* m_text = nullptr;                        // owned; set instead of a code index
+    bool m_textUnscrambled = false;
     const char* m_name = nullptr;                  // points into the loaded file
 };
 

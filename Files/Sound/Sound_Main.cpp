@@ -45,6 +45,8 @@ bool Sound_End()
 
 CSound* Sound_Get(int32_t) { return nullptr; }
 
+int32_t Sound_Find(const char*) { return -1; }
+
 void Sound_StopAll() {}
 
 void Sound_SetMasterVolume(float volume) { g_masterVolume = volume; }

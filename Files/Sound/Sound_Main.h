@@ -19,5 +19,7 @@ bool Sound_End();
 // The legacy sound table: the record of a sound index, null for every index until the
 // table is built.
 CSound* Sound_Get(int32_t index);
+// The index of the legacy sound of that name, -1 when none.
+int32_t Sound_Find(const char* name);
 void Sound_StopAll();
 void Sound_SetMasterVolume(float volume);

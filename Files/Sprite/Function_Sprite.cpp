@@ -7,6 +7,7 @@
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
+#include "Files/Function/Function_ResourceBuiltins.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
@@ -19,9 +20,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+#define BUILTIN(name) RESOURCE_BUILTIN(name)
 
-#define BUILTIN(name) void F_##name(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
+namespace {
 
 CSprite* SpriteArg(ScriptValue* args, int32_t i = 0) { return Sprite_Get(Arg_GetInt32(args, i)); }
 bool Flag(ScriptValue* args, int32_t i) { return Arg_GetInt32(args, i) > 0; }
@@ -41,6 +42,8 @@ void WritePng(const char* name, const uint8_t* bgra, int32_t width, int32_t heig
     for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
     write_png_file(name, rgba.data(), width, height);
 }
+
+} // namespace
 
 BUILTIN(sprite_get_name) { ScriptValue_AssignString(result, Sprite_GetName(Arg_GetInt32(args, 0))); }
 BUILTIN(sprite_exists) { ScriptValue_SetReal(result, Sprite_Exists(Arg_GetInt32(args, 0)) ? 1 : 0); }
@@ -203,6 +206,8 @@ BUILTIN(sprite_duplicate)
     ScriptValue_SetReal(result, Sprite_Duplicate(index));
 }
 
+namespace {
+
 // The refusals shared by sprite_assign and sprite_merge, in their order; true to go on.
 bool PairAccepted(const char* verb, const CSprite* destination, const CSprite* source)
 {
@@ -223,6 +228,8 @@ bool PairAccepted(const char* verb, const CSprite* destination, const CSprite* s
         return refuse("sprite_%s: not supported for skeleton based sprites - source sprite is a skeleton sprite");
     return true;
 }
+
+} // namespace
 
 BUILTIN(sprite_assign)
 {
@@ -267,6 +274,8 @@ BUILTIN(sprite_set_speed)
     s->m_playbackSpeedType = Arg_GetInt32(args, 2);
 }
 
+namespace {
+
 template <typename Query>
 void SpeedAnswer(ScriptValue* result, ScriptValue* args, Query query)
 {
@@ -275,72 +284,9 @@ void SpeedAnswer(ScriptValue* result, ScriptValue* args, Query query)
     ScriptValue_SetReal(result, s ? double(query(*s)) : -1.0);
 }
 
+} // namespace
+
 BUILTIN(sprite_get_speed) { SpeedAnswer(result, args, [](const CSprite& s) { return s.m_playbackSpeed; }); }
 BUILTIN(sprite_get_speed_type) { SpeedAnswer(result, args, [](const CSprite& s) { return s.m_playbackSpeedType; }); }
 
-struct Row {
-    const char* name;
-    BuiltinFunction implementation;
-    int32_t argumentCount;
-};
-
-void AddRows(std::initializer_list<Row> rows)
-{
-    for (const Row& r : rows) Function_Add(r.name, r.implementation, r.argumentCount, false);
-}
-
-} // namespace
-
-void Function_RegisterSprite()
-{
-    AddRows({
-        {"sprite_name", F_sprite_get_name, 1},
-        {"sprite_get_name", F_sprite_get_name, 1},
-        {"sprite_exists", F_sprite_exists, 1},
-        {"sprite_get_number", F_sprite_get_number, 1},
-        {"sprite_get_width", F_sprite_get_width, 1},
-        {"sprite_get_height", F_sprite_get_height, 1},
-        {"sprite_get_transparent", F_sprite_get_transparent, 1},
-        {"sprite_get_smooth", F_sprite_get_smooth, 1},
-        {"sprite_get_preload", F_sprite_get_preload, 1},
-        {"sprite_get_xoffset", F_sprite_get_xoffset, 1},
-        {"sprite_get_yoffset", F_sprite_get_yoffset, 1},
-        {"sprite_get_bbox_mode", F_sprite_get_bbox_mode, 1},
-        {"sprite_get_bbox_left", F_sprite_get_bbox_left, 1},
-        {"sprite_get_bbox_right", F_sprite_get_bbox_right, 1},
-        {"sprite_get_bbox_top", F_sprite_get_bbox_top, 1},
-        {"sprite_get_bbox_bottom", F_sprite_get_bbox_bottom, 1},
-        {"sprite_get_precise", F_sprite_get_precise, 1},
-        {"sprite_collision_mask", F_sprite_collision_mask, 9},
-        {"sprite_set_cache_size", F_sprite_set_cache_size, 2},
-        {"sprite_set_cache_size_ext", F_sprite_set_cache_size, 3},
-        {"font_set_cache_size", F_sprite_set_cache_size, 2},
-        {"sprite_get_tpe", F_sprite_get_tpe, 2},
-        {"sprite_set_offset", F_sprite_set_offset, 3},
-        {"sprite_set_bbox_mode", F_sprite_set_bbox_mode, 2},
-        {"sprite_set_bbox", F_sprite_set_bbox, 5},
-        {"sprite_set_precise", F_sprite_set_precise, 2},
-        {"sprite_set_alpha_from_sprite", F_sprite_set_alpha_from_sprite, 2},
-        {"sprite_add", F_sprite_add, 6},
-    });
-    Function_RegisterSpriteCapture();
-    AddRows({
-        {"sprite_replace", F_sprite_replace, 7},
-        {"sprite_add_sprite", F_sprite_add_sprite, 1},
-        {"sprite_replace_sprite", F_sprite_add_sprite, 2},
-        {"sprite_save_strip", F_sprite_save_strip, 2},
-        {"sprite_delete", F_sprite_delete, 1},
-        {"sprite_duplicate", F_sprite_duplicate, 1},
-        {"sprite_assign", F_sprite_assign, 2},
-        {"sprite_merge", F_sprite_merge, 2},
-        {"sprite_save", F_sprite_save, 3},
-        // sprite_prefetch, sprite_prefetch_multi, sprite_flush and sprite_flush_multi come
-        // here with the texture controls.
-    });
-    if (g_Version2)
-        AddRows({
-            {"sprite_set_speed", F_sprite_set_speed, 3},
-            {"sprite_get_speed_type", F_sprite_get_speed_type, 1},
-            {"sprite_get_speed", F_sprite_get_speed, 1},
-        });
-}
+#undef BUILTIN

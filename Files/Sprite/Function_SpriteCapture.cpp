@@ -5,6 +5,7 @@
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
+#include "Files/Function/Function_ResourceBuiltins.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Surface.h"
@@ -12,9 +13,9 @@
 
 #include <memory>
 
-namespace {
+#define BUILTIN(name) RESOURCE_BUILTIN(name)
 
-#define BUILTIN(name) void F_##name(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
+namespace {
 
 bool Flag(ScriptValue* args, int32_t i) { return Arg_GetInt32(args, i) > 0; }
 
@@ -28,6 +29,8 @@ int32_t CreateFrom(TBitmap* captured, bool precise, bool transparent, bool smoot
                                                    alphaAsIs);
     return index;
 }
+
+} // namespace
 
 BUILTIN(sprite_create_from_screen)
 {
@@ -57,12 +60,16 @@ BUILTIN(sprite_create_from_surface)
     ScriptValue_SetReal(result, index);
 }
 
+namespace {
+
 // Appends the captured frame; false when the sprite refused it.
 void AppendTo(CSprite* s, TBitmap* captured, bool removeBack, bool smooth)
 {
     std::unique_ptr<TBitmap> image(captured);
     if (image) s->AddFrameFromBitmap(image.get(), removeBack, smooth, !removeBack);
 }
+
+} // namespace
 
 BUILTIN(sprite_add_from_screen)
 {
@@ -92,12 +99,4 @@ BUILTIN(sprite_add_from_surface)
              Flag(args, 6), Flag(args, 7));
 }
 
-} // namespace
-
-void Function_RegisterSpriteCapture()
-{
-    Function_Add("sprite_create_from_screen", F_sprite_create_from_screen, 8, false);
-    Function_Add("sprite_add_from_screen", F_sprite_add_from_screen, 7, false);
-    Function_Add("sprite_create_from_surface", F_sprite_create_from_surface, 9, false);
-    Function_Add("sprite_add_from_surface", F_sprite_add_from_surface, 8, false);
-}
+#undef BUILTIN

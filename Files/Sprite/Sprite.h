@@ -209,7 +209,3 @@ void Sprite_OnImageRequestFree(HTTP_REQ_CONTEXT* request);
 // Every instance of the current room (active and deactivated) shown with the sprite gets
 // its box recomputed.
 void Instance_MarkSpriteChanged(int32_t sprite);
-
-// The "Resource.." sprite rows; the four screen and surface rows among them.
-void Function_RegisterSprite();
-void Function_RegisterSpriteCapture();

@@ -60,6 +60,10 @@ private:
     int64_t m_position = 0;
 };
 
+// The seed of stored script texts. Its substitution keeps the zero byte, so a scrambled
+// text stays one zero-terminated text.
+constexpr uint32_t STREAM_SCRIPT_TEXT_SEED = 66;
+
 // The most bytes one decompression may produce; a larger result is refused as corrupt.
 constexpr int64_t STREAM_INFLATE_LIMIT = int64_t(256) << 20;
 

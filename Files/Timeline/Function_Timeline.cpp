@@ -1,19 +1,20 @@
 // Timeline builtins over the timeline table: timelines added and deleted, script moments
 // added or replaced, moments cleared, sizes queried.
-#include "Files/Timeline/Function_Timeline.h"
-
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Function/Function_ResourceBuiltins.h"
 #include "Files/Timeline/Timeline.h"
+
+#define BUILTIN(name) RESOURCE_BUILTIN(name)
 
 namespace {
 
-#define BUILTIN(name) void F_##name(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
-
 CTimeLine* TimelineArg(ScriptValue* args) { return Timeline_Get(Arg_GetInt32(args, 0)); }
+
+} // namespace
 
 void F_timeline_add(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
@@ -77,30 +78,3 @@ void F_timeline_moment_add(ScriptValue*, CInstance*, CInstance*, int32_t, Script
 }
 
 #undef BUILTIN
-
-struct Registration {
-    const char* name;
-    BuiltinFunction implementation;
-    int32_t argumentCount;
-};
-
-const Registration kTimelineBuiltins[] = {
-    {"timeline_name", F_timeline_get_name, 1},
-    {"timeline_get_name", F_timeline_get_name, 1},
-    {"timeline_exists", F_timeline_exists, 1},
-    {"timeline_add", F_timeline_add, 0},
-    {"timeline_delete", F_timeline_delete, 1},
-    {"timeline_moment_clear", F_timeline_moment_clear, 2},
-    {"timeline_clear", F_timeline_clear, 1},
-    {"timeline_moment_add", F_timeline_moment_add, 3},
-    {"timeline_moment_add_script", F_timeline_moment_add_script, 3},
-    {"timeline_size", F_timeline_size, 1},
-    {"timeline_max_moment", F_timeline_max_moment, 1},
-};
-
-} // namespace
-
-void Function_RegisterTimeline()
-{
-    for (const Registration& r : kTimelineBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
-}

@@ -3,6 +3,7 @@
 #include "tools/datafile/ChunkBuilder.h"
 #include "tools/datafile/ChunkWriters.h"
 #include "tools/datafile/DataFile.h"
+#include "Files/Support/Stream.h"
 
 #include <stdexcept>
 
@@ -162,6 +163,27 @@ void WriteFunctionChunk(const DataFile& df, ChunkBuilder& b)
     }
 }
 
+// Script texts are stored scrambled by the runtime's stream substitution with the
+// script-text seed (CStream::BuildSubstitutionTables, STREAM_SCRIPT_TEXT_SEED).
+std::string ScrambledScriptText(const std::string& text)
+{
+    uint8_t forward[256];
+    for (int i = 0; i < 256; ++i)
+        forward[i] = uint8_t(i);
+    uint32_t state = STREAM_SCRIPT_TEXT_SEED;
+    for (int i = 0; i < 10000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const int a = int(state >> 24);
+        state = state * 1664525u + 1013904223u;
+        const int b = int(state >> 24);
+        std::swap(forward[a], forward[b]);
+    }
+    std::string out = text;
+    for (char& c : out)
+        c = char(forward[uint8_t(c)]);
+    return out;
+}
+
 void WriteScriptChunk(const DataFile& df, ChunkBuilder& b)
 {
     std::vector<Label> records;
@@ -180,7 +202,7 @@ void WriteScriptChunk(const DataFile& df, ChunkBuilder& b)
         b.Bind(records[i]);
         b.Text(s->name);
         if (s->sourceText)
-            b.Text(*s->sourceText);
+            b.Text(ScrambledScriptText(*s->sourceText));
         else
             b.U32(s->codeIndex);
     }

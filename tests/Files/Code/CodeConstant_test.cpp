@@ -10,8 +10,6 @@
 #include <string>
 
 namespace {
-int32_t FindSprite(const char* name) { return std::strcmp(name, "c_red") == 0 ? 4 : -1; }
-int32_t FindRoom(const char* name) { return std::strcmp(name, "rm_well") == 0 ? 9 : -1; }
 
 class CodeConstantTest : public ::testing::Test {
 protected:
@@ -24,15 +22,14 @@ protected:
     void TearDown() override
     {
         Code_Constant_FreeAll();
-        Code_Constant_SetResourceFinder(CONSTANT_RESOURCE_SPRITE, nullptr);
-        Code_Constant_SetResourceFinder(CONSTANT_RESOURCE_ROOM, nullptr);
     }
 
-    // The value that name resolution gives: -1 when it finds nothing.
+    // The value that the exact lookup copies: -1 when it finds nothing.
     double Resolve(const char* name, bool* found = nullptr)
     {
         ScriptValue out{};
-        bool resolved = Code_Constant_ResolveName(name, &out);
+        out.real = -1;
+        bool resolved = Code_Constant_CopyValue(name, &out);
         if (found) *found = resolved;
         double number = out.real;
         ScriptValue_Release(&out);
@@ -76,22 +73,10 @@ TEST_F(CodeConstantTest, FindIgnoresCaseAndResolveDoesNot)
     ASSERT_NE(Code_Constant_Find("C_RED"), nullptr);
     EXPECT_EQ(Code_Constant_Find("C_RED")->real, 255.0);
     EXPECT_EQ(Code_Constant_Find("VK_LEFT")->real, 37.0);
-    ScriptValue out{};
-    EXPECT_FALSE(Code_Constant_ResolveName("C_RED", &out));
-    EXPECT_EQ(out.real, -1.0);
+    bool found = true;
+    EXPECT_EQ(Resolve("C_RED", &found), -1.0);
+    EXPECT_FALSE(found);
     EXPECT_EQ(Code_Constant_Find("no_such_constant"), nullptr);
-}
-
-TEST_F(CodeConstantTest, ResourcesComeBeforeConstants)
-{
-    Code_Constant_SetResourceFinder(CONSTANT_RESOURCE_SPRITE, FindSprite);
-    Code_Constant_SetResourceFinder(CONSTANT_RESOURCE_ROOM, FindRoom);
-    EXPECT_EQ(Resolve("c_red"), 4.0);
-    EXPECT_EQ(Resolve("rm_well"), 9.0);
-    EXPECT_EQ(Code_Constant_Find("c_red")->real, 255.0);
-    Code_Constant_FreeAll();
-    EXPECT_EQ(Resolve("rm_well"), 9.0);
-    EXPECT_EQ(Resolve("c_blue"), -1.0);
 }
 
 TEST_F(CodeConstantTest, AddingANameAgainWinsBothLookups)
@@ -105,7 +90,7 @@ TEST_F(CodeConstantTest, AddingANameAgainWinsBothLookups)
     EXPECT_EQ(Code_Constant_Count(), count + 2);
     EXPECT_STREQ(ScriptValue_GetStringPtr(Code_Constant_Find("c_red")), "two");
     ScriptValue out{};
-    EXPECT_TRUE(Code_Constant_ResolveName("c_red", &out));
+    EXPECT_TRUE(Code_Constant_CopyValue("c_red", &out));
     EXPECT_STREQ(ScriptValue_GetStringPtr(&out), "two");
     ScriptValue_Release(&out);
 }

@@ -1,6 +1,6 @@
 // The path builtins through the registry: results for missing paths and points, the
 // error reports, single-precision results and slots that are never reused.
-#include "Files/Path/Function_Path.h"
+#include "Files/Function/Function_Resource.h"
 
 #include "Files/Path/Path.h"
 #include "support/BuiltinFixture.h"
@@ -15,7 +15,7 @@ protected:
     {
         BuiltinFixture::SetUp();
         Path_FreeAll();
-        Function_RegisterPath();
+        Function_RegisterResource();
     }
     void TearDown() override
     {

@@ -1,5 +1,5 @@
 // The room builtins, called through the registry as compiled code calls them.
-#include "Files/Room/Function_Room.h"
+#include "Files/Function/Function_Resource.h"
 
 #include "Files/Code/Function.h"
 #include "Files/Debug/Error.h"
@@ -14,7 +14,7 @@ TestValue Call(const char* name, std::vector<TestValue> args)
 {
     int32_t index = -1;
     if (!Function_Find(name, &index))
-        Function_RegisterRoom();
+        Function_RegisterResource();
     EXPECT_TRUE(Function_Find(name, &index)) << name;
     std::vector<ScriptValue*> pointers;
     for (TestValue& arg : args)

@@ -1,6 +1,6 @@
 // The timeline builtins through the registry: timelines added and deleted, script
 // moments added in order or replaced, moments cleared, and the deprecated builtin.
-#include "Files/Timeline/Function_Timeline.h"
+#include "Files/Function/Function_Resource.h"
 
 #include "Files/Timeline/Timeline.h"
 #include "support/BuiltinFixture.h"
@@ -15,7 +15,7 @@ protected:
     {
         BuiltinFixture::SetUp();
         Timeline_FreeAll();
-        Function_RegisterTimeline();
+        Function_RegisterResource();
         saved = DebugConsole;
         DebugConsole = &debug;
     }
