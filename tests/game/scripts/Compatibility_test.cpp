@@ -29,6 +29,40 @@ TEST_F(CompatibilityTest, InitialisersRanAtGameStart)
     EXPECT_EQ(RealOf(__init_view()), 0);
 }
 
+TEST_F(CompatibilityTest, DepthTableBuiltAtGameStart)
+{
+    EXPECT_EQ(RealOf(array_length_1d(global.__objectNames)), 342);
+    EXPECT_EQ(RealOf(array_length_1d(global.__objectDepths)), 342);
+    // One past the highest object index a name resolved to: tiletest, 341.
+    EXPECT_EQ(RealOf(array_length_1d(global.__objectID2Depth)), 342);
+    Value names = global.__objectNames;
+    EXPECT_EQ(TextOf(names[37]), "debugPrint");
+
+    const struct {
+        double object, depth;
+    } cases[] = {{-1, 0},       {342, 0},          {2, -300000}, {0, -50000}, {37, -100000000},
+                 {2.9, -300000}, {333, 1000000},    {100000, 0}};
+    for (const auto& c : cases) EXPECT_EQ(RealOf(object_get_depth(c.object)), c.depth) << c.object;
+}
+
+TEST_F(CompatibilityTest, InstanceCreateStartsAtTheObjectsDepth)
+{
+    const struct {
+        int32_t object;
+        double depth;
+    } cases[] = {{objPlayer_n, -50000}, {objXboxLive, 0}, {wellBg, 1000000}};
+    for (const auto& c : cases) {
+        const Value id = instance_create(16, 32, c.object);
+        CInstance* made = Instance_FindById(int32_t(RealOf(id)));
+        ASSERT_NE(made, nullptr) << c.object;
+        EXPECT_EQ(made->m_objectIndex, c.object);
+        EXPECT_EQ(made->m_depth, c.depth) << c.object;
+        EXPECT_EQ(made->m_x, 16);
+        EXPECT_EQ(made->m_y, 32);
+    }
+    EXPECT_EQ(RealOf(instance_create(0, 0, 5000)), -1) << "no such object";
+}
+
 TEST_F(CompatibilityTest, BlendModeByItsLegacyName)
 {
     EXPECT_EQ(RealOf(draw_set_blend_mode(3)), 0);
