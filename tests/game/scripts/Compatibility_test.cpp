@@ -1,5 +1,6 @@
-// The compatibility scripts on the stand-in: the initialisers the global scripts ran at
-// start, and the legacy kill action inside a real Step event.
+// The compatibility scripts on the stand-in: the initialisers and the depth table that the
+// global scripts built at start, instance creation at the table's depths, the legacy
+// blend mode, and the legacy kill action inside a real Step event.
 #include "game/GameFixture.h"
 
 #include "Files/Code/Code.h"
