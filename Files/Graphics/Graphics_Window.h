@@ -30,6 +30,8 @@ void Window_SetCursor(int32_t value);
 int32_t Window_GetCursor();
 void Window_SetColour(uint32_t colour);
 uint32_t Window_GetColour(); // without the alpha byte
+// The window colour as a clear colour: opaque.
+inline uint32_t Window_GetClearColour() { return Window_GetColour() | 0xFF000000; }
 // Reaches the window only in the header's window modes 2 and 3, or when forced.
 void Window_SetCaption(const char* text, bool force);
 const char* Window_GetCaption();

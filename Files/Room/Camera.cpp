@@ -56,7 +56,9 @@ float Length(const float a[3], const float b[3])
     return squared > 0 ? std::sqrt(squared) : 0;
 }
 
-CInstance* FollowedInstance(int32_t target)
+} // namespace
+
+CInstance* Camera_FindTarget(int32_t target)
 {
     const uint32_t gone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED;
     if (target >= 100000) {
@@ -70,8 +72,7 @@ CInstance* FollowedInstance(int32_t target)
     return nullptr;
 }
 
-// One axis of the follow rule: border, room clamp, speed limit.
-float FollowAxis(float at, float size, float border, float speed, float target, int32_t roomSize)
+float Camera_FollowAxis(float at, float size, float border, float speed, float target, int32_t roomSize)
 {
     float n;
     if (2 * border >= size) n = target - size * 0.5f;
@@ -86,8 +87,6 @@ float FollowAxis(float at, float size, float border, float speed, float target, 
     }
     return n;
 }
-
-} // namespace
 
 // ---- CCamera ----
 
@@ -163,13 +162,13 @@ void CCamera::Update()
     if (m_updateScript != -1) {
         RunScript(m_updateScript);
     } else if (m_target >= 0) {
-        if (CInstance* instance = FollowedInstance(m_target)) {
+        if (CInstance* instance = Camera_FindTarget(m_target)) {
             if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
             const float ix = std::floor(instance->m_x), iy = std::floor(instance->m_y);
             const int32_t roomWidth = Run_Room ? Run_Room->m_width : 0;
             const int32_t roomHeight = Run_Room ? Run_Room->m_height : 0;
-            m_x = FollowAxis(m_x, m_width, m_borderX, m_speedX, ix, roomWidth);
-            m_y = FollowAxis(m_y, m_height, m_borderY, m_speedY, iy, roomHeight);
+            m_x = Camera_FollowAxis(m_x, m_width, m_borderX, m_speedX, ix, roomWidth);
+            m_y = Camera_FollowAxis(m_y, m_height, m_borderY, m_speedY, iy, roomHeight);
             BuildMatrices();
         }
     }
@@ -236,7 +235,8 @@ void CCamera::Apply()
 
 void CCamera::GetViewCorners(double corners[8]) const
 {
-    const float at[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    // The projection keeps y down the screen: -1 is the top.
+    const float at[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (int i = 0; i < 4; i++) {
         float p[3];
         Project(m_invViewProj, at[i][0], at[i][1], p);
@@ -506,9 +506,9 @@ void CCameraManager::WriteToBuffer(IBuffer* buffer) const
 
 bool CCameraManager::ReadFromBuffer(IBuffer* buffer)
 {
-    // A camera record is 14 words and 6 matrices of 16 floats; a slot takes at least a
+    // A camera record is 16 words and 6 matrices of 16 floats; a slot takes at least a
     // presence word.
-    constexpr int32_t kCameraBytes = (14 + 96) * 4;
+    constexpr int32_t kCameraBytes = (16 + 96) * 4;
     SavedRecordReader r{buffer};
     const int32_t capacity = r.Count(4);
     std::vector<CCamera*> read;
@@ -621,6 +621,8 @@ void Camera_SetViewArea(float x, float y, float width, float height, float angle
 void Camera_SetDefaultViewArea(float x, float y, float width, float height, float angle)
 {
     CCamera* camera = g_CameraManager.GetCamera(g_DefaultCameraId);
+    // Without a default camera (none made at load) the graphics state takes the area.
+    if (!camera) Graphics_SetViewArea(x, y, width, height, angle);
     Camera_SetViewArea(x, y, width, height, angle, camera);
     g_CameraManager.SetActiveCamera(g_DefaultCameraId);
 }

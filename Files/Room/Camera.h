@@ -103,6 +103,15 @@ extern CCameraManager g_CameraManager;
 // The default camera's id, -1 before one is made.
 extern int32_t g_DefaultCameraId;
 
+// ---- following ----
+
+// The followed instance: an object's first live instance (below 100000) or a live
+// instance by id; null for none.
+CInstance* Camera_FindTarget(int32_t target);
+// One axis of the follow rule: the border (centred when the borders meet), the room
+// clamp, then the speed limit (below 0 none).
+float Camera_FollowAxis(float at, float size, float border, float speed, float target, int32_t roomSize);
+
 // ---- what the drawing and the surface stack use ----
 
 // The area last given to a rotated or perspective camera: x, y, width, height, angle.

@@ -237,7 +237,7 @@ struct PendingClear {
     void BeforeEvent()
     {
         if (!wanted || done) return;
-        Graphics_Clear(Window_GetColour());
+        Graphics_Clear(Window_GetClearColour());
         done = true;
     }
 };
@@ -272,6 +272,9 @@ bool PerformPass(const ViewRect& r, int32_t subtype, PendingClear* clear, bool s
     CRoom* room = Run_Room;
     if (!room) return false;
     if (!room->m_layersHead) {
+        int32_t listed = 0;
+        Object_GetEventList(EVENT_DRAW_TYPE, subtype, &listed);
+        if (listed == 0) return false;
         for (CInstance* i = room->m_active.tail; i;) {
             CInstance* previous = i->m_roomPrev;
             Perform(i, subtype, clear);

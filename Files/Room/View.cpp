@@ -22,40 +22,14 @@ bool g_GUIPass = false;
 
 namespace {
 
-CInstance* LegacyViewTarget(int32_t object)
-{
-    const uint32_t gone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED;
-    if (object >= 100000) {
-        CInstance* instance = Instance_FindById(object);
-        return instance && !(instance->m_instanceFlags & gone) ? instance : nullptr;
-    }
-    CObjectLM* o = Object_Get(object);
-    for (ObjectInstanceNode* n = o ? o->m_instancesWithChildren.first : nullptr; n; n = n->next)
-        if (!(n->instance->m_instanceFlags & gone)) return n->instance;
-    return nullptr;
-}
-
-float FollowAxis(float at, float size, float border, int32_t speed, float target, int32_t roomSize)
-{
-    float n;
-    if (size <= 2 * border) n = target - size * 0.5f;
-    else if (at > target - border) n = target - border;
-    else if (target + border > at + size) n = target + border - size;
-    else n = at;
-    n = std::max(0.0f, n);
-    if (n + size > float(roomSize)) n = float(roomSize) - size;
-    if (speed >= 0 && std::fabs(n - at) > float(speed)) n = n < at ? at - float(speed) : at + float(speed);
-    return n;
-}
-
 void FollowLegacy(RoomView& view, const CRoom& room)
 {
-    CInstance* instance = LegacyViewTarget(view.object);
+    CInstance* instance = Camera_FindTarget(view.object);
     if (!instance) return;
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
     const float ix = std::floor(instance->m_x), iy = std::floor(instance->m_y);
-    view.xview = FollowAxis(view.xview, view.wview, float(view.hborder), view.hspeed, ix, room.m_width);
-    view.yview = FollowAxis(view.yview, view.hview, float(view.vborder), view.vspeed, iy, room.m_height);
+    view.xview = Camera_FollowAxis(view.xview, view.wview, float(view.hborder), float(view.hspeed), ix, room.m_width);
+    view.yview = Camera_FollowAxis(view.yview, view.hview, float(view.vborder), float(view.vspeed), iy, room.m_height);
 }
 
 } // namespace
@@ -122,11 +96,12 @@ void Graphics_GetGUIMatrices(Matrix44* view, Matrix44* inverse, float* xScale, f
     if (d.guiMaximise) {
         xo = -std::floor(w * 0.5f) + (d.guiXOffset != PLATFORM_GUI_OFFSET_UNSET ? d.guiXOffset : 0);
         yo = -std::floor(h * 0.5f) + (d.guiYOffset != PLATFORM_GUI_OFFSET_UNSET ? d.guiYOffset : 0);
-        xs = d.guiXScale;
-        ys = d.guiYScale;
+        xs = d.guiXScale != 0 ? d.guiXScale : 1.0f;
+        ys = d.guiYScale != 0 ? d.guiYScale : 1.0f;
     } else {
-        xs = float(x2 - x1) / gw;
-        ys = float(y2 - y1) / gh;
+        // A window or GUI of no size (minimised, not made yet) maps one to one.
+        xs = x2 > x1 && gw > 0 ? float(x2 - x1) / gw : 1.0f;
+        ys = y2 > y1 && gh > 0 ? float(y2 - y1) / gh : 1.0f;
         xo = -std::floor((x2 - x1) * 0.5f);
         yo = -std::floor((y2 - y1) * 0.5f);
     }

@@ -81,11 +81,9 @@ void SetPlainViewArea(float width, float height)
     else Graphics_SetViewArea(0, 0, width, height, 0);
 }
 
-void DrawViews(CRoom& room, int32_t width, int32_t height)
+void DrawViews(CRoom& room)
 {
-    (void)width;
-    (void)height;
-    if (room.m_clearBeforeViews) Graphics_Clear(Window_GetColour());
+    if (room.m_clearBeforeViews) Graphics_Clear(Window_GetClearColour());
     for (int32_t n = 0; n < kRoomViewCount; n++) {
         g_ViewCurrent = n;
         const RoomView& view = room.m_views[n];
@@ -193,7 +191,7 @@ void Graphics_DrawScreen()
         if (room) room->SortTilesByDepth();
     }
     if (room && room->m_viewsEnabled) {
-        DrawViews(*room, width, height);
+        DrawViews(*room);
     } else {
         g_ViewCurrent = 0;
         Graphics_FlushBatch();
@@ -211,7 +209,7 @@ void Graphics_DrawScreen()
     SetPlainViewArea(float(width), float(height));
     const float scaleX = g_PortScaleX, scaleY = g_PortScaleY;
     g_PortScaleX = g_PortScaleY = 1;
-    if (clearAfterViews) Graphics_Clear(Window_GetColour());
+    if (clearAfterViews) Graphics_Clear(Window_GetClearColour());
     Room_PerformDrawEvent(Graphics_CurrentViewRect(), EVENT_DRAW_TYPE, DRAW_POST);
 
     if (Surface_StackDepth() != 0) {

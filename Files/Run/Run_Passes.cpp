@@ -23,14 +23,6 @@ enum : int32_t {
     OTHER_END_OF_PATH = 8,
     OTHER_OUTSIDE_VIEW = 40,
     OTHER_BOUNDARY_VIEW = 50,
-    DRAW_NORMAL = 0,
-    DRAW_GUI = 64,
-    DRAW_BEGIN = 72,
-    DRAW_END = 73,
-    DRAW_GUI_BEGIN = 74,
-    DRAW_GUI_END = 75,
-    DRAW_PRE = 76,
-    DRAW_POST = 77,
 };
 
 bool Skipped(const CInstance* instance, uint64_t stamp)
@@ -65,17 +57,6 @@ void Prefetch(CInstance* instance)
     __builtin_prefetch(&instance->m_yprevious, 1);
 }
 
-// Whether any instance is of an object that has the event.
-bool AnyListedInstance(int32_t type, int32_t subtype)
-{
-    int32_t count = 0;
-    const int32_t* objects = Object_GetEventList(type, subtype, &count);
-    for (int32_t i = 0; i < count; i++) {
-        CObjectLM* object = Object_Get(objects[i]);
-        if (object && object->m_instances.count > 0) return true;
-    }
-    return false;
-}
 } // namespace
 
 void Run_RemoveDestroyed()

@@ -328,6 +328,12 @@ datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int
     room0.speed = speed;
     room0.creationCode = ROOM0_CC;
     room0.persistent = persistentRoom;
+    if (g_scenario == "screenshot") {
+        // The window's size, so room pixels are window pixels; drawn on the room's colour.
+        room0.width = 800;
+        room0.height = 480;
+        room0.colour = 0x00FF00;
+    }
     datafile::RoomInstance first;
     first.object = 0;
     first.id = 100001;
@@ -741,9 +747,9 @@ int main(int argc, char** argv)
             Expect(pixel(30, 30) == std::vector<int>{255, 0, 0, 255}, "the rectangle is red");
             Expect(pixel(10, 20) == std::vector<int>{255, 0, 0, 255} && pixel(49, 39) == std::vector<int>{255, 0, 0, 255},
                    "from its first to its last pixel");
-            Expect(pixel(5, 5) == std::vector<int>{0, 0, 0, 255} && pixel(50, 30) == std::vector<int>{0, 0, 0, 255} &&
-                       pixel(30, 40) == std::vector<int>{0, 0, 0, 255},
-                   "and the rest is opaque black");
+            const std::vector<int> green = {0, 255, 0, 255};
+            Expect(pixel(5, 5) == green && pixel(50, 30) == green && pixel(30, 40) == green && pixel(799, 479) == green,
+                   "and the rest is the room's colour");
         }
         Image_FreePngDecoder();
         Expect(code == 0, "exit code 0");

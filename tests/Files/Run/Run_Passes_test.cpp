@@ -1,5 +1,6 @@
 // The per-step passes on a real room: the step events skip instances made during the
 // pass, alarms count down and fire at zero, and the pre-pass animates images.
+#include "Files/Graphics/Surface.h"
 #include "Files/Run/Run_Draw.h"
 #include "Files/Run/Run_Passes.h"
 
@@ -125,6 +126,7 @@ TEST(RunPasses, DrawPassesRunInDepthOrderOnlyWhereAnObjectHasTheEvent)
     world.calls.clear();
 
     Graphics_DrawScreen();
+    Surface_FreeAll(); // the application surface the frame made
     std::vector<std::pair<int, CInstance*>> seen;
     for (const ObjectWorld::Call& c : world.calls) seen.push_back({c.code, c.self});
     EXPECT_EQ(seen, (std::vector<std::pair<int, CInstance*>>{{1, back}, {1, front}, {2, back}, {2, front}}));
