@@ -1,5 +1,6 @@
 // Data-file writer: container, string pool, header by version, options, objects, code chunks,
 // the debug-information file and the deliberate damage.
+#include "Files/Support/Stream.h"
 #include "tools/datafile/ChunkBuilder.h"
 #include "tools/datafile/DataFile.h"
 #include "tools/datafile/FormReader.h" // test-side, under tests/
@@ -469,7 +470,12 @@ TEST(DataFileWriter, ScriptsGlobalsAndGameEnd)
     EXPECT_EQ(r.U32(r.U32(s + 4) + 4), 0u);
     EXPECT_EQ(r.U32(s + 8), 0u);
     EXPECT_EQ(r.Text(r.U32(r.U32(s + 12))), "scrText");
-    EXPECT_EQ(r.Text(r.U32(r.U32(s + 12) + 4)), "return 1;");
+    // Script texts are stored scrambled with the script-text seed.
+    std::string stored = r.Text(r.U32(r.U32(s + 12) + 4));
+    uint8_t forward[256], inverse[256];
+    CStream::BuildSubstitutionTables(STREAM_SCRIPT_TEXT_SEED, forward, inverse);
+    for (char& c : stored) c = char(inverse[uint8_t(c)]);
+    EXPECT_EQ(stored, "return 1;");
 
     const FormChunk glob = r.Chunk("GLOB");
     EXPECT_EQ(glob.size, 12u);
