@@ -1,0 +1,35 @@
+// __view_get: the legacy view variables read through the camera and view builtins.
+#include "GameNames.h"
+
+#include <iterator>
+
+namespace game {
+
+namespace {
+// Properties 0-9 are settings of the view's camera, 10-16 of the view itself.
+constexpr kit::Builtin kCameraProperties[] = {
+    camera_get_view_x,        camera_get_view_y,        camera_get_view_width,   camera_get_view_height,
+    camera_get_view_angle,    camera_get_view_border_x, camera_get_view_border_y, camera_get_view_speed_x,
+    camera_get_view_speed_y,  camera_get_view_target};
+constexpr kit::Builtin kViewProperties[] = {view_get_visible, view_get_xport,  view_get_yport,     view_get_wport,
+                                            view_get_hport,   view_get_camera, view_get_surface_id};
+constexpr int32_t kCameraCount = int32_t(std::size(kCameraProperties));
+constexpr int32_t kPropertyCount = kCameraCount + int32_t(std::size(kViewProperties));
+} // namespace
+
+// Called at hundreds of places, mostly for the view's top edge: the property is tested
+// against each number in order, as the legacy chain of comparisons did, without making
+// a value for any of them.
+GAME_SCRIPT(__view_get)
+{
+    const Value& prop = arg(0);
+    const Value& index = arg(1);
+    for (int32_t p = 0; p < kPropertyCount; p++) {
+        if (prop != p) continue;
+        if (p < kCameraCount) return kCameraProperties[p](view_get_camera(index));
+        return kViewProperties[p - kCameraCount](index);
+    }
+    return -1;
+}
+
+} // namespace game

@@ -1,0 +1,71 @@
+// Game-script tests: the stand-in run with the game's own table through the game harness,
+// and a caller instance for the scripts, whose working variables land on it.
+#pragma once
+
+#include "Files/Code/Function.h"
+#include "Files/Object/Instance.h"
+#include "GameNames.h"
+#include "game/Game.h"
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameFixture : public ::testing::Test {
+protected:
+    // The run starts on the stand-in with `provider` (the game's table by default) and
+    // steps one frame; the scripts then run with the controller as their caller.
+    void StartGame(CompiledCodeProvider provider = Game_FillLink)
+    {
+        harness = std::make_unique<GameHarness>(GameHarness::Options{QV_STANDIN_PATH, provider, {}});
+        ASSERT_TRUE(harness->Start());
+        ASSERT_TRUE(harness->Step(1));
+        std::vector<int32_t> controllers = harness->Instances("objControlerN");
+        if (controllers.empty()) return;
+        caller = Instance_FindById(controllers[0]);
+        kit::g_Self = caller;
+    }
+    void SetUp() override
+    {
+        StartGame();
+        ASSERT_NE(caller, nullptr);
+    }
+    void TearDown() override
+    {
+        kit::g_Self = kit::g_Other = nullptr;
+        harness.reset();
+    }
+
+    std::unique_ptr<GameHarness> harness;
+    CInstance* caller = nullptr;
+};
+
+// A runtime builtin by name, for what the game's own lists do not name.
+inline kit::Value CallNamed(const char* name, std::initializer_list<kit::Value> arguments)
+{
+    int32_t index = -1;
+    EXPECT_TRUE(Function_Find(name, &index)) << name;
+    std::vector<kit::Value> args(arguments);
+    args.emplace_back();
+    return kit::CallBuiltin(index, int32_t(arguments.size()), args.data());
+}
+
+inline double RealOf(const kit::Value& v) { return v.Kind() == VALUE_REAL ? v.Raw()->real : -12345; }
+
+inline std::string TextOf(const kit::Value& v)
+{
+    return v.Kind() == VALUE_STRING ? ScriptValue_GetStringText(v.Raw()) : "<not a string>";
+}
+
+// Element i of row 0 of an array value; -12345 when it is not there.
+inline double ElementOf(const kit::Value& v, int32_t i)
+{
+    const ScriptValue* raw = v.Raw();
+    if (v.Kind() != VALUE_ARRAY || !raw->arr || raw->arr->rowCount < 1 || i >= raw->arr->rows[0].length) return -12345;
+    const ScriptValue& element = raw->arr->rows[0].items[i];
+    return ScriptValue_Kind(&element) == VALUE_REAL ? element.real : -12345;
+}
