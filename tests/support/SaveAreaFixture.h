@@ -82,7 +82,13 @@ protected:
         return ss.str();
     }
 
-    std::filesystem::path SaveFolder() const { return root / "data" / "Game"; }
+    // Loading a data file names the folder after its game.
+    std::filesystem::path SaveFolder() const
+    {
+        std::string folder = Platform_GetSaveDirectory();
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        return folder;
+    }
 
     // The names in a folder, sorted: what a write left behind.
     static std::vector<std::string> Names(const std::filesystem::path& folder)

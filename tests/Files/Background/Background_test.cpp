@@ -137,7 +137,7 @@ protected:
     // Decodes a PNG the save area holds; its RGBA bytes.
     std::vector<uint8_t> SavedPng(const char* name, int32_t* w, int32_t* h)
     {
-        const std::string png = ReadFile(root / "data" / "Game" / name);
+        const std::string png = ReadFile(SaveFolder() / name);
         uint8_t* pixels = Image_DecodePng(png.data(), uint32_t(png.size()), w, h, false);
         if (!pixels) return {};
         std::vector<uint8_t> out(pixels, pixels + size_t(*w) * size_t(*h) * 4);

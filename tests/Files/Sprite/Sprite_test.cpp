@@ -395,7 +395,7 @@ TEST_F(Sprites, SaveStripNeedsBitmapsThatADuplicateReadsBack)
     const double copy = CallReal("sprite_duplicate", {Real(0)});
     ASSERT_EQ(copy, 1);
     Call("sprite_save_strip", {Real(copy), Str("strip.png")});
-    const std::string png = ReadFile(root / "data" / "Game" / "strip.png");
+    const std::string png = ReadFile(SaveFolder() / "strip.png");
     int32_t w = 0, h = 0;
     uint8_t* pixels = Image_DecodePng(png.data(), uint32_t(png.size()), &w, &h, false);
     ASSERT_NE(pixels, nullptr);
