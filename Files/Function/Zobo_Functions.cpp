@@ -20,6 +20,7 @@
 #include "Files/IO/WindowHelpers.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Room/View.h"
+#include "Files/Run/Run.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
@@ -156,8 +157,8 @@ BUILTIN(application_surface_enable)
 {
     PlatformDisplayState& d = g_PlatformDisplay;
     if (d.appSurfaceEnabled) {
-        d.appSurfaceRestoreWidth = d.appSurfaceWidth;
-        d.appSurfaceRestoreHeight = d.appSurfaceHeight;
+        d.appSurfaceRestoreWidth = g_ApplicationSurfaceWidth;
+        d.appSurfaceRestoreHeight = g_ApplicationSurfaceHeight;
     }
     d.appSurfaceEnabled = Arg_GetReal(args, 0) > 0.5;
 }

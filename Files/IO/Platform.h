@@ -20,10 +20,8 @@ struct PlatformDisplayState {
     float guiYOffset = PLATFORM_GUI_OFFSET_UNSET;
     bool appSurfaceEnabled = true;
     bool appSurfaceDrawn = true; // drawn to the window automatically
-    // The application surface's size as the screen drawing keeps it, and the size that
-    // application_surface_enable remembers while the surface was enabled.
-    int32_t appSurfaceWidth = 0;
-    int32_t appSurfaceHeight = 0;
+    // The application surface's size that application_surface_enable remembers while the
+    // surface was enabled.
     int32_t appSurfaceRestoreWidth = 0;
     int32_t appSurfaceRestoreHeight = 0;
 };

@@ -49,7 +49,7 @@ extern int32_t g_GameId;
 extern bool g_DrawEventsEnabled;
 // The application surface (APPLICATION_SURFACE_NONE while there is none), its cached
 // size, the size a script asked for with the flag that has the next frame resize it,
-// and whether it is drawn.
+// and whether the frame uses it.
 constexpr int32_t APPLICATION_SURFACE_NONE = int32_t(0xFEEEDEAD);
 extern int32_t g_ApplicationSurface;
 extern int32_t g_ApplicationSurfaceWidth;
@@ -57,7 +57,6 @@ extern int32_t g_ApplicationSurfaceHeight;
 extern int32_t g_ApplicationSurfaceRequestWidth;
 extern int32_t g_ApplicationSurfaceRequestHeight;
 extern bool g_ApplicationSurfaceResizePending;
-extern bool g_ApplicationSurfaceEnabled;
 // Latched from the enabled flag at the start of each frame.
 extern bool g_ApplicationSurfaceInUse;
 // The current room's index, -1 between rooms.

@@ -57,7 +57,6 @@ int32_t g_ApplicationSurfaceHeight = -1;
 int32_t g_ApplicationSurfaceRequestWidth = -1;
 int32_t g_ApplicationSurfaceRequestHeight = -1;
 bool g_ApplicationSurfaceResizePending = false;
-bool g_ApplicationSurfaceEnabled = true;
 bool g_ApplicationSurfaceInUse = true;
 CFrameTimer g_FrameTimer;
 

@@ -45,6 +45,7 @@
 #include "Files/Room/FrameTimer.h"
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
+#include "Files/IO/Platform.h"
 #include "Files/Run/Run.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
@@ -56,6 +57,7 @@
 #include "Files/Sound/Function_Sound.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Sprite/Sprite.h"
+#include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/System/System.h"
@@ -233,7 +235,7 @@ void Runner_InitRunValues()
     g_ApplicationSurfaceRequestWidth = -1;
     g_ApplicationSurfaceRequestHeight = -1;
     g_ApplicationSurfaceResizePending = false;
-    g_ApplicationSurfaceEnabled = true;
+    g_PlatformDisplay.appSurfaceDrawn = true;
     Run_SetCurrentRoom(nullptr);
     g_CurrentRoomIndex = -1;
 }
@@ -362,6 +364,9 @@ void Runner_Shutdown()
 {
     // The collector's thread is drained before anything it might touch is released.
     GC_Shutdown();
+    // Pending requests release the maps they own, so they go before the structures.
+    HTTP_FreeRequests();
+    DS_FreeAll();
     GC_ResetGenerations();
     Function_FreeAll();
     Code_Constant_FreeAll();
@@ -373,7 +378,6 @@ void Runner_Shutdown()
     // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
     File_CloseAllFiles();
-    HTTP_FreeRequests();
     Timeline_FreeAll();
     Sprite_FreeAll();
     Font_Shutdown();

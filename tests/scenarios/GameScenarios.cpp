@@ -20,6 +20,7 @@
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Support/DataStructures.h"
 #include "game/Game.h"
 #include "game/kit/Kit.h"
 #include "support/GameHarness.h"
@@ -347,7 +348,9 @@ void SmallGame()
     std::vector<uint8_t> shot = harness.Screenshot(&width, &height);
     Expect(width == 800 && height == 480 && shot.size() == size_t(800 * 480 * 4),
            "the last frame reads back at the window's size");
+    DS_MapCreateWithEntries(0);
     Expect(harness.End() == 0, "the run ends with exit code 0");
+    Expect(DS_CountMaps() == 0, "shutdown frees the data structures still alive");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

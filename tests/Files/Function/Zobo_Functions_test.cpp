@@ -6,6 +6,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Debug/Error.h"
 #include "Files/IO/PlatformDevice.h"
+#include "Files/Run/Run.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
@@ -200,12 +201,12 @@ TEST_F(PlatformTest, DeviceMousePositionsInTheWindowTheRoomAndTheGui)
 TEST_F(PlatformTest, TheApplicationSurfaceFlagsAndPosition)
 {
     EXPECT_EQ(Number("application_surface_is_enabled"), 1.0);
-    g_PlatformDisplay.appSurfaceWidth = 640;
-    g_PlatformDisplay.appSurfaceHeight = 360;
+    g_ApplicationSurfaceWidth = 640;
+    g_ApplicationSurfaceHeight = 360;
     Call("application_surface_enable", {Real(0)});
     EXPECT_EQ(Number("application_surface_is_enabled"), 0.0);
     EXPECT_EQ(g_PlatformDisplay.appSurfaceRestoreWidth, 640);
-    g_PlatformDisplay.appSurfaceWidth = 1;
+    g_ApplicationSurfaceWidth = 1;
     Call("application_surface_enable", {Real(1)}); // it was not enabled: the size stays
     EXPECT_EQ(g_PlatformDisplay.appSurfaceRestoreWidth, 640);
     Call("application_surface_draw_enable", {Real(0.5)});

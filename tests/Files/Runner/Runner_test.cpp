@@ -2,6 +2,7 @@
 #include "Files/Runner/Runner.h"
 
 #include "Files/Room/Room.h"
+#include "Files/IO/Platform.h"
 #include "Files/Run/Run.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST(Runner, InitRunValuesResetsWhatTheLastRunLeft)
     g_DrawEventsEnabled = false;
     g_ApplicationSurface = 1;
     g_ApplicationSurfaceWidth = 640;
-    g_ApplicationSurfaceEnabled = false;
+    g_PlatformDisplay.appSurfaceDrawn = false;
     g_GameId = 12;
     g_StoppedByDebugger = true;
     g_QuitRequested = true;
@@ -49,7 +50,7 @@ TEST(Runner, InitRunValuesResetsWhatTheLastRunLeft)
     EXPECT_EQ(g_ApplicationSurface, APPLICATION_SURFACE_NONE);
     EXPECT_EQ(g_ApplicationSurfaceWidth, -1);
     EXPECT_EQ(g_ApplicationSurfaceHeight, -1);
-    EXPECT_TRUE(g_ApplicationSurfaceEnabled);
+    EXPECT_TRUE(g_PlatformDisplay.appSurfaceDrawn);
     EXPECT_EQ(g_GameId, 0);
     EXPECT_FALSE(g_RunFlag);
     EXPECT_FALSE(g_StoppedByDebugger);
