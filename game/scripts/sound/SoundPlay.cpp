@@ -1,6 +1,7 @@
 // Playing effects and music: the plain player, the channel player with its cut, water
 // and off-screen rules, the gunshot cut, the music duck and the gunshot emitter's gain.
 #include "GameNames.h"
+#include "SoundGain.h"
 
 #include <iterator>
 
@@ -21,7 +22,7 @@ GAME_SCRIPT(soundPlay)
     self.cutPrv = arg(3);
     if (self.cutPrv && audio_is_playing(self.sfxIndex)) audio_stop_sound(self.sfxIndex);
     self.sndsnd = audio_play_sound(self.sfxIndex, self.soundPriority, self.loop);
-    self.sndgain = audio_sound_get_gain(self.sndsnd);
+    self.sndgain = SoundGain(self.sndsnd);
     self.sndgain = self.sndgain * global.gameVolume;
     audio_sound_gain(self.sndsnd, self.sndgain, 0);
     if (global.gInWater) audio_sound_pitch(self.sndsnd, 0.55);
@@ -60,7 +61,7 @@ GAME_SCRIPT(soundPlayOL)
         audio_stop_sound(global.OLchannel[self.chanNum]);
     global.OLchannel[self.chanNum] = self.sfxIndex;
     self.sndsnd = audio_play_sound(self.sfxIndex, self.soundPriority, self.loop);
-    self.sndgain = audio_sound_get_gain(self.sndsnd) * global.gameVolume;
+    self.sndgain = SoundGain(self.sndsnd) * global.gameVolume;
     audio_sound_gain(self.sndsnd, self.sndgain, 0);
     if (global.gInWater && (self.chanNum < 5 || self.chanNum >= 9)) audio_sound_pitch(self.sndsnd, 0.55);
     else audio_sound_pitch(self.sndsnd, 1);

@@ -1,6 +1,7 @@
 // Sounds chosen by what a surface is made of: landings and footsteps of the player,
 // bullet impacts on solids.
 #include "GameNames.h"
+#include "SoundGain.h"
 
 #include <iterator>
 
@@ -52,8 +53,8 @@ GAME_SCRIPT(soundFootstep)
     MaterialRow(self.landOn);
     self.footstepsnd = -1;
     self.footstepsnd = soundPlayOL(Pick(global.sfxFs), 60, 0, 1, "footsteps");
-    if (!global.pTimeStop && !groundRoom() && !self.atPit) self.sndgain = audio_sound_get_gain(self.sndsnd) * 0.7;
-    else self.sndgain = audio_sound_get_gain(self.sndsnd) * 1;
+    if (!global.pTimeStop && !groundRoom() && !self.atPit) self.sndgain = SoundGain(self.sndsnd) * 0.7;
+    else self.sndgain = SoundGain(self.sndsnd) * 1;
     audio_sound_gain(self.sndsnd, self.sndgain, 0);
     return 0;
 }

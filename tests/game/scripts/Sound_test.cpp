@@ -409,3 +409,47 @@ TEST_F(MaterialTest, LandingAndFootstepCutEachOther)
 }
 
 } // namespace
+
+namespace {
+
+// With the runtime's audio off the builtins give no result: the scripts do nothing
+// audible and raise no error.
+class SoundOffTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        harness = std::make_unique<GameHarness>(GameHarness::Options{QV_STANDIN_PATH, Game_FillLink, {"-noaudio"}});
+        ASSERT_TRUE(harness->Start());
+        ASSERT_TRUE(harness->Step(1));
+        caller = Instance_FindById(harness->Instances("objControlerN")[0]);
+        kit::g_Self = caller;
+    }
+};
+
+TEST_F(SoundOffTest, ScriptsRunSilently)
+{
+    global.gameVolume = 1;
+    global.gInWater = 1;
+    global.noBgm = 1;
+    global.toggleGuncut = 1;
+    global.pBulSp3 = 0.8;
+    global.bgm = 193;
+    global.area = 1;
+    soundInitialize();
+    soundPlay(20, 50, 0, 1);
+    for (const char* channel : {"footsteps", "gunshot", "enemymove", "music", "UI"})
+        soundPlayOL(20, 50, 0, 1, channel);
+    soundInitialize();
+    soundBullet(-4);
+    EXPECT_EQ(RealOf(global.OLchannel[2]), 29);
+    gunshotStop();
+    bgmDuck(500, 0.7);
+    channelDuck();
+    channelDuckRegain();
+    loadForArea(2);
+    global.area = 2;
+    loadCheck();
+    EXPECT_EQ(RealOf(self.loadingGroup), 3);
+}
+
+} // namespace
