@@ -18,10 +18,12 @@
 class GameFixture : public ::testing::Test {
 protected:
     // The run starts on the stand-in (or `dataFile`) with `provider` (the game's table by
-    // default) and steps one frame; the scripts then run with the controller as their caller.
-    void StartGame(CompiledCodeProvider provider = Game_FillLink, const std::string& dataFile = QV_STANDIN_PATH)
+    // default) and the command-line `arguments`, and steps one frame; the scripts then run
+    // with the controller as their caller.
+    void StartGame(CompiledCodeProvider provider = Game_FillLink, const std::string& dataFile = QV_STANDIN_PATH,
+                   std::vector<std::string> arguments = {})
     {
-        harness = std::make_unique<GameHarness>(GameHarness::Options{dataFile, provider, {}});
+        harness = std::make_unique<GameHarness>(GameHarness::Options{dataFile, provider, std::move(arguments)});
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(harness->Step(1));
         std::vector<int32_t> controllers = harness->Instances("objControlerN");

@@ -9,9 +9,8 @@ namespace game {
 
 namespace {
 // The channel names in channel-number order.
-constexpr const char* kChannels[] = {"footsteps", "gunshot", "gunwall",     "merchant", "enemymove",
+constexpr const char* kChannels[] = {"footsteps", "gunshot",    "gunwall",     "merchant", "enemymove",
                                      "music",     "waterEnemy", "waterThings", "UI",       "boss"};
-constexpr int32_t kMusicChannel = 5;
 } // namespace
 
 GAME_SCRIPT(soundPlay)
@@ -66,7 +65,7 @@ GAME_SCRIPT(soundPlayOL)
     if (global.gInWater && (self.chanNum < 5 || self.chanNum >= 9)) audio_sound_pitch(self.sndsnd, 0.55);
     else audio_sound_pitch(self.sndsnd, 1);
     // The track stays on the channel, so that the music key can start it again.
-    if (self.chanNum == kMusicChannel && global.noBgm) audio_stop_sound(self.sfxIndex);
+    if (self.chanNum == 5 && global.noBgm) audio_stop_sound(self.sfxIndex);
     if (audio_is_playing(self.sndsnd)) return self.sndsnd;
     return -1;
 }

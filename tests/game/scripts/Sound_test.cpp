@@ -48,6 +48,20 @@ std::string StandInWithoutGroups(const fs::path& folder)
 constexpr double kMusic = 193;
 constexpr double kRecharge = 27;
 
+// What the start-up and reset scripts give the sound scripts.
+void SetSoundGlobals()
+{
+    global.gameVolume = 1;
+    global.gInWater = -1;
+    global.noBgm = -1;
+    global.toggleGuncut = 1;
+    global.pBulSp3 = 0.8;
+    global.bgm = kMusic;
+    global.area = 1;
+    global.death = 0;
+    global.pTimeStop = 0;
+}
+
 class SoundTest : public GameFixture {
 protected:
     void SetUp() override
@@ -55,16 +69,7 @@ protected:
         folder_ = fs::temp_directory_path() / ("qv_sound_" + std::to_string(getpid()));
         StartGame(Game_FillLink, StandInWithoutGroups(folder_));
         ASSERT_NE(caller, nullptr);
-        // What the start-up and reset scripts give the sound scripts.
-        global.gameVolume = 1;
-        global.gInWater = -1;
-        global.noBgm = -1;
-        global.toggleGuncut = 1;
-        global.pBulSp3 = 0.8;
-        global.bgm = kMusic;
-        global.area = 1;
-        global.death = 0;
-        global.pTimeStop = 0;
+        SetSoundGlobals();
         self.napping = 0;
         self.atPit = 0;
         soundInitialize();
@@ -408,33 +413,22 @@ TEST_F(MaterialTest, LandingAndFootstepCutEachOther)
     EXPECT_TRUE(Playing(self.footstepsnd));
 }
 
-} // namespace
-
-namespace {
-
 // With the runtime's audio off the builtins give no result: the scripts do nothing
 // audible and raise no error.
 class SoundOffTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        harness = std::make_unique<GameHarness>(GameHarness::Options{QV_STANDIN_PATH, Game_FillLink, {"-noaudio"}});
-        ASSERT_TRUE(harness->Start());
-        ASSERT_TRUE(harness->Step(1));
-        caller = Instance_FindById(harness->Instances("objControlerN")[0]);
-        kit::g_Self = caller;
+        StartGame(Game_FillLink, QV_STANDIN_PATH, {"-noaudio"});
+        ASSERT_NE(caller, nullptr);
     }
 };
 
 TEST_F(SoundOffTest, ScriptsRunSilently)
 {
-    global.gameVolume = 1;
+    SetSoundGlobals();
     global.gInWater = 1;
     global.noBgm = 1;
-    global.toggleGuncut = 1;
-    global.pBulSp3 = 0.8;
-    global.bgm = 193;
-    global.area = 1;
     soundInitialize();
     soundPlay(20, 50, 0, 1);
     for (const char* channel : {"footsteps", "gunshot", "enemymove", "music", "UI"})
