@@ -17,11 +17,13 @@
 
 class GameFixture : public ::testing::Test {
 protected:
-    // The run starts on the stand-in with `provider` (the game's table by default) and
-    // steps one frame; the scripts then run with the controller as their caller.
-    void StartGame(CompiledCodeProvider provider = Game_FillLink)
+    // The run starts on the stand-in (or `dataFile`) with `provider` (the game's table by
+    // default) and the command-line `arguments`, and steps one frame; the scripts then run
+    // with the controller as their caller.
+    void StartGame(CompiledCodeProvider provider = Game_FillLink, const std::string& dataFile = QV_STANDIN_PATH,
+                   std::vector<std::string> arguments = {})
     {
-        harness = std::make_unique<GameHarness>(GameHarness::Options{QV_STANDIN_PATH, provider, {}});
+        harness = std::make_unique<GameHarness>(GameHarness::Options{dataFile, provider, std::move(arguments)});
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(harness->Step(1));
         std::vector<int32_t> controllers = harness->Instances("objControlerN");

@@ -20,6 +20,7 @@
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Audio_Records.h"
 #include "Files/Support/DataStructures.h"
 #include "game/Game.h"
 #include "game/kit/Kit.h"
@@ -308,7 +309,13 @@ void StandInLinks()
 
     Expect(Audio_SoundExists(1) && Audio_SoundExists(standin::kLastSound) && !Audio_SoundExists(standin::kLastSound + 1),
            "every sound index the game names is in the file");
-    Expect(Audio_PlaySound(193, 100, 1) > g_VoiceIdBase, "the surface music plays");
+    Expect(Audio_PlaySound(1, 100, 0) > g_VoiceIdBase, "a sound of the default group plays");
+    for (const standin::GroupedSound& grouped : standin::kGroupedSounds) {
+        const std::string file = "audiogroup" + std::to_string(grouped.group) + ".dat";
+        Expect(Audio_GetSound(grouped.sound)->group == grouped.group,
+               "sound " + std::to_string(grouped.sound) + " is in group " + std::to_string(grouped.group));
+        Expect(std::filesystem::exists(harness.ProgramFolder() / file), file + " lies beside the data file");
+    }
 
     Expect(harness.Step(60), "the stand-in runs 60 frames");
     Expect(harness.Room() == 0, "and stays in the start-up room while its code is placeholders");

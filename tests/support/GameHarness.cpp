@@ -43,6 +43,13 @@ bool GameHarness::Start()
     std::error_code copied;
     fs::copy_file(options_.dataFile, program_ / "data.win", copied);
     if (copied) return false;
+    // The audio-group files go with the data file, numbered from 1 as they lie beside it.
+    const fs::path folder = fs::absolute(options_.dataFile).parent_path();
+    for (int group = 1;; group++) {
+        const std::string name = "audiogroup" + std::to_string(group) + ".dat";
+        if (!fs::exists(folder / name)) break;
+        if (!fs::copy_file(folder / name, program_ / name, copied)) return false;
+    }
 
     const char* xdg = std::getenv("XDG_DATA_HOME");
     hadXdg_ = xdg != nullptr;

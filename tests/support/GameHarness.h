@@ -18,7 +18,8 @@
 class GameHarness {
 public:
     struct Options {
-        std::string dataFile;                   // copied into the program folder as data.win
+        std::string dataFile;                   // copied into the program folder as data.win,
+                                             // with the audiogroup<n>.dat files beside it
         CompiledCodeProvider provider = nullptr; // the compiled table; null: none
         std::vector<std::string> arguments;      // after "-game <data.win>"
     };

@@ -16,18 +16,27 @@ using gamelist::ParseInt;
 // The exit instruction: a code entry that the compiled game replaces.
 const std::vector<uint8_t> kExitBytecode = {0x00, 0x00, 0x02, 0x9D};
 
-// Every sound the game plays is a short silent WAVE in the default group, so that each
-// index the game names is a sound that plays and ends.
+std::vector<uint8_t> Silence() { return datafile::WaveImage::Pcm16(1, 44100, std::vector<int16_t>(441, 0)).Write(); } // 10 ms
+
+// Every sound the game plays is a short silent WAVE, so that each index the game names
+// is a sound that plays and ends once its group is loaded. The default group's data
+// lies in the file; another group's in its own file, indexed within that file.
 void AddSoundPlaceholders(datafile::DataFile* df)
 {
-    const std::vector<uint8_t> silence =
-        datafile::WaveImage::Pcm16(1, 44100, std::vector<int16_t>(441, 0)).Write(); // 10 ms
+    std::vector<int32_t> groupOf(size_t(kLastSound) + 1, 0);
+    for (const GroupedSound& grouped : kGroupedSounds) groupOf[size_t(grouped.sound)] = grouped.group;
+    std::vector<uint32_t> groupCount(size_t(kLastAudioGroup) + 1, 0);
     for (int32_t i = 0; i <= kLastSound; i++) {
         datafile::Sound sound;
         sound.name = "snd" + std::to_string(i);
-        sound.audoIndex = uint32_t(i);
+        sound.group = groupOf[size_t(i)];
+        if (sound.group == 0) {
+            sound.audoIndex = uint32_t(df->audioData.size());
+            df->audioData.push_back(Silence());
+        } else {
+            sound.audoIndex = groupCount[size_t(sound.group)]++;
+        }
         df->sounds.push_back(sound);
-        df->audioData.push_back(silence);
     }
     for (int32_t i = 0; i <= kLastAudioGroup; i++) df->audioGroups.push_back("audiogroup" + std::to_string(i));
 }
@@ -243,6 +252,17 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
     df.chunkOrder.push_back("AUDO");
     *out = std::move(df);
     return f.Count() == 0;
+}
+
+std::vector<uint8_t> AudioGroupFile(const datafile::DataFile& df, int32_t group)
+{
+    datafile::AudioData entries;
+    for (const std::optional<datafile::Sound>& sound : df.sounds) {
+        if (!sound || sound->group != group) continue;
+        if (entries.size() <= sound->audoIndex) entries.resize(size_t(sound->audoIndex) + 1);
+        entries[sound->audoIndex] = Silence();
+    }
+    return datafile::WriteAudioGroupFile(entries);
 }
 
 } // namespace standin

@@ -42,13 +42,22 @@ bool ReadDescription(const std::string& text, Description* out, std::string* err
 bool Build(const gamelist::GameList& list, const Description& description, datafile::DataFile* out,
            std::string* errors);
 
+// The bytes of "audiogroup<group>.dat" for the stand-in `df`: its sounds of that group.
+std::vector<uint8_t> AudioGroupFile(const datafile::DataFile& df, int32_t group);
+
 // Every room: speed 60 and view 0 showing 160 x 284 room pixels.
 constexpr int32_t kRoomSpeed = 60;
 constexpr int32_t kViewWidth = 160;
 constexpr int32_t kViewHeight = 284;
 // Sound slots 0 to kLastSound and audio groups 0 to kLastAudioGroup: the indexes the game uses.
 constexpr int32_t kLastSound = 360;
-constexpr int32_t kLastAudioGroup = 3;
+constexpr int32_t kLastAudioGroup = 6;
+// The sounds outside the default group: the surface music in group 1, the music of areas
+// 1 to 5 in groups 2 to 6.
+struct GroupedSound {
+    int32_t sound, group;
+};
+constexpr GroupedSound kGroupedSounds[] = {{193, 1}, {194, 2}, {195, 3}, {196, 4}, {197, 5}, {198, 6}};
 // Sprite slots 0 to kLastSprite: the highest index the game draws or shows is 734.
 constexpr int32_t kLastSprite = 734;
 // The tile sets the game names; the table has slots 0 to kLastTileSet.

@@ -1,8 +1,9 @@
 // qv_standin LISTDIR DESCRIPTION OUT: writes the stand-in game data file for the game's
-// lists and the stand-in description.
+// lists and the stand-in description, and its audio-group files beside it.
 #include "tools/standin/StandIn.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,6 +37,17 @@ int main(int argc, char** argv)
     if (!df.WriteToFile(argv[3])) {
         std::fprintf(stderr, "qv_standin: cannot write %s\n", argv[3]);
         return 1;
+    }
+    const std::filesystem::path folder = std::filesystem::path(argv[3]).parent_path();
+    for (int32_t group = 1; group < int32_t(df.audioGroups.size()); group++) {
+        const std::filesystem::path path = folder / datafile::AudioGroupFileName(group);
+        const std::vector<uint8_t> bytes = standin::AudioGroupFile(df, group);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out.flush()) {
+            std::fprintf(stderr, "qv_standin: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -87,6 +88,28 @@ TEST(StandIn, BuildsFromTheSameListAsTheTable)
     EXPECT_EQ(df.sprites[409]->name, "spr409") << "global.pcbg's border pictures";
     EXPECT_EQ(df.sprites[409]->frames, std::vector<int32_t>{0});
     EXPECT_FALSE(df.WriteToBytes().empty());
+}
+
+TEST(StandIn, MusicLiesInItsAudioGroups)
+{
+    datafile::DataFile df;
+    std::string errors;
+    ASSERT_TRUE(Build(kDescription, &df, &errors)) << errors;
+    ASSERT_EQ(df.audioGroups.size(), size_t(standin::kLastAudioGroup + 1));
+    ASSERT_EQ(df.sounds.size(), size_t(standin::kLastSound + 1));
+    for (const standin::GroupedSound& grouped : standin::kGroupedSounds) {
+        EXPECT_EQ(df.sounds[size_t(grouped.sound)]->group, grouped.group) << grouped.sound;
+        EXPECT_EQ(df.sounds[size_t(grouped.sound)]->audoIndex, 0u) << "the first entry of its group's file";
+        const std::vector<uint8_t> file = standin::AudioGroupFile(df, grouped.group);
+        ASSERT_GT(file.size(), 24u);
+        EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "FORM");
+        EXPECT_EQ(std::string(file.begin() + 8, file.begin() + 12), "AUDO");
+        EXPECT_EQ(file[16], 1) << "one recording in group " << grouped.group;
+    }
+    const size_t grouped = std::size(standin::kGroupedSounds);
+    EXPECT_EQ(df.audioData.size(), size_t(standin::kLastSound + 1) - grouped) << "the rest lie in the file";
+    EXPECT_EQ(df.sounds[199]->group, 0);
+    EXPECT_EQ(df.sounds[199]->audoIndex, 193u);
 }
 
 TEST(StandIn, RefusesDescriptionsThatDoNotFitTheLists)
