@@ -81,9 +81,22 @@ int32_t GameHarness::End()
     Code_SetCompiledCodeProvider(nullptr);
     if (hadXdg_) setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
+    if (localeSet_ && hadLocale_) setenv("LC_ALL", oldLocale_.c_str(), 1);
+    else if (localeSet_) unsetenv("LC_ALL");
     std::error_code ignored;
     if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
     return g_ExitCode;
+}
+
+void GameHarness::SetSystemLocale(const std::string& locale)
+{
+    if (!localeSet_) {
+        const char* old = std::getenv("LC_ALL");
+        hadLocale_ = old != nullptr;
+        if (old) oldLocale_ = old;
+        localeSet_ = true;
+    }
+    setenv("LC_ALL", locale.c_str(), 1);
 }
 
 void GameHarness::KeyDown(uint8_t vk)

@@ -38,6 +38,8 @@ public:
     // Input as a user makes it, delivered by the next frame's message pump.
     void KeyDown(uint8_t vk);
     void KeyUp(uint8_t vk);
+    // The system's locale ("ja_JP.UTF-8"), which os_get_language answers from, until End.
+    void SetSystemLocale(const std::string& locale);
 
     // Reads by name: undefined when the name or the instance is unknown.
     TestValue Global(const std::string& name) const;
@@ -60,8 +62,9 @@ private:
     Options options_;
     FakeClock clock_{1, true};
     std::filesystem::path root_, program_, saveRoot_;
-    std::string oldXdg_;
+    std::string oldXdg_, oldLocale_;
     bool hadXdg_ = false;
+    bool localeSet_ = false, hadLocale_ = false;
     bool started_ = false;
     bool ended_ = false;
 };
