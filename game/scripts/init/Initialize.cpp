@@ -29,8 +29,8 @@ struct LanguageName {
     const char* code;
     const char* name;
 };
-constexpr LanguageName kLanguageNames[] = {{"en", "english"}, {"ja", "japanese"},   {"fr", "french"},
-                                           {"de", "german"},  {"it", "italian"},    {"es", "spanish"},
+constexpr LanguageName kLanguageNames[] = {{"en", "english"}, {"ja", "japanese"}, {"fr", "french"},
+                                           {"de", "german"},  {"it", "italian"},  {"es", "spanish"},
                                            {"pt", "portuguese"}, {"ru", "russian"}};
 
 Value LanguageOfSystem()
