@@ -40,6 +40,8 @@ public:
     void KeyUp(uint8_t vk);
     // The system's locale ("ja_JP.UTF-8"), which os_get_language answers from, until End.
     void SetSystemLocale(const std::string& locale);
+    // The os_type and os_device the runtime reports, until End (the desktop's 0 and -1).
+    void SetReportedSystem(double osType, double osDevice);
 
     // Reads by name: undefined when the name or the instance is unknown.
     TestValue Global(const std::string& name) const;

@@ -3,6 +3,7 @@
 #include "game/GameFixture.h"
 
 #include "Files/IO/Win32/SaveArea.h"
+#include "support/CapturedConsole.h"
 #include "Win32/MainWindow.h"
 
 #include <filesystem>
@@ -206,6 +207,55 @@ TEST_F(InitializeTest, HandEditedValuesComeIntoRange)
         EXPECT_EQ(RealOf(global.playStyle), c.style);
         ExpectWindowAskedFor(int32_t(380 * c.scale), int32_t(284 * c.scale));
     }
+}
+
+// The headless desktop is 1920 x 1080: wider than tall, so an iOS device counts as a tablet.
+TEST_F(InitializeTest, IosDevices)
+{
+    const struct {
+        double device;
+        bool unknown;
+    } cases[] = {{0, false}, {3, false}, {9, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        harness->SetReportedSystem(3, c.device);
+        {
+            CapturedConsole console(OutputConsole);
+            Initialize();
+            const std::string dashes(46, '-');
+            EXPECT_EQ(console.Count(dashes + "\nIOS Device not recognised9\n" + dashes + "\n"), c.unknown ? 1 : 0);
+        }
+        EXPECT_EQ(RealOf(global.isMobile), 1);
+        EXPECT_EQ(RealOf(global.isTablet), 1);
+        EXPECT_EQ(RealOf(global.isPC), 0);
+        EXPECT_EQ(RealOf(global.disp4x3), 1);
+        EXPECT_EQ(RealOf(global.g_cameraHeight), 284);
+        EXPECT_EQ(RealOf(global.windowWidth), 380);
+        EXPECT_EQ(RealOf(global.touchButtonShow), 1);
+        ExpectWindowAskedFor(160, 284);
+        EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "only the desktop writes save.ini here";
+    }
+}
+
+TEST_F(InitializeTest, AndroidDevices)
+{
+    harness->SetReportedSystem(4, 2);
+    Initialize();
+    EXPECT_EQ(RealOf(global.isAndroid), 1);
+    EXPECT_EQ(RealOf(global.isAndroidTablet), 1);
+    EXPECT_EQ(RealOf(global.isTablet), 1);
+    EXPECT_EQ(RealOf(global.lowSpec), 1);
+    EXPECT_EQ(RealOf(self.devRatio), 5);
+    EXPECT_EQ(RealOf(global.tabletButtonAdjustx), 20);
+
+    WriteSave("[option]\r\ntabletButtonAdjustx=7\r\nlowSpec=-1\r\n");
+    harness->SetReportedSystem(4, 0);
+    Initialize();
+    EXPECT_EQ(RealOf(global.isAndroidTablet), 0);
+    EXPECT_EQ(RealOf(global.isTablet), 0);
+    EXPECT_EQ(RealOf(global.isPC), 0);
+    EXPECT_EQ(RealOf(global.lowSpec), -1);
+    EXPECT_EQ(RealOf(global.tabletButtonAdjustx), 7);
 }
 
 TEST_F(InitializeTest, ResetDoesAllButTheResize)
