@@ -161,6 +161,7 @@ void Platform_SetReportedSystem(double osType, double osDevice)
     g_osType = osType;
     g_osDevice = osDevice;
 }
+
 int32_t Platform_GetOSVersion() { return 10 << 16; }
 
 const char* Platform_GetLanguage()
