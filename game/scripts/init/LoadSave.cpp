@@ -20,8 +20,8 @@ constexpr double kSmallestScale = 1;
 constexpr double kLargestScale = 3.5;
 
 // save.ini can be edited by hand: a value that later code takes as an array index or a
-// window size is brought into its range (a fraction cut to its whole number); one
-// already in range stays as stored.
+// window scale is brought into its range, an index also to a whole number; one already
+// in range stays as stored.
 Value SavedIndex(const Value& stored, double highest) { return std::clamp(std::floor(stored.Real()), 0.0, highest); }
 Value SavedScale(const Value& stored) { return std::clamp(stored.Real(), kSmallestScale, kLargestScale); }
 
