@@ -25,6 +25,8 @@ PlatformDisplayState g_PlatformDisplay;
 namespace {
 bool g_pauseRequested = false;
 bool g_paused = false;
+double g_osType = 0;
+double g_osDevice = -1;
 
 struct Language {
     int32_t id; // the Windows primary language identifier
@@ -100,7 +102,7 @@ bool GetNumber(CInstance*, int32_t, ScriptValue* out)
     return true;
 }
 
-double OsDevice() { return -1; }
+double OsDevice() { return g_osDevice; }
 double OsVersion() { return Platform_GetOSVersion(); }
 double OsBrowser() { return -1; }
 
@@ -152,7 +154,14 @@ const Constant kConstants[] = {
 };
 } // namespace
 
-double Platform_GetOSType() { return 0.0; }
+double Platform_GetOSType() { return g_osType; }
+
+void Platform_SetReportedSystem(double osType, double osDevice)
+{
+    g_osType = osType;
+    g_osDevice = osDevice;
+}
+
 int32_t Platform_GetOSVersion() { return 10 << 16; }
 
 const char* Platform_GetLanguage()

@@ -29,6 +29,9 @@ extern PlatformDisplayState g_PlatformDisplay;
 
 // 0: Windows.
 double Platform_GetOSType();
+// The system and device type that os_type and os_device report: the Windows desktop's 0
+// and -1 unless a test runs game code written for another system.
+void Platform_SetReportedSystem(double osType, double osDevice);
 // The kernel's file version as Windows 10 reports it: major << 16 | minor.
 int32_t Platform_GetOSVersion();
 // The two-or-three-letter language code of LC_ALL, LC_MESSAGES or LANG as the Windows

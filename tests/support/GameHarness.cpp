@@ -1,6 +1,7 @@
 // The game harness: a run of the runtime driven through the program entry's pieces.
 #include "support/GameHarness.h"
 
+#include "Files/IO/Platform.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Run/Run.h"
@@ -88,10 +89,26 @@ int32_t GameHarness::End()
     Code_SetCompiledCodeProvider(nullptr);
     if (hadXdg_) setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
+    Platform_SetReportedSystem(0, -1);
+    if (localeSet_ && hadLocale_) setenv("LC_ALL", oldLocale_.c_str(), 1);
+    else if (localeSet_) unsetenv("LC_ALL");
     std::error_code ignored;
     if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
     return g_ExitCode;
 }
+
+void GameHarness::SetSystemLocale(const std::string& locale)
+{
+    if (!localeSet_) {
+        const char* old = std::getenv("LC_ALL");
+        hadLocale_ = old != nullptr;
+        if (old) oldLocale_ = old;
+        localeSet_ = true;
+    }
+    setenv("LC_ALL", locale.c_str(), 1);
+}
+
+void GameHarness::SetReportedSystem(double osType, double osDevice) { Platform_SetReportedSystem(osType, osDevice); }
 
 void GameHarness::KeyDown(uint8_t vk)
 {

@@ -39,6 +39,10 @@ public:
     // Input as a user makes it, delivered by the next frame's message pump.
     void KeyDown(uint8_t vk);
     void KeyUp(uint8_t vk);
+    // The system's locale ("ja_JP.UTF-8"), which os_get_language answers from, until End.
+    void SetSystemLocale(const std::string& locale);
+    // The os_type and os_device the runtime reports, until End (the desktop's 0 and -1).
+    void SetReportedSystem(double osType, double osDevice);
 
     // Reads by name: undefined when the name or the instance is unknown.
     TestValue Global(const std::string& name) const;
@@ -61,8 +65,9 @@ private:
     Options options_;
     FakeClock clock_{1, true};
     std::filesystem::path root_, program_, saveRoot_;
-    std::string oldXdg_;
+    std::string oldXdg_, oldLocale_;
     bool hadXdg_ = false;
+    bool localeSet_ = false, hadLocale_ = false;
     bool started_ = false;
     bool ended_ = false;
 };
