@@ -1,8 +1,9 @@
 // Loading a 50 MB writer-made data file (RunnerLoadGame, the pre-scan and the chunk pass,
-// with every function and variable occurrence patched) against a plain read of it, into
-// the heap and into the kind of block the loader reads into, and against that read with
-// one write at every occurrence. The file lives in a temporary folder of its own that
-// goes when the benchmarks end.
+// with every function and variable occurrence patched) against a plain read of it: one
+// read into the kind of block the loader reads into, and that read with one write at
+// every occurrence. The three take turns in every round, so that a loaded machine
+// disturbs them alike; each reports the fastest round. The file lives in a temporary
+// folder of its own that goes when the benchmarks end.
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
@@ -12,6 +13,9 @@
 #include "tools/datafile/DataFile.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,67 +81,70 @@ const std::string& BigFile()
     return path;
 }
 
-void BM_PlainRead(benchmark::State& state)
+template <typename Work>
+double Milliseconds(Work work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One read of the whole file into a bulk block; with `touch`, then one write wherever an
+// occurrence lies (every half KB), in address order: the floor of a load that patches
+// this file after reading it.
+void PlainRead(const std::string& path, size_t size, bool touch)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    auto* block = static_cast<uint8_t*>(Host::System_AllocBulk(size + 1));
+    benchmark::DoNotOptimize(std::fread(block, 1, size, f));
+    std::fclose(f);
+    if (touch) {
+        for (size_t at = 0; at < size; at += kSpacing / 2) block[at] = uint8_t(at);
+        benchmark::ClobberMemory();
+    }
+    Host::System_FreeBulk(block, size + 1);
+}
+
+// The load and the release of its block, as the plain read releases its own; the
+// builtin and constant tables are emptied outside the time, so that every load starts
+// from empty tables as the one load of a run does.
+bool LoadGame(double* milliseconds)
+{
+    Function_Add("show_debug_message", Builtin, 1);
+    bool ok = true;
+    *milliseconds = Milliseconds([&ok] {
+        ok = RunnerLoadGame() && GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()) && LoadGameData();
+        Code_FreeEntries();
+    });
+    Function_FreeAll();
+    Code_Constant_FreeAll();
+    return ok;
+}
+
+// The time is the load's; the counters give the fastest round of each and the ratio of
+// the load to the plain read.
+void BM_LoadAgainstPlainRead(benchmark::State& state)
 {
     const std::string& path = BigFile();
     size_t size = std::filesystem::file_size(path);
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        auto* block = static_cast<uint8_t*>(std::malloc(size));
-        benchmark::DoNotOptimize(std::fread(block, 1, size, f));
-        std::fclose(f);
-        std::free(block);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-}
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
-
-// The read into the kind of block the loader reads into. With `touch`, then one write
-// wherever an occurrence lies (every half KB), in address order: the floor of any load
-// that patches this file.
-void ReadBulk(benchmark::State& state, bool touch)
-{
-    const std::string& path = BigFile();
-    size_t size = std::filesystem::file_size(path);
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        auto* block = static_cast<uint8_t*>(Host::System_AllocBulk(size + 1));
-        benchmark::DoNotOptimize(std::fread(block, 1, size, f));
-        std::fclose(f);
-        if (touch) {
-            for (size_t at = 0; at < size; at += kSpacing / 2) block[at] = uint8_t(at);
-            benchmark::ClobberMemory();
-        }
-        Host::System_FreeBulk(block, size + 1);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-}
-
-void BM_PlainReadBulk(benchmark::State& state) { ReadBulk(state, false); }
-BENCHMARK(BM_PlainReadBulk)->Unit(benchmark::kMillisecond);
-
-void BM_PlainReadBulkAndTouch(benchmark::State& state) { ReadBulk(state, true); }
-BENCHMARK(BM_PlainReadBulkAndTouch)->Unit(benchmark::kMillisecond);
-
-void BM_LoadGame(benchmark::State& state)
-{
-    const std::string& path = BigFile();
     static DummyConsole quiet;
     DebugConsole = &quiet;
     StartupConsole = &quiet;
     RunnerLoadGame_SetDataFilePath(path.c_str());
+    double plain = 1e9, touched = 1e9, load = 1e9;
     for (auto _ : state) {
-        // Every load starts from empty tables, as the one load of a run does: kept from
-        // the last round, the builtin and constant tables would grow with every round.
-        Function_Add("show_debug_message", Builtin, 1);
-        bool ok = RunnerLoadGame() && GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()) &&
-                  LoadGameData();
-        if (!ok) state.SkipWithError("the file did not load");
-        Code_FreeEntries();
-        Function_FreeAll();
-        Code_Constant_FreeAll();
+        plain = std::min(plain, Milliseconds([&] { PlainRead(path, size, false); }));
+        touched = std::min(touched, Milliseconds([&] { PlainRead(path, size, true); }));
+        double took = 0;
+        if (!LoadGame(&took)) state.SkipWithError("the file did not load");
+        load = std::min(load, took);
+        state.SetIterationTime(took / 1000);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+    state.counters["plain_ms"] = plain;
+    state.counters["touch_ms"] = touched;
+    state.counters["load_ms"] = load;
+    state.counters["load_per_plain"] = load / plain;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
-BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAgainstPlainRead)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 } // namespace
