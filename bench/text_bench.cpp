@@ -1,15 +1,19 @@
 // draw_text of one 1,000-character line in the built-in font, beside 1,000 page-entry
-// quads drawn directly (TexturePage_DrawSimple) in the same run: per glyph the text should
-// stay within 1.5 times a direct quad. string_width of the same line.
+// quads drawn directly (TexturePage_DrawSimple) in the same run, each frame on the GL ES
+// device: per glyph the text should stay within 1.5 times a direct quad. string_width of
+// the same line.
+//   scripts/bench --benchmark_filter='Text|PageQuadsSimple|StringWidth'
 #include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/TexturedQuad.h"
-#include "Files/Graphics/VertexBuilder.h"
 #include "Files/Runner/GameFile.h"
+#include "Host/Gpu/Gpu.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -23,36 +27,48 @@ std::string Line()
     return line;
 }
 
+bool StartDevice(benchmark::State& state)
+{
+    if (GR_D3D_Init(nullptr, 64, 64, 0) && std::strcmp(Host::Gpu_Host()->Name(), "gles") == 0) return true;
+    state.SkipWithError("GL ES through EGL is not available");
+    return false;
+}
+
+void StopDevice()
+{
+    Texture_FreeAll();
+    Graphics_Shutdown();
+    g_GraphicsState = GraphicsState();
+    g_GPUState.Reset();
+}
+
 void BM_DrawTextLine(benchmark::State& state)
 {
-    g_GPUState.Reset();
+    if (!StartDevice(state)) return;
     g_Version2 = true;
     const std::string line = Line();
     for (auto _ : state) {
+        Graphics_StartFrame();
         Graphics_DrawText(0, 0, line.c_str(), -1, -1);
-        Graphics_FlushBatch();
-        VertexBuilder_StartFrame();
+        Graphics_EndFrame(false);
     }
     state.SetItemsProcessed(state.iterations() * kGlyphs);
-    Graphics_TextShutdown();
-    VertexBuilder_Shutdown();
-    Texture_FreeAll();
+    StopDevice();
 }
 BENCHMARK(BM_DrawTextLine)->Unit(benchmark::kMicrosecond);
 
 void BM_PageQuadsSimple(benchmark::State& state)
 {
-    g_GPUState.Reset();
+    if (!StartDevice(state)) return;
     const int32_t page = Texture_CreateEmpty(256, 128, false, false, 0);
     const CTexturePageEntry entry = {16, 16, 10, 19, 0, 0, 10, 19, 10, 19, int16_t(page)};
     for (auto _ : state) {
+        Graphics_StartFrame();
         for (int quad = 0; quad < kGlyphs; quad++) TexturePage_DrawSimple(&entry, float(quad) * 8, 0);
-        Graphics_FlushBatch();
-        VertexBuilder_StartFrame();
+        Graphics_EndFrame(false);
     }
     state.SetItemsProcessed(state.iterations() * kGlyphs);
-    VertexBuilder_Shutdown();
-    Texture_FreeAll();
+    StopDevice();
 }
 BENCHMARK(BM_PageQuadsSimple)->Unit(benchmark::kMicrosecond);
 

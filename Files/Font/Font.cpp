@@ -3,6 +3,7 @@
 #include "Files/Font/Font.h"
 
 #include "Files/Base/Utf8.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
 #include "Files/Font/BuiltinFont.h"
 #include "Files/Runner/GameFile.h"
@@ -255,11 +256,11 @@ int32_t CFontLM::GetTextWidth(const uint32_t* text) const
 {
     if (!text) return 0;
     int32_t width = 0;
-    for (; *text; text++) width = int32_t(float(width) + float(GetCharShift(*text)) * m_xScale);
+    for (; *text; text++) width = Real_TruncInt32(float(width) + float(GetCharShift(*text)) * m_xScale);
     return width;
 }
 
-int32_t CFontLM::GetLineHeight() const { return int32_t(float(m_lineHeight) * m_yScale); }
+int32_t CFontLM::GetLineHeight() const { return Real_TruncInt32(float(m_lineHeight) * m_yScale); }
 
 intptr_t CFontLM::GetTexture() const { return m_entry ? reinterpret_cast<intptr_t>(m_entry) : m_ownTexture; }
 

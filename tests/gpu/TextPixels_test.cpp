@@ -4,6 +4,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Graphics/Primitives.h"
+#include "Files/Runner/GameFile.h"
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/FontFile.h"
 
@@ -51,6 +52,27 @@ TEST_F(TextPixels, GlyphsCoverTheRectanglesOfTheirOffsetsAndShifts)
     Graphics_DrawText(12, 3, "AB", -1, -1);
     Graphics_FlushBatch();
     expect(5, 10);
+}
+
+// Both built-in fonts draw from the program's own sheet; freeing every texture at shutdown
+// must free only what the textures own.
+TEST_F(TextPixels, BuiltinFontsDrawAndAreFreedWithTheTextures)
+{
+    for (const bool version2 : {true, false}) {
+        SCOPED_TRACE(version2 ? "version-2 font" : "legacy font");
+        g_Version2 = version2;
+        Direct_draw_set_colour(0xFFFFFF);
+        Graphics_Clear(Colour(0, 0, 0));
+        Graphics_DrawText(0, 0, "MM", -1, -1);
+        Graphics_FlushBatch();
+        int32_t lit = 0;
+        for (int32_t y = 0; y < kSide; y++)
+            for (int32_t x = 0; x < kSide; x++) lit += ScreenPixel(x, y)[0] > 128;
+        EXPECT_GT(lit, 8);
+        Graphics_TextShutdown();
+        Texture_FreeAll();
+    }
+    g_Version2 = false;
 }
 
 } // namespace

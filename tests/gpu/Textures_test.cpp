@@ -102,6 +102,21 @@ TEST_F(Textures, MipLevelsAreMadeOnTheNextBindWhenMipEnableGoesFromTwoToOne)
     Texture_Free(id);
 }
 
+TEST_F(Textures, TheLargestMipCountAFileCanGiveMakesEveryLevel)
+{
+    const uint32_t w = Colour(255, 255, 255), k = Colour(0, 0, 0);
+    const uint32_t checker[4] = {w, k, k, w};
+    const int32_t id = Texture_CreateFromPixels(2, 2, reinterpret_cast<const uint8_t*>(checker), sizeof checker);
+    Texture_SetMipLevels(id, 0xFFFFFFFFu);
+    g_GPUState.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    g_GPUState.SetSamplerState(0, SS_MIPENABLE, 1);
+    Graphics_EndFrame(false);
+    ASSERT_TRUE(Graphics_StartFrame());
+    TexturedQuad(0, 0, 1, 1, Texture_GetNative(id));
+    EXPECT_NEAR(ScreenPixel(0, 0)[0], 127, 1);
+    Texture_Free(id);
+}
+
 TEST_F(Textures, ARedBitmapAndARedPngDrawRedAndReadBackTheSameBytes)
 {
     CBitmap32* bitmap = CBitmap32::ConstructFilled(1, 1, 0x0000FF); // red in the low byte

@@ -4,6 +4,7 @@
 
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Font/BuiltinFont.h"
 #include "Files/Graphics/BuiltinImages.h"
 #include "Files/Graphics/FileImage.h"
 #include "Files/Graphics/GPUState.h"
@@ -98,7 +99,8 @@ bool OwnsSource(const CD3DTexture* texture)
     const uint8_t* source = texture->source;
     if (!source) return false;
     const bool inFile = GameFile_Base && source >= GameFile_Base && source < GameFile_Base + GameFile_Size;
-    return !inFile && !BuiltinImages_ContainsPointer(source);
+    // The built-in fonts' sheet is program data too, kept apart from the image table.
+    return !inFile && source != g_BuiltinFontPng && !BuiltinImages_ContainsPointer(source);
 }
 
 CD3DTexture* NewRecord(int32_t format, int32_t width, int32_t height)
@@ -230,7 +232,7 @@ void SetupD3DTexture(CD3DTexture* texture, int32_t mipMode)
     desc.mipLevels = 1;
     if ((objects->flags & OBJECTS_CAN_MIP) && (mipMode == 1 || (mipMode == 2 && (texture->flags & TEXTURE_MIPMAPS)))) {
         desc.mipLevels = int32_t(std::bit_width(uint32_t(std::max(desc.width, desc.height))));
-        if (texture->mipLimit > 0) desc.mipLevels = std::min(desc.mipLevels, texture->mipLimit + 1);
+        if (texture->mipLimit > 0) desc.mipLevels = std::min(desc.mipLevels - 1, texture->mipLimit) + 1;
     }
 
     const bool target = !source.pixels;

@@ -65,7 +65,8 @@ struct D3DTextureInfo {
 // An empty texture; sides are rounded up to powers of two unless it is a render target.
 CD3DTexture* D3DTexture_Create(int32_t width, int32_t height, int32_t mipLimit, uint32_t createFlags, int32_t format);
 // A texture whose source is a PNG or "RAW " image, which it takes over (a source inside
-// the loaded data file or the built-in images is never freed); null for anything else.
+// the loaded data file, the built-in images or the built-in fonts' sheet is never freed);
+// null for anything else.
 // Without mayScale the image is never scaled down.
 CD3DTexture* D3DTexture_CreateFromFileImage(const uint8_t* data, uint32_t size, D3DTextureInfo* info, bool mayScale);
 // Entry index of the built-in images; null past the table.

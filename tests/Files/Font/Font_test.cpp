@@ -130,6 +130,18 @@ TEST_F(Fonts, TextWidthIsTruncatedAfterEveryCharacter)
     EXPECT_EQ(Font_Get(0)->GetTextWidth(nullptr), 0);
 }
 
+TEST_F(Fonts, ScalesPastTheIntegerRangeMeasureAsTheMachineTruncates)
+{
+    // The scales are the file's floats: a width or height out of range is the lowest integer.
+    datafile::Font f = FontOf({Glyph('a', 1, 1, 2, 2, 3)});
+    f.xScale = 1e30f;
+    f.yScale = -1e30f;
+    ASSERT_TRUE(Load(FontFile::Make({f})));
+    const uint32_t text[] = {'a', 0};
+    EXPECT_EQ(Font_Get(0)->GetTextWidth(text), INT32_MIN);
+    EXPECT_EQ(Font_Get(0)->GetLineHeight(), INT32_MIN);
+}
+
 TEST_F(Fonts, SpriteFontsAddASpaceAsWideAsTheWidestGlyph)
 {
     DataFile df = FontFile::Make({});
