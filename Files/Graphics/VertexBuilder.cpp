@@ -113,6 +113,7 @@ const CPrimitiveBatch& Graphics_GetBatch() { return g_batch; }
 uint8_t* Graphics_AllocVertices(int32_t kind, CD3DTexture* texture, uint32_t formatId, int32_t n)
 {
     CPrimitiveBatch& b = g_batch;
+    g_GraphicsFrameStats.largestRequest = std::max(g_GraphicsFrameStats.largestRequest, n);
     if (texture == b.texture && kind == b.kind && formatId == b.format && !g_GPUState.AnyDirty() && !b.strip &&
         b.pending + n <= b.capacity) {
         uint8_t* room = b.staging + uint32_t(b.pending) * uint32_t(b.stride);

@@ -58,6 +58,8 @@ const CPrimitiveBatch& Graphics_GetBatch();
 struct GraphicsFrameStats {
     int32_t drawCalls = 0;
     int32_t vertices = 0;
+    // Requests join into one draw, so their own sizes show only here.
+    int32_t largestRequest = 0;
 };
 extern GraphicsFrameStats g_GraphicsFrameStats;
 

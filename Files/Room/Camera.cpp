@@ -437,6 +437,12 @@ CCamera* CCameraManager::CloneCamera(int32_t id)
     return copy;
 }
 
+void CCameraManager::KeepCamera(int32_t id, bool keep)
+{
+    if (id == -1) return;
+    if (CCamera* camera = GetCamera(id)) camera->m_keep = keep;
+}
+
 void CCameraManager::StartRoom()
 {
     if (!m_scriptInstance) {

@@ -71,6 +71,9 @@ public:
     void DestroyCamera(int32_t id);
     CCamera* CreateForView(const RoomView& view);
     CCamera* CloneCamera(int32_t id);
+    // Whether the camera of this id (none for -1 or an unknown id) outlives the end of
+    // a room, which otherwise sweeps temporary cameras.
+    void KeepCamera(int32_t id, bool keep);
     void StartRoom();
     void UpdateViewSlots();
     void EndRoom();

@@ -191,6 +191,9 @@ int32_t Room_Duplicate(int32_t index)
     g_rooms.push_back(room);
     room->m_ownsRoomData = true;
     room->CopyFrom(source, false, false);
+    // The copy's view cameras are temporary clones: kept, they are still there when the
+    // copy is first run.
+    for (const RoomView& view : room->m_views) g_CameraManager.KeepCamera(view.cameraId, true);
     return added;
 }
 

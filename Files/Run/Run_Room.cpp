@@ -316,8 +316,7 @@ void Run_EndRoom(bool gameEnding)
     }
     g_RoomChangeCode = pending;
 
-    for (const RoomView& view : room->m_views)
-        if (CCamera* camera = g_CameraManager.GetCamera(view.cameraId)) camera->m_keep = room->m_persistent;
+    for (const RoomView& view : room->m_views) g_CameraManager.KeepCamera(view.cameraId, room->m_persistent);
     if (g_Version2) g_CameraManager.EndRoom();
 
     DeleteCarried();

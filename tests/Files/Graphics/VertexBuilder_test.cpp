@@ -37,6 +37,7 @@ TEST_F(VertexBatch, TwoQuadsOfOnePageAreOneDrawOfTwelveVertices)
     for (int32_t i = 0; i < 12; i++) EXPECT_EQ(XOf(draw, i), float(i));
     EXPECT_EQ(g_GraphicsFrameStats.drawCalls, 1);
     EXPECT_EQ(g_GraphicsFrameStats.vertices, 12);
+    EXPECT_EQ(g_GraphicsFrameStats.largestRequest, 6);
 }
 
 TEST_F(VertexBatch, AnyChangeBetweenTwoRequestsDrawsTheFirst)

@@ -4,6 +4,7 @@
 #include "Files/Background/Background.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Error.h"
+#include "Files/Room/Camera.h"
 #include "support/ScriptValues.h"
 #include "tests/Files/Room/RoomFile.h"
 
@@ -54,6 +55,36 @@ TEST(RoomBuiltins, ExistNameAddDuplicateAssign)
     EXPECT_NE(std::string(Error_GetLast()->text).find("Error assigning a room."), std::string::npos);
     Call("room_assign", {Real(2), Real(0)});
     EXPECT_EQ(Room_Get(2)->m_width, 123);
+}
+
+TEST(RoomBuiltins, ADuplicatesViewCamerasOutliveTheEndOfARoom)
+{
+    Camera_Shutdown();
+    datafile::Room a;
+    a.name = "rmA";
+    a.views.resize(2);
+    datafile::DataFile df = GameWithRooms({a});
+    df.header.majorVersion = 2;
+    RoomFile file(df);
+    ASSERT_TRUE(file.LoadRooms());
+    const CRoom* source = Room_Get(0);
+    // A running copy's clones, as a room start makes them, are swept at its end.
+    const int32_t running = g_CameraManager.CloneCamera(source->m_views[0].cameraId)->m_id;
+
+    const int32_t index = int32_t(Call("room_duplicate", {Real(0)}).real);
+    const CRoom* copy = Room_Get(index);
+    ASSERT_NE(copy, nullptr);
+    g_CameraManager.EndRoom();
+    EXPECT_EQ(g_CameraManager.GetCamera(running), nullptr);
+    for (int view : {0, 1}) {
+        const int32_t id = copy->m_views[view].cameraId;
+        EXPECT_NE(id, source->m_views[view].cameraId) << view;
+        const CCamera* camera = g_CameraManager.GetCamera(id);
+        ASSERT_NE(camera, nullptr) << view;
+        EXPECT_TRUE(camera->m_temporary && camera->m_keep) << view;
+    }
+    EXPECT_EQ(copy->m_views[2].cameraId, -1);
+    Camera_Shutdown();
 }
 
 // Two rooms and one background, with the registry of a game of that major version.

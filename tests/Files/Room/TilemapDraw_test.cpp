@@ -1,4 +1,5 @@
 #include "Files/Background/Background.h"
+#include "Files/Graphics/VertexBuilder.h"
 #include "Files/Room/Layer.h"
 #include "Files/Room/RoomDraw.h"
 #include "tests/support/RecordedVertices.h"
@@ -99,9 +100,9 @@ TEST_F(TilemapDraw, WordBitsTurnTheTextureCorners)
     }
 }
 
-TEST_F(TilemapDraw, OnlyCellsInTheViewAreDrawn)
+TEST_F(TilemapDraw, OnlyCellsInTheViewAreDrawnInRequestsOfAtMost2730Tiles)
 {
-    // 200 x 200 of the 300 x 300 cells: more than one request of at most 2,730 tiles.
+    // 200 x 200 of the 300 x 300 cells: full requests of 2,730 tiles and a shorter last one.
     CLayerElement map = Map(300, 300, 1);
     Graphics_DrawTilemap(ViewRect{0, 0, 3199, 3199}, nullptr, &map, 0, 0, 0);
     Graphics_FlushBatch();
@@ -117,6 +118,7 @@ TEST_F(TilemapDraw, OnlyCellsInTheViewAreDrawn)
     EXPECT_EQ(total, 200u * 200u * 6u);
     EXPECT_EQ(right, 3200);
     EXPECT_EQ(bottom, 3200);
+    EXPECT_EQ(g_GraphicsFrameStats.largestRequest, 2730 * 6);
 }
 
 TEST_F(TilemapDraw, AViewLeftOfTheMapStartsAtColumnZero)
