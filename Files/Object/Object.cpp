@@ -132,7 +132,7 @@ void CObjectLM::AddInstance(CInstance* instance)
     instance->m_objectNode.sibling = &instance->m_objectWithChildrenNode;
     ObjectInstanceNode* tail = &instance->m_objectWithChildrenNode;
     for (CObjectLM* o = m_parent; o; o = o->m_parent) {
-        auto* node = static_cast<ObjectInstanceNode*>(g_nodePool.Take());
+        auto* node = new (g_nodePool.Take()) ObjectInstanceNode{};
         o->m_instancesWithChildren.Append(node, instance);
         tail->sibling = node;
         tail = node;
