@@ -9,7 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <iterator>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,18 +63,37 @@ FlushWorld& World()
     return world;
 }
 
+constexpr int64_t kSizes[] = {5000, 10000, 20000};
+constexpr int32_t kSizeCount = 3;
+constexpr int32_t kRounds = 40;
+
+// Every round flushes each size once, on a fresh room, in an order that turns with the
+// round, so that the sizes share the machine's load as it comes and goes and none always
+// follows the same one. The fastest flush of each size is the figure least disturbed by
+// a loaded machine; the last counter is how the cost grows from 10,000 to 20,000.
 template <typename Change>
 void FlushAfter(benchmark::State& state, Change change)
 {
     FlushWorld& world = World();
+    double fastest[kSizeCount];
+    std::fill(std::begin(fastest), std::end(fastest), std::numeric_limits<double>::infinity());
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<CInstance*> instances = world.Fill(state.range(0));
-        change(instances);
-        state.ResumeTiming();
-        Run_FlushInstances();
+        for (int32_t round = 0; round < kRounds; round++) {
+            for (int32_t k = 0; k < kSizeCount; k++) {
+                const int32_t size = (round + k) % kSizeCount;
+                std::vector<CInstance*> instances = world.Fill(kSizes[size]);
+                change(instances);
+                const auto start = std::chrono::steady_clock::now();
+                Run_FlushInstances();
+                const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+                fastest[size] = std::min(fastest[size], spent.count());
+            }
+        }
+        state.SetIterationTime(fastest[kSizeCount - 1] * 1e-6);
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (int32_t size = 0; size < kSizeCount; size++)
+        state.counters[std::to_string(kSizes[size] / 1000) + "k_us"] = fastest[size];
+    state.counters["20k_over_10k"] = fastest[2] / fastest[1];
 }
 
 void BM_FlushDestroyHalf(benchmark::State& state)
@@ -100,17 +123,8 @@ void BM_FlushDepthOfAll(benchmark::State& state)
 }
 } // namespace
 
-// Filling a room takes far longer than its flush: a fixed number of rounds keeps the run
-// short. Each repetition times one flush, and the fastest is the figure least disturbed
-// by the machine: a mean over several flushes takes in every stall of a loaded machine.
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-void Sizes(benchmark::internal::Benchmark* b)
-{
-    b->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(1)->Repetitions(40)->ReportAggregatesOnly(true);
-    b->ComputeStatistics("min", Fastest)->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(BM_FlushDestroyHalf)->Apply(Sizes);
-BENCHMARK(BM_FlushDeactivateAll)->Apply(Sizes);
-BENCHMARK(BM_FlushDepthOfAll)->Apply(Sizes);
+// The time shown is the fastest flush at 20,000; filling the rooms takes far longer than
+// the flushes, so one iteration holds every round.
+BENCHMARK(BM_FlushDestroyHalf)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlushDeactivateAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlushDepthOfAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Files/Code/ScriptObject.h"
+#include "Files/Object/ObjectInstanceList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,6 @@ class CObjectLM;
 class CRoom;
 class IBuffer;
 struct CInstanceList;
-struct ObjectInstanceNode;
 
 enum : uint32_t {
     INSTANCE_DESTROYED = 0x1,
@@ -175,16 +175,14 @@ public:
 
     // The fields that every step reads of every instance (room links, flags, position,
     // image) sit close together, so that walking a big room touches few cache lines.
-    // Where the instance is linked comes first: the room list holding it, the object whose
-    // lists hold it with the first of its nodes there, the flags, and its position in each
-    // pending array (-1 when not in it). Membership is read, never searched for, and these
-    // share the cache line after the base object's fields, so that activating or
-    // deactivating thousands of instances reads and writes one line of each.
+    // Where the instance is linked comes first: the room list holding it, the flags, and
+    // its position in each pending array (-1 when not in it). Membership is read, never
+    // searched for, and these share the cache line after the base object's fields with the
+    // depths and the id, so that re-sorting thousands of instances reads and writes one
+    // line of each, and activating or deactivating them that line and their node lines.
     CInstanceList* m_roomList = nullptr;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
-    CObjectLM* m_listedIn = nullptr;
-    ObjectInstanceNode* m_objectNodes = nullptr;
     uint32_t m_instanceFlags = 0;
     int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
     // The depth and the one the room list is sorted by, read at every sorted insert.
@@ -214,8 +212,11 @@ public:
     int32_t m_bboxLeft = 0, m_bboxTop = 0, m_bboxRight = 0, m_bboxBottom = 0;
     int32_t m_alarm[INSTANCE_ALARM_COUNT];
     CCode* m_creationCode = nullptr;
+    CCode* m_preCreateCode = nullptr;
+    CObjectLM* m_objectBeforeChange = nullptr;
     // What the destructor lets go of fills two cache lines of its own: removing an
-    // instance reads those, the lines above and the id map's links, none of the step's.
+    // instance reads those, the lines above and the object-list and id-map lines below,
+    // none of the step's.
     void* m_physicsBody = nullptr;
     void* m_skeleton = nullptr;
     InstancePathTimeline* m_pathTimeline = nullptr;
@@ -224,13 +225,20 @@ public:
     InstanceLink m_withLink;
     int32_t m_collisionPass = -1;
     int32_t m_layer = -1;
-    CCode* m_preCreateCode = nullptr;
-    CObjectLM* m_objectBeforeChange = nullptr;
     float m_skeletonFramesSeen = -1;
     int32_t m_maskIndex = -1;
     int16_t m_mouseOver = 2;
-    // The instance-by-id map chains its instances through them: adding or removing one
-    // takes no memory of its own. `m_idKey` is the id it was added under.
+    // The object whose lists hold it, and its nodes in that object's list with descendants
+    // and in its own list (the nodes in ancestors' lists come from a pool, chained after
+    // these): an object change, a deactivation or a removal reads them with the record,
+    // not from all over the pool. They take the last two lines, the first shared with the
+    // fields above.
+    ObjectInstanceNode m_objectWithChildrenNode{};
+    CObjectLM* m_listedIn = nullptr;
+    // The instance-by-id map chains its instances through the links beside the own node:
+    // adding or removing one takes no memory of its own. `m_idKey` is the id it was added
+    // under.
+    alignas(64) ObjectInstanceNode m_objectNode{};
     CInstance* m_idNext = nullptr;
     CInstance* m_idPrev = nullptr;
     int32_t m_idKey = 0;

@@ -10,6 +10,7 @@
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -28,13 +29,60 @@ int32_t g_destroyedCount = 0;
 
 CInstanceList* ActiveList() { return Run_Room ? &Run_Room->m_active : nullptr; }
 
-// A re-sorted instance with the depth it is sorted by: NaN goes last, where the walk
-// from the tail leaves it. The keys sit beside the pointers, so sorting them stays in
-// one array instead of visiting every instance at each comparison.
+// A re-sorted instance with the depth it is sorted by, as a key whose unsigned order is
+// the depths' order: NaN goes last, where the walk from the tail leaves it, and -0 ties
+// with 0. The keys sit beside the pointers, so sorting them stays in one array instead
+// of visiting every instance at each comparison.
 struct DepthKey {
-    float key;
+    uint32_t key;
+    float depth;
     CInstance* instance;
 };
+
+// Kept from flush to flush: a big re-sort would otherwise map fresh pages each time.
+std::vector<DepthKey> g_depthKeys;
+std::vector<DepthKey> g_depthScratch;
+
+uint32_t DepthOrder(float depth)
+{
+    if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
+    const uint32_t bits = std::bit_cast<uint32_t>(depth + 0.0f);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+// Stable, and linear in the number of keys: three passes over 11-bit digits, each
+// skipped when every key has the same digit there. A few keys are sorted in place,
+// cheaper than clearing the digit counts.
+void SortByDepth(std::vector<DepthKey>& keys)
+{
+    constexpr size_t kFewKeys = 256;
+    if (keys.size() < kFewKeys) {
+        std::stable_sort(keys.begin(), keys.end(), [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
+        return;
+    }
+    constexpr int32_t kDigitBits = 11;
+    constexpr uint32_t kDigits = 1u << kDigitBits;
+    constexpr int32_t kPasses = 3;
+    uint32_t counts[kPasses * kDigits] = {};
+    for (const DepthKey& entry : keys)
+        for (int32_t pass = 0; pass < kPasses; pass++)
+            counts[pass * kDigits + ((entry.key >> (pass * kDigitBits)) & (kDigits - 1))]++;
+    std::vector<DepthKey>& scratch = g_depthScratch;
+    scratch.resize(keys.size());
+    for (int32_t pass = 0; pass < kPasses; pass++) {
+        uint32_t* count = &counts[pass * kDigits];
+        const uint32_t shift = uint32_t(pass * kDigitBits);
+        if (count[(keys.front().key >> shift) & (kDigits - 1)] == keys.size()) continue;
+        uint32_t start = 0;
+        for (uint32_t d = 0; d < kDigits; d++) {
+            const uint32_t n = count[d];
+            count[d] = start;
+            start += n;
+        }
+        for (const DepthKey& entry : keys) scratch[count[(entry.key >> shift) & (kDigits - 1)]++] = entry;
+        keys.swap(scratch);
+    }
+}
 
 // Puts instances (sorted by depth, ties in their order) back into a list sorted by depth,
 // each after the instances of equal depth: what inserting them one by one gives, in one walk.
@@ -42,13 +90,17 @@ void MergeByDepth(CInstanceList* list, const std::vector<DepthKey>& sorted)
 {
     CInstance* after = nullptr;
     CInstance* next = list->head;
-    for (const DepthKey& entry : sorted) {
-        CInstance* instance = entry.instance;
-        while (next && !(instance->m_depth < next->m_sortedDepth)) {
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < sorted.size(); i++) {
+        // In depth order the instances lie anywhere: ask for them before linking them.
+        if (i + kAhead < sorted.size()) __builtin_prefetch(&sorted[i + kAhead].instance->m_roomList, 1);
+        CInstance* instance = sorted[i].instance;
+        const float depth = sorted[i].depth;
+        while (next && !(depth < next->m_sortedDepth)) {
             after = next;
             next = next->m_roomNext;
         }
-        instance->m_sortedDepth = instance->m_depth;
+        instance->m_sortedDepth = depth;
         instance->m_roomList = list;
         instance->m_roomPrev = after;
         instance->m_roomNext = next;
@@ -85,17 +137,19 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
     constexpr int32_t kNodesAhead = 4;
     if (at + kRecordsAhead < array->count)
         if (const CInstance* ahead = array->items[at + kRecordsAhead]) {
-            // The line of links and flags. Removal also reads the base object's two lines,
-            // the id's, the two of what the destructor lets go of and the id map's links:
-            // not the step's.
+            // The line of links, flags and id, and for the object lists the two lines of
+            // the record's own nodes and id-map links. Removal also reads the base object's
+            // two lines and the two of what the destructor lets go of: not the step's.
             __builtin_prefetch(&ahead->m_roomList, 1);
+            if (flush != InstanceFlush::Check && flush != InstanceFlush::Resort) {
+                __builtin_prefetch(&ahead->m_objectNode, 1);
+                __builtin_prefetch(&ahead->m_objectWithChildrenNode, 1);
+            }
             if (flush == InstanceFlush::Remove) {
                 __builtin_prefetch(&ahead->m_slots, 1);
                 __builtin_prefetch(&ahead->m_tableIndex, 1);
-                __builtin_prefetch(&ahead->m_id, 1);
                 __builtin_prefetch(&ahead->m_physicsBody, 1);
                 __builtin_prefetch(&ahead->m_layer, 1);
-                __builtin_prefetch(&ahead->m_idNext, 1);
             }
         }
     if (flush == InstanceFlush::Check) return;
@@ -104,18 +158,25 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
         if (const CInstance* ahead = array->items[at + kLinksAhead]) {
             __builtin_prefetch(ahead->m_roomPrev, 1);
             __builtin_prefetch(ahead->m_roomNext, 1);
-            if (flush != InstanceFlush::Resort) __builtin_prefetch(ahead->m_objectNodes, 1);
+            if (flush != InstanceFlush::Resort && ahead->m_listedIn) {
+                const ObjectInstanceNode& own = ahead->m_objectNode;
+                const ObjectInstanceNode& withChildren = ahead->m_objectWithChildrenNode;
+                __builtin_prefetch(own.prev, 1);
+                __builtin_prefetch(own.next, 1);
+                __builtin_prefetch(withChildren.prev, 1);
+                __builtin_prefetch(withChildren.next, 1);
+                __builtin_prefetch(withChildren.sibling, 1);
+            }
             if (flush == InstanceFlush::Remove) {
                 Instance_PrefetchIdMapEntry(ahead->m_id);
                 __builtin_prefetch(ahead->m_idPrev, 1);
                 __builtin_prefetch(ahead->m_idNext, 1);
             }
         }
-    // And its first object-list node: the rest of its nodes and their list neighbours.
+    // And the node in its parent's list, with its neighbours there.
     if (flush != InstanceFlush::Resort && at + kNodesAhead < array->count)
-        if (const CInstance* ahead = array->items[at + kNodesAhead])
-            if (const ObjectInstanceNode* node = ahead->m_objectNodes) {
-                __builtin_prefetch(node->sibling, 1);
+        if (const CInstance* ahead = array->items[at + kNodesAhead]; ahead && ahead->m_listedIn)
+            if (const ObjectInstanceNode* node = ahead->m_objectWithChildrenNode.sibling) {
                 __builtin_prefetch(node->prev, 1);
                 __builtin_prefetch(node->next, 1);
             }
@@ -215,20 +276,19 @@ void Instance_FlushDepthChanges()
         return;
     }
     CInstanceList* active = ActiveList();
-    std::vector<DepthKey> moved;
-    moved.reserve(size_t(g_depthChanges.count));
+    std::vector<DepthKey>& moved = g_depthKeys;
+    moved.clear();
     for (int32_t i = 0; i < g_depthChanges.count; i++) {
         InstanceArray_Prefetch(&g_depthChanges, i, InstanceFlush::Resort);
         CInstance* instance = InstanceArray_Take(&g_depthChanges, i);
         if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && active &&
             CInstanceList::Remove(active, instance)) {
-            float depth = instance->m_depth;
-            moved.push_back({std::isnan(depth) ? std::numeric_limits<float>::infinity() : depth, instance});
+            moved.push_back({DepthOrder(instance->m_depth), instance->m_depth, instance});
         }
     }
     InstanceArray_Empty(&g_depthChanges);
     if (moved.empty()) return;
-    std::stable_sort(moved.begin(), moved.end(), [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
+    SortByDepth(moved);
     MergeByDepth(active, moved);
 }
 

@@ -35,8 +35,8 @@ public:
 };
 
 CObjectTable* g_table = nullptr;
-// An instance takes a node in its object's list and in each ancestor's: rooms make and
-// drop them by the thousand.
+// An instance takes a node in each ancestor's list (its own two are in its record): rooms
+// make and drop them by the thousand.
 CRecordPool<sizeof(ObjectInstanceNode), alignof(ObjectInstanceNode)> g_nodePool;
 int32_t g_objectCount = 0;
 // Every event record made by the reader; they are shared between event maps and freed
@@ -57,14 +57,13 @@ int32_t ChainLimit() { return g_objectCount + 1; }
 
 // ---- instance lists ----
 
-ObjectInstanceNode* ObjectInstanceList::Append(CInstance* instance)
+void ObjectInstanceList::Append(ObjectInstanceNode* node, CInstance* instance)
 {
-    auto* node = new (g_nodePool.Take()) ObjectInstanceNode{nullptr, last, instance, this, nullptr};
+    *node = ObjectInstanceNode{nullptr, last, instance, this, nullptr};
     if (last) last->next = node;
     else first = node;
     last = node;
     count++;
-    return node;
 }
 
 void ObjectInstanceList::Unlink(ObjectInstanceNode* node)
@@ -128,26 +127,31 @@ void CObjectLM::AddInstance(CInstance* instance)
 {
     if (instance->m_listedIn == this) return;
     if (instance->m_listedIn) instance->m_listedIn->RemoveInstance(instance);
-    ObjectInstanceNode* own = m_instances.Append(instance);
-    ObjectInstanceNode* tail = own;
-    for (CObjectLM* o = this; o; o = o->m_parent) {
-        tail->sibling = o->m_instancesWithChildren.Append(instance);
-        tail = tail->sibling;
+    m_instances.Append(&instance->m_objectNode, instance);
+    m_instancesWithChildren.Append(&instance->m_objectWithChildrenNode, instance);
+    instance->m_objectNode.sibling = &instance->m_objectWithChildrenNode;
+    ObjectInstanceNode* tail = &instance->m_objectWithChildrenNode;
+    for (CObjectLM* o = m_parent; o; o = o->m_parent) {
+        auto* node = new (g_nodePool.Take()) ObjectInstanceNode{};
+        o->m_instancesWithChildren.Append(node, instance);
+        tail->sibling = node;
+        tail = node;
     }
-    instance->m_objectNodes = own;
     instance->m_listedIn = this;
 }
 
 void CObjectLM::RemoveInstance(CInstance* instance)
 {
     if (instance->m_listedIn != this) return;
-    for (ObjectInstanceNode* node = instance->m_objectNodes; node;) {
+    m_instances.Unlink(&instance->m_objectNode);
+    m_instancesWithChildren.Unlink(&instance->m_objectWithChildrenNode);
+    for (ObjectInstanceNode* node = instance->m_objectWithChildrenNode.sibling; node;) {
         ObjectInstanceNode* sibling = node->sibling;
         node->list->Unlink(node);
         g_nodePool.Give(node);
         node = sibling;
     }
-    instance->m_objectNodes = nullptr;
+    instance->m_objectWithChildrenNode.sibling = nullptr;
     instance->m_listedIn = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Files/Object/EventMap.h"
+#include "Files/Object/ObjectInstanceList.h"
 
 #include <cstdint>
 
@@ -51,28 +52,6 @@ public:
 
     CCode* m_code = nullptr;
     int32_t m_owner = -1;
-};
-
-// A doubly linked list of instances {first, last, count}; new nodes go after the last.
-// Each node knows its list, and the nodes of one instance are chained through `sibling`
-// from the instance, so an instance leaves every list it is in without a search.
-struct ObjectInstanceList;
-struct ObjectInstanceNode {
-    ObjectInstanceNode* next;
-    ObjectInstanceNode* prev;
-    CInstance* instance;
-    ObjectInstanceList* list;
-    ObjectInstanceNode* sibling;
-};
-struct ObjectInstanceList {
-    ObjectInstanceNode* first = nullptr;
-    ObjectInstanceNode* last = nullptr;
-    int32_t count = 0;
-
-    ObjectInstanceNode* Append(CInstance* instance);
-    void Unlink(ObjectInstanceNode* node);
-    // Every instance in the list leaves all of its object's lists.
-    void Clear();
 };
 
 // Object flags.

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -195,6 +197,37 @@ TEST(Instance, DepthChangesGoBackAsIfInsertedOneByOneInTheirOrder)
     EXPECT_EQ(world.RoomOrder(), (std::vector<CInstance*>{r, s, t, p, q}));
     EXPECT_EQ(world.Active().count, 5);
     EXPECT_EQ(world.Active().tail, q);
+}
+
+TEST(Instance, ManyDepthChangesGoBackInTheSameOrderAsAFew)
+{
+    // Enough changes for the bulk sort: ties keep their order (unchanged instances first,
+    // then the moved ones as queued), -0 ties with 0 and NaN goes last.
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    constexpr int32_t kCount = 700;
+    const float depths[] = {0.0f, -0.0f, 3.0f, -3.5f, 1e30f, -1e30f, 2.0f, 7.25f, -100.0f, std::nanf("")};
+    std::vector<CInstance*> made;
+    for (int32_t i = 0; i < kCount; i++) made.push_back(Instance_Create(0, 0, float(i % 7 - 3), 1));
+    std::vector<CInstance*> queued;
+    for (int32_t i = 0; i < kCount; i++) {
+        if (i % 5 == 4) continue; // some stay where they are
+        CInstance* instance = made[size_t((i * 389) % kCount)];
+        instance->m_depth = depths[size_t(i * 7) % std::size(depths)];
+        queued.push_back(instance);
+        Instance_QueueDepthChange(instance);
+    }
+    std::vector<CInstance*> expected;
+    for (CInstance* instance : world.RoomOrder())
+        if (std::find(queued.begin(), queued.end(), instance) == queued.end()) expected.push_back(instance);
+    expected.insert(expected.end(), queued.begin(), queued.end());
+    auto key = [](const CInstance* i) { return std::isnan(i->m_depth) ? INFINITY : i->m_depth; };
+    std::stable_sort(expected.begin(), expected.end(), [&](const CInstance* a, const CInstance* b) { return key(a) < key(b); });
+
+    Run_FlushInstances();
+    EXPECT_EQ(world.RoomOrder(), expected);
+    EXPECT_EQ(world.Active().count, kCount);
+    EXPECT_EQ(world.Active().tail, expected.back());
 }
 
 TEST(Instance, DestroyRunsOnceAndTakesEffectAfterThePass)
