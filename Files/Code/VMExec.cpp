@@ -23,6 +23,7 @@
 #include <bit>
 #include <cstddef>
 #include <pthread.h>
+#include <string>
 
 VMExecFrame* g_VMCurrentFrame = nullptr;
 void (*g_VMDebugService)() = nullptr;
@@ -221,6 +222,9 @@ inline void CopyItem(void* to, const void* from)
     }
 }
 
+// The local a pushl or pop reference names.
+inline int32_t LocalId(uint32_t reference) { return int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE; }
+
 // Every 4,096th branch pumps, and a limit stops: the branch handlers do those.
 inline bool InlineBranch() { return !g_VMBranchLimit && ((g_VMBranchCount + 1) & 4095) != 0; }
 
@@ -234,7 +238,10 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
         &&convRealToValue, &&addVV, &&subVV, &&mulVV,        &&addDV,     &&subDV,    &&mulDV,
         &&setVV,     &&setDV,     &&branch, &&branchTrue,    &&branchFalse, &&dupV,   &&popzV,
         &&setVVBranch, &&setDVBranch, &&push8, &&realAdd, &&realSub,      &&realMul,   &&realSetBranch,
-        &&dupPopLocal, &&end,
+        &&dupPopLocal, &&pushLocalPair, &&addVVPopLocal, &&subVVPopLocal, &&mulVVPopLocal,
+        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
+        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
+        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&end,
     };
     static_assert(sizeof kTargets / sizeof kTargets[0] == FAST_END + 1);
     const int32_t savedCount = g_VMArgumentCount;
@@ -294,8 +301,7 @@ pushImmediate: {
 }
 pushLocal: {
     if (!frame->locals) goto slow;
-    const int32_t id = int32_t(Load<uint32_t>(at + 4) & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE;
-    const ScriptValue* slot = VM_LocalSlot(frame->locals, id);
+    const ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));
     if (!InlineKind(slot->kind)) goto slow;
     sp -= 16;
     CopyItem(sp, slot);
@@ -305,7 +311,7 @@ popLocal: {
     if (!frame->locals) goto slow;
     ItemBits value = LoadItem(sp);
     const uint32_t reference = Load<uint32_t>(at + 4);
-    ScriptValue* slot = VM_LocalSlot(frame->locals, int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE);
+    ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));
     if (!InlineKind(ItemKind(value)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto slow;
     if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
     // The item's reference moves into the slot.
@@ -359,11 +365,55 @@ realSetBranch:
     }
     VM_DISPATCH();
 
+pushArgument: {
+    const int32_t n = fast[ordinal] - FAST_PUSH_ARGUMENT;
+    if (!g_VMArguments || n >= g_VMArgumentCount || !InlineKind(g_VMArguments[n].kind)) goto slow;
+    sp -= 16;
+    CopyItem(sp, &g_VMArguments[n]);
+    VM_NEXT(8);
+}
+
+pushLocalPair: {
+    if (!frame->locals) goto slow;
+    const ScriptValue* first = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));
+    const ScriptValue* second = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 12)));
+    if (!InlineKind(first->kind) || !InlineKind(second->kind)) goto pushLocal;
+    CopyItem(sp - 16, first);
+    CopyItem(sp - 32, second);
+    sp -= 32;
+    ran = ordinal + 1;
+    ordinal += 2;
+    pc += 16;
+    VM_DISPATCH();
+}
+
+#define VM_ARITHMETIC_POP_LOCAL(label, op, plain)                                                                      \
+    label : {                                                                                                          \
+        if (!frame->locals || !RealItem(sp, &right) || !RealItem(sp + 16, &left)) goto plain;                          \
+        const uint32_t reference = Load<uint32_t>(at + 8);                                                             \
+        ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));                                              \
+        if (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET) goto plain;                                          \
+        /* The result keeps the left operand's flags, as the pop would take it. */                                     \
+        uint64_t tag = Load<uint64_t>(sp + 24);                                                                        \
+        if (reference & VM_REF_CLEAR_DELETABLE) tag &= ~uint64_t(2);                                                   \
+        ScriptValue_Release(slot);                                                                                     \
+        StoreItem(slot, RealItemBits(left op right, tag));                                                             \
+        sp += 32;                                                                                                      \
+        ran = ordinal + 1;                                                                                             \
+        ordinal += 2;                                                                                                  \
+        pc += 12;                                                                                                      \
+        VM_DISPATCH();                                                                                                 \
+    }
+
+    VM_ARITHMETIC_POP_LOCAL(addVVPopLocal, +, addVV)
+    VM_ARITHMETIC_POP_LOCAL(subVVPopLocal, -, subVV)
+    VM_ARITHMETIC_POP_LOCAL(mulVVPopLocal, *, mulVV)
+
 dupPopLocal: {
     if (!frame->locals) goto dupV;
     ItemBits value = LoadItem(sp);
     const uint32_t reference = Load<uint32_t>(at + 8);
-    ScriptValue* slot = VM_LocalSlot(frame->locals, int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE);
+    ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));
     if (!InlineKind(ItemKind(value)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto dupV;
     if (ItemKind(value) == VALUE_STRING) CopyItem(sp, sp); // the slot's reference
     if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
@@ -464,6 +514,7 @@ end:
     sp = vm::Push(sp, RealValue(0.0));
     goto reload;
 #undef VM_ARITHMETIC
+#undef VM_ARITHMETIC_POP_LOCAL
 #undef VM_REAL_ARITHMETIC
 #undef VM_NEXT
 #undef VM_DISPATCH
@@ -493,6 +544,11 @@ uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand)
     if (slot == 0 && hasOperand && (t1 == VM_FLOAT || t1 == VM_INT32 || t1 == VM_BOOL)) return FAST_PUSH4;
     if ((slot == 0 && t1 == VM_IMMEDIATE) || slot == 4) return FAST_PUSH_IMMEDIATE;
     if (opcode == OP_PUSHL && VM_OperandSize(t1) == 4) return FAST_PUSH_LOCAL;
+    if (opcode == OP_PUSHB && t1 == VM_VARIABLE) {
+        const char* name = Variable_BuiltIn_GetName(int32_t(Load<uint32_t>(operand) & VM_REF_ID_MASK));
+        for (int32_t n = 0; name && n < 16; n++)
+            if (name == "argument" + std::to_string(n)) return uint8_t(FAST_PUSH_ARGUMENT + n);
+    }
     if (opcode == OP_POP && t1 == VM_VARIABLE && t2 == VM_VARIABLE && VM_Immediate(word) == VM_KIND_LOCAL &&
         (Load<uint32_t>(operand) & (VM_REF_NO_INDEX | VM_REF_KIND_INLINE | VM_REF_KIND_IS_ID)) ==
             (VM_REF_NO_INDEX | VM_REF_KIND_INLINE))
@@ -527,6 +583,10 @@ void VM_FuseFastOps(uint8_t* ops, size_t count)
     for (size_t i = 0; i + 1 < count; i++) {
         const uint8_t next = ops[i + 1];
         if (ops[i] == FAST_DUP_V && next == FAST_POP_LOCAL) ops[i] = FAST_DUP_POP_LOCAL;
+        if (ops[i] == FAST_PUSH_LOCAL && next == FAST_PUSH_LOCAL) ops[i] = FAST_PUSH_LOCAL_PAIR;
+        if (ops[i] == FAST_ADD_VV && next == FAST_POP_LOCAL) ops[i] = FAST_ADD_VV_POP_LOCAL;
+        if (ops[i] == FAST_SUB_VV && next == FAST_POP_LOCAL) ops[i] = FAST_SUB_VV_POP_LOCAL;
+        if (ops[i] == FAST_MUL_VV && next == FAST_POP_LOCAL) ops[i] = FAST_MUL_VV_POP_LOCAL;
         if (ops[i] != FAST_PUSH_REAL) continue;
         if (next == FAST_ADD_DV) ops[i] = FAST_REAL_ADD;
         else if (next == FAST_SUB_DV) ops[i] = FAST_REAL_SUB;
@@ -777,16 +837,17 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
     VM_JumpTo(frame, int32_t(call.returnPc));
     frame->currentOrdinal = frame->nextOrdinal - 1; // the call
 
+    // A call's arguments lie on 8 bytes (see VM_CallScript).
+    auto* values = reinterpret_cast<ScriptValue*>(arguments);
     for (int32_t i = 0; i < argc; i++) {
-        uint8_t* item = arguments + 16 * i;
-        ReleaseItem(item, VM_VARIABLE);
-        Put(item, NewValue(VALUE_UNDEFINED));
+        ScriptValue_Release(&values[i]);
+        values[i] = NewValue(VALUE_UNDEFINED);
     }
     g_VMArguments = call.arguments < 0 ? nullptr
                                        : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(call.arguments)));
     g_VMArgumentCount = int32_t(call.argumentCount);
     uint8_t* above = arguments + 16 * argc + call.padding;
-    VM_DropWithRecords(frame, above);
+    if (frame->withRecords) VM_DropWithRecords(frame, above);
     return above;
 }
 

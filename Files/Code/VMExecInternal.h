@@ -63,6 +63,16 @@ enum VMFastOp : uint8_t {
     FAST_REAL_SET_BRANCH,
     // dup.v 0 and the pop to a local after it: the local gets a copy of the top.
     FAST_DUP_POP_LOCAL,
+    // Two pushes of locals.
+    FAST_PUSH_LOCAL_PAIR,
+    // Arithmetic on two values whose result the next instruction pops to a local.
+    FAST_ADD_VV_POP_LOCAL,
+    FAST_SUB_VV_POP_LOCAL,
+    FAST_MUL_VV_POP_LOCAL,
+    // push.b.v of argument0 to argument15: the argument's number is the op's distance
+    // from the first.
+    FAST_PUSH_ARGUMENT,
+    FAST_PUSH_ARGUMENT_LAST = FAST_PUSH_ARGUMENT + 15,
     FAST_END,
 };
 uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand);
