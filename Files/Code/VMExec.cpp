@@ -233,15 +233,17 @@ inline bool InlineBranch() { return !g_VMBranchLimit && ((g_VMBranchCount + 1) &
 // frame as the debug executor keeps it.
 __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
 {
+    // By VMFastOp.
     static const void* const kTargets[] = {
-        &&slow,      &&push8,     &&push4,  &&pushImmediate, &&pushLocal, &&popLocal, &&convIntToValue,
-        &&convRealToValue, &&addVV, &&subVV, &&mulVV,        &&addDV,     &&subDV,    &&mulDV,
-        &&setVV,     &&setDV,     &&branch, &&branchTrue,    &&branchFalse, &&dupV,   &&popzV,
-        &&setVVBranch, &&setDVBranch, &&push8, &&realAdd, &&realSub,      &&realMul,   &&realSetBranch,
-        &&dupPopLocal, &&pushLocalPair, &&addVVPopLocal, &&subVVPopLocal, &&mulVVPopLocal,
+        &&slow, &&push8, &&push4, &&pushImmediate, &&pushLocal, &&popLocal, &&convIntToValue, &&convRealToValue,
+        &&addVV, &&subVV, &&mulVV, &&addDV, &&subDV, &&mulDV, &&setVV, &&setDV,
+        &&branch, &&branchTrue, &&branchFalse, &&dupV, &&popzV, &&setVVBranch, &&setDVBranch, &&push8,
+        &&realAdd, &&realSub, &&realMul, &&realSetBranch, &&dupPopLocal, &&pushLocalPair,
+        &&addVVPopLocal, &&subVVPopLocal, &&mulVVPopLocal,
         &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
         &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
-        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&end,
+        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
+        &&end,
     };
     static_assert(sizeof kTargets / sizeof kTargets[0] == FAST_END + 1);
     const int32_t savedCount = g_VMArgumentCount;
@@ -376,11 +378,13 @@ pushArgument: {
 pushLocalPair: {
     if (!frame->locals) goto slow;
     const ScriptValue* first = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));
+    if (!InlineKind(first->kind)) goto slow;
+    sp -= 16;
+    CopyItem(sp, first);
     const ScriptValue* second = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 12)));
-    if (!InlineKind(first->kind) || !InlineKind(second->kind)) goto pushLocal;
-    CopyItem(sp - 16, first);
-    CopyItem(sp - 32, second);
-    sp -= 32;
+    if (!InlineKind(second->kind)) VM_NEXT(8); // the second on its own
+    sp -= 16;
+    CopyItem(sp, second);
     ran = ordinal + 1;
     ordinal += 2;
     pc += 16;
