@@ -269,6 +269,20 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
         pc += (bytes);                                                                                                 \
         VM_DISPATCH();                                                                                                 \
     } while (0)
+// Takes the branch instruction `bytes` past the current one and `steps` ordinals on.
+#define VM_BRANCH(taken, bytes, steps)                                                                                 \
+    do {                                                                                                               \
+        g_VMBranchCount++;                                                                                             \
+        ran = ordinal + (steps);                                                                                       \
+        if (taken) {                                                                                                   \
+            pc += (bytes) + 4 * VM_BranchWords(Load<uint32_t>(at + (bytes)));                                          \
+            ordinal = ordinals[pc / 4];                                                                                \
+        } else {                                                                                                       \
+            pc += (bytes) + 4;                                                                                         \
+            ordinal += (steps) + 1;                                                                                    \
+        }                                                                                                              \
+        VM_DISPATCH();                                                                                                 \
+    } while (0)
 #define VM_ARITHMETIC(label, op, rightBytes)                                                                           \
     label:                                                                                                             \
     if (rightBytes == 16 ? !RealItem(sp, &right) : (right = Load<double>(sp), false)) goto slow;                       \
@@ -356,16 +370,7 @@ realSetBranch:
         pc += 16;
         VM_DISPATCH();
     }
-    g_VMBranchCount++;
-    ran = ordinal + 2;
-    if (truth == (fast[ordinal + 2] == FAST_BT)) {
-        pc += 16 + 4 * VM_BranchWords(Load<uint32_t>(at + 16));
-        ordinal = ordinals[pc / 4];
-    } else {
-        pc += 20;
-        ordinal += 3;
-    }
-    VM_DISPATCH();
+    VM_BRANCH(truth == (fast[ordinal + 2] == FAST_BT), 16, 2);
 
 pushArgument: {
     const int32_t n = fast[ordinal] - FAST_PUSH_ARGUMENT;
@@ -446,43 +451,23 @@ setDVBranch: {
     if ((rightSize == 16 && !RealItem(sp, &right)) || !RealItem(sp + rightSize, &left)) goto slow;
     truth = VM_CompareReals(VM_Mode(Load<uint32_t>(at)), left, right);
     sp += rightSize + 16;
-    if ((op == FAST_SET_VV_BRANCH || op == FAST_SET_DV_BRANCH) && InlineBranch()) {
-        // The branch takes the result straight from here.
-        g_VMBranchCount++;
-        ran = ordinal + 1;
-        if (truth == (fast[ordinal + 1] == FAST_BT)) {
-            pc += 4 + 4 * VM_BranchWords(Load<uint32_t>(at + 4));
-            ordinal = ordinals[pc / 4];
-        } else {
-            pc += 8;
-            ordinal += 2;
-        }
-        VM_DISPATCH();
-    }
+    // The branch takes the result straight from here.
+    if ((op == FAST_SET_VV_BRANCH || op == FAST_SET_DV_BRANCH) && InlineBranch())
+        VM_BRANCH(truth == (fast[ordinal + 1] == FAST_BT), 4, 1);
     sp = vm::Push(sp, int32_t(truth));
     VM_NEXT(4);
 }
 
 branch:
 branchTrue:
-branchFalse: {
+branchFalse:
     if (!InlineBranch()) goto slow;
-    g_VMBranchCount++;
     truth = true;
     if (fast[ordinal] != FAST_B) {
         truth = (Load<int32_t>(sp) != 0) == (fast[ordinal] == FAST_BT);
         sp += 4;
     }
-    ran = ordinal;
-    if (truth) {
-        pc += 4 * VM_BranchWords(Load<uint32_t>(at));
-        ordinal = ordinals[pc / 4];
-    } else {
-        pc += 4;
-        ordinal++;
-    }
-    VM_DISPATCH();
-}
+    VM_BRANCH(truth, 0, 0);
 dupV:
     if (!InlineKind(Load<uint32_t>(sp + 12))) goto slow;
     CopyItem(sp - 16, sp);
@@ -518,6 +503,7 @@ end:
     sp = vm::Push(sp, RealValue(0.0));
     goto reload;
 #undef VM_ARITHMETIC
+#undef VM_BRANCH
 #undef VM_ARITHMETIC_POP_LOCAL
 #undef VM_REAL_ARITHMETIC
 #undef VM_NEXT
