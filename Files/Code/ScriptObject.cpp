@@ -11,7 +11,7 @@
 #include <cstring>
 
 bool g_GCEnabled = false;
-uint64_t g_ObjectSlotsReleased = 0;
+uint64_t g_ObjectSlotStamps = 0;
 uint32_t g_GCCollectionNumber = 0;
 int32_t g_GCGen0IndexLow = INT32_MAX;
 int32_t g_GCGen0IndexHigh = -1;
@@ -85,7 +85,7 @@ void DrainMap(CHashMapInt* map, void** head, void** tail)
 
 ZBObjectBase::ZBObjectBase(uint32_t slotCount, uint32_t initialKind)
     : m_slotCount(slotCount), m_capacity(slotCount), m_markStamp(g_GCCollectionNumber),
-      m_birthStamp(g_GCCollectionNumber), m_initialKind(initialKind)
+      m_birthStamp(g_GCCollectionNumber), m_initialKind(initialKind), m_slotStamp(++g_ObjectSlotStamps)
 {
     if (!g_slotPoolReset) {
         g_ObjectSlotBucket.Reset();
@@ -95,7 +95,7 @@ ZBObjectBase::ZBObjectBase(uint32_t slotCount, uint32_t initialKind)
 
 ZBObjectBase::~ZBObjectBase()
 {
-    g_ObjectSlotsReleased++;
+    m_slotStamp = ++g_ObjectSlotStamps;
     if (m_slotMap) {
         DrainMap(m_slotMap, &g_recycledSlots, nullptr);
         delete m_slotMap;
@@ -244,7 +244,7 @@ void ZBObjectBase::AddBoolProperty(const char* name, bool truth, uint32_t proper
 
 void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** chainHead, void** chainTail)
 {
-    g_ObjectSlotsReleased++;
+    object->m_slotStamp = ++g_ObjectSlotStamps;
     if (object->m_slots) {
         for (uint32_t i = 0; i < object->m_capacity; i++) ReleaseSlotValue(&object->m_slots[i]);
         Memory_Free(object->m_slots);

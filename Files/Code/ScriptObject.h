@@ -92,6 +92,8 @@ public:
     int32_t m_tableIndex = -1;
     int32_t m_kind = OBJECT_KIND_PLAIN;
     uint32_t m_initialKind;
+    // A slot pointer taken while the object's stamp stays unchanged is still its own.
+    uint64_t m_slotStamp;
 
 private:
     ScriptValue* SetupProperty(const char* name, uint32_t propertyFlags);
@@ -115,9 +117,9 @@ public:
 
 // State the collector drives (off until a data file turns it on).
 extern bool g_GCEnabled;
-// Counts the releases of objects' slots: a slot pointer taken while it stays unchanged
-// is still the object's.
-extern uint64_t g_ObjectSlotsReleased;
+// The source of objects' slot stamps: every new object and every release of an object's
+// slots takes the next value, so no two lifetimes of a slot set share a stamp.
+extern uint64_t g_ObjectSlotStamps;
 extern uint32_t g_GCCollectionNumber;
 // Generation 0's table-index range, widened as objects are handed out.
 extern int32_t g_GCGen0IndexLow;

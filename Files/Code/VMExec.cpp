@@ -20,7 +20,10 @@
 #include "Platform/Bucket.h"
 #include "Platform/MemoryManager.h"
 
+#include <bit>
+#include <cstddef>
 #include <pthread.h>
+#include <string>
 
 VMExecFrame* g_VMCurrentFrame = nullptr;
 void (*g_VMDebugService)() = nullptr;
@@ -102,13 +105,9 @@ void DisposeLocals(ZBObjectBase* locals)
     GC_DisposeObject(locals, false);
 }
 
-// Makes the frame run the buffer from the offset; false (reported) for refused code.
-bool EnterBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
+// Makes the frame run a prepared buffer from the offset.
+void LoadBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
 {
-    if (!VMBuffer_Prepare(buffer, start)) {
-        VM_Error(frame, "The bytecode of %s cannot run: %s", frame->name ? frame->name : "", VMBuffer_Refusal(buffer));
-        return false;
-    }
     frame->buffer = buffer;
     frame->code = buffer->code;
     frame->codeSize = int32_t(buffer->size);
@@ -117,6 +116,16 @@ bool EnterBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
     frame->fastOps = VMBuffer_FastOps(buffer);
     frame->currentOrdinal = -1;
     VM_JumpTo(frame, int32_t(start));
+}
+
+// Makes the frame run the buffer from the offset; false (reported) for refused code.
+bool EnterBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
+{
+    if (!VMBuffer_Prepare(buffer, start)) {
+        VM_Error(frame, "The bytecode of %s cannot run: %s", frame->name ? frame->name : "", VMBuffer_Refusal(buffer));
+        return false;
+    }
+    LoadBuffer(frame, buffer, start);
     return true;
 }
 
@@ -188,188 +197,317 @@ inline bool RealItem(const uint8_t* item, double* out)
     return true;
 }
 
-inline double Arithmetic(uint8_t op, double left, double right)
+// A value item whole, in one 16-byte load or store: an item written in one store is read
+// straight back, where a read spanning two smaller stores would stall until they land.
+using ItemBits = uint64_t __attribute__((vector_size(16)));
+inline ItemBits LoadItem(const void* at)
 {
-    switch (op) {
-    case FAST_ADD_VV:
-    case FAST_ADD_DV: return left + right;
-    case FAST_SUB_VV:
-    case FAST_SUB_DV: return left - right;
-    default: return left * right;
+    ItemBits item;
+    std::memcpy(&item, at, sizeof item);
+    return item;
+}
+inline void StoreItem(void* at, ItemBits item) { std::memcpy(at, &item, sizeof item); }
+inline uint32_t ItemKind(const ItemBits& item) { return uint32_t(item[1] >> 32); }
+inline ItemBits RealItemBits(double real, uint64_t tag) { return ItemBits{std::bit_cast<uint64_t>(real), tag}; }
+constexpr uint64_t kRealTag = uint64_t(VALUE_REAL) << 32;
+
+// Copies an inline-kind item; a string takes one more reference.
+inline void CopyItem(void* to, const void* from)
+{
+    const ItemBits item = LoadItem(from);
+    StoreItem(to, item);
+    if (ItemKind(item) == VALUE_STRING) {
+        ScriptValue copy = Load<ScriptValue>(static_cast<const uint8_t*>(from));
+        ScriptValue_CopyReference(&copy, &copy);
     }
 }
 
-// The fast executor: the common instructions inline on a local program counter, the
-// rest by the prepared handlers, which see the frame as the debug executor keeps it.
-uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
+// The local a pushl or pop reference names.
+inline int32_t LocalId(uint32_t reference) { return int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE; }
+
+// Every 4,096th branch pumps, and a limit stops: the branch handlers do those.
+inline bool InlineBranch() { return !g_VMBranchLimit && ((g_VMBranchCount + 1) & 4095) != 0; }
+
+// The fast executor: the common instructions inline on a local program counter, each
+// going straight to the next one's code; the rest by the prepared handlers, which see the
+// frame as the debug executor keeps it.
+__attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
 {
+    // By VMFastOp.
+    static const void* const kTargets[] = {
+        &&slow, &&push8, &&push4, &&pushImmediate, &&pushLocal, &&popLocal, &&convIntToValue, &&convRealToValue,
+        &&addVV, &&subVV, &&mulVV, &&addDV, &&subDV, &&mulDV, &&setVV, &&setDV,
+        &&branch, &&branchTrue, &&branchFalse, &&dupV, &&popzV, &&setVVBranch, &&setDVBranch, &&push8,
+        &&realAdd, &&realSub, &&realMul, &&realSetBranch, &&dupPopLocal, &&pushLocalPair,
+        &&addVVPopLocal, &&subVVPopLocal, &&mulVVPopLocal,
+        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
+        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
+        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
+        &&end,
+    };
+    static_assert(sizeof kTargets / sizeof kTargets[0] == FAST_END + 1);
     const int32_t savedCount = g_VMArgumentCount;
     g_VMCurrentFrame = frame;
-    for (;;) {
-        const uint8_t* code = frame->code;
-        const uint8_t* fast = frame->fastOps;
-        const int32_t* ordinals = frame->ordinals;
-        const int32_t size = frame->codeSize;
-        int32_t pc = frame->pc;
-        int32_t ordinal = frame->nextOrdinal;
-        while (pc < size) {
-            const uint8_t* at = code + pc;
-            const uint32_t word = Load<uint32_t>(at);
-            frame->currentOrdinal = ordinal; // what an unwinding at the end reads the stack by
-            switch (fast[ordinal]) {
-            case FAST_PUSH8:
-                sp -= 8;
-                std::memcpy(sp, at + 4, 8);
-                pc += 12;
-                ordinal++;
-                continue;
-            case FAST_PUSH4:
-                sp -= 4;
-                std::memcpy(sp, at + 4, 4);
-                pc += 8;
-                ordinal++;
-                continue;
-            case FAST_PUSH_IMMEDIATE:
-                sp = vm::Push(sp, int32_t(VM_Immediate(word)));
-                pc += int32_t(VM_InstructionSize(word));
-                ordinal++;
-                continue;
-            case FAST_PUSH_LOCAL: {
-                if (!frame->locals) break;
-                const int32_t id = int32_t(Load<uint32_t>(at + 4) & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE;
-                const ScriptValue* slot = VM_LocalSlot(frame->locals, id);
-                if (!InlineKind(slot->kind)) break;
-                sp -= 16;
-                ScriptValue copy;
-                Op_CopyValue(&copy, slot);
-                Put(sp, copy);
-                pc += 8;
-                ordinal++;
-                continue;
-            }
-            case FAST_POP_LOCAL: {
-                if (!frame->locals) break;
-                ScriptValue value = Load<ScriptValue>(sp);
-                const uint32_t reference = Load<uint32_t>(at + 4);
-                ScriptValue* slot =
-                    VM_LocalSlot(frame->locals, int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE);
-                if (!InlineKind(value.kind) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) break;
-                if (reference & VM_REF_CLEAR_DELETABLE) value.flags &= ~2u;
-                // The item's reference moves into the slot.
-                ScriptValue_Release(slot);
-                *slot = value;
-                sp += 16;
-                pc += 8;
-                ordinal++;
-                continue;
-            }
-            case FAST_CONV_I_V:
-                sp = vm::Push(sp + 4, RealValue(Load<int32_t>(sp)));
-                pc += 4;
-                ordinal++;
-                continue;
-            case FAST_CONV_D_V:
-                sp = vm::Push(sp + 8, RealValue(Load<double>(sp)));
-                pc += 4;
-                ordinal++;
-                continue;
-            case FAST_ADD_VV:
-            case FAST_SUB_VV:
-            case FAST_MUL_VV: {
-                double left, right;
-                if (!RealItem(sp, &right) || !RealItem(sp + 16, &left)) break;
-                // The result takes the left operand's place and keeps its flags.
-                sp += 16;
-                Put(sp, Arithmetic(fast[ordinal], left, right));
-                pc += 4;
-                ordinal++;
-                continue;
-            }
-            case FAST_ADD_DV:
-            case FAST_SUB_DV:
-            case FAST_MUL_DV: {
-                double left;
-                if (!RealItem(sp + 8, &left)) break;
-                const double right = Load<double>(sp);
-                sp += 8;
-                Put(sp, Arithmetic(fast[ordinal], left, right));
-                pc += 4;
-                ordinal++;
-                continue;
-            }
-            case FAST_SET_VV:
-            case FAST_SET_DV: {
-                double left, right = Load<double>(sp);
-                const uint32_t rightSize = fast[ordinal] == FAST_SET_VV ? 16 : 8;
-                if ((rightSize == 16 && !RealItem(sp, &right)) || !RealItem(sp + rightSize, &left)) break;
-                sp = vm::Push(sp + rightSize + 16, int32_t(VM_CompareReals(VM_Mode(word), left, right)));
-                pc += 4;
-                ordinal++;
-                continue;
-            }
-            case FAST_B:
-            case FAST_BT:
-            case FAST_BF: {
-                // Every 4,096th branch pumps, and a limit stops: the handler does those.
-                if (g_VMBranchLimit || ((g_VMBranchCount + 1) & 4095) == 0) break;
-                g_VMBranchCount++;
-                bool taken = true;
-                if (fast[ordinal] != FAST_B) {
-                    taken = (Load<int32_t>(sp) != 0) == (fast[ordinal] == FAST_BT);
-                    sp += 4;
-                }
-                if (taken) {
-                    pc += 4 * VM_BranchWords(word);
-                    ordinal = ordinals[pc / 4];
-                } else {
-                    pc += 4;
-                    ordinal++;
-                }
-                continue;
-            }
-            case FAST_DUP_V: {
-                const ScriptValue top = Load<ScriptValue>(sp);
-                if (!InlineKind(top.kind)) break;
-                ScriptValue copy;
-                Op_CopyValue(&copy, &top);
-                sp = vm::Push(sp, copy);
-                pc += 4;
-                ordinal++;
-                continue;
-            }
-            case FAST_POPZ_V: {
-                ScriptValue top = Load<ScriptValue>(sp);
-                if (!InlineKind(top.kind)) break;
-                ScriptValue_Release(&top);
-                sp += 16;
-                pc += 4;
-                ordinal++;
-                continue;
-            }
-            default: break;
-            }
-            // By the handler, with the frame brought up to date and read back after.
-            frame->currentOffset = pc;
-            frame->pc = pc + int32_t(VM_InstructionSize(word));
-            frame->nextOrdinal = ordinal + 1;
-            sp = frame->handlers[ordinal](word, sp, at + 4, frame);
-            if (JS_ExceptionPending() && !DeliverException(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
-            code = frame->code;
-            fast = frame->fastOps;
-            ordinals = frame->ordinals;
-            pc = frame->pc;
-            ordinal = frame->nextOrdinal;
-            if (frame->codeSize != size) break; // another buffer: its own bounds
-        }
-        if (pc < frame->codeSize) continue;
-        frame->pc = pc;
-        frame->nextOrdinal = ordinal;
-        if (frame->callDepth <= 0) break;
-        // A called script that runs off its end returns 0.
-        sp = VM_Return(sp, frame);
-        sp = vm::Push(sp, RealValue(0.0));
+    const uint8_t* code;
+    const uint8_t* fast;
+    const int32_t* ordinals;
+    const uint8_t* at;
+    int32_t pc, ordinal;
+    int32_t ran; // the instruction that ran last: what an unwinding at the end reads the stack by
+    double left, right;
+    uint32_t rightSize;
+    bool truth;
+
+#define VM_DISPATCH()                                                                                                  \
+    do {                                                                                                               \
+        at = code + pc;                                                                                                \
+        goto* kTargets[fast[ordinal]];                                                                                 \
+    } while (0)
+#define VM_NEXT(bytes)                                                                                                 \
+    do {                                                                                                               \
+        ran = ordinal++;                                                                                               \
+        pc += (bytes);                                                                                                 \
+        VM_DISPATCH();                                                                                                 \
+    } while (0)
+// Takes the branch instruction `bytes` past the current one and `steps` ordinals on.
+#define VM_BRANCH(taken, bytes, steps)                                                                                 \
+    do {                                                                                                               \
+        g_VMBranchCount++;                                                                                             \
+        ran = ordinal + (steps);                                                                                       \
+        if (taken) {                                                                                                   \
+            pc += (bytes) + 4 * VM_BranchWords(Load<uint32_t>(at + (bytes)));                                          \
+            ordinal = ordinals[pc / 4];                                                                                \
+        } else {                                                                                                       \
+            pc += (bytes) + 4;                                                                                         \
+            ordinal += (steps) + 1;                                                                                    \
+        }                                                                                                              \
+        VM_DISPATCH();                                                                                                 \
+    } while (0)
+#define VM_ARITHMETIC(label, op, rightBytes)                                                                           \
+    label:                                                                                                             \
+    if (rightBytes == 16 ? !RealItem(sp, &right) : (right = Load<double>(sp), false)) goto slow;                       \
+    if (!RealItem(sp + rightBytes, &left)) goto slow;                                                                  \
+    /* The result takes the left operand's place and keeps its flags. */                                               \
+    sp += rightBytes;                                                                                                  \
+    StoreItem(sp, RealItemBits(left op right, Load<uint64_t>(sp + 8)));                                               \
+    VM_NEXT(4);
+
+reload:
+    code = frame->code;
+    fast = frame->fastOps;
+    ordinals = frame->ordinals;
+    pc = frame->pc;
+    ordinal = frame->nextOrdinal;
+    ran = frame->currentOrdinal;
+    if (pc >= frame->codeSize) goto end;
+    VM_DISPATCH();
+
+push8:
+    sp -= 8;
+    std::memcpy(sp, at + 4, 8);
+    VM_NEXT(12);
+push4:
+    sp -= 4;
+    std::memcpy(sp, at + 4, 4);
+    VM_NEXT(8);
+pushImmediate: {
+    const uint32_t word = Load<uint32_t>(at);
+    sp = vm::Push(sp, int32_t(VM_Immediate(word)));
+    VM_NEXT(int32_t(VM_InstructionSize(word)));
+}
+pushLocal: {
+    if (!frame->locals) goto slow;
+    const ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));
+    if (!InlineKind(slot->kind)) goto slow;
+    sp -= 16;
+    CopyItem(sp, slot);
+    VM_NEXT(8);
+}
+popLocal: {
+    if (!frame->locals) goto slow;
+    ItemBits value = LoadItem(sp);
+    const uint32_t reference = Load<uint32_t>(at + 4);
+    ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));
+    if (!InlineKind(ItemKind(value)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto slow;
+    if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
+    // The item's reference moves into the slot.
+    ScriptValue_Release(slot);
+    StoreItem(slot, value);
+    sp += 16;
+    VM_NEXT(8);
+}
+convIntToValue:
+    sp -= 12;
+    StoreItem(sp, RealItemBits(Load<int32_t>(sp + 12), kRealTag));
+    VM_NEXT(4);
+convRealToValue:
+    sp -= 8;
+    StoreItem(sp, RealItemBits(Load<double>(sp + 8), kRealTag));
+    VM_NEXT(4);
+
+#define VM_REAL_ARITHMETIC(label, op)                                                                                   \
+    label:                                                                                                             \
+    if (!RealItem(sp, &left)) goto push8;                                                                              \
+    StoreItem(sp, RealItemBits(left op Load<double>(at + 4), Load<uint64_t>(sp + 8)));                                 \
+    ran = ordinal + 1;                                                                                                 \
+    ordinal += 2;                                                                                                      \
+    pc += 16;                                                                                                          \
+    VM_DISPATCH();
+
+    VM_REAL_ARITHMETIC(realAdd, +)
+    VM_REAL_ARITHMETIC(realSub, -)
+    VM_REAL_ARITHMETIC(realMul, *)
+
+realSetBranch:
+    // push.d, set.d.v and the branch: the real is the comparison's right operand.
+    if (!RealItem(sp, &left)) goto push8;
+    truth = VM_CompareReals(VM_Mode(Load<uint32_t>(at + 12)), left, Load<double>(at + 4));
+    sp += 16;
+    if (!InlineBranch()) {
+        sp = vm::Push(sp, int32_t(truth));
+        ran = ordinal + 1;
+        ordinal += 2;
+        pc += 16;
+        VM_DISPATCH();
     }
-    return LeaveCalls(frame, sp, savedCount);
+    VM_BRANCH(truth == (fast[ordinal + 2] == FAST_BT), 16, 2);
+
+pushArgument: {
+    const int32_t n = fast[ordinal] - FAST_PUSH_ARGUMENT;
+    if (!g_VMArguments || n >= g_VMArgumentCount || !InlineKind(g_VMArguments[n].kind)) goto slow;
+    sp -= 16;
+    CopyItem(sp, &g_VMArguments[n]);
+    VM_NEXT(8);
+}
+
+pushLocalPair: {
+    if (!frame->locals) goto slow;
+    const ScriptValue* first = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));
+    if (!InlineKind(first->kind)) goto slow;
+    sp -= 16;
+    CopyItem(sp, first);
+    const ScriptValue* second = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 12)));
+    if (!InlineKind(second->kind)) VM_NEXT(8); // the second on its own
+    sp -= 16;
+    CopyItem(sp, second);
+    ran = ordinal + 1;
+    ordinal += 2;
+    pc += 16;
+    VM_DISPATCH();
+}
+
+#define VM_ARITHMETIC_POP_LOCAL(label, op, plain)                                                                      \
+    label : {                                                                                                          \
+        if (!frame->locals || !RealItem(sp, &right) || !RealItem(sp + 16, &left)) goto plain;                          \
+        const uint32_t reference = Load<uint32_t>(at + 8);                                                             \
+        ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));                                              \
+        if (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET) goto plain;                                          \
+        /* The result keeps the left operand's flags, as the pop would take it. */                                     \
+        uint64_t tag = Load<uint64_t>(sp + 24);                                                                        \
+        if (reference & VM_REF_CLEAR_DELETABLE) tag &= ~uint64_t(2);                                                   \
+        ScriptValue_Release(slot);                                                                                     \
+        StoreItem(slot, RealItemBits(left op right, tag));                                                             \
+        sp += 32;                                                                                                      \
+        ran = ordinal + 1;                                                                                             \
+        ordinal += 2;                                                                                                  \
+        pc += 12;                                                                                                      \
+        VM_DISPATCH();                                                                                                 \
+    }
+
+    VM_ARITHMETIC_POP_LOCAL(addVVPopLocal, +, addVV)
+    VM_ARITHMETIC_POP_LOCAL(subVVPopLocal, -, subVV)
+    VM_ARITHMETIC_POP_LOCAL(mulVVPopLocal, *, mulVV)
+
+dupPopLocal: {
+    if (!frame->locals) goto dupV;
+    ItemBits value = LoadItem(sp);
+    const uint32_t reference = Load<uint32_t>(at + 8);
+    ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));
+    if (!InlineKind(ItemKind(value)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto dupV;
+    if (ItemKind(value) == VALUE_STRING) CopyItem(sp, sp); // the slot's reference
+    if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
+    ScriptValue_Release(slot);
+    StoreItem(slot, value);
+    ran = ordinal + 1;
+    ordinal += 2;
+    pc += 12;
+    VM_DISPATCH();
+}
+
+    VM_ARITHMETIC(addVV, +, 16)
+    VM_ARITHMETIC(subVV, -, 16)
+    VM_ARITHMETIC(mulVV, *, 16)
+    VM_ARITHMETIC(addDV, +, 8)
+    VM_ARITHMETIC(subDV, -, 8)
+    VM_ARITHMETIC(mulDV, *, 8)
+
+setVV:
+setDV:
+setVVBranch:
+setDVBranch: {
+    const uint8_t op = fast[ordinal];
+    rightSize = op == FAST_SET_VV || op == FAST_SET_VV_BRANCH ? 16 : 8;
+    right = Load<double>(sp);
+    if ((rightSize == 16 && !RealItem(sp, &right)) || !RealItem(sp + rightSize, &left)) goto slow;
+    truth = VM_CompareReals(VM_Mode(Load<uint32_t>(at)), left, right);
+    sp += rightSize + 16;
+    // The branch takes the result straight from here.
+    if ((op == FAST_SET_VV_BRANCH || op == FAST_SET_DV_BRANCH) && InlineBranch())
+        VM_BRANCH(truth == (fast[ordinal + 1] == FAST_BT), 4, 1);
+    sp = vm::Push(sp, int32_t(truth));
+    VM_NEXT(4);
+}
+
+branch:
+branchTrue:
+branchFalse:
+    if (!InlineBranch()) goto slow;
+    truth = true;
+    if (fast[ordinal] != FAST_B) {
+        truth = (Load<int32_t>(sp) != 0) == (fast[ordinal] == FAST_BT);
+        sp += 4;
+    }
+    VM_BRANCH(truth, 0, 0);
+dupV:
+    if (!InlineKind(Load<uint32_t>(sp + 12))) goto slow;
+    CopyItem(sp - 16, sp);
+    sp -= 16;
+    VM_NEXT(4);
+popzV: {
+    const uint32_t kind = Load<uint32_t>(sp + 12);
+    if (!InlineKind(kind)) goto slow;
+    if (kind == VALUE_STRING) ReleaseItem(sp, VM_VARIABLE);
+    sp += 16;
+    VM_NEXT(4);
+}
+
+slow: {
+    // By the handler, with the frame brought up to date and read back after.
+    const uint32_t word = Load<uint32_t>(at);
+    frame->currentOrdinal = ordinal;
+    frame->currentOffset = pc;
+    frame->pc = pc + int32_t(VM_InstructionSize(word));
+    frame->nextOrdinal = ordinal + 1;
+    sp = frame->handlers[ordinal](word, sp, at + 4, frame);
+    if (JS_ExceptionPending() && !DeliverException(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
+    goto reload;
+}
+
+end:
+    frame->pc = pc;
+    frame->nextOrdinal = ordinal;
+    frame->currentOrdinal = ran;
+    if (frame->callDepth <= 0) return LeaveCalls(frame, sp, savedCount);
+    // A called script that runs off its end returns 0.
+    sp = VM_Return(sp, frame);
+    sp = vm::Push(sp, RealValue(0.0));
+    goto reload;
+#undef VM_ARITHMETIC
+#undef VM_BRANCH
+#undef VM_ARITHMETIC_POP_LOCAL
+#undef VM_REAL_ARITHMETIC
+#undef VM_NEXT
+#undef VM_DISPATCH
 }
 
 // The stack page of an entry: a pooled 32 KB cell, or a larger block when its
@@ -391,10 +529,16 @@ uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand)
     const uint32_t opcode = VM_Opcode(word), slot = opcode & 0x1F;
     const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
     const bool hasOperand = (opcode & VM_OPERAND_BIT) != 0;
-    if (slot == 0 && hasOperand && (t1 == VM_DOUBLE || t1 == VM_INT64)) return FAST_PUSH8;
+    if (slot == 0 && hasOperand && t1 == VM_DOUBLE) return FAST_PUSH_REAL;
+    if (slot == 0 && hasOperand && t1 == VM_INT64) return FAST_PUSH8;
     if (slot == 0 && hasOperand && (t1 == VM_FLOAT || t1 == VM_INT32 || t1 == VM_BOOL)) return FAST_PUSH4;
     if ((slot == 0 && t1 == VM_IMMEDIATE) || slot == 4) return FAST_PUSH_IMMEDIATE;
     if (opcode == OP_PUSHL && VM_OperandSize(t1) == 4) return FAST_PUSH_LOCAL;
+    if (opcode == OP_PUSHB && t1 == VM_VARIABLE) {
+        const char* name = Variable_BuiltIn_GetName(int32_t(Load<uint32_t>(operand) & VM_REF_ID_MASK));
+        for (int32_t n = 0; name && n < 16; n++)
+            if (name == "argument" + std::to_string(n)) return uint8_t(FAST_PUSH_ARGUMENT + n);
+    }
     if (opcode == OP_POP && t1 == VM_VARIABLE && t2 == VM_VARIABLE && VM_Immediate(word) == VM_KIND_LOCAL &&
         (Load<uint32_t>(operand) & (VM_REF_NO_INDEX | VM_REF_KIND_INLINE | VM_REF_KIND_IS_ID)) ==
             (VM_REF_NO_INDEX | VM_REF_KIND_INLINE))
@@ -417,6 +561,29 @@ uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand)
     if (slot == 6 && t1 == VM_VARIABLE && (word & 0xFFFF) == 0) return FAST_DUP_V;
     if (opcode == OP_POPZ && t1 == VM_VARIABLE) return FAST_POPZ_V;
     return FAST_NONE;
+}
+
+void VM_FuseFastOps(uint8_t* ops, size_t count)
+{
+    for (size_t i = 0; i + 1 < count; i++) {
+        if (ops[i + 1] != FAST_BT && ops[i + 1] != FAST_BF) continue;
+        if (ops[i] == FAST_SET_VV) ops[i] = FAST_SET_VV_BRANCH;
+        else if (ops[i] == FAST_SET_DV) ops[i] = FAST_SET_DV_BRANCH;
+    }
+    for (size_t i = 0; i + 1 < count; i++) {
+        const uint8_t next = ops[i + 1];
+        if (ops[i] == FAST_DUP_V && next == FAST_POP_LOCAL) ops[i] = FAST_DUP_POP_LOCAL;
+        if (ops[i] == FAST_PUSH_LOCAL && next == FAST_PUSH_LOCAL) ops[i] = FAST_PUSH_LOCAL_PAIR;
+        if (ops[i] == FAST_ADD_VV && next == FAST_POP_LOCAL) ops[i] = FAST_ADD_VV_POP_LOCAL;
+        if (ops[i] == FAST_SUB_VV && next == FAST_POP_LOCAL) ops[i] = FAST_SUB_VV_POP_LOCAL;
+        if (ops[i] == FAST_MUL_VV && next == FAST_POP_LOCAL) ops[i] = FAST_MUL_VV_POP_LOCAL;
+        if (ops[i] != FAST_PUSH_REAL) continue;
+        if (next == FAST_ADD_DV) ops[i] = FAST_REAL_ADD;
+        else if (next == FAST_SUB_DV) ops[i] = FAST_REAL_SUB;
+        else if (next == FAST_MUL_DV) ops[i] = FAST_REAL_MUL;
+        else if (next == FAST_SET_DV_BRANCH) ops[i] = FAST_REAL_SET_BRANCH;
+    }
+    if (count) ops[count - 1] = FAST_END;
 }
 
 void VM_SetCatchPoint(VMExecFrame* frame, int32_t pc, uint32_t stackDistance)
@@ -578,31 +745,34 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
         sp -= 4;
         padding = 4;
     }
-    VMCallFrame call;
-    call.returnPc = uint64_t(frame->pc);
-    call.callWord = frame->callWord;
-    call.argumentCount = uint64_t(g_VMArgumentCount);
-    call.callerFrame = VM_Distance(frame, frame->callFrame);
-    call.self = frame->self;
-    call.other = frame->other;
-    call.buffer = frame->buffer;
-    call.lineInfo = frame->lineInfo;
-    call.source = frame->source;
-    call.name = frame->name;
-    call.tryRecord = nullptr;
-    call.localsBorrowed = frame->localsBorrowed;
-    call.locals = frame->locals;
-    call.padding = padding;
-    call.arguments = g_VMArguments ? int64_t(VM_Distance(frame, reinterpret_cast<uint8_t*>(g_VMArguments))) : -1;
+    // Field by field into the page: a record built aside and copied whole would be read
+    // back across the stores that built it.
     uint8_t* at = sp - VM_CALL_FRAME_SIZE;
-    Put(at, call);
+#define VM_PUT_CALL(field, value) Put<decltype(VMCallFrame::field)>(at + offsetof(VMCallFrame, field), value)
+    VM_PUT_CALL(returnPc, uint64_t(frame->pc));
+    VM_PUT_CALL(callWord, frame->callWord);
+    VM_PUT_CALL(argumentCount, uint64_t(g_VMArgumentCount));
+    VM_PUT_CALL(callerFrame, VM_Distance(frame, frame->callFrame));
+    VM_PUT_CALL(self, frame->self);
+    VM_PUT_CALL(other, frame->other);
+    VM_PUT_CALL(buffer, frame->buffer);
+    VM_PUT_CALL(lineInfo, frame->lineInfo);
+    VM_PUT_CALL(source, frame->source);
+    VM_PUT_CALL(name, frame->name);
+    VM_PUT_CALL(tryRecord, nullptr);
+    VM_PUT_CALL(localsBorrowed, frame->localsBorrowed);
+    VM_PUT_CALL(locals, frame->locals);
+    VM_PUT_CALL(padding, padding);
+    VM_PUT_CALL(arguments,
+                g_VMArguments ? int64_t(VM_Distance(frame, reinterpret_cast<uint8_t*>(g_VMArguments))) : -1);
+#undef VM_PUT_CALL
 
     frame->callFrame = at;
     frame->callWord = 0;
     frame->lineInfo = code->m_lineInfo;
     frame->source = code->m_sourceForLines;
     frame->name = code->m_name;
-    EnterBuffer(frame, code->m_code, code->m_startOffset);
+    LoadBuffer(frame, code->m_code, code->m_startOffset);
     g_VMArguments = reinterpret_cast<ScriptValue*>(sp);
     g_VMArgumentCount = argc;
 
@@ -657,16 +827,17 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
     VM_JumpTo(frame, int32_t(call.returnPc));
     frame->currentOrdinal = frame->nextOrdinal - 1; // the call
 
+    // A call's arguments lie on 8 bytes (see VM_CallScript).
+    auto* values = reinterpret_cast<ScriptValue*>(arguments);
     for (int32_t i = 0; i < argc; i++) {
-        uint8_t* item = arguments + 16 * i;
-        ReleaseItem(item, VM_VARIABLE);
-        Put(item, NewValue(VALUE_UNDEFINED));
+        ScriptValue_Release(&values[i]);
+        values[i] = NewValue(VALUE_UNDEFINED);
     }
     g_VMArguments = call.arguments < 0 ? nullptr
                                        : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(call.arguments)));
     g_VMArgumentCount = int32_t(call.argumentCount);
     uint8_t* above = arguments + 16 * argc + call.padding;
-    VM_DropWithRecords(frame, above);
+    if (frame->withRecords) VM_DropWithRecords(frame, above);
     return above;
 }
 

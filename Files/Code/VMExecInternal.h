@@ -5,6 +5,8 @@
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
 
+#include <cstddef>
+
 struct VMBuffer;
 
 // A with item on the VM stack: the index of its record in the frame, and a check word.
@@ -26,7 +28,8 @@ inline void VM_ReleaseLevel(const VMExecFrame* frame, uint8_t* sp, uint32_t keep
 }
 
 // The instructions the fast executor runs inline for the common operands (anything else
-// goes to the instruction's handler), chosen once per instruction.
+// goes to the instruction's handler), chosen once per instruction; the entry past the last
+// instruction is FAST_END.
 enum VMFastOp : uint8_t {
     FAST_NONE,
     FAST_PUSH8,
@@ -49,16 +52,40 @@ enum VMFastOp : uint8_t {
     FAST_BF,
     FAST_DUP_V,
     FAST_POPZ_V,
+    // A comparison whose result the next instruction (bt or bf) takes at once.
+    FAST_SET_VV_BRANCH,
+    FAST_SET_DV_BRANCH,
+    FAST_PUSH_REAL, // push.d: a FAST_PUSH8 the next instruction may take as its constant
+    // push.d and the instruction after it that takes the real as its right operand.
+    FAST_REAL_ADD,
+    FAST_REAL_SUB,
+    FAST_REAL_MUL,
+    FAST_REAL_SET_BRANCH,
+    // dup.v 0 and the pop to a local after it: the local gets a copy of the top.
+    FAST_DUP_POP_LOCAL,
+    // Two pushes of locals.
+    FAST_PUSH_LOCAL_PAIR,
+    // Arithmetic on two values whose result the next instruction pops to a local.
+    FAST_ADD_VV_POP_LOCAL,
+    FAST_SUB_VV_POP_LOCAL,
+    FAST_MUL_VV_POP_LOCAL,
+    // push.b.v of argument0 to argument15: the argument's number is the op's distance
+    // from the first.
+    FAST_PUSH_ARGUMENT,
+    FAST_PUSH_ARGUMENT_LAST = FAST_PUSH_ARGUMENT + 15,
+    FAST_END,
 };
 uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand);
+// Fuses the common pairs and triples of instructions and marks the end, over the chosen
+// ops (the second of a pair keeps its own op for code that jumps to it).
+void VM_FuseFastOps(uint8_t* ops, size_t count);
 const uint8_t* VMBuffer_FastOps(const VMBuffer* buffer);
 
 // The slots of the running code's locals by id, in a small direct-mapped cache: an entry
-// holds while its locals object is the one asked for and no object's slots were released
-// since it was taken.
+// holds while the locals object's slot stamp is the one it was taken under (stamps are
+// never reused, so the stamp also names the object).
 struct VMLocalSlot {
-    const ZBObjectBase* locals;
-    uint64_t released;
+    uint64_t stamp;
     ScriptValue* slot;
     int32_t id;
 };
@@ -66,9 +93,9 @@ extern VMLocalSlot g_VMLocalSlots[64];
 inline ScriptValue* VM_LocalSlot(ZBObjectBase* locals, int32_t id)
 {
     VMLocalSlot& entry = g_VMLocalSlots[uint32_t(id) & 63];
-    if (entry.locals == locals && entry.id == id && entry.released == g_ObjectSlotsReleased) return entry.slot;
+    if (entry.stamp == locals->m_slotStamp && entry.id == id) return entry.slot;
     ScriptValue* slot = locals->GetVariableSlot(id);
-    entry = {locals, g_ObjectSlotsReleased, slot, id};
+    entry = {locals->m_slotStamp, slot, id};
     return slot;
 }
 

@@ -478,6 +478,7 @@ private:
             m_out->handlers[i] = VM_ChooseHandler(word, m_buffer->code + m_offsets[i] + 4);
             m_out->fastOps[i] = VM_ChooseFastOp(word, m_buffer->code + m_offsets[i] + 4);
         }
+        VM_FuseFastOps(m_out->fastOps.data(), m_out->fastOps.size());
         m_layouts.DropLookup();
         return true;
     }

@@ -273,6 +273,34 @@ TEST_F(VMExecTest, StringsBuildUpInALocal)
     EXPECT_EQ(Run(main), "string xxx");
 }
 
+// The executor takes common pairs of instructions in one step; operands it does not take
+// that way run the two instructions one by one, with the same result.
+TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
+{
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"push.d 2\nconv.d.v\npush.d 3\nmul.d.v\nret.v", "real 6"},
+        {"push.l 5\nconv.l.v\npush.d 1\nadd.d.v\npush.d 6\nset.d.v eq\nbt yes\npush.s \"no\"\nret.s\nyes:\n"
+         "push.s \"yes\"\nret.s",
+         "string yes"},
+        {"push.l 5\nconv.l.v\npush.d 5\nset.d.v lt\nbf yes\npush.s \"no\"\nret.s\nyes:\npush.s \"yes\"\nret.s",
+         "string yes"},
+        {"push.s \"ab\"\nconv.s.v\ndup.v 0\npop.v.v local.$s$\npopz.v\npush.l.v $s$\nret.v", "string ab"},
+        {"push.s \"ab\"\nconv.s.v\npush.d 1\nset.d.v eq\nbt yes\npush.s \"no\"\nret.s\nyes:\npush.s \"yes\"\nret.s",
+         "string no"},
+    };
+    std::vector<uint32_t> mains;
+    for (const Case& c : cases) mains.push_back(Add("main", c.code));
+    LoadFile();
+    g_ErrorCapture = true;
+    for (size_t i = 0; i < mains.size(); i++) EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].code;
+    g_ErrorCapture = false;
+    g_ErrorPending = false;
+    EXPECT_TRUE(g_errors.empty());
+}
+
 TEST_F(VMExecTest, BranchesTestTheirBooleans)
 {
     uint32_t main = Add("main", R"(
