@@ -18,7 +18,7 @@
 #include "Files/Runner/LoadGame.h"
 #include "Files/Support/DataStructures.h"
 #include "Host/Dialog/Dialog.h"
-#include "support/BuiltinFixture.h"
+#include "support/ResourceRenderFixture.h"
 #include "support/RecordedVertices.h"
 #include "support/RecordingDevice.h"
 #include "tools/datafile/DataFile.h"
@@ -59,36 +59,8 @@ BackgroundEntry Entry(const char* name, int32_t pageEntry = 0)
     return b;
 }
 
-class Backgrounds : public BuiltinFixture {
+class Backgrounds : public ResourceRenderFixture {
 protected:
-    void SetUp() override
-    {
-        BuiltinFixture::SetUp();
-        Runner_SetExitHook([](int32_t) {});
-        Host::Dialog_UseScripted({});
-        ASSERT_TRUE(GR_D3D_Init(nullptr, 640, 480, 0));
-        VertexBuilder_StartFrame();
-        Recording_Clear();
-    }
-    void TearDown() override
-    {
-        HTTP_StartGet = nullptr;
-        Runner_SetExitHook(nullptr);
-        HTTP_FreeRequests();
-        DS_FreeAll();
-        Background_Shutdown();
-        Code_FreeEntries();
-        Room_FreeAll();
-        Object_FreeTable();
-        VertexFormat_FreeAll();
-        Texture_FreeAll();
-        Graphics_Shutdown();
-        g_GraphicsState = GraphicsState();
-        g_GPUState.Reset();
-        Recording_Clear();
-        g_Version2 = false;
-        BuiltinFixture::TearDown();
-    }
 
     // A 32 x 16 page: the left half red, the right half green. Entry 0 is the red
     // square; entry 1 is the green square trimmed to its middle 8 x 8; entry 2 is 16

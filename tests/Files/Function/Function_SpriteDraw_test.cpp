@@ -16,7 +16,7 @@
 #include "Files/Runner/LoadGame.h"
 #include "Files/Sprite/Sprite.h"
 #include "Host/Dialog/Dialog.h"
-#include "support/BuiltinFixture.h"
+#include "support/ResourceRenderFixture.h"
 #include "support/RecordedVertices.h"
 #include "tools/datafile/DataFile.h"
 
@@ -45,34 +45,8 @@ datafile::Sprite Entry(const char* name, std::vector<int32_t> frames, int32_t ki
     return s;
 }
 
-class SpriteDrawing : public BuiltinFixture {
+class SpriteDrawing : public ResourceRenderFixture {
 protected:
-    void SetUp() override
-    {
-        BuiltinFixture::SetUp();
-        Runner_SetExitHook([](int32_t) {});
-        Host::Dialog_UseScripted({});
-        ASSERT_TRUE(GR_D3D_Init(nullptr, 640, 480, 0));
-        VertexBuilder_StartFrame();
-        Recording_Clear();
-    }
-    void TearDown() override
-    {
-        Runner_SetExitHook(nullptr);
-        Sprite_Init();
-        Background_Shutdown();
-        Code_FreeEntries();
-        Room_FreeAll();
-        Object_FreeTable();
-        VertexFormat_FreeAll();
-        Texture_FreeAll();
-        Graphics_Shutdown();
-        g_GraphicsState = GraphicsState();
-        g_GPUState.Reset();
-        Recording_Clear();
-        g_Version2 = false;
-        BuiltinFixture::TearDown();
-    }
 
     // A 64 x 16 page of four 16 x 16 frames; sprite 0 has four frames, sprite 1 three,
     // sprite 2 is a vector sprite, sprite 3 a skeleton; background 0 shows frame 1.

@@ -16,7 +16,7 @@
 #include "Files/Sprite/Sprite.h"
 #include "Files/Support/DataStructures.h"
 #include "Host/Dialog/Dialog.h"
-#include "support/BuiltinFixture.h"
+#include "support/ResourceRenderFixture.h"
 #include "support/RecordedVertices.h"
 #include "tools/datafile/DataFile.h"
 
@@ -56,35 +56,8 @@ SpriteEntry Entry(const char* name, int32_t w, int32_t h, std::vector<int32_t> f
 
 std::vector<uint8_t> Full(int32_t w, int32_t h) { return std::vector<uint8_t>(size_t(w) * size_t(h), 1); }
 
-class Sprites : public BuiltinFixture {
+class Sprites : public ResourceRenderFixture {
 protected:
-    void SetUp() override
-    {
-        BuiltinFixture::SetUp();
-        Runner_SetExitHook([](int32_t) {});
-        Host::Dialog_UseScripted({});
-        ASSERT_TRUE(GR_D3D_Init(nullptr, 640, 480, 0));
-        VertexBuilder_StartFrame();
-        Recording_Clear();
-    }
-    void TearDown() override
-    {
-        HTTP_StartGet = nullptr;
-        Runner_SetExitHook(nullptr);
-        HTTP_FreeRequests();
-        Sprite_Init();
-        Code_FreeEntries();
-        Room_FreeAll();
-        Object_FreeTable();
-        VertexFormat_FreeAll();
-        Texture_FreeAll();
-        Graphics_Shutdown();
-        g_GraphicsState = GraphicsState();
-        g_GPUState.Reset();
-        Recording_Clear();
-        g_Version2 = false;
-        BuiltinFixture::TearDown();
-    }
 
     // A 64 x 64 page of four 16 x 16 blocks (red, green, blue, white) and one page entry
     // per block, then the sprites.
