@@ -16,7 +16,7 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Sprite/Sprite.h"
-#include "support/BuiltinFixture.h"
+#include "support/ResourceRenderFixture.h"
 #include "support/RecordedVertices.h"
 #include "support/RecordingDevice.h"
 #include "tools/datafile/DataFile.h"
@@ -93,27 +93,12 @@ inline datafile::FontGlyph Glyph(uint16_t character, int16_t x, int16_t y, int16
 }
 
 // Builtins and a started renderer on the recording device, with a font file to load.
-class FontTest : public BuiltinFixture {
+class FontTest : public ResourceRenderFixture {
 protected:
-    void SetUp() override
-    {
-        BuiltinFixture::SetUp();
-        Runner_SetExitHook([](int32_t) {});
-        ASSERT_TRUE(GR_D3D_Init(nullptr, 640, 480, 0));
-        VertexBuilder_StartFrame();
-        Recording_Clear();
-    }
     void TearDown() override
     {
-        Runner_SetExitHook(nullptr);
         file.reset();
-        VertexFormat_FreeAll();
-        Texture_FreeAll();
-        Graphics_Shutdown();
-        g_GraphicsState = GraphicsState();
-        g_GPUState.Reset();
-        Recording_Clear();
-        BuiltinFixture::TearDown();
+        ResourceRenderFixture::TearDown();
     }
     bool Load(const datafile::DataFile& df)
     {
