@@ -61,7 +61,6 @@ BackgroundEntry Entry(const char* name, int32_t pageEntry = 0)
 
 class Backgrounds : public ResourceRenderFixture {
 protected:
-
     // A 32 x 16 page: the left half red, the right half green. Entry 0 is the red
     // square; entry 1 is the green square trimmed to its middle 8 x 8; entry 2 is 16
     // pixels of the page that show an 8-pixel crop.

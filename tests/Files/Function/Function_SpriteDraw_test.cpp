@@ -47,7 +47,6 @@ datafile::Sprite Entry(const char* name, std::vector<int32_t> frames, int32_t ki
 
 class SpriteDrawing : public ResourceRenderFixture {
 protected:
-
     // A 64 x 16 page of four 16 x 16 frames; sprite 0 has four frames, sprite 1 three,
     // sprite 2 is a vector sprite, sprite 3 a skeleton; background 0 shows frame 1.
     void Load(uint32_t major)

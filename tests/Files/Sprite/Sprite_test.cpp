@@ -58,7 +58,6 @@ std::vector<uint8_t> Full(int32_t w, int32_t h) { return std::vector<uint8_t>(si
 
 class Sprites : public ResourceRenderFixture {
 protected:
-
     // A 64 x 64 page of four 16 x 16 blocks (red, green, blue, white) and one page entry
     // per block, then the sprites.
     static DataFile File(std::vector<std::optional<SpriteEntry>> sprites, uint32_t major = 2)
