@@ -50,6 +50,7 @@ enum : int32_t {
 };
 
 struct VMPrepared;
+struct VMRunTables;
 
 // An entry's bytecode (bytecode binding): its size in bytes, the locals count and the
 // argument word of its record, and the first instruction word, inside the loaded file.
@@ -69,6 +70,7 @@ struct VMBuffer {
     uint32_t argumentWord; // argument count in the low 13 bits, code flags above
     const uint8_t* code;
     VMPrepared* prepared = nullptr; // owned
+    const VMRunTables* run = nullptr; // inside `prepared`, once the code was accepted
 };
 
 class CCode {

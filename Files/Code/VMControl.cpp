@@ -407,9 +407,9 @@ uint8_t* PopLocalHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, VME
         (g_GCEnabled && ScriptValue_Kind(&value) == VALUE_UNSET))
         return Pop(word, sp, operand, frame);
     if (reference & VM_REF_CLEAR_DELETABLE) value.flags &= ~2u;
-    if (frame->locals) {
-        ContextStack_Push(frame->locals);
-        ScriptValue_SetIndexed(frame->locals->GetVariableSlot(int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE),
+    if (ZBObjectBase* locals = VM_FrameLocals(frame)) {
+        ContextStack_Push(locals);
+        ScriptValue_SetIndexed(locals->GetVariableSlot(int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE),
                                &value, ARRAY_NO_INDEX);
         ContextStack_Pop();
     }

@@ -111,9 +111,9 @@ void LoadBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
     frame->buffer = buffer;
     frame->code = buffer->code;
     frame->codeSize = int32_t(buffer->size);
-    frame->handlers = VMBuffer_Handlers(buffer);
-    frame->ordinals = VMBuffer_Ordinals(buffer);
-    frame->fastOps = VMBuffer_FastOps(buffer);
+    frame->handlers = buffer->run->handlers;
+    frame->ordinals = buffer->run->ordinals;
+    frame->fastOps = buffer->run->fastOps;
     frame->currentOrdinal = -1;
     VM_JumpTo(frame, int32_t(start));
 }
@@ -121,7 +121,7 @@ void LoadBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
 // Makes the frame run the buffer from the offset; false (reported) for refused code.
 bool EnterBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
 {
-    if (!VMBuffer_Prepare(buffer, start)) {
+    if (!VMBuffer_Ready(buffer, start)) {
         VM_Error(frame, "The bytecode of %s cannot run: %s", frame->name ? frame->name : "", VMBuffer_Refusal(buffer));
         return false;
     }
@@ -615,7 +615,7 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
     // The arguments lie at the top of the page, 16 bytes short of its end, with the
     // bottom call frame below them and room for everything the code stacks.
     const uint32_t argumentBytes = 16 * uint32_t(argc);
-    const uint32_t needed = 16 + argumentBytes + VM_CALL_FRAME_SIZE + VMBuffer_StackBytes(code->m_code) + kHeadroom;
+    const uint32_t needed = 16 + argumentBytes + VM_CALL_FRAME_SIZE + code->m_code->run->stackBytes + kHeadroom;
     frame.stackSize = needed <= kPageSize ? kPageSize : (needed + kGrowth - 1) / kGrowth * kGrowth;
     frame.stackPage = TakePage(frame.stackSize);
     uint8_t* end = frame.stackPage + frame.stackSize;
@@ -691,6 +691,12 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
     frame.locals = nullptr;
 }
 
+ZBObjectBase* VM_MakeLocals(VMExecFrame* frame)
+{
+    frame->locals = VM_AllocLocals(frame->buffer->localsCount);
+    return frame->locals;
+}
+
 uint8_t* VM_GrowStack(uint8_t* sp, VMExecFrame* frame, uint32_t needed)
 {
     if (uint32_t(sp - frame->stackPage) >= needed + kHeadroom) return sp;
@@ -727,7 +733,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
         return vm::Push(end, RealValue(0.0));
     }
     if (g_VMTrace) DebugConsole->Output("script call = %s\n", script->m_name ? script->m_name : "");
-    if (!VMBuffer_Prepare(code->m_code, code->m_startOffset)) {
+    if (!VMBuffer_Ready(code->m_code, code->m_startOffset)) {
         VM_Error(frame, "The bytecode of %s cannot run: %s", code->m_name ? code->m_name : "",
                  VMBuffer_Refusal(code->m_code));
         return sp;
@@ -736,7 +742,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
         VM_Error(frame, "Branch limit reached");
         return sp;
     }
-    sp = VM_GrowStack(sp, frame, VM_CALL_FRAME_SIZE + 8 + VMBuffer_StackBytes(code->m_code));
+    sp = VM_GrowStack(sp, frame, VM_CALL_FRAME_SIZE + 8 + code->m_code->run->stackBytes);
 
     // Values on the stack are read in place as script values: they go on 8 bytes.
     uint64_t padding = 0;
@@ -792,7 +798,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
             ContextStack_Pop();
         }
     } else {
-        frame->locals = VM_AllocLocals(code->m_localsCount);
+        frame->locals = nullptr; // made at the first use (VM_FrameLocals)
         frame->localsBorrowed = 0;
     }
     frame->callDepth++;
@@ -821,9 +827,9 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
     frame->buffer = call.buffer;
     frame->code = call.buffer->code;
     frame->codeSize = int32_t(call.buffer->size);
-    frame->handlers = VMBuffer_Handlers(call.buffer);
-    frame->ordinals = VMBuffer_Ordinals(call.buffer);
-    frame->fastOps = VMBuffer_FastOps(call.buffer);
+    frame->handlers = call.buffer->run->handlers;
+    frame->ordinals = call.buffer->run->ordinals;
+    frame->fastOps = call.buffer->run->fastOps;
     VM_JumpTo(frame, int32_t(call.returnPc));
     frame->currentOrdinal = frame->nextOrdinal - 1; // the call
 

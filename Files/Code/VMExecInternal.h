@@ -2,20 +2,27 @@
 // buffers: the prepared tables, the specialised handlers and the with records.
 #pragma once
 
+#include "Files/Code/Code.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
 
 #include <cstddef>
 
-struct VMBuffer;
-
 // A with item on the VM stack: the index of its record in the frame, and a check word.
 constexpr uint32_t VM_WITH_ITEM_SIZE = 8;
 
-// The prepared tables of a buffer that VMBuffer_Prepare accepted.
-const VMHandler* VMBuffer_Handlers(const VMBuffer* buffer);
-const int32_t* VMBuffer_Ordinals(const VMBuffer* buffer);
-uint32_t VMBuffer_StackBytes(const VMBuffer* buffer);
+// The prepared tables of a buffer that VMBuffer_Prepare accepted (its `run`).
+struct VMRunTables {
+    const VMHandler* handlers;
+    const int32_t* ordinals;
+    const uint8_t* fastOps; // VMFastOp by ordinal
+    uint32_t stackBytes;    // the most the code stacks above its base
+};
+// Prepares the buffer unless that was done and it was accepted (the common case, inline).
+inline bool VMBuffer_Ready(VMBuffer* buffer, uint32_t startOffset)
+{
+    return buffer->run || VMBuffer_Prepare(buffer, startOffset);
+}
 // Releases the items of one call level that an unwinding drops: the `depth` bytes at sp
 // above the level's base, as the code stacks them at the instruction of the ordinal,
 // down to `keep` bytes. Nothing is released where the stack does not match the code.
@@ -79,7 +86,6 @@ uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand);
 // Fuses the common pairs and triples of instructions and marks the end, over the chosen
 // ops (the second of a pair keeps its own op for code that jumps to it).
 void VM_FuseFastOps(uint8_t* ops, size_t count);
-const uint8_t* VMBuffer_FastOps(const VMBuffer* buffer);
 
 // The slots of the running code's locals by id, in a small direct-mapped cache: an entry
 // holds while the locals object's slot stamp is the one it was taken under (stamps are

@@ -9,6 +9,15 @@
 #include <cmath>
 #include <cstring>
 
+// The running code's locals object. A script call that owns its locals makes them at
+// their first use (until then they are null and not borrowed), so a call that never
+// touches a local costs no object.
+ZBObjectBase* VM_MakeLocals(VMExecFrame* frame);
+inline ZBObjectBase* VM_FrameLocals(VMExecFrame* frame)
+{
+    return frame->locals || frame->localsBorrowed ? frame->locals : VM_MakeLocals(frame);
+}
+
 namespace vm {
 
 // Items are 4, 8 or 16 bytes on a byte stack, so nothing on it is aligned.

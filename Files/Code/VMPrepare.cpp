@@ -98,6 +98,7 @@ struct VMPrepared {
     Layouts layouts;
     uint32_t stackBytes = 0; // the most the code stacks above its base
     std::string refusal;     // why the code does not run; empty when it does
+    VMRunTables run;         // the tables above, for the executor
 };
 
 VMBuffer::~VMBuffer() { delete prepared; }
@@ -490,7 +491,12 @@ bool VMBuffer_Prepare(VMBuffer* buffer, uint32_t startOffset)
     if (buffer->prepared) return buffer->prepared->refusal.empty();
     buffer->prepared = new VMPrepared;
     Checker checker(buffer, startOffset, buffer->prepared);
-    if (checker.Run()) return true;
+    if (checker.Run()) {
+        VMPrepared& p = *buffer->prepared;
+        p.run = {p.handlers.data(), p.ordinals.data(), p.fastOps.data(), p.stackBytes};
+        buffer->run = &p.run;
+        return true;
+    }
     DebugConsole->Output("Bytecode refused: %s\n", buffer->prepared->refusal.c_str());
     return false;
 }
@@ -501,10 +507,6 @@ const char* VMBuffer_Refusal(const VMBuffer* buffer)
                                                                                : nullptr;
 }
 
-const VMHandler* VMBuffer_Handlers(const VMBuffer* buffer) { return buffer->prepared->handlers.data(); }
-const int32_t* VMBuffer_Ordinals(const VMBuffer* buffer) { return buffer->prepared->ordinals.data(); }
-const uint8_t* VMBuffer_FastOps(const VMBuffer* buffer) { return buffer->prepared->fastOps.data(); }
-uint32_t VMBuffer_StackBytes(const VMBuffer* buffer) { return buffer->prepared->stackBytes; }
 
 void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp, uint32_t depth, uint32_t keep)
 {

@@ -85,17 +85,17 @@ const char* KindObjectName(const VMExecFrame* frame, int32_t kind)
 bool IsSet(const ScriptValue* slot) { return slot && ScriptValue_Kind(slot) != VALUE_UNSET; }
 
 // The n-th enclosing locals object (0: the frame's own), or null.
-ZBObjectBase* EnclosingLocals(const VMExecFrame* frame, int32_t depth)
+ZBObjectBase* EnclosingLocals(VMExecFrame* frame, int32_t depth)
 {
-    ZBObjectBase* locals = frame->locals;
+    ZBObjectBase* locals = VM_FrameLocals(frame);
     for (; locals && depth > 0; depth--) locals = locals->m_scopeLink;
     return locals;
 }
 
 // The first locals object of the chain whose slot is set, and the slot.
-ScriptValue* LocalsChainSlot(const VMExecFrame* frame, int32_t slotId, ZBObjectBase** holder)
+ScriptValue* LocalsChainSlot(VMExecFrame* frame, int32_t slotId, ZBObjectBase** holder)
 {
-    for (ZBObjectBase* locals = frame->locals; locals; locals = locals->m_scopeLink) {
+    for (ZBObjectBase* locals = VM_FrameLocals(frame); locals; locals = locals->m_scopeLink) {
         ScriptValue* slot = locals->FindVariableInMap(slotId);
         if (locals->m_slots && uint32_t(slotId) < locals->m_slotCount) slot = &locals->m_slots[slotId];
         if (IsSet(slot)) {
@@ -108,7 +108,7 @@ ScriptValue* LocalsChainSlot(const VMExecFrame* frame, int32_t slotId, ZBObjectB
 
 // The argument-scope slot: bits 0-7 the slot, 8-15 the depth. A slot past the call's
 // arguments is none: it reads unset and takes no store.
-ScriptValue* ArgumentSlot(const VMExecFrame* frame, int32_t id, bool* chainTooShort)
+ScriptValue* ArgumentSlot(VMExecFrame* frame, int32_t id, bool* chainTooShort)
 {
     int32_t slot = id & 0xFF, depth = (id >> 8) & 0xFF;
     *chainTooShort = false;
@@ -191,11 +191,12 @@ bool ReadVariable(VMExecFrame* frame, Reference& ref, ScriptValue* out)
         return Variable_IsGlobalVar(ref.id) ? Variable_GetGlobal(ref.id, ref.index, out)
                                             : Variable_GetByIndex(frame->self, ref.id, ref.index, out);
     case VM_KIND_LOCAL:
-        if (!frame->locals) return false;
-        return ScriptValue_GetIndexed(out, frame->locals->GetVariableSlot(ref.id - VARIABLE_SLOT_BASE), ref.index);
+        if (ZBObjectBase* locals = VM_FrameLocals(frame))
+            return ScriptValue_GetIndexed(out, locals->GetVariableSlot(ref.id - VARIABLE_SLOT_BASE), ref.index);
+        return false;
     case VM_KIND_LOCAL_OR_SELF:
-        if (ref.id >= VARIABLE_SLOT_BASE && frame->locals) {
-            ScriptValue* slot = frame->locals->FindVariableInMap(ref.id - VARIABLE_SLOT_BASE);
+        if (ZBObjectBase* locals = ref.id >= VARIABLE_SLOT_BASE ? VM_FrameLocals(frame) : nullptr) {
+            ScriptValue* slot = locals->FindVariableInMap(ref.id - VARIABLE_SLOT_BASE);
             if (IsSet(slot) && ScriptValue_GetIndexed(out, slot, ref.index)) return true;
         }
         return Variable_GetByIndex(frame->self, ref.id, ref.index, out);
@@ -325,9 +326,9 @@ bool StoreVariable(VMExecFrame* frame, Reference& ref, const ScriptValue* value)
         }
         return Variable_SetByIndex(frame->self, ref.id, ref.index, value);
     case VM_KIND_LOCAL:
-        if (frame->locals) {
-            ContextStack_Push(frame->locals);
-            ScriptValue_SetIndexed(frame->locals->GetVariableSlot(ref.id - VARIABLE_SLOT_BASE), value, ref.index);
+        if (ZBObjectBase* locals = VM_FrameLocals(frame)) {
+            ContextStack_Push(locals);
+            ScriptValue_SetIndexed(locals->GetVariableSlot(ref.id - VARIABLE_SLOT_BASE), value, ref.index);
             ContextStack_Pop();
         }
         return true;
@@ -335,7 +336,7 @@ bool StoreVariable(VMExecFrame* frame, Reference& ref, const ScriptValue* value)
     case VM_KIND_CONTAINER: return StoreToContainer(frame, ref, value);
     case VM_KIND_SCOPE_CHAIN: Variable_SetInScopeChain(ref.id, ref.index, value); return true;
     case VM_KIND_LOCALS_CHAIN: {
-        if (!frame->locals) return true;
+        if (!VM_FrameLocals(frame)) return true;
         ZBObjectBase* holder = nullptr;
         ScriptValue* slot = LocalsChainSlot(frame, ref.id - VARIABLE_SLOT_BASE, &holder);
         if (!slot) return false;
@@ -391,7 +392,8 @@ bool DeleteVariable(VMExecFrame* frame, Reference& ref)
         return true;
     }
     case VM_KIND_LOCAL: {
-        ScriptValue* slot = frame->locals ? frame->locals->FindVariableInMap(slotId) : nullptr;
+        ZBObjectBase* locals = VM_FrameLocals(frame);
+        ScriptValue* slot = locals ? locals->FindVariableInMap(slotId) : nullptr;
         return slot && ScriptValue_Kind(slot) == VALUE_UNDEFINED;
     }
     case VM_KIND_LOCALS_CHAIN: {
@@ -436,9 +438,10 @@ bool StoredValue(uint32_t type, uint32_t destination, const uint8_t* p, ScriptVa
 
 void DeclareLocal(VMExecFrame* frame, const Reference& ref)
 {
-    if (!frame->locals || ref.id == VARIABLE_SLOT_BASE) return;
-    ContextStack_Push(frame->locals);
-    ScriptValue_SetUndefined(frame->locals->GetVariableSlot(ref.id - VARIABLE_SLOT_BASE));
+    ZBObjectBase* locals = VM_FrameLocals(frame);
+    if (!locals || ref.id == VARIABLE_SLOT_BASE) return;
+    ContextStack_Push(locals);
+    ScriptValue_SetUndefined(locals->GetVariableSlot(ref.id - VARIABLE_SLOT_BASE));
     ContextStack_Pop();
 }
 
@@ -500,7 +503,7 @@ uint8_t* PushSlot(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFram
 {
     (void)word;
     int32_t id = int32_t(Load<uint32_t>(operand) & VM_REF_ID_MASK);
-    ZBObjectBase* object = global ? static_cast<ZBObjectBase*>(g_pGlobal) : frame->locals;
+    ZBObjectBase* object = global ? static_cast<ZBObjectBase*>(g_pGlobal) : VM_FrameLocals(frame);
     ScriptValue copy = NewValue(VALUE_UNSET);
     if (object) {
         ContextStack_Push(nullptr);
