@@ -4,6 +4,7 @@
 #include "Files/Base/Clock.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
+#include "Files/Code/Function.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VMExecInternal.h"
@@ -97,7 +98,6 @@ void StackOverflow(const char* name)
     Runner_Exit(1);
 }
 
-VMCallFrame ReadFrame(const uint8_t* at) { return Load<VMCallFrame>(at); }
 
 void DisposeLocals(ZBObjectBase* locals)
 {
@@ -149,7 +149,7 @@ bool DeliverException(VMExecFrame* frame, uint8_t** sp)
 // locals: the chain of call frames says which are open.
 uint8_t* LeaveCalls(VMExecFrame* frame, uint8_t* sp, int32_t savedCount)
 {
-    while (ReadFrame(frame->callFrame).buffer) sp = VM_Return(sp, frame);
+    while (Load<VMBuffer*>(frame->callFrame + offsetof(VMCallFrame, buffer))) sp = VM_Return(sp, frame);
     frame->callDepth = 0;
     g_VMArgumentCount = savedCount;
     return sp;
@@ -181,6 +181,96 @@ uint8_t* ExecuteDebug(VMExecFrame* frame, uint8_t* sp)
         sp = vm::Push(sp, RealValue(0.0));
     }
     return LeaveCalls(frame, sp, savedCount);
+}
+
+// A bytecode call of prepared code whose arguments are the argc values at sp (on 8
+// bytes): the call record below them, and the frame switched to the callee, which owns
+// locals it has not made yet, or runs without (code flag 4).
+__attribute__((always_inline)) inline uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32_t argc,
+                                                         uint64_t padding, int32_t returnPc)
+{
+    // Field by field into the page: a record built aside and copied whole would be read
+    // back across the stores that built it.
+    uint8_t* at = sp - VM_CALL_FRAME_SIZE;
+#define VM_PUT_CALL(field, value) Put<decltype(VMCallFrame::field)>(at + offsetof(VMCallFrame, field), value)
+    VM_PUT_CALL(returnPc, uint64_t(returnPc));
+    VM_PUT_CALL(callWord, frame->callWord);
+    VM_PUT_CALL(argumentCount, uint64_t(g_VMArgumentCount));
+    VM_PUT_CALL(callerFrame, VM_Distance(frame, frame->callFrame));
+    VM_PUT_CALL(self, frame->self);
+    VM_PUT_CALL(other, frame->other);
+    VM_PUT_CALL(buffer, frame->buffer);
+    VM_PUT_CALL(lineInfo, frame->lineInfo);
+    VM_PUT_CALL(source, frame->source);
+    VM_PUT_CALL(name, frame->name);
+    VM_PUT_CALL(tryRecord, nullptr);
+    VM_PUT_CALL(localsBorrowed, frame->localsBorrowed);
+    VM_PUT_CALL(locals, frame->locals);
+    VM_PUT_CALL(padding, padding);
+    VM_PUT_CALL(arguments,
+                g_VMArguments ? int64_t(VM_Distance(frame, reinterpret_cast<uint8_t*>(g_VMArguments))) : -1);
+#undef VM_PUT_CALL
+
+    frame->callFrame = at;
+    frame->callWord = 0;
+    frame->lineInfo = code->m_lineInfo;
+    frame->source = code->m_sourceForLines;
+    frame->name = code->m_name;
+    LoadBuffer(frame, code->m_code, code->m_startOffset);
+    g_VMArguments = reinterpret_cast<ScriptValue*>(sp);
+    g_VMArgumentCount = argc;
+
+    frame->locals = nullptr;
+    frame->localsBorrowed = (code->m_codeFlags & 4) ? 1 : 0;
+    frame->callDepth++;
+    return at;
+}
+
+// Undoes the innermost call (not the bottom record): the caller's state back from the
+// record, the callee's locals and arguments given back; the position above the arguments.
+__attribute__((always_inline)) inline uint8_t* LeaveCall(VMExecFrame* frame)
+{
+    // Field by field, as VM_CallScript wrote them.
+    const uint8_t* record = frame->callFrame;
+#define VM_GET_CALL(field) Load<decltype(VMCallFrame::field)>(record + offsetof(VMCallFrame, field))
+    uint8_t* arguments = frame->callFrame + VM_CALL_FRAME_SIZE;
+    VMBuffer* buffer = VM_GET_CALL(buffer);
+
+    const int32_t argc = g_VMArgumentCount;
+    if (!frame->localsBorrowed && frame->locals) DisposeLocals(frame->locals);
+    frame->self = VM_GET_CALL(self);
+    frame->other = VM_GET_CALL(other);
+    frame->lineInfo = VM_GET_CALL(lineInfo);
+    frame->source = VM_GET_CALL(source);
+    frame->name = VM_GET_CALL(name);
+    frame->callWord = uint32_t(VM_GET_CALL(callWord));
+    frame->locals = VM_GET_CALL(locals);
+    frame->localsBorrowed = uint32_t(VM_GET_CALL(localsBorrowed));
+    frame->buffer = buffer;
+    frame->code = buffer->code;
+    frame->codeSize = int32_t(buffer->size);
+    frame->handlers = buffer->run->handlers;
+    frame->ordinals = buffer->run->ordinals;
+    frame->fastOps = buffer->run->fastOps;
+    VM_JumpTo(frame, int32_t(VM_GET_CALL(returnPc)));
+    frame->currentOrdinal = frame->nextOrdinal - 1; // the call
+    const int64_t callerArguments = VM_GET_CALL(arguments);
+    const int32_t callerCount = int32_t(VM_GET_CALL(argumentCount));
+    const uint64_t padding = VM_GET_CALL(padding);
+    frame->callFrame = VM_AtDistance(frame, uint32_t(VM_GET_CALL(callerFrame)));
+#undef VM_GET_CALL
+
+    // A call's arguments lie on 8 bytes (see VM_CallScript).
+    auto* values = reinterpret_cast<ScriptValue*>(arguments);
+    for (int32_t i = 0; i < argc; i++) {
+        ScriptValue_Release(&values[i]);
+        values[i] = NewValue(VALUE_UNDEFINED);
+    }
+    g_VMArguments = callerArguments < 0 ? nullptr
+                                        : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(callerArguments)));
+    g_VMArgumentCount = callerCount;
+    uint8_t* above = arguments + 16 * argc + padding;
+    return above;
 }
 
 // Value kinds the inline instructions copy and release themselves: plain bits, or a
@@ -239,7 +329,7 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
         &&addVV, &&subVV, &&mulVV, &&addDV, &&subDV, &&mulDV, &&setVV, &&setDV,
         &&branch, &&branchTrue, &&branchFalse, &&dupV, &&popzV, &&setVVBranch, &&setDVBranch, &&push8,
         &&realAdd, &&realSub, &&realMul, &&realSetBranch, &&dupPopLocal, &&pushLocalPair,
-        &&addVVPopLocal, &&subVVPopLocal, &&mulVVPopLocal,
+        &&addVVPopLocal, &&subVVPopLocal, &&mulVVPopLocal, &&callScript, &&retV,
         &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
         &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
         &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
@@ -282,6 +372,14 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
             ordinal += (steps) + 1;                                                                                    \
         }                                                                                                              \
         VM_DISPATCH();                                                                                                 \
+    } while (0)
+// Brings the frame up to date for a handler that runs the instruction of `bytes` bytes.
+#define VM_SYNC(bytes)                                                                                                 \
+    do {                                                                                                               \
+        frame->currentOrdinal = ordinal;                                                                               \
+        frame->currentOffset = pc;                                                                                     \
+        frame->pc = pc + (bytes);                                                                                      \
+        frame->nextOrdinal = ordinal + 1;                                                                              \
     } while (0)
 #define VM_ARITHMETIC(label, op, rightBytes)                                                                           \
     label:                                                                                                             \
@@ -481,17 +579,43 @@ popzV: {
     VM_NEXT(4);
 }
 
+callScript: {
+    // Prepared code with room on the page runs from here; anything else (a missing script,
+    // a first run, tracing, a limit, growth, misaligned arguments) by VM_CallScript.
+    const int32_t argc = int32_t(Load<uint32_t>(at) & 0xFFFF);
+    const CScript* script = Script_GetByIndex(Load<int32_t>(at + 4) - FUNCTION_SCRIPT_BASE);
+    CCode* code = script ? script->GetCode() : nullptr;
+    const VMBuffer* buffer = code ? code->m_code : nullptr;
+    if (!buffer || !buffer->run || g_VMTrace || g_VMBranchLimit || (reinterpret_cast<uintptr_t>(sp) & 7) ||
+        uint32_t(sp - frame->stackPage) < VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom) {
+        VM_SYNC(8);
+        sp = VM_CallScript(Script_GetByIndex(Load<int32_t>(at + 4) - FUNCTION_SCRIPT_BASE), argc, sp, frame, nullptr,
+                           nullptr);
+        goto handled;
+    }
+    sp = EnterCall(sp, frame, code, argc, 0, pc + 8);
+    goto reload;
+}
+retV: {
+    // The value moves from the top of the callee's stack to the top of the caller's;
+    // a return with more on the stack, or out of a with-block, goes by the handler.
+    if (frame->callDepth <= 0 || sp + 16 != frame->callFrame || frame->withRecords) goto slow;
+    const ItemBits value = LoadItem(sp);
+    frame->callDepth--;
+    sp = LeaveCall(frame) - 16;
+    StoreItem(sp, value);
+    goto reload;
+}
+
 slow: {
     // By the handler, with the frame brought up to date and read back after.
     const uint32_t word = Load<uint32_t>(at);
-    frame->currentOrdinal = ordinal;
-    frame->currentOffset = pc;
-    frame->pc = pc + int32_t(VM_InstructionSize(word));
-    frame->nextOrdinal = ordinal + 1;
+    VM_SYNC(int32_t(VM_InstructionSize(word)));
     sp = frame->handlers[ordinal](word, sp, at + 4, frame);
+}
+handled:
     if (JS_ExceptionPending() && !DeliverException(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
     goto reload;
-}
 
 end:
     frame->pc = pc;
@@ -507,6 +631,7 @@ end:
 #undef VM_ARITHMETIC_POP_LOCAL
 #undef VM_REAL_ARITHMETIC
 #undef VM_NEXT
+#undef VM_SYNC
 #undef VM_DISPATCH
 }
 
@@ -543,6 +668,7 @@ uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand)
         (Load<uint32_t>(operand) & (VM_REF_NO_INDEX | VM_REF_KIND_INLINE | VM_REF_KIND_IS_ID)) ==
             (VM_REF_NO_INDEX | VM_REF_KIND_INLINE))
         return FAST_POP_LOCAL;
+    if (opcode == OP_CALL && VM_ChooseHandler(word, operand) == CallScriptHandler) return FAST_CALL_SCRIPT;
     if (hasOperand) return FAST_NONE;
     const uint32_t types = (word >> 16) & 0xFF;
     const bool plainMode = (word & 0xF00) == 0;
@@ -560,6 +686,7 @@ uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand)
     if (slot == 24) return FAST_BF;
     if (slot == 6 && t1 == VM_VARIABLE && (word & 0xFFFF) == 0) return FAST_DUP_V;
     if (opcode == OP_POPZ && t1 == VM_VARIABLE) return FAST_POPZ_V;
+    if (opcode == OP_RET && t1 == VM_VARIABLE) return FAST_RET_V;
     return FAST_NONE;
 }
 
@@ -742,7 +869,8 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
         VM_Error(frame, "Branch limit reached");
         return sp;
     }
-    sp = VM_GrowStack(sp, frame, VM_CALL_FRAME_SIZE + 8 + code->m_code->run->stackBytes);
+    const uint32_t needed = VM_CALL_FRAME_SIZE + 8 + code->m_code->run->stackBytes;
+    if (uint32_t(sp - frame->stackPage) < needed + kHeadroom) sp = VM_GrowStack(sp, frame, needed);
 
     // Values on the stack are read in place as script values: they go on 8 bytes.
     uint64_t padding = 0;
@@ -751,36 +879,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
         sp -= 4;
         padding = 4;
     }
-    // Field by field into the page: a record built aside and copied whole would be read
-    // back across the stores that built it.
-    uint8_t* at = sp - VM_CALL_FRAME_SIZE;
-#define VM_PUT_CALL(field, value) Put<decltype(VMCallFrame::field)>(at + offsetof(VMCallFrame, field), value)
-    VM_PUT_CALL(returnPc, uint64_t(frame->pc));
-    VM_PUT_CALL(callWord, frame->callWord);
-    VM_PUT_CALL(argumentCount, uint64_t(g_VMArgumentCount));
-    VM_PUT_CALL(callerFrame, VM_Distance(frame, frame->callFrame));
-    VM_PUT_CALL(self, frame->self);
-    VM_PUT_CALL(other, frame->other);
-    VM_PUT_CALL(buffer, frame->buffer);
-    VM_PUT_CALL(lineInfo, frame->lineInfo);
-    VM_PUT_CALL(source, frame->source);
-    VM_PUT_CALL(name, frame->name);
-    VM_PUT_CALL(tryRecord, nullptr);
-    VM_PUT_CALL(localsBorrowed, frame->localsBorrowed);
-    VM_PUT_CALL(locals, frame->locals);
-    VM_PUT_CALL(padding, padding);
-    VM_PUT_CALL(arguments,
-                g_VMArguments ? int64_t(VM_Distance(frame, reinterpret_cast<uint8_t*>(g_VMArguments))) : -1);
-#undef VM_PUT_CALL
-
-    frame->callFrame = at;
-    frame->callWord = 0;
-    frame->lineInfo = code->m_lineInfo;
-    frame->source = code->m_sourceForLines;
-    frame->name = code->m_name;
-    LoadBuffer(frame, code->m_code, code->m_startOffset);
-    g_VMArguments = reinterpret_cast<ScriptValue*>(sp);
-    g_VMArgumentCount = argc;
+    uint8_t* at = EnterCall(sp, frame, code, argc, padding, frame->pc);
 
     if (code->m_codeFlags & 4) {
         if (locals && ownsLocals) DisposeLocals(locals);
@@ -797,11 +896,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
             Op_AssignValue(locals->GetVariableSlot(0), &bound);
             ContextStack_Pop();
         }
-    } else {
-        frame->locals = nullptr; // made at the first use (VM_FrameLocals)
-        frame->localsBorrowed = 0;
     }
-    frame->callDepth++;
     return at;
 }
 
@@ -809,40 +904,8 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
 {
     frame->callDepth--;
     VM_ReleaseLevel(frame, sp);
-    const VMCallFrame call = ReadFrame(frame->callFrame);
-    uint8_t* arguments = frame->callFrame + VM_CALL_FRAME_SIZE;
-    if (!call.buffer) return arguments;
-
-    const int32_t argc = g_VMArgumentCount;
-    if (!frame->localsBorrowed && frame->locals) DisposeLocals(frame->locals);
-    frame->self = call.self;
-    frame->other = call.other;
-    frame->lineInfo = call.lineInfo;
-    frame->source = call.source;
-    frame->name = call.name;
-    frame->callWord = uint32_t(call.callWord);
-    frame->callFrame = VM_AtDistance(frame, uint32_t(call.callerFrame));
-    frame->locals = call.locals;
-    frame->localsBorrowed = uint32_t(call.localsBorrowed);
-    frame->buffer = call.buffer;
-    frame->code = call.buffer->code;
-    frame->codeSize = int32_t(call.buffer->size);
-    frame->handlers = call.buffer->run->handlers;
-    frame->ordinals = call.buffer->run->ordinals;
-    frame->fastOps = call.buffer->run->fastOps;
-    VM_JumpTo(frame, int32_t(call.returnPc));
-    frame->currentOrdinal = frame->nextOrdinal - 1; // the call
-
-    // A call's arguments lie on 8 bytes (see VM_CallScript).
-    auto* values = reinterpret_cast<ScriptValue*>(arguments);
-    for (int32_t i = 0; i < argc; i++) {
-        ScriptValue_Release(&values[i]);
-        values[i] = NewValue(VALUE_UNDEFINED);
-    }
-    g_VMArguments = call.arguments < 0 ? nullptr
-                                       : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(call.arguments)));
-    g_VMArgumentCount = int32_t(call.argumentCount);
-    uint8_t* above = arguments + 16 * argc + call.padding;
+    if (!Load<VMBuffer*>(frame->callFrame + offsetof(VMCallFrame, buffer))) return frame->callFrame + VM_CALL_FRAME_SIZE;
+    uint8_t* above = LeaveCall(frame);
     if (frame->withRecords) VM_DropWithRecords(frame, above);
     return above;
 }

@@ -76,6 +76,9 @@ enum VMFastOp : uint8_t {
     FAST_ADD_VV_POP_LOCAL,
     FAST_SUB_VV_POP_LOCAL,
     FAST_MUL_VV_POP_LOCAL,
+    // A call of a script by its index, and the return of a whole value.
+    FAST_CALL_SCRIPT,
+    FAST_RET_V,
     // push.b.v of argument0 to argument15: the argument's number is the op's distance
     // from the first.
     FAST_PUSH_ARGUMENT,

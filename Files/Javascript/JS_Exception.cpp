@@ -4,8 +4,9 @@
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
 
+bool g_JSExceptionPending = false;
+
 namespace {
-bool g_pending = false;
 ScriptValue g_thrown{};
 
 // Properties of an error object: writable and deletable, not enumerable.
@@ -21,19 +22,17 @@ void Throw(const char* className, const char* message)
     g_thrown.obj = error;
     g_thrown.flags = 0;
     g_thrown.kind = VALUE_OBJECT;
-    g_pending = true;
+    g_JSExceptionPending = true;
 }
 } // namespace
 
 void JS_ThrowReferenceError(const char* message) { Throw("ReferenceError", message); }
 void JS_ThrowTypeError(const char* message) { Throw("TypeError", message); }
 
-bool JS_ExceptionPending() { return g_pending; }
-
 void JS_TakeException(ScriptValue* out)
 {
     *out = g_thrown;
     g_thrown.i64 = 0;
     g_thrown.kind = VALUE_UNDEFINED;
-    g_pending = false;
+    g_JSExceptionPending = false;
 }

@@ -9,6 +9,8 @@ struct ScriptValue;
 void JS_ThrowReferenceError(const char* message);
 void JS_ThrowTypeError(const char* message);
 
-bool JS_ExceptionPending();
+// Read after every instruction the executor hands to a handler.
+extern bool g_JSExceptionPending;
+inline bool JS_ExceptionPending() { return g_JSExceptionPending; }
 // Hands the thrown value over (raw storage) and clears the pending flag.
 void JS_TakeException(ScriptValue* out);
