@@ -215,6 +215,29 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
 }
 
+TEST_F(VMExecTest, EachCallHasItsOwnLocals)
+{
+    // Both scripts use the local x; the outer one makes its locals only after its first
+    // call has returned, and its x survives the second call.
+    AddScript("scrInner", "push.d 100\nconv.d.v\npop.v.v local.$x$\npush.l.v $x$\nret.v");
+    AddScript("scrOuter", R"(
+        call.i scrInner 0
+        pop.v.v local.$r$
+        push.b.v $argument0$
+        pop.v.v local.$x$
+        call.i scrInner 0
+        push.l.v $x$
+        add.v.v
+        push.l.v $r$
+        add.v.v
+        ret.v
+    )");
+    uint32_t main = Add("main", "push.d 7\nconv.d.v\ncall.i scrOuter 1\nret.v");
+    LoadFile();
+    EXPECT_EQ(Run(main), "real 207");
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+}
+
 TEST_F(VMExecTest, BuiltinCallReplacesItsArgumentsByTheResult)
 {
     uint32_t main = Add("main", "push.d 2\nconv.d.v\npush.d 5\nconv.d.v\ncall.i test_sum 2\nret.v");
