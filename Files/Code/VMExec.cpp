@@ -329,7 +329,11 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
         &&addVV, &&subVV, &&mulVV, &&addDV, &&subDV, &&mulDV, &&setVV, &&setDV,
         &&branch, &&branchTrue, &&branchFalse, &&dupV, &&popzV, &&setVVBranch, &&setDVBranch, &&push8,
         &&realAdd, &&realSub, &&realMul, &&realSetBranch, &&dupPopLocal, &&pushLocalPair,
-        &&addVVPopLocal, &&subVVPopLocal, &&mulVVPopLocal, &&callScript, &&retV,
+        &&addVVPopLocal, &&subVVPopLocal, &&mulVVPopLocal,
+        &&localsAddPopLocal, &&localsSubPopLocal, &&localsMulPopLocal,
+        &&localRealAddPopLocal, &&localRealSubPopLocal, &&localRealMulPopLocal,
+        &&localRealAddDupPopLocal, &&localRealSubDupPopLocal, &&localRealMulDupPopLocal,
+        &&callScript, &&retV,
         &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
         &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
         &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
@@ -516,6 +520,64 @@ pushLocalPair: {
     VM_ARITHMETIC_POP_LOCAL(subVVPopLocal, -, subVV)
     VM_ARITHMETIC_POP_LOCAL(mulVVPopLocal, *, mulVV)
 
+// Stores a real into a local of an inline kind, or takes the road of the single
+// instructions from `plain`.
+#define VM_STORE_REAL_LOCAL(reference, real, tag, plain)                                                               \
+    do {                                                                                                               \
+        ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));                                           \
+        if (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET) goto plain;                                          \
+        ScriptValue_Release(slot);                                                                                     \
+        StoreItem(slot, RealItemBits(real, (reference) & VM_REF_CLEAR_DELETABLE ? (tag) & ~uint64_t(2) : (tag)));      \
+    } while (0)
+
+// push.l.v, push.l.v, arithmetic, pop.v.v to a local: two reals from the slots, the
+// result (with the left operand's flags) straight into the third.
+#define VM_LOCALS_ARITHMETIC_POP_LOCAL(label, op)                                                                      \
+    label : {                                                                                                          \
+        if (!frame->locals) goto slow;                                                                                 \
+        const ScriptValue* a = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));                           \
+        const ScriptValue* b = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 12)));                          \
+        if (a->kind != VALUE_REAL || b->kind != VALUE_REAL) goto pushLocalPair;                                        \
+        const double result = a->real op b->real;                                                                      \
+        const uint64_t tag = Load<uint64_t>(reinterpret_cast<const uint8_t*>(a) + 8);                                  \
+        VM_STORE_REAL_LOCAL(Load<uint32_t>(at + 24), result, tag, pushLocalPair);                                      \
+        ran = ordinal + 3;                                                                                             \
+        ordinal += 4;                                                                                                  \
+        pc += 28;                                                                                                      \
+        VM_DISPATCH();                                                                                                 \
+    }
+
+    VM_LOCALS_ARITHMETIC_POP_LOCAL(localsAddPopLocal, +)
+    VM_LOCALS_ARITHMETIC_POP_LOCAL(localsSubPopLocal, -)
+    VM_LOCALS_ARITHMETIC_POP_LOCAL(localsMulPopLocal, *)
+
+// push.l.v, push.d, arithmetic, [dup.v 0,] pop.v.v to a local: a real from the slot and
+// the constant, the result into the local (and, with the dup, on the stack).
+#define VM_LOCAL_REAL_POP_LOCAL(label, op, dup)                                                                        \
+    label : {                                                                                                          \
+        if (!frame->locals) goto slow;                                                                                 \
+        const ScriptValue* x = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));                           \
+        if (x->kind != VALUE_REAL) goto pushLocal;                                                                     \
+        const double result = x->real op Load<double>(at + 12);                                                        \
+        const uint64_t tag = Load<uint64_t>(reinterpret_cast<const uint8_t*>(x) + 8);                                  \
+        VM_STORE_REAL_LOCAL(Load<uint32_t>(at + (dup ? 32 : 28)), result, tag, pushLocal);                             \
+        if (dup) {                                                                                                     \
+            sp -= 16;                                                                                                  \
+            StoreItem(sp, RealItemBits(result, tag));                                                                  \
+        }                                                                                                              \
+        ran = ordinal + (dup ? 4 : 3);                                                                                 \
+        ordinal += dup ? 5 : 4;                                                                                        \
+        pc += dup ? 36 : 32;                                                                                           \
+        VM_DISPATCH();                                                                                                 \
+    }
+
+    VM_LOCAL_REAL_POP_LOCAL(localRealAddPopLocal, +, false)
+    VM_LOCAL_REAL_POP_LOCAL(localRealSubPopLocal, -, false)
+    VM_LOCAL_REAL_POP_LOCAL(localRealMulPopLocal, *, false)
+    VM_LOCAL_REAL_POP_LOCAL(localRealAddDupPopLocal, +, true)
+    VM_LOCAL_REAL_POP_LOCAL(localRealSubDupPopLocal, -, true)
+    VM_LOCAL_REAL_POP_LOCAL(localRealMulDupPopLocal, *, true)
+
 dupPopLocal: {
     if (!frame->locals) goto dupV;
     ItemBits value = LoadItem(sp);
@@ -629,6 +691,9 @@ end:
 #undef VM_ARITHMETIC
 #undef VM_BRANCH
 #undef VM_ARITHMETIC_POP_LOCAL
+#undef VM_STORE_REAL_LOCAL
+#undef VM_LOCALS_ARITHMETIC_POP_LOCAL
+#undef VM_LOCAL_REAL_POP_LOCAL
 #undef VM_REAL_ARITHMETIC
 #undef VM_NEXT
 #undef VM_SYNC
@@ -709,6 +774,21 @@ void VM_FuseFastOps(uint8_t* ops, size_t count)
         else if (next == FAST_SUB_DV) ops[i] = FAST_REAL_SUB;
         else if (next == FAST_MUL_DV) ops[i] = FAST_REAL_MUL;
         else if (next == FAST_SET_DV_BRANCH) ops[i] = FAST_REAL_SET_BRANCH;
+    }
+    // Longer runs over the pairs just made: a pair's second instruction keeps its own op.
+    auto arithmetic = [](uint8_t op, uint8_t add, uint8_t sub, uint8_t mul) {
+        return op == add ? 0 : op == sub ? 1 : op == mul ? 2 : -1;
+    };
+    for (size_t i = 0; i + 4 < count; i++) {
+        int kind = arithmetic(ops[i + 2], FAST_ADD_VV_POP_LOCAL, FAST_SUB_VV_POP_LOCAL, FAST_MUL_VV_POP_LOCAL);
+        if (ops[i] == FAST_PUSH_LOCAL_PAIR && kind >= 0) {
+            ops[i] = uint8_t(FAST_LOCALS_ADD_POP_LOCAL + kind);
+            continue;
+        }
+        kind = arithmetic(ops[i + 1], FAST_REAL_ADD, FAST_REAL_SUB, FAST_REAL_MUL);
+        if (ops[i] != FAST_PUSH_LOCAL || kind < 0) continue;
+        if (ops[i + 3] == FAST_POP_LOCAL) ops[i] = uint8_t(FAST_LOCAL_REAL_ADD_POP_LOCAL + kind);
+        else if (ops[i + 3] == FAST_DUP_POP_LOCAL) ops[i] = uint8_t(FAST_LOCAL_REAL_ADD_DUP_POP_LOCAL + kind);
     }
     if (count) ops[count - 1] = FAST_END;
 }

@@ -76,6 +76,18 @@ enum VMFastOp : uint8_t {
     FAST_ADD_VV_POP_LOCAL,
     FAST_SUB_VV_POP_LOCAL,
     FAST_MUL_VV_POP_LOCAL,
+    // Two pushes of locals, arithmetic on them and the pop of the result to a local.
+    FAST_LOCALS_ADD_POP_LOCAL,
+    FAST_LOCALS_SUB_POP_LOCAL,
+    FAST_LOCALS_MUL_POP_LOCAL,
+    // A push of a local, a real constant taken by arithmetic, and the pop of the result to
+    // a local; the _DUP forms first copy the result (dup.v 0), which stays on the stack.
+    FAST_LOCAL_REAL_ADD_POP_LOCAL,
+    FAST_LOCAL_REAL_SUB_POP_LOCAL,
+    FAST_LOCAL_REAL_MUL_POP_LOCAL,
+    FAST_LOCAL_REAL_ADD_DUP_POP_LOCAL,
+    FAST_LOCAL_REAL_SUB_DUP_POP_LOCAL,
+    FAST_LOCAL_REAL_MUL_DUP_POP_LOCAL,
     // A call of a script by its index, and the return of a whole value.
     FAST_CALL_SCRIPT,
     FAST_RET_V,

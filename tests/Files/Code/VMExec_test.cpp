@@ -313,6 +313,22 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
         {"push.s \"ab\"\nconv.s.v\ndup.v 0\npop.v.v local.$s$\npopz.v\npush.l.v $s$\nret.v", "string ab"},
         {"push.s \"ab\"\nconv.s.v\npush.d 1\nset.d.v eq\nbt yes\npush.s \"no\"\nret.s\nyes:\npush.s \"yes\"\nret.s",
          "string no"},
+        // Two locals, arithmetic and a pop to a local: reals at once, strings one by one.
+        {"push.d 2\nconv.d.v\npop.v.v local.$a$\npush.d 5\nconv.d.v\npop.v.v local.$b$\n"
+         "push.l.v $a$\npush.l.v $b$\nsub.v.v\npop.v.v local.$a$\npush.l.v $a$\nret.v",
+         "real -3"},
+        {"push.s \"x\"\nconv.s.v\npop.v.v local.$a$\npush.s \"y\"\nconv.s.v\npop.v.v local.$b$\n"
+         "push.l.v $a$\npush.l.v $b$\nadd.v.v\npop.v.v local.$c$\npush.l.v $c$\nret.v",
+         "string xy"},
+        // A local, a constant and a pop to a local, with and without the copy left on top.
+        {"push.d 4\nconv.d.v\npop.v.v local.$i$\npush.l.v $i$\npush.d 3\nmul.d.v\ndup.v 0\npop.v.v local.$i$\n"
+         "push.l.v $i$\nadd.v.v\nret.v",
+         "real 24"},
+        {"push.d 4\nconv.d.v\npop.v.v local.$i$\npush.l.v $i$\npush.d 1\nsub.d.v\npop.v.v local.$j$\n"
+         "push.l.v $j$\nret.v",
+         "real 3"},
+        // An unset local stops the code (its error captured), as the single push does.
+        {"push.l.v $u$\npush.d 1\nadd.d.v\npop.v.v local.$j$\npush.s \"ran on\"\nret.s", "undefined"},
     };
     std::vector<uint32_t> mains;
     for (const Case& c : cases) mains.push_back(Add("main", c.code));
