@@ -141,6 +141,7 @@ enum : int32_t {
 // ---- the frame ----
 
 struct VMExecFrame;
+struct VMLocalCache;
 struct VMWithRecords;
 
 // An instruction handler: the word, the stack pointer, the inline operand (or the next
@@ -175,6 +176,7 @@ struct VMExecFrame {
     const VMHandler* handlers = nullptr;
     const int32_t* ordinals = nullptr;
     const uint8_t* fastOps = nullptr;
+    VMLocalCache* localCache = nullptr; // the fast executor's slot cache of the running buffer
     // The open with-blocks: what popenv restores lives here, never on the VM stack.
     VMWithRecords* withRecords = nullptr;
     // Set when ret ended the code at depth 0: a value for the result is on top.

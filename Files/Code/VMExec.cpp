@@ -31,7 +31,6 @@ void (*g_VMDebugService)() = nullptr;
 bool g_VMListCode = false;
 uint64_t g_VMBranchCount = 0;
 uint64_t g_VMBranchLimit = 0;
-VMLocalSlot g_VMLocalSlots[64];
 
 namespace {
 using namespace vm;
@@ -114,6 +113,7 @@ void LoadBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
     frame->handlers = buffer->run->handlers;
     frame->ordinals = buffer->run->ordinals;
     frame->fastOps = buffer->run->fastOps;
+    frame->localCache = buffer->run->localCache;
     frame->currentOrdinal = -1;
     VM_JumpTo(frame, int32_t(start));
 }
@@ -252,6 +252,7 @@ __attribute__((always_inline)) inline uint8_t* LeaveCall(VMExecFrame* frame)
     frame->handlers = buffer->run->handlers;
     frame->ordinals = buffer->run->ordinals;
     frame->fastOps = buffer->run->fastOps;
+    frame->localCache = buffer->run->localCache;
     VM_JumpTo(frame, int32_t(VM_GET_CALL(returnPc)));
     frame->currentOrdinal = frame->nextOrdinal - 1; // the call
     const int64_t callerArguments = VM_GET_CALL(arguments);
@@ -312,8 +313,6 @@ inline void CopyItem(void* to, const void* from)
     }
 }
 
-// The local a pushl or pop reference names.
-inline int32_t LocalId(uint32_t reference) { return int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE; }
 
 // Every 4,096th branch pumps, and a limit stops: the branch handlers do those.
 inline bool InlineBranch() { return !g_VMBranchLimit && ((g_VMBranchCount + 1) & 4095) != 0; }
@@ -345,6 +344,7 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
     const uint8_t* code;
     const uint8_t* fast;
     const int32_t* ordinals;
+    VMLocalCache* cache;
     const uint8_t* at;
     int32_t pc, ordinal;
     int32_t ran; // the instruction that ran last: what an unwinding at the end reads the stack by
@@ -377,6 +377,8 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
         }                                                                                                              \
         VM_DISPATCH();                                                                                                 \
     } while (0)
+// The slot of the local named by the reference word of the instruction `step` on.
+#define VM_LOCAL(step, reference) VM_LocalSlot(frame->locals, &cache[ordinal + (step)], reference)
 // Brings the frame up to date for a handler that runs the instruction of `bytes` bytes.
 #define VM_SYNC(bytes)                                                                                                 \
     do {                                                                                                               \
@@ -398,6 +400,7 @@ reload:
     code = frame->code;
     fast = frame->fastOps;
     ordinals = frame->ordinals;
+    cache = frame->localCache;
     pc = frame->pc;
     ordinal = frame->nextOrdinal;
     ran = frame->currentOrdinal;
@@ -419,7 +422,7 @@ pushImmediate: {
 }
 pushLocal: {
     if (!frame->locals) goto slow;
-    const ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));
+    const ScriptValue* slot = VM_LOCAL(0, Load<uint32_t>(at + 4));
     if (!InlineKind(slot->kind)) goto slow;
     sp -= 16;
     CopyItem(sp, slot);
@@ -429,7 +432,7 @@ popLocal: {
     if (!frame->locals) goto slow;
     ItemBits value = LoadItem(sp);
     const uint32_t reference = Load<uint32_t>(at + 4);
-    ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));
+    ScriptValue* slot = VM_LOCAL(0, reference);
     if (!InlineKind(ItemKind(value)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto slow;
     if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
     // The item's reference moves into the slot.
@@ -484,11 +487,11 @@ pushArgument: {
 
 pushLocalPair: {
     if (!frame->locals) goto slow;
-    const ScriptValue* first = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));
+    const ScriptValue* first = VM_LOCAL(0, Load<uint32_t>(at + 4));
     if (!InlineKind(first->kind)) goto slow;
     sp -= 16;
     CopyItem(sp, first);
-    const ScriptValue* second = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 12)));
+    const ScriptValue* second = VM_LOCAL(1, Load<uint32_t>(at + 12));
     if (!InlineKind(second->kind)) VM_NEXT(8); // the second on its own
     sp -= 16;
     CopyItem(sp, second);
@@ -502,7 +505,7 @@ pushLocalPair: {
     label : {                                                                                                          \
         if (!frame->locals || !RealItem(sp, &right) || !RealItem(sp + 16, &left)) goto plain;                          \
         const uint32_t reference = Load<uint32_t>(at + 8);                                                             \
-        ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));                                              \
+        ScriptValue* slot = VM_LOCAL(1, reference);                                                                    \
         if (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET) goto plain;                                          \
         /* The result keeps the left operand's flags, as the pop would take it. */                                     \
         uint64_t tag = Load<uint64_t>(sp + 24);                                                                        \
@@ -522,9 +525,9 @@ pushLocalPair: {
 
 // Stores a real into a local of an inline kind, or takes the road of the single
 // instructions from `plain`.
-#define VM_STORE_REAL_LOCAL(reference, real, tag, plain)                                                               \
+#define VM_STORE_REAL_LOCAL(step, reference, real, tag, plain)                                                         \
     do {                                                                                                               \
-        ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));                                           \
+        ScriptValue* slot = VM_LOCAL(step, reference);                                                                 \
         if (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET) goto plain;                                          \
         ScriptValue_Release(slot);                                                                                     \
         StoreItem(slot, RealItemBits(real, (reference) & VM_REF_CLEAR_DELETABLE ? (tag) & ~uint64_t(2) : (tag)));      \
@@ -535,12 +538,12 @@ pushLocalPair: {
 #define VM_LOCALS_ARITHMETIC_POP_LOCAL(label, op)                                                                      \
     label : {                                                                                                          \
         if (!frame->locals) goto slow;                                                                                 \
-        const ScriptValue* a = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));                           \
-        const ScriptValue* b = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 12)));                          \
+        const ScriptValue* a = VM_LOCAL(0, Load<uint32_t>(at + 4));                                                    \
+        const ScriptValue* b = VM_LOCAL(1, Load<uint32_t>(at + 12));                                                   \
         if (a->kind != VALUE_REAL || b->kind != VALUE_REAL) goto pushLocalPair;                                        \
         const double result = a->real op b->real;                                                                      \
         const uint64_t tag = Load<uint64_t>(reinterpret_cast<const uint8_t*>(a) + 8);                                  \
-        VM_STORE_REAL_LOCAL(Load<uint32_t>(at + 24), result, tag, pushLocalPair);                                      \
+        VM_STORE_REAL_LOCAL(3, Load<uint32_t>(at + 24), result, tag, pushLocalPair);                                      \
         ran = ordinal + 3;                                                                                             \
         ordinal += 4;                                                                                                  \
         pc += 28;                                                                                                      \
@@ -556,11 +559,11 @@ pushLocalPair: {
 #define VM_LOCAL_REAL_POP_LOCAL(label, op, dup)                                                                        \
     label : {                                                                                                          \
         if (!frame->locals) goto slow;                                                                                 \
-        const ScriptValue* x = VM_LocalSlot(frame->locals, LocalId(Load<uint32_t>(at + 4)));                           \
+        const ScriptValue* x = VM_LOCAL(0, Load<uint32_t>(at + 4));                                                    \
         if (x->kind != VALUE_REAL) goto pushLocal;                                                                     \
         const double result = x->real op Load<double>(at + 12);                                                        \
         const uint64_t tag = Load<uint64_t>(reinterpret_cast<const uint8_t*>(x) + 8);                                  \
-        VM_STORE_REAL_LOCAL(Load<uint32_t>(at + (dup ? 32 : 28)), result, tag, pushLocal);                             \
+        VM_STORE_REAL_LOCAL(dup ? 4 : 3, Load<uint32_t>(at + (dup ? 32 : 28)), result, tag, pushLocal);                             \
         if (dup) {                                                                                                     \
             sp -= 16;                                                                                                  \
             StoreItem(sp, RealItemBits(result, tag));                                                                  \
@@ -582,7 +585,7 @@ dupPopLocal: {
     if (!frame->locals) goto dupV;
     ItemBits value = LoadItem(sp);
     const uint32_t reference = Load<uint32_t>(at + 8);
-    ScriptValue* slot = VM_LocalSlot(frame->locals, LocalId(reference));
+    ScriptValue* slot = VM_LOCAL(1, reference);
     if (!InlineKind(ItemKind(value)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto dupV;
     if (ItemKind(value) == VALUE_STRING) CopyItem(sp, sp); // the slot's reference
     if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
@@ -697,6 +700,7 @@ end:
 #undef VM_REAL_ARITHMETIC
 #undef VM_NEXT
 #undef VM_SYNC
+#undef VM_LOCAL
 #undef VM_DISPATCH
 }
 
@@ -896,6 +900,13 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
     GivePage(frame.stackPage, frame.stackSize);
     if (!frame.localsBorrowed && frame.locals) DisposeLocals(frame.locals);
     frame.locals = nullptr;
+}
+
+ScriptValue* VM_FillLocalCache(ZBObjectBase* locals, VMLocalCache* entry, uint32_t reference)
+{
+    ScriptValue* slot = locals->GetVariableSlot(int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE);
+    *entry = {locals->m_slotStamp, slot};
+    return slot;
 }
 
 ZBObjectBase* VM_MakeLocals(VMExecFrame* frame)

@@ -11,11 +11,14 @@
 // A with item on the VM stack: the index of its record in the frame, and a check word.
 constexpr uint32_t VM_WITH_ITEM_SIZE = 8;
 
+struct VMLocalCache;
+
 // The prepared tables of a buffer that VMBuffer_Prepare accepted (its `run`).
 struct VMRunTables {
     const VMHandler* handlers;
     const int32_t* ordinals;
     const uint8_t* fastOps; // VMFastOp by ordinal
+    VMLocalCache* localCache; // by ordinal
     uint32_t stackBytes;    // the most the code stacks above its base
 };
 // Prepares the buffer unless that was done and it was accepted (the common case, inline).
@@ -102,22 +105,18 @@ uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand);
 // ops (the second of a pair keeps its own op for code that jumps to it).
 void VM_FuseFastOps(uint8_t* ops, size_t count);
 
-// The slots of the running code's locals by id, in a small direct-mapped cache: an entry
+// A local's slot as an instruction of the fast executor last found it, by ordinal: it
 // holds while the locals object's slot stamp is the one it was taken under (stamps are
 // never reused, so the stamp also names the object).
-struct VMLocalSlot {
+struct VMLocalCache {
     uint64_t stamp;
     ScriptValue* slot;
-    int32_t id;
 };
-extern VMLocalSlot g_VMLocalSlots[64];
-inline ScriptValue* VM_LocalSlot(ZBObjectBase* locals, int32_t id)
+// The slot of the local that the reference word names, through the instruction's entry.
+ScriptValue* VM_FillLocalCache(ZBObjectBase* locals, VMLocalCache* entry, uint32_t reference);
+inline ScriptValue* VM_LocalSlot(ZBObjectBase* locals, VMLocalCache* entry, uint32_t reference)
 {
-    VMLocalSlot& entry = g_VMLocalSlots[uint32_t(id) & 63];
-    if (entry.stamp == locals->m_slotStamp && entry.id == id) return entry.slot;
-    ScriptValue* slot = locals->GetVariableSlot(id);
-    entry = {locals->m_slotStamp, slot, id};
-    return slot;
+    return entry->stamp == locals->m_slotStamp ? entry->slot : VM_FillLocalCache(locals, entry, reference);
 }
 
 // The handler the fast executor runs for the instruction (a specialised one for the

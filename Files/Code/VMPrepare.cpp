@@ -90,6 +90,7 @@ private:
 struct VMPrepared {
     std::vector<VMHandler> handlers; // by ordinal; one more for the end
     std::vector<uint8_t> fastOps;    // by ordinal; one more for the end
+    std::vector<VMLocalCache> localCache; // by ordinal
     std::vector<int32_t> ordinals;   // by word; -1 inside an instruction; one more for the end
     // The stack layouts before each instruction and after one that falls through to the
     // next (by ordinal, -1 for none): what unwinding releases.
@@ -493,7 +494,8 @@ bool VMBuffer_Prepare(VMBuffer* buffer, uint32_t startOffset)
     Checker checker(buffer, startOffset, buffer->prepared);
     if (checker.Run()) {
         VMPrepared& p = *buffer->prepared;
-        p.run = {p.handlers.data(), p.ordinals.data(), p.fastOps.data(), p.stackBytes};
+        p.localCache.assign(p.fastOps.size(), VMLocalCache{});
+        p.run = {p.handlers.data(), p.ordinals.data(), p.fastOps.data(), p.localCache.data(), p.stackBytes};
         buffer->run = &p.run;
         return true;
     }
