@@ -430,13 +430,14 @@ pushLocal: {
 }
 popLocal: {
     if (!frame->locals) goto slow;
-    ItemBits value = LoadItem(sp);
     const uint32_t reference = Load<uint32_t>(at + 4);
     ScriptValue* slot = VM_LOCAL(0, reference);
-    if (!InlineKind(ItemKind(value)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto slow;
-    if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
-    // The item's reference moves into the slot.
+    if (!InlineKind(Load<uint32_t>(sp + 12)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto slow;
+    // The item's reference moves into the slot. It is read after the release, which
+    // then need not keep it aside.
     ScriptValue_Release(slot);
+    ItemBits value = LoadItem(sp);
+    if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
     StoreItem(slot, value);
     sp += 16;
     VM_NEXT(8);
@@ -477,13 +478,18 @@ realSetBranch:
     }
     VM_BRANCH(truth == (fast[ordinal + 2] == FAST_BT), 16, 2);
 
-pushArgument: {
-    const int32_t n = fast[ordinal] - FAST_PUSH_ARGUMENT;
-    if (!g_VMArguments || n >= g_VMArgumentCount || !InlineKind(g_VMArguments[n].kind)) goto slow;
-    sp -= 16;
-    CopyItem(sp, &g_VMArguments[n]);
-    VM_NEXT(8);
-}
+pushArgument:
+    // A run of argument pushes (a script taking up its arguments) goes on without dispatching.
+    do {
+        const int32_t n = fast[ordinal] - FAST_PUSH_ARGUMENT;
+        if (!g_VMArguments || n >= g_VMArgumentCount || !InlineKind(g_VMArguments[n].kind)) goto slow;
+        sp -= 16;
+        CopyItem(sp, &g_VMArguments[n]);
+        ran = ordinal++;
+        pc += 8;
+        at = code + pc;
+    } while (uint8_t(fast[ordinal] - FAST_PUSH_ARGUMENT) < 16);
+    VM_DISPATCH();
 
 pushLocalPair: {
     if (!frame->locals) goto slow;
@@ -583,13 +589,14 @@ pushLocalPair: {
 
 dupPopLocal: {
     if (!frame->locals) goto dupV;
-    ItemBits value = LoadItem(sp);
     const uint32_t reference = Load<uint32_t>(at + 8);
     ScriptValue* slot = VM_LOCAL(1, reference);
-    if (!InlineKind(ItemKind(value)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto dupV;
-    if (ItemKind(value) == VALUE_STRING) CopyItem(sp, sp); // the slot's reference
-    if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
+    const uint32_t kind = Load<uint32_t>(sp + 12);
+    if (!InlineKind(kind) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto dupV;
+    if (kind == VALUE_STRING) CopyItem(sp, sp); // the slot's reference
     ScriptValue_Release(slot);
+    ItemBits value = LoadItem(sp);
+    if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
     StoreItem(slot, value);
     ran = ordinal + 1;
     ordinal += 2;
