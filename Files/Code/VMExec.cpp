@@ -379,6 +379,20 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
     } while (0)
 // The slot of the local named by the reference word of the instruction `step` on.
 #define VM_LOCAL(step, reference) VM_LocalSlot(frame->locals, &cache[ordinal + (step)], reference)
+// Goes on in the buffer at the offset, as `reload` would after the frame was switched to it.
+#define VM_RESUME(buffer, offset, ranBefore)                                                                           \
+    do {                                                                                                               \
+        const VMRunTables* run = (buffer)->run;                                                                        \
+        code = (buffer)->code;                                                                                         \
+        fast = run->fastOps;                                                                                           \
+        ordinals = run->ordinals;                                                                                      \
+        cache = run->localCache;                                                                                       \
+        pc = (offset);                                                                                                 \
+        ordinal = ordinals[pc / 4];                                                                                    \
+        ran = (ranBefore);                                                                                             \
+        if (pc >= int32_t((buffer)->size)) goto end;                                                                   \
+        VM_DISPATCH();                                                                                                 \
+    } while (0)
 // Brings the frame up to date for a handler that runs the instruction of `bytes` bytes.
 #define VM_SYNC(bytes)                                                                                                 \
     do {                                                                                                               \
@@ -656,8 +670,8 @@ callScript: {
     // a first run, tracing, a limit, growth, misaligned arguments) by VM_CallScript.
     const int32_t argc = int32_t(Load<uint32_t>(at) & 0xFFFF);
     const CScript* script = Script_GetByIndex(Load<int32_t>(at + 4) - FUNCTION_SCRIPT_BASE);
-    CCode* code = script ? script->GetCode() : nullptr;
-    const VMBuffer* buffer = code ? code->m_code : nullptr;
+    CCode* entry = script ? script->GetCode() : nullptr;
+    const VMBuffer* buffer = entry ? entry->m_code : nullptr;
     if (!buffer || !buffer->run || g_VMTrace || g_VMBranchLimit || (reinterpret_cast<uintptr_t>(sp) & 7) ||
         uint32_t(sp - frame->stackPage) < VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom) {
         VM_SYNC(8);
@@ -665,18 +679,20 @@ callScript: {
                            nullptr);
         goto handled;
     }
-    sp = EnterCall(sp, frame, code, argc, 0, pc + 8);
-    goto reload;
+    sp = EnterCall(sp, frame, entry, argc, 0, pc + 8);
+    VM_RESUME(buffer, int32_t(entry->m_startOffset), -1);
 }
 retV: {
     // The value moves from the top of the callee's stack to the top of the caller's;
     // a return with more on the stack, or out of a with-block, goes by the handler.
     if (frame->callDepth <= 0 || sp + 16 != frame->callFrame || frame->withRecords) goto slow;
     const ItemBits value = LoadItem(sp);
+    const VMBuffer* caller = Load<VMBuffer*>(frame->callFrame + offsetof(VMCallFrame, buffer));
+    const int32_t back = int32_t(Load<uint64_t>(frame->callFrame + offsetof(VMCallFrame, returnPc)));
     frame->callDepth--;
     sp = LeaveCall(frame) - 16;
     StoreItem(sp, value);
-    goto reload;
+    VM_RESUME(caller, back, ordinal - 1); // ran: the call
 }
 
 slow: {
@@ -707,6 +723,7 @@ end:
 #undef VM_REAL_ARITHMETIC
 #undef VM_NEXT
 #undef VM_SYNC
+#undef VM_RESUME
 #undef VM_LOCAL
 #undef VM_DISPATCH
 }
