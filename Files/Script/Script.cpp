@@ -17,10 +17,11 @@
 #include <cstdio>
 #include <cstring>
 
+CScript** g_Scripts = nullptr;
+int32_t g_ScriptCount = 0;
+
 namespace {
-CScript** g_scripts = nullptr;
 char** g_names = nullptr;
-int32_t g_count = 0;
 
 char* Copy(const char* text)
 {
@@ -32,26 +33,26 @@ char* Copy(const char* text)
 
 void Resize(int32_t count)
 {
-    for (int32_t i = count; i < g_count; i++) {
-        delete g_scripts[i];
+    for (int32_t i = count; i < g_ScriptCount; i++) {
+        delete g_Scripts[i];
         Memory_Free(g_names[i]);
     }
     if (count == 0) {
-        Memory_Free(g_scripts);
+        Memory_Free(g_Scripts);
         Memory_Free(g_names);
-        g_scripts = nullptr;
+        g_Scripts = nullptr;
         g_names = nullptr;
     } else {
-        g_scripts = static_cast<CScript**>(
-            Memory_Realloc(g_scripts, uint32_t(count) * uint32_t(sizeof(CScript*)), __FILE__, __LINE__));
+        g_Scripts = static_cast<CScript**>(
+            Memory_Realloc(g_Scripts, uint32_t(count) * uint32_t(sizeof(CScript*)), __FILE__, __LINE__));
         g_names = static_cast<char**>(
             Memory_Realloc(g_names, uint32_t(count) * uint32_t(sizeof(char*)), __FILE__, __LINE__));
-        for (int32_t i = g_count; i < count; i++) {
-            g_scripts[i] = nullptr;
+        for (int32_t i = g_ScriptCount; i < count; i++) {
+            g_Scripts[i] = nullptr;
             g_names[i] = nullptr;
         }
     }
-    g_count = count;
+    g_ScriptCount = count;
 }
 
 bool Damaged(const char* what)
@@ -109,7 +110,7 @@ bool Script_Load(const uint8_t* body, uint32_t length)
             }
             script->m_text = Copy(text);
         }
-        g_scripts[i] = script;
+        g_Scripts[i] = script;
         g_names[i] = Copy(name);
     }
     return true;
@@ -117,8 +118,8 @@ bool Script_Load(const uint8_t* body, uint32_t length)
 
 bool Script_Prepare()
 {
-    for (int32_t i = 0; i < g_count; i++) {
-        CScript* script = g_scripts[i];
+    for (int32_t i = 0; i < g_ScriptCount; i++) {
+        CScript* script = g_Scripts[i];
         if (!script || script->m_text) continue;
         if (g_CodeCompiled) {
             script->m_compiled = Code_CompiledFunctionAt(int32_t(script->m_codeIndex));
@@ -149,8 +150,8 @@ bool Script_Prepare()
     // With the collector on, script bodies run their top-level statements once; only
     // scripts with a code entry of their own have any.
     if (g_GCEnabled) {
-        for (int32_t i = 0; i < g_count; i++) {
-            CScript* script = g_scripts[i];
+        for (int32_t i = 0; i < g_ScriptCount; i++) {
+            CScript* script = g_Scripts[i];
             if (!script || !script->m_code) continue;
             ScriptValue result{};
             Code_Run(g_pGlobal, g_pGlobal, script->m_code, &result, nullptr);
@@ -160,9 +161,7 @@ bool Script_Prepare()
     return true;
 }
 
-int32_t Script_GetCount() { return g_count; }
-
-CScript* Script_GetByIndex(int32_t index) { return index >= 0 && index < g_count ? g_scripts[index] : nullptr; }
+int32_t Script_GetCount() { return g_ScriptCount; }
 
 bool Script_Exists(int32_t index) { return Script_GetByIndex(index) != nullptr; }
 
@@ -175,8 +174,8 @@ const char* Script_GetName(int32_t index)
 int32_t Script_FindByName(const char* name)
 {
     if (!name) return -1;
-    for (int32_t i = g_count - 1; i >= 0; i--)
-        if (g_scripts[i] && g_names[i] && std::strcmp(g_names[i], name) == 0) return i;
+    for (int32_t i = g_ScriptCount - 1; i >= 0; i--)
+        if (g_Scripts[i] && g_names[i] && std::strcmp(g_names[i], name) == 0) return i;
     return -1;
 }
 
@@ -186,9 +185,9 @@ CScript* Script_FindOwner(const char* name)
     CScript* named = Script_GetByIndex(Script_FindByName(name));
     if (!named || !named->m_code || !named->m_code->m_code) return nullptr;
     const uint8_t* bytecode = named->m_code->m_code->code;
-    for (int32_t i = g_count - 1; i >= 0; i--) {
-        CCode* code = g_scripts[i] ? g_scripts[i]->m_code : nullptr;
-        if (code && code->m_code && code->m_startOffset == 0 && code->m_code->code == bytecode) return g_scripts[i];
+    for (int32_t i = g_ScriptCount - 1; i >= 0; i--) {
+        CCode* code = g_Scripts[i] ? g_Scripts[i]->m_code : nullptr;
+        if (code && code->m_code && code->m_startOffset == 0 && code->m_code->code == bytecode) return g_Scripts[i];
     }
     return nullptr;
 }

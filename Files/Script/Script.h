@@ -33,7 +33,13 @@ bool Script_Load(const uint8_t* body, uint32_t length);
 // Binds every script and runs the global initialisation code; false after a binding error.
 bool Script_Prepare();
 int32_t Script_GetCount();
-CScript* Script_GetByIndex(int32_t index);
+// The table itself, read inline on the bytecode executor's calls.
+extern CScript** g_Scripts;
+extern int32_t g_ScriptCount;
+inline CScript* Script_GetByIndex(int32_t index)
+{
+    return index >= 0 && index < g_ScriptCount ? g_Scripts[index] : nullptr;
+}
 bool Script_Exists(int32_t index);
 const char* Script_GetName(int32_t index);
 // From the last slot down: of two scripts with one name the later is found; -1 when none.
