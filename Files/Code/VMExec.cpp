@@ -186,6 +186,8 @@ uint8_t* ExecuteDebug(VMExecFrame* frame, uint8_t* sp)
 // A bytecode call of prepared code whose arguments are the argc values at sp (on 8
 // bytes): the call record below them, and the frame switched to the callee, which owns
 // locals it has not made yet, or runs without (code flag 4).
+// The fast executor leaves the frame's program counter and tables to its VM_SYNC.
+template <bool kWithTables>
 __attribute__((always_inline)) inline uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32_t argc,
                                                          uint64_t padding, int32_t returnPc)
 {
@@ -216,7 +218,8 @@ __attribute__((always_inline)) inline uint8_t* EnterCall(uint8_t* sp, VMExecFram
     frame->lineInfo = code->m_lineInfo;
     frame->source = code->m_sourceForLines;
     frame->name = code->m_name;
-    LoadBuffer(frame, code->m_code, code->m_startOffset);
+    if (kWithTables) LoadBuffer(frame, code->m_code, code->m_startOffset);
+    else frame->buffer = code->m_code;
     g_VMArguments = reinterpret_cast<ScriptValue*>(sp);
     g_VMArgumentCount = argc;
 
@@ -228,7 +231,7 @@ __attribute__((always_inline)) inline uint8_t* EnterCall(uint8_t* sp, VMExecFram
 
 // Undoes the innermost call (not the bottom record): the caller's state back from the
 // record, the callee's locals and arguments given back; the position above the arguments.
-__attribute__((always_inline)) inline uint8_t* LeaveCall(VMExecFrame* frame)
+template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* LeaveCall(VMExecFrame* frame)
 {
     // Field by field, as VM_CallScript wrote them.
     const uint8_t* record = frame->callFrame;
@@ -247,14 +250,16 @@ __attribute__((always_inline)) inline uint8_t* LeaveCall(VMExecFrame* frame)
     frame->locals = VM_GET_CALL(locals);
     frame->localsBorrowed = uint32_t(VM_GET_CALL(localsBorrowed));
     frame->buffer = buffer;
-    frame->code = buffer->code;
-    frame->codeSize = int32_t(buffer->size);
-    frame->handlers = buffer->run->handlers;
-    frame->ordinals = buffer->run->ordinals;
-    frame->fastOps = buffer->run->fastOps;
-    frame->localCache = buffer->run->localCache;
-    VM_JumpTo(frame, int32_t(VM_GET_CALL(returnPc)));
-    frame->currentOrdinal = frame->nextOrdinal - 1; // the call
+    if (kWithTables) {
+        frame->code = buffer->code;
+        frame->codeSize = int32_t(buffer->size);
+        frame->handlers = buffer->run->handlers;
+        frame->ordinals = buffer->run->ordinals;
+        frame->fastOps = buffer->run->fastOps;
+        frame->localCache = buffer->run->localCache;
+        VM_JumpTo(frame, int32_t(VM_GET_CALL(returnPc)));
+        frame->currentOrdinal = frame->nextOrdinal - 1; // the call
+    }
     const int64_t callerArguments = VM_GET_CALL(arguments);
     const int32_t callerCount = int32_t(VM_GET_CALL(argumentCount));
     const uint64_t padding = VM_GET_CALL(padding);
@@ -379,6 +384,15 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
     } while (0)
 // The slot of the local named by the reference word of the instruction `step` on.
 #define VM_LOCAL(step, reference) VM_LocalSlot(frame->locals, &cache[ordinal + (step)], reference)
+#define VM_SYNC_TABLES()                                                                                               \
+    do {                                                                                                               \
+        frame->code = code;                                                                                            \
+        frame->codeSize = int32_t(frame->buffer->size);                                                                \
+        frame->handlers = frame->buffer->run->handlers;                                                                \
+        frame->ordinals = ordinals;                                                                                    \
+        frame->fastOps = fast;                                                                                         \
+        frame->localCache = cache;                                                                                     \
+    } while (0)
 // Goes on in the buffer at the offset, as `reload` would after the frame was switched to it.
 #define VM_RESUME(buffer, offset, ranBefore)                                                                           \
     do {                                                                                                               \
@@ -393,9 +407,11 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
         if (pc >= int32_t((buffer)->size)) goto end;                                                                   \
         VM_DISPATCH();                                                                                                 \
     } while (0)
-// Brings the frame up to date for a handler that runs the instruction of `bytes` bytes.
+// Brings the frame up to date for a handler that runs the instruction of `bytes` bytes:
+// the inline calls and returns leave its tables behind.
 #define VM_SYNC(bytes)                                                                                                 \
     do {                                                                                                               \
+        VM_SYNC_TABLES();                                                                                              \
         frame->currentOrdinal = ordinal;                                                                               \
         frame->currentOffset = pc;                                                                                     \
         frame->pc = pc + (bytes);                                                                                      \
@@ -679,7 +695,7 @@ callScript: {
                            nullptr);
         goto handled;
     }
-    sp = EnterCall(sp, frame, entry, argc, 0, pc + 8);
+    sp = EnterCall<false>(sp, frame, entry, argc, 0, pc + 8);
     VM_RESUME(buffer, int32_t(entry->m_startOffset), -1);
 }
 retV: {
@@ -690,7 +706,7 @@ retV: {
     const VMBuffer* caller = Load<VMBuffer*>(frame->callFrame + offsetof(VMCallFrame, buffer));
     const int32_t back = int32_t(Load<uint64_t>(frame->callFrame + offsetof(VMCallFrame, returnPc)));
     frame->callDepth--;
-    sp = LeaveCall(frame) - 16;
+    sp = LeaveCall<false>(frame) - 16;
     StoreItem(sp, value);
     VM_RESUME(caller, back, ordinal - 1); // ran: the call
 }
@@ -706,6 +722,7 @@ handled:
     goto reload;
 
 end:
+    VM_SYNC_TABLES();
     frame->pc = pc;
     frame->nextOrdinal = ordinal;
     frame->currentOrdinal = ran;
@@ -723,6 +740,7 @@ end:
 #undef VM_REAL_ARITHMETIC
 #undef VM_NEXT
 #undef VM_SYNC
+#undef VM_SYNC_TABLES
 #undef VM_RESUME
 #undef VM_LOCAL
 #undef VM_DISPATCH
@@ -994,7 +1012,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
         sp -= 4;
         padding = 4;
     }
-    uint8_t* at = EnterCall(sp, frame, code, argc, padding, frame->pc);
+    uint8_t* at = EnterCall<true>(sp, frame, code, argc, padding, frame->pc);
 
     if (code->m_codeFlags & 4) {
         if (locals && ownsLocals) DisposeLocals(locals);
@@ -1020,7 +1038,7 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
     frame->callDepth--;
     VM_ReleaseLevel(frame, sp);
     if (!Load<VMBuffer*>(frame->callFrame + offsetof(VMCallFrame, buffer))) return frame->callFrame + VM_CALL_FRAME_SIZE;
-    uint8_t* above = LeaveCall(frame);
+    uint8_t* above = LeaveCall<true>(frame);
     if (frame->withRecords) VM_DropWithRecords(frame, above);
     return above;
 }
