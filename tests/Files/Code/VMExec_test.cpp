@@ -327,6 +327,10 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
         {"push.d 4\nconv.d.v\npop.v.v local.$i$\npush.l.v $i$\npush.d 1\nsub.d.v\npop.v.v local.$j$\n"
          "push.l.v $j$\nret.v",
          "real 3"},
+        // A branch into the middle of a run takes the rest of it one by one.
+        {"push.d 0\nconv.d.v\npop.v.v local.$i$\npush.d 10\nconv.d.v\nb mid\ntop:\npush.l.v $i$\nmid:\npush.d 1\n"
+         "add.d.v\ndup.v 0\npop.v.v local.$i$\npush.d 14\nset.d.v lt\nbt top\npush.l.v $i$\nret.v",
+         "real 14"},
         // An unset local stops the code (its error captured), as the single push does.
         {"push.l.v $u$\npush.d 1\nadd.d.v\npop.v.v local.$j$\npush.s \"ran on\"\nret.s", "undefined"},
     };
