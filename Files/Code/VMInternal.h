@@ -88,8 +88,12 @@ bool ParseBool(const CountedString* s, bool* out, bool report);
 inline bool VM_CompareReals(uint32_t kind, double left, double right)
 {
     double d = left - right;
-    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
     const double e = g_MathEpsilon;
+    // The epsilon is never 0 or less, so a difference of equal infinities (NaN, or 0 as
+    // below) is neither below nor above: the loops' < and > need no more.
+    if (kind == 1) return d < -e;
+    if (kind == 6) return d > e;
+    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
     switch (kind) {
     case 1: return d < -e;
     case 2: return d <= e;

@@ -392,6 +392,7 @@ TEST_F(VMTest, SetComparesWithTheEpsilon)
         {"set", "v:s:", "s:", "i:1"},
         {"set", "s:12", "i:12", "i:1"},
         {"set", "s:true", "b:1", "i:1"},
+        {"set", "d:inf", "d:inf", "i:1"}, // equal infinities differ by nothing
     };
     RunCases(cases, std::size(cases), "eq");
     const Case others[] = {{"set", "v:u", "d:1", "i:1"}, {"set", "v:u", "v:u", "i:0"}};
@@ -399,8 +400,14 @@ TEST_F(VMTest, SetComparesWithTheEpsilon)
     const Case ordered[] = {
         {"set", "d:1", "d:1.000001", "i:0"},
         {"set", "s:ab", "s:b", "i:1"},
+        {"set", "d:inf", "d:inf", "i:0"},
+        {"set", "d:-inf", "d:inf", "i:1"},
     };
     RunCases(ordered, std::size(ordered), "lt");
+    const Case infinities[] = {{"set", "d:inf", "d:inf", "i:0"}, {"set", "d:inf", "d:-inf", "i:1"}};
+    RunCases(infinities, std::size(infinities), "gt");
+    const Case sameInfinity[] = {{"set", "d:-inf", "d:-inf", "i:1"}};
+    RunCases(sameInfinity, std::size(sameInfinity), "le");
     // An ordering goes on with 0 after the parse error.
     PushItem("d:5");
     PushItem("s:abc");
