@@ -97,7 +97,6 @@ void StackOverflow(const char* name)
     Runner_Exit(1);
 }
 
-
 void DisposeLocals(ZBObjectBase* locals)
 {
     if (g_GCEnabled) GC_ForgetObject(locals);
@@ -272,8 +271,8 @@ template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* Leave
         ScriptValue_Release(&values[i]);
         values[i] = NewValue(VALUE_UNDEFINED);
     }
-    g_VMArguments = callerArguments < 0 ? nullptr
-                                        : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(callerArguments)));
+    g_VMArguments =
+        callerArguments < 0 ? nullptr : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(callerArguments)));
     g_VMArgumentCount = callerCount;
     uint8_t* above = arguments + 16 * argc + padding;
     return above;
@@ -317,7 +316,6 @@ inline void CopyItem(void* to, const void* from)
         ScriptValue_CopyReference(&copy, &copy);
     }
 }
-
 
 // Every 4,096th branch pumps, and a limit stops: the branch handlers do those.
 inline bool InlineBranch() { return !g_VMBranchLimit && ((g_VMBranchCount + 1) & 4095) != 0; }
@@ -423,7 +421,7 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
     if (!RealItem(sp + rightBytes, &left)) goto slow;                                                                  \
     /* The result takes the left operand's place and keeps its flags. */                                               \
     sp += rightBytes;                                                                                                  \
-    StoreItem(sp, RealItemBits(left op right, Load<uint64_t>(sp + 8)));                                               \
+    StoreItem(sp, RealItemBits(left op right, Load<uint64_t>(sp + 8)));                                                \
     VM_NEXT(4);
 
 reload:
@@ -481,7 +479,7 @@ convRealToValue:
     StoreItem(sp, RealItemBits(Load<double>(sp + 8), kRealTag));
     VM_NEXT(4);
 
-#define VM_REAL_ARITHMETIC(label, op)                                                                                   \
+#define VM_REAL_ARITHMETIC(label, op)                                                                                  \
     label:                                                                                                             \
     if (!RealItem(sp, &left)) goto push8;                                                                              \
     StoreItem(sp, RealItemBits(left op Load<double>(at + 4), Load<uint64_t>(sp + 8)));                                 \
@@ -579,7 +577,7 @@ pushLocalPair: {
         if (a->kind != VALUE_REAL || b->kind != VALUE_REAL) goto pushLocalPair;                                        \
         const double result = a->real op b->real;                                                                      \
         const uint64_t tag = Load<uint64_t>(reinterpret_cast<const uint8_t*>(a) + 8);                                  \
-        VM_STORE_REAL_LOCAL(3, Load<uint32_t>(at + 24), result, tag, pushLocalPair);                                      \
+        VM_STORE_REAL_LOCAL(3, Load<uint32_t>(at + 24), result, tag, pushLocalPair);                                   \
         ran = ordinal + 3;                                                                                             \
         ordinal += 4;                                                                                                  \
         pc += 28;                                                                                                      \
@@ -599,7 +597,7 @@ pushLocalPair: {
         if (x->kind != VALUE_REAL) goto pushLocal;                                                                     \
         const double result = x->real op Load<double>(at + 12);                                                        \
         const uint64_t tag = Load<uint64_t>(reinterpret_cast<const uint8_t*>(x) + 8);                                  \
-        VM_STORE_REAL_LOCAL(dup ? 4 : 3, Load<uint32_t>(at + (dup ? 32 : 28)), result, tag, pushLocal);                             \
+        VM_STORE_REAL_LOCAL(dup ? 4 : 3, Load<uint32_t>(at + (dup ? 32 : 28)), result, tag, pushLocal);                \
         if (dup) {                                                                                                     \
             sp -= 16;                                                                                                  \
             StoreItem(sp, RealItemBits(result, tag));                                                                  \
@@ -1037,7 +1035,8 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
 {
     frame->callDepth--;
     VM_ReleaseLevel(frame, sp);
-    if (!Load<VMBuffer*>(frame->callFrame + offsetof(VMCallFrame, buffer))) return frame->callFrame + VM_CALL_FRAME_SIZE;
+    uint8_t* record = frame->callFrame;
+    if (!Load<VMBuffer*>(record + offsetof(VMCallFrame, buffer))) return record + VM_CALL_FRAME_SIZE; // the bottom
     uint8_t* above = LeaveCall<true>(frame);
     if (frame->withRecords) VM_DropWithRecords(frame, above);
     return above;
