@@ -210,48 +210,87 @@ void StoreU32(uint8_t* word, uint32_t value)
     for (int i = 0; i < 4; i++) word[i] = uint8_t(value >> (8 * i));
 }
 
+// The loaded file as the chain walks see it, read once: their stores into the file could
+// alias the globals.
+struct FileView {
+    uint8_t* base = GameFile_WritableAt(0);
+    uint32_t size = GameFile_Size;
+    uint32_t readEnd = GameFile_ReadEnd;
+    uint32_t pendingEnd = GameFile_PendingEnd;
+};
+
+// A chain being walked, with its cursor in locals (off the path from one link to the
+// next, which would otherwise go through memory).
+struct Lane {
+    Chain* chain = nullptr;
+    uint32_t index = 0;
+    uint32_t address = 0;
+    uint32_t remaining = 0;
+
+    void Take(Chain* c, uint32_t i)
+    {
+        chain = c;
+        index = i;
+        address = c->address;
+        remaining = c->address == 0 ? 0 : c->remaining;
+    }
+    // Back into the chain; true when the chain waits for a piece still being read.
+    bool Put()
+    {
+        chain->address = address;
+        chain->remaining = remaining;
+        bool waits = !chain->left && remaining > 0;
+        chain = nullptr;
+        return waits;
+    }
+};
+
 // Patches one link and moves on to the next; false when the chain has ended, has left
 // the file or waits for a piece still being read.
-bool Step(Chain& c)
+inline bool Step(Lane& l, const FileView& file)
 {
-    if (c.remaining == 0) return false;
-    if (!GameFile_HasRange(c.address, 8)) {
-        c.left = true;
+    const uint32_t address = l.address;
+    if (l.remaining == 0) return false;
+    if (!file.base || address > file.size || file.size - address < 8) {
+        l.chain->left = true;
         return false;
     }
-    if (!GameFile_IsRead(c.address, 8)) return false;
-    uint8_t* word = GameFile_WritableAt(c.address + 4);
+    if (address < file.pendingEnd && address + 8 > file.readEnd) return false;
+    uint8_t* word = file.base + address + 4;
     const uint32_t old = GameFile_U32(word);
+    const uint32_t value = l.chain->value;
     // The distance is the old word; for variables its low 28 (29 before format 15) bits,
     // sign-extended.
     int32_t distance = 0;
-    switch (c.kind) {
+    switch (l.chain->kind) {
     case Occurrence::Function:
-        StoreU32(word, c.value);
+        StoreU32(word, value);
         distance = int32_t(old);
         break;
     case Occurrence::Variable:
-        StoreU32(word, (old & 0xF0000000u) | (c.value & 0x0FFFFFFFu));
+        StoreU32(word, (old & 0xF0000000u) | (value & 0x0FFFFFFFu));
         distance = int32_t(old << 4) >> 4;
         break;
     case Occurrence::OldVariable:
-        StoreU32(word, (old & 0xE0000000u) | (c.value & 0x1FFFFFFFu));
+        StoreU32(word, (old & 0xE0000000u) | (value & 0x1FFFFFFFu));
         distance = int32_t(old << 3) >> 3;
         break;
     }
-    if (c.record) c.visited.push_back(c.address);
-    c.address = uint32_t(int64_t(c.address) + distance);
-    c.remaining--;
+    if (l.chain->record) l.chain->visited.push_back(address);
+    l.address = uint32_t(int64_t(address) + distance);
+    l.remaining--;
     return true;
 }
 
 // Walks as far as the read part of the file goes; false when the chain waits for more.
 bool Walk(Chain& c)
 {
-    if (c.address == 0) c.remaining = 0;
-    while (Step(c)) {
+    const FileView file;
+    Lane lane;
+    lane.Take(&c, 0);
+    while (Step(lane, file)) {
     }
-    return c.left || c.remaining == 0;
+    return !lane.Put();
 }
 
 // Chains started while the code was still being read, the pieces they wait for, and
@@ -357,16 +396,40 @@ void Code_ContinueChains(uint32_t piece)
     if (piece >= g_waiting.size()) return;
     std::vector<uint32_t> ready;
     ready.swap(g_waiting[piece]);
-    // Side by side, a link of each in turn, so that their cache misses overlap.
-    for (size_t active = ready.size(); active > 0;) {
-        for (size_t i = 0; i < active;) {
-            Chain& c = g_chains[ready[i]];
-            if (Step(c)) {
-                i++;
-                continue;
+    // Two at a time, a link of each in turn, so that their loads overlap.
+    const FileView file;
+    Lane a;
+    Lane b;
+    size_t next = 0;
+    auto refill = [&](Lane& lane) {
+        if (lane.chain || next == ready.size()) return;
+        lane.Take(&g_chains[ready[next]], ready[next]);
+        next++;
+    };
+    auto stop = [](Lane& lane) {
+        if (lane.Put()) Wait(lane.index);
+    };
+    for (;;) {
+        refill(a);
+        refill(b);
+        if (a.chain && b.chain) {
+            for (;;) {
+                if (!Step(a, file)) {
+                    stop(a);
+                    break;
+                }
+                if (!Step(b, file)) {
+                    stop(b);
+                    break;
+                }
             }
-            if (!c.left && c.remaining > 0) Wait(ready[i]);
-            ready[i] = ready[--active];
+        } else if (a.chain || b.chain) {
+            Lane& lane = a.chain ? a : b;
+            while (Step(lane, file)) {
+            }
+            stop(lane);
+        } else {
+            break;
         }
     }
 }
