@@ -48,7 +48,7 @@ inline uint16_t GameFile_U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 
 // chunk's body is left to GameFile_FinishRead, which the pre-scan calls once the
 // occurrence chains are known. False when the file could not be read.
 bool GameFile_StartRead(const char* path, std::FILE* file, uint8_t* block, uint32_t size);
-bool GameFile_ReadPending();
+bool GameFile_ReadPending(); // part of the file is still to be read
 // Reads what is left, piece by piece, continuing the waiting occurrence chains after
 // each; false (said on the debug console) when the file could not be read to its end.
 bool GameFile_FinishRead();

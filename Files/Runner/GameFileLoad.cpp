@@ -146,7 +146,8 @@ bool PreScanHeader(const Chunk& c)
     InitLUMFunctions();
     // The function chains join the variable chains on the code still being read.
     Chunk functions;
-    if (GameFile_ReadPending() && FindChunk("FUNC", &functions)) Code_WalkFunctionsAhead(functions.body, functions.length);
+    if (GameFile_ReadPending() && FindChunk("FUNC", &functions))
+        Code_WalkFunctionsAhead(functions.body, functions.length);
     return true;
 }
 

@@ -40,7 +40,8 @@ void OneLinkTooMany(datafile::DataFile& df, bool function)
 {
     const bool format15 = df.IsFormat15();
     const uint32_t entry = 1; // lives and scrHello come second in their lists
-    const uint32_t count = function ? (format15 ? 4 : 0) + 12 * entry + 4 : (format15 ? 12 + 20 * entry + 12 : 12 * entry + 4);
+    const uint32_t count =
+        function ? (format15 ? 4 : 0) + 12 * entry + 4 : (format15 ? 12 + 20 * entry + 12 : 12 * entry + 4);
     const size_t links = function ? df.functions[entry].occurrences.size() : df.variables[entry].occurrences.size();
     df.damage.patches.push_back({function ? "FUNC" : "VARI", count, uint32_t(links + 1)});
 }
