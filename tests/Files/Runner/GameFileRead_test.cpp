@@ -174,4 +174,19 @@ TEST_F(GameFileReadTest, ABrokenVariableChainIsSaidBeforeTheFaultsOfLaterVariabl
     }
 }
 
+TEST_F(GameFileReadTest, ACodeBodyThatCannotBeReadFailsThePreScanWithTheReason)
+{
+    FreshBuiltins();
+    ChainedGame(17).WriteToFile(path);
+    GameFile_SetReadPiece(64);
+    RunnerLoadGame_SetDataFilePath(path.c_str());
+    ASSERT_TRUE(RunnerLoadGame());
+    // The file loses its code before the pre-scan reads it.
+    fs::resize_file(path, 8);
+    CapturedConsole said(DebugConsole);
+    EXPECT_FALSE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
+    EXPECT_EQ(said.Count("FAILED to load File " + path + "\n"), 1) << said.text;
+    EXPECT_FALSE(LoadGameData());
+}
+
 } // namespace
