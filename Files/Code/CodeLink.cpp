@@ -140,6 +140,7 @@ bool Code_Load(const uint8_t* body, uint32_t length)
 
 void Code_ForgetChunk()
 {
+    Code_ForgetChains();
     g_codeBody = nullptr;
     g_codeCount = 0;
     // The next file's code counts as compiled until its chunk says otherwise.
@@ -185,63 +186,309 @@ bool Code_ReadChunk(const uint8_t* body, uint32_t length)
     return true;
 }
 
-// Walks an occurrence chain from `address`: each instruction's operand word (+4) holds
-// the distance to the next one and receives `patch(old word)`. The chain must stay
-// inside the file.
-template <typename Patch>
-bool PatchOccurrences(const char* name, uint32_t count, uint32_t address, Patch patch, int32_t (*distance)(uint32_t))
+namespace {
+
+// ---- occurrence chains ----
+// Each occurrence in the code links to the next: the instruction's operand word (+4)
+// holds the distance to it and receives the resolved function index or variable id.
+
+enum class Occurrence : uint8_t { Function, Variable, OldVariable };
+
+struct Chain {
+    const char* name;
+    uint32_t address; // the next occurrence; 0 is none, as every offset of the file
+    uint32_t remaining;
+    uint32_t value;
+    Occurrence kind;
+    bool record = false;           // keeps where it patched in `visited`
+    bool left = false;             // a link pointed outside the file
+    std::vector<uint32_t> visited;
+};
+
+void StoreU32(uint8_t* word, uint32_t value)
 {
-    // An address of 0 is none, as every offset of the file.
-    if (address == 0) return true;
+    for (int i = 0; i < 4; i++) word[i] = uint8_t(value >> (8 * i));
+}
+
+// The loaded file as the chain walks see it, read once: their stores into the file could
+// alias the globals.
+struct FileView {
     uint8_t* base = GameFile_WritableAt(0);
-    for (uint32_t k = 0; k < count; k++) {
-        if (!GameFile_HasRange(address, 8)) return Damaged("an occurrence of %s lies outside the file", name);
-        uint8_t* word = base + address + 4;
-        uint32_t old = GameFile_U32(word);
-        uint32_t value = patch(old);
-        for (int i = 0; i < 4; i++) word[i] = uint8_t(value >> (8 * i));
-        address = uint32_t(int64_t(address) + distance(old));
+    uint32_t size = GameFile_Size;
+    uint32_t readEnd = GameFile_ReadEnd;
+    uint32_t pendingEnd = GameFile_PendingEnd;
+};
+
+// A chain being walked, with its cursor in locals (off the path from one link to the
+// next, which would otherwise go through memory).
+struct Lane {
+    Chain* chain = nullptr;
+    uint32_t index = 0;
+    uint32_t address = 0;
+    uint32_t remaining = 0;
+
+    void Take(Chain* c, uint32_t i)
+    {
+        chain = c;
+        index = i;
+        address = c->address;
+        remaining = c->address == 0 ? 0 : c->remaining;
     }
+    // Back into the chain; true when the chain waits for a piece still being read.
+    bool Put()
+    {
+        chain->address = address;
+        chain->remaining = remaining;
+        bool waits = !chain->left && remaining > 0;
+        chain = nullptr;
+        return waits;
+    }
+};
+
+// Patches one link and moves on to the next; false when the chain has ended, has left
+// the file or waits for a piece still being read.
+inline bool Step(Lane& l, const FileView& file)
+{
+    const uint32_t address = l.address;
+    if (l.remaining == 0) return false;
+    if (!file.base || address > file.size || file.size - address < 8) {
+        l.chain->left = true;
+        return false;
+    }
+    if (address < file.pendingEnd && address + 8 > file.readEnd) return false;
+    uint8_t* word = file.base + address + 4;
+    const uint32_t old = GameFile_U32(word);
+    const uint32_t value = l.chain->value;
+    // The distance is the old word; for variables its low 28 (29 before format 15) bits,
+    // sign-extended.
+    int32_t distance = 0;
+    switch (l.chain->kind) {
+    case Occurrence::Function:
+        StoreU32(word, value);
+        distance = int32_t(old);
+        break;
+    case Occurrence::Variable:
+        StoreU32(word, (old & 0xF0000000u) | (value & 0x0FFFFFFFu));
+        distance = int32_t(old << 4) >> 4;
+        break;
+    case Occurrence::OldVariable:
+        StoreU32(word, (old & 0xE0000000u) | (value & 0x1FFFFFFFu));
+        distance = int32_t(old << 3) >> 3;
+        break;
+    }
+    if (l.chain->record) l.chain->visited.push_back(address);
+    l.address = uint32_t(int64_t(address) + distance);
+    l.remaining--;
+    return true;
+}
+
+// Walks as far as the read part of the file goes; false when the chain waits for more.
+bool Walk(Chain& c)
+{
+    const FileView file;
+    Lane lane;
+    lane.Take(&c, 0);
+    while (Step(lane, file)) {
+    }
+    return !lane.Put();
+}
+
+// Chains started while the code was still being read, the pieces they wait for, and
+// how far the variable chains have been checked.
+std::vector<Chain> g_chains;
+std::vector<std::vector<uint32_t>> g_waiting;
+size_t g_checkedChains = 0;
+// The function list walked ahead: its body and, by entry, its chain (or kNoChain).
+constexpr uint32_t kNoChain = UINT32_MAX;
+const uint8_t* g_aheadBody = nullptr;
+std::vector<uint32_t> g_ahead;
+
+void Wait(uint32_t chain)
+{
+    uint32_t piece = GameFile_PieceFor(g_chains[chain].address, 8);
+    if (piece >= g_waiting.size()) g_waiting.resize(piece + 1);
+    g_waiting[piece].push_back(chain);
+}
+
+uint32_t StartChain(const char* name, uint32_t count, uint32_t address, Occurrence kind, uint32_t value, bool record)
+{
+    const auto chain = uint32_t(g_chains.size());
+    g_chains.push_back(Chain{name, address, count, value, kind, record});
+    if (!Walk(g_chains[chain])) Wait(chain);
+    return chain;
+}
+
+// Walks a chain to its end now, as the chunk pass does.
+bool PatchOccurrences(const char* name, uint32_t count, uint32_t address, Occurrence kind, uint32_t value)
+{
+    GameFile_FinishRead();
+    Chain chain{name, address, count, value, kind};
+    Walk(chain);
+    return !chain.left || Damaged("an occurrence of %s lies outside the file", name);
+}
+
+// The variable chains started so far, once the rest of the file is read: false, with
+// the first one that left the file said, as walking them one by one would have.
+bool VariableChainsWhole()
+{
+    if (!GameFile_FinishRead()) return false;
+    for (; g_checkedChains < g_chains.size(); g_checkedChains++) {
+        const Chain& c = g_chains[g_checkedChains];
+        if (c.kind != Occurrence::Function && c.left) {
+            g_checkedChains++;
+            return Damaged("an occurrence of %s lies outside the file", c.name);
+        }
+    }
+    return true;
+}
+
+// A variable's chain: walked at once when the file is all there, else as it arrives.
+bool PatchVariable(const char* name, uint32_t count, uint32_t address, Occurrence kind, uint32_t value)
+{
+    if (!GameFile_ReadPending()) return VariableChainsWhole() && PatchOccurrences(name, count, address, kind, value);
+    StartChain(name, count, address, kind, value, false);
     return true;
 }
 
 // Every occurrence is a distinct instruction of at least 8 bytes: the counts of a chunk
 // cannot add up to more than the file holds. Keeps a hostile count from spinning.
-bool WithinOccurrenceBudget(uint64_t* used, uint32_t count, const char* name)
+bool WithinOccurrenceBudget(uint64_t* used, uint32_t count)
 {
     *used += count;
-    if (*used <= GameFile_Size / 8) return true;
+    return *used <= GameFile_Size / 8;
+}
+
+bool TooManyOccurrences(const char* name)
+{
     return Damaged("the occurrences of %s are more than the file can hold", name);
+}
+
+// The function list's entry count and where its 12-byte entries start; false when the
+// list does not fit its chunk.
+bool FunctionList(const uint8_t* body, uint32_t length, uint32_t* count, uint32_t* at)
+{
+    if (!g_Format15) {
+        *count = length / 12;
+        *at = 0;
+        return true;
+    }
+    if (length < 4 || GameFile_U32(body) > (length - 4) / 12) return false;
+    *count = GameFile_U32(body);
+    *at = 4;
+    return true;
+}
+
+// A function chain walked ahead with the index the function had then: patched again
+// where the index is another now, and refused as it would have been walking it now.
+bool FinishAhead(uint32_t chain, const char* name, int32_t index)
+{
+    if (chain == kNoChain) return true;
+    Chain& c = g_chains[chain];
+    Walk(c);
+    if (c.value != uint32_t(index))
+        for (uint32_t address : c.visited) StoreU32(GameFile_WritableAt(address + 4), uint32_t(index));
+    return !c.left || Damaged("an occurrence of %s lies outside the file", name);
+}
+} // namespace
+
+void Code_ContinueChains(uint32_t piece)
+{
+    if (piece >= g_waiting.size()) return;
+    std::vector<uint32_t> ready;
+    ready.swap(g_waiting[piece]);
+    // Two at a time, a link of each in turn, so that their loads overlap.
+    const FileView file;
+    Lane a;
+    Lane b;
+    size_t next = 0;
+    auto refill = [&](Lane& lane) {
+        if (lane.chain || next == ready.size()) return;
+        lane.Take(&g_chains[ready[next]], ready[next]);
+        next++;
+    };
+    auto stop = [](Lane& lane) {
+        if (lane.Put()) Wait(lane.index);
+    };
+    for (;;) {
+        refill(a);
+        refill(b);
+        if (a.chain && b.chain) {
+            for (;;) {
+                if (!Step(a, file)) {
+                    stop(a);
+                    break;
+                }
+                if (!Step(b, file)) {
+                    stop(b);
+                    break;
+                }
+            }
+        } else if (a.chain || b.chain) {
+            Lane& lane = a.chain ? a : b;
+            while (Step(lane, file)) {
+            }
+            stop(lane);
+        } else {
+            break;
+        }
+    }
+}
+
+void Code_ForgetChains()
+{
+    g_chains.clear();
+    g_waiting.clear();
+    g_checkedChains = 0;
+    g_aheadBody = nullptr;
+    g_ahead.clear();
+}
+
+// The scripts that FUNC may name are read by the chunk pass, after the code: the index
+// found here is checked there.
+void Code_WalkFunctionsAhead(const uint8_t* body, uint32_t length)
+{
+    uint32_t count;
+    uint32_t at;
+    if (!g_Format15 || !GameFile_ReadPending() || g_aheadBody || !FunctionList(body, length, &count, &at)) return;
+    g_aheadBody = body;
+    uint64_t used = 0;
+    // Up to the first damage, which the chunk pass finds and says.
+    for (uint32_t i = 0; i < count; i++, at += 12) {
+        const char* name = GameFile_TextAt(GameFile_U32(body + at));
+        uint32_t occurrences = GameFile_U32(body + at + 4);
+        if (!name || !WithinOccurrenceBudget(&used, occurrences)) break;
+        int32_t index = -1;
+        Function_Find(name, &index);
+        uint32_t address = GameFile_U32(body + at + 8);
+        g_ahead.push_back(address != 0 && occurrences > 0
+                              ? StartChain(name, occurrences, address, Occurrence::Function, uint32_t(index), true)
+                              : kNoChain);
+    }
 }
 
 bool Code_BindFunctions(const uint8_t* body, uint32_t length)
 {
     uint32_t count;
     uint32_t at;
-    if (g_Format15) {
-        if (length < 4 || GameFile_U32(body) > (length - 4) / 12)
-            return Damaged("the function list does not fit its chunk");
-        count = GameFile_U32(body);
-        at = 4;
-    } else {
-        count = length / 12;
-        at = 0;
-    }
+    if (!FunctionList(body, length, &count, &at)) return Damaged("the function list does not fit its chunk");
+    const size_t ahead = body == g_aheadBody ? g_ahead.size() : 0;
     uint64_t used = 0;
     for (uint32_t i = 0; i < count; i++, at += 12) {
         const char* name = GameFile_TextAt(GameFile_U32(body + at));
         if (!name) return Damaged("a function's name lies outside the file");
         uint32_t occurrences = GameFile_U32(body + at + 4);
-        if (!WithinOccurrenceBudget(&used, occurrences, name)) return false;
+        if (!WithinOccurrenceBudget(&used, occurrences)) return TooManyOccurrences(name);
         int32_t index = -1;
         if (!Function_Find(name, &index)) {
             GameFile_LoadError("Error on load\nUnable to find function %s\n", name);
             index = -1;
         }
-        auto patch = [index](uint32_t) { return uint32_t(index); };
-        auto distance = [](uint32_t old) { return int32_t(old); };
-        if (!PatchOccurrences(name, occurrences, GameFile_U32(body + at + 8), patch, distance)) return false;
+        if (i < ahead ? !FinishAhead(g_ahead[i], name, index)
+                      : !PatchOccurrences(name, occurrences, GameFile_U32(body + at + 8), Occurrence::Function,
+                                          uint32_t(index)))
+            return false;
     }
+    if (ahead) Code_ForgetChains();
     if (!g_Format15) return true;
 
     // The per-script local-variable names.
@@ -276,16 +523,15 @@ bool Variable_ReadChunk(const uint8_t* body, uint32_t length)
         g_VariableOldFormat = true;
         for (uint32_t at = 0; length - at >= 12; at += 12) {
             const char* name = GameFile_TextAt(GameFile_U32(body + at));
-            if (!name) return Damaged("a variable's name lies outside the file");
+            if (!name) return VariableChainsWhole() && Damaged("a variable's name lies outside the file");
             uint32_t occurrences = GameFile_U32(body + at + 4);
-            if (!WithinOccurrenceBudget(&used, occurrences, name)) return false;
+            if (!WithinOccurrenceBudget(&used, occurrences))
+                return VariableChainsWhole() && TooManyOccurrences(name);
             uint32_t id = uint32_t(Variable_FindOrAddByName(name));
-            auto patch = [id](uint32_t old) { return (old & 0xE0000000u) | (id & 0x1FFFFFFFu); };
-            // The distance is the old word's low 29 bits, sign-extended.
-            auto distance = [](uint32_t old) { return int32_t(old << 3) >> 3; };
-            if (!PatchOccurrences(name, occurrences, GameFile_U32(body + at + 8), patch, distance)) return false;
+            if (!PatchVariable(name, occurrences, GameFile_U32(body + at + 8), Occurrence::OldVariable, id))
+                return false;
         }
-        return true;
+        return VariableChainsWhole();
     }
 
     if (length < 32) {
@@ -311,11 +557,11 @@ bool Variable_ReadChunk(const uint8_t* body, uint32_t length)
         uint32_t nameOffset = GameFile_U32(body + at);
         if (nameOffset == 0) break;
         const char* name = GameFile_TextAt(nameOffset);
-        if (!name) return Damaged("a variable's name lies outside the file");
+        if (!name) return VariableChainsWhole() && Damaged("a variable's name lies outside the file");
         int32_t kind = int32_t(GameFile_U32(body + at + 4));
         int32_t slot = int32_t(GameFile_U32(body + at + 8));
         uint32_t occurrences = GameFile_U32(body + at + 12);
-        if (!WithinOccurrenceBudget(&used, occurrences, name)) return false;
+        if (!WithinOccurrenceBudget(&used, occurrences)) return VariableChainsWhole() && TooManyOccurrences(name);
         if (slot == TARGET_LOOKUP) kind = TARGET_LOOKUP;
         if (g_GCEnabled && std::strcmp(name, "arguments") == 0) {
             kind = TARGET_SELF;
@@ -323,13 +569,14 @@ bool Variable_ReadChunk(const uint8_t* body, uint32_t length)
         }
         // A slot id becomes a 28-bit operand past the slot base; anything else is damage.
         if (kind != TARGET_LOOKUP && (slot < 0 || slot > 0x0FFFFFFF - VARIABLE_SLOT_BASE))
-            return Damaged("variable %s has the slot id %d", name, slot);
+            return VariableChainsWhole() && Damaged("variable %s has the slot id %d", name, slot);
         int32_t id = Variable_RegisterName(name, kind, slot);
-        if (id < 0) GameFile_LoadError("Error on load\nUnable to find variable %s\n", name);
-        auto patch = [id](uint32_t old) { return (old & 0xF0000000u) | (uint32_t(id) & 0x0FFFFFFFu); };
-        // The distance is the old word's low 28 bits, sign-extended.
-        auto distance = [](uint32_t old) { return int32_t(old << 4) >> 4; };
-        if (!PatchOccurrences(name, occurrences, GameFile_U32(body + at + 16), patch, distance)) return false;
+        if (id < 0) {
+            if (!VariableChainsWhole()) return false;
+            GameFile_LoadError("Error on load\nUnable to find variable %s\n", name);
+        }
+        if (!PatchVariable(name, occurrences, GameFile_U32(body + at + 16), Occurrence::Variable, uint32_t(id)))
+            return false;
     }
-    return true;
+    return VariableChainsWhole();
 }

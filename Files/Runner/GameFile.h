@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // Start and size of the loaded file; every offset stored inside the file counts from
 // GameFile_Base. Null and 0 while no file is loaded.
@@ -16,6 +17,15 @@ inline bool GameFile_HasRange(uint32_t offset, uint32_t length)
 {
     return GameFile_Base && offset <= GameFile_Size && length <= GameFile_Size - offset;
 }
+// While the file is still being read, [GameFile_ReadEnd, GameFile_PendingEnd) is not
+// there yet; both are 0 once it is all read.
+extern uint32_t GameFile_ReadEnd;
+extern uint32_t GameFile_PendingEnd;
+inline bool GameFile_IsRead(uint32_t offset, uint32_t length)
+{
+    return offset >= GameFile_PendingEnd || offset + length <= GameFile_ReadEnd;
+}
+
 // The 32-bit little-endian word at a file offset, or false when it lies outside the file.
 bool GameFile_ReadU32(uint32_t offset, uint32_t* value);
 // The text at a file offset (offsets of texts point at their first byte, after the length
@@ -31,6 +41,27 @@ inline uint32_t GameFile_U32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 inline uint16_t GameFile_U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// ---- reading the file ----
+
+// Reads the open data file (`size` bytes) into `block` and takes the file. A big code
+// chunk's body is left to GameFile_FinishRead, which the pre-scan calls once the
+// occurrence chains are known. False when the file could not be read.
+bool GameFile_StartRead(const char* path, std::FILE* file, uint8_t* block, uint32_t size);
+bool GameFile_ReadPending(); // part of the file is still to be read
+// Reads what is left, piece by piece, continuing the waiting occurrence chains after
+// each; false (said on the debug console) when the file could not be read to its end.
+bool GameFile_FinishRead();
+// Forgets a read in progress (its block is going).
+void GameFile_CancelRead();
+// Another block takes the loaded file's place: a read of any block but this one is
+// finished, so that its block is whole, and forgotten.
+void GameFile_EndReadUnless(const uint8_t* block);
+// The piece whose arrival makes [offset, offset + length) whole; the range lies in what
+// is still pending.
+uint32_t GameFile_PieceFor(uint32_t offset, uint32_t length);
+// The size of the pieces, rounded down to a power of two (tests use small ones).
+void GameFile_SetReadPiece(uint32_t bytes);
 
 // ---- the passes ----
 
@@ -133,6 +164,13 @@ void Code_ForgetChunk();
 bool Code_ReadChunk(const uint8_t* body, uint32_t length);
 bool Code_BindFunctions(const uint8_t* body, uint32_t length);
 bool Variable_ReadChunk(const uint8_t* body, uint32_t length);
+// While the code is still being read: starts the function list's occurrence chains with
+// the indexes the builtins give (Code_BindFunctions checks them when the scripts are in).
+void Code_WalkFunctionsAhead(const uint8_t* body, uint32_t length);
+// Continues the occurrence chains that waited for a piece of the file, now read.
+void Code_ContinueChains(uint32_t piece);
+// Forgets the chains of a read that is going.
+void Code_ForgetChains();
 bool Texture_ReadChunk(const uint8_t* body, uint32_t length);
 
 // ---- the fatal load errors of FUNC and VARI ----

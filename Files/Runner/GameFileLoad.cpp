@@ -119,6 +119,21 @@ bool WalkChunks(const uint8_t* data, uint32_t length, Visit visit)
 
 bool IsTag(const Chunk& c, const char* tag) { return std::memcmp(c.tag, tag, 4) == 0; }
 
+// The first chunk with the tag, found without a word on damage (the passes say it).
+bool FindChunk(const char* tag, Chunk* out)
+{
+    for (uint32_t pos = 8; GameFile_Size >= 8 && pos <= GameFile_Size - 8;) {
+        uint32_t length = GameFile_U32(g_data + pos + 4);
+        if (length > GameFile_Size - pos - 8) return false;
+        if (std::memcmp(g_data + pos, tag, 4) == 0) {
+            *out = Chunk{{tag[0], tag[1], tag[2], tag[3], 0}, g_data + pos + 8, length};
+            return true;
+        }
+        pos += 8 + length;
+    }
+    return false;
+}
+
 bool PreScanHeader(const Chunk& c)
 {
     StartupConsole->Output("Get Header Information\n");
@@ -129,6 +144,10 @@ bool PreScanHeader(const Chunk& c)
     g_Version2 = g_GameHeader.majorVersion >= 2;
     Console_SetVersion2(g_Version2);
     InitLUMFunctions();
+    // The function chains join the variable chains on the code still being read.
+    Chunk functions;
+    if (GameFile_ReadPending() && FindChunk("FUNC", &functions))
+        Code_WalkFunctionsAhead(functions.body, functions.length);
     return true;
 }
 
@@ -251,6 +270,7 @@ uint32_t WordAt(const WordList& list, uint32_t position) { return GameFile_U32(l
 
 void GameFile_SetData(uint8_t* data, uint32_t length)
 {
+    GameFile_EndReadUnless(data);
     g_data = data;
     GameFile_Base = data;
     GameFile_Size = data ? length : 0;
@@ -259,8 +279,7 @@ void GameFile_SetData(uint8_t* data, uint32_t length)
 bool GameFile_PreScan(uint8_t* data, uint32_t length)
 {
     GameFile_SetData(data, length);
-    if (!ContainerIsWhole(data, length)) return false;
-    return WalkChunks(data, length, [](const Chunk& c) {
+    bool ok = ContainerIsWhole(data, length) && WalkChunks(data, length, [](const Chunk& c) {
         if (c.length == 0) return true;
         if (IsTag(c, "GEN7") || IsTag(c, "GEN8") || IsTag(c, "GENL")) return PreScanHeader(c);
         if (IsTag(c, "CODE")) {
@@ -278,6 +297,7 @@ bool GameFile_PreScan(uint8_t* data, uint32_t length)
         }
         return true;
     });
+    return GameFile_FinishRead() && ok;
 }
 
 bool GameFile_ProcessChunks(uint8_t* data, uint32_t length)
@@ -291,6 +311,7 @@ bool GameFile_ProcessChunks(uint8_t* data, uint32_t length)
 
     if (!data) return false;
     GameFile_SetData(data, length);
+    if (!GameFile_FinishRead()) return false;
     // A damaged container reads nothing and fails: an empty game would start otherwise.
     if (!ContainerIsWhole(data, length)) return false;
 
@@ -319,6 +340,7 @@ bool GameFile_ProcessChunks(uint8_t* data, uint32_t length)
 
 void GameFile_Reset()
 {
+    GameFile_CancelRead();
     Texture_ForgetFileTables();
     Shader_FreeAll();
     Script_DeleteAll();

@@ -42,9 +42,10 @@ uint8_t* g_data = nullptr;
 uint32_t g_length = 0;
 uint32_t g_workingSize = 0;
 
-// The whole file in one block from one read (a bulk block for the data file, else the
-// heap); null when it cannot be read whole or is too large for 32-bit offsets.
-uint8_t* ReadWholeFile(const char* path, uint32_t* length, bool bulk)
+// The whole file in one block (a bulk block for the data file, whose reading may go on
+// into the pre-scan; else the heap); null when it cannot be read or is too large for
+// 32-bit offsets.
+uint8_t* ReadWholeFile(const char* path, uint32_t* length, bool dataFile)
 {
     if (!path || !*path || Host::Files_IsDirectory(path)) return nullptr;
     std::FILE* file = File_OpenUtf8(path, "rb");
@@ -56,11 +57,18 @@ uint8_t* ReadWholeFile(const char* path, uint32_t* length, bool bulk)
         return nullptr;
     }
     size_t blockSize = size_t(size) + 1;
-    auto* block = static_cast<uint8_t*>(bulk ? Host::System_AllocBulk(blockSize) : std::malloc(blockSize));
-    size_t got = block ? std::fread(block, 1, size_t(size), file) : 0;
-    std::fclose(file);
-    if (!block || got != size_t(size)) {
-        if (bulk) Host::System_FreeBulk(block, blockSize);
+    auto* block = static_cast<uint8_t*>(dataFile ? Host::System_AllocBulk(blockSize) : std::malloc(blockSize));
+    bool read = false;
+    if (!block) {
+        std::fclose(file);
+    } else if (dataFile) {
+        read = GameFile_StartRead(path, file, block, uint32_t(size));
+    } else {
+        read = std::fread(block, 1, size_t(size), file) == size_t(size);
+        std::fclose(file);
+    }
+    if (!read) {
+        if (dataFile) Host::System_FreeBulk(block, blockSize);
         else std::free(block);
         return nullptr;
     }
@@ -70,6 +78,7 @@ uint8_t* ReadWholeFile(const char* path, uint32_t* length, bool bulk)
 
 void FreeData()
 {
+    GameFile_CancelRead();
     Host::System_FreeBulk(g_data, size_t(g_length) + 1);
     g_data = nullptr;
     g_length = 0;
