@@ -103,16 +103,22 @@ void DisposeLocals(ZBObjectBase* locals)
     GC_DisposeObject(locals, false);
 }
 
-// Makes the frame run a prepared buffer from the offset.
-void LoadBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
+// The frame's copies of the running buffer's code and prepared tables.
+void SetTables(VMExecFrame* frame, const VMBuffer* buffer)
 {
-    frame->buffer = buffer;
     frame->code = buffer->code;
     frame->codeSize = int32_t(buffer->size);
     frame->handlers = buffer->run->handlers;
     frame->ordinals = buffer->run->ordinals;
     frame->fastOps = buffer->run->fastOps;
     frame->localCache = buffer->run->localCache;
+}
+
+// Makes the frame run a prepared buffer from the offset.
+void LoadBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
+{
+    frame->buffer = buffer;
+    SetTables(frame, buffer);
     frame->currentOrdinal = -1;
     VM_JumpTo(frame, int32_t(start));
 }
@@ -250,12 +256,7 @@ template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* Leave
     frame->localsBorrowed = uint32_t(VM_GET_CALL(localsBorrowed));
     frame->buffer = buffer;
     if (kWithTables) {
-        frame->code = buffer->code;
-        frame->codeSize = int32_t(buffer->size);
-        frame->handlers = buffer->run->handlers;
-        frame->ordinals = buffer->run->ordinals;
-        frame->fastOps = buffer->run->fastOps;
-        frame->localCache = buffer->run->localCache;
+        SetTables(frame, buffer);
         VM_JumpTo(frame, int32_t(VM_GET_CALL(returnPc)));
         frame->currentOrdinal = frame->nextOrdinal - 1; // the call
     }
