@@ -684,14 +684,13 @@ callScript: {
     // Prepared code with room on the page runs from here; anything else (a missing script,
     // a first run, tracing, a limit, growth, misaligned arguments) by VM_CallScript.
     const int32_t argc = int32_t(Load<uint32_t>(at) & 0xFFFF);
-    const CScript* script = Script_GetByIndex(Load<int32_t>(at + 4) - FUNCTION_SCRIPT_BASE);
+    CScript* script = Script_GetByIndex(Load<int32_t>(at + 4) - FUNCTION_SCRIPT_BASE);
     CCode* entry = script ? script->GetCode() : nullptr;
     const VMBuffer* buffer = entry ? entry->m_code : nullptr;
     if (!buffer || !buffer->run || g_VMTrace || g_VMBranchLimit || (reinterpret_cast<uintptr_t>(sp) & 7) ||
         uint32_t(sp - frame->stackPage) < VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom) {
         VM_SYNC(8);
-        sp = VM_CallScript(Script_GetByIndex(Load<int32_t>(at + 4) - FUNCTION_SCRIPT_BASE), argc, sp, frame, nullptr,
-                           nullptr);
+        sp = VM_CallScript(script, argc, sp, frame, nullptr, nullptr);
         goto handled;
     }
     sp = EnterCall<false>(sp, frame, entry, argc, 0, pc + 8);

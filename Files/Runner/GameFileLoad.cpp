@@ -88,16 +88,17 @@ struct Chunk {
     uint32_t length;
 };
 
-// Walks the chunks in file order; false (with the reason logged) when a chunk header or
-// body runs past the end of the file, or a visit answers false and asks to stop.
+// Walks the chunks in file order; false (with the reason logged, when asked) when a chunk
+// header or body runs past the end of the file, or a visit answers false and asks to stop.
 template <typename Visit>
-bool WalkChunks(const uint8_t* data, uint32_t length, Visit visit)
+bool WalkChunks(const uint8_t* data, uint32_t length, Visit visit, bool report = true)
 {
     uint32_t pos = 8;
     while (pos < length) {
         if (length - pos < 8) {
-            DebugConsole->Output("The game data file is damaged: %u stray bytes after the last chunk\n",
-                                 length - pos);
+            if (report)
+                DebugConsole->Output("The game data file is damaged: %u stray bytes after the last chunk\n",
+                                     length - pos);
             return false;
         }
         Chunk chunk;
@@ -106,9 +107,10 @@ bool WalkChunks(const uint8_t* data, uint32_t length, Visit visit)
         chunk.length = GameFile_U32(data + pos + 4);
         chunk.body = data + pos + 8;
         if (chunk.length > length - pos - 8) {
-            DebugConsole->Output("The game data file is damaged: chunk %s (%u bytes) runs past the end of "
-                                 "the file\n",
-                                 chunk.tag, chunk.length);
+            if (report)
+                DebugConsole->Output("The game data file is damaged: chunk %s (%u bytes) runs past the end "
+                                     "of the file\n",
+                                     chunk.tag, chunk.length);
             return false;
         }
         if (!visit(chunk)) return false;
@@ -122,16 +124,16 @@ bool IsTag(const Chunk& c, const char* tag) { return std::memcmp(c.tag, tag, 4) 
 // The first chunk with the tag, found without a word on damage (the passes say it).
 bool FindChunk(const char* tag, Chunk* out)
 {
-    for (uint32_t pos = 8; GameFile_Size >= 8 && pos <= GameFile_Size - 8;) {
-        uint32_t length = GameFile_U32(g_data + pos + 4);
-        if (length > GameFile_Size - pos - 8) return false;
-        if (std::memcmp(g_data + pos, tag, 4) == 0) {
-            *out = Chunk{{tag[0], tag[1], tag[2], tag[3], 0}, g_data + pos + 8, length};
-            return true;
-        }
-        pos += 8 + length;
-    }
-    return false;
+    bool found = false;
+    WalkChunks(
+        g_data, GameFile_Size,
+        [&](const Chunk& c) {
+            found = IsTag(c, tag);
+            if (found) *out = c;
+            return !found;
+        },
+        false);
+    return found;
 }
 
 bool PreScanHeader(const Chunk& c)
