@@ -1,0 +1,25 @@
+# Registers a GoogleTest binary with CTest as one test per suite. A process per test would
+# load the sanitizer build of the binary over a thousand times; a suite shares one. A suite
+# whose name ends in "FreshProcess" keeps a process per test, for tests that need the
+# runtime's process-wide state untouched.
+set(QV_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuitesList.cmake)
+
+# qv_add_test_suites(<target> PREFIX <name.>): the suites become tests "<name.><Suite>",
+# listed from the binary after each build and run with QUORVANE_HEADLESS=1.
+function(qv_add_test_suites target)
+  cmake_parse_arguments(arg "" "PREFIX" "" ${ARGN})
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D PREFIX=${arg_PREFIX}
+            -D OUT=${list_file} -P ${QV_TEST_SUITES_SCRIPT}
+    BYPRODUCTS ${list_file}
+    VERBATIM)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${list_file}\")\n"
+    "  include(\"${list_file}\")\n"
+    "else()\n"
+    "  add_test(${arg_PREFIX}NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
