@@ -1,7 +1,11 @@
 // Writes the generated C++ of the compiled game from its lists.
 #include "tools/gamelist/GameCode.h"
 
+#include <cstdio>
+#include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace gamelist {
 
@@ -103,6 +107,36 @@ std::string GameCode_Table(const GameList& g)
         << "    link->variables = game::g_GameVariables;\n"
         << "    link->builtins = game::g_GameBuiltins;\n"
         << "    link->functions = game::kFunctions;\n}\n";
+    return out.str();
+}
+
+std::string GameCode_Progress(const GameList& g)
+{
+    struct Count {
+        int built = 0, placeholders = 0;
+    };
+    // Sections in their numeric order: 8.103 before 8.110, 9.101 before 10.101.
+    std::map<std::pair<int32_t, int32_t>, Count> sections;
+    std::map<int32_t, Count> subsystems;
+    Count all;
+    for (const CodeEntry& e : g.code) {
+        Count& section = sections[{e.subsystem, std::stoi(e.section.substr(e.section.find('.') + 1))}];
+        for (Count* c : {&section, &subsystems[e.subsystem], &all}) (e.placeholder ? c->placeholders : c->built)++;
+    }
+
+    std::ostringstream out;
+    auto row = [&out](const std::string& what, const Count& c) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%-14s %6d %12d\n", what.c_str(), c.built, c.placeholders);
+        out << text;
+    };
+    out << "section         built  placeholder\n";
+    for (const auto& [number, count] : sections)
+        row(std::to_string(number.first) + "." + std::to_string(number.second), count);
+    out << "\nsubsystem       built  placeholder\n";
+    for (const auto& [subsystem, count] : subsystems)
+        row(std::to_string(subsystem) + " " + SubsystemFolder(subsystem), count);
+    row("all", all);
     return out.str();
 }
 

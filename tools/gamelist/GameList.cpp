@@ -14,8 +14,6 @@ namespace gamelist {
 
 namespace {
 
-
-
 bool IsIdentifier(const std::string& s)
 {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -33,6 +31,17 @@ bool IsKey(const std::string& s)
 
 // Names the generated code declares beside the game's own in its namespace.
 const std::set<std::string> kKitNames = {"self", "other", "global", "of", "Value", "Args", "arg", "arg_count"};
+
+// A section number, "8.140": its subsystem must be one of the game's.
+bool ParseSection(const std::string& word, int32_t* subsystem)
+{
+    size_t dot = word.find('.');
+    int32_t number = 0;
+    if (dot == std::string::npos || !ParseInt(word.substr(0, dot), subsystem) ||
+        !ParseInt(word.substr(dot + 1), &number) || number < 0)
+        return false;
+    return SubsystemFolder(*subsystem) != nullptr;
+}
 
 void ReadObjects(const std::string& text, GameList* g, FaultLog& f)
 {
@@ -90,8 +99,12 @@ void ReadCode(const std::string& text, GameList* g, FaultLog& f)
             e.placeholder = true;
             w.pop_back();
         }
-        const std::string& kind = w[0];
-        bool ok = true;
+        bool ok = w.size() >= 2 && ParseSection(w.back(), &e.subsystem);
+        if (ok) {
+            e.section = w.back();
+            w.pop_back();
+        }
+        const std::string kind = w.empty() ? std::string() : w[0];
         if (kind == "script" && w.size() == 2) {
             e.kind = CodeKind::Script;
             e.name = w[1];
@@ -106,16 +119,16 @@ void ReadCode(const std::string& text, GameList* g, FaultLog& f)
         } else if (kind == "roomcc" && w.size() == 3) {
             e.kind = CodeKind::RoomInstance;
             e.name = w[1];
-            ok = ParseInt(w[2], &e.index) && e.index >= 0;
+            ok = ok && ParseInt(w[2], &e.index) && e.index >= 0;
         } else if (kind == "global" && w.size() == 2) {
             e.kind = CodeKind::GlobalScript;
-            ok = ParseInt(w[1], &e.index) && e.index >= 0;
+            ok = ok && ParseInt(w[1], &e.index) && e.index >= 0;
         } else {
             ok = false;
         }
         if (!ok) {
             f.Add(line.number, "expected: script NAME | event OBJECT EVENT NUMBER | room ROOM | roomcc ROOM N | "
-                               "global N, then optionally placeholder");
+                               "global N, then its section number (8.140), then optionally placeholder");
             continue;
         }
         g->code.push_back(e);
@@ -350,6 +363,30 @@ int32_t GameList::RoomIndex(const std::string& name) const
     for (size_t i = 0; i < rooms.size(); i++)
         if (rooms[i] == name) return int32_t(i);
     return -1;
+}
+
+const char* SubsystemFolder(int32_t subsystem)
+{
+    switch (subsystem) {
+    case 8: return "startup";
+    case 9: return "player";
+    case 10: return "levels";
+    case 11: return "terrain";
+    case 12:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23: return "enemies";
+    case 13: return "bullets";
+    case 14: return "items";
+    case 15: return "hud";
+    case 17: return "menus";
+    case 18: return "results";
+    case 24: return "effects";
+    case 25: return "npcs";
+    default: return nullptr;
+    }
 }
 
 bool Parse(const Texts& texts, GameList* out, std::string* errors)

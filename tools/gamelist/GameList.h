@@ -28,6 +28,8 @@ struct CodeEntry {
     std::string event;    // events: PreCreate, Create, Step, Collision, ...
     std::string number;   // events: the subtype, or the other object's key for collisions
     int32_t index = 0;    // room instance codes and global scripts: their number
+    std::string section;  // the section number its line ends with: "8.140"
+    int32_t subsystem = 0; // the game subsystem of that number: 8 of "8.140"
     bool placeholder = false;
     // Resolved: events' type and subtype, the object of an event or the room of a room code.
     int32_t eventType = -1;
@@ -84,6 +86,10 @@ private:
     const char* file_;
     int count_ = 0;
 };
+
+// The game subsystems and the folders under game/ that hold their code: "startup" for 8,
+// "enemies" for 12 and 19 to 23; null for a number that is not a game subsystem.
+const char* SubsystemFolder(int32_t subsystem);
 
 // The event type of a name in compiled function names (Create 0 ... PreCreate 14), or -1.
 int32_t EventType(const std::string& name);
