@@ -331,14 +331,18 @@ private:
     const CompiledVariableName* entry_;
 };
 
+// Each scope's target, for self, other and global used as values.
 struct SelfScope {
     using Member = Var<Place::Self>;
+    static constexpr int32_t target = TARGET_SELF;
 };
 struct OtherScope {
     using Member = Var<Place::Other>;
+    static constexpr int32_t target = TARGET_OTHER;
 };
 struct GlobalScope {
     using Member = Var<Place::Global>;
+    static constexpr int32_t target = TARGET_GLOBAL;
 };
 struct TargetScope {
     using Member = TargetVar;

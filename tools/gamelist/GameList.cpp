@@ -30,7 +30,9 @@ bool IsKey(const std::string& s)
 
 
 // Names the generated code declares beside the game's own in its namespace.
-const std::set<std::string> kKitNames = {"self", "other", "global", "of", "Value", "Args", "arg", "arg_count"};
+const std::set<std::string> kKitNames = {"self",      "other",    "global", "of",   "builtin",
+                                         "Value",     "Args",     "arg",    "arg_count", "NewArray",
+                                         "InstancesOf"};
 
 // A section number, "8.140": its subsystem must be one of the game's.
 bool ParseSection(const std::string& word, int32_t* subsystem)
@@ -135,14 +137,20 @@ void ReadCode(const std::string& text, GameList* g, FaultLog& f)
     }
 }
 
-void ReadNames(const std::string& text, std::vector<std::string>* names, FaultLog& f)
+// One name a line; with `later` set, a name may be followed by the word later, and such
+// names are gathered there too.
+void ReadNames(const std::string& text, std::vector<std::string>* names, FaultLog& f,
+               std::vector<std::string>* later = nullptr)
 {
     for (const ListLine& line : ListLines(text)) {
-        if (line.words.size() != 1) {
-            f.Add(line.number, "expected one name");
+        const std::vector<std::string>& w = line.words;
+        bool marked = later && w.size() == 2 && w[1] == "later";
+        if (w.size() != 1 && !marked) {
+            f.Add(line.number, later ? "expected one name, optionally followed by later" : "expected one name");
             continue;
         }
-        names->push_back(line.words[0]);
+        names->push_back(w[0]);
+        if (marked) later->push_back(w[0]);
     }
 }
 
@@ -339,6 +347,8 @@ bool IsCppKeyword(const std::string& word)
     return kKeywords.count(word) > 0;
 }
 
+bool IsKitName(const std::string& word) { return kKitNames.count(word) > 0; }
+
 std::string CodeEntry::FunctionName() const
 {
     switch (kind) {
@@ -389,6 +399,26 @@ const char* SubsystemFolder(int32_t subsystem)
     }
 }
 
+bool CheckRuntime(const GameList& list, const RuntimeNames& runtime, std::string* errors)
+{
+    FaultLog variables(errors, "variables.list"), builtins(errors, "builtins.list");
+    const std::set<std::string> registered(runtime.builtins.begin(), runtime.builtins.end());
+    const std::set<std::string> later(list.laterBuiltins.begin(), list.laterBuiltins.end());
+    for (const std::string& b : list.builtins) {
+        const bool known = registered.count(b) > 0;
+        if (!known && !later.count(b))
+            builtins.Add(0, "builtin " + b + " is not registered by the runtime (mark it later if a later piece of "
+                            "work brings it)");
+        else if (known && later.count(b))
+            builtins.Add(0, "builtin " + b + " is registered by the runtime now: drop its mark later");
+    }
+    std::set<std::string> builtIn;
+    for (const RuntimeNames::Variable& v : runtime.variables) builtIn.insert(v.name);
+    for (const std::string& v : list.variables)
+        if (builtIn.count(v)) variables.Add(0, "variable " + v + " is a built-in variable of the runtime: drop it");
+    return variables.Count() + builtins.Count() == 0;
+}
+
 bool Parse(const Texts& texts, GameList* out, std::string* errors)
 {
     *out = GameList{};
@@ -398,7 +428,7 @@ bool Parse(const Texts& texts, GameList* out, std::string* errors)
     ReadRooms(texts.rooms, out, rooms);
     ReadCode(texts.code, out, code);
     ReadNames(texts.variables, &out->variables, variables);
-    ReadNames(texts.builtins, &out->builtins, builtins);
+    ReadNames(texts.builtins, &out->builtins, builtins, &out->laterBuiltins);
     CheckObjects(out, objects);
     CheckNames(out->rooms, "room", rooms);
     CheckCode(out, code);

@@ -48,6 +48,8 @@ struct GameList {
     std::vector<CodeEntry> code;
     std::vector<std::string> variables;
     std::vector<std::string> builtins;
+    // The builtins marked "later": the runtime registers them in a later piece of work.
+    std::vector<std::string> laterBuiltins;
 
     int32_t ObjectIndex(const std::string& name) const;
     int32_t RoomIndex(const std::string& name) const;
@@ -91,9 +93,32 @@ private:
 // "enemies" for 12 and 19 to 23; null for a number that is not a game subsystem.
 const char* SubsystemFolder(int32_t subsystem);
 
+// What the runtime offers the game by name, read from its own tables: the builtin
+// registry, the built-in variables (instance ones first) and the named constants.
+struct RuntimeNames {
+    struct Variable {
+        std::string name;
+        bool global = false; // a variable of the game as a whole, not of an instance
+    };
+    struct Constant {
+        std::string name;
+        double value = 0;
+    };
+    std::vector<std::string> builtins;
+    std::vector<Variable> variables;
+    std::vector<Constant> constants;
+};
+
+// Checks the lists against the runtime: every builtin of builtins.list is registered
+// unless it is marked "later" (and one so marked is not registered yet), and no game
+// variable of variables.list is a built-in one. False with one line per fault.
+bool CheckRuntime(const GameList& list, const RuntimeNames& runtime, std::string* errors);
+
 // The event type of a name in compiled function names (Create 0 ... PreCreate 14), or -1.
 int32_t EventType(const std::string& name);
 // True for words C++ keeps for itself: such a game name cannot be a C++ name as it is.
 bool IsCppKeyword(const std::string& word);
+// True for the names the game kit declares in namespace game (self, other, Value, ...).
+bool IsKitName(const std::string& word);
 
 } // namespace gamelist

@@ -28,8 +28,18 @@ gamelist::Texts Small()
              "roomcc rmWell 0 8.171 placeholder\n"
              "roomcc rmWell 1 8.171 placeholder\n";
     t.variables = "hp\nnew\n";
-    t.builtins = "room_goto\n";
+    t.builtins = "room_goto\nachievement_login later\n";
     return t;
+}
+
+// What the runtime's tables offer the small lists.
+gamelist::RuntimeNames Runtime()
+{
+    gamelist::RuntimeNames r;
+    r.builtins = {"room_goto", "instance_destroy"};
+    r.variables = {{"x", false}, {"depth", false}, {"argument0", false}, {"room_width", true}, {"rmWell", true}};
+    r.constants = {{"noone", -4}, {"c_red", 255}, {"c_red", 255}, {"true", 1}, {"self", -1}, {"objBat", 7}};
+    return r;
 }
 
 std::string Faults(const gamelist::Texts& t)
@@ -69,6 +79,35 @@ TEST(GameList, ResolvesObjectsEventsAndCodes)
     EXPECT_EQ(collision.section, "12.131");
     EXPECT_EQ(collision.subsystem, 12);
     EXPECT_EQ(list.code[5].section, "9.118") << "the section stands before placeholder";
+    EXPECT_EQ(list.builtins, (std::vector<std::string>{"room_goto", "achievement_login"}));
+    EXPECT_EQ(list.laterBuiltins, std::vector<std::string>{"achievement_login"});
+}
+
+TEST(GameList, ChecksBuiltinsAndVariablesAgainstTheRuntime)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(gamelist::Texts&);
+        const char* fault; // null: the lists pass
+    };
+    const Case cases[] = {
+        {"the small lists", [](gamelist::Texts&) {}, nullptr},
+        {"a misspelt builtin", [](gamelist::Texts& t) { t.builtins += "instance_destory\n"; },
+         "builtins.list: builtin instance_destory is not registered by the runtime"},
+        {"a later builtin the runtime has", [](gamelist::Texts& t) { t.builtins += "instance_destroy later\n"; },
+         "builtin instance_destroy is registered by the runtime now: drop its mark later"},
+        {"a built-in variable among the game's", [](gamelist::Texts& t) { t.variables += "depth\n"; },
+         "variables.list: variable depth is a built-in variable of the runtime"},
+    };
+    for (const Case& c : cases) {
+        gamelist::Texts t = Small();
+        c.damage(t);
+        gamelist::GameList list;
+        std::string errors;
+        ASSERT_TRUE(gamelist::Parse(t, &list, &errors)) << c.what << ": " << errors;
+        EXPECT_EQ(gamelist::CheckRuntime(list, Runtime(), &errors), c.fault == nullptr) << c.what;
+        if (c.fault) EXPECT_NE(errors.find(c.fault), std::string::npos) << c.what << ":\n" << errors;
+    }
 }
 
 TEST(GameList, RefusesFaultyLists)
@@ -102,6 +141,8 @@ TEST(GameList, RefusesFaultyLists)
         {"a section of no game subsystem", [](gamelist::Texts& t) { t.code += "script scrMiss 16.102\n"; },
          "code.list:10: expected"},
         {"a word that is not a section number", [](gamelist::Texts& t) { t.code += "global 1 8.x\n"; }, "code.list:10: expected"},
+        {"a builtin with a word besides later", [](gamelist::Texts& t) { t.builtins += "abs soon\n"; },
+         "builtins.list:3: expected one name, optionally followed by later"},
     };
     for (const Case& c : cases) {
         gamelist::Texts t = Small();
@@ -116,7 +157,7 @@ TEST(GameCode, NamesHeaderAndTable)
     gamelist::GameList list;
     std::string errors;
     ASSERT_TRUE(gamelist::Parse(Small(), &list, &errors)) << errors;
-    std::string names = gamelist::GameCode_NamesHeader(list);
+    std::string names = gamelist::GameCode_NamesHeader(list, Runtime());
     EXPECT_NE(names.find("inline constexpr int32_t objBat = 2;"), std::string::npos);
     EXPECT_NE(names.find("inline constexpr int32_t rmWell = 1;"), std::string::npos);
     EXPECT_NE(names.find("static constexpr typename Scope::Member hp{&g_GameVariables[0]};"), std::string::npos);
@@ -125,7 +166,7 @@ TEST(GameCode, NamesHeaderAndTable)
     EXPECT_NE(names.find("inline constexpr kit::Script instance_create{lum_Script_instance_create};"),
               std::string::npos);
 
-    std::string table = gamelist::GameCode_Table(list);
+    std::string table = gamelist::GameCode_Table(list, Runtime());
     // The table follows the list's order exactly; built entries name their function,
     // placeholders the shared empty event or a script that returns 0.
     size_t global = table.find("{\"lum_GlobalScript_0\", kit::PlaceholderEvent},");
@@ -144,6 +185,35 @@ TEST(GameCode, NamesHeaderAndTable)
     EXPECT_EQ(table.find("kit::Value lum_Script_scrHit(kit::Args) { return 0; }"), std::string::npos)
         << "a built script is defined by the game, not by the table";
     EXPECT_NE(table.find("link->functionCount = 9;"), std::string::npos);
+    EXPECT_NE(table.find("{\"hp\", -1},\n    {\"new\", -1},\n    {\"x\", -1},"), std::string::npos)
+        << "the built-in variables follow the game's in the link record";
+    EXPECT_NE(table.find("link->globalCount = 6;"), std::string::npos) << "argument0 is left out";
+}
+
+TEST(GameCode, BuiltinVariablesAndConstants)
+{
+    gamelist::GameList list;
+    std::string errors;
+    ASSERT_TRUE(gamelist::Parse(Small(), &list, &errors)) << errors;
+    const std::string names = gamelist::GameCode_NamesHeader(list, Runtime());
+    // Members of every scope (other.x), and bare on self or on the global object.
+    EXPECT_NE(names.find("static constexpr typename Scope::Member depth{&g_GameVariables[3]};"), std::string::npos);
+    EXPECT_NE(names.find("\ninline constexpr kit::SelfScope::Member x{&g_GameVariables[2]};"), std::string::npos);
+    EXPECT_NE(names.find("\ninline constexpr kit::GlobalScope::Member room_width{&g_GameVariables[4]};"),
+              std::string::npos);
+    EXPECT_EQ(names.find("argument0"), std::string::npos) << "compiled scripts take arg(n)";
+    // A built-in variable whose name the game's lists take is reached as builtin.name only.
+    EXPECT_NE(names.find("    static constexpr kit::GlobalScope::Member rmWell{&g_GameVariables[5]};"),
+              std::string::npos);
+    EXPECT_EQ(names.find("\ninline constexpr kit::GlobalScope::Member rmWell"), std::string::npos);
+    EXPECT_NE(names.find("operator Value() const { return Scope::target; }"), std::string::npos);
+
+    const std::string constants = gamelist::GameCode_ConstantsHeader(list, Runtime());
+    EXPECT_NE(constants.find("inline constexpr double noone = -4.0;\n"), std::string::npos);
+    EXPECT_NE(constants.find("inline constexpr double c_red = 255.0;\n"), std::string::npos);
+    EXPECT_EQ(constants.find("c_red", constants.find("c_red") + 1), std::string::npos) << "one per name";
+    for (const char* taken : {"double true", "double self", "double objBat"})
+        EXPECT_EQ(constants.find(taken), std::string::npos) << taken << ": a keyword, a scope and an object keep theirs";
 }
 
 TEST(GameCode, ProgressCountsPerSectionAndSubsystem)
@@ -165,5 +235,7 @@ TEST(GameCode, ProgressCountsPerSectionAndSubsystem)
                                                  "8 startup           1            4\n"
                                                  "9 player            1            1\n"
                                                  "12 enemies          1            1\n"
-                                                 "all                 3            6\n");
+                                                 "all                 3            6\n"
+                                                 "\n"
+                                                 "builtins the runtime registers later: achievement_login\n");
 }
