@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
-#include <sstream>
 
 namespace gamelist {
 

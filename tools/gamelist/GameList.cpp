@@ -30,9 +30,8 @@ bool IsKey(const std::string& s)
 
 
 // Names the generated code declares beside the game's own in its namespace.
-const std::set<std::string> kKitNames = {"self",      "other",    "global", "of",   "builtin",
-                                         "Value",     "Args",     "arg",    "arg_count", "NewArray",
-                                         "InstancesOf"};
+const std::set<std::string> kKitNames = {"self", "other", "global",    "of",       "builtin",    "Value",
+                                         "Args", "arg",   "arg_count", "NewArray", "InstancesOf"};
 
 // A section number, "8.140": its subsystem must be one of the game's.
 bool ParseSection(const std::string& word, int32_t* subsystem)
