@@ -106,7 +106,9 @@ TEST(GameList, ChecksBuiltinsAndVariablesAgainstTheRuntime)
         std::string errors;
         ASSERT_TRUE(gamelist::Parse(t, &list, &errors)) << c.what << ": " << errors;
         EXPECT_EQ(gamelist::CheckRuntime(list, Runtime(), &errors), c.fault == nullptr) << c.what;
-        if (c.fault) EXPECT_NE(errors.find(c.fault), std::string::npos) << c.what << ":\n" << errors;
+        if (c.fault) {
+            EXPECT_NE(errors.find(c.fault), std::string::npos) << c.what << ":\n" << errors;
+        }
     }
 }
 
