@@ -107,16 +107,17 @@ std::string GameCode_NamesHeader(const GameList& g, const RuntimeNames& runtime)
     out << "\n// Rooms\n";
     for (size_t i = 0; i < g.rooms.size(); i++) out << "inline constexpr int32_t " << g.rooms[i] << " = " << i << ";\n";
 
+    // The members' text is kept short: every game file parses it once per scope.
     out << "\n// Variables: the game's, then the runtime's built-in ones\ntemplate <class Scope>\n"
         << "struct GameVariables {\n"
+        << "    using M = typename Scope::Member;\n"
         << "    // self, other and global as values (-1, -2, -5), as in instance_destroy(other).\n"
         << "    operator Value() const { return Scope::target; }\n\n";
     for (size_t i = 0; i < g.variables.size(); i++)
-        out << "    static constexpr typename Scope::Member " << GameCode_MemberName(g.variables[i])
-            << "{&g_GameVariables[" << i << "]};\n";
+        out << "    static constexpr M " << GameCode_MemberName(g.variables[i]) << "{g_GameVariables + " << i << "};\n";
     for (size_t i = 0; i < builtIns.size(); i++)
-        out << "    static constexpr typename Scope::Member " << GameCode_MemberName(builtIns[i].name)
-            << "{&g_GameVariables[" << g.variables.size() + i << "]};\n";
+        out << "    static constexpr M " << GameCode_MemberName(builtIns[i].name) << "{g_GameVariables + "
+            << g.variables.size() + i << "};\n";
     out << "};\n"
         << "inline constexpr GameVariables<kit::SelfScope> self{};\n"
         << "inline constexpr GameVariables<kit::OtherScope> other{};\n"
@@ -129,7 +130,7 @@ std::string GameCode_NamesHeader(const GameList& g, const RuntimeNames& runtime)
     for (const RuntimeNames::Constant& c : runtime.constants) taken.insert(c.name);
     auto member = [&](const RuntimeNames::Variable& v, size_t i) {
         return std::string(v.global ? "kit::GlobalScope::Member " : "kit::SelfScope::Member ") +
-               GameCode_MemberName(v.name) + "{&g_GameVariables[" + std::to_string(g.variables.size() + i) + "]};\n";
+               GameCode_MemberName(v.name) + "{g_GameVariables + " + std::to_string(g.variables.size() + i) + "};\n";
     };
     out << "\n// Built-in variables as the scripts name them: builtin.x always, and bare (x, room_width)\n"
         << "// where the name is free\nstruct BuiltinVariables {\n";

@@ -162,8 +162,9 @@ TEST(GameCode, NamesHeaderAndTable)
     std::string names = gamelist::GameCode_NamesHeader(list, Runtime());
     EXPECT_NE(names.find("inline constexpr int32_t objBat = 2;"), std::string::npos);
     EXPECT_NE(names.find("inline constexpr int32_t rmWell = 1;"), std::string::npos);
-    EXPECT_NE(names.find("static constexpr typename Scope::Member hp{&g_GameVariables[0]};"), std::string::npos);
-    EXPECT_NE(names.find("Scope::Member new_{&g_GameVariables[1]};"), std::string::npos) << "a C++ keyword gets a _";
+    EXPECT_NE(names.find("    static constexpr M hp{g_GameVariables + 0};"), std::string::npos);
+    EXPECT_NE(names.find("    static constexpr M new_{g_GameVariables + 1};"), std::string::npos)
+        << "a C++ keyword gets a _";
     EXPECT_NE(names.find("inline constexpr kit::Builtin room_goto{&g_GameBuiltins[0]};"), std::string::npos);
     EXPECT_NE(names.find("inline constexpr kit::Script instance_create{lum_Script_instance_create};"),
               std::string::npos);
@@ -199,13 +200,13 @@ TEST(GameCode, BuiltinVariablesAndConstants)
     ASSERT_TRUE(gamelist::Parse(Small(), &list, &errors)) << errors;
     const std::string names = gamelist::GameCode_NamesHeader(list, Runtime());
     // Members of every scope (other.x), and bare on self or on the global object.
-    EXPECT_NE(names.find("static constexpr typename Scope::Member depth{&g_GameVariables[3]};"), std::string::npos);
-    EXPECT_NE(names.find("\ninline constexpr kit::SelfScope::Member x{&g_GameVariables[2]};"), std::string::npos);
-    EXPECT_NE(names.find("\ninline constexpr kit::GlobalScope::Member room_width{&g_GameVariables[4]};"),
+    EXPECT_NE(names.find("    static constexpr M depth{g_GameVariables + 3};"), std::string::npos);
+    EXPECT_NE(names.find("\ninline constexpr kit::SelfScope::Member x{g_GameVariables + 2};"), std::string::npos);
+    EXPECT_NE(names.find("\ninline constexpr kit::GlobalScope::Member room_width{g_GameVariables + 4};"),
               std::string::npos);
     EXPECT_EQ(names.find("argument0"), std::string::npos) << "compiled scripts take arg(n)";
     // A built-in variable whose name the game's lists take is reached as builtin.name only.
-    EXPECT_NE(names.find("    static constexpr kit::GlobalScope::Member rmWell{&g_GameVariables[5]};"),
+    EXPECT_NE(names.find("    static constexpr kit::GlobalScope::Member rmWell{g_GameVariables + 5};"),
               std::string::npos);
     EXPECT_EQ(names.find("\ninline constexpr kit::GlobalScope::Member rmWell"), std::string::npos);
     EXPECT_NE(names.find("operator Value() const { return Scope::target; }"), std::string::npos);
