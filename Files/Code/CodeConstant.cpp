@@ -123,3 +123,5 @@ void Code_Constant_FreeAll()
 }
 
 int32_t Code_Constant_Count() { return g_count; }
+
+const char* Code_Constant_GetName(int32_t index) { return index >= 0 && index < g_count ? g_names[index] : nullptr; }

@@ -22,3 +22,5 @@ ScriptValue* Code_Constant_Find(const char* name);
 void Code_Constant_InitTable();
 void Code_Constant_FreeAll();
 int32_t Code_Constant_Count();
+// The name of constant `index` in the order they were added; null outside the table.
+const char* Code_Constant_GetName(int32_t index);

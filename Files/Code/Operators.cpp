@@ -512,11 +512,7 @@ int32_t ScriptValue_Compare(const ScriptValue* a, const ScriptValue* b, double e
     uint32_t ka = ScriptValue_Kind(a);
     uint32_t kb = ScriptValue_Kind(b);
 
-    if (IsNumberKind(ka) && IsNumberKind(kb)) {
-        double d = a->real - b->real;
-        if (std::isnan(d) && std::isinf(a->real) && std::isinf(b->real)) d = 0;
-        return SignWithin(d, epsilon);
-    }
+    if (IsNumberKind(ka) && IsNumberKind(kb)) return Real_Compare(a->real, b->real, epsilon);
     // Integers are compared by value, never through a difference that could wrap.
     switch (ka) {
     case VALUE_REAL:

@@ -54,6 +54,16 @@ void Op_ReportBadOperands(const char* op, const ScriptValue* left, const ScriptV
 // raises), false for == and !=.
 int32_t ScriptValue_Compare(const ScriptValue* a, const ScriptValue* b, double epsilon, bool ordering);
 
+// Its rule for two reals: 0 when they differ by no more than the epsilon, else the sign
+// of a - b. Infinities of one sign are equal; any other NaN difference counts as greater.
+inline int32_t Real_Compare(double a, double b, double epsilon)
+{
+    const double d = a - b;
+    if (d <= epsilon && d >= -epsilon) return 0;
+    if (d < 0) return -1;
+    return d != d && a == b ? 0 : 1;
+}
+
 // ---- integer division that never traps: by zero gives 0, the lowest value by -1 wraps ----
 
 inline int32_t Int32_Divide(int32_t a, int32_t b)

@@ -102,6 +102,9 @@ Value& Value::operator/=(const Value& right)
     Op_DivideValueByValue(&raw_, right.Raw());
     return *this;
 }
+Value& Value::operator&=(const Value& right) { return *this = *this & right; }
+Value& Value::operator|=(const Value& right) { return *this = *this | right; }
+Value& Value::operator^=(const Value& right) { return *this = *this ^ right; }
 
 Ref Value::operator[](const Value& index) { return Ref::Element(this, Ref::FlatIndex(index)); }
 Ref Value::operator()(const Value& row, const Value& column) { return Ref::Element(this, Ref::FlatIndex(row, column)); }
@@ -206,6 +209,102 @@ Value div(const Value& a, const Value& b)
         return Value(0);
     }
     return Value(std::trunc(std::trunc(a.Real()) / divisor));
+}
+
+// ---- bitwise operators ----
+
+namespace {
+enum class Width { Real, Int32, Int64 };
+
+// A bitwise operand: its integer and the width its kind gives the result. A text is read
+// as a number, as the language's bitwise instructions read it; `place` names the operand
+// in the messages (":1:" the right one, ":2:" the left one).
+struct Bits {
+    int64_t value;
+    Width width;
+};
+Bits BitsOf(const Value& v, const char* label, const char* place)
+{
+    switch (v.Kind()) {
+    case VALUE_INT32: return {v.Raw()->i32, Width::Int32};
+    case VALUE_INT64: return {v.Raw()->i64, Width::Int64};
+    case VALUE_REAL:
+    case VALUE_BOOL: return {Real_TruncInt64(v.Raw()->real), Width::Real};
+    case VALUE_STRING: return {Real_TruncInt64(v.Real()), Width::Real};
+    default: break;
+    }
+    const uint32_t kind = v.Kind();
+    Error_Raise("%s %s %s", label, place,
+                kind == VALUE_ARRAY       ? "illegal array use"
+                : kind == VALUE_PTR       ? "illegal pointer use"
+                : kind == VALUE_UNDEFINED ? "undefined value"
+                                          : "Malformed variable");
+    return {0, Width::Real};
+}
+
+Value IntegerValue(int64_t value, Width width)
+{
+    Value out;
+    ScriptValue* raw = out.Raw();
+    if (width == Width::Int32) {
+        raw->i64 = 0;
+        raw->i32 = int32_t(uint32_t(uint64_t(value)));
+        raw->kind = VALUE_INT32;
+    } else {
+        raw->i64 = value;
+        raw->kind = VALUE_INT64;
+    }
+    return out;
+}
+
+// The result of two operands' integer value: a real when either is one, an int32 for
+// two int32s, an int64 otherwise.
+Value ByWidth(Bits a, Bits b, int64_t value)
+{
+    if (a.width == Width::Real || b.width == Width::Real) return Value(double(value));
+    return IntegerValue(value, a.width == Width::Int32 && b.width == Width::Int32 ? Width::Int32 : Width::Int64);
+}
+
+Value Shift(const Value& left, const Value& right, bool toTheLeft)
+{
+    // The left shift words its right operand's messages with "::".
+    const Bits r = toTheLeft ? BitsOf(right, "DoShl", "::") : BitsOf(right, "DoShr", ":1:");
+    const Bits l = BitsOf(left, toTheLeft ? "DoShl" : "DoShr", ":2:");
+    if (l.width == Width::Int32 && r.width != Width::Int64) {
+        const int32_t n = int32_t(r.value) & 31;
+        const int32_t v = int32_t(l.value);
+        const int32_t shifted = toTheLeft ? int32_t(uint32_t(v) << n) : v >> n;
+        return r.width == Width::Int32 ? IntegerValue(shifted, Width::Int32) : Value(double(shifted));
+    }
+    const uint32_t n = uint32_t(r.value) & 0xFF;
+    int64_t v = l.value;
+    if (toTheLeft) v = n >= 64 ? 0 : int64_t(uint64_t(v) << n);
+    else v = n >= 64 ? (v < 0 ? -1 : 0) : v >> n;
+    return ByWidth(l, r, v);
+}
+} // namespace
+
+Value operator&(const Value& a, const Value& b)
+{
+    const Bits r = BitsOf(b, "DoAnd", ":1:"), l = BitsOf(a, "DoAnd", ":2:");
+    return ByWidth(l, r, l.value & r.value);
+}
+Value operator|(const Value& a, const Value& b)
+{
+    const Bits r = BitsOf(b, "DoOr", ":1:"), l = BitsOf(a, "DoOr", ":2:");
+    return ByWidth(l, r, l.value | r.value);
+}
+Value operator^(const Value& a, const Value& b)
+{
+    const Bits r = BitsOf(b, "DoXor", ":1:"), l = BitsOf(a, "DoXor", ":2:");
+    return ByWidth(l, r, l.value ^ r.value);
+}
+Value operator<<(const Value& a, const Value& b) { return Shift(a, b, true); }
+Value operator>>(const Value& a, const Value& b) { return Shift(a, b, false); }
+Value operator~(const Value& a)
+{
+    const Bits bits = BitsOf(a, "DoNot", "::");
+    return bits.width == Width::Real ? Value(double(~bits.value)) : IntegerValue(~bits.value, bits.width);
 }
 
 Value operator-(const Value& a)

@@ -74,6 +74,9 @@ public:
     Value& operator-=(const Value& right);
     Value& operator*=(const Value& right);
     Value& operator/=(const Value& right);
+    Value& operator&=(const Value& right);
+    Value& operator|=(const Value& right);
+    Value& operator^=(const Value& right);
 
     // Elements of an array value: a[i], and a(i, j) for element j of row i.
     Ref operator[](const Value& index);
@@ -110,15 +113,28 @@ Value operator-(const Value& a);
 // The quotient cut toward zero.
 Value div(const Value& a, const Value& b);
 
+// Bitwise operators on 64-bit integers: a real is cut toward zero first, and the result is
+// a real when either operand is one (int32 for two int32s, int64 otherwise). A shift
+// counts modulo 32 for an int32 shifted by a non-int64 count, else by its low 8 bits.
+Value operator&(const Value& a, const Value& b);
+Value operator|(const Value& a, const Value& b);
+Value operator^(const Value& a, const Value& b);
+Value operator<<(const Value& a, const Value& b);
+Value operator>>(const Value& a, const Value& b);
+Value operator~(const Value& a);
+
 // Comparisons with the runtime's tolerance (math_set_epsilon): reals that differ by no
 // more than it are equal, and ordering looks beyond it. Never the raw == of reals.
 int32_t Compare(const Value& a, const Value& b, bool ordering);
 inline int32_t Compare(const Value& a, double b, bool ordering)
 {
     if (a.Kind() != VALUE_REAL) return Compare(a, Value(b), ordering);
-    double d = a.Raw()->real - b;
-    if (__builtin_fabs(d) <= g_MathEpsilon) return 0;
-    return d < 0 ? -1 : 1;
+    return Real_Compare(a.Raw()->real, b, g_MathEpsilon);
+}
+inline int32_t Compare(double a, const Value& b, bool ordering)
+{
+    if (b.Kind() != VALUE_REAL) return Compare(Value(a), b, ordering);
+    return Real_Compare(a, b.Raw()->real, g_MathEpsilon);
 }
 inline bool operator==(const Value& a, const Value& b) { return Compare(a, b, false) == 0; }
 inline bool operator!=(const Value& a, const Value& b) { return Compare(a, b, false) != 0; }
@@ -132,12 +148,12 @@ inline bool operator<(const Value& a, double b) { return Compare(a, b, true) < 0
 inline bool operator<=(const Value& a, double b) { return Compare(a, b, true) <= 0; }
 inline bool operator>(const Value& a, double b) { return Compare(a, b, true) > 0; }
 inline bool operator>=(const Value& a, double b) { return Compare(a, b, true) >= 0; }
-inline bool operator==(double a, const Value& b) { return Compare(b, a, false) == 0; }
-inline bool operator!=(double a, const Value& b) { return Compare(b, a, false) != 0; }
-inline bool operator<(double a, const Value& b) { return Compare(b, a, true) > 0; }
-inline bool operator<=(double a, const Value& b) { return Compare(b, a, true) >= 0; }
-inline bool operator>(double a, const Value& b) { return Compare(b, a, true) < 0; }
-inline bool operator>=(double a, const Value& b) { return Compare(b, a, true) <= 0; }
+inline bool operator==(double a, const Value& b) { return Compare(a, b, false) == 0; }
+inline bool operator!=(double a, const Value& b) { return Compare(a, b, false) != 0; }
+inline bool operator<(double a, const Value& b) { return Compare(a, b, true) < 0; }
+inline bool operator<=(double a, const Value& b) { return Compare(a, b, true) <= 0; }
+inline bool operator>(double a, const Value& b) { return Compare(a, b, true) > 0; }
+inline bool operator>=(double a, const Value& b) { return Compare(a, b, true) >= 0; }
 
 // A new array with no rows (the literal []).
 Value NewArray();
@@ -252,6 +268,9 @@ public:
     const Ref& operator-=(const Value& right) const { return Update(&Value::operator-=, right); }
     const Ref& operator*=(const Value& right) const { return Update(&Value::operator*=, right); }
     const Ref& operator/=(const Value& right) const { return Update(&Value::operator/=, right); }
+    const Ref& operator&=(const Value& right) const { return Update(&Value::operator&=, right); }
+    const Ref& operator|=(const Value& right) const { return Update(&Value::operator|=, right); }
+    const Ref& operator^=(const Value& right) const { return Update(&Value::operator^=, right); }
     const Ref& operator++() const { return *this += 1; }
     const Ref& operator--() const { return *this -= 1; }
 
@@ -312,14 +331,18 @@ private:
     const CompiledVariableName* entry_;
 };
 
+// Each scope's target, for self, other and global used as values.
 struct SelfScope {
     using Member = Var<Place::Self>;
+    static constexpr int32_t target = TARGET_SELF;
 };
 struct OtherScope {
     using Member = Var<Place::Other>;
+    static constexpr int32_t target = TARGET_OTHER;
 };
 struct GlobalScope {
     using Member = Var<Place::Global>;
+    static constexpr int32_t target = TARGET_GLOBAL;
 };
 struct TargetScope {
     using Member = TargetVar;

@@ -324,6 +324,7 @@ void StandInLinks()
     std::vector<std::string> missing = harness.UnregisteredBuiltins();
     std::printf("%zu builtins the game names are not registered yet\n", missing.size());
     for (const std::string& name : missing) std::printf("  %s\n", name.c_str());
+    Expect(missing == list.laterBuiltins, "the builtins the runtime lacks are those builtins.list marks later");
     Expect(harness.End() == 0, "the run ends with exit code 0");
 }
 

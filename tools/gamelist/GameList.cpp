@@ -14,8 +14,6 @@ namespace gamelist {
 
 namespace {
 
-
-
 bool IsIdentifier(const std::string& s)
 {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -32,7 +30,19 @@ bool IsKey(const std::string& s)
 
 
 // Names the generated code declares beside the game's own in its namespace.
-const std::set<std::string> kKitNames = {"self", "other", "global", "of", "Value", "Args", "arg", "arg_count"};
+const std::set<std::string> kKitNames = {"self", "other", "global",    "of",       "builtin",    "Value",
+                                         "Args", "arg",   "arg_count", "NewArray", "InstancesOf"};
+
+// A section number, "8.140": its subsystem must be one of the game's.
+bool ParseSection(const std::string& word, int32_t* subsystem)
+{
+    size_t dot = word.find('.');
+    int32_t number = 0;
+    if (dot == std::string::npos || !ParseInt(word.substr(0, dot), subsystem) ||
+        !ParseInt(word.substr(dot + 1), &number) || number < 0)
+        return false;
+    return SubsystemFolder(*subsystem) != nullptr;
+}
 
 void ReadObjects(const std::string& text, GameList* g, FaultLog& f)
 {
@@ -90,8 +100,12 @@ void ReadCode(const std::string& text, GameList* g, FaultLog& f)
             e.placeholder = true;
             w.pop_back();
         }
-        const std::string& kind = w[0];
-        bool ok = true;
+        bool ok = w.size() >= 2 && ParseSection(w.back(), &e.subsystem);
+        if (ok) {
+            e.section = w.back();
+            w.pop_back();
+        }
+        const std::string kind = w.empty() ? std::string() : w[0];
         if (kind == "script" && w.size() == 2) {
             e.kind = CodeKind::Script;
             e.name = w[1];
@@ -106,30 +120,36 @@ void ReadCode(const std::string& text, GameList* g, FaultLog& f)
         } else if (kind == "roomcc" && w.size() == 3) {
             e.kind = CodeKind::RoomInstance;
             e.name = w[1];
-            ok = ParseInt(w[2], &e.index) && e.index >= 0;
+            ok = ok && ParseInt(w[2], &e.index) && e.index >= 0;
         } else if (kind == "global" && w.size() == 2) {
             e.kind = CodeKind::GlobalScript;
-            ok = ParseInt(w[1], &e.index) && e.index >= 0;
+            ok = ok && ParseInt(w[1], &e.index) && e.index >= 0;
         } else {
             ok = false;
         }
         if (!ok) {
             f.Add(line.number, "expected: script NAME | event OBJECT EVENT NUMBER | room ROOM | roomcc ROOM N | "
-                               "global N, then optionally placeholder");
+                               "global N, then its section number (8.140), then optionally placeholder");
             continue;
         }
         g->code.push_back(e);
     }
 }
 
-void ReadNames(const std::string& text, std::vector<std::string>* names, FaultLog& f)
+// One name a line; with `later` set, a name may be followed by the word later, and such
+// names are gathered there too.
+void ReadNames(const std::string& text, std::vector<std::string>* names, FaultLog& f,
+               std::vector<std::string>* later = nullptr)
 {
     for (const ListLine& line : ListLines(text)) {
-        if (line.words.size() != 1) {
-            f.Add(line.number, "expected one name");
+        const std::vector<std::string>& w = line.words;
+        bool marked = later && w.size() == 2 && w[1] == "later";
+        if (w.size() != 1 && !marked) {
+            f.Add(line.number, later ? "expected one name, optionally followed by later" : "expected one name");
             continue;
         }
-        names->push_back(line.words[0]);
+        names->push_back(w[0]);
+        if (marked) later->push_back(w[0]);
     }
 }
 
@@ -326,6 +346,8 @@ bool IsCppKeyword(const std::string& word)
     return kKeywords.count(word) > 0;
 }
 
+bool IsKitName(const std::string& word) { return kKitNames.count(word) > 0; }
+
 std::string CodeEntry::FunctionName() const
 {
     switch (kind) {
@@ -352,6 +374,50 @@ int32_t GameList::RoomIndex(const std::string& name) const
     return -1;
 }
 
+const char* SubsystemFolder(int32_t subsystem)
+{
+    switch (subsystem) {
+    case 8: return "startup";
+    case 9: return "player";
+    case 10: return "levels";
+    case 11: return "terrain";
+    case 12:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23: return "enemies";
+    case 13: return "bullets";
+    case 14: return "items";
+    case 15: return "hud";
+    case 17: return "menus";
+    case 18: return "results";
+    case 24: return "effects";
+    case 25: return "npcs";
+    default: return nullptr;
+    }
+}
+
+bool CheckRuntime(const GameList& list, const RuntimeNames& runtime, std::string* errors)
+{
+    FaultLog variables(errors, "variables.list"), builtins(errors, "builtins.list");
+    const std::set<std::string> registered(runtime.builtins.begin(), runtime.builtins.end());
+    const std::set<std::string> later(list.laterBuiltins.begin(), list.laterBuiltins.end());
+    for (const std::string& b : list.builtins) {
+        const bool known = registered.count(b) > 0;
+        if (!known && !later.count(b))
+            builtins.Add(0, "builtin " + b + " is not registered by the runtime (mark it later if a later piece of "
+                            "work brings it)");
+        else if (known && later.count(b))
+            builtins.Add(0, "builtin " + b + " is registered by the runtime now: drop its mark later");
+    }
+    std::set<std::string> builtIn;
+    for (const RuntimeNames::Variable& v : runtime.variables) builtIn.insert(v.name);
+    for (const std::string& v : list.variables)
+        if (builtIn.count(v)) variables.Add(0, "variable " + v + " is a built-in variable of the runtime: drop it");
+    return variables.Count() + builtins.Count() == 0;
+}
+
 bool Parse(const Texts& texts, GameList* out, std::string* errors)
 {
     *out = GameList{};
@@ -361,7 +427,7 @@ bool Parse(const Texts& texts, GameList* out, std::string* errors)
     ReadRooms(texts.rooms, out, rooms);
     ReadCode(texts.code, out, code);
     ReadNames(texts.variables, &out->variables, variables);
-    ReadNames(texts.builtins, &out->builtins, builtins);
+    ReadNames(texts.builtins, &out->builtins, builtins, &out->laterBuiltins);
     CheckObjects(out, objects);
     CheckNames(out->rooms, "room", rooms);
     CheckCode(out, code);

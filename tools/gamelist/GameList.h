@@ -28,6 +28,8 @@ struct CodeEntry {
     std::string event;    // events: PreCreate, Create, Step, Collision, ...
     std::string number;   // events: the subtype, or the other object's key for collisions
     int32_t index = 0;    // room instance codes and global scripts: their number
+    std::string section;  // the section number its line ends with: "8.140"
+    int32_t subsystem = 0; // the game subsystem of that number: 8 of "8.140"
     bool placeholder = false;
     // Resolved: events' type and subtype, the object of an event or the room of a room code.
     int32_t eventType = -1;
@@ -46,6 +48,8 @@ struct GameList {
     std::vector<CodeEntry> code;
     std::vector<std::string> variables;
     std::vector<std::string> builtins;
+    // The builtins marked "later": the runtime registers them in a later piece of work.
+    std::vector<std::string> laterBuiltins;
 
     int32_t ObjectIndex(const std::string& name) const;
     int32_t RoomIndex(const std::string& name) const;
@@ -85,9 +89,36 @@ private:
     int count_ = 0;
 };
 
+// The game subsystems and the folders under game/ that hold their code: "startup" for 8,
+// "enemies" for 12 and 19 to 23; null for a number that is not a game subsystem.
+const char* SubsystemFolder(int32_t subsystem);
+
+// What the runtime offers the game by name, read from its own tables: the builtin
+// registry, the built-in variables (instance ones first) and the named constants.
+struct RuntimeNames {
+    struct Variable {
+        std::string name;
+        bool global = false; // a variable of the game as a whole, not of an instance
+    };
+    struct Constant {
+        std::string name;
+        double value = 0;
+    };
+    std::vector<std::string> builtins;
+    std::vector<Variable> variables;
+    std::vector<Constant> constants;
+};
+
+// Checks the lists against the runtime: every builtin of builtins.list is registered
+// unless it is marked "later" (and one so marked is not registered yet), and no game
+// variable of variables.list is a built-in one. False with one line per fault.
+bool CheckRuntime(const GameList& list, const RuntimeNames& runtime, std::string* errors);
+
 // The event type of a name in compiled function names (Create 0 ... PreCreate 14), or -1.
 int32_t EventType(const std::string& name);
 // True for words C++ keeps for itself: such a game name cannot be a C++ name as it is.
 bool IsCppKeyword(const std::string& word);
+// True for the names the game kit declares in namespace game (self, other, Value, ...).
+bool IsKitName(const std::string& word);
 
 } // namespace gamelist

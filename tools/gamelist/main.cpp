@@ -1,10 +1,13 @@
-// qv_gamecode LISTDIR OUTDIR: checks the game's lists and writes GameNames.h and
-// GameTable.cpp into OUTDIR, leaving a file alone when its text is unchanged so that
-// only what changed is compiled again.
+// qv_gamecode LISTDIR OUTDIR: checks the game's lists, against the runtime's own tables
+// too, and writes GameNames.h, GameConstants.h and GameTable.cpp into OUTDIR, leaving a
+// file alone when its text is unchanged so that only what changed is compiled again.
+// qv_gamecode --progress LISTDIR: built and placeholder functions per section and subsystem.
 #include "tools/gamelist/GameCode.h"
 #include "tools/gamelist/GameList.h"
+#include "tools/gamelist/Registry.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,19 +35,30 @@ bool WriteIfChanged(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
+    const bool progress = argc == 3 && std::strcmp(argv[1], "--progress") == 0;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: qv_gamecode LISTDIR OUTDIR\n");
+        std::fprintf(stderr, "usage: qv_gamecode LISTDIR OUTDIR | qv_gamecode --progress LISTDIR\n");
         return 2;
     }
     gamelist::GameList list;
     std::string errors;
-    if (!gamelist::Read(argv[1], &list, &errors)) {
+    if (!gamelist::Read(argv[progress ? 2 : 1], &list, &errors)) {
+        std::fprintf(stderr, "%s", errors.c_str());
+        return 1;
+    }
+    if (progress) {
+        std::fputs(gamelist::GameCode_Progress(list).c_str(), stdout);
+        return 0;
+    }
+    const gamelist::RuntimeNames runtime = gamelist::Registry_Read();
+    if (!gamelist::CheckRuntime(list, runtime, &errors)) {
         std::fprintf(stderr, "%s", errors.c_str());
         return 1;
     }
     std::string out = argv[2];
-    if (!WriteIfChanged(out + "/GameNames.h", gamelist::GameCode_NamesHeader(list)) ||
-        !WriteIfChanged(out + "/GameTable.cpp", gamelist::GameCode_Table(list))) {
+    if (!WriteIfChanged(out + "/GameConstants.h", gamelist::GameCode_ConstantsHeader(list, runtime)) ||
+        !WriteIfChanged(out + "/GameNames.h", gamelist::GameCode_NamesHeader(list, runtime)) ||
+        !WriteIfChanged(out + "/GameTable.cpp", gamelist::GameCode_Table(list, runtime))) {
         std::fprintf(stderr, "qv_gamecode: cannot write into %s\n", out.c_str());
         return 1;
     }

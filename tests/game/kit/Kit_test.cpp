@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,76 @@ TEST(KitValue, ComparisonsUseTheTolerance)
     }
     EXPECT_TRUE(Value("abc") == Value("abc"));
     EXPECT_TRUE(Value("abc") < Value("abd"));
+}
+
+TEST(KitValue, ComparisonsWithPlainNumbersAgreeWithTheRuntime)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double numbers[] = {0, 1, -1, 1.000001, 1e300, -1e300, inf, -inf, nan};
+    for (double a : numbers)
+        for (double b : numbers) {
+            SCOPED_TRACE(std::to_string(a) + " vs " + std::to_string(b));
+            const Value va(a), vb(b);
+            for (bool ordering : {false, true}) {
+                const int32_t runtime = ScriptValue_Compare(va.Raw(), vb.Raw(), g_MathEpsilon, ordering);
+                EXPECT_EQ(kit::Compare(va, b, ordering), runtime);
+                EXPECT_EQ(kit::Compare(va, vb, ordering), runtime);
+            }
+            EXPECT_EQ(va == b, vb == a);
+            EXPECT_EQ(a < vb, va < b);
+        }
+    EXPECT_TRUE(Value(inf) == inf) << "infinities of one sign are equal";
+    EXPECT_TRUE(Value(-inf) <= -inf);
+    EXPECT_FALSE(Value(inf) > inf);
+    EXPECT_TRUE(Value(inf) > -inf);
+    EXPECT_FALSE(Value(nan) == nan) << "a NaN difference counts as greater";
+    EXPECT_TRUE(Value(nan) > 0);
+}
+
+TEST(KitValue, BitwiseOperatorsAsTheLanguage)
+{
+    RaisedErrors errors;
+    auto Int32 = [](int32_t n) {
+        ScriptValue raw{};
+        raw.i32 = n;
+        raw.kind = VALUE_INT32;
+        return Value::Take(&raw);
+    };
+    struct Case {
+        const char* what;
+        Value result;
+        uint32_t kind;
+        double real;
+    };
+    const Case cases[] = {
+        {"reals cut toward zero", Value(6.9) & Value(3.2), VALUE_REAL, 2},
+        {"or", Value(4) | 1, VALUE_REAL, 5},
+        {"xor", Value(6) ^ 3, VALUE_REAL, 5},
+        {"a negative real", Value(-1.5) & Value(255), VALUE_REAL, 255},
+        {"complement", ~Value(0), VALUE_REAL, -1},
+        {"shift left", Value(1) << 40, VALUE_REAL, 1099511627776.0},
+        {"shift right, arithmetic", Value(-16) >> 2, VALUE_REAL, -4},
+        {"a shift of 64 or more", Value(5) << 70, VALUE_REAL, 0},
+        {"a numeric text", Value("12") | 1, VALUE_REAL, 13},
+        {"two int32s stay int32", Int32(12) & Int32(10), VALUE_INT32, 8},
+        {"an int32 shifted modulo 32", Int32(1) << Int32(33), VALUE_INT32, 2},
+        {"an int32 by a real count gives a real", Int32(1) << Value(31), VALUE_REAL, -2147483648.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result.Kind(), c.kind) << c.what;
+        EXPECT_EQ(c.result.Real(), c.real) << c.what;
+    }
+    Value flags = 1;
+    flags |= 4;
+    flags &= ~Value(1);
+    flags ^= 6;
+    EXPECT_EQ(RealOf(flags), 2);
+    EXPECT_EQ(errors.Take(), "");
+    (void)(Value() & 1);
+    EXPECT_EQ(errors.Take(), "DoAnd :2: undefined value");
+    (void)(Value(1) << kit::NewArray());
+    EXPECT_EQ(errors.Take(), "DoShl :: illegal array use");
 }
 
 TEST(KitValue, Arithmetic)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,18 +18,28 @@ gamelist::Texts Small()
                 "1 objEnemy   0   -  key=d4f7046c_7f2b_41aa_93ed_c4462a64c7d3 persistent\n"
                 "2 objBat     -10 objEnemy\n";
     t.rooms = "0 rmStart\n1 rmWell\n";
-    t.code = "global 0 placeholder\n"
-             "script scrHit\n"
-             "script instance_create placeholder\n"
-             "event objBat Collision 4859914a_2f6a_451c_bb16_857a8b1bf8bf\n"
-             "event objEnemy Step 2 placeholder\n"
-             "event objPlayer KeyPress 49 placeholder\n"
-             "room rmWell\n"
-             "roomcc rmWell 0 placeholder\n"
-             "roomcc rmWell 1 placeholder\n";
+    t.code = "global 0 8.103 placeholder\n"
+             "script scrHit 9.122\n"
+             "script instance_create 8.150 placeholder\n"
+             "event objBat Collision 4859914a_2f6a_451c_bb16_857a8b1bf8bf 12.131\n"
+             "event objEnemy Step 2 12.101 placeholder\n"
+             "event objPlayer KeyPress 49 9.118 placeholder\n"
+             "room rmWell 8.170\n"
+             "roomcc rmWell 0 8.171 placeholder\n"
+             "roomcc rmWell 1 8.171 placeholder\n";
     t.variables = "hp\nnew\n";
-    t.builtins = "room_goto\n";
+    t.builtins = "room_goto\nachievement_login later\n";
     return t;
+}
+
+// What the runtime's tables offer the small lists.
+gamelist::RuntimeNames Runtime()
+{
+    gamelist::RuntimeNames r;
+    r.builtins = {"room_goto", "instance_destroy"};
+    r.variables = {{"x", false}, {"depth", false}, {"argument0", false}, {"room_width", true}, {"rmWell", true}};
+    r.constants = {{"noone", -4}, {"c_red", 255}, {"c_red", 255}, {"true", 1}, {"self", -1}, {"objBat", 7}};
+    return r;
 }
 
 std::string Faults(const gamelist::Texts& t)
@@ -65,6 +76,40 @@ TEST(GameList, ResolvesObjectsEventsAndCodes)
     EXPECT_EQ(list.code[6].FunctionName(), "lum_Room_rmWell_Create");
     EXPECT_EQ(list.code[8].FunctionName(), "lum_RoomCC_rmWell_1_Create");
     EXPECT_EQ(list.code[8].owner, 1);
+    EXPECT_EQ(collision.section, "12.131");
+    EXPECT_EQ(collision.subsystem, 12);
+    EXPECT_EQ(list.code[5].section, "9.118") << "the section stands before placeholder";
+    EXPECT_EQ(list.builtins, (std::vector<std::string>{"room_goto", "achievement_login"}));
+    EXPECT_EQ(list.laterBuiltins, std::vector<std::string>{"achievement_login"});
+}
+
+TEST(GameList, ChecksBuiltinsAndVariablesAgainstTheRuntime)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(gamelist::Texts&);
+        const char* fault; // null: the lists pass
+    };
+    const Case cases[] = {
+        {"the small lists", [](gamelist::Texts&) {}, nullptr},
+        {"a misspelt builtin", [](gamelist::Texts& t) { t.builtins += "instance_destory\n"; },
+         "builtins.list: builtin instance_destory is not registered by the runtime"},
+        {"a later builtin the runtime has", [](gamelist::Texts& t) { t.builtins += "instance_destroy later\n"; },
+         "builtin instance_destroy is registered by the runtime now: drop its mark later"},
+        {"a built-in variable among the game's", [](gamelist::Texts& t) { t.variables += "depth\n"; },
+         "variables.list: variable depth is a built-in variable of the runtime"},
+    };
+    for (const Case& c : cases) {
+        gamelist::Texts t = Small();
+        c.damage(t);
+        gamelist::GameList list;
+        std::string errors;
+        ASSERT_TRUE(gamelist::Parse(t, &list, &errors)) << c.what << ": " << errors;
+        EXPECT_EQ(gamelist::CheckRuntime(list, Runtime(), &errors), c.fault == nullptr) << c.what;
+        if (c.fault) {
+            EXPECT_NE(errors.find(c.fault), std::string::npos) << c.what << ":\n" << errors;
+        }
+    }
 }
 
 TEST(GameList, RefusesFaultyLists)
@@ -80,20 +125,26 @@ TEST(GameList, RefusesFaultyLists)
         {"a parent loop",
          [](gamelist::Texts& t) { t.objects = "0 objA 0 objB\n1 objB 0 objA\n"; t.code = ""; },
          "form a loop"},
-        {"an unknown event", [](gamelist::Texts& t) { t.code += "event objBat Jump 0\n"; }, "unknown event Jump"},
+        {"an unknown event", [](gamelist::Texts& t) { t.code += "event objBat Jump 0 12.131\n"; }, "unknown event Jump"},
         {"a key no object has",
-         [](gamelist::Texts& t) { t.code += "event objBat Collision 12345678_aaaa_bbbb_cccc_ddddeeeeffff\n"; },
+         [](gamelist::Texts& t) { t.code += "event objBat Collision 12345678_aaaa_bbbb_cccc_ddddeeeeffff 12.131\n"; },
          "no object has the collision key"},
-        {"a function listed twice", [](gamelist::Texts& t) { t.code += "script scrHit\n"; }, "listed twice"},
-        {"instance codes out of order", [](gamelist::Texts& t) { t.code += "roomcc rmWell 5\n"; }, "count up from 0"},
+        {"a function listed twice", [](gamelist::Texts& t) { t.code += "script scrHit 9.122\n"; }, "listed twice"},
+        {"instance codes out of order", [](gamelist::Texts& t) { t.code += "roomcc rmWell 5 8.171\n"; }, "count up from 0"},
         {"a builtin with a script's name",
          [](gamelist::Texts& t) { t.builtins += "instance_create\n"; },
          "builtin instance_create has the name of a game script"},
-        {"a script that is also an object", [](gamelist::Texts& t) { t.code += "script objBat\n"; },
+        {"a script that is also an object", [](gamelist::Texts& t) { t.code += "script objBat 12.131\n"; },
          "is also the name of a object"},
-        {"a name of the kit", [](gamelist::Texts& t) { t.code += "script self\n"; }, "a name of the game kit"},
-        {"a C++ keyword as a script", [](gamelist::Texts& t) { t.code += "script delete\n"; }, "not usable in C++"},
-        {"a malformed line", [](gamelist::Texts& t) { t.code += "event objBat\n"; }, "code.list:10: expected"},
+        {"a name of the kit", [](gamelist::Texts& t) { t.code += "script self 9.101\n"; }, "a name of the game kit"},
+        {"a C++ keyword as a script", [](gamelist::Texts& t) { t.code += "script delete 9.101\n"; }, "not usable in C++"},
+        {"a malformed line", [](gamelist::Texts& t) { t.code += "event objBat 12.131\n"; }, "code.list:10: expected"},
+        {"a line without its section number", [](gamelist::Texts& t) { t.code += "script scrMiss\n"; }, "code.list:10: expected"},
+        {"a section of no game subsystem", [](gamelist::Texts& t) { t.code += "script scrMiss 16.102\n"; },
+         "code.list:10: expected"},
+        {"a word that is not a section number", [](gamelist::Texts& t) { t.code += "global 1 8.x\n"; }, "code.list:10: expected"},
+        {"a builtin with a word besides later", [](gamelist::Texts& t) { t.builtins += "abs soon\n"; },
+         "builtins.list:3: expected one name, optionally followed by later"},
     };
     for (const Case& c : cases) {
         gamelist::Texts t = Small();
@@ -108,16 +159,17 @@ TEST(GameCode, NamesHeaderAndTable)
     gamelist::GameList list;
     std::string errors;
     ASSERT_TRUE(gamelist::Parse(Small(), &list, &errors)) << errors;
-    std::string names = gamelist::GameCode_NamesHeader(list);
+    std::string names = gamelist::GameCode_NamesHeader(list, Runtime());
     EXPECT_NE(names.find("inline constexpr int32_t objBat = 2;"), std::string::npos);
     EXPECT_NE(names.find("inline constexpr int32_t rmWell = 1;"), std::string::npos);
-    EXPECT_NE(names.find("static constexpr typename Scope::Member hp{&g_GameVariables[0]};"), std::string::npos);
-    EXPECT_NE(names.find("Scope::Member new_{&g_GameVariables[1]};"), std::string::npos) << "a C++ keyword gets a _";
+    EXPECT_NE(names.find("    static constexpr M hp{g_GameVariables + 0};"), std::string::npos);
+    EXPECT_NE(names.find("    static constexpr M new_{g_GameVariables + 1};"), std::string::npos)
+        << "a C++ keyword gets a _";
     EXPECT_NE(names.find("inline constexpr kit::Builtin room_goto{&g_GameBuiltins[0]};"), std::string::npos);
     EXPECT_NE(names.find("inline constexpr kit::Script instance_create{lum_Script_instance_create};"),
               std::string::npos);
 
-    std::string table = gamelist::GameCode_Table(list);
+    std::string table = gamelist::GameCode_Table(list, Runtime());
     // The table follows the list's order exactly; built entries name their function,
     // placeholders the shared empty event or a script that returns 0.
     size_t global = table.find("{\"lum_GlobalScript_0\", kit::PlaceholderEvent},");
@@ -136,4 +188,57 @@ TEST(GameCode, NamesHeaderAndTable)
     EXPECT_EQ(table.find("kit::Value lum_Script_scrHit(kit::Args) { return 0; }"), std::string::npos)
         << "a built script is defined by the game, not by the table";
     EXPECT_NE(table.find("link->functionCount = 9;"), std::string::npos);
+    EXPECT_NE(table.find("{\"hp\", -1},\n    {\"new\", -1},\n    {\"x\", -1},"), std::string::npos)
+        << "the built-in variables follow the game's in the link record";
+    EXPECT_NE(table.find("link->globalCount = 6;"), std::string::npos) << "argument0 is left out";
+}
+
+TEST(GameCode, BuiltinVariablesAndConstants)
+{
+    gamelist::GameList list;
+    std::string errors;
+    ASSERT_TRUE(gamelist::Parse(Small(), &list, &errors)) << errors;
+    const std::string names = gamelist::GameCode_NamesHeader(list, Runtime());
+    // Members of every scope (other.x), and bare on self or on the global object.
+    EXPECT_NE(names.find("    static constexpr M depth{g_GameVariables + 3};"), std::string::npos);
+    EXPECT_NE(names.find("\ninline constexpr kit::SelfScope::Member x{g_GameVariables + 2};"), std::string::npos);
+    EXPECT_NE(names.find("\ninline constexpr kit::GlobalScope::Member room_width{g_GameVariables + 4};"),
+              std::string::npos);
+    EXPECT_EQ(names.find("argument0"), std::string::npos) << "compiled scripts take arg(n)";
+    // A built-in variable whose name the game's lists take is reached as builtin.name only.
+    EXPECT_NE(names.find("    static constexpr kit::GlobalScope::Member rmWell{g_GameVariables + 5};"),
+              std::string::npos);
+    EXPECT_EQ(names.find("\ninline constexpr kit::GlobalScope::Member rmWell"), std::string::npos);
+    EXPECT_NE(names.find("operator Value() const { return Scope::target; }"), std::string::npos);
+
+    const std::string constants = gamelist::GameCode_ConstantsHeader(list, Runtime());
+    EXPECT_NE(constants.find("inline constexpr double noone = -4.0;\n"), std::string::npos);
+    EXPECT_NE(constants.find("inline constexpr double c_red = 255.0;\n"), std::string::npos);
+    EXPECT_EQ(constants.find("c_red", constants.find("c_red") + 1), std::string::npos) << "one per name";
+    for (const char* taken : {"double true", "double self", "double objBat"})
+        EXPECT_EQ(constants.find(taken), std::string::npos) << taken << ": a keyword, a scope and an object keep theirs";
+}
+
+TEST(GameCode, ProgressCountsPerSectionAndSubsystem)
+{
+    gamelist::GameList list;
+    std::string errors;
+    ASSERT_TRUE(gamelist::Parse(Small(), &list, &errors)) << errors;
+    EXPECT_EQ(gamelist::GameCode_Progress(list), "section         built  placeholder\n"
+                                                 "8.103               0            1\n"
+                                                 "8.150               0            1\n"
+                                                 "8.170               1            0\n"
+                                                 "8.171               0            2\n"
+                                                 "9.118               0            1\n"
+                                                 "9.122               1            0\n"
+                                                 "12.101              0            1\n"
+                                                 "12.131              1            0\n"
+                                                 "\n"
+                                                 "subsystem       built  placeholder\n"
+                                                 "8 startup           1            4\n"
+                                                 "9 player            1            1\n"
+                                                 "12 enemies          1            1\n"
+                                                 "all                 3            6\n"
+                                                 "\n"
+                                                 "builtins the runtime registers later: achievement_login\n");
 }

@@ -4,11 +4,6 @@
 
 namespace game {
 
-namespace {
-constexpr double os_windows = 0;
-constexpr double os_uwp = 18;
-} // namespace
-
 GAME_SCRIPT(scrGlobalStuff)
 {
     global.tabletOrientation = 0;
@@ -47,7 +42,7 @@ GAME_SCRIPT(scrGlobalStuff)
     global.shaderType = 0;
     global.glitchMode = -1;
     // os_type is the same on every instance; the global object always has one.
-    if (global.os_type == os_windows || global.os_type == os_uwp) global.touchButtonShow = -1;
+    if (os_type == os_windows || os_type == os_uwp) global.touchButtonShow = -1;
     else global.touchButtonShow = 1;
     global.totalGems = 0;
     global.highCombo = 0;

@@ -46,8 +46,8 @@ GAME_SCRIPT(soundPlayOL)
     }
     self.doNotPlay = 0;
     if (self.chanNum == 4 || self.chanNum == 6) {
-        if (self.y > __view_get(1, 0) + __view_get(3, 0)) self.doNotPlay = 1;
-        else if (self.y < __view_get(1, 0)) self.doNotPlay = 1;
+        if (y > __view_get(1, 0) + __view_get(3, 0)) self.doNotPlay = 1;
+        else if (y < __view_get(1, 0)) self.doNotPlay = 1;
         self.cutPrv = 0;
         if (audio_is_playing(self.sfxIndex)) audio_stop_sound(self.sfxIndex);
     }

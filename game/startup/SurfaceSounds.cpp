@@ -38,7 +38,7 @@ constexpr int32_t kRechargeSound = 27;
 GAME_SCRIPT(soundLand)
 {
     self.landOn = 0;
-    self.landOn = instance_place(self.x, self.y + 2, sParentSolid);
+    self.landOn = instance_place(x, y + 2, sParentSolid);
     if (!self.landOn || global.death || self.napping) return 0;
     MaterialRow(self.landOn);
     if (!audio_is_playing(kRechargeSound)) soundPlayOL(Pick(global.sfxJl), 60, 0, 1, "footsteps");
@@ -48,7 +48,7 @@ GAME_SCRIPT(soundLand)
 GAME_SCRIPT(soundFootstep)
 {
     self.landOn = 0;
-    self.landOn = instance_place(self.x, self.y + 2, sParentSolid);
+    self.landOn = instance_place(x, y + 2, sParentSolid);
     if (!self.landOn) return 0;
     MaterialRow(self.landOn);
     self.footstepsnd = -1;

@@ -8,9 +8,6 @@
 namespace game {
 
 namespace {
-constexpr double os_windows = 0;
-constexpr double os_uwp = 18;
-
 // The highest border picture (global.pcbgMax), palette and play style, and the window
 // scales the display menu offers.
 constexpr double kHighestBorder = 3;
@@ -64,7 +61,7 @@ void ReadCommonKeys()
     global.tabletButtonAdjustx = ini_read_real("option", "tabletButtonAdjustx", global.tabletButtonAdjustx);
     global.hardMode = ini_read_real("option", "hardMode", -1);
     global.showTimer = ini_read_real("option", "showtimer", -1);
-    const bool desktop = global.os_type == os_windows || global.os_type == os_uwp;
+    const bool desktop = os_type == os_windows || os_type == os_uwp;
     global.touchButtonShow = ini_read_real("option", "touchShow", desktop ? -1 : 1);
 }
 

@@ -6,16 +6,6 @@
 namespace game {
 
 namespace {
-constexpr double os_ios = 3;
-constexpr double os_android = 4;
-constexpr double device_ios_unknown = -1;
-constexpr double device_ios_iphone = 0;
-constexpr double device_ios_iphone_retina = 1;
-constexpr double device_ios_ipad = 2;
-constexpr double device_ios_ipad_retina = 3;
-constexpr double device_ios_iphone5 = 4;
-constexpr double device_tablet = 2;
-
 // The legacy view variables view_wport and view_hport.
 constexpr double kViewWport = 13;
 constexpr double kViewHport = 14;
@@ -73,10 +63,10 @@ void FitIosScreen()
 
 void DetectPlatform()
 {
-    if (global.os_type == os_ios) {
+    if (os_type == os_ios) {
         global.isMobile = 1;
         os_lock_orientation(true);
-        const Value device = global.os_device;
+        const Value device = os_device;
         if (device == device_ios_ipad || device == device_ios_ipad_retina) {
             global.isTablet = 1;
         } else if (!KnownIosPhone(device)) {
@@ -86,10 +76,10 @@ void DetectPlatform()
         }
         FitIosScreen();
         window_set_size(160, global.g_cameraHeight);
-    } else if (global.os_type == os_android) {
+    } else if (os_type == os_android) {
         global.isMobile = 1;
         global.isAndroid = 1;
-        if (global.os_device == device_tablet) {
+        if (os_device == device_tablet) {
             global.isTablet = 1;
             global.isAndroidTablet = 1;
         }
@@ -163,7 +153,7 @@ GAME_SCRIPT(scrInitialize)
     audio_group_load(1);
     audio_group_load(2);
     // Resets keep the surface as the first start sized it.
-    if (global.initTimes == 1) surface_resize(global.application_surface, 160, global.g_cameraHeight);
+    if (global.initTimes == 1) surface_resize(application_surface, 160, global.g_cameraHeight);
     audio_channel_num(32);
     gamepad_set_axis_deadzone(0, 0.65);
     self.gemStreakLowNotif = 0;
