@@ -114,8 +114,8 @@ BUILTIN(F_Sound3dSetSoundDistance) { LegacyAction(args, "RR", false); }
 BUILTIN(F_Sound3dSetSoundCone) { LegacyAction(args, "RRRIIR", false); }
 
 // Builtins of parts of the audio system that are not built yet (CD and MCI music,
-// recording, sync groups, streams) keep their place in the
-// table; each is replaced when its part lands.
+// recording, sync groups, streams) keep their place in the table; each is replaced
+// when its part lands.
 BUILTIN(F_SoundNotYet) {}
 
 // ---- the audio front end ----
