@@ -4,6 +4,7 @@
 
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Conversion.h"
+#include "Files/Debug/Console.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -261,8 +262,7 @@ bool IBuffer::GrowToFit(int64_t end)
     // A buffer of size 0 starts from 1, so doubling reaches any end.
     int64_t size = std::max(m_size, 1);
     while (size < end) size *= 2;
-    Resize(int(std::min<int64_t>(size, BUFFER_MAX_SIZE)));
-    return true;
+    return Resize(int(std::min<int64_t>(size, BUFFER_MAX_SIZE)));
 }
 
 int IBuffer::Write(int type, const ScriptValue* value)
@@ -382,7 +382,8 @@ int IBuffer::WriteBytes(int mode, const void* source, int count)
     int64_t end = int64_t(m_position) + count;
     if (end >= m_size) {
         if (m_kind != buffer_grow || end > BUFFER_MAX_SIZE) return -2;
-        Resize(int(std::min<int64_t>(std::max<int64_t>(2 * int64_t(m_size), end), BUFFER_MAX_SIZE)));
+        if (!Resize(int(std::min<int64_t>(std::max<int64_t>(2 * int64_t(m_size), end), BUFFER_MAX_SIZE))))
+            return -2;
     }
     if (count) std::memcpy(m_data + m_position, source, size_t(count));
     m_position = int(end);
@@ -423,10 +424,10 @@ int IBuffer::Seek(int base, int offset)
     return m_position;
 }
 
-void IBuffer::Resize(int newSize)
+bool IBuffer::Resize(int newSize)
 {
     newSize = std::max(newSize, 0);
-    if (newSize > BUFFER_MAX_SIZE) return;
+    if (newSize > BUFFER_MAX_SIZE || m_soundRefs > 0) return false;
     uint8_t* data = nullptr;
     uint8_t* raw = NewAlignedBlock(newSize, m_alignment, &data);
     if (m_data) std::memcpy(data, m_data, size_t(std::min(m_size, newSize)));
@@ -441,6 +442,16 @@ void IBuffer::Resize(int newSize)
         m_phase = 0;
     }
     m_usedSize = std::min(std::max(m_position, m_usedSize), newSize);
+    return true;
+}
+
+void IBuffer::ReleaseSoundRef()
+{
+    if (m_soundRefs == 0) {
+        DebugConsole->Output("Decrementing buffer ref count to less than zero\n");
+        return;
+    }
+    m_soundRefs--;
 }
 
 int IBuffer::WriteString(const char* text)
@@ -488,7 +499,7 @@ int IBuffer::WriteBlock(const void* source, int elementSize, int count)
         m_position = std::max(m_position, 0);
         int64_t end = int64_t(m_position) + n;
         if (end > BUFFER_MAX_SIZE) return 0;
-        if (end > m_size) Resize(int(end));
+        if (end > m_size && !Resize(int(end))) return 0;
     }
     if (m_size == 0) return 0;
     if (m_kind == buffer_wrap) {
@@ -663,7 +674,7 @@ int Buffer_CopyMemory(IBuffer* destination, const void* source, int sourceLength
         d = std::max(destinationOffset, 0);
         if (d + n > destination->m_size) {
             if (d + n > BUFFER_MAX_SIZE) return -1;
-            destination->Resize(int(d + n));
+            if (!destination->Resize(int(d + n))) return -1;
         }
     } else {
         int64_t total = destination->m_size;

@@ -59,7 +59,9 @@ public:
     int WriteBytes(int mode, const void* source, int count);
     // The new position.
     int Seek(int base, int offset);
-    void Resize(int newSize);
+    // False, with nothing changed, for a size past the limit or while buffer sounds
+    // play from the block (the mixer reads it on its own thread).
+    bool Resize(int newSize);
 
     // A range of the used bytes (a negative size: all of them) into a save-area file.
     bool SaveToFile(const char* name, int offset, int size);
@@ -101,6 +103,12 @@ public:
     ScriptValue m_scratch;
     bool m_ownsData = true;
     int m_pendingLoads = 0;
+    int m_soundRefs = 0; // buffer sounds made over the block
+
+    void AddSoundRef() { m_soundRefs++; }
+    void ReleaseSoundRef();
+    // Queued loads and buffer sounds: while any holds the buffer, it is not deleted.
+    int UseCount() const { return m_pendingLoads + m_soundRefs; }
 
     // Raises the used size to `end`, never past the size.
     void MarkUsed(int64_t end);
@@ -147,7 +155,8 @@ int Buffer_Create(int size, int kind, int alignment);
 int Buffer_CreateFromMemory(void* memory, int size, bool owned);
 // Null for an index outside the table or an empty slot.
 IBuffer* Buffer_Get(int index);
-void Buffer_Delete(int index);
+// False, and the buffer stays, while buffer sounds play from it.
+bool Buffer_Delete(int index);
 // Write on the buffer of an index; an invalid index raises "Illegal Buffer Index %d" and gives -1.
 int Buffer_WriteValueByIndex(int index, int type, const ScriptValue* value);
 int Buffer_WriteBytesByIndex(int index, const void* source, int count);

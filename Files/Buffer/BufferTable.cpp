@@ -70,12 +70,14 @@ IBuffer* Buffer_Get(int index)
     return buffer == kReserved ? nullptr : buffer;
 }
 
-void Buffer_Delete(int index)
+bool Buffer_Delete(int index)
 {
     IBuffer* buffer = Buffer_Get(index);
-    if (!buffer) return;
+    if (!buffer) return true;
+    if (buffer->m_soundRefs > 0) return false;
     Store(index, nullptr);
     delete buffer;
+    return true;
 }
 
 int Buffer_WriteValueByIndex(int index, int type, const ScriptValue* value)

@@ -87,8 +87,8 @@ BUFFER_BUILTIN(buffer_delete)
     int32_t id = Arg_GetInt32(args, 0);
     IBuffer* buffer = Buffer_Get(id);
     if (!buffer) return;
-    if (buffer->m_pendingLoads > 0) {
-        Error_Raise("Cannot delete buffer, it's in use by %d others", buffer->m_pendingLoads);
+    if (buffer->UseCount() > 0) {
+        Error_Raise("Cannot delete buffer, it's in use by %d others", buffer->UseCount());
         return;
     }
     Buffer_Delete(id);
@@ -188,7 +188,10 @@ BUFFER_BUILTIN(buffer_resize)
 {
     IBuffer* buffer = BufferArg(args, 0);
     int32_t size = Arg_GetInt32(args, 1);
-    if (buffer) buffer->Resize(size);
+    if (!buffer) return;
+    // Buffer sounds play from the block: it stays where it is.
+    if (buffer->m_soundRefs > 0) Error_Raise("Cannot resize buffer, it's in use by %d others", buffer->m_soundRefs);
+    else buffer->Resize(size);
 }
 
 BUFFER_BUILTIN(buffer_copy)

@@ -32,6 +32,7 @@ enum : int32_t {
     ASYNC_EVENT_HTTP = 62, // ev_async
     ASYNC_EVENT_DIALOG = 63,
     ASYNC_EVENT_SAVE_LOAD = 72,
+    ASYNC_EVENT_AUDIO_PLAYBACK = 74,
     ASYNC_EVENT_SYSTEM = 75,
 };
 

@@ -339,8 +339,7 @@ void Audio_Quit()
     Audio_Sounds.clear();
     Audio_Voices.clear();
     Audio_SoundNames.clear();
-    Audio_BufferSounds.clear();
-    Audio_Queues.clear();
+    Audio_FreeBufferSoundsAndQueues();
     Audio_Streams.clear();
 }
 

@@ -123,6 +123,20 @@ float Audio_GetTrackPos(int32_t index);
 float Audio_SoundLength(int32_t index);
 int32_t Audio_GetType(int32_t index);
 
+// ---- buffer sounds and play queues ----
+
+// A sound over `length` bytes (0: the rest) of a data buffer from `offset`, 100000 + slot;
+// -1, with the reason logged or raised, when refused.
+int32_t Audio_CreateBufferSound(int32_t buffer, int32_t type, int32_t rate, int32_t offset, int32_t length,
+                                int32_t channels);
+int32_t Audio_FreeBufferSound(int32_t index);
+// A play queue, 200000 + slot; -1 when refused.
+int32_t Audio_CreatePlayQueue(int32_t type, int32_t rate, int32_t channels);
+// Queues a piece of a data buffer on the queue's voice; the voice's id, or -1.
+int32_t Audio_QueueBufferSound(int32_t queue, int32_t buffer, int32_t offset, int32_t length);
+// Every piece still queued is reported as event 74 with "queue_shutdown" 1.
+int32_t Audio_FreePlayQueue(int32_t queue);
+
 // ---- audio groups as the builtins reach them ----
 
 void Audio_GroupStopAll(int32_t group);

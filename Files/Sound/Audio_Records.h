@@ -59,6 +59,7 @@ public:
     int32_t queueChannelLayout = 0;
     CAudioVoice* queueVoice = nullptr;
     bool isPlayQueue = false;
+    bool queuedPiece = false;            // buffer sounds: waits on a play queue, which frees it
 };
 
 // One playing instance of a sound on its own mixer source.
@@ -148,7 +149,11 @@ int32_t Audio_SourceState(uint32_t source);
 // Advances a gain ramp to the tick time; false while it is idle.
 bool Audio_AdvanceRamp(float* gain, float startGain, float targetGain, int64_t startTime, int64_t* endTime);
 
-// Stand-ins for the play queues and recording, which later work builds: queues and
-// recorders never exist yet, so there is nothing to reap or to capture.
+// Hands back the pieces a play queue's voice has finished: each one's buffer sound is
+// freed and reported as event 74 ("queue_shutdown" 1 with `shutdown`).
 void Audio_ReapQueueBuffers(CAudioVoice* voice, int32_t queue, bool shutdown);
+// Frees every buffer sound (letting go of its data buffer) and every play queue.
+void Audio_FreeBufferSoundsAndQueues();
+// A stand-in for recording, which later work builds: no recorder exists yet, so there
+// is nothing to capture.
 void Audio_TickRecorders();

@@ -114,8 +114,8 @@ BUILTIN(F_Sound3dSetSoundDistance) { LegacyAction(args, "RR", false); }
 BUILTIN(F_Sound3dSetSoundCone) { LegacyAction(args, "RRRIIR", false); }
 
 // Builtins of parts of the audio system that are not built yet (CD and MCI music,
-// buffer sounds, play queues, recording, sync groups, streams) keep their place in the
-// table; each is replaced when its part lands.
+// recording, sync groups, streams) keep their place in the table; each is replaced
+// when its part lands.
 BUILTIN(F_SoundNotYet) {}
 
 // ---- the audio front end ----
@@ -441,6 +441,34 @@ BUILTIN(F_AudioGroupSetGain)
     float gain = F(args, 1);
     Audio_GroupSetGain(group, gain, I(args, 2));
 }
+BUILTIN(F_AudioCreateBufferSound)
+{
+    AUDIO_OFF_RETURN;
+    int32_t channels = I(args, 5), length = I(args, 4), offset = I(args, 3), rate = I(args, 2), type = I(args, 1);
+    Set(result, Audio_CreateBufferSound(I(args, 0), type, rate, offset, length, channels));
+}
+BUILTIN(F_AudioFreeBufferSound)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_FreeBufferSound(I(args, 0)));
+}
+BUILTIN(F_AudioCreatePlayQueue)
+{
+    AUDIO_OFF_RETURN;
+    int32_t channels = I(args, 2), rate = I(args, 1);
+    Set(result, Audio_CreatePlayQueue(I(args, 0), rate, channels));
+}
+BUILTIN(F_AudioFreePlayQueue)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_FreePlayQueue(I(args, 0)));
+}
+BUILTIN(F_AudioQueueSound)
+{
+    AUDIO_OFF_RETURN;
+    int32_t length = I(args, 3), offset = I(args, 2), buffer = I(args, 1);
+    Set(result, Audio_QueueBufferSound(I(args, 0), buffer, offset, length));
+}
 BUILTIN(F_AudioSoundGetListenerMask)
 {
     AUDIO_OFF_RETURN;
@@ -602,11 +630,11 @@ const Registration kSoundBuiltins[] = {
     {"audio_group_name", F_AudioGroupName, 1},
     {"audio_group_stop_all", F_AudioGroupStopAll, 1},
     {"audio_group_set_gain", F_AudioGroupSetGain, 3},
-    {"audio_create_buffer_sound", F_SoundNotYet, 6},
-    {"audio_free_buffer_sound", F_SoundNotYet, 1},
-    {"audio_create_play_queue", F_SoundNotYet, 3},
-    {"audio_free_play_queue", F_SoundNotYet, 1},
-    {"audio_queue_sound", F_SoundNotYet, 4},
+    {"audio_create_buffer_sound", F_AudioCreateBufferSound, 6},
+    {"audio_free_buffer_sound", F_AudioFreeBufferSound, 1},
+    {"audio_create_play_queue", F_AudioCreatePlayQueue, 3},
+    {"audio_free_play_queue", F_AudioFreePlayQueue, 1},
+    {"audio_queue_sound", F_AudioQueueSound, 4},
     {"audio_start_recording", F_SoundNotYet, 1},
     {"audio_stop_recording", F_SoundNotYet, 1},
     {"audio_get_recorder_count", F_SoundNotYet, 0},

@@ -118,7 +118,7 @@ TEST_F(AudioTest, GroupsWithAndWithoutAgrp)
         EXPECT_EQ(Number("audio_group_is_loaded", {Real(0)}), 1);
         EXPECT_EQ(Number("audio_group_load_progress", {Real(0)}), 100);
         EXPECT_EQ(Number("audio_group_is_loaded", {Real(1)}), 0);
-        EXPECT_EQ(Number("audio_group_load", {Real(1)}), 0); // loading groups is not there yet
+        EXPECT_EQ(Number("audio_group_load", {Real(1)}), 0); // no group file beside the program
         TestValue name = Call("audio_group_name", {Real(1)});
         EXPECT_STREQ(ScriptValue_GetStringPtr(&name), "agMusic");
         name = Call("audio_group_name", {Real(2)});
