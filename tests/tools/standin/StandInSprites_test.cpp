@@ -1,5 +1,5 @@
 // The stand-in's sprites read back from the built data file through the runtime's sprite
-// reader: every row of the table of choices, and what the game's description fixes of the
+// reader: every row of the table of choices, and what the game's design fixes of the
 // sprites it names (frame counts it relies on, cell sizes, origins, masks).
 #include "Files/Runner/GameFile.h"
 #include "Files/Sprite/Sprite.h"
