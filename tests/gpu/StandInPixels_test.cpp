@@ -1,13 +1,12 @@
 // The stand-in's sprites drawn through the GL ES device from its own texture pages: one
 // sprite of each family into a surface, its outline in the family's colour at the edge of
 // its shape, where its origin puts it.
-#include "Files/Code/Function.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Sprite/Sprite.h"
 #include "tests/gpu/GpuFixture.h"
-#include "support/ScriptValues.h"
+#include "support/BuiltinCalls.h"
 #include "tests/support/CapturedConsole.h"
 #include "tools/standin/StandIn.h"
 
@@ -43,16 +42,6 @@ protected:
 
     std::vector<uint8_t> m_bytes;
 };
-
-void Call(const char* name, std::vector<TestValue> args)
-{
-    int32_t index = -1;
-    ASSERT_TRUE(Function_Find(name, &index)) << name;
-    std::vector<ScriptValue*> pointers;
-    for (TestValue& arg : args) pointers.push_back(&arg);
-    TestValue result = Real(0);
-    Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
-}
 
 Rgba Opaque(uint32_t rgb) { return {{int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF), 255}}; }
 
@@ -101,10 +90,10 @@ TEST_F(StandInPixels, PalettesThatNameTheirColoursDrawInThem)
     ASSERT_NE(player, nullptr);
     auto fill = [&](int32_t shader) {
         GR_D3D_Clear(Colour(0, 0, 0), 1.0f, CLEAR_COLOUR);
-        Call("shader_set", {Real(shader)});
+        CallBuiltin("shader_set", {Real(shader)});
         player->DrawExt(0, 8, 8, 1, 1, 0, 0xFFFFFF, 1);
         Graphics_FlushBatch();
-        Call("shader_reset", {});
+        CallBuiltin("shader_reset", {});
         return ScreenPixel(8, 9);
     };
     const Rgba grey = fill(45), bit = fill(28), sepia = fill(30), plain = fill(26);
