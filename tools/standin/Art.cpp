@@ -434,78 +434,85 @@ int32_t FamilyColour(const std::string& family)
 
 uint32_t OutlineColour(uint32_t colour) { return Scale(colour, 0.4); }
 
+namespace {
+
+// The cells of a table row: what lies between its bars, trimmed.
+std::vector<std::string> Cells(const gamelist::ListLine& line)
+{
+    std::string joined;
+    for (const std::string& w : line.words) joined += (joined.empty() ? "" : " ") + w;
+    std::vector<std::string> cells;
+    for (size_t start = 0;;) {
+        const size_t bar = joined.find('|', start);
+        std::string cell = joined.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+        cells.push_back(cell);
+        if (bar == std::string::npos) return cells;
+        start = bar + 1;
+    }
+}
+
+// Whole numbers parted by `separator`, as many as `out` holds.
+bool ParseNumbers(const std::string& text, char separator, std::vector<int32_t*> out)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < out.size(); i++) {
+        const size_t next = text.find(separator, start);
+        if ((next == std::string::npos) != (i + 1 == out.size())) return false;
+        if (!gamelist::ParseInt(text.substr(start, next == std::string::npos ? next : next - start), out[i])) return false;
+        start = next + 1;
+    }
+    return true;
+}
+
+// "box" or "precise", then optionally "@L,T,R,B": the drawn shape's rectangle.
+bool ParseMask(const std::string& text, SpriteChoice* s)
+{
+    const size_t at = text.find('@');
+    const std::string kind = text.substr(0, at);
+    s->precise = kind == "precise";
+    s->left = s->top = 0;
+    s->right = s->width - 1;
+    s->bottom = s->height - 1;
+    return (kind == "box" || kind == "precise") &&
+           (at == std::string::npos || ParseNumbers(text.substr(at + 1), ',', {&s->left, &s->top, &s->right, &s->bottom}));
+}
+
+} // namespace
+
 bool ReadSpriteTable(const std::string& text, std::vector<SpriteChoice>* out, std::string* errors)
 {
     out->clear();
     gamelist::FaultLog f(errors, "sprites.table");
     std::set<int32_t> seen;
     for (const gamelist::ListLine& line : gamelist::ListLines(text)) {
-        std::string joined;
-        for (const std::string& w : line.words) joined += (joined.empty() ? "" : " ") + w;
-        std::vector<std::string> cells;
-        for (size_t start = 0;;) {
-            const size_t bar = joined.find('|', start);
-            std::string cell = joined.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-            cell.erase(0, cell.find_first_not_of(' '));
-            cell.erase(cell.find_last_not_of(' ') + 1);
-            cells.push_back(cell);
-            if (bar == std::string::npos) break;
-            start = bar + 1;
-        }
-        if (cells.size() != 8) {
-            f.Add(line.number, "expected: index | look | size | origin | frames | mask | name | why");
-            continue;
-        }
+        const std::vector<std::string> cells = Cells(line);
         SpriteChoice s;
         s.line = line.number;
-        const size_t slash = cells[1].find('/');
-        s.family = cells[1].substr(0, slash);
-        if (slash != std::string::npos) s.style = cells[1].substr(slash + 1);
-        const size_t times = cells[2].find('x'), comma = cells[3].find(',');
-        const std::string& mask = cells[5];
-        const size_t at = mask.find('@');
-        const std::string kind = mask.substr(0, at);
-        bool ok = gamelist::ParseInt(cells[0], &s.index) && times != std::string::npos &&
-                  gamelist::ParseInt(cells[2].substr(0, times), &s.width) &&
-                  gamelist::ParseInt(cells[2].substr(times + 1), &s.height) && comma != std::string::npos &&
-                  gamelist::ParseInt(cells[3].substr(0, comma), &s.xOrigin) &&
-                  gamelist::ParseInt(cells[3].substr(comma + 1), &s.yOrigin) &&
-                  gamelist::ParseInt(cells[4], &s.frames) && (kind == "box" || kind == "precise");
-        s.precise = kind == "precise";
-        s.right = s.width - 1;
-        s.bottom = s.height - 1;
-        if (ok && at != std::string::npos) {
-            std::vector<int32_t> v;
-            for (size_t start = at + 1;;) {
-                const size_t next = mask.find(',', start);
-                int32_t n = 0;
-                ok = ok && gamelist::ParseInt(mask.substr(start, next == std::string::npos ? next : next - start), &n);
-                v.push_back(n);
-                if (next == std::string::npos) break;
-                start = next + 1;
-            }
-            ok = ok && v.size() == 4;
-            if (ok) {
-                s.left = v[0];
-                s.top = v[1];
-                s.right = v[2];
-                s.bottom = v[3];
-            }
-        }
-        s.name = cells[6];
-        s.why = cells[7];
+        const bool ok = cells.size() == 8 && gamelist::ParseInt(cells[0], &s.index) &&
+                        ParseNumbers(cells[2], 'x', {&s.width, &s.height}) &&
+                        ParseNumbers(cells[3], ',', {&s.xOrigin, &s.yOrigin}) && gamelist::ParseInt(cells[4], &s.frames) &&
+                        ParseMask(cells[5], &s);
         if (!ok) {
             f.Add(line.number, "expected: INDEX | FAMILY[/STYLE] | WxH | X,Y | FRAMES | box|precise[@L,T,R,B] | NAME | WHY");
             continue;
         }
-        if (s.index < 0 || s.index > kLastSprite) f.Add(line.number, "sprite " + cells[0] + " is outside 0.." + std::to_string(kLastSprite));
-        else if (!seen.insert(s.index).second) f.Add(line.number, "sprite " + cells[0] + " twice");
+        const size_t slash = cells[1].find('/');
+        s.family = cells[1].substr(0, slash);
+        if (slash != std::string::npos) s.style = cells[1].substr(slash + 1);
+        s.name = cells[6];
+        s.why = cells[7];
+        const std::string sprite = "sprite " + cells[0];
+        if (s.index < 0 || s.index > kLastSprite) f.Add(line.number, sprite + " is outside 0.." + std::to_string(kLastSprite));
+        else if (!seen.insert(s.index).second) f.Add(line.number, sprite + " twice");
         if (!FindFamily(s.family)) f.Add(line.number, "unknown family " + s.family);
         if (!s.style.empty() && std::find(std::begin(kStyles), std::end(kStyles), s.style) == std::end(kStyles))
             f.Add(line.number, "unknown style " + s.style);
         if (s.width < 1 || s.height < 1 || s.width > 1024 || s.height > 1024 || s.frames < 1 || s.frames > 64)
             f.Add(line.number, "size or frame count out of range");
-        if (s.left < 0 || s.top < 0 || s.right >= s.width || s.bottom >= s.height || s.left > s.right || s.top > s.bottom)
+        if (s.left < 0 || s.top < 0 || s.right >= s.width || s.bottom >= s.height || s.left > s.right ||
+            s.top > s.bottom)
             f.Add(line.number, "the shape's rectangle lies outside the frame");
         if (s.style == "sheet" && (s.width != 16 || s.height != 16 || s.frames != kWallSheetFrames))
             f.Add(line.number, "a wall sheet is 16x16 with " + std::to_string(kWallSheetFrames) + " frames");
