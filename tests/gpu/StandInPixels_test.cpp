@@ -72,7 +72,8 @@ TEST_F(StandInPixels, EachFamilyShowsItsOutline)
         if (sy > 0) {
             EXPECT_TRUE(Near(Pixel(surface, sx, sy - 1), {{0, 0, 0, 0}}, 0)) << d.family << ": clear above it";
         }
-        const int32_t cx = 8 - sprite->m_xOrigin + sprite->m_width / 2, cy = 8 - sprite->m_yOrigin + sprite->m_height / 2;
+        const int32_t cx = 8 - sprite->m_xOrigin + sprite->m_width / 2;
+        const int32_t cy = 8 - sprite->m_yOrigin + sprite->m_height / 2;
         EXPECT_TRUE(Near(Pixel(surface, cx, cy + 1), Opaque(rgb), 1) ||
                     Near(Pixel(surface, cx - 1, cy + 1), Opaque(rgb), 1))
             << d.family << ": filled with the family's colour inside";

@@ -453,7 +453,6 @@ void LegacyTiles()
     std::filesystem::remove_all(folder, ignored);
 }
 
-
 // The start-up room draws nothing while the game's code is placeholders: here it gets a
 // layer of wall tiles and one of sprites, one of each family, from the stand-in itself.
 void StandInDraws()
@@ -464,7 +463,8 @@ void StandInDraws()
     standin::Description description;
     datafile::DataFile df;
     std::string errors;
-    Expect(gamelist::Read(QV_GAME_LIST_DIR, &list, &errors) && standin::ReadFolder(QV_STANDIN_DIR, &description, &errors) &&
+    Expect(gamelist::Read(QV_GAME_LIST_DIR, &list, &errors) &&
+               standin::ReadFolder(QV_STANDIN_DIR, &description, &errors) &&
                standin::Build(list, description, &df, &errors),
            "the stand-in builds: " + errors);
     datafile::Room& room = *df.rooms[0];

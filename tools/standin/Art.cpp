@@ -385,7 +385,8 @@ void AddTileSets(Packer& packer, datafile::DataFile* df)
                 const Image frame = WallFrame(rgb, tile < kWallSheetFrames ? tile : 15);
                 for (int32_t y = 0; y < 16; y++)
                     for (int32_t x = 0; x < 16; x++)
-                        img.At(tile % kTileColumns * 16 + x, tile / kTileColumns * 16 + y) = frame.texels[size_t(y * 16 + x)];
+                        img.At(tile % kTileColumns * 16 + x, tile / kTileColumns * 16 + y) =
+                            frame.texels[size_t(y * 16 + x)];
             }
             return img;
         });
@@ -460,7 +461,8 @@ bool ParseNumbers(const std::string& text, char separator, std::vector<int32_t*>
     for (size_t i = 0; i < out.size(); i++) {
         const size_t next = text.find(separator, start);
         if ((next == std::string::npos) != (i + 1 == out.size())) return false;
-        if (!gamelist::ParseInt(text.substr(start, next == std::string::npos ? next : next - start), out[i])) return false;
+        const std::string number = text.substr(start, next == std::string::npos ? next : next - start);
+        if (!gamelist::ParseInt(number, out[i])) return false;
         start = next + 1;
     }
     return true;
@@ -475,8 +477,9 @@ bool ParseMask(const std::string& text, SpriteChoice* s)
     s->left = s->top = 0;
     s->right = s->width - 1;
     s->bottom = s->height - 1;
-    return (kind == "box" || kind == "precise") &&
-           (at == std::string::npos || ParseNumbers(text.substr(at + 1), ',', {&s->left, &s->top, &s->right, &s->bottom}));
+    if (kind != "box" && kind != "precise") return false;
+    return at == std::string::npos ||
+           ParseNumbers(text.substr(at + 1), ',', {&s->left, &s->top, &s->right, &s->bottom});
 }
 
 } // namespace
@@ -492,10 +495,11 @@ bool ReadSpriteTable(const std::string& text, std::vector<SpriteChoice>* out, st
         s.line = line.number;
         const bool ok = cells.size() == 8 && gamelist::ParseInt(cells[0], &s.index) &&
                         ParseNumbers(cells[2], 'x', {&s.width, &s.height}) &&
-                        ParseNumbers(cells[3], ',', {&s.xOrigin, &s.yOrigin}) && gamelist::ParseInt(cells[4], &s.frames) &&
-                        ParseMask(cells[5], &s);
+                        ParseNumbers(cells[3], ',', {&s.xOrigin, &s.yOrigin}) &&
+                        gamelist::ParseInt(cells[4], &s.frames) && ParseMask(cells[5], &s);
         if (!ok) {
-            f.Add(line.number, "expected: INDEX | FAMILY[/STYLE] | WxH | X,Y | FRAMES | box|precise[@L,T,R,B] | NAME | WHY");
+            f.Add(line.number,
+                  "expected: INDEX | FAMILY[/STYLE] | WxH | X,Y | FRAMES | box|precise[@L,T,R,B] | NAME | WHY");
             continue;
         }
         const size_t slash = cells[1].find('/');
@@ -504,7 +508,8 @@ bool ReadSpriteTable(const std::string& text, std::vector<SpriteChoice>* out, st
         s.name = cells[6];
         s.why = cells[7];
         const std::string sprite = "sprite " + cells[0];
-        if (s.index < 0 || s.index > kLastSprite) f.Add(line.number, sprite + " is outside 0.." + std::to_string(kLastSprite));
+        if (s.index < 0 || s.index > kLastSprite)
+            f.Add(line.number, sprite + " is outside 0.." + std::to_string(kLastSprite));
         else if (!seen.insert(s.index).second) f.Add(line.number, sprite + " twice");
         if (!FindFamily(s.family)) f.Add(line.number, "unknown family " + s.family);
         if (!s.style.empty() && std::find(std::begin(kStyles), std::end(kStyles), s.style) == std::end(kStyles))

@@ -138,7 +138,8 @@ TEST_F(StandInSprites, SizesAndOriginsTheGameFixes)
                   (std::vector<int32_t>{16, 16, 8, 8}))
             << sheet;
         EXPECT_GE(s.m_frameCount, 26) << sheet;
-        EXPECT_EQ((std::vector<int32_t>{s.m_left, s.m_top, s.m_right, s.m_bottom}), (std::vector<int32_t>{0, 0, 15, 15}))
+        EXPECT_EQ((std::vector<int32_t>{s.m_left, s.m_top, s.m_right, s.m_bottom}),
+                  (std::vector<int32_t>{0, 0, 15, 15}))
             << sheet << ": a wall is solid over its whole tile";
     }
 

@@ -192,7 +192,8 @@ TEST(StandIn, SpriteTableGivesEachRowItsSprite)
         }
     for (int32_t index : {51, 55, 70, 72, 74, 76, 738}) {
         ASSERT_TRUE(df.backgrounds.at(size_t(index))) << index;
-        const datafile::TexturePageEntry& e = df.texturePageEntries.at(size_t(df.backgrounds[size_t(index)]->pageEntry));
+        const size_t entry = size_t(df.backgrounds[size_t(index)]->pageEntry);
+        const datafile::TexturePageEntry& e = df.texturePageEntries.at(entry);
         EXPECT_EQ(e.width, standin::kTileColumns * 16);
         EXPECT_GE(e.height, 64) << "tile 51 at (48, 48) of set 738 is a buried wall";
     }
