@@ -10,9 +10,13 @@
 //                      layer's instances; after the flush the builtins read it all back
 //   legacy_tiles       a layer-less room whose Create event edits the room's legacy
 //                      tiles with tile_add and the tile-layer builtins
+//   standin_draws      the stand-in with the game's table, its start-up room given layers
+//                      of the stand-in's own sprites and wall tiles, run headless with
+//                      QUORVANE_SCREENSHOT: the frame written at the end shows them
 // Usage: quorvane_game_scenarios NAME
 #include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
+#include "Files/Graphics/Image.h"
 #include "Files/IO/IO.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -22,6 +26,7 @@
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Support/DataStructures.h"
+#include "Host/Gpu/Gpu.h"
 #include "game/Game.h"
 #include "game/kit/Kit.h"
 #include "support/GameHarness.h"
@@ -31,7 +36,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -445,6 +454,91 @@ void LegacyTiles()
     std::filesystem::remove_all(folder, ignored);
 }
 
+// The start-up room draws nothing while the game's code is placeholders: here it gets a
+// layer of wall tiles and one of sprites, one of each family, from the stand-in itself.
+void StandInDraws()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_draws_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    gamelist::GameList list;
+    standin::Description description;
+    datafile::DataFile df;
+    std::string errors;
+    Expect(gamelist::Read(QV_GAME_LIST_DIR, &list, &errors) &&
+               standin::ReadFolder(QV_STANDIN_DIR, &description, &errors) &&
+               standin::Build(list, description, &df, &errors),
+           "the stand-in builds: " + errors);
+    datafile::Room& room = *df.rooms[0];
+    datafile::RoomLayer instances;
+    instances.name = "Instances";
+    instances.id = 1;
+    for (const datafile::RoomInstance& placed : room.instances) instances.instances.push_back(placed.id);
+    datafile::RoomLayer walls;
+    walls.name = "Walls";
+    walls.id = 2;
+    walls.type = 4;
+    walls.depth = 100;
+    walls.tileset = 51;
+    walls.cellsWide = 10;
+    walls.cellsHigh = 18;
+    for (int32_t cell = 0; cell < walls.cellsWide * walls.cellsHigh; cell++)
+        walls.cells.push_back(uint32_t(cell < 26 ? cell : 15));
+    datafile::RoomLayer art;
+    art.name = "Art";
+    art.id = 3;
+    art.type = 3;
+    art.depth = -100;
+    const int32_t families[] = {31, 153, 319, 133, 84, 678, 539, 376, 44, 574};
+    for (size_t i = 0; i < std::size(families); i++) {
+        datafile::RoomSpriteElement element;
+        element.name = "spr" + std::to_string(families[i]);
+        element.sprite = families[i];
+        element.x = 16 + int32_t(i % 4) * 40;
+        element.y = 120 + int32_t(i / 4) * 40;
+        art.sprites.push_back(element);
+    }
+    room.layers = {instances, walls, art};
+    const std::string data = (folder / "data.win").string();
+    Expect(df.WriteToFile(data), "the stand-in with layers is written");
+
+    const std::string shot = (folder / "shot.png").string();
+    setenv("QUORVANE_SCREENSHOT", shot.c_str(), 1);
+    GameHarness harness({data, Game_FillLink, {}});
+    Expect(harness.Start(), "the stand-in starts");
+    Expect(harness.Step(3), "three frames run");
+    const Host::IGpu* gpu = Host::Gpu_Host();
+    const bool gles = gpu && std::strcmp(gpu->Name(), "gles") == 0;
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    unsetenv("QUORVANE_SCREENSHOT");
+    std::error_code ignored;
+    if (!gles) {
+        std::printf("SKIPPED: GL ES through EGL's surfaceless platform is not available\n");
+        std::filesystem::remove_all(folder, ignored);
+        std::exit(77);
+    }
+
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int32_t width = 0, height = 0;
+    const uint8_t* pixels = Image_DecodePng(png.data(), uint32_t(png.size()), &width, &height, false);
+    Expect(pixels && width == 760 && height == 568, "the last frame is written at the window's size");
+    std::set<uint32_t> colours;
+    for (int32_t i = 0; pixels && i < width * height; i++) {
+        uint32_t c = 0;
+        std::memcpy(&c, pixels + size_t(i) * 4, 4);
+        colours.insert(c & 0xFFFFFF);
+    }
+    Image_FreePngDecoder();
+    // Red first, as the page stores them.
+    auto rgb = [](uint32_t colour) { return (colour & 0xFF) << 16 | (colour & 0xFF00) | colour >> 16; };
+    Expect(colours.size() >= 10, "the frame is not uniform: " + std::to_string(colours.size()) + " colours");
+    Expect(colours.count(rgb(uint32_t(standin::FamilyColour("player")))) == 1, "the player's colour shows");
+    Expect(colours.count(rgb(uint32_t(standin::FamilyColour("enemies")))) == 1, "the enemies' colour shows");
+    Expect(colours.count(rgb(standin::OutlineColour(uint32_t(standin::FamilyColour("hud"))))) == 1,
+           "the outline of the HUD's sprite shows");
+    std::filesystem::remove_all(folder, ignored);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -459,6 +553,7 @@ int main(int argc, char** argv)
     else if (scenario == "randomize_repeats") RandomizeRepeats();
     else if (scenario == "layers") Layers();
     else if (scenario == "legacy_tiles") LegacyTiles();
+    else if (scenario == "standin_draws") StandInDraws();
     else {
         std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
         return 2;

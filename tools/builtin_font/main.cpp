@@ -4,12 +4,17 @@
 // 105 rectangles of the legacy font (characters 32..136), one cell each. Characters that
 // the face lacks, and 127..136, show the face's U+25AF.
 //   qv_builtin_font FACE.ttf OUT.cpp
+// With --standin it draws the stand-in data file's font 0 from the same face at the size
+// of the game's texts instead, as tools/standin/FontData.cpp: a sheet of coverage bytes
+// and the 96 glyph records.
+//   qv_builtin_font --standin FACE.ttf OUT.cpp
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <png.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,6 +24,9 @@ constexpr int kSheetWidth = 256, kSheetHeight = 128;
 constexpr int kCellWidth = 14, kCellHeight = 20, kColumns = kSheetWidth / kCellWidth;
 constexpr int kPixelSize = 13;
 constexpr int kFirst = 32, kGlyphs = 96, kLegacy = 105;
+// The game's menu rows lie 10 pixels apart and its longest text line, 19 characters, fits
+// the 160-pixel view: a 6-pixel advance.
+constexpr int kStandInPixelSize = 10, kStandInColumns = 16;
 
 void AppendPng(png_structp png, png_bytep data, size_t length)
 {
@@ -51,7 +59,7 @@ struct Cell {
 
 // Renders the character into its cell's box, clipped to the box; the baseline lies at
 // the face's ascender.
-void DrawGlyph(FT_Face face, uint32_t character, const Cell& cell, int ascender, Bytes* sheet)
+void DrawGlyph(FT_Face face, uint32_t character, const Cell& cell, int ascender, int sheetWidth, Bytes* sheet)
 {
     FT_UInt index = FT_Get_Char_Index(face, character);
     if (!index || (character >= 127 && character <= 136)) index = FT_Get_Char_Index(face, 0x25AF);
@@ -61,29 +69,40 @@ void DrawGlyph(FT_Face face, uint32_t character, const Cell& cell, int ascender,
         for (unsigned col = 0; col < b.width; col++) {
             const int x = face->glyph->bitmap_left + int(col), y = ascender - face->glyph->bitmap_top + int(row);
             if (x < 0 || y < 0 || x >= cell.width || y >= cell.height) continue;
-            uint8_t* texel = &(*sheet)[(size_t(cell.y + y) * kSheetWidth + size_t(cell.x + x)) * 4];
+            uint8_t* texel = &(*sheet)[(size_t(cell.y + y) * size_t(sheetWidth) + size_t(cell.x + x)) * 4];
             texel[3] = b.buffer[row * unsigned(b.pitch) + col];
         }
 }
-} // namespace
 
-int main(int argc, char** argv)
+// The face's line metrics at its pixel size.
+struct Metrics {
+    int ascender, height, advance;
+};
+Metrics MetricsOf(FT_Face face)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: qv_builtin_font FACE.ttf OUT.cpp\n");
-        return 2;
-    }
-    FT_Library library;
-    FT_Face face;
-    if (FT_Init_FreeType(&library) || FT_New_Face(library, argv[1], 0, &face) ||
-        FT_Set_Pixel_Sizes(face, 0, kPixelSize)) {
-        std::fprintf(stderr, "qv_builtin_font: cannot open the face %s\n", argv[1]);
-        return 1;
-    }
-    const int ascender = int(face->size->metrics.ascender >> 6);
-    const int height = int((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
-    const int advance = int(face->size->metrics.max_advance >> 6);
-    if (height + 2 > kCellHeight || advance + 2 > kCellWidth) {
+    const FT_Size_Metrics& m = face->size->metrics;
+    return {int(m.ascender >> 6), int((m.ascender - m.descender) >> 6), int(m.max_advance >> 6)};
+}
+
+std::FILE* OpenOutput(const char* path)
+{
+    std::FILE* out = std::fopen(path, "w");
+    if (!out) std::fprintf(stderr, "qv_builtin_font: cannot write %s\n", path);
+    return out;
+}
+
+// Bytes as a C++ initialiser list, 24 to a line: every `stride`-th byte from `first`.
+void WriteBytes(std::FILE* out, const Bytes& bytes, size_t first = 0, size_t stride = 1)
+{
+    for (size_t i = 0; first + i * stride < bytes.size(); i++)
+        std::fprintf(out, "%u,%s", bytes[first + i * stride], i % 24 == 23 ? "\n" : "");
+}
+
+// The runtime's two built-in fonts, written as Files/Font/BuiltinFontData.cpp.
+int WriteBuiltinFonts(FT_Face face, const char* path)
+{
+    const Metrics m = MetricsOf(face);
+    if (m.height + 2 > kCellHeight || m.advance + 2 > kCellWidth) {
         std::fprintf(stderr, "qv_builtin_font: the face does not fit the cells\n");
         return 1;
     }
@@ -94,8 +113,9 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < sheet.size(); i += 4) sheet[i] = sheet[i + 1] = sheet[i + 2] = 255;
     std::vector<Cell> cells;
     for (int i = 0; i < kLegacy; i++) {
-        const Cell cell{(i % kColumns) * kCellWidth + 1, (i / kColumns) * kCellHeight + 1, advance, height, advance};
-        DrawGlyph(face, uint32_t(kFirst + i), cell, ascender, &sheet);
+        const Cell cell{(i % kColumns) * kCellWidth + 1, (i / kColumns) * kCellHeight + 1, m.advance, m.height,
+                        m.advance};
+        DrawGlyph(face, uint32_t(kFirst + i), cell, m.ascender, kSheetWidth, &sheet);
         cells.push_back(cell);
     }
     Bytes png;
@@ -104,16 +124,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::FILE* out = std::fopen(argv[2], "w");
-    if (!out) {
-        std::fprintf(stderr, "qv_builtin_font: cannot write %s\n", argv[2]);
-        return 1;
-    }
+    std::FILE* out = OpenOutput(path);
+    if (!out) return 1;
     std::fprintf(out, "// Generated by tools/builtin_font from %s at %d pixels; do not edit.\n"
                       "#include \"Files/Font/BuiltinFont.h\"\n\n"
                       "const uint8_t g_BuiltinFontPng[] = {\n",
                  face->family_name, kPixelSize);
-    for (size_t i = 0; i < png.size(); i++) std::fprintf(out, "%u,%s", png[i], i % 24 == 23 ? "\n" : "");
+    WriteBytes(out, png);
     std::fprintf(out, "};\nconst uint32_t g_BuiltinFontPngSize = %zu;\n\n", png.size());
     std::fprintf(out, "const int16_t g_BuiltinFontGlyphs[96][8] = {\n");
     for (int i = 0; i < kGlyphs; i++) {
@@ -124,7 +141,61 @@ int main(int argc, char** argv)
     for (const Cell& c : cells) std::fprintf(out, "    {%d, %d, %d, %d},\n", c.x, c.y, c.width, c.height);
     std::fprintf(out, "};\n");
     std::fclose(out);
+    return 0;
+}
+
+// The stand-in's font: cells one texel larger than the glyph box on every side, a sheet
+// of coverage bytes, written as tools/standin/FontData.cpp.
+int WriteStandInFont(FT_Face face, const char* path)
+{
+    const Metrics m = MetricsOf(face);
+    const int cellWidth = m.advance + 2, cellHeight = m.height + 2;
+    const int sheetWidth = kStandInColumns * cellWidth;
+    const int sheetHeight = (kGlyphs + kStandInColumns - 1) / kStandInColumns * cellHeight;
+    Bytes sheet(size_t(sheetWidth) * size_t(sheetHeight) * 4, 0);
+    std::vector<Cell> cells;
+    for (int i = 0; i < kGlyphs; i++) {
+        const Cell cell{(i % kStandInColumns) * cellWidth + 1, (i / kStandInColumns) * cellHeight + 1, m.advance,
+                        m.height, m.advance};
+        DrawGlyph(face, uint32_t(kFirst + i), cell, m.ascender, sheetWidth, &sheet);
+        cells.push_back(cell);
+    }
+    std::FILE* out = OpenOutput(path);
+    if (!out) return 1;
+    std::fprintf(out, "// Generated by tools/builtin_font --standin from %s at %d pixels; do not edit.\n"
+                      "#include \"tools/standin/FontData.h\"\n\nnamespace standin {\n\n"
+                      "const int32_t kFontSheetWidth = %d, kFontSheetHeight = %d;\n"
+                      "const uint8_t kFontSheet[] = {\n",
+                 face->family_name, kStandInPixelSize, sheetWidth, sheetHeight);
+    WriteBytes(out, sheet, 3, 4);
+    std::fprintf(out, "};\n\nconst int16_t kFontGlyphs[96][6] = {\n");
+    for (int i = 0; i < kGlyphs; i++) {
+        const Cell& c = cells[size_t(i)];
+        std::fprintf(out, "    {%d, %d, %d, %d, %d, %d},\n", kFirst + i, c.x, c.y, c.width, c.height, c.advance);
+    }
+    std::fprintf(out, "};\n\n} // namespace standin\n");
+    std::fclose(out);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool standIn = argc == 4 && std::string(argv[1]) == "--standin";
+    if (argc != 3 && !standIn) {
+        std::fprintf(stderr, "usage: qv_builtin_font [--standin] FACE.ttf OUT.cpp\n");
+        return 2;
+    }
+    const char* facePath = argv[argc - 2];
+    FT_Library library;
+    FT_Face face;
+    if (FT_Init_FreeType(&library) || FT_New_Face(library, facePath, 0, &face) ||
+        FT_Set_Pixel_Sizes(face, 0, standIn ? kStandInPixelSize : kPixelSize)) {
+        std::fprintf(stderr, "qv_builtin_font: cannot open the face %s\n", facePath);
+        return 1;
+    }
+    const int result = standIn ? WriteStandInFont(face, argv[argc - 1]) : WriteBuiltinFonts(face, argv[argc - 1]);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    return 0;
+    return result;
 }

@@ -1,11 +1,11 @@
 // Builds the stand-in data file from the game's lists and the stand-in description.
 #include "tools/standin/StandIn.h"
 
-#include "tools/datafile/WaveImage.h"
-
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace standin {
 
@@ -16,12 +16,9 @@ using gamelist::ParseInt;
 // The exit instruction: a code entry that the compiled game replaces.
 const std::vector<uint8_t> kExitBytecode = {0x00, 0x00, 0x02, 0x9D};
 
-std::vector<uint8_t> Silence() { return datafile::WaveImage::Pcm16(1, 44100, std::vector<int16_t>(441, 0)).Write(); } // 10 ms
-
-// Every sound the game plays is a short silent WAVE, so that each index the game names
-// is a sound that plays and ends once its group is loaded. The default group's data
-// lies in the file; another group's in its own file, indexed within that file.
-void AddSoundPlaceholders(datafile::DataFile* df)
+// Every sound the game plays is a generated tone of its family. The default group's
+// data lies in the file; another group's in its own file, indexed within that file.
+void AddSounds(const std::vector<SoundChoice>& table, datafile::DataFile* df)
 {
     std::vector<int32_t> groupOf(size_t(kLastSound) + 1, 0);
     for (const GroupedSound& grouped : kGroupedSounds) groupOf[size_t(grouped.sound)] = grouped.group;
@@ -32,7 +29,7 @@ void AddSoundPlaceholders(datafile::DataFile* df)
         sound.group = groupOf[size_t(i)];
         if (sound.group == 0) {
             sound.audoIndex = uint32_t(df->audioData.size());
-            df->audioData.push_back(Silence());
+            df->audioData.push_back(Recording(SoundFamily(table, i), i));
         } else {
             sound.audoIndex = groupCount[size_t(sound.group)]++;
         }
@@ -41,62 +38,35 @@ void AddSoundPlaceholders(datafile::DataFile* df)
     for (int32_t i = 0; i <= kLastAudioGroup; i++) df->audioGroups.push_back("audiogroup" + std::to_string(i));
 }
 
-// Every shader the game sets draws its vertices unchanged.
-void AddShaderPlaceholders(datafile::DataFile* df)
+// Every shader the game sets draws its vertices unchanged; a palette whose name gives its
+// colours maps the drawn colours' lightness to them.
+void AddShaders(datafile::DataFile* df)
 {
     for (int32_t i = 0; i <= kLastShader; i++) {
         const std::vector<std::string> uniforms = i == 3 ? std::vector<std::string>{"vy"} : std::vector<std::string>{};
-        df->shaders.push_back(datafile::PassThroughShader("shader" + std::to_string(i), uniforms));
+        datafile::Shader shader = datafile::PassThroughShader("shader" + std::to_string(i), uniforms);
+        for (const PaletteShader& palette : kPaletteShaders)
+            if (palette.shader == i)
+                shader.pixelText = std::string("precision mediump float;\n"
+                                               "varying vec2 v_vTexcoord;\n"
+                                               "varying vec4 v_vColour;\n"
+                                               "uniform sampler2D lm_BaseTexture;\n"
+                                               "void main() {\n"
+                                               "    vec4 c = v_vColour * texture2D(lm_BaseTexture, v_vTexcoord);\n"
+                                               "    float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
+                                               "    gl_FragColor = vec4(") +
+                                   palette.colours + ", c.a);\n}\n";
+        df->shaders.push_back(shader);
     }
 }
 
-// Every sprite the game names is one 1 x 1 white frame, all on one page entry.
-void AddSpritePlaceholders(datafile::DataFile* df)
+std::string ReadText(const std::string& path, bool* ok)
 {
-    datafile::TexturePage page;
-    df->texturePages = {page};
-    df->texturePageEntries = {{0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0}};
-    for (int32_t i = 0; i <= kLastSprite; i++) {
-        datafile::Sprite sprite;
-        sprite.name = "spr" + std::to_string(i);
-        sprite.frames = {0};
-        df->sprites.push_back(sprite);
-    }
-}
-
-// The tile sets the game names: the wall sets by area and set 738, each 256 tiles of
-// 16 x 16 in 16 columns, one frame each, on the sprites' white page entry.
-void AddTileSetPlaceholders(datafile::DataFile* df)
-{
-    df->backgrounds.assign(size_t(kLastTileSet) + 1, std::nullopt);
-    for (int32_t index : kTileSets) {
-        datafile::Background tileset;
-        tileset.name = "bg" + std::to_string(index);
-        tileset.pageEntry = 0;
-        tileset.tileWidth = tileset.tileHeight = 16;
-        tileset.columns = 16;
-        tileset.framesPerTile = 1;
-        tileset.tileCount = 256;
-        for (uint32_t tile = 0; tile < 256; tile++) tileset.tileTable.push_back(tile);
-        df->backgrounds[size_t(index)] = tileset;
-    }
-}
-
-// Font 0, the one font the game sets: characters 32..127, each the page's white pixel
-// and 6 pixels of advance.
-void AddFontPlaceholders(datafile::DataFile* df)
-{
-    datafile::Font font;
-    font.name = "fnt0";
-    font.page = 0;
-    for (uint16_t c = 32; c < 128; c++) {
-        datafile::FontGlyph glyph;
-        glyph.character = c;
-        glyph.width = glyph.height = 1;
-        glyph.shift = 6;
-        font.glyphs.push_back(glyph);
-    }
-    df->fonts = {font};
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    *ok = bool(in);
+    return text.str();
 }
 
 } // namespace
@@ -132,6 +102,20 @@ bool ReadDescription(const std::string& text, Description* out, std::string* err
         }
     }
     return f.Count() == 0;
+}
+
+bool ReadFolder(const std::string& folder, Description* out, std::string* errors)
+{
+    bool read[3];
+    const std::string desc = ReadText(folder + "/standin.desc", &read[0]);
+    const std::string sprites = ReadText(folder + "/sprites.table", &read[1]);
+    const std::string sounds = ReadText(folder + "/sounds.table", &read[2]);
+    if (!read[0] || !read[1] || !read[2]) {
+        *errors += "cannot read standin.desc, sprites.table and sounds.table in " + folder + "\n";
+        return false;
+    }
+    const bool ok = ReadDescription(desc, out, errors);
+    return ReadSpriteTable(sprites, &out->sprites, errors) && ReadSoundTable(sounds, &out->sounds, errors) && ok;
 }
 
 bool Build(const gamelist::GameList& list, const Description& description, datafile::DataFile* out,
@@ -236,11 +220,9 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
             f.Add(0, "no instance carries roomcc " + list.rooms[size_t(key.first)] + " " + std::to_string(key.second));
     df.header.lastInstanceId = uint32_t(nextId);
 
-    AddSoundPlaceholders(&df);
-    AddShaderPlaceholders(&df);
-    AddSpritePlaceholders(&df);
-    AddTileSetPlaceholders(&df);
-    AddFontPlaceholders(&df);
+    AddSounds(description.sounds, &df);
+    AddShaders(&df);
+    AddArt(description.sprites, &df);
 
     df.chunkOrder = datafile::DataFile::DefaultChunkOrder();
     df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
@@ -257,10 +239,11 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
 std::vector<uint8_t> AudioGroupFile(const datafile::DataFile& df, int32_t group)
 {
     datafile::AudioData entries;
-    for (const std::optional<datafile::Sound>& sound : df.sounds) {
+    for (size_t i = 0; i < df.sounds.size(); i++) {
+        const std::optional<datafile::Sound>& sound = df.sounds[i];
         if (!sound || sound->group != group) continue;
         if (entries.size() <= sound->audoIndex) entries.resize(size_t(sound->audoIndex) + 1);
-        entries[sound->audoIndex] = Silence();
+        entries[sound->audoIndex] = Recording("music", int32_t(i));
     }
     return datafile::WriteAudioGroupFile(entries);
 }

@@ -7,6 +7,8 @@
 
 #include "tools/datafile/DataFile.h"
 #include "tools/gamelist/GameList.h"
+#include "tools/standin/Art.h"
+#include "tools/standin/Sounds.h"
 
 #include <cstdint>
 #include <string>
@@ -31,10 +33,15 @@ struct RoomLayout {
 struct Description {
     int32_t windowWidth = 760, windowHeight = 568;
     std::vector<RoomLayout> rooms;
+    std::vector<SpriteChoice> sprites; // sprites.table; sprites it lacks stay one clear pixel
+    std::vector<SoundChoice> sounds;   // sounds.table; sounds it lacks are a short blip
 };
 
-// Reads standin.desc; false with one line per fault in `errors`.
+// Reads standin.desc (the window and the rooms); false with one line per fault in `errors`.
 bool ReadDescription(const std::string& text, Description* out, std::string* errors);
+// Reads the whole description from `folder` (tools/standin): standin.desc, sprites.table and
+// sounds.table.
+bool ReadFolder(const std::string& folder, Description* out, std::string* errors);
 
 // The stand-in for the lists and the description; false with one line per fault (a
 // room or object the lists do not have, an instance creation code without its
@@ -42,7 +49,8 @@ bool ReadDescription(const std::string& text, Description* out, std::string* err
 bool Build(const gamelist::GameList& list, const Description& description, datafile::DataFile* out,
            std::string* errors);
 
-// The bytes of "audiogroup<group>.dat" for the stand-in `df`: its sounds of that group.
+// The bytes of "audiogroup<group>.dat" for the stand-in `df`: its sounds of that group, the
+// music.
 std::vector<uint8_t> AudioGroupFile(const datafile::DataFile& df, int32_t group);
 
 // Every room: speed 60 and view 0 showing 160 x 284 room pixels.
@@ -58,12 +66,15 @@ struct GroupedSound {
     int32_t sound, group;
 };
 constexpr GroupedSound kGroupedSounds[] = {{193, 1}, {194, 2}, {195, 3}, {196, 4}, {197, 5}, {198, 6}};
-// Sprite slots 0 to kLastSprite: the highest index the game draws or shows is 734.
-constexpr int32_t kLastSprite = 734;
-// The tile sets the game names; the table has slots 0 to kLastTileSet.
-constexpr int32_t kTileSets[] = {51, 55, 70, 72, 74, 76, 738};
-constexpr int32_t kLastTileSet = 738;
 // Shader slots 0 to kLastShader (the palettes reach 61); shader 3 has the float uniform "vy".
 constexpr int32_t kLastShader = 61;
+// The palettes whose names give their colours: grey levels, black and white, sepia tones.
+struct PaletteShader {
+    int32_t shader;
+    const char* colours; // GLSL: the drawn colour `c` and its lightness `l` to the palette
+};
+constexpr PaletteShader kPaletteShaders[] = {{45, "vec3(l)"},
+                                             {28, "vec3(step(0.5, l))"},
+                                             {30, "mix(vec3(0.27, 0.16, 0.06), vec3(1.0, 0.92, 0.75), l)"}};
 
 } // namespace standin

@@ -1,17 +1,17 @@
-// qv_standin LISTDIR DESCRIPTION OUT: writes the stand-in game data file for the game's
-// lists and the stand-in description, and its audio-group files beside it.
+// qv_standin LISTDIR STANDINDIR OUT: writes the stand-in game data file for the game's
+// lists and the stand-in's description (standin.desc, sprites.table and sounds.table in
+// STANDINDIR), and its audio-group files beside it.
 #include "tools/standin/StandIn.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: qv_standin LISTDIR DESCRIPTION OUT\n");
+        std::fprintf(stderr, "usage: qv_standin LISTDIR STANDINDIR OUT\n");
         return 2;
     }
     std::string errors;
@@ -20,17 +20,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s", errors.c_str());
         return 1;
     }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "qv_standin: cannot read %s\n", argv[2]);
-        return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     standin::Description description;
     datafile::DataFile df;
-    if (!standin::ReadDescription(text.str(), &description, &errors) ||
-        !standin::Build(list, description, &df, &errors)) {
+    if (!standin::ReadFolder(argv[2], &description, &errors) || !standin::Build(list, description, &df, &errors)) {
         std::fprintf(stderr, "%s", errors.c_str());
         return 1;
     }

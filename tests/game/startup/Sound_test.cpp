@@ -447,3 +447,25 @@ TEST_F(SoundOffTest, ScriptsRunSilently)
 }
 
 } // namespace
+
+namespace {
+
+// The stand-in as it is: the music in audio groups 1 to 6, in their files beside it.
+class StandInMusicTest : public GameFixture {};
+
+TEST_F(StandInMusicTest, MusicLoadsWhenItsGroupLoads)
+{
+    EXPECT_FALSE(bool(CallNamed("audio_group_is_loaded", {1})));
+    CallNamed("audio_group_load", {1});
+    // The loader is a thread of its own: the frames go on until it is done.
+    for (int frame = 0; frame < 5000 && !bool(CallNamed("audio_group_is_loaded", {1})); frame++) {
+        harness->Clock().now += 16667;
+        ASSERT_TRUE(harness->Step(1));
+    }
+    ASSERT_TRUE(bool(CallNamed("audio_group_is_loaded", {1})));
+    EXPECT_NEAR(RealOf(CallNamed("audio_sound_length", {193})), standin::kMusicSeconds, 0.01)
+        << "the surface music's few seconds of tune";
+    EXPECT_GT(RealOf(CallNamed("audio_play_sound", {193, 100, 1})), 0) << "and it plays";
+}
+
+} // namespace

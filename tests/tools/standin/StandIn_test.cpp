@@ -1,10 +1,13 @@
-// The stand-in builder: the data file it makes from the lists and the description, and
-// the descriptions it refuses.
+// The stand-in builder: the data file it makes from the lists, the description and the
+// tables of sprites and sounds, and the descriptions and tables it refuses.
 #include "tools/standin/StandIn.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace {
@@ -35,11 +38,23 @@ const char* const kDescription = "window 640 480\n"
                                  "instance objPlayer 240 64\n"
                                  "instance objBat 100 200 cc=0\n";
 
-bool Build(const std::string& description, datafile::DataFile* out, std::string* errors)
+bool Build(const std::string& description, datafile::DataFile* out, std::string* errors,
+           const std::string& sprites = "", const std::string& sounds = "")
 {
     standin::Description d;
-    return standin::ReadDescription(description, &d, errors) && standin::Build(List(), d, out, errors);
+    return standin::ReadDescription(description, &d, errors) && standin::ReadSpriteTable(sprites, &d.sprites, errors) &&
+           standin::ReadSoundTable(sounds, &d.sounds, errors) && standin::Build(List(), d, out, errors);
 }
+
+// The samples of a 16-bit mono WAVE image as the writer lays it out: 44 bytes of header.
+std::vector<int16_t> Samples(const std::vector<uint8_t>& wave)
+{
+    std::vector<int16_t> out;
+    for (size_t i = 44; i + 1 < wave.size(); i += 2) out.push_back(int16_t(wave[i] | wave[i + 1] << 8));
+    return out;
+}
+
+double Seconds(const std::vector<uint8_t>& wave) { return double(Samples(wave).size()) / standin::kSampleRate; }
 
 } // namespace
 
@@ -133,5 +148,117 @@ TEST(StandIn, RefusesDescriptionsThatDoNotFitTheLists)
         std::string errors;
         EXPECT_FALSE(Build(c.description, &df, &errors)) << c.description;
         EXPECT_NE(errors.find(c.fault), std::string::npos) << c.description << "\n" << errors;
+    }
+}
+
+TEST(StandIn, SpriteTableGivesEachRowItsSprite)
+{
+    const std::string sprites = "31 | player | 16x16 | 8,8 | 4 | precise@3,2,12,15 | player idle | the mask\n"
+                                "153 | enemies | 16x16 | 8,8 | 4 | box | bat | a tile\n"
+                                "163 | enemies | 16x16 | 8,8 | 4 | box | snake | looks like the bat\n"
+                                "51 | cavern/sheet | 16x16 | 8,8 | 26 | box | wall sheet | frames by neighbours\n";
+    datafile::DataFile df;
+    std::string errors;
+    ASSERT_TRUE(Build(kDescription, &df, &errors, sprites)) << errors;
+
+    const datafile::Sprite& player = *df.sprites[31];
+    EXPECT_EQ(player.width, 16);
+    EXPECT_EQ(player.xOrigin, 8);
+    EXPECT_EQ((std::vector<int32_t>{player.left, player.top, player.right, player.bottom}),
+              (std::vector<int32_t>{3, 2, 12, 15}))
+        << "the box follows the drawn shape";
+    EXPECT_EQ(player.collisionKind, 1);
+    ASSERT_EQ(player.masks.size(), 1u);
+    EXPECT_TRUE(player.masks[0][2 * 16 + 3] && !player.masks[0][2 * 16 + 2] && !player.masks[0][1 * 16 + 3])
+        << "the precise mask is the shape";
+    EXPECT_EQ(std::set<int32_t>(player.frames.begin(), player.frames.end()).size(), 4u) << "each frame its own mark";
+
+    const datafile::Sprite& bat = *df.sprites[153];
+    EXPECT_EQ(bat.collisionKind, 0);
+    EXPECT_TRUE(bat.masks.empty());
+    EXPECT_EQ(bat.frames, df.sprites[163]->frames) << "equal looks share their page entries";
+    EXPECT_EQ(df.sprites[51]->frames.size(), size_t(standin::kWallSheetFrames));
+    EXPECT_EQ(df.sprites[30]->width, 1) << "a slot the table lacks stays one pixel";
+    EXPECT_EQ(df.sprites[30]->frames, std::vector<int32_t>{0});
+
+    // Every frame lies on a page, inside it.
+    for (const std::optional<datafile::Sprite>& sprite : df.sprites)
+        for (int32_t frame : sprite->frames) {
+            const datafile::TexturePageEntry& e = df.texturePageEntries.at(size_t(frame));
+            const datafile::TexturePage& page = df.texturePages.at(size_t(e.page));
+            EXPECT_EQ(e.width, sprite->width);
+            EXPECT_LE(uint32_t(e.x + e.width), page.width);
+            EXPECT_LE(uint32_t(e.y + e.height), page.height);
+        }
+    for (int32_t index : {51, 55, 70, 72, 74, 76, 738}) {
+        ASSERT_TRUE(df.backgrounds.at(size_t(index))) << index;
+        const size_t entry = size_t(df.backgrounds[size_t(index)]->pageEntry);
+        const datafile::TexturePageEntry& e = df.texturePageEntries.at(entry);
+        EXPECT_EQ(e.width, standin::kTileColumns * 16);
+        EXPECT_GE(e.height, 64) << "tile 51 at (48, 48) of set 738 is a buried wall";
+    }
+    ASSERT_EQ(df.fonts.size(), 1u);
+    EXPECT_EQ(df.fonts[0]->glyphs.size(), 96u);
+}
+
+TEST(StandIn, SoundsAreGeneratedTonesByFamily)
+{
+    const std::string sounds = "18-19 | shot | gun shots\n27 | pickup | recharge\n193-199 | music | music\n";
+    datafile::DataFile df;
+    std::string errors;
+    ASSERT_TRUE(Build(kDescription, &df, &errors, "", sounds)) << errors;
+    auto recording = [&](int32_t sound) { return *df.audioData.at(df.sounds[size_t(sound)]->audoIndex); };
+    for (int32_t sound : {0, 18, 27, 199}) {
+        const std::vector<int16_t> samples = Samples(recording(sound));
+        EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 1000; }))
+            << "sound " << sound << " is heard";
+    }
+    EXPECT_NE(recording(18), recording(19)) << "neighbours of a family differ in pitch";
+    EXPECT_LT(Seconds(recording(18)), 0.2) << "a shot is short";
+    EXPECT_GE(Seconds(recording(199)), 3.0) << "the ending music is a few seconds of tune";
+
+    const std::vector<uint8_t> group = standin::AudioGroupFile(df, 1);
+    EXPECT_GT(group.size(), size_t(3 * standin::kSampleRate * 2)) << "the surface music fills its group's file";
+}
+
+TEST(StandIn, PaletteShadersMapToTheirNamedColours)
+{
+    datafile::DataFile df;
+    std::string errors;
+    ASSERT_TRUE(Build(kDescription, &df, &errors)) << errors;
+    for (const standin::PaletteShader& palette : standin::kPaletteShaders)
+        EXPECT_NE(df.shaders[size_t(palette.shader)]->pixelText->find(palette.colours), std::string::npos)
+            << palette.shader;
+    const std::string passThrough = *df.shaders[26]->pixelText;
+    EXPECT_NE(passThrough.find("gl_FragColor = v_vColour * texture2D"), std::string::npos)
+        << "a palette named only by a name draws its colours unchanged";
+}
+
+TEST(StandIn, TablesRefuseWhatTheyCannotDraw)
+{
+    struct Case {
+        std::string sprites, sounds;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"1 | player | 16x16 | 8,8 | 4 | box\n", "", "sprites.table:1: expected"},
+        {"1 | ghosts | 16x16 | 8,8 | 4 | box | a | b\n", "", "unknown family ghosts"},
+        {"1 | player/shiny | 16x16 | 8,8 | 4 | box | a | b\n", "", "unknown style shiny"},
+        {"1 | player | 16x16 | 8,8 | 4 | round | a | b\n", "", "sprites.table:1: expected"},
+        {"1 | player | 16x16 | 8,8 | 4 | box@3,2,16,15 | a | b\n", "", "outside the frame"},
+        {"1 | player | 16x16 | 8,8 | 0 | box | a | b\n", "", "out of range"},
+        {"735 | player | 16x16 | 8,8 | 1 | box | a | b\n", "", "outside 0..734"},
+        {"1 | player | 8x8 | 4,4 | 1 | box | a | b\n1 | player | 8x8 | 4,4 | 1 | box | a | b\n", "", "sprite 1 twice"},
+        {"51 | cavern/sheet | 16x16 | 8,8 | 4 | box | a | b\n", "", "a wall sheet is 16x16"},
+        {"", "5 | chime | x\n", "unknown family chime"},
+        {"", "5 shot x\n", "sounds.table:1: expected"},
+        {"", "9-3 | shot | x\n", "not a run"},
+        {"", "3 | hit | x\n1-4 | shot | x\n", "sound 3 twice"},
+    };
+    for (const Case& c : cases) {
+        datafile::DataFile df;
+        std::string errors;
+        EXPECT_FALSE(Build(kDescription, &df, &errors, c.sprites, c.sounds)) << c.sprites << c.sounds;
+        EXPECT_NE(errors.find(c.fault), std::string::npos) << c.sprites << c.sounds << "\n" << errors;
     }
 }
