@@ -354,15 +354,21 @@ void Runner_StartUp()
     }
 }
 
+void Runner_StopThreads()
+{
+    GC_StopThread();
+    Sound_End();
+}
+
 void Runner_EndServices()
 {
     IO_End();
-    Sound_End();
+    Runner_StopThreads();
 }
 
 void Runner_Shutdown()
 {
-    // The collector's thread is drained before anything it might touch is released.
+    Runner_StopThreads();
     GC_Shutdown();
     // Pending requests release the maps they own, so they go before the structures.
     HTTP_FreeRequests();
