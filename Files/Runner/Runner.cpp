@@ -94,15 +94,11 @@ std::string ProgramFile(const char* name)
     return path;
 }
 
-void SetRoomChange(int32_t code) { g_RoomChangeCode = code; }
 void GameEnd() { Game_End(); }
 
-// The entries through which the events and the error report reach the run.
+// The entries through which the window and the clock reach the run.
 void InstallRunHooks()
 {
-    g_ErrorHooks.setRoomChange = SetRoomChange;
-    g_ErrorHooks.pumpMessages = Runner_PumpMessages;
-    g_ErrorHooks.gameEnd = GameEnd;
     g_WindowGameEnd = GameEnd;
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
