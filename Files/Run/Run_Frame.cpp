@@ -120,7 +120,6 @@ void Run_Step()
         Run_FlushInstances();
     }
     if (Run_Room) Run_Room->ScrollBackgrounds();
-    Call(g_RunHooks.scrollBackgrounds);
     Run_FlushInstances();
     g_StepCounter++;
 }
