@@ -232,6 +232,17 @@ void Graphics_DrawPointColour(float x, float y, uint32_t colour)
     *AllocShort(PR_POINTLIST, 1) = Short(x + kOffsetX, y + kOffsetY, WithDrawAlpha(colour));
 }
 
+void Graphics_DrawPlainQuad(float left, float top, float right, float bottom, float depth, uint32_t colour)
+{
+    ShortVertex* v = AllocShort(PR_TRIANGLELIST, 6);
+    v[0] = {left, top, depth, colour};
+    v[1] = {right, top, depth, colour};
+    v[2] = {left, bottom, depth, colour};
+    v[3] = {left, bottom, depth, colour};
+    v[4] = {right, top, depth, colour};
+    v[5] = {right, bottom, depth, colour};
+}
+
 void Graphics_DrawLine(float x1, float y1, float x2, float y2)
 {
     ShortVertex* v = AllocShort(PR_LINELIST, 2);

@@ -70,6 +70,8 @@ void GR_D3D_Shutdown()
 }
 
 bool GR_D3D_DeviceReady() { return g_device.ready; }
+const char* GR_D3D_GetAdapterDescription() { return g_device.adapter; }
+void* GR_D3D_GetDeviceHandle() { return g_device.ready ? &g_device : nullptr; }
 int32_t GR_D3D_GetDisplayColourDepth() { return g_device.colourDepth; }
 
 void GR_D3D_GetBackBufferSize(int32_t* width, int32_t* height)
