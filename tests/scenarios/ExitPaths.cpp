@@ -1,14 +1,16 @@
 // Every way out of the program, one per process, on a game that runs the collector's
 // thread and the mixer: a headless run, the end of the main loop, game_end, a fatal
-// run-time error in a running room and a load error. At exit, before the static
-// destructors, no thread of the runtime may still run. tests/scripts/exit_paths.sh runs
-// each under a time limit and checks its exit code and that nothing was found.
+// run-time error and the memory running out in a running room, and a load error. At
+// exit, before the static destructors, no thread of the runtime may still run.
+// tests/scripts/exit_paths.sh runs each under a time limit and checks its exit code and
+// that nothing was found.
 // Usage: quorvane_exit_paths PATH DATAFILE
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Debug/Error.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
+#include "Platform/MemoryManager.h"
 #include "Win32/Entry.h"
 #include "tools/datafile/DataFile.h"
 
@@ -30,7 +32,9 @@ void Create(CInstance*, CInstance*)
 // In the second step, when the first frame has made the application surface.
 void Step(CInstance*, CInstance*)
 {
-    if (g_path == "error" && g_StepCounter == 1) Error_Raise("the game meets a fatal error");
+    if (g_StepCounter != 1) return;
+    if (g_path == "error") Error_Raise("the game meets a fatal error");
+    if (g_path == "out_of_memory") Memory_OutOfMemory(1 << 20);
 }
 void RoomCreation(CInstance*, CInstance*) {}
 
@@ -90,7 +94,7 @@ void CheckNoWorkerRuns()
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|game_end|error|load_error DATAFILE\n");
+        std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|game_end|error|out_of_memory|load_error DATAFILE\n");
         return 2;
     }
     g_path = argv[1];

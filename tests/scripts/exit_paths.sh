@@ -34,6 +34,7 @@ headless|0|
 frames|0|
 game_end|3|
 error|1|the game meets a fatal error
+out_of_memory|255|Out of Memory allocating 1048576 bytes
 load_error|1|Unable to find function no_such_builtin
 PATHS
 exit $((failures > 0))
