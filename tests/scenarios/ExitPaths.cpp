@@ -67,17 +67,9 @@ datafile::DataFile Game()
     main.name = "objMain";
     main.events = {{0, 0, 0}, {3, 0, 1}};
     df.objects.push_back(main);
-    datafile::Room room;
-    room.name = "room0";
-    room.creationCode = 2;
-    datafile::RoomInstance instance;
-    instance.object = 0;
-    instance.id = 100001;
-    room.instances.push_back(instance);
-    df.rooms.push_back(room);
-    df.header.roomOrder = {0};
-    df.header.lastInstanceId = 100010;
-    df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+    df.AddFirstRoom();
+    df.rooms[0]->name = "room0";
+    df.rooms[0]->creationCode = 2;
     return df;
 }
 
@@ -94,7 +86,8 @@ void CheckNoWorkerRuns()
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|game_end|error|out_of_memory|load_error DATAFILE\n");
+        std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|game_end|error|out_of_memory|load_error "
+                             "DATAFILE\n");
         return 2;
     }
     g_path = argv[1];
