@@ -4,6 +4,7 @@
 
 #include "Files/Base/Mutex.h"
 #include "Files/Debug/Console.h"
+#include "Files/Runner/Exit.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 #include "Platform/Bucket.h"
@@ -267,6 +268,8 @@ void Memory_ReportOutOfMemory(size_t size)
 void Memory_OutOfMemory(size_t size)
 {
     Memory_ReportOutOfMemory(size);
+    Runner_Exit(-1);
+    // Only a test's exit hook returns.
     std::exit(-1);
 }
 

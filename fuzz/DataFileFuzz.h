@@ -1,6 +1,7 @@
 // Shared by the fuzz targets that read whole data files through the chunk pass: quiet
 // consoles, no exit, optionally the Null graphics back end, and after each input the
-// tables the pre-scan fills again emptied, so a run's memory does not grow per input.
+// tables the pre-scan fills again emptied, so a run's memory does not grow per input,
+// and the collector's thread that a file may have started stopped, so the process ends.
 #pragma once
 
 #include "Files/Code/Code.h"
@@ -12,6 +13,7 @@
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
+#include "Files/Runner/Runner.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +48,7 @@ inline std::vector<uint8_t> Load(const uint8_t* data, size_t size)
 
 inline void FreeTables()
 {
+    Runner_StopThreads();
     Code_FreeEntries();
     // The pre-scan registers every builtin family and constant again on each input.
     Function_FreeAll();

@@ -14,6 +14,7 @@
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
+#include "Files/Runner/Runner.h"
 #include "Files/Script/Script.h"
 
 #include <cstdint>
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Script_Prepare();
         for (uint32_t i = 0; i < GameFile_StringCount() && i < 64; i++) GameFile_StringAt(i);
     }
+    // A file with the object runtime starts the collector's thread.
+    Runner_StopThreads();
     Room_FreeAll();
     Object_FreeTable();
     Code_FreeEntries();

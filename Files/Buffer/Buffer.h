@@ -163,13 +163,3 @@ int Buffer_WriteBytesByIndex(int index, const void* source, int count);
 int Buffer_CountLive();
 // Lowers the pending-load count of a buffer whose queued load has been delivered.
 void Buffer_EndPendingLoad(int index);
-
-// Where the buffer builtins reach surfaces; the renderer fills it. A null entry or a
-// false answer means that the surface does not exist.
-struct BufferSurfaceHooks {
-    bool (*size)(int surface, int* width, int* height) = nullptr;
-    // Width x height 4-byte pixels in rows, top row first.
-    bool (*read)(int surface, uint8_t* pixels) = nullptr;
-    bool (*write)(int surface, const uint8_t* pixels) = nullptr;
-};
-extern BufferSurfaceHooks g_BufferSurfaceHooks;

@@ -4,6 +4,7 @@
 #include "Files/Base/Base64.h"
 #include "Files/Base/Digest.h"
 #include "Files/Debug/Console.h"
+#include "Files/Graphics/Surface.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Support/Stream.h"
 #include "Platform/MemoryManager.h"
@@ -13,8 +14,6 @@
 #include <string>
 #include <vector>
 #include <zlib.h>
-
-BufferSurfaceHooks g_BufferSurfaceHooks;
 
 void IBuffer::UsedRange(int offset, int size, int* start, int* length) const
 {
@@ -170,29 +169,26 @@ uint8_t* IBuffer::Decompress(int* outSize)
 
 void IBuffer::GetSurface(int surface, int, int offset, int rowGap)
 {
-    int width = 0, height = 0;
-    if (!g_BufferSurfaceHooks.size || !g_BufferSurfaceHooks.read ||
-        !g_BufferSurfaceHooks.size(surface, &width, &height))
-        return;
+    const CSurface* record = Surface_Get(surface);
+    if (!record) return;
+    const int width = record->width, height = record->height;
     if (width <= 0 || height <= 0 || offset < 0 || rowGap < 0) return;
     // The rows with the gaps between them must all fit.
     int64_t row = int64_t(width) * 4;
     int64_t need = row * height + int64_t(rowGap) * (height - 1);
     if (int64_t(offset) + need > m_size) return;
-    std::vector<uint8_t> pixels(size_t(row * height));
-    if (!g_BufferSurfaceHooks.read(surface, pixels.data())) return;
+    uint8_t* pixels = Surface_ReadPixels(surface, 0, 0, width, height);
+    if (!pixels) return;
     for (int64_t y = 0; y < height; y++)
-        std::memcpy(m_data + offset + y * (row + rowGap), pixels.data() + y * row, size_t(row));
+        std::memcpy(m_data + offset + y * (row + rowGap), pixels + y * row, size_t(row));
+    Memory_Free(pixels);
     MarkUsed(int64_t(offset) + need);
 }
 
 void IBuffer::SetSurface(int surface, int offset, int)
 {
-    int width = 0, height = 0;
-    if (!g_BufferSurfaceHooks.size || !g_BufferSurfaceHooks.write ||
-        !g_BufferSurfaceHooks.size(surface, &width, &height))
-        return;
-    if (width <= 0 || height <= 0 || offset < 0) return;
-    if (int64_t(offset) + int64_t(width) * height * 4 > m_size) return;
-    g_BufferSurfaceHooks.write(surface, m_data + offset);
+    const CSurface* record = Surface_Get(surface);
+    if (!record || record->width <= 0 || record->height <= 0 || offset < 0) return;
+    if (int64_t(offset) + int64_t(record->width) * record->height * 4 > m_size) return;
+    Surface_WritePixels(surface, m_data + offset);
 }

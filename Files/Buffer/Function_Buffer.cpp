@@ -11,6 +11,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Graphics/Surface.h"
 #include "Files/IO/Win32/SaveArea.h"
 
 #include <cstring>
@@ -327,8 +328,7 @@ bool SurfaceArgs(const ScriptValue* args, IBuffer** buffer, int32_t* surface)
     *buffer = BufferArg(args, 0);
     *surface = Arg_GetInt32(args, 1);
     if (!*buffer) return false;
-    int width = 0, height = 0;
-    if (!g_BufferSurfaceHooks.size || !g_BufferSurfaceHooks.size(*surface, &width, &height)) {
+    if (!Surface_Exists(*surface)) {
         Error_Raise("surface does not exist %d", *surface);
         return false;
     }

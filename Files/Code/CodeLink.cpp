@@ -9,6 +9,7 @@
 #include "Files/Code/VM.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Variable/Variable.h"
@@ -119,7 +120,7 @@ void GameFile_LoadError(const char* format, ...)
     g_ExitCode = 1;
     Error_Show(text, true);
     if (g_LaunchedByLauncher) {
-        if (g_ErrorHooks.gameEnd) g_ErrorHooks.gameEnd();
+        Game_End();
         return;
     }
     Runner_Exit(1);

@@ -659,10 +659,15 @@ void GC_FinishThreadWork()
     g_multithreaded = false;
 }
 
-void GC_Shutdown()
+void GC_StopThread()
 {
     GC_FinishThreadWork();
     StopThread();
+}
+
+void GC_Shutdown()
+{
+    GC_StopThread();
     if (!g_GCEnabled) return;
     g_GCDisposeMethodsEnabled = false;
     int32_t capacity = ObjectTable_Capacity();

@@ -59,7 +59,10 @@ void GC_Tick();
 void GC_CollectGeneration(int32_t generation, int32_t frame, bool fullRoots);
 // Game end: with null, releases everything unreachable; with an object, whether it is.
 bool GC_FinalCollect(ZBObjectBase* object);
-// Shutdown: waits for the thread, stops it and releases every object left.
+// Takes over the thread's last batch and stops the thread; nothing when none runs.
+// Collections after it run on the main thread alone.
+void GC_StopThread();
+// Shutdown: stops the thread and releases every object left.
 void GC_Shutdown();
 void GC_ResetGenerations();
 // The thread's pending batch finished and its results taken over.

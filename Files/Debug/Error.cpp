@@ -7,7 +7,10 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/IO/IO.h"
+#include "Files/Object/Event.h"
+#include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
+#include "Files/Runner/Runner.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
@@ -122,9 +125,9 @@ public:
     int Show()
     {
         Host::System_SleepMilliseconds(100);
-        if (g_ErrorHooks.pumpMessages) g_ErrorHooks.pumpMessages();
+        Runner_PumpMessages();
         Host::System_SleepMilliseconds(100);
-        if (g_ErrorHooks.pumpMessages) g_ErrorHooks.pumpMessages();
+        Runner_PumpMessages();
 
         std::string shown = m_text ? m_text : "";
         for (;;) {
@@ -181,7 +184,7 @@ void RaiseFormatted(int32_t exitCode, const char* format, va_list args)
     }
     Error_ReportWithCallStack(message, true);
     if (g_LaunchedByLauncher) {
-        if (g_ErrorHooks.gameEnd) g_ErrorHooks.gameEnd();
+        Game_End();
         return;
     }
     Runner_Exit(exitCode);
@@ -229,7 +232,7 @@ void Error_ReportWithCallStack(const char* message, bool fatal)
     g_ExitCode = 1;
 
     ErrorLocation where;
-    if (g_ErrorHooks.describeLocation) g_ErrorHooks.describeLocation(&where);
+    Event_DescribeLocation(&where);
     if (g_shaderRaised.name) {
         where.eventType = -1;
         where.shaderName = g_shaderRaised.name;
@@ -281,7 +284,7 @@ void Error_Show(const char* text, bool fatal)
 
     if (abort) {
         g_ErrorAborting = true;
-        if (g_ErrorHooks.setRoomChange) g_ErrorHooks.setRoomChange(ROOM_CHANGE_ABORT);
+        g_RoomChangeCode = ROOM_CHANGE_ABORT;
         Host::IWindow* window = Host::Window_Host();
         if (window && window->IsCreated()) window->PostQuitMessage(0);
     }

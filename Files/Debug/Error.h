@@ -107,15 +107,10 @@ struct ErrorBytecodeFrame {
     const char* name = nullptr;
 };
 
-// Each hook is set by the subsystem that owns the answer; a null hook means that the
-// subsystem is not there yet and the report does without.
+// What the report asks of the debugger link, which cannot connect yet: a null hook means
+// that no debugger takes the report.
 struct ErrorHooks {
-    void (*describeLocation)(ErrorLocation* location) = nullptr;
-    const char* (*objectName)(int32_t objectIndex) = nullptr;  // Object_GetName
-    void (*setRoomChange)(int32_t code) = nullptr;             // the pending room-change code
-    void (*pumpMessages)() = nullptr;                          // the main window's messages
-    void (*gameEnd)() = nullptr;                               // Direct_game_end
-    bool (*debuggerShow)(const char* text) = nullptr;          // true: the debugger took it
+    bool (*debuggerShow)(const char* text) = nullptr; // true: the debugger took it
 };
 extern ErrorHooks g_ErrorHooks;
 

@@ -2,6 +2,8 @@
 // error messages show.
 #include "Files/Debug/Error.h"
 
+#include "Files/Object/Object.h"
+
 #include <cstdio>
 
 namespace {
@@ -10,11 +12,7 @@ char g_keyName[64];
 char g_mouseName[64];
 char g_otherName[64];
 
-const char* ObjectName(int32_t index)
-{
-    const char* name = g_ErrorHooks.objectName ? g_ErrorHooks.objectName(index) : nullptr;
-    return name ? name : "";
-}
+const char* ObjectName(int32_t index) { return Object_GetName(index); }
 } // namespace
 
 const char* Event_GetName(int32_t type, int32_t subtype)

@@ -13,8 +13,8 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO.h"
-#include "Files/IO/IO_Hooks.h"
 #include "Files/IO/Platform.h"
 #include "Files/IO/PlatformDevice.h"
 #include "Files/IO/WindowHelpers.h"
@@ -254,24 +254,20 @@ void AddPointer(CDS_Map* map, const char* key, void* pointer)
 
 NO_ARGS(os_get_info)
 {
-    IOAdapterInfo adapter;
-    if (g_IOHooks.adapterInfo) g_IOHooks.adapterInfo(&adapter);
     std::string device = Platform_GetDeviceId();
     if (device.size() > 2047) device.resize(2047);
 
     DS_Lock();
     int32_t id = DS_MapCreateWithEntries(0);
     CDS_Map* map = DS_GetMap(id);
-    map->AddRealOrString("video_adapter_description", 0, adapter.description ? adapter.description : "");
-    map->AddRealOrString("video_adapter_vendorid", adapter.vendorId, nullptr);
-    map->AddRealOrString("video_adapter_deviceid", adapter.deviceId, nullptr);
-    map->AddRealOrString("video_adapter_subsysid", adapter.subsystemId, nullptr);
-    map->AddRealOrString("video_adapter_revision", adapter.revision, nullptr);
-    map->AddRealOrString("video_adapter_dedicatedvideomemory", adapter.dedicatedVideoMemory, nullptr);
-    map->AddRealOrString("video_adapter_dedicatedsystemmemory", adapter.dedicatedSystemMemory, nullptr);
-    map->AddRealOrString("video_adapter_sharedsystemmemory", adapter.sharedSystemMemory, nullptr);
-    AddPointer(map, "video_d3d11_device", adapter.device);
-    AddPointer(map, "video_d3d11_context", adapter.context);
+    map->AddRealOrString("video_adapter_description", 0, GR_D3D_GetAdapterDescription());
+    // The drivers here give no numbers for the adapter, and the device is its own context.
+    for (const char* key : {"video_adapter_vendorid", "video_adapter_deviceid", "video_adapter_subsysid",
+                            "video_adapter_revision", "video_adapter_dedicatedvideomemory",
+                            "video_adapter_dedicatedsystemmemory", "video_adapter_sharedsystemmemory"})
+        map->AddRealOrString(key, 0, nullptr);
+    AddPointer(map, "video_d3d11_device", GR_D3D_GetDeviceHandle());
+    AddPointer(map, "video_d3d11_context", GR_D3D_GetDeviceHandle());
     if (device != "NOT SUPPORTED") map->AddRealOrString("udid", 0, device.c_str());
     DS_Unlock();
     ScriptValue_SetReal(result, id);

@@ -295,6 +295,39 @@ void Graphics_SetViewArea(float x, float y, float width, float height, float ang
     Graphics_SetMatrices(nullptr, &view, &projection);
 }
 
+namespace {
+Matrix44 g_windowSpaceSaved[MATRIX_COUNT];
+} // namespace
+
+void Graphics_BeginWindowSpace()
+{
+    Graphics_FlushBatch();
+    g_GPUState.Push();
+    for (int32_t i = 0; i < MATRIX_COUNT; i++) Graphics_GetMatrix(i, &g_windowSpaceSaved[i]);
+    int32_t width = 0, height = 0;
+    GR_D3D_GetBackBufferSize(&width, &height);
+    Matrix44 identity, view, projection;
+    Matrix_SetIdentity(&identity);
+    const float eye[3] = {float(width) / 2, float(height) / 2, -16000.0f};
+    const float target[3] = {eye[0], eye[1], 0}, up[3] = {0, 1, 0};
+    Matrix_BuildLookAt(&view, eye, target, up);
+    Matrix_BuildOrthographic(&projection, float(width), -float(height), 1.0f, 32000.0f);
+    Graphics_SetMatrices(&identity, &view, &projection);
+    SetState(RS_ALPHABLENDENABLE, 1);
+    SetState(RS_SRCBLEND, 5);
+    SetState(RS_DESTBLEND, 6);
+    SetState(RS_ZTESTENABLE, 0);
+    SetState(RS_CULLMODE, 0);
+}
+
+void Graphics_EndWindowSpace()
+{
+    Graphics_FlushBatch();
+    Graphics_SetMatrices(&g_windowSpaceSaved[MATRIX_WORLD], &g_windowSpaceSaved[MATRIX_VIEW],
+                         &g_windowSpaceSaved[MATRIX_PROJECTION]);
+    g_GPUState.Pop();
+}
+
 void Graphics_SetCullBounds(float x, float y, float width, float height, float angle)
 {
     if (std::fabs(angle) < 0.001f) {

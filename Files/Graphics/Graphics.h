@@ -79,6 +79,12 @@ void Graphics_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 // The room area shown: view and projection for 2D (y down) or the legacy 3D mode.
 void Graphics_SetViewArea(float x, float y, float width, float height, float angle);
 void Graphics_SetCullBounds(float x, float y, float width, float height, float angle);
+// Drawing in back-buffer pixels over the frame (the splash, the virtual keys): the render
+// states and matrices are kept, and an orthographic projection of the back buffer with y
+// down, identity world and view, near 1 and far 32000, alpha blending on and no depth test
+// stand until the end puts everything back.
+void Graphics_BeginWindowSpace();
+void Graphics_EndWindowSpace();
 void Graphics_InvalidateCullRect();
 // The cull bounds mapped back through the world matrix, when marked for it.
 void Graphics_UpdateCullRect();

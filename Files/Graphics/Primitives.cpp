@@ -232,6 +232,17 @@ void Graphics_DrawPointColour(float x, float y, uint32_t colour)
     *AllocShort(PR_POINTLIST, 1) = Short(x + kOffsetX, y + kOffsetY, WithDrawAlpha(colour));
 }
 
+void Graphics_DrawPlainQuad(float left, float top, float right, float bottom, float depth, uint32_t colour)
+{
+    ShortVertex* v = AllocShort(PR_TRIANGLELIST, 6);
+    v[0] = {left, top, depth, colour};
+    v[1] = {right, top, depth, colour};
+    v[2] = {left, bottom, depth, colour};
+    v[3] = {left, bottom, depth, colour};
+    v[4] = {right, top, depth, colour};
+    v[5] = {right, bottom, depth, colour};
+}
+
 void Graphics_DrawLine(float x1, float y1, float x2, float y2)
 {
     ShortVertex* v = AllocShort(PR_LINELIST, 2);
@@ -445,18 +456,19 @@ void Graphics_AddVertex(float x, float y) { AppendVertex(x, y, 0, 0, DrawColour(
 void Graphics_PrimitiveEnd()
 {
     const PrimitiveList& list = g_list;
-    int32_t primitives = 0;
+    // Whole primitives only: a list's loose vertices would shift every shape batched after it.
+    int32_t vertices = 0;
     switch (list.kind) {
-    case PR_POINTLIST: primitives = list.count; break;
-    case PR_LINELIST: primitives = list.count / 2; break;
-    case PR_LINESTRIP: primitives = list.count - 1; break;
-    case PR_TRIANGLELIST: primitives = list.count / 3; break;
+    case PR_POINTLIST: vertices = list.count; break;
+    case PR_LINELIST: vertices = list.count / 2 * 2; break;
+    case PR_TRIANGLELIST: vertices = list.count / 3 * 3; break;
+    case PR_LINESTRIP: vertices = list.count >= 2 ? list.count : 0; break;
     case PR_TRIANGLESTRIP:
-    case PR_TRIANGLEFAN: primitives = list.count - 2; break;
+    case PR_TRIANGLEFAN: vertices = list.count >= 3 ? list.count : 0; break;
     default: break;
     }
-    if (primitives <= 0) return;
+    if (vertices <= 0) return;
     CD3DTexture* texture = Texture_GetNative(list.texture);
-    uint8_t* room = Graphics_AllocVertices(list.kind, texture ? texture : White(), VERTEX_FORMAT_TEXTURED, list.count);
-    std::copy(list.vertices, list.vertices + list.count, reinterpret_cast<TexturedVertex*>(room));
+    uint8_t* room = Graphics_AllocVertices(list.kind, texture ? texture : White(), VERTEX_FORMAT_TEXTURED, vertices);
+    std::copy(list.vertices, list.vertices + vertices, reinterpret_cast<TexturedVertex*>(room));
 }

@@ -55,6 +55,9 @@ void Graphics_DrawRoundrect(float x1, float y1, float x2, float y2, float rx, fl
 void Graphics_DrawRoundrectColour(float x1, float y1, float x2, float y2, float rx, float ry, uint32_t c1, uint32_t c2,
                                   bool outline);
 void Graphics_DrawButton(float x1, float y1, float x2, float y2, bool up);
+// One colour over the rectangle, two triangles at the depth, corners as given (no offset,
+// no draw alpha): what window-space drawing lays over the frame.
+void Graphics_DrawPlainQuad(float left, float top, float right, float bottom, float depth, uint32_t colour);
 // direction: 0 from the left, 1 the right, 2 the top, 3 the bottom.
 void Graphics_DrawHealthbar(float x1, float y1, float x2, float y2, float amount, uint32_t back, uint32_t minColour,
                             uint32_t midColour, uint32_t maxColour, int32_t direction, bool showBack,

@@ -2,10 +2,9 @@
 #include "Files/Graphics/Splash.h"
 
 #include "Files/Base/Clock.h"
-#include "Files/Graphics/Matrix.h"
+#include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/TexturedQuad.h"
-#include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Platform/MemoryManager.h"
 
@@ -49,22 +48,11 @@ void Draw()
         bottom -= margin;
     }
 
-    Matrix44 saved[MATRIX_COUNT];
-    for (int32_t i = 0; i < MATRIX_COUNT; i++) Graphics_GetMatrix(i, &saved[i]);
-    // An orthographic view over the back buffer, y down, looking at z 0.
-    Matrix44 identity, view, projection;
-    Matrix_SetIdentity(&identity);
-    const float eye[3] = {float(width) / 2, float(height) / 2, -16000.0f};
-    const float target[3] = {eye[0], eye[1], 0}, up[3] = {0, 1, 0};
-    Matrix_BuildLookAt(&view, eye, target, up);
-    Matrix_BuildOrthographic(&projection, float(width), -float(height), 1.0f, 32000.0f);
-    Graphics_SetMatrices(&identity, &view, &projection);
-
+    Graphics_BeginWindowSpace();
     const float corners[8] = {left, top, right, top, right, bottom, left, bottom};
     const uint32_t white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     Texture_WriteQuad(g_texture, corners, 0, 0, Texture_GetUMax(g_texture), Texture_GetVMax(g_texture), white);
-    Graphics_FlushBatch();
-    Graphics_SetMatrices(&saved[MATRIX_WORLD], &saved[MATRIX_VIEW], &saved[MATRIX_PROJECTION]);
+    Graphics_EndWindowSpace();
 }
 } // namespace
 

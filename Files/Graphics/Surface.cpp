@@ -258,6 +258,18 @@ TBitmap* Surface_GetPixels(int32_t id, int32_t x, int32_t y, int32_t w, int32_t 
     return bitmap;
 }
 
+bool Surface_WritePixels(int32_t id, const uint8_t* pixels)
+{
+    const CSurface* surface = Surface_Get(id);
+    // A float surface's texels are wider than the four bytes each pixel brings.
+    if (!GR_D3D_DeviceReady() || !HasDeviceTexture(surface) || NativeOf(surface)->format != TEXTURE_FORMAT_RGBA8)
+        return false;
+    // Drawing batched before the write lands first.
+    Graphics_FlushBatch();
+    D3DTexture_WritePixels(pixels, NativeOf(surface), 0, 0, surface->width, surface->height);
+    return true;
+}
+
 // ---- drawing ----
 
 void Surface_DrawSimple(int32_t id, float x, float y)

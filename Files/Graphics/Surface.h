@@ -51,6 +51,9 @@ uint8_t* Surface_ReadPixels(int32_t id, int32_t x, int32_t y, int32_t width, int
 // The same as a new 32-bit TBitmap (bytes blue, green, red, alpha), or null; the caller
 // deletes it.
 TBitmap* Surface_GetPixels(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h);
+// Replaces the whole surface with width x height red-first 32-bit pixels in rows, top
+// row first; false without a surface, a device texture, or with a float surface.
+bool Surface_WritePixels(int32_t id, const uint8_t* pixels);
 
 // ---- drawing (angles in degrees) ----
 

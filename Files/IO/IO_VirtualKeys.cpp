@@ -7,7 +7,8 @@
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Conversion.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Primitives.h"
 #include "Files/IO/Platform.h"
 
 #include <cstdio>
@@ -156,11 +157,10 @@ void IO_UpdateVirtualKeys()
 
 void IO_DrawVirtualKeys()
 {
-    static IORect rects[IO_VIRTUAL_KEY_SLOTS];
     int32_t count = 0;
     for (int32_t i = 0; i < g_count; i++)
         if (g_keys[i].flags & VIRTUAL_KEY_VISIBLE) count++;
-    if (!count || !g_IOHooks.drawVirtualKeys) return;
+    if (!count) return;
 
     int32_t windowWidth = 0, windowHeight = 0;
     Platform_GetWindowSize(&windowWidth, &windowHeight);
@@ -171,14 +171,15 @@ void IO_DrawVirtualKeys()
     float sx = float(windowWidth - 2 * x1) / float(guiWidth ? guiWidth : 1);
     float sy = float(windowHeight - 2 * y1) / float(guiHeight ? guiHeight : 1);
 
-    count = 0;
+    Graphics_BeginWindowSpace();
     for (int32_t i = 0; i < g_count; i++) {
         const VirtualKey& k = g_keys[i];
         if (!(k.flags & VIRTUAL_KEY_VISIBLE)) continue;
-        rects[count++] = {float(k.x) * sx + float(x1), float(k.y) * sy + float(y1), float(k.right) * sx + float(x1),
-                          float(k.bottom) * sy + float(y1)};
+        const float left = float(k.x) * sx + float(x1), top = float(k.y) * sy + float(y1);
+        Graphics_DrawPlainQuad(left, top, float(k.right) * sx + float(x1), float(k.bottom) * sy + float(y1), 0.5f,
+                               0xFFFFFFFF);
     }
-    g_IOHooks.drawVirtualKeys(rects, count);
+    Graphics_EndWindowSpace();
 }
 
 void IO_ReadVirtualButtons(CIniFile* ini)

@@ -43,26 +43,9 @@ void HeldEvents()
     if (!any) Input_MouseEventAtCursor(MOUSE_NO_BUTTON);
 }
 
-// Performs `subtype` on the instances of its listed objects whose hover word has both
-// bits of `changedTo` set.
-void HoverEvents(int32_t subtype, int16_t changedTo)
-{
-    uint64_t stamp = Instance_BeginPass();
-    int32_t count = 0;
-    const int32_t* objects = Object_GetEventList(EVENT_MOUSE, subtype, &count);
-    for (int32_t i = 0; i < count; i++) {
-        CObjectLM* object = Object_Get(objects[i]);
-        if (!object) continue;
-        for (ObjectInstanceNode* node = object->m_instances.first; node;) {
-            ObjectInstanceNode* next = node->next;
-            CInstance* instance = node->instance;
-            if (instance->IsActive() && instance->m_creationStamp <= stamp &&
-                (instance->m_mouseOver & changedTo) == changedTo)
-                Instance_PerformEvent(instance, instance, instance->m_objectIndex, EVENT_MOUSE, subtype);
-            node = next;
-        }
-    }
-}
+// The hover word's bits that the last refresh set: a change to inside or to outside.
+bool Entered(CInstance* instance) { return (instance->m_mouseOver & (0x4 | HOVER_INSIDE)) == (0x4 | HOVER_INSIDE); }
+bool Left(CInstance* instance) { return (instance->m_mouseOver & (0x8 | HOVER_OUTSIDE)) == (0x8 | HOVER_OUTSIDE); }
 } // namespace
 
 void Input_PerformEventForAll(int32_t type, int32_t subtype) { Run_PerformListedEvent(type, subtype); }
@@ -136,6 +119,6 @@ void Input_MouseEnterLeave()
             }
         }
     }
-    HoverEvents(MOUSE_ENTER, 0x4 | HOVER_INSIDE);
-    HoverEvents(MOUSE_LEAVE, 0x8 | HOVER_OUTSIDE);
+    Run_PerformListedEvent(EVENT_MOUSE, MOUSE_ENTER, Entered);
+    Run_PerformListedEvent(EVENT_MOUSE, MOUSE_LEAVE, Left);
 }

@@ -6,8 +6,8 @@
 #include "Files/Base/Utf8.h"
 #include "Files/Code/Value.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO.h"
-#include "Files/IO/IO_Hooks.h"
 #include "Files/Runner/GameFile.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
@@ -112,9 +112,7 @@ void F_window_handle(ScriptValue* result, CInstance*, CInstance*, int32_t, Scrip
 
 void F_window_device(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
-    IOAdapterInfo adapter;
-    if (g_IOHooks.adapterInfo) g_IOHooks.adapterInfo(&adapter);
     ScriptValue_SetUndefined(result);
-    result->ptr = adapter.device;
+    result->ptr = GR_D3D_GetDeviceHandle();
     result->kind = VALUE_PTR;
 }

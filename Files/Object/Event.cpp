@@ -6,6 +6,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
+#include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
 #include "Files/Script/Script.h"
 #include "Files/Timeline/Timeline.h"
@@ -149,7 +150,8 @@ void Event_DescribeLocation(ErrorLocation* location)
     location->eventType = g_EventType;
     location->eventSubtype = g_EventNumber;
     if (g_EventType == EVENT_TIMELINE) location->timelineName = Timeline_GetName(g_EventObject);
-    else if (g_EventType != EVENT_ROOM_CREATION) location->objectName = Object_GetName(g_EventObject);
+    else if (g_EventType == EVENT_ROOM_CREATION) location->roomName = Room_GetName(g_CurrentRoomIndex);
+    else location->objectName = Object_GetName(g_EventObject);
 }
 
 void Event_Init()
@@ -158,6 +160,4 @@ void Event_Init()
     g_EventType = -1;
     g_EventNumber = 0;
     g_EventRecursionDepth = 0;
-    g_ErrorHooks.describeLocation = Event_DescribeLocation;
-    g_ErrorHooks.objectName = Object_GetName;
 }

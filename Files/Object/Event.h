@@ -32,7 +32,8 @@ void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, in
 void Event_PerformInherited(CInstance* self, CInstance* other);
 void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment);
 
-// The event part of an error's location (type, number, object name).
+// The event part of an error's location (type, number, and the object, time line or
+// room whose code runs).
 void Event_DescribeLocation(ErrorLocation* location);
-// Installs the location and object-name answers of the error report; resets the state.
+// Resets the current-event state.
 void Event_Init();

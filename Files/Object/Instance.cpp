@@ -205,6 +205,19 @@ void Instance_ChangeObject(CInstance* instance, int32_t objectIndex)
     instance->MarkCollisionDirty();
 }
 
+void Instance_ForgetObject(const CObjectLM* object)
+{
+    // Only the object table reaches instances that are in no room's lists: parked,
+    // carried and temporary ones.
+    for (int32_t position = 0, end = ObjectTable_Capacity(); position < end; position++) {
+        ZBObjectBase* at = ObjectTable_Get(position);
+        if (!at || at->m_kind != OBJECT_KIND_INSTANCE) continue;
+        auto* instance = static_cast<CInstance*>(at);
+        if (instance->m_object == object) instance->m_object = nullptr;
+        if (instance->m_objectBeforeChange == object) instance->m_objectBeforeChange = nullptr;
+    }
+}
+
 void CInstance::CopyState(const CInstance* source, bool joinLists)
 {
     LeaveObjectLists();

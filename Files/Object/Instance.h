@@ -317,6 +317,9 @@ InstanceArray& Instance_Activations();
 InstanceArray& Instance_Destroyed();
 
 void Instance_ChangeObject(CInstance* instance, int32_t objectIndex);
+// Every instance that points at the object, in any room, list or pending change, is
+// left without one; the object is being deleted.
+void Instance_ForgetObject(const CObjectLM* object);
 void Instance_QueueDepthChange(CInstance* instance);
 // Queues an activation or deactivation; the flag changes now, the lists after the pass.
 void Instance_QueueActivation(CInstance* instance, bool activate);

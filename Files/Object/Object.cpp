@@ -39,6 +39,7 @@ CObjectTable* g_table = nullptr;
 // make and drop them by the thousand.
 CRecordPool<sizeof(ObjectInstanceNode), alignof(ObjectInstanceNode)> g_nodePool;
 int32_t g_objectCount = 0;
+uint32_t g_deletions = 0;
 // Every event record made by the reader; they are shared between event maps and freed
 // only with the table.
 std::vector<CEvent*> g_events;
@@ -312,11 +313,40 @@ int32_t Object_Add()
     return index;
 }
 
+namespace {
+// Instances of the record's descendants leave its with-children list and those of its
+// ancestors, which are no longer theirs; their own lists stay as they were.
+void ReleaseDescendantInstances(CObjectLM* record)
+{
+    while (ObjectInstanceNode* node = record->m_instancesWithChildren.first) {
+        CInstance* instance = node->instance;
+        if (instance->m_listedIn == record) {
+            record->RemoveInstance(instance);
+            continue;
+        }
+        ObjectInstanceNode* before = &instance->m_objectWithChildrenNode;
+        while (before->sibling != node) before = before->sibling;
+        before->sibling = nullptr;
+        for (ObjectInstanceNode* at = node; at;) {
+            ObjectInstanceNode* sibling = at->sibling;
+            at->list->Unlink(at);
+            g_nodePool.Give(at);
+            at = sibling;
+        }
+    }
+}
+} // namespace
+
+uint32_t Object_DeletionCount() { return g_deletions; }
+
 void Object_Delete(int32_t index)
 {
     CObjectLM* record = Object_Get(index);
     if (!record) return;
+    g_deletions++;
     // Nothing may keep pointing at the freed record.
+    Instance_ForgetObject(record);
+    ReleaseDescendantInstances(record);
     if (record->m_parent) {
         int position = record->m_parent->m_children->Find(index);
         record->m_parent->m_children->EraseAt(position);

@@ -139,7 +139,12 @@ const char* Object_GetName(int32_t index); // "<undefined>" when absent
 bool Object_IsA(int32_t index, int32_t ancestor);
 int32_t Object_FindByName(const char* name);
 int32_t Object_Add();
+// The record goes, and nothing keeps pointing at it: its instances, wherever they are,
+// are left without an object, and its descendants' instances leave its lists.
 void Object_Delete(int32_t index);
+// Counts deletions, so that a walk over an object's instances can tell that the object
+// it holds may be gone.
+uint32_t Object_DeletionCount();
 void Object_ClearAllInstanceLists();
 void Object_FreeTable();
 int32_t Object_Count();
@@ -158,8 +163,12 @@ uint32_t Object_SpriteMarker();
 
 // ---- event lists and collision pairs ----
 
+// A rebuild leaves the arrays that callers hold as they were: a pass that an event
+// rebuilds the lists under walks the lists it began with to the end.
 void Object_BuildEventLists();
 void Object_BuildCollisionPairs();
+// Frees the arrays that rebuilds replaced; only where no pass runs (the start of a step).
+void Object_ReleaseRetiredLists();
 void Object_FreeEventLists();
 // The objects that have (type, subtype), in ascending index; null with count 0 for a
 // (type, subtype) that has no list.

@@ -3,6 +3,11 @@
 
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
 namespace {
 const char* const kSource = "Files\\Object\\Object_Lists";
 
@@ -11,14 +16,19 @@ constexpr int32_t kMaxSubtypes = 256;
 
 struct EventList {
     int32_t count;
-    int32_t capacity;
     int32_t* items;
 };
 EventList g_lists[EVENT_TYPE_COUNT][kMaxSubtypes];
 
 ObjectCollisionPair* g_pairs = nullptr;
 int32_t g_pairCount = 0;
-int32_t g_pairCapacity = 0;
+
+// A rebuild can come from an event in the middle of a pass that walks these arrays: a
+// list that changes gets a new array, and the one it replaces lives on until no pass
+// can hold it any more (Object_ReleaseRetiredLists).
+std::vector<void*> g_retired;
+std::vector<int32_t> g_built;
+std::vector<ObjectCollisionPair> g_builtPairs;
 
 uint64_t g_featureMask = 0;
 bool g_collisionTree = false;
@@ -43,22 +53,23 @@ int32_t SubtypeCount(int32_t type)
     }
 }
 
-void Append(EventList& list, int32_t index)
+bool SamePair(const ObjectCollisionPair& a, const ObjectCollisionPair& b)
 {
-    if (list.count >= list.capacity) {
-        list.capacity += 5;
-        list.items = static_cast<int32_t*>(
-            Memory_Realloc(list.items, uint32_t(list.capacity) * uint32_t(sizeof(int32_t)), kSource, __LINE__));
-    }
-    list.items[list.count++] = index;
+    return a.first == b.first && a.second == b.second;
 }
 
-bool Listed(int32_t a, int32_t b)
+// Puts the built entries in place of the array unless they are the same.
+template <typename T, typename Same>
+void Replace(T** items, int32_t* count, const std::vector<T>& built, Same same)
 {
-    for (int32_t i = 0; i < g_pairCount; i++)
-        if ((g_pairs[i].first == a && g_pairs[i].second == b) || (g_pairs[i].first == b && g_pairs[i].second == a))
-            return true;
-    return false;
+    if (*count == int32_t(built.size()) && std::equal(built.begin(), built.end(), *items, same)) return;
+    if (*items) g_retired.push_back(*items);
+    *items = nullptr;
+    *count = int32_t(built.size());
+    if (built.empty()) return;
+    const auto bytes = uint32_t(built.size() * sizeof(T));
+    *items = static_cast<T*>(Memory_Alloc(bytes, kSource, __LINE__, false));
+    std::memcpy(*items, built.data(), bytes);
 }
 } // namespace
 
@@ -70,13 +81,15 @@ void Object_BuildEventLists()
 {
     int32_t count = Object_Count();
     for (int32_t type = 0; type < EVENT_TYPE_COUNT; type++) {
-        for (int32_t sub = 0; sub < kMaxSubtypes; sub++) g_lists[type][sub].count = 0;
         int32_t subtypes = SubtypeCount(type);
-        for (int32_t sub = 0; sub < subtypes; sub++)
-            for (int32_t i = 0; i < count; i++) {
+        for (int32_t sub = 0; sub < kMaxSubtypes; sub++) {
+            g_built.clear();
+            for (int32_t i = 0; sub < subtypes && i < count; i++) {
                 CObjectLM* o = Object_Get(i);
-                if (o && o->HasEvent(type, sub)) Append(g_lists[type][sub], i);
+                if (o && o->HasEvent(type, sub)) g_built.push_back(i);
             }
+            Replace(&g_lists[type][sub].items, &g_lists[type][sub].count, g_built, std::equal_to<int32_t>());
+        }
     }
     Object_BuildCollisionPairs();
 }
@@ -84,13 +97,13 @@ void Object_BuildEventLists()
 void Object_BuildCollisionPairs()
 {
     int32_t count = Object_Count();
-    g_pairCount = 0;
     bool physics = false;
     for (int32_t i = 0; i < count && !physics; i++) {
         CObjectLM* o = Object_Get(i);
         physics = o && o->m_usesPhysics;
     }
     bool listPairs = (g_featureMask & (1ull << 57)) != 0 || physics || !g_collisionTree;
+    g_builtPairs.clear();
     for (int32_t i = 0; i < count; i++) {
         CObjectLM* a = Object_Get(i);
         if (!a) continue;
@@ -99,18 +112,20 @@ void Object_BuildCollisionPairs()
             // An event against a deleted object has nobody to meet.
             CObjectLM* b = Object_Get(j);
             if (!b) continue;
-            if (listPairs && Listed(i, j)) continue;
+            // The pair was listed when j came first, with its event against i.
+            if (listPairs && j < i && b->HasEvent(EVENT_COLLISION, i)) continue;
             a->m_flags |= OBJECTLM_COLLISION_PAIRED;
             b->m_flags |= OBJECTLM_COLLISION_PAIRED;
-            if (!listPairs) continue;
-            if (g_pairCount >= g_pairCapacity) {
-                g_pairCapacity += 5;
-                g_pairs = static_cast<ObjectCollisionPair*>(Memory_Realloc(
-                    g_pairs, uint32_t(g_pairCapacity) * uint32_t(sizeof(ObjectCollisionPair)), kSource, __LINE__));
-            }
-            g_pairs[g_pairCount++] = ObjectCollisionPair{i, j, a, b, 1};
+            if (listPairs) g_builtPairs.push_back(ObjectCollisionPair{i, j, a, b, 1});
         }
     }
+    Replace(&g_pairs, &g_pairCount, g_builtPairs, SamePair);
+}
+
+void Object_ReleaseRetiredLists()
+{
+    for (void* items : g_retired) Memory_Free(items);
+    g_retired.clear();
 }
 
 void Object_FreeEventLists()
@@ -122,12 +137,13 @@ void Object_FreeEventLists()
         }
     Memory_Free(g_pairs);
     g_pairs = nullptr;
-    g_pairCount = g_pairCapacity = 0;
+    g_pairCount = 0;
+    Object_ReleaseRetiredLists();
 }
 
 const int32_t* Object_GetEventList(int32_t type, int32_t subtype, int32_t* count)
 {
-    if (type < 0 || type >= EVENT_TYPE_COUNT || subtype < 0 || subtype >= kMaxSubtypes || !g_lists[type][subtype].count) {
+    if (type < 0 || type >= EVENT_TYPE_COUNT || subtype < 0 || subtype >= kMaxSubtypes) {
         *count = 0;
         return nullptr;
     }

@@ -68,6 +68,8 @@ void Run_Step()
     g_FrameClock.stepDelta = now - g_FrameClock.stepStart;
     g_FrameClock.stepStart = now;
 
+    // No pass runs here, so the event lists that rebuilds replaced can go.
+    Object_ReleaseRetiredLists();
     GC_Tick();
     g_GPUState.ForceApply();
     Call(g_RunHooks.deferredSaveLoad);
@@ -118,7 +120,6 @@ void Run_Step()
         Run_FlushInstances();
     }
     if (Run_Room) Run_Room->ScrollBackgrounds();
-    Call(g_RunHooks.scrollBackgrounds);
     Run_FlushInstances();
     g_StepCounter++;
 }

@@ -31,7 +31,8 @@ bool Skipped(const CInstance* instance, uint64_t stamp)
 }
 
 // Calls `visit` for every instance that the pass may reach, with its object, object by
-// object.
+// object. The lists are the ones the pass began with, whatever its events rebuild; an
+// object that an event deletes is left at once, with its instances.
 template <typename Visit>
 void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
 {
@@ -40,9 +41,14 @@ void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
     for (int32_t i = 0; i < count; i++) {
         CObjectLM* object = Object_Get(objects[i]);
         if (!object) continue;
+        uint32_t deletions = Object_DeletionCount();
         for (ObjectInstanceNode* node = object->m_instances.first; node;) {
             ObjectInstanceNode* next = node->next;
             if (!Skipped(node->instance, stamp)) visit(node->instance, object);
+            if (Object_DeletionCount() != deletions) {
+                if (Object_Get(objects[i]) != object) break;
+                deletions = Object_DeletionCount();
+            }
             node = next;
         }
     }

@@ -1,6 +1,9 @@
 // The process exit that fatal errors take, behind a hook that tests replace.
 #include "Files/Runner/Exit.h"
 
+#include "Files/Base/Thread.h"
+#include "Files/Runner/Runner.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +21,17 @@ void Runner_Exit(int32_t code)
     if (g_exitHook) {
         g_exitHook(code);
         return;
+    }
+    std::fflush(stdout);
+    // A worker thread can neither stop itself nor release what the main thread uses.
+    if (!Thread_IsMainThread()) std::_Exit(code);
+    // A way out taken while the runtime is being released (an error in a clean-up) goes
+    // straight on out.
+    static bool releasing = false;
+    if (!releasing) {
+        releasing = true;
+        Runner_EndServices();
+        Runner_Shutdown();
     }
     std::fflush(stdout);
     std::exit(code);

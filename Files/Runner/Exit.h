@@ -15,5 +15,7 @@ extern bool g_LaunchedByLauncher;
 using RunnerExitHook = void (*)(int32_t code);
 void Runner_SetExitHook(RunnerExitHook hook);
 
-// Ends the process with the code, unless a hook takes it.
+// Ends the process with the code, unless a hook takes it: on the main thread the worker
+// threads stop and the runtime is released first (Runner_EndServices, Runner_Shutdown);
+// any other thread ends the process at once.
 void Runner_Exit(int32_t code);

@@ -94,15 +94,11 @@ std::string ProgramFile(const char* name)
     return path;
 }
 
-void SetRoomChange(int32_t code) { g_RoomChangeCode = code; }
 void GameEnd() { Game_End(); }
 
-// The entries through which the events and the error report reach the run.
+// The entries through which the window and the clock reach the run.
 void InstallRunHooks()
 {
-    g_ErrorHooks.setRoomChange = SetRoomChange;
-    g_ErrorHooks.pumpMessages = Runner_PumpMessages;
-    g_ErrorHooks.gameEnd = GameEnd;
     g_WindowGameEnd = GameEnd;
     Event_Init();
     Clock_SetPumpHook(Runner_PumpMessages);
@@ -354,15 +350,21 @@ void Runner_StartUp()
     }
 }
 
+void Runner_StopThreads()
+{
+    GC_StopThread();
+    Sound_End();
+}
+
 void Runner_EndServices()
 {
     IO_End();
-    Sound_End();
+    Runner_StopThreads();
 }
 
 void Runner_Shutdown()
 {
-    // The collector's thread is drained before anything it might touch is released.
+    Runner_StopThreads();
     GC_Shutdown();
     // Pending requests release the maps they own, so they go before the structures.
     HTTP_FreeRequests();

@@ -26,7 +26,14 @@ void Runner_StartUp();
 void InitLUMFunctions();
 // Dispatches the main window's waiting messages; WM_QUIT ends the main loop.
 void Runner_PumpMessages();
+// Stops every worker thread, in the one order that every way out of the program takes
+// before anything they touch is released: the collector's thread, then audio, whose own
+// shutdown (Sound_End) stops the mixer's device thread and the audio-group loaders.
+// Nothing for threads already stopped.
+void Runner_StopThreads();
+// After the main loop: input ends, then the worker threads stop.
 void Runner_EndServices();
+// Releases the runtime in its fixed order, the worker threads stopped first.
 void Runner_Shutdown();
 void Runner_CheckRelaunch();
 void Runner_ReleaseStrings();

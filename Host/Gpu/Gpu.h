@@ -256,6 +256,9 @@ public:
     IGpu& operator=(const IGpu&) = delete;
 
     virtual const char* Name() const = 0;
+    // The driver's name for the graphics adapter, "" where it gives none; known once the
+    // device is made.
+    virtual const char* AdapterDescription() const = 0;
 
     // ---- device ----
 

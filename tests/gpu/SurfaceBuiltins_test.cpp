@@ -1,5 +1,7 @@
 // The surface, pixel and screen-save builtins through the registry on the GL ES device:
 // their checks and texts, pixels worked out by hand, and PNG files decoded again.
+#include "Files/Buffer/Buffer.h"
+#include "Files/Buffer/Function_Buffer.h"
 #include "Files/Debug/DebugLink.h"
 #include "Files/Function/Function_Graphic.h"
 #include "Files/Graphics/Surface.h"
@@ -33,6 +35,7 @@ protected:
             GTEST_SKIP() << "GL ES through EGL's surfaceless platform is not available";
         ASSERT_TRUE(Graphics_StartFrame());
         Function_RegisterGraphic();
+        Function_RegisterBuffers();
     }
     void TearDown() override
     {
@@ -292,3 +295,31 @@ TEST_F(SurfaceBuiltins, ADisplayChangeFreesEverySurface)
 }
 
 } // namespace
+
+TEST_F(SurfaceBuiltins, BuffersTakeAndGiveTheSurfacesPixels)
+{
+    const int32_t id = Filled(2, 2, Colour(200, 100, 40));
+    // Two rows of two pixels, each row followed by a gap of 3 bytes.
+    const int32_t buffer = int32_t(CallReal("buffer_create", {Real(19), Real(buffer_fixed), Real(1)}));
+    Call("buffer_get_surface", {Real(buffer), Real(id), Real(0), Real(0), Real(3)});
+    const uint8_t* data = Buffer_Get(buffer)->m_data;
+    const std::vector<uint8_t> pixel = {200, 100, 40, 255};
+    for (int at : {0, 4, 11, 15}) EXPECT_EQ(std::vector<uint8_t>(data + at, data + at + 4), pixel) << at;
+    EXPECT_EQ(std::vector<uint8_t>(data + 8, data + 11), std::vector<uint8_t>(3, 0)) << "the gap is skipped";
+
+    // From offset 1: red-first pixels, each its own colour.
+    const uint8_t written[17] = {9, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 255};
+    std::memcpy(Buffer_Get(buffer)->m_data, written, sizeof written);
+    Call("buffer_set_surface", {Real(buffer), Real(id), Real(0), Real(1), Real(0)});
+    EXPECT_EQ(PixelExt(id, 0, 0), double(0xFF0000FFu));
+    EXPECT_EQ(PixelExt(id, 1, 0), double(0xFF00FF00u));
+    EXPECT_EQ(PixelExt(id, 0, 1), double(0xFFFF0000u));
+    EXPECT_EQ(PixelExt(id, 1, 1), double(0xFF030201u));
+
+    // A float surface takes no 4-byte pixels; a missing surface is an error.
+    const int32_t wide = Surface_CreateSpecial(2, 2, -1, 2);
+    EXPECT_FALSE(Surface_WritePixels(wide, written));
+    Call("buffer_set_surface", {Real(buffer), Real(id + 7), Real(0), Real(0), Real(0)});
+    EXPECT_EQ(raised.Take(), "surface does not exist " + std::to_string(id + 7));
+    Buffer_Delete(buffer);
+}

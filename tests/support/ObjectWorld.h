@@ -46,7 +46,6 @@ public:
         Error_ResetState();
         Error_SetHeadless(true);
         g_RoomChangeCode = ROOM_CHANGE_NONE;
-        g_ErrorHooks.setRoomChange = [](int32_t code) { g_RoomChangeCode = code; };
     }
 
     ~ObjectWorld()
@@ -63,7 +62,6 @@ public:
         g_InstanceServices = InstanceServiceHooks();
         Path_FreeAll();
         Timeline_FreeAll();
-        g_ErrorHooks = ErrorHooks();
         Error_ResetState();
         Code_SetCompiledFunctions(nullptr, 0);
         g_InstanceVariableCount = savedSlots;

@@ -70,6 +70,8 @@ void GR_D3D_Shutdown()
 }
 
 bool GR_D3D_DeviceReady() { return g_device.ready; }
+const char* GR_D3D_GetAdapterDescription() { return g_device.adapter; }
+void* GR_D3D_GetDeviceHandle() { return g_device.ready ? &g_device : nullptr; }
 int32_t GR_D3D_GetDisplayColourDepth() { return g_device.colourDepth; }
 
 void GR_D3D_GetBackBufferSize(int32_t* width, int32_t* height)
@@ -255,6 +257,18 @@ uint8_t* D3DTexture_ReadPixels(CD3DTexture* texture, int32_t x, int32_t y, int32
                 std::memcpy(out + (size_t(row) * size_t(width) + size_t(col)) * 4,
                             pixels.data() + (size_t(y + row) * size_t(w) + size_t(x + col)) * 4, 4);
     return out;
+}
+
+void D3DTexture_WritePixels(const uint8_t* pixels, CD3DTexture* texture, int32_t x, int32_t y, int32_t width,
+                            int32_t height)
+{
+    std::vector<uint8_t>& kept = g_device.rgba[texture];
+    kept.resize(size_t(texture->width) * size_t(texture->height) * 4);
+    for (int32_t row = 0; row < height; row++)
+        for (int32_t col = 0; col < width; col++)
+            if (x + col >= 0 && x + col < texture->width && y + row >= 0 && y + row < texture->height)
+                std::memcpy(kept.data() + (size_t(y + row) * size_t(texture->width) + size_t(x + col)) * 4,
+                            pixels + (size_t(row) * size_t(width) + size_t(col)) * 4, 4);
 }
 
 bool D3DTexture_Upload(CD3DTexture*, int32_t, int32_t, const uint8_t*) { return !g_device.uploadFails; }

@@ -44,6 +44,7 @@ struct RecordingDevice {
     int32_t backHeight = 0;
     bool uploadFails = false;
     int32_t maxTextureSize = 0x4000;
+    const char* adapter = "recording adapter";
 
     std::vector<std::pair<int32_t, uint32_t>> renderStates;
     std::vector<std::array<uint32_t, 3>> samplerStates; // stage, state, value

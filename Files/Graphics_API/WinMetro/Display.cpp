@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 Host::IGpu* GR_D3D_Device = nullptr;
 
@@ -64,6 +65,7 @@ struct DisplayState {
     int64_t lastWait = 0;
 
     int32_t featureLevel = 0;
+    std::string adapterDescription;
     bool swapChain = false;
     Host::GpuTexture backBuffer;
     Host::GpuView backBufferView;
@@ -112,6 +114,7 @@ bool CreateDevice()
         if (result >= 0) {
             DebugConsole->Output(driver == Host::GPU_DRIVER_HARDWARE ? "DirectX11: Using hardware device\n"
                                                                      : "DirectX11: Using warp device\n");
+            g_display.adapterDescription = GR_D3D_Device->AdapterDescription();
             return true;
         }
     }
@@ -562,6 +565,10 @@ void GR_D3D_ApplyPendingWindowSize()
 }
 
 // ---- display queries ----
+
+const char* GR_D3D_GetAdapterDescription() { return g_display.adapterDescription.c_str(); }
+
+void* GR_D3D_GetDeviceHandle() { return GR_D3D_Device; }
 
 int32_t GR_D3D_GetDisplayColourDepth()
 {

@@ -62,6 +62,11 @@ void GR_D3D_ApplyPendingWindowSize();
 
 // ---- display queries and modes ----
 
+// The graphics adapter's description as the device gave it at start-up ("" before).
+const char* GR_D3D_GetAdapterDescription();
+// The device as the builtins hand it out (window_device, os_get_info); null before start-up.
+void* GR_D3D_GetDeviceHandle();
+
 // The desktop's colour depth in bits and frequency in Hz; -1 when they cannot be told.
 int32_t GR_D3D_GetDisplayColourDepth();
 int32_t GR_D3D_GetDisplayFrequency();

@@ -118,23 +118,40 @@ bool Skipped(const CInstance* instance, uint64_t stamp)
     return !instance->IsActive() || instance->m_creationStamp > stamp;
 }
 
+// Both objects of the pair are still there, after an event that may have deleted objects.
+bool PairStands(const ObjectCollisionPair& pair, const CObjectLM* first, const CObjectLM* second,
+                uint32_t* deletions)
+{
+    if (Object_DeletionCount() == *deletions) return true;
+    *deletions = Object_DeletionCount();
+    return Object_Get(pair.first) == first && Object_Get(pair.second) == second;
+}
+
+// The pairs are the ones the pass began with, whatever its events rebuild; a pair whose
+// object an event deletes is left at once.
 void PairListPass()
 {
     int32_t count = 0;
     const ObjectCollisionPair* pairs = Object_GetCollisionPairs(&count);
     for (int32_t k = 0; k < count; k++) {
-        if (!pairs[k].active) continue;
-        CObjectLM* first = Object_Get(pairs[k].first);
-        CObjectLM* second = Object_Get(pairs[k].second);
+        const ObjectCollisionPair& pair = pairs[k];
+        if (!pair.active) continue;
+        CObjectLM* first = Object_Get(pair.first);
+        CObjectLM* second = Object_Get(pair.second);
         if (!first || !second || !first->m_instances.first) continue;
         uint64_t stamp = Instance_BeginPass();
-        for (ObjectInstanceNode* na = first->m_instances.first; na;) {
+        uint32_t deletions = Object_DeletionCount();
+        bool stands = true;
+        for (ObjectInstanceNode* na = first->m_instances.first; na && stands;) {
             ObjectInstanceNode* nextA = na->next;
             CInstance* a = na->instance;
-            for (ObjectInstanceNode* nb = second->m_instances.first; nb && !Skipped(a, stamp);) {
+            for (ObjectInstanceNode* nb = second->m_instances.first; nb && stands && !Skipped(a, stamp);) {
                 ObjectInstanceNode* nextB = nb->next;
                 CInstance* b = nb->instance;
-                if (!Skipped(b, stamp) && a->CollisionInstance(b, true)) Collide(a, b);
+                if (!Skipped(b, stamp) && a->CollisionInstance(b, true)) {
+                    Collide(a, b);
+                    stands = PairStands(pair, first, second, &deletions);
+                }
                 nb = nextB;
             }
             na = nextA;

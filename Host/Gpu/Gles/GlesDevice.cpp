@@ -100,6 +100,8 @@ bool GlesGpu::InitialiseContext(std::string* whyNot)
             if ((m_resetStatus = reinterpret_cast<GLenum (*)()>(m_context->GetProcAddress(name)))) break;
     }
     m_software = IsSoftwareRenderer();
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_adapter = renderer ? renderer : "";
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSide);
     m_anisotropy = HasGlExtension("GL_EXT_texture_filter_anisotropic");
     m_floatTargets = HasGlExtension("GL_EXT_color_buffer_float");

@@ -174,6 +174,7 @@ public:
     bool Open(std::string* whyNot);
 
     const char* Name() const override { return "gles"; }
+    const char* AdapterDescription() const override { return m_adapter.c_str(); }
 
     int32_t CreateDevice(GpuDriver driver, const int32_t* levels, int32_t count, int32_t* reached) override;
     void ReleaseDevice() override;
@@ -335,6 +336,7 @@ private:
     int32_t m_lostReason = GPU_OK;
     uint32_t m_generation = 0;
     int32_t m_maxTextureSide = 0;
+    std::string m_adapter;
     bool m_anisotropy = false;
     bool m_floatTargets = false;
     bool m_halfFloatTargets = false;

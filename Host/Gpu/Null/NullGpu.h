@@ -14,6 +14,7 @@ class NullGpu : public IGpu {
 public:
     NullGpu() = default;
     const char* Name() const override { return "null"; }
+    const char* AdapterDescription() const override { return ""; }
 
     int32_t CreateDevice(GpuDriver driver, const int32_t* levels, int32_t count, int32_t* reached) override;
     void ReleaseDevice() override;

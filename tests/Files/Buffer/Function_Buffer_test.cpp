@@ -190,39 +190,15 @@ TEST_F(BufferBuiltins, CompressionRoundTripsAndDamageGivesMinusOne)
     EXPECT_TRUE(TakeReport("Error in buffer_compress(): Illegal Buffer Index"));
 }
 
-TEST_F(BufferBuiltins, SurfacesGoThroughTheRenderersEntry)
+// Surfaces' pixels themselves are checked on the real device (tests/gpu).
+TEST_F(BufferBuiltins, AMissingSurfaceIsAnError)
 {
-    static std::vector<uint8_t> pixels;
-    pixels.assign(2 * 2 * 4, 0);
-    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = uint8_t(i + 1);
-    g_BufferSurfaceHooks.size = [](int surface, int* w, int* h) {
-        *w = *h = 2;
-        return surface == 3;
-    };
-    g_BufferSurfaceHooks.read = [](int, uint8_t* out) {
-        std::memcpy(out, pixels.data(), pixels.size());
-        return true;
-    };
-    g_BufferSurfaceHooks.write = [](int, const uint8_t* in) {
-        std::memcpy(pixels.data(), in, pixels.size());
-        return true;
-    };
     int id = Create(19, buffer_fixed);
     Call("buffer_get_surface", {Real(id), Real(4), Real(0), Real(0), Real(0)});
     EXPECT_EQ(raised.Take(), "surface does not exist 4");
-    Call("buffer_get_surface", {Real(id), Real(3), Real(0), Real(0), Real(3)});
-    std::string rows = Contents(id);
-    EXPECT_EQ(rows.substr(0, 8), "\x01\x02\x03\x04\x05\x06\x07\x08");
-    EXPECT_EQ(rows.substr(8, 3), std::string(3, '\0')) << "the row gap is skipped";
-    EXPECT_EQ(rows[11], 9);
-    EXPECT_EQ(Buffer_Get(id)->m_usedSize, 19);
-    TestValue zero = Real(0);
-    Buffer_Get(id)->Fill(0, -1, buffer_u8, &zero, 1, true);
-    Call("buffer_get_surface", {Real(id), Real(3), Real(0), Real(1), Real(3)});
-    EXPECT_EQ(Contents(id), std::string(19, '\0')) << "one byte further the rows and gaps no longer fit";
-    Call("buffer_set_surface", {Real(id), Real(3), Real(0), Real(3), Real(0)});
-    EXPECT_EQ(pixels, std::vector<uint8_t>(16, 0));
-    g_BufferSurfaceHooks = BufferSurfaceHooks();
+    Call("buffer_set_surface", {Real(id), Real(4), Real(0), Real(0), Real(0)});
+    EXPECT_EQ(raised.Take(), "surface does not exist 4");
+    EXPECT_EQ(Contents(id), std::string(19, '\0'));
 }
 
 TEST_F(BufferBuiltins, SaveWithoutAGroupLandsInDefaultAndLoadsBack)

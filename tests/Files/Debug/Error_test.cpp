@@ -11,6 +11,7 @@
 #include "Host/Window/Window.h"
 #include "Platform/MemoryManager.h"
 #include "support/FakeClock.h"
+#include "support/ObjectWorld.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,9 +19,6 @@
 
 namespace {
 std::vector<int32_t> g_exits;
-std::vector<int32_t> g_roomChanges;
-int g_gameEnds = 0;
-ErrorLocation g_location;
 
 const std::string kHashes(92, '#');
 const std::string kDashes(92, '-');
@@ -36,20 +34,17 @@ protected:
         g_LaunchedByLauncher = false;
         g_ExitCode = 0;
         g_exits.clear();
-        g_roomChanges.clear();
-        g_gameEnds = 0;
-        g_location = ErrorLocation();
         Runner_SetExitHook([](int32_t code) { g_exits.push_back(code); });
-        g_ErrorHooks.describeLocation = [](ErrorLocation* where) { *where = g_location; };
-        g_ErrorHooks.setRoomChange = [](int32_t code) { g_roomChanges.push_back(code); };
-        g_ErrorHooks.gameEnd = [] { g_gameEnds++; };
+        datafile::Room room;
+        room.name = "rmStart";
+        ASSERT_TRUE(world.Load({ObjectWorld::Obj("objPlayer"), ObjectWorld::Obj("objA"), ObjectWorld::Obj("objB")}, 17,
+                               {room}));
         IO_SetKeyboardString("typed before the error");
         Host::Dialog_ResetScripted();
     }
     void TearDown() override
     {
         Runner_SetExitHook(nullptr);
-        g_ErrorHooks = ErrorHooks();
         g_LaunchedByLauncher = false;
         Error_ResetState();
         Error_SetHeadless(true);
@@ -57,6 +52,16 @@ protected:
     }
     std::string Last() { return Error_GetLast() ? Error_GetLast()->text : "<none>"; }
 
+    // The running event, as the event dispatch keeps it: objects 0 objPlayer, 1 objA,
+    // 2 objB, in the room rmStart.
+    static void At(int32_t type, int32_t subtype, int32_t owner)
+    {
+        g_EventType = type;
+        g_EventNumber = subtype;
+        g_EventObject = owner;
+    }
+
+    ObjectWorld world;
     FakeClock clock;
     FakeClockScope clockScope{clock};
 };
@@ -64,9 +69,7 @@ protected:
 
 TEST_F(ErrorTest, RaiseInsideNestedFramesReportsTheCallStackAndExits)
 {
-    g_location.eventType = 3;
-    g_location.eventSubtype = 0;
-    g_location.objectName = "objPlayer";
+    At(3, 0, 0);
     testing::internal::CaptureStdout();
     {
         StackTraceFrame event("lum_Object_objPlayer_n_Step_0");
@@ -92,7 +95,7 @@ TEST_F(ErrorTest, RaiseInsideNestedFramesReportsTheCallStackAndExits)
     EXPECT_TRUE(Error_GetOccurred());
     EXPECT_EQ(g_ExitCode, 1);
     EXPECT_EQ(g_exits, std::vector<int32_t>{1});
-    EXPECT_EQ(g_roomChanges, std::vector<int32_t>{ROOM_CHANGE_ABORT});
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_ABORT);
     EXPECT_STREQ(IO_GetKeyboardString(), ""); // the input is cleared
     EXPECT_TRUE(g_ErrorAborting);
     EXPECT_EQ(Host::Dialog_ScriptedCount(), 0); // headless: no dialog
@@ -120,15 +123,14 @@ TEST_F(ErrorTest, CaptureOnlyMarksThePendingFlag)
 
 TEST_F(ErrorTest, NonFatalHeadlessReportContinues)
 {
-    g_location.eventType = 0;
-    g_location.objectName = "objA";
+    At(0, 0, 1);
     testing::internal::CaptureStdout();
     Error_ReportWithCallStack("soft", false);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(Last(), kHashes + "\nERROR in\naction number 1\nof Create Event\nfor object objA:\n\n\nsoft\n" + kHashes +
                           "\n" + kDashes + "\n");
     EXPECT_FALSE(g_ErrorAborting);
-    EXPECT_TRUE(g_roomChanges.empty());
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_NONE);
     EXPECT_EQ(g_ExitCode, 1);
     EXPECT_TRUE(g_exits.empty());
 
@@ -141,30 +143,28 @@ TEST_F(ErrorTest, NonFatalHeadlessReportContinues)
 
 TEST_F(ErrorTest, LocationsOfRoomCodeTimeLinesShadersAndBytecode)
 {
-    struct {
-        ErrorLocation where;
-        bool fatal;
-        const char* location;
-    } cases[] = {
-        {{-2, 0, 0, nullptr, "rmStart"}, true, "FATAL FATAL ERROR in Room Creation Code for room rmStart\n\n\nm\n"},
-        {{100000, 30, 2, nullptr, nullptr, "tlIntro"}, false,
-         "ERROR in\naction number 3\nat time step30\nof time line tlIntro:\n\n\nm"},
-        {{-1, 0, 0, nullptr, nullptr, nullptr, "shWave", false}, true,
-         "FATAL ERROR in Vertex Shader compilation\n\nShaderName: shWave\n\n\nm\n"},
-        {{-1, 0, 0, nullptr, nullptr, nullptr, "shWave", true}, true,
-         "FATAL ERROR in Fragment Shader compilation\n\nShaderName: shWave\n\n\nm\n"},
-    };
+    const int32_t timeline = Timeline_Add();
     testing::internal::CaptureStdout();
-    for (auto& c : cases) {
+    At(EVENT_ROOM_CREATION, -1, -1);
+    Error_ReportWithCallStack("m", true);
+    EXPECT_EQ(Last(), kHashes + "\nFATAL FATAL ERROR in Room Creation Code for room rmStart\n\n\nm\n\n" + kHashes +
+                          "\n" + kDashes + "\n");
+    Error_ResetState();
+    At(EVENT_TIMELINE, 30, timeline);
+    Error_ReportWithCallStack("m", false);
+    EXPECT_EQ(Last(), kHashes + "\nERROR in\naction number 1\nat time step30\nof time line __newtimeline0:\n\n\nm\n" +
+                          kHashes + "\n" + kDashes + "\n");
+    for (bool fragment : {false, true}) {
         Error_ResetState();
-        g_location = c.where;
-        Error_ReportWithCallStack("m", c.fatal);
-        EXPECT_EQ(Last(), kHashes + "\n" + c.location + "\n" + kHashes + "\n" + kDashes + "\n");
+        Error_RaiseShader("shWave", fragment, "m");
+        const char* stage = fragment ? "Fragment" : "Vertex";
+        EXPECT_EQ(Last(), kHashes + "\nFATAL ERROR in " + stage +
+                              " Shader compilation\n\nShaderName: shWave\n\n\nm\n\n" + kHashes + "\n" + kDashes + "\n");
     }
 
     // A running bytecode frame: its line from the line table, its code's name.
     Error_ResetState();
-    g_location = ErrorLocation{7, 10, 0, "objB"};
+    At(7, 10, 2);
     const int32_t lineRecord[2] = {0, 10}; // from offset 0: the "=" of line 5
     VMBuffer lines(sizeof lineRecord, 0, 0, reinterpret_cast<const uint8_t*>(lineRecord));
     VMBuffer code(0, 0, 0, nullptr);
@@ -193,7 +193,7 @@ TEST_F(ErrorTest, LauncherRunsGameEndInsteadOfExiting)
     testing::internal::CaptureStdout();
     Error_Raise("in a launched game");
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(g_gameEnds, 1);
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_END_GAME);
     EXPECT_TRUE(g_exits.empty());
 }
 
@@ -220,14 +220,14 @@ TEST_F(ErrorTest, NonFatalDialogIgnoreContinuesAndAbortEndsTheGame)
     Error_ReportWithCallStack("soft", false);
     EXPECT_STREQ(Host::Dialog_LastButtons(), "Abort|Ignore|Copy|Clear");
     EXPECT_FALSE(g_ErrorAborting);
-    EXPECT_TRUE(g_roomChanges.empty());
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_NONE);
     EXPECT_TRUE(Error_GetOccurred());
 
     Host::Dialog_QueueAnswer(3);
     Error_ReportWithCallStack("soft again", false);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(g_ErrorAborting);
-    EXPECT_EQ(g_roomChanges, std::vector<int32_t>{ROOM_CHANGE_ABORT});
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_ABORT);
 }
 
 TEST_F(ErrorTest, EveryErrorFatalRemovesIgnoreAndNoDialogOptionSkipsIt)
@@ -313,7 +313,8 @@ TEST_F(ErrorTest, RaisedMessagesAreCutAt1023Characters)
 
 TEST(ErrorNamesTest, EventKeyMouseOtherAndAsyncNames)
 {
-    g_ErrorHooks.objectName = [](int32_t index) { return index == 3 ? "objX" : "?"; };
+    Object_InitTable();
+    for (int i = 0; i < 4; i++) Object_Add();
     struct {
         int32_t type, subtype;
         const char* name;
@@ -322,7 +323,8 @@ TEST(ErrorNamesTest, EventKeyMouseOtherAndAsyncNames)
         {1, 0, "Destroy Event"},
         {2, 5, "Alarm Event for alarm 5"},
         {3, 0, " Step Event0"},
-        {4, 3, " Step EventobjX"},
+        {4, 3, " Step Event__newobject3"},
+        {4, 9, " Step Event<undefined>"},
         {5, 65, "Keyboard Event for A-key Key"},
         {6, 4, "Mouse Event for Left Pressed"},
         {7, 10, "Other Event: User Defined 0"},
@@ -336,7 +338,7 @@ TEST(ErrorNamesTest, EventKeyMouseOtherAndAsyncNames)
         {99, 0, "<Unknown Event>"},
     };
     for (auto& e : events) EXPECT_STREQ(Event_GetName(e.type, e.subtype), e.name);
-    g_ErrorHooks = ErrorHooks();
+    Object_FreeTable();
 
     struct {
         int32_t code;

@@ -30,6 +30,7 @@ protected:
     {
         Code_FreeEntries();
         Room_FreeAll();
+        Object_FreeEventLists();
         Object_FreeTable();
         Script_FreeAll();
         Sprite_Init();

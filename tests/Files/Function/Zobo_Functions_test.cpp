@@ -16,6 +16,7 @@
 #include "support/BuiltinCalls.h"
 #include "support/InputFixture.h"
 #include "support/SaveAreaFixture.h"
+#include "support/RecordingDevice.h"
 #include "support/ScriptValues.h"
 
 #include <cstdlib>
@@ -222,11 +223,7 @@ TEST_F(PlatformTest, TheApplicationSurfaceFlagsAndPosition)
 
 TEST_F(PlatformTest, InfoMapHoldsTheAdapterAndAHashedDeviceId)
 {
-    g_IOHooks.adapterInfo = [](IOAdapterInfo* info) {
-        info->description = "Test Adapter";
-        info->vendorId = 0x10DE;
-        info->dedicatedVideoMemory = 1024;
-    };
+    Recording().ready = true;
     int32_t id = int32_t(Number("os_get_info"));
     CDS_Map* map = DS_GetMap(id);
     ASSERT_NE(map, nullptr);
@@ -235,11 +232,13 @@ TEST_F(PlatformTest, InfoMapHoldsTheAdapterAndAHashedDeviceId)
         DSMapEntry* entry = map->Find(&k);
         return entry ? &entry->value : nullptr;
     };
-    EXPECT_STREQ(ScriptValue_GetStringPtr(value("video_adapter_description")), "Test Adapter");
-    EXPECT_EQ(value("video_adapter_vendorid")->real, double(0x10DE));
-    EXPECT_EQ(value("video_adapter_dedicatedvideomemory")->real, 1024.0);
+    Recording().ready = false;
+    EXPECT_STREQ(ScriptValue_GetStringPtr(value("video_adapter_description")), "recording adapter");
+    EXPECT_EQ(value("video_adapter_vendorid")->real, 0.0);
+    EXPECT_EQ(value("video_adapter_dedicatedvideomemory")->real, 0.0);
     ASSERT_NE(value("video_d3d11_device"), nullptr);
     EXPECT_EQ(ScriptValue_Kind(value("video_d3d11_device")), uint32_t(VALUE_PTR));
+    EXPECT_EQ(value("video_d3d11_device")->ptr, &Recording());
     std::string device = Platform_GetDeviceId();
     const ScriptValue* udid = value("udid");
     if (device == "NOT SUPPORTED") {

@@ -169,18 +169,30 @@ TEST_F(Primitives, CornerColoursComeFromTheWhiteCachesOrTheSharedSet)
     EXPECT_EQ(Graphics_GetCornerColours(0x000000, 1.0)[3], 0xFF010001u);
 }
 
-TEST_F(Primitives, ThePrimitiveListAppendsWholeBlocksAndKeepsThem)
+TEST_F(Primitives, ThePrimitiveListAppendsWholePrimitivesAndKeepsThem)
 {
     Graphics_PrimitiveBegin(PR_TRIANGLELIST, -1);
     for (int i = 0; i < 7; i++) Graphics_AddVertexColour(float(i), 2, 0x0000FF, 0.5);
     Graphics_PrimitiveEnd();
     auto draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
-    ASSERT_EQ(draws[0].second.size(), 7u);
-    EXPECT_EQ(draws[0].second[6].x, 6.0f) << "no offset";
-    EXPECT_EQ(draws[0].second[6].colour, 0x7F0000FFu);
+    ASSERT_EQ(draws[0].second.size(), 6u) << "the seventh vertex makes no triangle";
+    EXPECT_EQ(draws[0].second[5].x, 5.0f) << "no offset";
+    EXPECT_EQ(draws[0].second[5].colour, 0x7F0000FFu);
     Graphics_PrimitiveEnd();
-    EXPECT_EQ(Draws()[0].second.size(), 7u) << "a second end appends the list again";
+    EXPECT_EQ(Draws()[0].second.size(), 6u) << "a second end appends the list again";
+
+    // A shape batched after the list starts on a triangle of its own.
+    Graphics_PrimitiveEnd();
+    Graphics_DrawTriangle(10, 10, 20, 10, 10, 20, false);
+    draws = Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].second.size(), 9u);
+    EXPECT_EQ(XY(draws[0].second).back(), (std::pair<float, float>{11, 21}));
+    Graphics_PrimitiveBegin(PR_LINELIST, -1);
+    for (int i = 0; i < 5; i++) Graphics_AddVertex(float(i), 0);
+    Graphics_PrimitiveEnd();
+    EXPECT_EQ(Draws()[0].second.size(), 4u);
 
     // Too few for a primitive, and an unknown kind, draw nothing; the 1002nd vertex is dropped.
     Graphics_PrimitiveBegin(PR_TRIANGLESTRIP, -1);

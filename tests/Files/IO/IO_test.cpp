@@ -9,8 +9,12 @@
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Variable/Variable.h"
-#include "support/ScriptValues.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/VertexBuilder.h"
 #include "support/InputFixture.h"
+#include "support/RecordedVertices.h"
+#include "support/ScriptValues.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -298,29 +302,47 @@ TEST_F(InputTest, VirtualKeysAreHitInGuiCoordinatesAndOnlyInTheFirst32Slots)
 
 TEST_F(InputTest, VisibleVirtualKeysAreDrawnMappedFromTheGuiToTheWindow)
 {
-    static std::vector<IORect> drawn;
-    drawn.clear();
-    g_IOHooks.drawVirtualKeys = [](const IORect* rects, int32_t count) { drawn.assign(rects, rects + count); };
+    ASSERT_TRUE(GR_D3D_Init(nullptr, 320, 240, 0));
+    Graphics_StartFrame();
     // A 320 x 160 surface kept to its aspect in the 320 x 240 window: rows 40-199.
     g_GameHeader.infoFlags = GAME_INFO_KEEP_ASPECT;
     g_ApplicationSurfaceWidth = 320;
     g_ApplicationSurfaceHeight = 160;
+    Recording_Clear();
     IO_DrawVirtualKeys();
-    EXPECT_TRUE(drawn.empty());
+    EXPECT_TRUE(Recording().draws.empty());
 
     AddVirtualKey(0, 0, 10, 10, 'A'); // hidden
     AddVirtualKey(40, 30, 20, 10, 'B')->flags |= VIRTUAL_KEY_VISIBLE;
     g_PlatformDisplay.guiWidth = 160;
     g_PlatformDisplay.guiHeight = 80;
+    g_GPUState.SetRenderState(RS_ZTESTENABLE, 1);
     IO_DrawVirtualKeys();
+    EXPECT_EQ(g_GPUState.GetRenderState(RS_ZTESTENABLE), 1u) << "the states come back";
     g_GameHeader.infoFlags = 0;
     g_ApplicationSurfaceWidth = g_ApplicationSurfaceHeight = -1;
-    ASSERT_EQ(drawn.size(), 1u);
-    // X = x / 160 * 320, Y = y / 80 * 160 + 40
-    EXPECT_FLOAT_EQ(drawn[0].left, 80);
-    EXPECT_FLOAT_EQ(drawn[0].top, 100);
-    EXPECT_FLOAT_EQ(drawn[0].right, 120);
-    EXPECT_FLOAT_EQ(drawn[0].bottom, 120);
+    const std::vector<RecordedDraw> draws = Recording().draws;
+    Graphics_Shutdown();
+    g_GraphicsState = GraphicsState();
+    g_GPUState.Reset();
+    Recording_Clear();
+    ASSERT_EQ(draws.size(), 1u);
+    const RecordedDraw& draw = draws[0];
+
+    // A white quad at depth 0.5: X = x / 160 * 320, Y = y / 80 * 160 + 40.
+    EXPECT_EQ(draw.kind, PR_TRIANGLELIST);
+    const std::vector<DrawnVertex> v = VerticesOf(draw);
+    ASSERT_EQ(v.size(), 6u);
+    for (const DrawnVertex& corner : v) {
+        EXPECT_TRUE(corner.x == 80 || corner.x == 120) << corner.x;
+        EXPECT_TRUE(corner.y == 100 || corner.y == 120) << corner.y;
+        EXPECT_EQ(corner.z, 0.5f);
+        EXPECT_EQ(corner.colour, 0xFFFFFFFFu);
+    }
+    // Window pixels: the left edge at x 80 of 320 is a quarter in from the left.
+    const float* m = draw.worldViewProjection.m;
+    EXPECT_NEAR(80 * m[0] + 100 * m[4] + 0.5f * m[8] + m[12], -0.5f, 1e-5f);
+    EXPECT_NEAR(80 * m[1] + 100 * m[5] + 0.5f * m[9] + m[13], 1 - 200.0f / 240, 1e-5f);
 }
 
 TEST_F(InputTest, VirtualButtonsComeFromOptionsIni)

@@ -5,8 +5,9 @@
 #include "Files/Code/Function.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Host/Dialog/Dialog.h"
-#include "support/ScriptValues.h"
 #include "support/InputFixture.h"
+#include "support/RecordingDevice.h"
+#include "support/ScriptValues.h"
 
 #include <sys/resource.h>
 #include <thread>
@@ -50,9 +51,10 @@ TEST_F(WindowHelpersTest, TitleHandleAndDevice)
     TestValue handle = Call(F_window_handle);
     EXPECT_EQ(handle.kind, uint32_t(VALUE_PTR));
     EXPECT_EQ(handle.ptr, nullptr); // a headless window has no native handle
-    static int device = 0;
-    g_IOHooks.adapterInfo = [](IOAdapterInfo* info) { info->device = &device; };
-    EXPECT_EQ(Call(F_window_device).ptr, &device);
+    EXPECT_EQ(Call(F_window_device).ptr, nullptr); // no device started
+    Recording().ready = true;
+    EXPECT_EQ(Call(F_window_device).ptr, &Recording());
+    Recording().ready = false;
 }
 
 TEST_F(WindowHelpersTest, ProgramPriorityLevelsOutsideTheRangeActAsNormal)

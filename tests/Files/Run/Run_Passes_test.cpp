@@ -1,10 +1,12 @@
 // The per-step passes on a real room: the step events skip instances made during the
 // pass, alarms count down and fire at zero, and the pre-pass animates images.
+#include "Files/Function/Function_ResourceBuiltins.h"
 #include "Files/Graphics/Surface.h"
 #include "Files/Run/Run_Draw.h"
 #include "Files/Run/Run_Passes.h"
 
 #include "support/ObjectWorld.h"
+#include "support/ScriptValues.h"
 #include "support/SpriteStandIn.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,14 @@ int Count(const ObjectWorld& world, int code, CInstance* self = nullptr)
     int n = 0;
     for (const ObjectWorld::Call& c : world.calls) n += c.code == code && (!self || c.self == self);
     return n;
+}
+
+// An object builtin as a script calls it.
+using ObjectBuiltin = void (*)(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*);
+void Call(ObjectBuiltin builtin, std::vector<TestValue> args)
+{
+    TestValue result;
+    builtin(&result, nullptr, nullptr, int32_t(args.size()), args.data());
 }
 } // namespace
 
@@ -196,4 +206,91 @@ TEST(RunPasses, MotionMovesAndEndsPaths)
     EXPECT_EQ(world.calls[0].self, follower);
     EXPECT_EQ(follower->m_x, 8.0f);
     EXPECT_EQ(follower->PathTimeline().pathIndex, -1);
+}
+
+TEST(RunPasses, AStepPassWalksTheListsItBeganWithWhenItsEventsRebuildThem)
+{
+    // objHub (0) and objLast (13) step; the twelve objLeaf objects (1-12) have no events
+    // until the hub's first Step event makes it their parent.
+    std::vector<std::optional<datafile::Object>> objects = {ObjectWorld::Obj("objHub", -1, {Event{3, 0, 1}})};
+    for (int i = 1; i <= 12; i++) objects.push_back(ObjectWorld::Obj("objLeaf" + std::to_string(i)));
+    objects.push_back(ObjectWorld::Obj("objLast", -1, {Event{3, 0, 2}}));
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(objects));
+    for (int32_t object = 0; object <= 13; object++) world.Create(object);
+    world.Create(0);
+    world.calls.clear();
+    world.onCall = [](int code, CInstance*, CInstance*) {
+        if (code != 1) return;
+        for (int i = 1; i <= 12; i++) Call(F_object_set_parent, {Real(i), Real(0)});
+        Call(F_object_event_clear, {Real(0), Real(3), Real(0)});
+    };
+    Instance_StepEvents(STEP_NORMAL);
+    EXPECT_EQ(Count(world, 1), 2) << "the objects that joined the list wait for the next pass";
+    EXPECT_EQ(Count(world, 2), 1);
+
+    world.onCall = nullptr;
+    world.calls.clear();
+    Object_ReleaseRetiredLists();
+    Instance_StepEvents(STEP_NORMAL);
+    EXPECT_EQ(Count(world, 1), 14);
+    EXPECT_EQ(Count(world, 2), 1);
+}
+
+TEST(RunPasses, AnObjectDeletedInItsOwnStepPassLeavesItsInstancesWithoutOne)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objGone", -1, {Event{3, 0, 1}}),
+                            ObjectWorld::Obj("objStays", -1, {Event{3, 0, 2}})}));
+    CInstance* first = world.Create(0);
+    CInstance* second = world.Create(0);
+    CInstance* other = world.Create(1);
+    world.calls.clear();
+    world.onCall = [](int code, CInstance*, CInstance*) {
+        if (code == 1) Call(F_object_delete, {Real(0)});
+    };
+    Instance_StepEvents(STEP_NORMAL);
+    EXPECT_EQ(world.Codes(), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(Object_Exists(0));
+    for (CInstance* orphan : {first, second}) {
+        EXPECT_EQ(orphan->m_object, nullptr);
+        EXPECT_EQ(orphan->m_objectIndex, 0);
+    }
+    EXPECT_EQ(world.Active().count, 3);
+
+    world.calls.clear();
+    Instance_StepEvents(STEP_NORMAL);
+    ASSERT_EQ(world.Codes(), (std::vector<int>{2}));
+    EXPECT_EQ(world.calls[0].self, other);
+}
+
+TEST(RunPasses, InstancesOfADeletedObjectComeBackWithoutItAndChildrenKeepTheirEvents)
+{
+    // objParent (0) <- objChild (1), which steps; objGone (2).
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objParent", -1, {Event{3, 1, 1}}),
+                            ObjectWorld::Obj("objChild", 0, {Event{3, 0, 2}}), ObjectWorld::Obj("objGone")}));
+    CInstance* child = world.Create(1);
+    CInstance* away = world.Create(2);
+    Instance_QueueActivation(away, false);
+    Run_FlushInstances();
+    ASSERT_EQ(world.Deactivated().count, 1);
+
+    Call(F_object_delete, {Real(2)});
+    Call(F_object_delete, {Real(0)});
+    EXPECT_EQ(Object_Get(0), nullptr);
+    EXPECT_EQ(Object_Get(1)->m_instances.first->instance, child);
+    EXPECT_EQ(Object_Get(1)->m_instancesWithChildren.count, 1);
+
+    Instance_QueueActivation(away, true);
+    Run_FlushInstances();
+    EXPECT_EQ(world.Active().count, 2);
+    EXPECT_EQ(away->m_object, nullptr);
+    world.calls.clear();
+    Instance_StepEvents(STEP_NORMAL);
+    Instance_StepEvents(STEP_BEGIN);
+    // The child keeps its own Step and the Begin Step it inherited.
+    ASSERT_EQ(world.Codes(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(world.calls[0].self, child);
+    EXPECT_EQ(world.calls[1].self, child);
 }

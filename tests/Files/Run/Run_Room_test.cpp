@@ -1,9 +1,12 @@
 // Rooms in the run on a writer-made file: persistent instances carried through a
-// persistent room and back, and instances whose lists change twice in one pass.
+// persistent room and back, instances whose lists change twice in one pass, and
+// instances parked in a room whose object goes meanwhile.
 #include "Files/Run/Run.h"
 
+#include "Files/Function/Function_ResourceBuiltins.h"
 #include "Files/Run/Run_Passes.h"
 #include "support/ObjectWorld.h"
+#include "support/ScriptValues.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +133,20 @@ TEST(RunRoom, DestroyedWhileDeactivatedGoesWhenActivated)
     EXPECT_EQ(Instance_FindById(id), nullptr);
     EXPECT_EQ(world.Active().count, 0);
     EXPECT_EQ(world.Deactivated().count, 0);
+}
+
+TEST(RunRoom, InstancesParkedInAPersistentRoomComeBackWithoutTheirDeletedObject)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objPlain", -1, {Event{3, 0, kPlainStep}})}, 17,
+                           {RoomWith({{0, 100001}}, true), RoomWith({}, false)}));
+    Run_SwitchRoom(1);
+    TestValue args[1] = {Real(0)}, result;
+    F_object_delete(&result, nullptr, nullptr, 1, args);
+    Run_SwitchRoom(0);
+    CInstance* parked = Instance_FindById(100001);
+    ASSERT_NE(parked, nullptr);
+    EXPECT_EQ(parked->m_object, nullptr);
+    EXPECT_EQ(parked->m_objectIndex, 0);
+    EXPECT_TRUE(StepOnce(world).empty());
 }

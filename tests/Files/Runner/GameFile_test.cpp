@@ -4,6 +4,7 @@
 
 #include "Files/Code/ScriptObject.h"
 #include "Files/Object/Instance.h"
+#include "Files/Run/Run.h"
 #include "Files/Script/Script.h"
 #include "Files/Variable/Variable.h"
 #include "tools/datafile/ChunkBuilder.h"
@@ -334,18 +335,16 @@ TEST_F(GameFileTest, UnknownVariableShowsTheLoadErrorAndExitsWithOne)
 
 TEST_F(GameFileTest, UnderALauncherTheLoadErrorEndsTheGameInstead)
 {
-    static int ended = 0;
-    ended = 0;
-    g_ErrorHooks.gameEnd = [] { ended++; };
+    g_RoomChangeCode = ROOM_CHANGE_NONE;
     g_LaunchedByLauncher = true;
     Function_FreeAll();
     ASSERT_TRUE(PreScan(CallingAnUnknownBuiltin()));
     EXPECT_TRUE(Process()); // the walk goes on with index -1
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_END_GAME);
     EXPECT_TRUE(g_exitCodes.empty());
     EXPECT_EQ(Word(CodeAt(0) + 12), 0xFFFFFFFFu);
     g_LaunchedByLauncher = false;
-    g_ErrorHooks.gameEnd = nullptr;
+    g_RoomChangeCode = ROOM_CHANGE_NONE;
 }
 
 // ---- the compiled link ----

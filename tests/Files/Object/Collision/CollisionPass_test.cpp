@@ -3,8 +3,10 @@
 // event left for the next pass, and animated precise masks retested while still.
 #include "Files/Object/Collision/Collision.h"
 
+#include "Files/Function/Function_ResourceBuiltins.h"
 #include "support/CollisionTreeMode.h"
 #include "support/ObjectWorld.h"
+#include "support/ScriptValues.h"
 #include "support/SpriteStandIn.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +163,41 @@ TEST(CollisionPass, QueriesPrepareTheTreeForTheirTarget)
     EXPECT_FALSE(lone->m_instanceFlags & INSTANCE_IN_TREE);
     EXPECT_EQ(Collision_PrepareQuery(-3, &object), 1);
     EXPECT_TRUE(Collision_AllObjectsInTree());
+}
+
+TEST(CollisionPass, ThePairListSurvivesParentsChangedAndObjectsDeletedByItsEvents)
+{
+    // objA (0) meets objB (1); the ten objects from 2 on meet objB once objA is their parent.
+    std::vector<std::optional<datafile::Object>> objects = Pair(false);
+    for (int i = 2; i < 12; i++) objects.push_back(ObjectWorld::Obj("objLate" + std::to_string(i)));
+    for (auto& o : objects) o->sprite = 1;
+    CollisionTreeMode mode(false);
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(objects));
+    SpriteStandIn sprites;
+    sprites.Add(1, 16, 16);
+    CInstance* a = world.Create(0, 0, 0);
+    world.Create(0, 2, 0);
+    for (int32_t object = 1; object < 12; object++) world.Create(object, 4, 0);
+    auto setParents = [](int, CInstance*, CInstance*) {
+        for (int i = 2; i < 12; i++) {
+            TestValue args[2] = {Real(i), Real(0)}, result;
+            F_object_set_parent(&result, nullptr, nullptr, 2, args);
+        }
+    };
+    world.onCall = setParents;
+    Step(a, 1, 0);
+    Collision_EventPass();
+    EXPECT_EQ(Count(world, 1), 2) << "the pairs made during the pass wait for the next";
+
+    // An event that deletes objB ends the pass for its pairs: nothing meets it again.
+    world.calls.clear();
+    world.onCall = [](int, CInstance*, CInstance*) {
+        TestValue args[1] = {Real(1)}, result;
+        F_object_delete(&result, nullptr, nullptr, 1, args);
+    };
+    Object_ReleaseRetiredLists();
+    Collision_EventPass();
+    EXPECT_EQ(Count(world, 1), 1);
+    EXPECT_FALSE(Object_Exists(1));
 }

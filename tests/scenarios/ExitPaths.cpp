@@ -1,0 +1,111 @@
+// Every way out of the program, one per process, on a game that runs the collector's
+// thread and the mixer: a headless run, the end of the main loop, game_end, a fatal
+// run-time error and the memory running out in a running room, and a load error. At
+// exit, before the static destructors, no thread of the runtime may still run.
+// tests/scripts/exit_paths.sh runs each under a time limit and checks its exit code and
+// that nothing was found.
+// Usage: quorvane_exit_paths PATH DATAFILE
+#include "Files/Code/Code.h"
+#include "Files/Code/CodeLink.h"
+#include "Files/Debug/Error.h"
+#include "Files/Run/Run.h"
+#include "Files/Runner/GameFile.h"
+#include "Platform/MemoryManager.h"
+#include "Win32/Entry.h"
+#include "tools/datafile/DataFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_path;
+
+void Create(CInstance*, CInstance*)
+{
+    if (g_path == "game_end") Game_End(3);
+}
+// In the second step, when the first frame has made the application surface.
+void Step(CInstance*, CInstance*)
+{
+    if (g_StepCounter != 1) return;
+    if (g_path == "error") Error_Raise("the game meets a fatal error");
+    if (g_path == "out_of_memory") Memory_OutOfMemory(1 << 20);
+}
+void RoomCreation(CInstance*, CInstance*) {}
+
+const CompiledFunction kTable[] = {
+    {"lum_Object_objMain_Create_0", Create},
+    {"lum_Object_objMain_Step_0", Step},
+    {"lum_Room_room0_Create", RoomCreation},
+};
+
+void Provider(CompiledCodeLink* link)
+{
+    link->functions = kTable;
+    link->functionCount = 3;
+}
+
+datafile::DataFile Game()
+{
+    datafile::DataFile df;
+    df.header.infoFlags |= GAME_INFO_OBJECT_RUNTIME;
+    df.strings = {"exit"};
+    for (const CompiledFunction& f : kTable) {
+        datafile::CodeEntry entry;
+        entry.name = f.name;
+        entry.bytecode = {0x00, 0x00, 0x02, 0x9D}; // exit
+        df.code.push_back(entry);
+    }
+    // A builtin the runtime does not have fails the load after the collector started.
+    if (g_path == "load_error") df.functions.push_back({"no_such_builtin", {}});
+    datafile::Object main;
+    main.name = "objMain";
+    main.events = {{0, 0, 0}, {3, 0, 1}};
+    df.objects.push_back(main);
+    df.AddFirstRoom();
+    df.rooms[0]->name = "room0";
+    df.rooms[0]->creationCode = 2;
+    return df;
+}
+
+// Only this thread may be left.
+void CheckNoWorkerRuns()
+{
+    const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
+    if (threads > 1) std::printf("FAILED: %d worker threads still run at exit\n", int(threads - 1));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|game_end|error|out_of_memory|load_error "
+                             "DATAFILE\n");
+        return 2;
+    }
+    g_path = argv[1];
+    std::string data = argv[2];
+    setenv("QUORVANE_HEADLESS", "1", 1);
+    // No software renderer: its threads would stand beside the runtime's.
+    setenv("QUORVANE_GPU", "null", 1);
+    setenv("QUORVANE_UNPACED", "1", 1);
+    setenv("QUORVANE_FRAMES", "3", 1);
+    Code_SetCompiledCodeProvider(Provider);
+    std::atexit(CheckNoWorkerRuns);
+    if (!Game().WriteToFile(data)) {
+        std::fprintf(stderr, "cannot write %s\n", data.c_str());
+        return 2;
+    }
+    std::vector<std::string> args = {"quorvane", "-game", data};
+    if (g_path == "headless") args.push_back("-headless");
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    return WinMain(int(pointers.size()), pointers.data());
+}

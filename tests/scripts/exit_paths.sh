@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs every way out of the program (tests/scenarios/ExitPaths.cpp) under a time limit:
+# each must end by itself with its exit code, its message where it has one, no worker
+# thread left running and nothing from the sanitizers.
+# Usage: exit_paths.sh QUORVANE_EXIT_PATHS
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# path | expected exit code | a text the output must hold (empty: none)
+while IFS='|' read -r path expected message; do
+    timeout 120 "$program" "$path" "$work/$path.win" >"$work/out.txt" 2>&1
+    code=$?
+    if [[ $code -eq 124 ]]; then
+        echo "FAILED: $path did not end within the time limit"
+    elif grep -q "AddressSanitizer\|LeakSanitizer\|runtime error:\|ThreadSanitizer" "$work/out.txt"; then
+        echo "FAILED: $path: the sanitizers found something"
+    elif grep -q "worker threads still run at exit" "$work/out.txt"; then
+        echo "FAILED: $path left worker threads running"
+    elif [[ $code -ne $expected ]]; then
+        echo "FAILED: $path ended with exit code $code, expected $expected"
+    elif [[ -n $message ]] && ! grep -qF -- "$message" "$work/out.txt"; then
+        echo "FAILED: $path ends without its message: $message"
+    else
+        echo "ok: $path (exit code $code)"
+        continue
+    fi
+    tail -30 "$work/out.txt"
+    failures=$((failures + 1))
+done <<'PATHS'
+headless|0|
+frames|0|
+game_end|3|
+error|1|the game meets a fatal error
+out_of_memory|255|Out of Memory allocating 1048576 bytes
+load_error|1|Unable to find function no_such_builtin
+PATHS
+exit $((failures > 0))
