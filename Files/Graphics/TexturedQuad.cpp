@@ -164,6 +164,38 @@ bool ClipPart(const Source& s, float* left, float* top, float* width, float* hei
     return *width > 0 && *height > 0;
 }
 
+// One direction of a tiling: `count` tiles from `first`, `size` apart. Of tiles smaller
+// than a pixel of the target only the one at each pixel's centre is drawn, about all that
+// the rasteriser can show of them: a tiny scale costs no more than the pixels of the
+// area, where it would ask for billions of tiles.
+struct TileAxis {
+    float first = 0, size = 0;
+    float low = 0, pixel = 0; // pixel > 0: one tile per pixel from `low`
+    int32_t count = 1;
+
+    TileAxis(bool tile, float at, float low, float high, float size, int32_t pixels) : first(at), size(size)
+    {
+        if (!tile) return;
+        first = std::fmod(at - low, size) + low - size;
+        const float across = high - low;
+        if (pixels > 0 && size * float(pixels) < across) {
+            this->low = low;
+            pixel = across / float(pixels);
+            count = pixels;
+            return;
+        }
+        // Bounded so that a sliver of a tile cannot overflow the count.
+        count = int32_t(std::min((across + size - 1) / size + 2, 16777216.0f));
+    }
+
+    float At(int32_t i) const
+    {
+        if (pixel == 0) return first + float(i) * size;
+        const float centre = low + (float(i) + 0.5f) * pixel;
+        return first + std::floor((centre - first) / size) * size;
+    }
+};
+
 bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, float sy, bool tileX, bool tileY,
                const uint32_t colours[4])
 {
@@ -177,18 +209,9 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
     const GraphicsState& g = g_GraphicsState;
     const float tileWidth = s.frameWidth * sx, tileHeight = s.frameHeight * sy;
     if (tileWidth <= 0 || tileHeight <= 0) return true;
-    auto span = [](bool tile, float at, float low, float high, float size, float* first) {
-        if (!tile) {
-            *first = at;
-            return 1;
-        }
-        *first = std::fmod(at - low, size) + low - size;
-        // Bounded so that a sliver of a tile cannot overflow the count.
-        return int32_t(std::min((high - low + size - 1) / size + 2, 16777216.0f));
-    };
-    float firstX, firstY;
-    const int32_t columns = span(tileX, x, float(g.cullMinX), float(g.cullMaxX), tileWidth, &firstX);
-    const int32_t rows = span(tileY, y, float(g.cullMinY), float(g.cullMaxY), tileHeight, &firstY);
+    const TileAxis across(tileX, x, float(g.cullMinX), float(g.cullMaxX), tileWidth, g.viewportWidth);
+    const TileAxis down(tileY, y, float(g.cullMinY), float(g.cullMaxY), tileHeight, g.viewportHeight);
+    const int32_t columns = across.count, rows = down.count;
     if (columns <= 0 || rows <= 0) return true;
 
     const float u0 = s.pageX * s.rcpWidth, v0 = s.pageY * s.rcpHeight;
@@ -202,8 +225,8 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
         auto* v = reinterpret_cast<QuadVertex*>(
             Graphics_AllocVertices(PR_TRIANGLELIST, s.native, VERTEX_FORMAT_TEXTURED, 6 * n));
         for (int32_t i = 0; i < n; i++, done++) {
-            const float left = firstX + float(done % columns) * tileWidth + s.xOffset * sx;
-            const float top = firstY + float(done / columns) * tileHeight + s.yOffset * sy;
+            const float left = across.At(int32_t(done % columns)) + s.xOffset * sx;
+            const float top = down.At(int32_t(done / columns)) + s.yOffset * sy;
             const float corners[8] = {left, top, left + w, top, left + w, top + h, left, top + h};
             PutQuad(v + 6 * i, corners, u0, v0, u1, v1, colours);
         }

@@ -6,6 +6,7 @@
 #include "tests/support/RenderFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -111,6 +112,37 @@ TEST_F(TexturedQuad, TilingCoversTheViewFromAtMostOneTileLeftOfIt)
     EXPECT_GE(*columns.begin(), -32);
     EXPECT_LE(*columns.begin(), 0);
     EXPECT_GE(*columns.rbegin() + 32, 320);
+}
+
+TEST_F(TexturedQuad, TilesSmallerThanAPixelAreDrawnOncePerPixelTheyCover)
+{
+    // A 64 x 48 view on as many pixels; tiles of 0.32 pixels would be 200 x 150 of them.
+    const CTexturePageEntry tile = {0, 0, 32, 32, 0, 0, 32, 32, 32, 32, int16_t(page)};
+    Graphics_SetViewport(0, 0, 64, 48);
+    Graphics_SetViewArea(0, 0, 64, 48, 0);
+    ASSERT_TRUE(TexturePage_DrawTiled(&tile, 0, 0, 0.1f, 0.2f, 0.01f, 0.01f, true, true, 0xFFFFFF, 1.0));
+    const std::vector<DrawnVertex> v = Drawn();
+    std::set<std::pair<float, float>> quads;
+    std::set<std::pair<int32_t, int32_t>> pixels;
+    for (size_t i = 0; i < v.size(); i += 6) {
+        quads.insert({v[i].x, v[i].y});
+        EXPECT_NEAR(v[i + 2].x - v[i].x, 0.32f, 1e-4);
+        // Each holds the centre of a pixel no other tile holds.
+        const int32_t px = int32_t(std::floor(v[i].x)), py = int32_t(std::floor(v[i].y));
+        EXPECT_TRUE(pixels.insert({px, py}).second) << v[i].x << ", " << v[i].y;
+        EXPECT_LE(v[i].x, float(px) + 0.5f + 0.02f);
+        EXPECT_GE(v[i + 2].x, float(px) + 0.5f - 0.02f);
+        EXPECT_LE(v[i].y, float(py) + 0.5f + 0.02f);
+        EXPECT_GE(v[i + 2].y, float(py) + 0.5f - 0.02f);
+    }
+    EXPECT_EQ(quads.size(), v.size() / 6);
+    EXPECT_LE(quads.size(), size_t(64 * 48));
+    EXPECT_GE(quads.size(), size_t(62 * 46));
+    // Their positions stay on the tiling's grid.
+    for (const auto& [x, y] : quads) {
+        EXPECT_NEAR(std::remainder(x - 0.1f, 0.32f), 0, 1e-3) << x;
+        EXPECT_NEAR(std::remainder(y - 0.2f, 0.32f), 0, 1e-3) << y;
+    }
 }
 
 TEST_F(TexturedQuad, TilingWithoutEitherDirectionIsOneQuad)
