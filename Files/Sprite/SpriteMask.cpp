@@ -268,10 +268,12 @@ bool CSprite::CollisionMaskPoint(int32_t frame, float x, float y, float xScale, 
     EnsureMasks();
     if (!m_masksBuilt) return true;
     if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
+    const uint8_t* mask = MaskOf(frame);
+    if (!mask) return false; // a frame of no pixels: nothing of it is solid
     float u, v;
     MapFor(*this, xScale, yScale, angle).Map(float(px) - (x - 0.5f), float(py) - (y - 0.5f), &u, &v);
     u = std::floor(u), v = std::floor(v);
-    return InFloor(u, v, m_width, m_height) && Solid(MaskOf(frame), m_width, int32_t(u), int32_t(v));
+    return InFloor(u, v, m_width, m_height) && Solid(mask, m_width, int32_t(u), int32_t(v));
 }
 
 bool CSprite::CollisionMaskRectangle(int32_t frame, const int32_t box[4], float x, float y, float xScale,
@@ -281,6 +283,7 @@ bool CSprite::CollisionMaskRectangle(int32_t frame, const int32_t box[4], float 
     if (!m_masksBuilt) return true;
     if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
     const uint8_t* mask = MaskOf(frame);
+    if (!mask) return false;
     const int32_t L = std::max(box[0], rect[0]), R = std::min(box[2], rect[2]);
     const int32_t T = std::max(box[1], rect[1]), B = std::min(box[3], rect[3]);
     const bool plain = xScale == 1 && yScale == 1 && std::fabs(angle) < 0.0001f;
@@ -310,6 +313,7 @@ bool CSprite::CollisionMaskEllipse(int32_t frame, const int32_t box[4], float x,
     if (!m_masksBuilt) return true;
     if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
     const uint8_t* mask = MaskOf(frame);
+    if (!mask) return false;
     const int32_t cx = (rect[0] + rect[2]) / 2, rx = (rect[2] - rect[0]) / 2;
     const int32_t cy = (rect[1] + rect[3]) / 2, ry = (rect[3] - rect[1]) / 2;
     const int32_t L = std::max(box[0], rect[0]), R = std::min(box[2], rect[2]);
@@ -346,6 +350,7 @@ bool CSprite::CollisionMaskLine(int32_t frame, const int32_t box[4], float x, fl
         return CollisionMaskRectangle(frame, box, x, y, xScale, yScale, angle, rect);
     }
     const uint8_t* mask = MaskOf(frame);
+    if (!mask) return false;
     // The sampled segment always goes through the rotated formula, whatever the angle.
     FrameMap map = MapFor(*this, xScale, yScale, angle);
     map.cosA = std::cos(angle * kPi / 180.0f);

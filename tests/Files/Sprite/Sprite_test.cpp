@@ -260,6 +260,32 @@ TEST_F(Sprites, MaskEdgeCases)
     EXPECT_FALSE(sBlock->CollisionMaskEllipse(0, blockRight, 10, 10, 1, 1, 0, pair)); // column 25 is off-centre
 }
 
+TEST_F(Sprites, APreciseSpriteOfNoWidthOrHeightHitsNothing)
+{
+    // Masks of no pixels: the stored count says one, and they take no bytes.
+    SpriteEntry thin = Entry("sprThin", 0, 8);
+    thin.collisionKind = 1;
+    thin.masks = {{}};
+    SpriteEntry flat = Entry("sprFlat", 8, 0);
+    flat.collisionKind = 1;
+    flat.masks = {{}, {}};
+    ASSERT_TRUE(Load(File({thin, flat})));
+    const int32_t box[4] = {-4, -4, 12, 12};
+    for (int32_t index : {0, 1}) {
+        CSprite* sprite = Sprite_Get(index);
+        SCOPED_TRACE(sprite->m_name);
+        for (float scale : {1.0f, 2.0f}) {
+            EXPECT_FALSE(sprite->CollisionMaskRectangle(0, box, 0, 0, scale, scale, 0, box));
+            EXPECT_FALSE(sprite->CollisionMaskLine(0, box, 0, 0, scale, scale, 0, -4, 0, 12, 0));
+            EXPECT_FALSE(sprite->CollisionMaskLine(0, box, 0, 0, scale, scale, 0, 0, -4, 0, 12));
+            EXPECT_FALSE(sprite->CollisionMaskLine(0, box, 0, 0, scale, scale, 0, -4, -3, 12, 9));
+            EXPECT_FALSE(sprite->CollisionMaskEllipse(0, box, 0, 0, scale, scale, 0, box));
+            EXPECT_FALSE(sprite->CollisionMaskPoint(0, 0, 0, scale, scale, 0, 0, 0));
+            EXPECT_FALSE(sprite->CollisionMaskSprite(0, box, 0, 0, scale, scale, 0, sprite, 0, box, 0, 0, 1, 1, 0));
+        }
+    }
+}
+
 TEST_F(Sprites, CollisionMaskBuildsClampsAndUnitesWithFrameZero)
 {
     // Three 32 x 8 frames in a strip: frame i opaque in columns 8i..8i+3 only.
