@@ -96,6 +96,31 @@ TEST_F(TexturedQuad, RotationTurnsCornersCounterClockwiseOnScreen)
     EXPECT_NEAR(v[1].y, 76, 1e-4);
 }
 
+TEST_F(TexturedQuad, TurnedCornersUseTheSineAndCosineRoundedToFloat)
+{
+    // The drawer's own sine and cosine against the library's in double, rounded: equal
+    // over many turns either way, and close for angles far out.
+    std::vector<float> angles;
+    for (int32_t k = 0; k < 4000; k++) angles.push_back(float(k) * 0.173f - 350.0f);
+    for (float far : {70000.5f, -1e6f, 3.5e7f}) angles.push_back(far);
+    for (float angle : angles) {
+        ASSERT_TRUE(TexturePage_DrawExt(&entry, 0, 0, 100, 50, 1, 1, angle, 0xFFFFFF, 1.0));
+        const std::vector<DrawnVertex> v = Drawn();
+        Recording_Clear();
+        ASSERT_EQ(v.size(), 6u);
+        const float cs = float(std::cos(double(angle))), sn = float(std::sin(double(angle)));
+        // TR: the offset (28, 2) turned about (100, 50).
+        const float x = 100 + cs * 28 + sn * 2, y = 50 + -sn * 28 + cs * 2;
+        if (std::fabs(angle) < 65536) {
+            EXPECT_EQ(v[1].x, x) << angle;
+            EXPECT_EQ(v[1].y, y) << angle;
+        } else {
+            EXPECT_NEAR(v[1].x, x, 1e-4) << angle;
+            EXPECT_NEAR(v[1].y, y, 1e-4) << angle;
+        }
+    }
+}
+
 TEST_F(TexturedQuad, TilingCoversTheViewFromAtMostOneTileLeftOfIt)
 {
     const CTexturePageEntry tile = {0, 0, 32, 32, 0, 0, 32, 32, 32, 32, int16_t(page)};
