@@ -225,6 +225,16 @@ bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x
         const int64_t y0 = std::max<int64_t>({T, -ay, -by}), y1 = std::min<int64_t>({B, hA - 1 - ay, hB - 1 - by});
         if (x0 > x1 || y0 > y1) return false;
         if (!maskA && !maskB) return true;
+        if (maskA && maskB) {
+            // Mask bytes are 0 or 1: one test a pixel.
+            for (int64_t px = x0; px <= x1; px++) {
+                const uint8_t* a = maskA + (px + ax) + (y0 + ay) * wA;
+                const uint8_t* b = maskB + (px + bx) + (y0 + by) * wB;
+                for (int64_t rows = y1 - y0; rows >= 0; rows--, a += wA, b += wB)
+                    if (*a & *b) return true;
+            }
+            return false;
+        }
         for (int64_t px = x0; px <= x1; px++) {
             const uint8_t* a = maskA ? maskA + (px + ax) + (y0 + ay) * wA : nullptr;
             const uint8_t* b = maskB ? maskB + (px + bx) + (y0 + by) * wB : nullptr;
