@@ -236,6 +236,15 @@ TEST_F(Sprites, MaskEdgeCases)
     EXPECT_TRUE(dotAt(99));
     EXPECT_FALSE(dotAt(100));
 
+    // Unscaled, both with masks: the left column meets the right one only when moved onto it.
+    auto columnsMeet = [&](int32_t fourX) {
+        const int32_t boxOne[4] = {0, 0, 7, 7}, boxFour[4] = {fourX, 0, fourX + 7, 7};
+        return sOne->CollisionMaskSprite(0, boxOne, 0, 0, 1, 1, 0, sFour, 3, boxFour, fourX, 0, 1, 1, 0);
+    };
+    EXPECT_FALSE(columnsMeet(0));
+    EXPECT_FALSE(columnsMeet(-6));
+    EXPECT_TRUE(columnsMeet(-7));
+
     // At scale 1 the column left of the frame and the row above it count (-0.5 truncates).
     const int32_t box[4] = {0, 0, 40, 40};
     auto rect = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
