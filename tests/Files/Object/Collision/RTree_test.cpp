@@ -38,11 +38,11 @@ void CheckNode(const Tree::Node* node, bool root, int* leaves)
         EXPECT_GE(node->count, 2);
     }
     for (int i = 0; i < node->count; i++) {
-        const Tree::Node* child = static_cast<const Tree::Node*>(node->branch[i].child);
+        const Tree::Node* child = node->ChildAt(i);
         ASSERT_EQ(child->level, node->level - 1);
-        Tree::Rect cover = child->branch[0].rect;
-        for (int k = 1; k < child->count; k++) cover = Tree::Combine(cover, child->branch[k].rect);
-        const Tree::Rect& r = node->branch[i].rect;
+        Tree::Rect cover = child->RectAt(0);
+        for (int k = 1; k < child->count; k++) cover = Tree::Combine(cover, child->RectAt(k));
+        const Tree::Rect r = node->RectAt(i);
         EXPECT_TRUE(r.left == cover.left && r.top == cover.top && r.right == cover.right && r.bottom == cover.bottom);
         CheckNode(child, false, leaves);
     }
