@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -226,12 +227,21 @@ bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x
         if (x0 > x1 || y0 > y1) return false;
         if (!maskA && !maskB) return true;
         if (maskA && maskB) {
-            // Mask bytes are 0 or 1: one test a pixel.
-            for (int64_t px = x0; px <= x1; px++) {
-                const uint8_t* a = maskA + (px + ax) + (y0 + ay) * wA;
-                const uint8_t* b = maskB + (px + bx) + (y0 + by) * wB;
-                for (int64_t rows = y1 - y0; rows >= 0; rows--, a += wA, b += wB)
-                    if (*a & *b) return true;
+            // Only whether some pixel is solid in both counts, not which one is met first:
+            // the rows are compared eight mask bytes (each 0 or 1) at a time.
+            const int64_t width = x1 - x0 + 1;
+            for (int64_t py = y0; py <= y1; py++) {
+                const uint8_t* a = maskA + (x0 + ax) + (py + ay) * wA;
+                const uint8_t* b = maskB + (x0 + bx) + (py + by) * wB;
+                int64_t i = 0;
+                for (; i + 8 <= width; i += 8) {
+                    uint64_t wordA, wordB;
+                    std::memcpy(&wordA, a + i, 8);
+                    std::memcpy(&wordB, b + i, 8);
+                    if (wordA & wordB) return true;
+                }
+                for (; i < width; i++)
+                    if (a[i] & b[i]) return true;
             }
             return false;
         }

@@ -215,7 +215,12 @@ TEST_F(Sprites, MaskEdgeCases)
     block.masks = {Full(16, 16)};
     SpriteEntry dot = Entry("sprDot", 1, 1);
     dot.masks = {Full(1, 1)};
-    ASSERT_TRUE(Load(File({one, four, block, dot})));
+    SpriteEntry bar = Entry("sprBar", 24, 2);
+    bar.masks = {Full(24, 2)};
+    SpriteEntry speck = Entry("sprSpeck", 24, 2);
+    speck.masks = {std::vector<uint8_t>(48, 0)};
+    speck.masks[0][24 + 19] = 1; // (19, 1)
+    ASSERT_TRUE(Load(File({one, four, block, dot, bar, speck})));
     CSprite* sOne = Sprite_Get(0);
     CSprite* sFour = Sprite_Get(1);
     CSprite* sBlock = Sprite_Get(2);
@@ -244,6 +249,17 @@ TEST_F(Sprites, MaskEdgeCases)
     EXPECT_FALSE(columnsMeet(0));
     EXPECT_FALSE(columnsMeet(-6));
     EXPECT_TRUE(columnsMeet(-7));
+    // Wide overlaps: the one solid pixel met in a whole group of columns and in the few left over.
+    auto speckMeets = [&](int32_t otherX, int32_t other) {
+        const int32_t boxSpeck[4] = {0, 0, 23, 1}, boxOther[4] = {otherX, 0, otherX + 23, 1};
+        return Sprite_Get(5)->CollisionMaskSprite(0, boxSpeck, 0, 0, 1, 1, 0, Sprite_Get(other), 0, boxOther, otherX, 0,
+                                                  1, 1, 0);
+    };
+    EXPECT_TRUE(speckMeets(0, 4));   // columns 0-23: the speck in the third group of eight
+    EXPECT_TRUE(speckMeets(-3, 4));  // columns 0-20: in the five left over
+    EXPECT_FALSE(speckMeets(-20, 4)); // columns 0-3
+    EXPECT_FALSE(speckMeets(1, 5));  // two specks a column apart
+    EXPECT_TRUE(speckMeets(0, 5));
 
     // At scale 1 the column left of the frame and the row above it count (-0.5 truncates).
     const int32_t box[4] = {0, 0, 40, 40};
