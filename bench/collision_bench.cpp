@@ -1,7 +1,8 @@
-// One step of motion and collision events on a real room from a writer-made file: 1,000
-// and 10,000 moving 16 x 16 instances of two objects that collide with each other,
-// spread at one instance per 64 x 64 pixels, with the collision tree and with the
-// object-pair walk. The tree step should stay well inside a 16.7 ms frame.
+// One step of motion and collision events on a real room from a writer-made file: 1,000,
+// 10,000 and 100,000 moving 16 x 16 instances of two objects that collide with each
+// other, spread at one instance per 64 x 64 pixels, with the collision tree (all three
+// sizes) and with the object-pair walk (the two smaller ones). The tree step of 10,000
+// should stay well inside a 16.7 ms frame.
 #include "Files/Code/Code.h"
 #include "Files/Debug/Console.h"
 #include "Files/Object/Collision/Collision.h"
@@ -18,8 +19,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,36 +110,49 @@ CollisionWorld& World()
     return world;
 }
 
-void BM_MotionAndCollisionStep(benchmark::State& state)
+constexpr int32_t kRounds = 3;
+constexpr int32_t kSteps = 20;
+
+// Every round fills a fresh room of each size, in an order that turns with the round, and
+// times each of its steps; a size's figure is its fastest step, the one least disturbed
+// by a loaded machine. The counters show how the step grows with the room.
+void StepSizes(benchmark::State& state, bool tree, std::vector<int64_t> sizes)
 {
     CollisionWorld& world = World();
-    const bool tree = state.range(1) != 0;
-    world.Fill(state.range(0), tree);
-    g_events = 0;
-    int64_t steps = 0;
+    std::vector<double> fastest(sizes.size(), std::numeric_limits<double>::infinity());
+    std::vector<double> events(sizes.size(), 0);
     for (auto _ : state) {
-        Run_Motion();
-        Collision_EventPass();
-        steps++;
-        state.PauseTiming();
-        world.TurnBack();
-        state.ResumeTiming();
+        for (int32_t round = 0; round < kRounds; round++) {
+            for (size_t k = 0; k < sizes.size(); k++) {
+                const size_t size = (size_t(round) + k) % sizes.size();
+                world.Fill(sizes[size], tree);
+                g_events = 0;
+                for (int32_t step = 0; step < kSteps; step++) {
+                    const auto start = std::chrono::steady_clock::now();
+                    Run_Motion();
+                    Collision_EventPass();
+                    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+                    fastest[size] = std::min(fastest[size], spent.count());
+                    world.TurnBack();
+                }
+                events[size] = double(g_events) / kSteps;
+            }
+        }
+        state.SetIterationTime(fastest[std::min<size_t>(1, sizes.size() - 1)] * 1e-3);
+    }
+    for (size_t size = 0; size < sizes.size(); size++) {
+        const std::string name = std::to_string(sizes[size] / 1000) + "k";
+        state.counters[name + "_ms"] = fastest[size];
+        state.counters[name + "_events"] = events[size];
     }
     state.SetLabel(tree ? "tree" : "pairs");
-    state.counters["events/step"] = double(g_events) / double(std::max<int64_t>(steps, 1));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Run_FreeRooms();
 }
 
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+void BM_MotionAndCollisionTree(benchmark::State& state) { StepSizes(state, true, {1000, 10000, 100000}); }
+void BM_MotionAndCollisionPairs(benchmark::State& state) { StepSizes(state, false, {1000, 10000}); }
 } // namespace
 
-BENCHMARK(BM_MotionAndCollisionStep)
-    ->Args({1000, 1})
-    ->Args({1000, 0})
-    ->Args({10000, 1})
-    ->Args({10000, 0})
-    ->Iterations(50)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kMillisecond);
+// The time shown is the fastest step at 10,000; one iteration holds every round.
+BENCHMARK(BM_MotionAndCollisionTree)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MotionAndCollisionPairs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

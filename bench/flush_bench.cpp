@@ -1,6 +1,7 @@
-// The flush after a pass on a real room from a writer-made file: destroying half the
-// instances, deactivating all of them, and changing the depth of all of them, at 5,000,
-// 10,000 and 20,000 instances. The cost should grow with the number of changes.
+// The flush after a pass on a real room from a writer-made file, whose instances lie at
+// varied depths: destroying half the instances, deactivating all of them, activating
+// them again, changing their object and changing their depth, at 5,000, 10,000 and
+// 20,000 instances. The cost should grow with the number of changes.
 #include "bench/BenchRoom.h"
 #include "Files/Debug/Console.h"
 #include "Files/Room/Room.h"
@@ -19,9 +20,10 @@
 namespace {
 constexpr int32_t kObjects = 4;
 
-// Objects (two of them children of the first) of one depth, so that filling the room
-// stays cheap, and one empty room, read by the real readers; the room is started
-// afresh for every batch of instances.
+constexpr int32_t kObjectDepths[kObjects] = {0, 250, -40, 900};
+
+// Objects (two of them children of the first) of different depths and one empty room,
+// read by the real readers; the room is started afresh for every batch of instances.
 class FlushWorld {
 public:
     FlushWorld()
@@ -36,12 +38,15 @@ public:
             datafile::Object o;
             o.name = name;
             o.parent = i >= 2 ? 0 : -1;
+            o.depth = kObjectDepths[i];
             df.objects.push_back(o);
         }
         BenchRoom_Load(df, m_file);
     }
 
-    // A fresh room with `count` instances spread over the objects.
+    // A fresh room with `count` instances spread over the objects, at depths that rise
+    // with the instance in threes (made in that order, each goes in at the tail, so
+    // filling stays cheap), and the same instances in a scrambled order.
     std::vector<CInstance*> Fill(int64_t count)
     {
         Run_FreeRooms();
@@ -49,8 +54,11 @@ public:
         std::vector<CInstance*> made;
         made.reserve(size_t(count));
         for (int64_t i = 0; i < count; i++)
-            made.push_back(Run_Room->CreateInstance(float(i % 640), float(i / 640), int32_t(i % kObjects)));
-        return made;
+            made.push_back(Run_Room->CreateInstanceAtDepth(float(i % 640), float(i / 640), float(i / 3) - 1000,
+                                                           int32_t(i % kObjects)));
+        std::vector<CInstance*> scrambled(made.size());
+        for (size_t i = 0; i < made.size(); i++) scrambled[i] = made[(i * 7919) % made.size()];
+        return scrambled;
     }
 
 private:
@@ -110,6 +118,24 @@ void BM_FlushDeactivateAll(benchmark::State& state)
     });
 }
 
+void BM_FlushActivateAll(benchmark::State& state)
+{
+    // The deactivation is settled before the clock starts.
+    FlushAfter(state, [](std::vector<CInstance*>& instances) {
+        for (CInstance* instance : instances) Instance_QueueActivation(instance, false);
+        Run_FlushInstances();
+        for (CInstance* instance : instances) Instance_QueueActivation(instance, true);
+    });
+}
+
+void BM_FlushObjectOfAll(benchmark::State& state)
+{
+    // Each takes the depth of its new object.
+    FlushAfter(state, [](std::vector<CInstance*>& instances) {
+        for (CInstance* instance : instances) Instance_ChangeObject(instance, (instance->m_objectIndex + 1) % kObjects);
+    });
+}
+
 void BM_FlushDepthOfAll(benchmark::State& state)
 {
     // Every depth reversed: the worst order for putting them back one by one.
@@ -127,4 +153,6 @@ void BM_FlushDepthOfAll(benchmark::State& state)
 // the flushes, so one iteration holds every round.
 BENCHMARK(BM_FlushDestroyHalf)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlushDeactivateAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlushActivateAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlushObjectOfAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlushDepthOfAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

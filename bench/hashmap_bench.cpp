@@ -1,10 +1,13 @@
 // Engine hash maps against std::unordered_map on the same keys: lookups and inserts
-// (inserts start from the runtime's small initial sizes and include every growth).
+// (inserts start from the runtime's small initial sizes and include every growth), and
+// lookups of both measured in turns within one run, whose ratio should stay below 0.67.
 #include "Platform/Hash/HashMap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -218,8 +221,89 @@ void BM_UnorderedStr_Insert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The engine map and the standard one looked up in turns, which of them goes first
+// changing every round, so that both meet the machine's load as it comes and goes; each
+// one's figure is its fastest turn. A turn is at least 4,096 lookups.
+template <typename EngineLookups, typename StandardLookups>
+void LookupRatio(benchmark::State& state, int n, EngineLookups engine, StandardLookups standard)
+{
+    constexpr int kRounds = 400;
+    const int passes = std::max(1, 4096 / n);
+    double fastest[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; round++) {
+            for (int turn = 0; turn < 2; turn++) {
+                const int which = (round + turn) % 2;
+                const auto start = std::chrono::steady_clock::now();
+                intptr_t sum = 0;
+                for (int pass = 0; pass < passes; pass++) sum += which == 0 ? engine() : standard();
+                benchmark::DoNotOptimize(sum);
+                const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+                fastest[which] = std::min(fastest[which], spent.count() / (double(passes) * n));
+            }
+        }
+        state.SetIterationTime(fastest[0] * n * 1e-9);
+    }
+    state.counters["engine_ns"] = fastest[0];
+    state.counters["standard_ns"] = fastest[1];
+    state.counters["ratio"] = fastest[0] / fastest[1];
+}
+
+void BM_IntLookupRatio(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    CHashMapInt engine(8);
+    std::unordered_map<int32_t, void*> standard;
+    for (int32_t k : IntKeys(n)) {
+        engine.Insert(k, reinterpret_cast<void*>(intptr_t(k + 1)));
+        standard.emplace(k, reinterpret_cast<void*>(intptr_t(k + 1)));
+    }
+    const auto order = Shuffled(IntKeys(n));
+    LookupRatio(
+        state, n,
+        [&] {
+            intptr_t sum = 0;
+            for (int32_t k : order) sum += reinterpret_cast<intptr_t>(engine.At(engine.Find(k)).value);
+            return sum;
+        },
+        [&] {
+            intptr_t sum = 0;
+            for (int32_t k : order) sum += reinterpret_cast<intptr_t>(standard.find(k)->second);
+            return sum;
+        });
+}
+
+// Against std::unordered_map<std::string, ...> looked up with the caller's text as it is
+// (a transparent hash): no copy of the text on either side.
+void BM_TextLookupRatio(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto names = Names(n);
+    const auto lookups = Names(n);
+    CHashMapStr engine(128);
+    std::unordered_map<std::string, intptr_t, TextHash, std::equal_to<>> standard;
+    for (int i = 0; i < n; ++i) {
+        engine.Insert(names[i].c_str(), i);
+        standard.emplace(names[i], i);
+    }
+    LookupRatio(
+        state, n,
+        [&] {
+            intptr_t sum = 0;
+            for (const std::string& name : lookups) sum += engine.At(engine.Find(name.c_str())).value;
+            return sum;
+        },
+        [&] {
+            intptr_t sum = 0;
+            for (const std::string& name : lookups) sum += standard.find(std::string_view(name.c_str()))->second;
+            return sum;
+        });
+}
+
 } // namespace
 
+BENCHMARK(BM_IntLookupRatio)->Arg(256)->Arg(16384)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_TextLookupRatio)->Arg(256)->Arg(16384)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_HashMapInt_Find)->Arg(256)->Arg(16384);
 BENCHMARK(BM_UnorderedInt_Find)->Arg(256)->Arg(16384);
 BENCHMARK(BM_HashMapInt_Insert)->Arg(256)->Arg(16384);

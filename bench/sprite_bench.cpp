@@ -1,6 +1,7 @@
 // Sprites: CSprite::CollisionMaskSprite over a 64 x 64 overlap where the masks never meet
-// (BM_MaskSpriteNoHit) against BM_PlainMaskLoop, a plain loop over the same masks in the
-// same order, which it should stay within 1.5 times of; and a culled CSprite::DrawExt
+// (BM_MaskSpriteNoHit) against BM_PlainMaskLoop, a plain loop over the same masks (columns
+// outer, rows inner, as the precise test is described), which it should stay within 1.5
+// times of; and a culled CSprite::DrawExt
 // (BM_DrawExtCulled) against a drawn one (BM_DrawExtDrawn), which it should undercut at
 // least five times.
 #include "Files/Graphics/GPUState.h"

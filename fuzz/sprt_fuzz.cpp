@@ -1,6 +1,6 @@
 // The SPRT reader over arbitrary data files: the chunk pass reads the sprite entries; then
-// every sprite unpacks its stored masks, each mask byte is read, and every frame's page
-// entry is followed.
+// every sprite unpacks its stored masks, each mask byte is read, the precise tests run
+// over a small box at the origin, and every frame's page entry is followed.
 #include "DataFileFuzz.h"
 
 #include "Files/Graphics/Graphics.h"
@@ -26,6 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sprite->EnsureMasks();
         for (const std::vector<uint8_t>& mask : sprite->m_masks)
             for (uint8_t bit : mask) sum = sum + bit;
+        const int32_t box[4] = {-2, -2, 9, 9};
+        for (float scale : {1.0f, 2.0f}) {
+            sum = sum + sprite->CollisionMaskRectangle(0, box, 0, 0, scale, scale, 0, box);
+            sum = sum + sprite->CollisionMaskLine(0, box, 0, 0, scale, scale, 0, -2, 0, 9, 0);
+            sum = sum + sprite->CollisionMaskLine(0, box, 0, 0, scale, scale, 30, -2, -1, 9, 5);
+            sum = sum + sprite->CollisionMaskEllipse(0, box, 0, 0, scale, scale, 0, box);
+            sum = sum + sprite->CollisionMaskPoint(0, 0, 0, scale, scale, 0, 1, 1);
+            sum = sum + sprite->CollisionMaskSprite(0, box, 0, 0, scale, scale, 0, sprite, 0, box, 1, 1, 1, 1, 0);
+        }
         for (int32_t frame = 0; frame < sprite->m_frameCount && frame < 64; frame++)
             if (const CTexturePageEntry* entry = sprite->GetEntry(frame)) sum = sum + uint32_t(entry->cropWidth);
     }

@@ -125,6 +125,21 @@ void VisitValue(const ScriptValue* value)
     }
 }
 
+// The lines of an object that marking reads (its links and the words after the slot map).
+void PrefetchObject(const ZBObjectBase* object)
+{
+    __builtin_prefetch(&object->m_slots);
+    __builtin_prefetch(&object->m_prototype);
+    __builtin_prefetch(&object->m_tableIndex);
+}
+
+void PrefetchHeld(const ScriptValue* value)
+{
+    if (HoldsObject(value)) PrefetchObject(value->obj);
+}
+
+// Objects lie all over memory: the values of an object and what they hold are asked for
+// together before any is visited, so that their misses overlap instead of queueing.
 void Trace(ZBObjectBase* object)
 {
     if (object->m_kind == OBJECT_KIND_SCRIPTREF) {
@@ -133,12 +148,18 @@ void Trace(ZBObjectBase* object)
         VisitValue(&ref->m_bound2);
     }
     if (object->m_prototype) Visit(object->m_prototype);
-    if (object->m_slots)
+    if (object->m_slots) {
+        for (uint32_t i = 0; i < object->m_slotCount; i++) PrefetchHeld(&object->m_slots[i]);
         for (uint32_t i = 0; i < object->m_slotCount; i++) VisitValue(&object->m_slots[i]);
-    if (object->m_slotMap) {
-        int cursor = 0;
-        while (CHashMapInt::Entry* entry = object->m_slotMap->Next(cursor))
-            VisitValue(static_cast<const ScriptValue*>(entry->value));
+    }
+    if (const CHashMapInt* map = object->m_slotMap) {
+        const int size = map->Size();
+        for (int at = 0; at < size; at++)
+            if (map->At(at).hash) __builtin_prefetch(map->At(at).value);
+        for (int at = 0; at < size; at++)
+            if (map->At(at).hash) PrefetchHeld(static_cast<const ScriptValue*>(map->At(at).value));
+        for (int at = 0; at < size; at++)
+            if (map->At(at).hash) VisitValue(static_cast<const ScriptValue*>(map->At(at).value));
     }
 }
 
@@ -161,11 +182,13 @@ void MarkRoot(ZBObjectBase* object)
     object->Mark(g_bitmap, g_bitmapWords * 32);
 }
 
-bool IsMarked(const ZBObjectBase* object)
+bool MarkedAt(int32_t position)
 {
-    auto index = uint32_t(object->m_tableIndex);
+    auto index = uint32_t(position);
     return index < g_bitmapWords * 32 && (g_bitmap[index >> 5] & (1u << (index & 31))) != 0;
 }
+
+bool IsMarked(const ZBObjectBase* object) { return MarkedAt(object->m_tableIndex); }
 
 void SizeBitmap()
 {
@@ -377,7 +400,9 @@ int32_t Sweep(int32_t g)
         ZBObjectBase* object = ObjectTable_Get(position);
         if (!object) continue;
         seen++;
-        if (IsMarked(object) || object->m_generation > g) continue;
+        // An object marks the bit of its own slot: a marked one is passed over by its bit,
+        // without reading the object, which is most of a big sweep's cost.
+        if (MarkedAt(position) || IsMarked(object) || object->m_generation > g) continue;
         // Instances belong to their rooms, and objects made by a dispose method during
         // this collection were never seen by its marking.
         if (object->m_kind == OBJECT_KIND_INSTANCE || object->m_birthStamp == g_GCCollectionNumber) continue;

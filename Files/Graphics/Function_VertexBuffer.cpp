@@ -116,19 +116,33 @@ uint8_t* CheckedPlace(const Writer& w, int32_t argc, const ScriptValue* args)
     return at;
 }
 
-// The next bytes of the buffer, counted as one element; null (and nothing written) for a
-// missing, frozen or unbegun buffer.
-uint8_t* UncheckedPlace(const Writer& w, const ScriptValue* args)
+// Arguments are reals nearly always, and the writers convert those inline; anything else
+// converts as every builtin's arguments do.
+float RealArg(const ScriptValue* args, int32_t i)
 {
-    CVertexBuffer* buffer = VertexBuffer_Get(Arg_GetInt32(args, 0));
+    return ScriptValue_Kind(&args[i]) == VALUE_REAL ? float(args[i].real) : Arg_GetFloat(args, i);
+}
+
+int32_t IdArg(const ScriptValue* args)
+{
+    const double real = args[0].real;
+    if (ScriptValue_Kind(&args[0]) == VALUE_REAL && real > -2147483649.0 && real < 2147483648.0) return int32_t(real);
+    return Arg_GetInt32(args, 0);
+}
+
+// The next bytes of the buffer, counted as one element; null (and nothing written) for a
+// missing, frozen or unbegun buffer. The room for a whole vertex ahead is made only when
+// it runs short.
+template <const Writer& W>
+uint8_t* UncheckedPlace(const ScriptValue* args)
+{
+    CVertexBuffer* buffer = VertexBuffer_Get(IdArg(args));
     if (!buffer || buffer->frozen || buffer->buildingFormat == -1) return nullptr;
-    const CVertexFormat* format = VertexFormat_Find(uint32_t(buffer->buildingFormat));
-    if (!format) return nullptr;
-    const uint32_t bytes = uint32_t(VertexFormat_TypeSize(w.type));
-    const uint64_t room = std::max(uint32_t(format->m_stride), bytes);
-    if (!VertexBuffer_Reserve(buffer, buffer->writePosition + room, format->m_stride)) return nullptr;
+    constexpr uint32_t kBytes = uint32_t(VertexFormat_TypeSize(W.type));
+    const uint64_t end = uint64_t(buffer->writePosition) + std::max(uint32_t(buffer->buildingStride), kBytes);
+    if (end > buffer->capacity && !VertexBuffer_Reserve(buffer, end, buffer->buildingStride)) return nullptr;
     uint8_t* at = buffer->data + buffer->writePosition;
-    buffer->writePosition += bytes;
+    buffer->writePosition += kBytes;
     if (++buffer->elementCounter >= buffer->elementsPerVertex) {
         buffer->elementCounter = 0;
         buffer->vertexCount++;
@@ -139,7 +153,7 @@ uint8_t* UncheckedPlace(const Writer& w, const ScriptValue* args)
 void StoreFloats(uint8_t* at, const ScriptValue* args, int32_t n)
 {
     float values[4];
-    for (int32_t i = 0; i < n; i++) values[i] = Arg_GetFloat(args, i + 1);
+    for (int32_t i = 0; i < n; i++) values[i] = RealArg(args, i + 1);
     std::memcpy(at, values, size_t(n) * sizeof(float));
 }
 
@@ -176,7 +190,7 @@ void F_Unchecked(ScriptValue* result, CInstance*, CInstance*, int32_t argc, Scri
 {
     SetReal(result, -1);
     if (argc < W.argc) return;
-    if (uint8_t* at = UncheckedPlace(W, args)) Store(at, args);
+    if (uint8_t* at = UncheckedPlace<W>(args)) Store(at, args);
 }
 
 // ---- submit and freeze ----

@@ -13,6 +13,8 @@
 #include "Files/Runner/GameFile.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -84,11 +86,59 @@ void PutQuad(QuadVertex* v, const float c[8], float u0, float v0, float u1, floa
     v[5] = tl;
 }
 
+QuadVertex* QuadRoom(CD3DTexture* native)
+{
+    return reinterpret_cast<QuadVertex*>(Graphics_AllocVertices(PR_TRIANGLELIST, native, VERTEX_FORMAT_TEXTURED, 6));
+}
+
 void WriteQuad(CD3DTexture* native, const float corners[8], float u0, float v0, float u1, float v1,
                const uint32_t colours[4])
 {
-    auto* v = reinterpret_cast<QuadVertex*>(Graphics_AllocVertices(PR_TRIANGLELIST, native, VERTEX_FORMAT_TEXTURED, 6));
-    PutQuad(v, corners, u0, v0, u1, v1, colours);
+    PutQuad(QuadRoom(native), corners, u0, v0, u1, v1, colours);
+}
+
+// Sines and cosines of 256 steps round the circle, for SinCos.
+struct TurnStep {
+    double sine, cosine;
+};
+constexpr int32_t kTurnSteps = 256;
+std::array<TurnStep, kTurnSteps> MakeTurnSteps()
+{
+    std::array<TurnStep, kTurnSteps> steps{};
+    for (int32_t k = 0; k < kTurnSteps; k++) {
+        const long double angle = (long double)k * 6.283185307179586476925286766559L / kTurnSteps;
+        steps[size_t(k)] = {double(std::sin(angle)), double(std::cos(angle))};
+    }
+    return steps;
+}
+const std::array<TurnStep, kTurnSteps> kTurns = MakeTurnSteps();
+
+// The sine and cosine of a float angle, inline and correctly rounded to float: a drawer
+// turns every quad by them, and the library call was most of a turned quad's cost. The
+// nearest of 256 steps comes off in double precision (the step's first 30 bits, then the
+// rest, so that whole steps come off exactly), and the remainder, under pi/256, needs
+// only the first terms of its series. Far-out angles go to the library.
+void SinCos(float angle, float* sine, float* cosine)
+{
+    if (!(std::fabs(angle) < 65536.0f)) {
+        *sine = std::sin(angle);
+        *cosine = std::cos(angle);
+        return;
+    }
+    // Adding and taking away 1.5 * 2^52 rounds to the nearest whole step, which the low
+    // bits of the sum hold.
+    constexpr double kRound = 6755399441055744.0;
+    constexpr double kStepHigh = 0.024543692590668797, kStepLow = 1.5501462182508444e-11;
+    const double x = angle;
+    const double rounded = x * (kTurnSteps / 6.283185307179586477) + kRound;
+    const double steps = rounded - kRound;
+    const double d = (x - steps * kStepHigh) - steps * kStepLow;
+    const double d2 = d * d;
+    const double sd = d + d * d2 * (-1.0 / 6 + d2 * (1.0 / 120));
+    const double cd = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24));
+    const TurnStep& at = kTurns[size_t(std::bit_cast<uint64_t>(rounded) & (kTurnSteps - 1))];
+    *sine = float(at.sine * cd + at.cosine * sd);
+    *cosine = float(at.cosine * cd - at.sine * sd);
 }
 
 // Four corners from edge offsets about (x, y), turned by the angle unless it is tiny.
@@ -101,7 +151,8 @@ void Corners(float x, float y, float left, float top, float right, float bottom,
         std::copy(c, c + 8, out);
         return;
     }
-    const float cs = std::cos(angle), sn = std::sin(angle);
+    float cs, sn;
+    SinCos(angle, &sn, &cs);
     // Each corner is the anchor plus a turned x part and a turned y part.
     const float lx = cs * left, ly = -sn * left, rx = cs * right, ry = -sn * right;
     const float tx = sn * top, ty = cs * top, bx = sn * bottom, by = cs * bottom;
@@ -113,11 +164,13 @@ void Corners(float x, float y, float left, float top, float right, float bottom,
 bool DrawExt(const Source& s, float xo, float yo, float x, float y, float sx, float sy, float angle,
              const uint32_t colours[4])
 {
+    // The room first, so that none of the arithmetic below waits in memory across the call.
+    QuadVertex* v = QuadRoom(s.native);
     const float left = -(xo - s.xOffset) * sx, top = -(yo - s.yOffset) * sy;
     float corners[8];
     Corners(x, y, left, top, left + s.cropWidth * sx, top + s.cropHeight * sy, angle, 0.001f, corners);
-    WriteQuad(s.native, corners, s.pageX * s.rcpWidth, s.pageY * s.rcpHeight, (s.pageX + s.pageWidth) * s.rcpWidth,
-              (s.pageY + s.pageHeight) * s.rcpHeight, colours);
+    PutQuad(v, corners, s.pageX * s.rcpWidth, s.pageY * s.rcpHeight, (s.pageX + s.pageWidth) * s.rcpWidth,
+            (s.pageY + s.pageHeight) * s.rcpHeight, colours);
     return true;
 }
 
@@ -164,6 +217,38 @@ bool ClipPart(const Source& s, float* left, float* top, float* width, float* hei
     return *width > 0 && *height > 0;
 }
 
+// One direction of a tiling: `count` tiles from `first`, `size` apart. Of tiles smaller
+// than a pixel of the target only the one at each pixel's centre is drawn, about all that
+// the rasteriser can show of them: a tiny scale costs no more than the pixels of the
+// area, where it would ask for billions of tiles.
+struct TileAxis {
+    float first = 0, size = 0;
+    float low = 0, pixel = 0; // pixel > 0: one tile per pixel from `low`
+    int32_t count = 1;
+
+    TileAxis(bool tile, float at, float low, float high, float size, int32_t pixels) : first(at), size(size)
+    {
+        if (!tile) return;
+        first = std::fmod(at - low, size) + low - size;
+        const float across = high - low;
+        if (pixels > 0 && size * float(pixels) < across) {
+            this->low = low;
+            pixel = across / float(pixels);
+            count = pixels;
+            return;
+        }
+        // Bounded so that a sliver of a tile cannot overflow the count.
+        count = int32_t(std::min((across + size - 1) / size + 2, 16777216.0f));
+    }
+
+    float At(int32_t i) const
+    {
+        if (pixel == 0) return first + float(i) * size;
+        const float centre = low + (float(i) + 0.5f) * pixel;
+        return first + std::floor((centre - first) / size) * size;
+    }
+};
+
 bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, float sy, bool tileX, bool tileY,
                const uint32_t colours[4])
 {
@@ -177,18 +262,9 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
     const GraphicsState& g = g_GraphicsState;
     const float tileWidth = s.frameWidth * sx, tileHeight = s.frameHeight * sy;
     if (tileWidth <= 0 || tileHeight <= 0) return true;
-    auto span = [](bool tile, float at, float low, float high, float size, float* first) {
-        if (!tile) {
-            *first = at;
-            return 1;
-        }
-        *first = std::fmod(at - low, size) + low - size;
-        // Bounded so that a sliver of a tile cannot overflow the count.
-        return int32_t(std::min((high - low + size - 1) / size + 2, 16777216.0f));
-    };
-    float firstX, firstY;
-    const int32_t columns = span(tileX, x, float(g.cullMinX), float(g.cullMaxX), tileWidth, &firstX);
-    const int32_t rows = span(tileY, y, float(g.cullMinY), float(g.cullMaxY), tileHeight, &firstY);
+    const TileAxis across(tileX, x, float(g.cullMinX), float(g.cullMaxX), tileWidth, g.viewportWidth);
+    const TileAxis down(tileY, y, float(g.cullMinY), float(g.cullMaxY), tileHeight, g.viewportHeight);
+    const int32_t columns = across.count, rows = down.count;
     if (columns <= 0 || rows <= 0) return true;
 
     const float u0 = s.pageX * s.rcpWidth, v0 = s.pageY * s.rcpHeight;
@@ -202,8 +278,8 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
         auto* v = reinterpret_cast<QuadVertex*>(
             Graphics_AllocVertices(PR_TRIANGLELIST, s.native, VERTEX_FORMAT_TEXTURED, 6 * n));
         for (int32_t i = 0; i < n; i++, done++) {
-            const float left = firstX + float(done % columns) * tileWidth + s.xOffset * sx;
-            const float top = firstY + float(done / columns) * tileHeight + s.yOffset * sy;
+            const float left = across.At(int32_t(done % columns)) + s.xOffset * sx;
+            const float top = down.At(int32_t(done / columns)) + s.yOffset * sy;
             const float corners[8] = {left, top, left + w, top, left + w, top + h, left, top + h};
             PutQuad(v + 6 * i, corners, u0, v0, u1, v1, colours);
         }
@@ -296,8 +372,10 @@ bool TexturePage_DrawSimple(const CTexturePageEntry* entry, float x, float y)
     return true;
 }
 
-bool TexturePage_DrawExt(const CTexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y,
-                         float xScale, float yScale, float angle, uint32_t colour, double alpha)
+// Every sprite draw comes here: one body, its values kept in registers.
+__attribute__((flatten)) bool TexturePage_DrawExt(const CTexturePageEntry* entry, float xOrigin, float yOrigin,
+                                                  float x, float y, float xScale, float yScale, float angle,
+                                                  uint32_t colour, double alpha)
 {
     Source s;
     return FromEntry(entry, &s) &&

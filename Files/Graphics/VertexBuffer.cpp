@@ -90,6 +90,7 @@ bool VertexBuffer_Begin(int32_t id, int32_t formatId)
     buffer->vertexCount = 0;
     buffer->elementCounter = 0;
     buffer->elementsPerVertex = format->m_count;
+    buffer->buildingStride = format->m_stride;
     return true;
 }
 

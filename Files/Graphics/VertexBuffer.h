@@ -17,6 +17,9 @@ struct CVertexBuffer {
     uint32_t writePosition = 0;
     int32_t elementCounter = 0;
     int32_t elementsPerVertex = 0;
+    // The building format's stride, kept by begin so that the unchecked writers look
+    // nothing up.
+    int32_t buildingStride = 0;
     uint32_t writtenMask = 0;
     int32_t vertexCount = 0;
     bool frozen = false;

@@ -21,7 +21,16 @@ CPrimitiveBatch g_batch;
 int32_t g_textureStage = 0;
 uint64_t g_frame = 0;
 CDynamicVertexBuffer* g_ringFirst = nullptr;
+CDynamicVertexBuffer* g_ringLast = nullptr;
 CDynamicVertexBuffer* g_ringCurrent = nullptr;
+int32_t g_ringNodes = 0;
+uint64_t g_ringBytes = 0;
+
+// What a heavy frame draws (about a million and a half vertices of the textured format).
+// A ring that holds this much rewrites a node used earlier in the same frame rather than
+// growing: mapped with discard, the device gives the node fresh memory, so the draws
+// already made from it are untouched.
+const uint64_t kRingBudget = 64 * uint64_t(Graphics_GetMinVertexBufferBytes());
 
 bool IsStripKind(int32_t kind)
 {
@@ -32,18 +41,17 @@ int32_t CapacityOf(uint32_t bytes, int32_t stride) { return stride > 0 ? int32_t
 
 void AppendToRing(CDynamicVertexBuffer* node)
 {
-    if (!g_ringFirst) {
-        g_ringFirst = node;
-        return;
-    }
-    CDynamicVertexBuffer* last = g_ringFirst;
-    while (last->m_next) last = last->m_next;
-    last->m_next = node;
+    if (g_ringLast) g_ringLast->m_next = node;
+    else g_ringFirst = node;
+    g_ringLast = node;
+    g_ringNodes++;
+    g_ringBytes += node->m_size;
 }
 
 // The buffer the next bytes go to, with its write offset where they start: the current
 // one while they fit behind what it holds, else a node last used in an earlier frame
-// (from its start), else a new one.
+// (from its start), else a new one; null when the device can make none (no device, or
+// a lost one).
 CDynamicVertexBuffer* ChooseBuffer(uint32_t bytes)
 {
     const uint32_t stride = uint32_t(std::max(g_batch.stride, 1));
@@ -57,8 +65,9 @@ CDynamicVertexBuffer* ChooseBuffer(uint32_t bytes)
     if (g_ringFirst) {
         CDynamicVertexBuffer* start = g_ringCurrent && g_ringCurrent->m_next ? g_ringCurrent->m_next : g_ringFirst;
         CDynamicVertexBuffer* node = start;
+        const bool full = g_ringBytes >= kRingBudget;
         do {
-            if (node->m_size >= bytes && node->m_lastUsed + 1 <= g_frame) {
+            if (node->m_size >= bytes && (full || node->m_lastUsed + 1 <= g_frame)) {
                 node->m_writeOffset = 0;
                 g_ringCurrent = node;
                 return node;
@@ -67,8 +76,11 @@ CDynamicVertexBuffer* ChooseBuffer(uint32_t bytes)
         } while (node != start);
     }
     auto* node = new CDynamicVertexBuffer();
-    node->Create(g_batch.format, std::max(bytes, Graphics_GetMinVertexBufferBytes()) / stride,
-                 CDynamicVertexBuffer::DYNAMIC);
+    if (!node->Create(g_batch.format, std::max(bytes, Graphics_GetMinVertexBufferBytes()) / stride,
+                      CDynamicVertexBuffer::DYNAMIC)) {
+        delete node;
+        return nullptr;
+    }
     node->m_lastUsed = g_frame;
     AppendToRing(node);
     g_ringCurrent = node;
@@ -84,7 +96,7 @@ void DrawPending()
     const uint32_t stride = uint32_t(g_batch.stride);
     const uint32_t bytes = uint32_t(count) * stride;
     CDynamicVertexBuffer* buffer = ChooseBuffer(bytes);
-    uint8_t* target = buffer->m_buffer ? D3DBuffer_Map(buffer->m_buffer, buffer->m_writeOffset == 0) : nullptr;
+    uint8_t* target = buffer ? D3DBuffer_Map(buffer->m_buffer, buffer->m_writeOffset == 0) : nullptr;
     if (!target) return;
     buffer->m_lastUsed = g_frame;
     target += buffer->m_writeOffset;
@@ -158,6 +170,12 @@ void Graphics_FlushBatch()
     g_GPUState.ApplyDirty();
 }
 
+void VertexBuilder_GetRingSize(int32_t* nodes, uint64_t* bytes)
+{
+    *nodes = g_ringNodes;
+    *bytes = g_ringBytes;
+}
+
 void Graphics_SetBatchTextureStage(int32_t stage) { g_textureStage = stage; }
 int32_t Graphics_GetBatchTextureStage() { return g_textureStage; }
 
@@ -177,7 +195,9 @@ void VertexBuilder_Shutdown()
         delete node;
         node = next;
     }
-    g_ringFirst = g_ringCurrent = nullptr;
+    g_ringFirst = g_ringLast = g_ringCurrent = nullptr;
+    g_ringNodes = 0;
+    g_ringBytes = 0;
     g_batch.kind = -1;
     g_batch.pending = 0;
     g_batch.texture = nullptr;

@@ -83,6 +83,8 @@ int32_t Graphics_GetBatchTextureStage();
 void VertexBuilder_StartFrame();
 // Releases the ring and the device's built-in shaders (device teardown).
 void VertexBuilder_Shutdown();
+// The ring's nodes and the bytes of device buffer they hold.
+void VertexBuilder_GetRingSize(int32_t* nodes, uint64_t* bytes);
 
 // Draws a user vertex buffer: flushes the batch, binds the texture and draws.
 void Graphics_DrawVertexBuffer(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId, CD3DTexture* texture,

@@ -30,19 +30,6 @@ VertexElementFormat DeviceFormat(int32_t type)
 
 } // namespace
 
-int32_t VertexFormat_TypeSize(int32_t type)
-{
-    switch (type) {
-    case VERTEX_TYPE_FLOAT1: return 4;
-    case VERTEX_TYPE_FLOAT2: return 8;
-    case VERTEX_TYPE_FLOAT3: return 12;
-    case VERTEX_TYPE_FLOAT4: return 16;
-    case VERTEX_TYPE_COLOUR:
-    case VERTEX_TYPE_UBYTE4: return 4;
-    default: return 0;
-    }
-}
-
 CVertexFormat::~CVertexFormat()
 {
     VertexFormat_FreeInputElements(this);

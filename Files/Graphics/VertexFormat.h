@@ -78,7 +78,18 @@ public:
 };
 
 // Size in bytes of an element type (0 for an unknown type).
-int32_t VertexFormat_TypeSize(int32_t type);
+constexpr int32_t VertexFormat_TypeSize(int32_t type)
+{
+    switch (type) {
+    case VERTEX_TYPE_FLOAT1: return 4;
+    case VERTEX_TYPE_FLOAT2: return 8;
+    case VERTEX_TYPE_FLOAT3: return 12;
+    case VERTEX_TYPE_FLOAT4: return 16;
+    case VERTEX_TYPE_COLOUR:
+    case VERTEX_TYPE_UBYTE4: return 4;
+    default: return 0;
+    }
+}
 void VertexFormat_BuildInputElements(CVertexFormat* format);
 void VertexFormat_FreeInputElements(CVertexFormat* format);
 

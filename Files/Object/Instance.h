@@ -260,6 +260,9 @@ struct CInstanceList {
 
     // After every instance of equal depth, so ties keep their creation order.
     static void InsertByDepth(CInstanceList* list, CInstance* instance);
+    // The same as InsertByDepth on each instance in turn, with one sort and one walk
+    // from the tail instead of a walk for each.
+    static void InsertAllByDepth(CInstanceList* list, CInstance* const* instances, size_t count);
     static void Append(CInstanceList* list, CInstance* instance);
     // False, and nothing changes, when the instance is not in this list.
     static bool Remove(CInstanceList* list, CInstance* instance);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 bool g_InstanceActiveListChanged = false;
@@ -29,23 +28,23 @@ int32_t g_destroyedCount = 0;
 
 CInstanceList* ActiveList() { return Run_Room ? &Run_Room->m_active : nullptr; }
 
-// A re-sorted instance with the depth it is sorted by, as a key whose unsigned order is
-// the depths' order: NaN goes last, where the walk from the tail leaves it, and -0 ties
-// with 0. The keys sit beside the pointers, so sorting them stays in one array instead
-// of visiting every instance at each comparison.
+// An instance to insert with the depth it is sorted by, as a key whose unsigned order is
+// the depths' order, -0 tying with 0. The keys sit beside the pointers, so sorting them
+// stays in one array instead of visiting every instance at each comparison.
 struct DepthKey {
     uint32_t key;
     float depth;
     CInstance* instance;
 };
 
-// Kept from flush to flush: a big re-sort would otherwise map fresh pages each time.
+// Kept from flush to flush: a big insertion would otherwise map fresh pages each time.
 std::vector<DepthKey> g_depthKeys;
 std::vector<DepthKey> g_depthScratch;
+std::vector<CInstance*> g_inserted;
 
+// Not for NaN, which no comparison orders.
 uint32_t DepthOrder(float depth)
 {
-    if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
     const uint32_t bits = std::bit_cast<uint32_t>(depth + 0.0f);
     return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
@@ -84,32 +83,33 @@ void SortByDepth(std::vector<DepthKey>& keys)
     }
 }
 
-// Puts instances (sorted by depth, ties in their order) back into a list sorted by depth,
-// each after the instances of equal depth: what inserting them one by one gives, in one walk.
-void MergeByDepth(CInstanceList* list, const std::vector<DepthKey>& sorted)
+// Links instances sorted by depth (ties in their order) into the list, each after the
+// instances of equal depth, walking from the tail as InsertByDepth does: the largest
+// goes in first, and each smaller one in front of those already placed.
+void MergeFromTail(CInstanceList* list, const std::vector<DepthKey>& sorted)
 {
-    CInstance* after = nullptr;
-    CInstance* next = list->head;
+    CInstance* after = list->tail;
+    CInstance* before = nullptr;
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < sorted.size(); i++) {
+    for (size_t i = sorted.size(); i-- > 0;) {
         // In depth order the instances lie anywhere: ask for them before linking them.
-        if (i + kAhead < sorted.size()) __builtin_prefetch(&sorted[i + kAhead].instance->m_roomList, 1);
+        if (i >= kAhead) __builtin_prefetch(&sorted[i - kAhead].instance->m_roomList, 1);
         CInstance* instance = sorted[i].instance;
         const float depth = sorted[i].depth;
-        while (next && !(depth < next->m_sortedDepth)) {
-            after = next;
-            next = next->m_roomNext;
+        while (after && depth < after->m_sortedDepth) {
+            before = after;
+            after = after->m_roomPrev;
         }
         instance->m_sortedDepth = depth;
         instance->m_roomList = list;
         instance->m_roomPrev = after;
-        instance->m_roomNext = next;
+        instance->m_roomNext = before;
         if (after) after->m_roomNext = instance;
         else list->head = instance;
-        if (next) next->m_roomPrev = instance;
+        if (before) before->m_roomPrev = instance;
         else list->tail = instance;
         list->count++;
-        after = instance;
+        before = instance;
     }
 }
 } // namespace
@@ -250,9 +250,35 @@ void Instance_ResetDestroyedCount() { g_destroyedCount = 0; }
 
 // ---- the flushes ----
 
+void CInstanceList::InsertAllByDepth(CInstanceList* list, CInstance* const* instances, size_t count)
+{
+    // A NaN depth stops every later walk from the tail, so the instances after it go in
+    // behind it: each run between NaNs is one sort and one merge.
+    std::vector<DepthKey>& run = g_depthKeys;
+    for (size_t i = 0; i < count;) {
+        run.clear();
+        for (; i < count && !std::isnan(instances[i]->m_depth); i++)
+            run.push_back({DepthOrder(instances[i]->m_depth), instances[i]->m_depth, instances[i]});
+        if (!run.empty()) {
+            SortByDepth(run);
+            MergeFromTail(list, run);
+        }
+        if (i < count) InsertByDepth(list, instances[i++]);
+    }
+}
+
 void Instance_FlushObjectChanges()
 {
     CInstanceList* active = ActiveList();
+    // Taking every changed instance out before putting any back gives the order of
+    // re-inserting each in turn, unless one of them sits at a NaN depth, where the walks
+    // of the others would stop: then they go one at a time.
+    bool oneAtATime = false;
+    for (int32_t i = 0; i < g_objectChanges.count && active && !oneAtATime; i++)
+        if (const CInstance* instance = g_objectChanges.items[i])
+            oneAtATime = instance->m_roomList == active && std::isnan(instance->m_sortedDepth);
+    std::vector<CInstance*>& relinked = g_inserted;
+    relinked.clear();
     for (int32_t i = 0; i < g_objectChanges.count; i++) {
         CInstance* instance = InstanceArray_Take(&g_objectChanges, i);
         if (!instance) continue;
@@ -261,9 +287,12 @@ void Instance_FlushObjectChanges()
         // A deactivated instance belongs to no object's lists until it is activated.
         if (instance->m_instanceFlags & INSTANCE_DEACTIVATED) continue;
         if (instance->m_object) instance->m_object->AddInstance(instance);
-        if (active && CInstanceList::Remove(active, instance)) CInstanceList::InsertByDepth(active, instance);
+        if (!active || !CInstanceList::Remove(active, instance)) continue;
+        if (oneAtATime) CInstanceList::InsertByDepth(active, instance);
+        else relinked.push_back(instance);
     }
     InstanceArray_Empty(&g_objectChanges);
+    if (!relinked.empty()) CInstanceList::InsertAllByDepth(active, relinked.data(), relinked.size());
 }
 
 void Instance_FlushDepthChanges()
@@ -276,20 +305,18 @@ void Instance_FlushDepthChanges()
         return;
     }
     CInstanceList* active = ActiveList();
-    std::vector<DepthKey>& moved = g_depthKeys;
+    std::vector<CInstance*>& moved = g_inserted;
     moved.clear();
     for (int32_t i = 0; i < g_depthChanges.count; i++) {
         InstanceArray_Prefetch(&g_depthChanges, i, InstanceFlush::Resort);
         CInstance* instance = InstanceArray_Take(&g_depthChanges, i);
         if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && active &&
             CInstanceList::Remove(active, instance)) {
-            moved.push_back({DepthOrder(instance->m_depth), instance->m_depth, instance});
+            moved.push_back(instance);
         }
     }
     InstanceArray_Empty(&g_depthChanges);
-    if (moved.empty()) return;
-    SortByDepth(moved);
-    MergeByDepth(active, moved);
+    if (!moved.empty()) CInstanceList::InsertAllByDepth(active, moved.data(), moved.size());
 }
 
 // ---- the walks behind variable access and with-iteration ----

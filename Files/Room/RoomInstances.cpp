@@ -10,6 +10,8 @@
 #include "Files/Object/Object.h"
 #include "Files/Room/Layer.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int32_t kTreeRebuildThreshold = 250;
@@ -40,6 +42,9 @@ void AddToTree(CInstance* instance)
     InheritCollisionFlags(instance->m_object);
     instance->AddToCollisionTree();
 }
+
+// Kept between sweeps, so a big activation maps no fresh pages.
+std::vector<CInstance*> g_activated;
 
 void DeleteList(CRoom* room, CInstanceList* list)
 {
@@ -142,10 +147,10 @@ void CRoom::RemoveDestroyedInstances()
 
 // ---- activation ----
 
+// Into the active list it goes with the others of the sweep (ApplyActivations).
 void CRoom::Activate(CInstance* instance)
 {
     CInstanceList::Remove(&m_deactivated, instance);
-    CInstanceList::InsertByDepth(&m_active, instance);
     if (instance->m_object)
         instance->m_object->AddInstance(instance);
     Layer_RepositionInstanceElement(this, instance);
@@ -167,12 +172,17 @@ void CRoom::ApplyActivations()
     // Only the instances whose flag changed during the pass are looked at: activations
     // first, then deactivations, each in the order they were asked for.
     InstanceArray& queue = Instance_Activations();
+    std::vector<CInstance*>& activated = g_activated;
+    activated.clear();
     for (int32_t i = 0; i < queue.count; i++) {
         InstanceArray_Prefetch(&queue, i, InstanceFlush::Check);
         CInstance* instance = queue.items[i];
-        if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_roomList == &m_deactivated)
+        if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_roomList == &m_deactivated) {
             Activate(instance);
+            activated.push_back(instance);
+        }
     }
+    CInstanceList::InsertAllByDepth(&m_active, activated.data(), activated.size());
     for (int32_t i = 0; i < queue.count; i++) {
         InstanceArray_Prefetch(&queue, i, InstanceFlush::Relink);
         CInstance* instance = InstanceArray_Take(&queue, i);

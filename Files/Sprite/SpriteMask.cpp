@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -225,6 +226,25 @@ bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x
         const int64_t y0 = std::max<int64_t>({T, -ay, -by}), y1 = std::min<int64_t>({B, hA - 1 - ay, hB - 1 - by});
         if (x0 > x1 || y0 > y1) return false;
         if (!maskA && !maskB) return true;
+        if (maskA && maskB) {
+            // Only whether some pixel is solid in both counts, not which one is met first:
+            // the rows are compared eight mask bytes (each 0 or 1) at a time.
+            const int64_t width = x1 - x0 + 1;
+            for (int64_t py = y0; py <= y1; py++) {
+                const uint8_t* a = maskA + (x0 + ax) + (py + ay) * wA;
+                const uint8_t* b = maskB + (x0 + bx) + (py + by) * wB;
+                int64_t i = 0;
+                for (; i + 8 <= width; i += 8) {
+                    uint64_t wordA, wordB;
+                    std::memcpy(&wordA, a + i, 8);
+                    std::memcpy(&wordB, b + i, 8);
+                    if (wordA & wordB) return true;
+                }
+                for (; i < width; i++)
+                    if (a[i] & b[i]) return true;
+            }
+            return false;
+        }
         for (int64_t px = x0; px <= x1; px++) {
             const uint8_t* a = maskA ? maskA + (px + ax) + (y0 + ay) * wA : nullptr;
             const uint8_t* b = maskB ? maskB + (px + bx) + (y0 + by) * wB : nullptr;
@@ -268,10 +288,12 @@ bool CSprite::CollisionMaskPoint(int32_t frame, float x, float y, float xScale, 
     EnsureMasks();
     if (!m_masksBuilt) return true;
     if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
+    const uint8_t* mask = MaskOf(frame);
+    if (!mask) return false; // a frame of no pixels: nothing of it is solid
     float u, v;
     MapFor(*this, xScale, yScale, angle).Map(float(px) - (x - 0.5f), float(py) - (y - 0.5f), &u, &v);
     u = std::floor(u), v = std::floor(v);
-    return InFloor(u, v, m_width, m_height) && Solid(MaskOf(frame), m_width, int32_t(u), int32_t(v));
+    return InFloor(u, v, m_width, m_height) && Solid(mask, m_width, int32_t(u), int32_t(v));
 }
 
 bool CSprite::CollisionMaskRectangle(int32_t frame, const int32_t box[4], float x, float y, float xScale,
@@ -281,6 +303,7 @@ bool CSprite::CollisionMaskRectangle(int32_t frame, const int32_t box[4], float 
     if (!m_masksBuilt) return true;
     if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
     const uint8_t* mask = MaskOf(frame);
+    if (!mask) return false;
     const int32_t L = std::max(box[0], rect[0]), R = std::min(box[2], rect[2]);
     const int32_t T = std::max(box[1], rect[1]), B = std::min(box[3], rect[3]);
     const bool plain = xScale == 1 && yScale == 1 && std::fabs(angle) < 0.0001f;
@@ -310,6 +333,7 @@ bool CSprite::CollisionMaskEllipse(int32_t frame, const int32_t box[4], float x,
     if (!m_masksBuilt) return true;
     if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
     const uint8_t* mask = MaskOf(frame);
+    if (!mask) return false;
     const int32_t cx = (rect[0] + rect[2]) / 2, rx = (rect[2] - rect[0]) / 2;
     const int32_t cy = (rect[1] + rect[3]) / 2, ry = (rect[3] - rect[1]) / 2;
     const int32_t L = std::max(box[0], rect[0]), R = std::min(box[2], rect[2]);
@@ -346,6 +370,7 @@ bool CSprite::CollisionMaskLine(int32_t frame, const int32_t box[4], float x, fl
         return CollisionMaskRectangle(frame, box, x, y, xScale, yScale, angle, rect);
     }
     const uint8_t* mask = MaskOf(frame);
+    if (!mask) return false;
     // The sampled segment always goes through the rotated formula, whatever the angle.
     FrameMap map = MapFor(*this, xScale, yScale, angle);
     map.cosA = std::cos(angle * kPi / 180.0f);

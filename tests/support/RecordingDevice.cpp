@@ -144,6 +144,7 @@ void D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) { g_de
 
 D3DBuffer* D3DBuffer_Create(uint32_t bytes, bool)
 {
+    if (g_device.buffersFail) return nullptr;
     g_device.buffersCreated++;
     return new D3DBuffer{std::vector<uint8_t>(bytes)};
 }

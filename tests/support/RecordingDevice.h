@@ -43,6 +43,7 @@ struct RecordingDevice {
     int32_t backWidth = 0;
     int32_t backHeight = 0;
     bool uploadFails = false;
+    bool buffersFail = false; // vertex buffers cannot be made (a lost device)
     int32_t maxTextureSize = 0x4000;
     const char* adapter = "recording adapter";
 

@@ -328,6 +328,14 @@ int SpriteCorpus(int argc, char** argv)
     ok = Save(legacy, dir + "/sprites_version1.win") && ok;
     ok = Save(damaged(0, 1000), dir + "/count_too_big.win") && ok;
     ok = Save(damaged(28, 0xFFFFFFF0u), dir + "/entry_outside.win") && ok;
+    // Precise masks of no pixels, which take no bytes of the file.
+    datafile::DataFile empty = df;
+    datafile::Sprite thin = classic;
+    thin.name = "sprThin";
+    thin.width = 0;
+    thin.masks = {{}};
+    empty.sprites = {thin};
+    ok = Save(empty, dir + "/zero_width_precise.win") && ok;
     return ok ? 0 : 1;
 }
 

@@ -1,18 +1,31 @@
 // A two-dimensional R-tree of inclusive integer rectangles (Guttman, quadratic split,
 // remove with reinsertion), its nodes drawn from a pool of fixed-size blocks. Searches
-// visit leaves depth first in branch order, so results follow the tree's shape.
+// visit leaves depth first in branch order, so results follow the tree's shape. A node
+// keeps its branches' rectangles side by side (every left, then every top, ...), so that
+// the overlap tests and the growth of a node's branches are worked out for all at once.
 #pragma once
 
 #include "Files/Object/Collision/Collision.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 template <typename DATA, typename ELEM, typename ELEMREAL, int MAXNODES, int MINNODES>
 class RTree {
-    static_assert(MINNODES > 0 && MINNODES < MAXNODES);
+    static_assert(MINNODES > 0 && MINNODES < MAXNODES && MAXNODES <= 8);
+    static_assert(std::is_same_v<ELEM, int32_t> && std::is_same_v<ELEMREAL, float> && std::is_pointer_v<DATA>,
+                  "the lanes below hold 32-bit integers and single-precision areas");
+    // Four lanes to a vector, the width every x86-64 processor has; a node is two of them.
+    static constexpr int32_t kLanes = 8;
+    using Lanes = int32_t __attribute__((vector_size(16)));
+    using UnsignedLanes = uint32_t __attribute__((vector_size(16)));
+    using RealLanes = float __attribute__((vector_size(16)));
 
 public:
     struct Rect {
@@ -20,15 +33,21 @@ public:
     };
     using Callback = bool (*)(DATA data, void* context);
 
+    // A child node above the leaves, the data at the leaves.
     struct Branch {
         Rect rect;
-        void* child; // a Node above the leaves
-        DATA data;   // at the leaves
+        void* item;
     };
     struct Node {
         int32_t count;
         int32_t level; // 0 leaf, -1 fresh
-        Branch branch[MAXNODES];
+        // The lanes past the count hold a rectangle that lies nowhere: left and top at the
+        // largest value, right and bottom at the smallest.
+        alignas(16) ELEM left[kLanes], top[kLanes], right[kLanes], bottom[kLanes];
+        void* item[MAXNODES];
+
+        Rect RectAt(int32_t i) const { return Rect{left[i], top[i], right[i], bottom[i]}; }
+        const Node* ChildAt(int32_t i) const { return static_cast<const Node*>(item[i]); }
     };
 
     explicit RTree(int32_t blockSize = 1024) : m_blockSize(blockSize) { m_root = NewLeaf(); }
@@ -39,23 +58,19 @@ public:
     RTree(const RTree&) = delete;
     RTree& operator=(const RTree&) = delete;
 
-    void Insert(const Rect& rect, DATA data)
-    {
-        Branch b{rect, nullptr, data};
-        InsertRect(b, 0);
-    }
+    void Insert(const Rect& rect, DATA data) { InsertRect(Branch{rect, data}, 0); }
 
     // False when the entry is not under the rectangle.
     bool Remove(const Rect& rect, DATA data)
     {
-        std::vector<Node*> queued;
-        if (!RemoveRec(rect, data, m_root, &queued)) return false;
-        for (Node* node : queued) {
-            for (int32_t i = 0; i < node->count; i++) InsertRect(node->branch[i], node->level);
+        m_queued.clear();
+        if (!RemoveRec(rect, data, m_root)) return false;
+        for (Node* node : m_queued) {
+            for (int32_t i = 0; i < node->count; i++) InsertRect(Branch{node->RectAt(i), node->item[i]}, node->level);
             FreeNode(node);
         }
         if (m_root->count == 1 && m_root->level > 0) {
-            Node* child = static_cast<Node*>(m_root->branch[0].child);
+            Node* child = Child(m_root, 0);
             FreeNode(m_root);
             m_root = child;
         }
@@ -101,10 +116,67 @@ public:
     static ELEMREAL Area(const Rect& r) { return ELEMREAL(r.right - r.left) * ELEMREAL(r.bottom - r.top); }
 
 private:
+    static constexpr ELEM kNowhereLow = std::numeric_limits<ELEM>::max();
+    static constexpr ELEM kNowhereHigh = std::numeric_limits<ELEM>::min();
+
+    // ---- the lanes ----
+
+    // Lanes 4 * half to 4 * half + 3 of a side.
+    static Lanes Load(const ELEM* side, int32_t half)
+    {
+        Lanes lanes;
+        std::memcpy(&lanes, side + 4 * half, sizeof lanes);
+        return lanes;
+    }
+    static Lanes Splat(ELEM value) { return Lanes{value, value, value, value}; }
+    static Lanes Select(Lanes mask, Lanes a, Lanes b) { return (a & mask) | (b & ~mask); }
+    static Lanes Min(Lanes a, Lanes b) { return Select(a < b, a, b); }
+    static Lanes Max(Lanes a, Lanes b) { return Select(a > b, a, b); }
+    // Lanes past a node's count hold far-apart sides: the differences wrap there instead
+    // of overflowing, and nothing reads their areas.
+    static RealLanes Areas(Lanes left, Lanes top, Lanes right, Lanes bottom)
+    {
+        const Lanes width = Lanes(UnsignedLanes(right) - UnsignedLanes(left));
+        const Lanes height = Lanes(UnsignedLanes(bottom) - UnsignedLanes(top));
+        return __builtin_convertvector(width, RealLanes) * __builtin_convertvector(height, RealLanes);
+    }
+    // Bit i for branch i of the node whose rectangle overlaps.
+    static uint32_t OverlapBits(const Node* node, const Rect& r)
+    {
+        uint32_t bits = 0;
+        for (int32_t half = 0; half < 2; half++) {
+            const Lanes hit = (Load(node->right, half) >= Splat(r.left)) & (Splat(r.right) >= Load(node->left, half)) &
+                              (Load(node->bottom, half) >= Splat(r.top)) & (Splat(r.bottom) >= Load(node->top, half));
+            for (int32_t i = 0; i < 4; i++) bits |= (uint32_t(hit[i]) & 1u) << (4 * half + i);
+        }
+        return bits & ((1u << node->count) - 1);
+    }
+
+    // ---- nodes ----
+
+    static Node* Child(const Node* node, int32_t i) { return static_cast<Node*>(node->item[i]); }
+    static void SetRect(Node* node, int32_t i, const Rect& r)
+    {
+        node->left[i] = r.left;
+        node->top[i] = r.top;
+        node->right[i] = r.right;
+        node->bottom[i] = r.bottom;
+    }
+    static void Put(Node* node, int32_t i, const Branch& b)
+    {
+        SetRect(node, i, b.rect);
+        node->item[i] = b.item;
+    }
+    static void Empty(Node* node)
+    {
+        node->count = 0;
+        for (int32_t i = 0; i < kLanes; i++) SetRect(node, i, Rect{kNowhereLow, kNowhereLow, kNowhereHigh, kNowhereHigh});
+    }
+
     static Rect NodeCover(const Node* node)
     {
-        Rect cover = node->branch[0].rect;
-        for (int32_t i = 1; i < node->count; i++) cover = Combine(cover, node->branch[i].rect);
+        Rect cover = node->RectAt(0);
+        for (int32_t i = 1; i < node->count; i++) cover = Combine(cover, node->RectAt(i));
         return node->count ? cover : Rect{0, 0, 0, 0};
     }
 
@@ -113,7 +185,7 @@ private:
         Node* node;
         if (m_free) {
             node = m_free;
-            m_free = static_cast<Node*>(m_free->branch[0].child);
+            m_free = static_cast<Node*>(m_free->item[0]);
         } else {
             if (m_blocks.empty() || m_usedInBlock == m_blockSize) {
                 m_blocks.push_back(new Node[size_t(m_blockSize)]);
@@ -121,7 +193,7 @@ private:
             }
             node = &m_blocks.back()[m_usedInBlock++];
         }
-        node->count = 0;
+        Empty(node);
         node->level = -1;
         return node;
     }
@@ -133,24 +205,27 @@ private:
     }
     void FreeNode(Node* node)
     {
-        node->branch[0].child = m_free;
+        node->item[0] = m_free;
         m_free = node;
     }
 
     // The branch needing the least enlargement; ties go to the smaller area.
     static int32_t PickBranch(const Rect& rect, const Node* node)
     {
-        int32_t best = 0;
-        ELEMREAL bestIncrease = 0, bestArea = 0;
-        for (int32_t i = 0; i < node->count; i++) {
-            ELEMREAL area = Area(node->branch[i].rect);
-            ELEMREAL increase = Area(Combine(rect, node->branch[i].rect)) - area;
-            if (i == 0 || increase < bestIncrease || (increase == bestIncrease && area < bestArea)) {
-                best = i;
-                bestIncrease = increase;
-                bestArea = area;
-            }
+        float area[kLanes], increase[kLanes];
+        for (int32_t half = 0; half < 2; half++) {
+            const Lanes left = Load(node->left, half), top = Load(node->top, half);
+            const Lanes right = Load(node->right, half), bottom = Load(node->bottom, half);
+            const RealLanes own = Areas(left, top, right, bottom);
+            const RealLanes grown = Areas(Min(left, Splat(rect.left)), Min(top, Splat(rect.top)),
+                                          Max(right, Splat(rect.right)), Max(bottom, Splat(rect.bottom))) -
+                                    own;
+            std::memcpy(area + 4 * half, &own, sizeof own);
+            std::memcpy(increase + 4 * half, &grown, sizeof grown);
         }
+        int32_t best = 0;
+        for (int32_t i = 1; i < node->count; i++)
+            if (increase[i] < increase[best] || (increase[i] == increase[best] && area[i] < area[best])) best = i;
         return best;
     }
 
@@ -158,7 +233,7 @@ private:
     bool AddBranch(const Branch& b, Node* node, Node** split)
     {
         if (node->count < MAXNODES) {
-            node->branch[node->count++] = b;
+            Put(node, node->count++, b);
             return false;
         }
         SplitNode(node, b, split);
@@ -169,15 +244,14 @@ private:
     {
         if (node->level > level) {
             int32_t index = PickBranch(b.rect, node);
-            Node* child = static_cast<Node*>(node->branch[index].child);
+            Node* child = Child(node, index);
             Node* other;
             if (!InsertRec(b, child, &other, level)) {
-                node->branch[index].rect = Combine(b.rect, node->branch[index].rect);
+                SetRect(node, index, Combine(b.rect, node->RectAt(index)));
                 return false;
             }
-            node->branch[index].rect = NodeCover(child);
-            Branch up{NodeCover(other), other, DATA{}};
-            return AddBranch(up, node, split);
+            SetRect(node, index, NodeCover(child));
+            return AddBranch(Branch{NodeCover(other), other}, node, split);
         }
         return AddBranch(b, node, split);
     }
@@ -188,8 +262,8 @@ private:
         if (!InsertRec(b, m_root, &split, level)) return;
         Node* root = AllocNode();
         root->level = m_root->level + 1;
-        root->branch[0] = Branch{NodeCover(m_root), m_root, DATA{}};
-        root->branch[1] = Branch{NodeCover(split), split, DATA{}};
+        Put(root, 0, Branch{NodeCover(m_root), m_root});
+        Put(root, 1, Branch{NodeCover(split), split});
         root->count = 2;
         m_root = root;
     }
@@ -198,7 +272,7 @@ private:
     {
         constexpr int32_t kTotal = MAXNODES + 1;
         Branch buffer[kTotal];
-        for (int32_t i = 0; i < MAXNODES; i++) buffer[i] = node->branch[i];
+        for (int32_t i = 0; i < MAXNODES; i++) buffer[i] = Branch{node->RectAt(i), node->item[i]};
         buffer[MAXNODES] = extra;
         ELEMREAL area[kTotal];
         for (int32_t i = 0; i < kTotal; i++) area[i] = Area(buffer[i].rect);
@@ -262,31 +336,34 @@ private:
 
         *split = AllocNode();
         (*split)->level = node->level;
-        node->count = 0;
+        Empty(node);
         for (int32_t i = 0; i < kTotal; i++) {
             Node* to = group[i] == 0 ? node : *split;
-            to->branch[to->count++] = buffer[i];
+            Put(to, to->count++, buffer[i]);
         }
     }
 
     static void Disconnect(Node* node, int32_t index)
     {
-        node->branch[index] = node->branch[node->count - 1];
+        const int32_t last = node->count - 1;
+        Put(node, index, Branch{node->RectAt(last), node->item[last]});
+        SetRect(node, last, Rect{kNowhereLow, kNowhereLow, kNowhereHigh, kNowhereHigh});
         node->count--;
     }
 
-    // True when the entry was found and removed below this node.
-    bool RemoveRec(const Rect& rect, DATA data, Node* node, std::vector<Node*>* queued)
+    // True when the entry was found and removed below this node; underfull nodes on the
+    // way back up are queued for reinsertion.
+    bool RemoveRec(const Rect& rect, DATA data, Node* node)
     {
         if (node->level > 0) {
-            for (int32_t i = 0; i < node->count; i++) {
-                if (!Overlap(rect, node->branch[i].rect)) continue;
-                Node* child = static_cast<Node*>(node->branch[i].child);
-                if (!RemoveRec(rect, data, child, queued)) continue;
+            for (uint32_t hits = OverlapBits(node, rect); hits; hits &= hits - 1) {
+                const int32_t i = std::countr_zero(hits);
+                Node* child = Child(node, i);
+                if (!RemoveRec(rect, data, child)) continue;
                 if (child->count >= MINNODES) {
-                    node->branch[i].rect = NodeCover(child);
+                    SetRect(node, i, NodeCover(child));
                 } else {
-                    queued->push_back(child);
+                    m_queued.push_back(child);
                     Disconnect(node, i);
                 }
                 return true;
@@ -294,7 +371,7 @@ private:
             return false;
         }
         for (int32_t i = 0; i < node->count; i++) {
-            if (node->branch[i].data == data) {
+            if (node->item[i] == data) {
                 Disconnect(node, i);
                 return true;
             }
@@ -304,14 +381,13 @@ private:
 
     static bool SearchRec(const Node* node, const Rect& rect, Callback callback, void* context, int32_t* found)
     {
-        for (int32_t i = 0; i < node->count; i++) {
-            const Branch& b = node->branch[i];
-            if (!Overlap(rect, b.rect)) continue;
+        for (uint32_t hits = OverlapBits(node, rect); hits; hits &= hits - 1) {
+            const int32_t i = std::countr_zero(hits);
             if (node->level > 0) {
-                if (!SearchRec(static_cast<const Node*>(b.child), rect, callback, context, found)) return false;
+                if (!SearchRec(node->ChildAt(i), rect, callback, context, found)) return false;
             } else {
                 ++*found;
-                if (callback && !callback(b.data, context)) return false;
+                if (callback && !callback(static_cast<DATA>(node->item[i]), context)) return false;
             }
         }
         return true;
@@ -325,17 +401,15 @@ private:
         const Rect extent{ELEM(std::floor(x1)), ELEM(std::floor(y1 < y2 ? y1 : y2)), ELEM(std::ceil(x2)),
                           ELEM(std::ceil(y1 < y2 ? y2 : y1))};
         for (int32_t i = 0; i < node->count; i++) {
-            const Branch& b = node->branch[i];
-            if (node->level > 0 && !Overlap(extent, b.rect)) continue;
-            const int32_t box[4] = {int32_t(b.rect.left), int32_t(b.rect.top), int32_t(b.rect.right),
-                                    int32_t(b.rect.bottom)};
+            const Rect r = node->RectAt(i);
+            if (node->level > 0 && !Overlap(extent, r)) continue;
+            const int32_t box[4] = {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
             if (node->level == 0 && !Collision_SegmentHitsBox(x1, y1, x2, y2, box)) continue;
             if (node->level > 0) {
-                if (!SearchLineRec(static_cast<const Node*>(b.child), x1, y1, x2, y2, callback, context, found))
-                    return false;
+                if (!SearchLineRec(node->ChildAt(i), x1, y1, x2, y2, callback, context, found)) return false;
             } else {
                 ++*found;
-                if (callback && !callback(b.data, context)) return false;
+                if (callback && !callback(static_cast<DATA>(node->item[i]), context)) return false;
             }
         }
         return true;
@@ -344,6 +418,8 @@ private:
     Node* m_root;
     Node* m_free = nullptr;
     std::vector<Node*> m_blocks;
+    // Nodes left underfull by a removal, kept between removals.
+    std::vector<Node*> m_queued;
     int32_t m_blockSize;
     int32_t m_usedInBlock = 0;
 };

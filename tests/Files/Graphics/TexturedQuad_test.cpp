@@ -6,6 +6,7 @@
 #include "tests/support/RenderFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -95,6 +96,31 @@ TEST_F(TexturedQuad, RotationTurnsCornersCounterClockwiseOnScreen)
     EXPECT_NEAR(v[1].y, 76, 1e-4);
 }
 
+TEST_F(TexturedQuad, TurnedCornersUseTheSineAndCosineRoundedToFloat)
+{
+    // The drawer's own sine and cosine against the library's in double, rounded: equal
+    // over many turns either way, and close for angles far out.
+    std::vector<float> angles;
+    for (int32_t k = 0; k < 4000; k++) angles.push_back(float(k) * 0.173f - 350.0f);
+    for (float far : {70000.5f, -1e6f, 3.5e7f}) angles.push_back(far);
+    for (float angle : angles) {
+        ASSERT_TRUE(TexturePage_DrawExt(&entry, 0, 0, 100, 50, 1, 1, angle, 0xFFFFFF, 1.0));
+        const std::vector<DrawnVertex> v = Drawn();
+        Recording_Clear();
+        ASSERT_EQ(v.size(), 6u);
+        const float cs = float(std::cos(double(angle))), sn = float(std::sin(double(angle)));
+        // TR: the offset (28, 2) turned about (100, 50).
+        const float x = 100 + cs * 28 + sn * 2, y = 50 + -sn * 28 + cs * 2;
+        if (std::fabs(angle) < 65536) {
+            EXPECT_EQ(v[1].x, x) << angle;
+            EXPECT_EQ(v[1].y, y) << angle;
+        } else {
+            EXPECT_NEAR(v[1].x, x, 1e-4) << angle;
+            EXPECT_NEAR(v[1].y, y, 1e-4) << angle;
+        }
+    }
+}
+
 TEST_F(TexturedQuad, TilingCoversTheViewFromAtMostOneTileLeftOfIt)
 {
     const CTexturePageEntry tile = {0, 0, 32, 32, 0, 0, 32, 32, 32, 32, int16_t(page)};
@@ -111,6 +137,37 @@ TEST_F(TexturedQuad, TilingCoversTheViewFromAtMostOneTileLeftOfIt)
     EXPECT_GE(*columns.begin(), -32);
     EXPECT_LE(*columns.begin(), 0);
     EXPECT_GE(*columns.rbegin() + 32, 320);
+}
+
+TEST_F(TexturedQuad, TilesSmallerThanAPixelAreDrawnOncePerPixelTheyCover)
+{
+    // A 64 x 48 view on as many pixels; tiles of 0.32 pixels would be 200 x 150 of them.
+    const CTexturePageEntry tile = {0, 0, 32, 32, 0, 0, 32, 32, 32, 32, int16_t(page)};
+    Graphics_SetViewport(0, 0, 64, 48);
+    Graphics_SetViewArea(0, 0, 64, 48, 0);
+    ASSERT_TRUE(TexturePage_DrawTiled(&tile, 0, 0, 0.1f, 0.2f, 0.01f, 0.01f, true, true, 0xFFFFFF, 1.0));
+    const std::vector<DrawnVertex> v = Drawn();
+    std::set<std::pair<float, float>> quads;
+    std::set<std::pair<int32_t, int32_t>> pixels;
+    for (size_t i = 0; i < v.size(); i += 6) {
+        quads.insert({v[i].x, v[i].y});
+        EXPECT_NEAR(v[i + 2].x - v[i].x, 0.32f, 1e-4);
+        // Each holds the centre of a pixel no other tile holds.
+        const int32_t px = int32_t(std::floor(v[i].x)), py = int32_t(std::floor(v[i].y));
+        EXPECT_TRUE(pixels.insert({px, py}).second) << v[i].x << ", " << v[i].y;
+        EXPECT_LE(v[i].x, float(px) + 0.5f + 0.02f);
+        EXPECT_GE(v[i + 2].x, float(px) + 0.5f - 0.02f);
+        EXPECT_LE(v[i].y, float(py) + 0.5f + 0.02f);
+        EXPECT_GE(v[i + 2].y, float(py) + 0.5f - 0.02f);
+    }
+    EXPECT_EQ(quads.size(), v.size() / 6);
+    EXPECT_LE(quads.size(), size_t(64 * 48));
+    EXPECT_GE(quads.size(), size_t(62 * 46));
+    // Their positions stay on the tiling's grid.
+    for (const auto& [x, y] : quads) {
+        EXPECT_NEAR(std::remainder(x - 0.1f, 0.32f), 0, 1e-3) << x;
+        EXPECT_NEAR(std::remainder(y - 0.2f, 0.32f), 0, 1e-3) << y;
+    }
 }
 
 TEST_F(TexturedQuad, TilingWithoutEitherDirectionIsOneQuad)

@@ -142,6 +142,48 @@ TEST_F(VertexBatch, RingBuffersAreAppendedWithinAFrameAndReusedOnlyInALaterOne)
     for (size_t i = 0; i < 4; i++) EXPECT_EQ(device.maps[i].discard, discards[i]) << i;
 }
 
+TEST_F(VertexBatch, TheRingKeepsNoNodeForABufferTheDeviceCannotMake)
+{
+    Recording().buffersFail = true;
+    for (int32_t i = 0; i < 50; i++) {
+        Textured(PR_TRIANGLELIST, Page(), 6);
+        Graphics_FlushBatch();
+    }
+    int32_t nodes = -1;
+    uint64_t bytes = 0;
+    VertexBuilder_GetRingSize(&nodes, &bytes);
+    EXPECT_EQ(nodes, 0);
+    EXPECT_TRUE(Draws().empty());
+
+    // Once buffers can be made again, the next flush draws.
+    Recording().buffersFail = false;
+    Textured(PR_TRIANGLELIST, Page(), 6);
+    Graphics_FlushBatch();
+    EXPECT_EQ(Draws().size(), 1u);
+    VertexBuilder_GetRingSize(&nodes, &bytes);
+    EXPECT_EQ(nodes, 1);
+}
+
+TEST_F(VertexBatch, AFrameThatDrawsALotRewritesItsOwnNodesPastTheRingBudget)
+{
+    // Each flush fills a whole node, and none can wait for a later frame.
+    for (int32_t i = 0; i < 100; i++) {
+        Textured(PR_TRIANGLELIST, Page(), 24570);
+        Graphics_FlushBatch();
+    }
+    int32_t nodes = 0;
+    uint64_t bytes = 0;
+    VertexBuilder_GetRingSize(&nodes, &bytes);
+    EXPECT_EQ(nodes, 64);
+    EXPECT_EQ(bytes, 64u * Graphics_GetMinVertexBufferBytes());
+    ASSERT_EQ(Draws().size(), 100u);
+    // A rewritten node is mapped with discard, so the draws made from it keep theirs.
+    for (size_t i = 64; i < 100; i++) {
+        EXPECT_TRUE(Recording().maps[i].discard) << i;
+        EXPECT_EQ(Draws()[i].buffer, Draws()[i - 64].buffer) << i;
+    }
+}
+
 TEST_F(VertexBatch, ADeletedUserFormatIsLoggedOncePerBatchAndDrawnWithStrideOne)
 {
     auto* format = new CVertexFormat();

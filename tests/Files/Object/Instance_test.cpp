@@ -199,35 +199,111 @@ TEST(Instance, DepthChangesGoBackAsIfInsertedOneByOneInTheirOrder)
     EXPECT_EQ(world.Active().tail, q);
 }
 
-TEST(Instance, ManyDepthChangesGoBackInTheSameOrderAsAFew)
-{
-    // Enough changes for the bulk sort: ties keep their order (unchanged instances first,
-    // then the moved ones as queued), -0 ties with 0 and NaN goes last.
-    ObjectWorld world;
-    ASSERT_TRUE(world.Load(Family()));
-    constexpr int32_t kCount = 700;
-    const float depths[] = {0.0f, -0.0f, 3.0f, -3.5f, 1e30f, -1e30f, 2.0f, 7.25f, -100.0f, std::nanf("")};
-    std::vector<CInstance*> made;
-    for (int32_t i = 0; i < kCount; i++) made.push_back(Instance_Create(0, 0, float(i % 7 - 3), 1));
-    std::vector<CInstance*> queued;
-    for (int32_t i = 0; i < kCount; i++) {
-        if (i % 5 == 4) continue; // some stay where they are
-        CInstance* instance = made[size_t((i * 389) % kCount)];
-        instance->m_depth = depths[size_t(i * 7) % std::size(depths)];
-        queued.push_back(instance);
-        Instance_QueueDepthChange(instance);
-    }
-    std::vector<CInstance*> expected;
-    for (CInstance* instance : world.RoomOrder())
-        if (std::find(queued.begin(), queued.end(), instance) == queued.end()) expected.push_back(instance);
-    expected.insert(expected.end(), queued.begin(), queued.end());
-    auto key = [](const CInstance* i) { return std::isnan(i->m_depth) ? INFINITY : i->m_depth; };
-    std::stable_sort(expected.begin(), expected.end(), [&](const CInstance* a, const CInstance* b) { return key(a) < key(b); });
+// The room list as a vector, changed the plain way: each insertion walks from the tail
+// while the depth is below the sorted depth it meets.
+struct PlainRoomList {
+    std::vector<std::pair<CInstance*, float>> items; // instance, sorted depth
 
-    Run_FlushInstances();
-    EXPECT_EQ(world.RoomOrder(), expected);
-    EXPECT_EQ(world.Active().count, kCount);
-    EXPECT_EQ(world.Active().tail, expected.back());
+    explicit PlainRoomList(const CInstanceList& list)
+    {
+        for (CInstance* at = list.head; at; at = at->m_roomNext) items.push_back({at, at->m_sortedDepth});
+    }
+    bool Remove(CInstance* instance)
+    {
+        auto at = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.first == instance; });
+        if (at == items.end()) return false;
+        items.erase(at);
+        return true;
+    }
+    void Insert(CInstance* instance)
+    {
+        size_t at = items.size();
+        while (at > 0 && instance->m_depth < items[at - 1].second) at--;
+        items.insert(items.begin() + ptrdiff_t(at), {instance, instance->m_depth});
+    }
+    std::vector<CInstance*> Order() const
+    {
+        std::vector<CInstance*> order;
+        for (const auto& item : items) order.push_back(item.first);
+        return order;
+    }
+};
+
+TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
+{
+    // Activation, object change and depth change of many instances (a bulk sort) and of
+    // a few, with ties, -0 and NaN among the depths, queued in a scrambled order.
+    enum Change { Activate, ChangeObject, ChangeDepth };
+    struct Case {
+        Change change;
+        int32_t count;
+        bool nan;
+    };
+    const Case cases[] = {{Activate, 700, true},     {Activate, 30, true},      {ChangeObject, 700, false},
+                          {ChangeObject, 700, true}, {ChangeObject, 30, false}, {ChangeDepth, 700, true},
+                          {ChangeDepth, 700, false}, {ChangeDepth, 30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "change " << c.change << ", " << c.count << " instances, NaN " << c.nan);
+        std::vector<std::optional<datafile::Object>> objects;
+        for (int32_t depth : {3, -2, 0, 3, 7}) {
+            auto o = ObjectWorld::Obj("obj" + std::to_string(objects.size()));
+            o.depth = depth;
+            objects.push_back(o);
+        }
+        ObjectWorld world;
+        ASSERT_TRUE(world.Load(objects));
+        std::vector<float> depths = {0.0f, -0.0f, 3.0f, -3.5f, 1e30f, -1e30f, 2.0f, 7.25f, -100.0f, 3.0f};
+        if (c.nan) depths.push_back(std::nanf(""));
+        std::vector<CInstance*> made;
+        for (int32_t i = 0; i < c.count; i++)
+            made.push_back(Instance_Create(0, 0, depths[size_t(i * 3) % depths.size()], i % 5));
+        Run_FlushInstances();
+        std::vector<CInstance*> queued;
+        for (int32_t i = 0; i < c.count; i++)
+            if (i % 5 != 4) queued.push_back(made[size_t((i * 389) % c.count)]);
+
+        if (c.change == Activate) {
+            for (CInstance* instance : made)
+                if (instance->m_id % 3) Instance_QueueActivation(instance, false);
+            Run_FlushInstances();
+        }
+        PlainRoomList plain(world.Active());
+        for (size_t k = 0; k < queued.size(); k++) {
+            CInstance* instance = queued[k];
+            switch (c.change) {
+            case Activate:
+                if (instance->m_roomList != &world.Deactivated()) break;
+                Instance_QueueActivation(instance, true);
+                plain.Insert(instance);
+                break;
+            case ChangeObject:
+                Instance_ChangeObject(instance, int32_t(k % 5));
+                plain.Remove(instance);
+                plain.Insert(instance);
+                break;
+            case ChangeDepth:
+                instance->m_depth = depths[(k * 7) % depths.size()];
+                Instance_QueueDepthChange(instance);
+                break;
+            }
+        }
+        // An object change queues a depth change as well: both are settled, in turn.
+        if (c.change != Activate) {
+            std::vector<CInstance*> moved;
+            for (CInstance* instance : queued)
+                if (plain.Remove(instance)) moved.push_back(instance);
+            for (CInstance* instance : moved) plain.Insert(instance);
+        }
+
+        Run_FlushInstances();
+        const std::vector<CInstance*> expected = plain.Order();
+        EXPECT_EQ(world.RoomOrder(), expected);
+        EXPECT_EQ(world.Active().count, int32_t(expected.size()));
+        EXPECT_EQ(world.Active().tail, expected.back());
+        std::vector<CInstance*> backwards;
+        for (CInstance* at = world.Active().tail; at; at = at->m_roomPrev) backwards.insert(backwards.begin(), at);
+        EXPECT_EQ(backwards, expected);
+    }
 }
 
 TEST(Instance, DestroyRunsOnceAndTakesEffectAfterThePass)

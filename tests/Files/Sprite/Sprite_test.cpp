@@ -215,7 +215,12 @@ TEST_F(Sprites, MaskEdgeCases)
     block.masks = {Full(16, 16)};
     SpriteEntry dot = Entry("sprDot", 1, 1);
     dot.masks = {Full(1, 1)};
-    ASSERT_TRUE(Load(File({one, four, block, dot})));
+    SpriteEntry bar = Entry("sprBar", 24, 2);
+    bar.masks = {Full(24, 2)};
+    SpriteEntry speck = Entry("sprSpeck", 24, 2);
+    speck.masks = {std::vector<uint8_t>(48, 0)};
+    speck.masks[0][24 + 19] = 1; // (19, 1)
+    ASSERT_TRUE(Load(File({one, four, block, dot, bar, speck})));
     CSprite* sOne = Sprite_Get(0);
     CSprite* sFour = Sprite_Get(1);
     CSprite* sBlock = Sprite_Get(2);
@@ -235,6 +240,26 @@ TEST_F(Sprites, MaskEdgeCases)
     EXPECT_TRUE(dotAt(84));
     EXPECT_TRUE(dotAt(99));
     EXPECT_FALSE(dotAt(100));
+
+    // Unscaled, both with masks: the left column meets the right one only when moved onto it.
+    auto columnsMeet = [&](int32_t fourX) {
+        const int32_t boxOne[4] = {0, 0, 7, 7}, boxFour[4] = {fourX, 0, fourX + 7, 7};
+        return sOne->CollisionMaskSprite(0, boxOne, 0, 0, 1, 1, 0, sFour, 3, boxFour, fourX, 0, 1, 1, 0);
+    };
+    EXPECT_FALSE(columnsMeet(0));
+    EXPECT_FALSE(columnsMeet(-6));
+    EXPECT_TRUE(columnsMeet(-7));
+    // Wide overlaps: the one solid pixel met in a whole group of columns and in the few left over.
+    auto speckMeets = [&](int32_t otherX, int32_t other) {
+        const int32_t boxSpeck[4] = {0, 0, 23, 1}, boxOther[4] = {otherX, 0, otherX + 23, 1};
+        return Sprite_Get(5)->CollisionMaskSprite(0, boxSpeck, 0, 0, 1, 1, 0, Sprite_Get(other), 0, boxOther, otherX, 0,
+                                                  1, 1, 0);
+    };
+    EXPECT_TRUE(speckMeets(0, 4));   // columns 0-23: the speck in the third group of eight
+    EXPECT_TRUE(speckMeets(-3, 4));  // columns 0-20: in the five left over
+    EXPECT_FALSE(speckMeets(-20, 4)); // columns 0-3
+    EXPECT_FALSE(speckMeets(1, 5));  // two specks a column apart
+    EXPECT_TRUE(speckMeets(0, 5));
 
     // At scale 1 the column left of the frame and the row above it count (-0.5 truncates).
     const int32_t box[4] = {0, 0, 40, 40};
@@ -258,6 +283,32 @@ TEST_F(Sprites, MaskEdgeCases)
     EXPECT_TRUE(sBlock->CollisionMaskEllipse(0, box, 10, 10, 1, 1, 0, column));
     const int32_t blockRight[4] = {25, 10, 25, 25};
     EXPECT_FALSE(sBlock->CollisionMaskEllipse(0, blockRight, 10, 10, 1, 1, 0, pair)); // column 25 is off-centre
+}
+
+TEST_F(Sprites, APreciseSpriteOfNoWidthOrHeightHitsNothing)
+{
+    // Masks of no pixels: the stored count says one, and they take no bytes.
+    SpriteEntry thin = Entry("sprThin", 0, 8);
+    thin.collisionKind = 1;
+    thin.masks = {{}};
+    SpriteEntry flat = Entry("sprFlat", 8, 0);
+    flat.collisionKind = 1;
+    flat.masks = {{}, {}};
+    ASSERT_TRUE(Load(File({thin, flat})));
+    const int32_t box[4] = {-4, -4, 12, 12};
+    for (int32_t index : {0, 1}) {
+        CSprite* sprite = Sprite_Get(index);
+        SCOPED_TRACE(sprite->m_name);
+        for (float scale : {1.0f, 2.0f}) {
+            EXPECT_FALSE(sprite->CollisionMaskRectangle(0, box, 0, 0, scale, scale, 0, box));
+            EXPECT_FALSE(sprite->CollisionMaskLine(0, box, 0, 0, scale, scale, 0, -4, 0, 12, 0));
+            EXPECT_FALSE(sprite->CollisionMaskLine(0, box, 0, 0, scale, scale, 0, 0, -4, 0, 12));
+            EXPECT_FALSE(sprite->CollisionMaskLine(0, box, 0, 0, scale, scale, 0, -4, -3, 12, 9));
+            EXPECT_FALSE(sprite->CollisionMaskEllipse(0, box, 0, 0, scale, scale, 0, box));
+            EXPECT_FALSE(sprite->CollisionMaskPoint(0, 0, 0, scale, scale, 0, 0, 0));
+            EXPECT_FALSE(sprite->CollisionMaskSprite(0, box, 0, 0, scale, scale, 0, sprite, 0, box, 0, 0, 1, 1, 0));
+        }
+    }
 }
 
 TEST_F(Sprites, CollisionMaskBuildsClampsAndUnitesWithFrameZero)

@@ -38,11 +38,11 @@ void CheckNode(const Tree::Node* node, bool root, int* leaves)
         EXPECT_GE(node->count, 2);
     }
     for (int i = 0; i < node->count; i++) {
-        const Tree::Node* child = static_cast<const Tree::Node*>(node->branch[i].child);
+        const Tree::Node* child = node->ChildAt(i);
         ASSERT_EQ(child->level, node->level - 1);
-        Tree::Rect cover = child->branch[0].rect;
-        for (int k = 1; k < child->count; k++) cover = Tree::Combine(cover, child->branch[k].rect);
-        const Tree::Rect& r = node->branch[i].rect;
+        Tree::Rect cover = child->RectAt(0);
+        for (int k = 1; k < child->count; k++) cover = Tree::Combine(cover, child->RectAt(k));
+        const Tree::Rect r = node->RectAt(i);
         EXPECT_TRUE(r.left == cover.left && r.top == cover.top && r.right == cover.right && r.bottom == cover.bottom);
         CheckNode(child, false, leaves);
     }
@@ -108,6 +108,53 @@ TEST(RTree, AgreesWithABruteForceScan)
     int leaves = 0;
     CheckNode(tree.Root(), true, &leaves);
     EXPECT_EQ(leaves, live);
+}
+
+TEST(RTree, ShapesAndSearchOrderStayAsTheyWere)
+{
+    // Collision events follow the order in which searches meet their hits, so the shape
+    // of the tree is part of the behaviour: boxes that keep moving (removed and put back
+    // a little further on, some removed under a stale box) and searches over them leave
+    // the same fingerprint of every hit in order as the tree always gave.
+    std::mt19937 random(77);
+    Tree tree(16);
+    constexpr int kEntries = 3000;
+    std::vector<Tree::Rect> rects(kEntries);
+    std::vector<bool> live(kEntries, false);
+    std::vector<int> ids(kEntries);
+    uint64_t fingerprint = 1469598103934665603u;
+    auto fold = [&fingerprint](uint64_t value) { fingerprint = (fingerprint ^ value) * 1099511628211u; };
+    auto place = [&](int k, int x, int y) {
+        rects[size_t(k)] = Tree::Rect{x, y, x + int(random() % 24), y + int(random() % 24)};
+        tree.Insert(rects[size_t(k)], &ids[size_t(k)]);
+        live[size_t(k)] = true;
+    };
+    for (int k = 0; k < kEntries; k++) place(k, int(random() % 3000), int(random() % 3000));
+    for (int round = 0; round < 30000; round++) {
+        const int k = int(random() % kEntries);
+        const uint32_t action = random() % 16;
+        if (!live[size_t(k)]) {
+            place(k, int(random() % 3000), int(random() % 3000));
+        } else if (action == 0) {
+            ASSERT_TRUE(tree.Remove(rects[size_t(k)], &ids[size_t(k)]));
+            live[size_t(k)] = false;
+        } else {
+            Tree::Rect stale = rects[size_t(k)];
+            if (action == 1) stale.left = stale.right = stale.left - 500;
+            if (!tree.Remove(stale, &ids[size_t(k)])) {
+                ASSERT_TRUE(tree.Remove(tree.Cover(), &ids[size_t(k)]));
+            }
+            place(k, rects[size_t(k)].left + int(random() % 9) - 4, rects[size_t(k)].top + int(random() % 9) - 4);
+        }
+        if (round % 100 == 0) {
+            const int x = int(random() % 3000), y = int(random() % 3000);
+            std::vector<int*> hits;
+            fold(uint64_t(tree.Search(Tree::Rect{x, y, x + 200, y + 120}, Collect, &hits)));
+            for (int* hit : hits) fold(uint64_t(hit - ids.data()));
+            fold(uint64_t(tree.Level()));
+        }
+    }
+    EXPECT_EQ(fingerprint, 10708570166772416049u);
 }
 
 TEST(RTree, SearchStopsWhenTheCallbackSaysSo)
