@@ -33,7 +33,7 @@ int32_t Milliseconds(float seconds)
 
 int32_t OggThread_Run(CThread* thread)
 {
-    auto* self = static_cast<COggThread*>(thread->argument);
+    auto* self = static_cast<COggThread*>(static_cast<COggWorker*>(thread->argument));
     for (;;) {
         const int64_t start = Clock_GetMicroseconds();
         if (!self->Pass()) break;
@@ -89,6 +89,11 @@ void SOggChannel::Start(COggWorker* log, bool loop, int32_t ms, bool paused)
     alSourcei(source, AL_LOOPING, 0);
     if (int32_t error = alGetError()) log->ReportError("AL Error %x set looping to false", uint32_t(error));
     if (ms > 0) ov_time_seek(&file, ms);
+    Prime(log, loop, paused);
+}
+
+void SOggChannel::Prime(COggWorker* log, bool loop, bool paused)
+{
     halfIndex = 0;
     if (FillBuffer(log, buffers[0], loop) == 0) {
         Stop(log);
@@ -97,6 +102,7 @@ void SOggChannel::Start(COggWorker* log, bool loop, int32_t ms, bool paused)
     }
     const int32_t count = FillBuffer(log, buffers[1], loop) > 0 ? 2 : 1;
     alSourceQueueBuffers(source, count, buffers);
+    alSourcef(source, AL_SAMPLE_OFFSET, 0);
     // Paused with its blocks queued, the source waits for a resume to play them.
     if (paused) alSourcePause(source);
     else Play();
@@ -132,18 +138,7 @@ void SOggChannel::Seek(COggWorker* log, int32_t ms)
     ov_time_seek(&file, ms);
     // Whatever ended lies after the new position again.
     if (state == OGG_STATE_ENDED) state = OGG_STATE_ONCE;
-    const bool loop = state == OGG_STATE_LOOPED;
-    halfIndex = 0;
-    if (FillBuffer(log, buffers[0], loop) == 0) {
-        Stop(log);
-        log->Release(this);
-        return;
-    }
-    const int32_t count = FillBuffer(log, buffers[1], loop) > 0 ? 2 : 1;
-    alSourceQueueBuffers(source, count, buffers);
-    Play();
-    alSourcef(source, AL_SAMPLE_OFFSET, 0);
-    if (paused) alSourcePause(source);
+    Prime(log, state == OGG_STATE_LOOPED, paused);
 }
 
 void SOggChannel::Stop(COggWorker*)
@@ -233,6 +228,30 @@ void COggWorker::Allocate(int32_t count)
     lock = new CMutex("OggMutex");
 }
 
+bool COggWorker::StartThread(ThreadFunction function, const char* name, int priority)
+{
+    thread = new CThread();
+    if (!thread->Start(function, this, name, priority)) {
+        DebugConsole->Output("Error %d creating ogg thread\n", thread->lastError);
+        return false;
+    }
+    created = true;
+    return true;
+}
+
+void COggWorker::Quit()
+{
+    {
+        CMutexLock hold(lock);
+        quit = true;
+    }
+    if (thread) {
+        thread->WaitForExit();
+        delete thread;
+        thread = nullptr;
+    }
+}
+
 void COggWorker::Free()
 {
     if (thread) {
@@ -265,30 +284,18 @@ bool COggThread::Setup(int32_t first, int32_t stride, int32_t count, const uint3
 bool COggThread::Create(int32_t first, int32_t stride, int32_t count, const uint32_t* pool, int32_t poolSize)
 {
     if (!Setup(first, stride, count, pool, poolSize)) return false;
-    thread = new CThread();
-    if (!thread->Start(OggThread_Run, this, "OggThread", 2)) {
-        DebugConsole->Output("Error %d creating ogg thread\n", thread->lastError);
-        Free();
-        return false;
-    }
-    created = true;
-    return true;
+    if (StartThread(OggThread_Run, "OggThread", 2)) return true;
+    Free();
+    return false;
 }
 
 COggThread::~COggThread() { Stop(); }
 
 void COggThread::Stop()
 {
-    if (lock) {
-        CMutexLock hold(lock);
-        quit = true;
-    }
-    if (thread) {
-        thread->WaitForExit();
-        delete thread;
-        thread = nullptr;
-    }
-    if (lock) CloseAll(); // a record whose rounds ran on the caller's thread
+    if (!lock) return;
+    Quit();
+    CloseAll(); // the thread did, unless the rounds ran on the caller's thread
     Free();
 }
 

@@ -61,6 +61,9 @@ struct SOggChannel {
     // The next half into the mixer buffer; the bytes given, 0 for none or an error.
     int32_t FillBuffer(COggWorker* log, uint32_t buffer, bool loop);
     void Start(COggWorker* log, bool loop, int32_t seekMs, bool paused);
+    // Two halves from the decoder's position onto the emptied source, which then plays
+    // or waits paused; a stream with nothing left ends instead.
+    void Prime(COggWorker* log, bool loop, bool paused);
     void Service(COggWorker* log, bool loop);
     void Seek(COggWorker* log, int32_t ms);
     void Stop(COggWorker* log);
@@ -114,6 +117,10 @@ public:
     void Release(SOggChannel* channel);
     // The channels, snapshot and lock, without a thread.
     void Allocate(int32_t count);
+    // The worker's thread, with `this` as its argument; false, logged, when it cannot start.
+    bool StartThread(int32_t (*function)(CThread*), const char* name, int priority);
+    // Asks the thread to end and waits for it.
+    void Quit();
     // Joins the thread, then frees what Allocate made.
     void Free();
 

@@ -34,7 +34,7 @@ void DestroyAt(int32_t id)
 
 int32_t OggSyncThread(CThread* thread)
 {
-    auto* group = static_cast<COggSyncGroup*>(thread->argument);
+    auto* group = static_cast<COggSyncGroup*>(static_cast<COggWorker*>(thread->argument));
     for (;;) {
         const int64_t start = Clock_GetMicroseconds();
         bool again = false;
@@ -68,14 +68,9 @@ void COggSyncGroup::Setup(int32_t groupId, int32_t capacity)
 bool COggSyncGroup::Create(int32_t groupId, int32_t capacity)
 {
     Setup(groupId, capacity);
-    thread = new CThread();
-    if (!thread->Start(OggSyncThread, this, "Ogg Sync Thread", 0)) {
-        DebugConsole->Output("Error %d creating ogg thread\n", thread->lastError);
-        Destroy();
-        return false;
-    }
-    created = true;
-    return true;
+    if (StartThread(OggSyncThread, "Ogg Sync Thread", 0)) return true;
+    Destroy();
+    return false;
 }
 
 COggSyncGroup::~COggSyncGroup() { Destroy(); }
@@ -83,17 +78,8 @@ COggSyncGroup::~COggSyncGroup() { Destroy(); }
 void COggSyncGroup::Destroy()
 {
     if (!lock) return;
-    {
-        CMutexLock hold(lock);
-        quit = true;
-    }
-    if (thread) {
-        thread->WaitForExit();
-        delete thread;
-        thread = nullptr;
-    } else {
-        Finish(); // its rounds ran on the caller's thread
-    }
+    Quit();
+    Finish(); // the thread did, unless the rounds ran on the caller's thread
     FlushErrors();
     Free(); // the members' decoders go first: the in-memory reader reads their sounds
     alDeleteBuffers(2, buffers);
