@@ -73,7 +73,7 @@ void SOggChannel::Play()
     // The source keeps the channel's own mask: the context's play mask belongs to the
     // main thread's plays.
     alSourcePlay(source);
-    alSourceListenerMask(source, listenerMask);
+    alSourceListenerMask(source, playMask);
 }
 
 void SOggChannel::Start(COggWorker* log, bool loop, int32_t ms, bool paused)
@@ -203,6 +203,7 @@ void COggWorker::TakeCommands()
 {
     for (int32_t i = 0; i < channelCount; i++) {
         SOggChannel& channel = channels[size_t(i)];
+        if (channel.command & OGG_COMMAND_START) channel.playMask = channel.listenerMask;
         snapshot[size_t(i)] = channel.command;
         channel.command = 0;
         channel.sound = channel.pending;
@@ -254,11 +255,8 @@ void COggWorker::Quit()
 
 void COggWorker::Free()
 {
-    if (thread) {
-        thread->WaitForExit();
-        delete thread;
-        thread = nullptr;
-    }
+    delete thread; // a thread that never started, or has ended
+    thread = nullptr;
     channels.reset();
     channelCount = 0;
     snapshot.clear();

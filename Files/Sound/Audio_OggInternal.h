@@ -91,6 +91,7 @@ struct SOggChannel {
     float seekSeconds = 0.0f;
     // The owner's thread only.
     int32_t seekMs = 0;
+    uint32_t playMask = 1; // the listener mask of the start it took
     float gain = 1.0f; // members: the gain the last block ended with
     // Read by the main thread while the owner's thread writes.
     std::atomic<int32_t> blockCount{0};
