@@ -96,7 +96,7 @@ void SOggChannel::Prime(COggWorker* log, bool loop, bool paused)
 {
     halfIndex = 0;
     if (FillBuffer(log, buffers[0], loop) == 0) {
-        Stop(log);
+        Stop();
         log->Release(this);
         return;
     }
@@ -121,7 +121,7 @@ void SOggChannel::Service(COggWorker* log, bool loop)
     }
     if (Audio_SourceState(source) != AL_STOPPED) return;
     if (state == OGG_STATE_ENDED) {
-        Stop(log);
+        Stop();
         log->Release(this);
     } else {
         Play(); // the thread was late and the source ran dry
@@ -141,7 +141,7 @@ void SOggChannel::Seek(COggWorker* log, int32_t ms)
     Prime(log, state == OGG_STATE_LOOPED, paused);
 }
 
-void SOggChannel::Stop(COggWorker*)
+void SOggChannel::Stop()
 {
     if (state == OGG_STATE_IDLE) return;
     alSourceStop(source);
@@ -311,12 +311,12 @@ bool COggThread::Pass()
         const uint8_t command = snapshot[size_t(i)];
         if (command == 0 && channel.state == OGG_STATE_IDLE) continue;
         if (command & OGG_COMMAND_STOP) {
-            channel.Stop(this);
+            channel.Stop();
             Release(&channel);
             continue;
         }
         if (command & OGG_COMMAND_START) {
-            channel.Stop(this);
+            channel.Stop();
             // A pause that came before the start keeps it paused.
             channel.Start(this, command & OGG_COMMAND_LOOP, (command & OGG_COMMAND_SEEK) ? channel.seekMs : 0,
                           command & OGG_COMMAND_START_PAUSED);
@@ -334,7 +334,7 @@ void COggThread::CloseAll()
     for (int32_t i = 0; i < channelCount; i++) {
         SOggChannel& channel = channels[size_t(i)];
         if (channel.state == OGG_STATE_IDLE) continue;
-        channel.Stop(this);
+        channel.Stop();
         channel.inUse = 0;
     }
 }

@@ -50,8 +50,8 @@ struct SOggChannel {
 
     // The PCM block and, for a channel with a source, its two mixer buffers.
     void Init(uint32_t poolSource, int32_t index);
-    // Opens the sound from its bytes or its file; the reason goes to `log` (or the
-    // debug console without one) when it cannot be played.
+    // Opens the sound from its bytes or its file; the reason goes to `log`, when there
+    // is one, if it cannot be played.
     bool Open(CSoundAsset* what, COggWorker* log);
     // Decoder cleared, idle, no blocks.
     void Close();
@@ -66,7 +66,7 @@ struct SOggChannel {
     void Prime(COggWorker* log, bool loop, bool paused);
     void Service(COggWorker* log, bool loop);
     void Seek(COggWorker* log, int32_t ms);
-    void Stop(COggWorker* log);
+    void Stop();
     // Starts the source with the channel's own listener mask.
     void Play();
     int32_t Format() const;
@@ -122,7 +122,7 @@ public:
     bool StartThread(int32_t (*function)(CThread*), const char* name, int priority);
     // Asks the thread to end and waits for it.
     void Quit();
-    // Joins the thread, then frees what Allocate made.
+    // The thread record (its thread ended or never ran) and what Allocate made.
     void Free();
 
     char errorText[2048] = {};

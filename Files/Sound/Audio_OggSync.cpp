@@ -81,7 +81,7 @@ void COggSyncGroup::Destroy()
     Quit();
     Finish(); // the thread did, unless the rounds ran on the caller's thread
     FlushErrors();
-    Free(); // the members' decoders go first: the in-memory reader reads their sounds
+    Free();
     alDeleteBuffers(2, buffers);
     alDeleteSources(1, &source);
     mixMemory.reset();
