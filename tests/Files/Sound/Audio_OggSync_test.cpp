@@ -132,6 +132,20 @@ TEST_F(OggSyncGroup, EmptyMemberIsSkipped)
     }
 }
 
+TEST_F(OggSyncGroup, EmptyFirstMemberStillGivesTheFormat)
+{
+    LoadOggs({{"empty48", 102}, {"mono48", 102}, {"mono48", 103}});
+    const std::vector<int16_t> samples = Samples(2);
+    int32_t group = int32_t(Number("audio_create_sync_group", {Real(1)}));
+    Call("audio_play_in_sync_group", {Real(group), Real(0)});
+    Call("audio_play_in_sync_group", {Real(group), Real(1)});
+    Call("audio_start_sync_group", {Real(group)});
+    ASSERT_TRUE(Round());
+    std::vector<float> heard = Mix(20000);
+    for (size_t frame = 0; frame < 20000; frame += 997)
+        EXPECT_NEAR(heard[frame * 2], samples[frame] / 32768.0f, 1e-6f) << frame;
+}
+
 TEST_F(OggSyncGroupMix, PositionCommandsAndDestruction)
 {
     int32_t empty = Group({});
