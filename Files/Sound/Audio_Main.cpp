@@ -38,6 +38,8 @@ int32_t g_FalloffModel = 0;
 
 namespace {
 constexpr uint32_t kSoundEntryBytes = 36; // nine 32-bit words
+// Each channel brings a mixer source, a voice and a streamed channel with 32 KB of PCM.
+constexpr int64_t kMostChannels = 1024;
 
 // The file a chunk's offsets count from.
 struct FileView {
@@ -315,17 +317,21 @@ void Audio_CreateSources(int32_t count)
 void Audio_SetChannelCount(int32_t count)
 {
     if (!g_Options.newAudio) return;
-    int32_t c = count < 2 ? 2 : count;
+    int64_t c = count < 2 ? 2 : count;
     c += c % 4;
+    if (c > kMostChannels) {
+        DebugConsole->Output("audio_channel_num: %d channels refused, the most is %d\n", count, int32_t(kMostChannels));
+        return;
+    }
     if (c == g_AudioChannelCount) return;
-    DebugConsole->Output("Audio setting channel count to %d\n", c);
+    DebugConsole->Output("Audio setting channel count to %d\n", int32_t(c));
     Audio_StopAll(true);
     COggAudio::Shutdown();
     DeleteSources();
     // A voice whose channel stop is still pending is in its emitter's list; the records go.
     ClearEmitterVoices();
     Audio_Voices.clear();
-    Audio_CreateSources(c);
+    Audio_CreateSources(int32_t(c));
 }
 
 void Audio_Quit()

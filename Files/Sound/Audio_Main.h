@@ -75,6 +75,25 @@ bool Audio_VoiceIsPaused(const CAudioVoice* voice);
 // Once per frame.
 void Audio_Tick();
 
+// ---- streams and sync groups ----
+
+// A stream over an Ogg Vorbis file of the save area or the program folder; -1 when the
+// file is not there.
+int32_t Audio_CreateStream(const char* name);
+int32_t Audio_DestroyStream(int32_t index);
+int32_t Audio_CreateSyncGroup(bool looping);
+void Audio_DestroySyncGroup(int32_t id);
+int32_t Audio_PlayInSyncGroup(int32_t group, int32_t sound);
+void Audio_StartSyncGroup(int32_t id);
+void Audio_StopSyncGroup(int32_t id);
+void Audio_PauseSyncGroup(int32_t id);
+void Audio_ResumeSyncGroup(int32_t id);
+float Audio_SyncGroupGetTrackPos(int32_t id);
+bool Audio_SyncGroupIsPlaying(int32_t id);
+// Shows the group on the debug overlay, -1 for none.
+void Audio_SyncGroupDebug(int32_t id);
+void Audio_DrawSyncDebug();
+
 // ---- emitters, the listener and falloff ----
 
 int32_t Audio_CreateEmitter();

@@ -19,13 +19,19 @@ constexpr int64_t OGG_MAX_DECODED_BYTES = int64_t(256) << 20;
 uint32_t DecompressOgg(CSoundAsset* sound);
 // Fills the sound's length, frequency, channels and frame count; unchanged on failure.
 void Ogg_ReadSoundInfo(CSoundAsset* sound);
+// A streamed sound's file found in the program folder, once; false while it is not there.
+bool Ogg_ResolveStreamedFile(CSoundAsset* sound);
 
-// The streamed channels: one per source of the pool, fed by decode threads. They are
-// not built yet: nothing plays through them, and a play answers "not started" (-1).
+// The Ogg playback manager: a streamed channel for every source of the pool, fed by
+// four decode threads, and the sync groups, each with a thread of its own. The main
+// thread only leaves commands; the voices whose channel ended finish at the next tick.
 class COggAudio {
 public:
     static void Init(int32_t threads, int32_t sources);
+    // Every thread stopped and waited for, every sync group destroyed.
     static void Shutdown();
+    // The channel's position in its thread, or the member's position in the sync group;
+    // -1 when nothing can start.
     static int32_t PlaySound(int32_t channel, CSoundAsset* sound, bool loop, float position, uint32_t listenerMask,
                              int32_t syncGroup);
     static void PauseChannel(int32_t slot);
@@ -36,6 +42,19 @@ public:
     // Resolves a streamed sound's file, then Ogg_ReadSoundInfo.
     static void ReadSoundInfo(CSoundAsset* sound);
     static void Tick(std::vector<std::unique_ptr<CAudioVoice>>& voices);
+
+    // -1 when there are no channels to size a group by.
+    static int32_t CreateSyncGroup(bool looping);
+    static void DestroySyncGroup(int32_t id);
+    static void StartSyncGroup(int32_t id);
+    static void StopSyncGroup(int32_t id);
+    static void PauseSyncGroup(int32_t id);
+    static void ResumeSyncGroup(int32_t id);
+    static bool SyncGroupIsPlaying(int32_t id);
+    // Seconds heard, -1 for an id that names no group.
+    static float GetSyncGroupTrackPos(int32_t id);
+    static void SetDebugSyncGroup(int32_t id);
+    static void DrawSyncDebug();
 };
 
 // Read by the track position of a channel voice.

@@ -4,7 +4,6 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Debug/Console.h"
-#include "Files/IO/Win32/SaveArea.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Sound/Audio_Group.h"
@@ -154,11 +153,7 @@ bool Audio_StartVoice(CSoundAsset* asset, CAudioVoice* voice)
         alSourcePlay(source);
         started = true;
     } else if (decodes) {
-        if (asset->streamed && !asset->resolvedPath && asset->fileName) {
-            char path[1024];
-            File_ResolveBundlePath(path, sizeof path, asset->fileName->c_str());
-            if (path[0] && File_ExistsInBundle(asset->fileName->c_str())) asset->resolvedPath = std::string(path);
-        }
+        if (asset->streamed) Ogg_ResolveStreamedFile(asset);
         started = COggAudio::PlaySound(voice->sourceSlot, asset, voice->loop, asset->startPosition,
                                        voice->listenerMask, -1) != -1;
     } else if (asset->mixerBuffer > 0) {

@@ -114,8 +114,8 @@ BUILTIN(F_Sound3dSetSoundDistance) { LegacyAction(args, "RR", false); }
 BUILTIN(F_Sound3dSetSoundCone) { LegacyAction(args, "RRRIIR", false); }
 
 // Builtins of parts of the audio system that are not built yet (CD and MCI music,
-// recording, sync groups, streams) keep their place in the table; each is replaced
-// when its part lands.
+// CD and MCI music and recording, not built yet, keep their place in the table; each is
+// replaced when its part lands.
 BUILTIN(F_SoundNotYet) {}
 
 // ---- the audio front end ----
@@ -511,6 +511,73 @@ BUILTIN(F_AudioGetListenerCount)
     AUDIO_OFF_RETURN;
     Set(result, Audio_GetListenerCount());
 }
+BUILTIN(F_AudioCreateSyncGroup)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_CreateSyncGroup(I(args, 0) > 0));
+}
+BUILTIN(F_AudioDestroySyncGroup)
+{
+    AUDIO_OFF_RETURN;
+    Audio_DestroySyncGroup(I(args, 0));
+    Set(result, 0);
+}
+BUILTIN(F_AudioPlayInSyncGroup)
+{
+    AUDIO_OFF_RETURN;
+    int32_t sound = I(args, 1);
+    Set(result, Audio_PlayInSyncGroup(I(args, 0), sound));
+}
+BUILTIN(F_AudioStartSyncGroup)
+{
+    AUDIO_OFF_RETURN;
+    Audio_StartSyncGroup(I(args, 0));
+    Set(result, 0);
+}
+BUILTIN(F_AudioPauseSyncGroup)
+{
+    AUDIO_OFF_RETURN;
+    Audio_PauseSyncGroup(I(args, 0));
+    Set(result, 0);
+}
+BUILTIN(F_AudioResumeSyncGroup)
+{
+    AUDIO_OFF_RETURN;
+    Audio_ResumeSyncGroup(I(args, 0));
+    Set(result, 0);
+}
+BUILTIN(F_AudioStopSyncGroup)
+{
+    AUDIO_OFF_RETURN;
+    Audio_StopSyncGroup(I(args, 0));
+    Set(result, 0);
+}
+BUILTIN(F_AudioSyncGroupGetTrackPos)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_SyncGroupGetTrackPos(I(args, 0)));
+}
+BUILTIN(F_AudioSyncGroupDebug)
+{
+    AUDIO_OFF_RETURN;
+    Audio_SyncGroupDebug(I(args, 0));
+    Set(result, 0);
+}
+BUILTIN(F_AudioSyncGroupIsPlaying)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_SyncGroupIsPlaying(I(args, 0)));
+}
+BUILTIN(F_AudioCreateStream)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_CreateStream(Arg_GetString(args, 0)));
+}
+BUILTIN(F_AudioDestroyStream)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_DestroyStream(I(args, 0)));
+}
 
 #undef AUDIO_OFF_RETURN
 #undef BUILTIN
@@ -647,18 +714,18 @@ const Registration kSoundBuiltins[] = {
     {"audio_set_listener_mask", F_AudioSetListenerMask, 1},
     {"audio_get_listener_info", F_AudioGetListenerInfo, 1},
     {"audio_get_listener_count", F_AudioGetListenerCount, 0},
-    {"audio_create_sync_group", F_SoundNotYet, 1},
-    {"audio_destroy_sync_group", F_SoundNotYet, 1},
-    {"audio_play_in_sync_group", F_SoundNotYet, 2},
-    {"audio_start_sync_group", F_SoundNotYet, 1},
-    {"audio_pause_sync_group", F_SoundNotYet, 1},
-    {"audio_resume_sync_group", F_SoundNotYet, 1},
-    {"audio_stop_sync_group", F_SoundNotYet, 1},
-    {"audio_sync_group_get_track_pos", F_SoundNotYet, 1},
-    {"audio_sync_group_debug", F_SoundNotYet, 1},
-    {"audio_sync_group_is_playing", F_SoundNotYet, 1},
-    {"audio_create_stream", F_SoundNotYet, 1},
-    {"audio_destroy_stream", F_SoundNotYet, 1},
+    {"audio_create_sync_group", F_AudioCreateSyncGroup, 1},
+    {"audio_destroy_sync_group", F_AudioDestroySyncGroup, 1},
+    {"audio_play_in_sync_group", F_AudioPlayInSyncGroup, 2},
+    {"audio_start_sync_group", F_AudioStartSyncGroup, 1},
+    {"audio_pause_sync_group", F_AudioPauseSyncGroup, 1},
+    {"audio_resume_sync_group", F_AudioResumeSyncGroup, 1},
+    {"audio_stop_sync_group", F_AudioStopSyncGroup, 1},
+    {"audio_sync_group_get_track_pos", F_AudioSyncGroupGetTrackPos, 1},
+    {"audio_sync_group_debug", F_AudioSyncGroupDebug, 1},
+    {"audio_sync_group_is_playing", F_AudioSyncGroupIsPlaying, 1},
+    {"audio_create_stream", F_AudioCreateStream, 1},
+    {"audio_destroy_stream", F_AudioDestroyStream, 1},
     {"audio_debug", F_AudioDebug, 1},
 };
 static_assert(sizeof kSoundBuiltins / sizeof kSoundBuiltins[0] == 137, "the family has 137 builtins");

@@ -1,13 +1,15 @@
 // A test clock that stands still until the test moves it. Reads return the same time;
 // a thread that sleeps on it waits until the test lets the clock run past its wake-up,
-// so a device thread runs in lockstep with the test and never on real time.
+// so device and decode threads run in lockstep with the test and never on real time.
 #pragma once
 
 #include "Host/System/System.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <set>
 
 class SteppedClock : public Host::IClockSource {
 public:
@@ -21,11 +23,10 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         int64_t wake = m_now + int64_t(ms) * 1000;
-        m_sleepers++;
-        m_wake = wake;
+        auto entry = m_wakes.insert(wake);
         m_changed.notify_all();
         m_changed.wait(lock, [&] { return wake <= m_limit; });
-        m_sleepers--;
+        m_wakes.erase(entry);
         if (m_now < wake) m_now = wake;
         m_changed.notify_all();
     }
@@ -38,14 +39,16 @@ public:
         if (m_limit < m_now) m_limit = m_now;
     }
 
-    // Lets the sleeping thread run until the clock reaches `microseconds`; returns once
-    // it sleeps again with a wake-up past that time.
-    void RunUntil(int64_t microseconds)
+    // Lets the sleeping threads run until the clock reaches `microseconds`; returns once
+    // `threads` of them sleep again, each with a wake-up past that time. False when they
+    // never do (a thread that is not there): the test fails instead of hanging.
+    bool RunUntil(int64_t microseconds, size_t threads = 1)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_limit = microseconds;
         m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_sleepers > 0 && m_wake > m_limit; });
+        return m_changed.wait_for(lock, std::chrono::seconds(60),
+                                  [&] { return m_wakes.size() >= threads && *m_wakes.begin() > m_limit; });
     }
 
     // Every sleep returns at once from now on (before a device thread is joined).
@@ -59,7 +62,7 @@ public:
     int Sleepers()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_sleepers;
+        return int(m_wakes.size());
     }
 
 private:
@@ -67,6 +70,5 @@ private:
     std::condition_variable m_changed;
     int64_t m_now = 0;
     int64_t m_limit = 0;
-    int64_t m_wake = 0;
-    int m_sleepers = 0;
+    std::multiset<int64_t> m_wakes; // one per sleeping thread
 };

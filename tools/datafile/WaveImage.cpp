@@ -102,6 +102,7 @@ const std::vector<BrokenKind>& Kinds()
         {"zero-channels", [](WaveImage& w) { w.channels = 0; }},
         {"24-bit", [](WaveImage& w) { w.bitsPerSample = 24; }},
         {"three-channels", [](WaveImage& w) { w.channels = 3; }},
+        {"zero-rate", [](WaveImage& w) { w.sampleRate = 0; }},
     };
     return kinds;
 }

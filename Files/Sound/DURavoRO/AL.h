@@ -4,6 +4,7 @@
 // the mixer through nothing but this header.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct ALCdevice_struct;
@@ -108,8 +109,9 @@ enum : int32_t {
 // The last error of any mixer call, for the whole program; alGetError returns and clears it.
 int32_t alGetError();
 // The clock reading at the start of the current audio tick; alSourcePlay stamps sources
-// with it, so the mix can start a sound where in the block its tick happened.
-extern int64_t g_AudioTickTime;
+// with it, so the mix can start a sound where in the block its tick happened. Decode
+// threads play sources too, so it is read from any thread.
+extern std::atomic<int64_t> g_AudioTickTime;
 
 // ---- contexts and devices (no lock: main thread, start-up and shutdown) ------------
 

@@ -47,7 +47,8 @@ void alBufferData(uint32_t name, int32_t format, const void* data, int32_t size,
     CALContext* context = lock.context;
     CALBuffer* buffer = AL_FindBuffer(context, name);
     if (!buffer) return;
-    if (size <= 0) return AL_SetError(context, AL_INVALID_VALUE);
+    // Without a positive rate a source would never move through the data.
+    if (size <= 0 || frequency <= 0) return AL_SetError(context, AL_INVALID_VALUE);
     // The multichannel formats are known to the format table but refused here.
     bool plain = (format >= AL_FORMAT_MONO8 && format <= AL_FORMAT_STEREO16) ||
                  (format >= AL_FORMAT_MONO_FLOAT32 && format <= AL_FORMAT_STEREO_DOUBLE_EXT);

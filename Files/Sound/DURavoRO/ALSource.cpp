@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-int64_t g_AudioTickTime = 0;
+std::atomic<int64_t> g_AudioTickTime{0};
 
 namespace {
 bool InRange(float value, float low, float high) { return value >= low && value <= high; } // NaN: false

@@ -252,7 +252,8 @@ uint32_t ALu_Step(const CALSource* source, const CALBuffer* buffer, const ALCdev
     float step = source->pitchFactor * source->pitch * float(buffer->frequency) / float(device->frequency) * 16384.0f;
     if (!(step > 0.0f)) return 0;
     if (step >= kMaxStep) return uint32_t(kMaxStep);
-    return uint32_t(step);
+    // However slow, a playing source moves on: below one step it would never end.
+    return step < 1.0f ? 1 : uint32_t(step);
 }
 
 void ALu_MixChannels(int32_t sourceChannels, const float* source, int32_t deviceChannels, float* destination,

@@ -38,6 +38,8 @@ protected:
 
     void TearDown() override
     {
+        // Decode threads asleep on the test clock must wake to see their quit.
+        clock.Release();
         Audio_Quit();
         Audio_Emitters.clear();
         g_AudioListener.reset();

@@ -199,6 +199,18 @@ TEST_F(AudioTest, ChannelCountRoundsUpByItsRemainder)
     EXPECT_EQ(log.text, "Audio setting channel count to 6\n");
 }
 
+TEST_F(AudioTest, ChannelCountBeyondWhatTheMixerHoldsIsRefused)
+{
+    for (double asked : {2147483647.0, 1025.0}) {
+        CapturedConsole log(DebugConsole);
+        Call("audio_channel_num", {Real(asked)});
+        EXPECT_EQ(g_AudioChannelCount, 128) << asked;
+        EXPECT_NE(log.text.find("channels refused, the most is 1024\n"), std::string::npos) << log.text;
+    }
+    Call("audio_channel_num", {Real(1024)});
+    EXPECT_EQ(g_AudioChannelCount, 1024);
+}
+
 TEST_F(AudioTest, ChannelCountLeavesNoVoiceInAnEmittersList)
 {
     LoadOneSecond();

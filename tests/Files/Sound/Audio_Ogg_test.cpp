@@ -2,18 +2,13 @@
 // build encodes (tones of a known frame count).
 #include "Files/Sound/Audio_Ogg.h"
 
+#include "Platform/MemoryManager.h"
 #include "tests/Files/Sound/AudioFixture.h"
-
-#include <fstream>
-#include <iterator>
+#include "tests/Files/Sound/OggFixtures.h"
 
 namespace {
 
-std::vector<uint8_t> Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(QV_OGG_FIXTURES) + "/" + name + ".ogg", std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::vector<uint8_t> Fixture(const std::string& name) { return OggFixture(name); }
 
 class OggTest : public AudioTest {
 protected:
@@ -138,6 +133,36 @@ TEST_F(OggTest, RefusedStreams)
     m_sound.compressedLength = 0;
     EXPECT_EQ(DecompressOgg(&m_sound), 0u);
     EXPECT_EQ(log.text, "");
+}
+
+TEST_F(OggTest, LyingLengthReservesOnlyWhatTheBytesHold)
+{
+    // 2^26 frames of stereo claimed by a stream of a few hundred kilobytes.
+    std::vector<uint8_t> bytes = Fixture("stereo");
+    OggSetLastGranule(bytes, int64_t(1) << 26);
+    CapturedConsole log(DebugConsole);
+    const int64_t before = Memory_GetTotal();
+    uint32_t buffer = Decode(bytes);
+    ASSERT_NE(buffer, 0u);
+    EXPECT_NE(log.text.find("(expected: 268435456)\n"), std::string::npos) << log.text;
+    EXPECT_GE(Size(buffer), 705600) << "every frame that is there is decoded";
+    EXPECT_LT(Memory_GetTotal() - before, int64_t(Size(buffer)) + 4096);
+    alDeleteBuffers(1, &buffer);
+}
+
+TEST_F(OggTest, RatesThatCannotPlayAreRefused)
+{
+    // 2^31 Hz reads negative in 32 bits, and the voice would never move.
+    for (uint32_t rate : {0x80000000u, 0xFFFFFFFFu}) {
+        std::vector<uint8_t> bytes = Fixture("mono");
+        OggSetRate(bytes, rate);
+        CapturedConsole log(DebugConsole);
+        EXPECT_EQ(Decode(bytes), 0u) << rate;
+        EXPECT_NE(log.text.find(" Hz, which cannot be played\n"), std::string::npos) << log.text;
+        m_sound.frequency = 0;
+        Ogg_ReadSoundInfo(&m_sound);
+        EXPECT_EQ(m_sound.frequency, 0) << "the format is not taken";
+    }
 }
 
 TEST_F(OggTest, MissingStreamedFileIsReported)

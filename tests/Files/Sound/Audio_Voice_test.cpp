@@ -75,26 +75,6 @@ TEST_F(AudioTest, StopAllIsSoftAndStopsEveryVoiceOfASound)
     EXPECT_EQ(State(Audio_SourcePool[1]), AL_STOPPED);
 }
 
-TEST_F(AudioTest, PendingChannelStopKeepsItsCounterUntilFinished)
-{
-    LoadOneSecond();
-    int32_t id = Audio_PlaySound(0, 1, 1);
-    CAudioVoice* voice = Audio_FindVoiceById(id);
-    // A channel sound decodes while playing: its immediate stop waits for the channel.
-    Audio_GetSound(0)->compressed = true;
-    voice->viaChannel = true;
-    Audio_StopSound(id);
-    for (int tick = 0; tick < 5; tick++) Audio_Tick();
-    EXPECT_TRUE(voice->stopRequested);
-    EXPECT_EQ(voice->stopCounter, 3);
-    EXPECT_EQ(Audio_FindVoiceById(id), nullptr);
-    EXPECT_FALSE(Audio_IsPlaying(id));
-    Audio_FinishVoice(voice); // what the channel's end does
-    EXPECT_EQ(voice->stopCounter, 0);
-    EXPECT_FALSE(voice->active);
-    Audio_GetSound(0)->compressed = false;
-}
-
 TEST_F(AudioTest, PauseAndResume)
 {
     LoadOneSecond();

@@ -193,6 +193,28 @@ TEST_F(Mix, SingleBufferStopsAndKeepsItsBuffer)
     EXPECT_NEAR(Block(8)[0], 0.25f * kHalf, 1e-6);
 }
 
+TEST_F(Mix, SourceTooSlowForOneStepStillEnds)
+{
+    // 2 Hz on 48000 Hz is a third of a step a frame: it moves one step a frame.
+    uint32_t s = SourceWith(Constant16(2, 8192, 2));
+    alSourcePlay(s);
+    for (int block = 0; block < 32 && State(s) == AL_PLAYING; block++) Block(1024);
+    Block(1024);
+    EXPECT_EQ(State(s), AL_STOPPED);
+}
+
+TEST_F(Mix, BufferWithoutARateIsRefused)
+{
+    uint32_t buffer = 0;
+    alGenBuffers(1, &buffer);
+    static const int16_t samples[4] = {1, 2, 3, 4};
+    alBufferData(buffer, AL_FORMAT_MONO16, samples, sizeof samples, 0);
+    EXPECT_EQ(alGetError(), AL_INVALID_VALUE);
+    alBufferData(buffer, AL_FORMAT_MONO16, samples, sizeof samples, -44100);
+    EXPECT_EQ(alGetError(), AL_INVALID_VALUE);
+    EXPECT_EQ(AL_FindBuffer(context, buffer)->size, 0);
+}
+
 TEST_F(Mix, LoopAtHighPitchStaysInsideItsBuffer)
 {
     std::vector<int16_t> samples = Ramp16(100, 1);
