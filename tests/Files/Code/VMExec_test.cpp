@@ -575,8 +575,8 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
 
 TEST_F(VMExecTest, LocalNamesAreTheRunningScripts)
 {
-    uint32_t main = Add("gml_Script_scrLocals", "call.i test_local_id 0\npopz.v\nexit.i");
-    df.codeLocals.push_back({"gml_Script_scrLocals", {"first", "counter"}});
+    uint32_t main = Add("lum_Script_scrLocals", "call.i test_local_id 0\npopz.v\nexit.i");
+    df.codeLocals.push_back({"lum_Script_scrLocals", {"first", "counter"}});
     LoadFile();
     Run(main);
     EXPECT_EQ(g_localId, VARIABLE_SLOT_BASE + 1);
