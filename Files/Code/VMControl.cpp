@@ -177,7 +177,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     int32_t declared = length ? int32_t(ScriptValue_ToInt64(length)) : 0;
     if (declared > argc && declared <= 0xFFFF) {
         int32_t pad = declared - argc;
-        sp = VM_GrowStack(sp, frame, 16 * uint32_t(pad));
+        if (!VM_GrowStack(&sp, frame, 16 * uint32_t(pad))) return sp;
         end = sp + 16 * argc;
         std::memmove(sp - 16 * pad, sp, 16 * size_t(argc));
         sp -= 16 * pad;
@@ -231,7 +231,8 @@ WithRecord* RecordAt(uint8_t* sp, VMExecFrame* frame)
 // Counts a branch; false when the branch limit stopped the code.
 bool CountBranch(VMExecFrame* frame)
 {
-    if ((++g_VMBranchCount & 4095) == 0) Runner_PumpMessages();
+    if ((++g_VMBranchCount & 4095) != 0) return true;
+    Runner_PumpMessages();
     if (!g_VMBranchLimit || g_VMBranchCount <= g_VMBranchLimit) return true;
     VM_Error(frame, "Branch limit reached");
     return false;

@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +74,22 @@ void TestLocalId(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
     g_localId = Variable_FindIdForName("counter", 2);
 }
 
+// Declares one argument: answers how many it was given.
+std::vector<int32_t> g_oneCalls;
+void TestOne(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue*)
+{
+    g_oneCalls.push_back(argc);
+    result->kind = VALUE_REAL;
+    result->real = argc;
+}
+
+// The sizes the running entry's stack page had where it was called.
+std::set<uint32_t> g_stackSizes;
+void TestStackSize(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    g_stackSizes.insert(g_VMCurrentFrame->stackSize);
+}
+
 void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
 
 class VMExecTest : public GameFileTest {
@@ -86,10 +103,14 @@ protected:
         Function_Add("test_throw", TestThrow, 0);
         Function_Add("test_local_id", TestLocalId, 0);
         Function_Add("test_held", TestHeld, 0);
+        Function_Add("test_one", TestOne, 1);
+        Function_Add("test_stack_size", TestStackSize, 0);
         Variable_RegisterBuiltIns();
         g_errors.clear();
         g_marks = 0;
         g_markSelves.clear();
+        g_oneCalls.clear();
+        g_stackSizes.clear();
         Error_SetRaiseHook([](const char* message) { g_errors.push_back(message); });
         df = datafile::DataFile::Minimal();
     }
@@ -333,6 +354,28 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
          "real 14"},
         // An unset local stops the code (its error captured), as the single push does.
         {"push.l.v $u$\npush.d 1\nadd.d.v\npop.v.v local.$j$\npush.s \"ran on\"\nret.s", "undefined"},
+        // Integer constants of the immediate forms, and a loop that passes the message pumps.
+        {"push.i.e 4\nconv.i.v\npop.v.v local.$i$\npush.l.v $i$\npush.i.e 3\nmul.i.v\ndup.v 0\npop.v.v local.$i$\n"
+         "push.l.v $i$\nadd.v.v\nret.v",
+         "real 24"},
+        {"push.i.e 0\nconv.i.v\npop.v.v local.$i$\ntop:\npush.l.v $i$\npush.i.e 1\nadd.i.v\ndup.v 0\n"
+         "pop.v.v local.$i$\npush.i 70000\nset.i.v lt\nbt top\npush.l.v $i$\nret.v",
+         "real 70000"},
+        {"push.s \"5\"\nconv.s.v\npush.i.e 2\nsub.i.v\nret.v", "real 3"},
+        // Globals read with push.g and push.v, and written: reals at once, strings one by one.
+        {"push.d 2\nconv.d.v\npop.v.v global.$ga$\npush.d 5\nconv.d.v\npop.v.v global.$gb$\n"
+         "push.g.v $ga$\npush.g.v $gb$\nsub.v.v\npop.v.v global.$ga$\npush.g.v $ga$\nret.v",
+         "real -3"},
+        {"push.d 3\nconv.d.v\npop.v.v global.$gc$\npush.v global.$gc$\npush.d 2\nmul.d.v\ndup.v 0\n"
+         "pop.v.v global.$gc$\npush.v global.$gc$\nadd.v.v\nret.v",
+         "real 12"},
+        {"push.s \"x\"\nconv.s.v\npop.v.v global.$gs$\npush.g.v $gs$\npush.s \"y\"\nconv.s.v\nadd.v.v\n"
+         "pop.v.v global.$gs$\npush.g.v $gs$\nret.v",
+         "string xy"},
+        // Locals read with push.v.
+        {"push.d 4\nconv.d.v\npop.v.v local.$v$\npush.v local.$v$\npush.v local.$v$\nmul.v.v\npop.v.v local.$w$\n"
+         "push.l.v $w$\nret.v",
+         "real 16"},
     };
     std::vector<uint32_t> mains;
     for (const Case& c : cases) mains.push_back(Add("main", c.code));
@@ -402,6 +445,50 @@ TEST_F(VMExecTest, DeepCallsGrowTheStackAndKeepWhatLiesBelow)
     EXPECT_EQ(Run(sum), "real 80200");
     EXPECT_EQ(Run(main), "string below");
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+}
+
+// Each move of the stack doubles its page, so a deepening recursion copies it a few
+// times, not once per 16 KB.
+TEST_F(VMExecTest, DeepRecursionDoublesTheStack)
+{
+    AddScript("scrDeep", R"(
+        call.i test_stack_size 0
+        popz.v
+        push.b.v $argument0$
+        push.d 0
+        set.d.v le
+        bt done
+        push.b.v $argument0$
+        push.d 1
+        sub.d.v
+        call.i scrDeep 1
+        popz.v
+        done:
+        exit.i
+    )");
+    uint32_t main = Add("main", "push.i.e 1500\nconv.i.v\ncall.i scrDeep 1\nret.v");
+    LoadFile();
+    EXPECT_EQ(Run(main), "real 0");
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    ASSERT_GE(g_stackSizes.size(), 3u); // it grew more than once
+    for (uint32_t size : g_stackSizes) EXPECT_EQ(size & (size - 1), 0u) << size << " is not 32 KB doubled";
+}
+
+// A script that calls itself without end is the runtime's stack overflow, and what its
+// calls held on the stack is given back.
+TEST_F(VMExecTest, RecursionWithoutEndIsAStackOverflow)
+{
+    AddScript("scrForever", "call.i test_held 0\ncall.i scrForever 0\nadd.v.v\nret.v");
+    uint32_t main = Add("main", "call.i scrForever 0\nret.v");
+    LoadFile();
+    ScriptValue_AssignString(&g_held, "held");
+    Run(main);
+    ASSERT_FALSE(g_errors.empty());
+    EXPECT_EQ(g_errors[0], "Stack overflow detected - lum_Script_scrForever");
+    ASSERT_FALSE(gamefile_test::g_exitCodes.empty());
+    EXPECT_EQ(gamefile_test::g_exitCodes[0], 1);
+    EXPECT_EQ(g_held.str->refCount, 1);
+    ScriptValue_Release(&g_held);
 }
 
 TEST_F(VMExecTest, ArrayIndexCheckOfTheBreakInstruction)
