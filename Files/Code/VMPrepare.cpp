@@ -270,6 +270,15 @@ private:
                              ? index - FUNCTION_SCRIPT_BASE < Script_GetCount()
                              : false;
             if (!known) return Refuse(at, "calls function %d, which no table has", index);
+            if (index < FUNCTION_SCRIPT_BASE) {
+                // A builtin reads the arguments it declares.
+                const char* name = nullptr;
+                BuiltinFunction implementation = nullptr;
+                int32_t declared = 0;
+                Function_GetByIndex(index, &name, &implementation, &declared);
+                if (int32_t(argc) < declared)
+                    return Refuse(at, "calls %s with %u arguments, which takes %d", name, argc, declared);
+            }
             if (!PopValues(at, layout, argc)) return false;
         } else {
             return Refuse(at, "calls with a type no handler takes");

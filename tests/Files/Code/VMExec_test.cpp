@@ -491,6 +491,28 @@ TEST_F(VMExecTest, RecursionWithoutEndIsAStackOverflow)
     ScriptValue_Release(&g_held);
 }
 
+// A builtin reads the arguments it declares: code calling it with fewer is refused when
+// it is prepared, and a method value of the builtin called with fewer is an error.
+TEST_F(VMExecTest, BuiltinCallsGiveTheArgumentsTheBuiltinDeclares)
+{
+    uint32_t fewer = Add("fewer", "push.l 1\npush.l 2\ncall.i test_one 0\npopz.v\nexit.i");
+    uint32_t more = Add("more", "push.d 1\nconv.d.v\npush.d 2\nconv.d.v\ncall.i test_one 2\nret.v");
+    // Both the callee and its this: the method value an unset global named like the builtin reads as.
+    uint32_t method = Add("method", "push.v global.$test_one$\npush.v global.$test_one$\ncallv.v 0\nret.v");
+    uint32_t methodOne =
+        Add("methodOne", "push.d 4\nconv.d.v\npush.v global.$test_one$\npush.v global.$test_one$\ncallv.v 1\nret.v");
+    LoadFile();
+    EXPECT_NE(Refusal(fewer).find("calls test_one with 0 arguments, which takes 1"), std::string::npos)
+        << Refusal(fewer);
+    EXPECT_EQ(Run(more), "real 2");
+    EXPECT_EQ(Run(methodOne), "real 1");
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    Run(method);
+    ASSERT_FALSE(g_errors.empty());
+    EXPECT_EQ(g_errors[0], "call to test_one with 0 arguments, which takes 1");
+    EXPECT_EQ(g_oneCalls, (std::vector<int32_t>{2, 1}));
+}
+
 TEST_F(VMExecTest, ArrayIndexCheckOfTheBreakInstruction)
 {
     struct Case {
