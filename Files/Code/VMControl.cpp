@@ -71,7 +71,8 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* fram
         const char* savedName = g_pFunctionName;
         g_pFunctionName = name;
         ContextStack_Push(nullptr);
-        implementation(&result, frame->self, frame->other, argc, reinterpret_cast<ScriptValue*>(args));
+        implementation(&result, VM_Instance(frame->self), VM_Instance(frame->other), argc,
+                       reinterpret_cast<ScriptValue*>(args));
         ContextStack_Pop();
         g_pFunctionName = savedName;
     }
@@ -180,8 +181,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
         uint8_t* at = AlignArguments(sp, argc);
         ScriptValue result = RealValue(0.0);
         ContextStack_Push(nullptr);
-        reinterpret_cast<BuiltinFunction>(method->m_native)(&result, asSelf, frame->other, argc,
-                                                            reinterpret_cast<ScriptValue*>(at));
+        reinterpret_cast<BuiltinFunction>(method->m_native)(&result, VM_Instance(asSelf), VM_Instance(frame->other),
+                                                            argc, reinterpret_cast<ScriptValue*>(at));
         ContextStack_Pop();
         g_VMCurrentFrame = frame;
         if (JS_ExceptionPending()) {

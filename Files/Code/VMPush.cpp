@@ -78,8 +78,26 @@ const char* VariableName(const VMExecFrame* frame, int32_t kind, int32_t id)
 // The name of the object a kind reads from, self's for -1.
 const char* KindObjectName(const VMExecFrame* frame, int32_t kind)
 {
-    if (kind == VM_KIND_SELF && frame->self) return Variable_TargetObjectName(frame->self->m_objectIndex);
+    if (kind == VM_KIND_SELF && VM_Instance(frame->self))
+        return Variable_TargetObjectName(frame->self->m_objectIndex);
     return Variable_TargetObjectName(kind);
+}
+
+// A variable of self or other. A script object that is no instance (a with-block over an
+// object makes it self) has its own slots, and its built-in variables are those of no
+// instance.
+bool ReadOf(CInstance* object, const Reference& ref, ScriptValue* out)
+{
+    CInstance* instance = VM_Instance(object);
+    if (instance || !object || ref.id < VARIABLE_BUILTIN_LIMIT) return Variable_GetByIndex(instance, ref.id, ref.index, out);
+    return Variable_GetObjectSlot(VM_Object(object), ref.id, ref.index, out);
+}
+bool WriteOf(CInstance* object, const Reference& ref, const ScriptValue* value)
+{
+    CInstance* instance = VM_Instance(object);
+    if (instance || !object || ref.id < VARIABLE_BUILTIN_LIMIT)
+        return Variable_SetByIndex(instance, ref.id, ref.index, value);
+    return Variable_SetObjectSlot(VM_Object(object), ref.id, ref.index, value);
 }
 
 bool IsSet(const ScriptValue* slot) { return slot && ScriptValue_Kind(slot) != VALUE_UNSET; }
@@ -183,13 +201,13 @@ bool ReadContainer(const VMExecFrame* frame, Reference& ref, ScriptValue* out)
 bool ReadVariable(VMExecFrame* frame, Reference& ref, ScriptValue* out)
 {
     switch (ref.kind) {
-    case VM_KIND_SELF: return Variable_GetByIndex(frame->self, ref.id, ref.index, out);
-    case VM_KIND_OTHER: return Variable_GetByIndex(frame->other, ref.id, ref.index, out);
+    case VM_KIND_SELF: return ReadOf(frame->self, ref, out);
+    case VM_KIND_OTHER: return ReadOf(frame->other, ref, out);
     case VM_KIND_NOONE: g_VariableNotFound = true; return false;
     case VM_KIND_GLOBAL: return Variable_GetGlobal(ref.id, ref.index, out);
     case VM_KIND_BUILTIN_OR_SELF:
         return Variable_IsGlobalVar(ref.id) ? Variable_GetGlobal(ref.id, ref.index, out)
-                                            : Variable_GetByIndex(frame->self, ref.id, ref.index, out);
+                                            : ReadOf(frame->self, ref, out);
     case VM_KIND_LOCAL:
         if (ZBObjectBase* locals = VM_FrameLocals(frame))
             return ScriptValue_GetIndexed(out, locals->GetVariableSlot(ref.id - VARIABLE_SLOT_BASE), ref.index);
@@ -199,7 +217,7 @@ bool ReadVariable(VMExecFrame* frame, Reference& ref, ScriptValue* out)
             ScriptValue* slot = locals->FindVariableInMap(ref.id - VARIABLE_SLOT_BASE);
             if (IsSet(slot) && ScriptValue_GetIndexed(out, slot, ref.index)) return true;
         }
-        return Variable_GetByIndex(frame->self, ref.id, ref.index, out);
+        return ReadOf(frame->self, ref, out);
     case VM_KIND_TARGET: {
         ZBObjectBase* object = nullptr;
         bool yieldUndefined = false;
@@ -315,8 +333,8 @@ bool StoreToContainer(VMExecFrame* frame, Reference& ref, const ScriptValue* val
 bool StoreVariable(VMExecFrame* frame, Reference& ref, const ScriptValue* value)
 {
     switch (ref.kind) {
-    case VM_KIND_SELF: return Variable_SetByIndex(frame->self, ref.id, ref.index, value);
-    case VM_KIND_OTHER: return Variable_SetByIndex(frame->other, ref.id, ref.index, value);
+    case VM_KIND_SELF: return WriteOf(frame->self, ref, value);
+    case VM_KIND_OTHER: return WriteOf(frame->other, ref, value);
     case VM_KIND_GLOBAL: Variable_SetGlobal(ref.id, ref.index, value); return true;
     case VM_KIND_BUILTIN_OR_SELF:
     case VM_KIND_LOCAL_OR_SELF:
@@ -324,7 +342,7 @@ bool StoreVariable(VMExecFrame* frame, Reference& ref, const ScriptValue* value)
             Variable_SetGlobal(ref.id, ref.index, value);
             return true;
         }
-        return Variable_SetByIndex(frame->self, ref.id, ref.index, value);
+        return WriteOf(frame->self, ref, value);
     case VM_KIND_LOCAL:
         if (ZBObjectBase* locals = VM_FrameLocals(frame)) {
             ContextStack_Push(locals);

@@ -8,6 +8,7 @@
 #include "Files/Code/VMExecInternal.h"
 #include "Files/Code/Value.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFileFixture.h"
 #include "Files/Script/Script.h"
@@ -565,7 +566,8 @@ TEST_F(VMExecTest, WithBlocksVisitTheirTargetsAndRestoreSelf)
     )");
     uint32_t global = Add("global", "push.i.e -5\npushenv end\nend:\npopenv end\nexit.i");
     LoadFile();
-    auto* me = reinterpret_cast<CInstance*>(uintptr_t(0x1000));
+    CInstance instance(0, 0, -5);
+    CInstance* me = &instance;
     Run(none, me);
     EXPECT_EQ(g_marks, 0);
     Run(self, me);
@@ -577,6 +579,52 @@ TEST_F(VMExecTest, WithBlocksVisitTheirTargetsAndRestoreSelf)
     Run(global, me);
     ASSERT_FALSE(g_errors.empty());
     EXPECT_EQ(g_errors[0], "Cannot use global in with statement");
+}
+
+// A with-block over a script object makes it self: its own variables are its slots, and
+// to the built-in variables and the builtins it is no instance.
+TEST_F(VMExecTest, AWithBlockOverAnObjectIsNoInstance)
+{
+    uint32_t main = Add("main", R"(
+        push.v global.$thing$
+        pushenv.d.~ end
+        start:
+        push.d 5
+        conv.d.v
+        pop.v.v builtin.$x$
+        push.d 7
+        conv.d.v
+        pop.v.v self.$mine$
+        push.v self.$mine$
+        pop.v.v global.$seenMine$
+        push.v builtin.$x$
+        pop.v.v global.$seenX$
+        call.i instance_destroy 0
+        popz.v
+        call.i test_mark 0
+        popz.v
+        end:
+        popenv start
+        call.i test_mark 0
+        popz.v
+        exit.i
+    )");
+    LoadFile();
+    CInstance instance(0, 0, -5);
+    ScriptValue thing{};
+    ScriptValue_NewObject(&thing);
+    Variable_SetGlobal(Variable_FindIdForName("thing", 0), ARRAY_NO_INDEX, &thing);
+    Run(main, &instance);
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_EQ(g_markSelves, (std::vector<CInstance*>{nullptr, &instance}));
+    ScriptValue seen{};
+    Variable_GetGlobal(Variable_FindIdForName("seenMine", 0), ARRAY_NO_INDEX, &seen);
+    EXPECT_EQ(Describe(seen), "real 7");
+    Variable_GetGlobal(Variable_FindIdForName("seenX", 0), ARRAY_NO_INDEX, &seen);
+    EXPECT_EQ(Describe(seen), "undefined");
+    ScriptValue_Release(&seen);
+    EXPECT_FALSE(instance.m_instanceFlags & INSTANCE_DESTROYED);
+    ScriptValue_Release(&thing);
 }
 
 TEST_F(VMExecTest, AThrowIsCaughtTwoEntriesOut)
