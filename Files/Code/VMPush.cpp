@@ -257,9 +257,9 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, bool i
         ScriptValue_Release(&result);
         return sp;
     }
-    const char* name = VariableName(frame, ref.kind, ref.id);
-    int32_t shownKind = ref.kind == VM_KIND_SELF && frame->self ? frame->self->m_objectIndex : ref.kind;
+    // Names only for the messages: a read by id never looks one up.
     if (!read) {
+        const char* name = VariableName(frame, ref.kind, ref.id);
         if (g_ArrayIndexError.pending) {
             ArrayIndexError e = g_ArrayIndexError;
             g_ArrayIndexError.pending = 0;
@@ -269,13 +269,15 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, bool i
             VM_Error(frame, "Unable to find any instance for object index '%d' name '%s'", ref.kind,
                      Variable_TargetObjectName(ref.kind));
         } else {
+            const int32_t shownKind =
+                ref.kind == VM_KIND_SELF && VM_Instance(frame->self) ? frame->self->m_objectIndex : ref.kind;
             VM_Error(frame, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", shownKind, name, ref.id, ref.index);
         }
     } else if (ScriptValue_Kind(&result) == VALUE_UNSET) {
         if (ref.kind == VM_KIND_TARGET || ref.kind == VM_KIND_CONTAINER) result = NewValue(VALUE_UNDEFINED);
         else if (!g_GCEnabled)
-            VM_Error(frame, "Variable %s.%s(%d, %d) not set before reading it.", KindObjectName(frame, ref.kind), name,
-                     ref.id, ref.index);
+            VM_Error(frame, "Variable %s.%s(%d, %d) not set before reading it.", KindObjectName(frame, ref.kind),
+                     VariableName(frame, ref.kind, ref.id), ref.id, ref.index);
     }
     ReleaseReference(&ref);
     return vm::Push(sp, result);
