@@ -179,7 +179,8 @@ Programs& Load()
         uint32_t globals = datafile::AddAssembledCode(df, "globals", GlobalLoop(kLoop));
         uint32_t reads = datafile::AddAssembledCode(df, "lum_Script_scrReads", IndexedReads(kReads));
         // The reading script's local names come last of a thousand tables.
-        for (int n = 1; n < kNameTables; n++) df.codeLocals.push_back({"lum_Script_scr" + std::to_string(n), {"a", "n"}});
+        for (int n = 1; n < kNameTables; n++)
+            df.codeLocals.push_back({"lum_Script_scr" + std::to_string(n), {"a", "n"}});
         df.codeLocals.push_back({"lum_Script_scrReads", {"a", "n"}});
         static DummyConsole quiet;
         DebugConsole = &quiet;

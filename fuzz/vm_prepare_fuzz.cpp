@@ -146,8 +146,8 @@ datafile::DataFile Game()
 {
     datafile::DataFile df = datafile::DataFile::Minimal();
     auto script = [&df](const char* name, const char* text) {
-        df.scripts.push_back(datafile::Script{name, datafile::AddAssembledCode(df, std::string("lum_Script_") + name, text),
-                                              std::nullopt});
+        uint32_t code = datafile::AddAssembledCode(df, std::string("lum_Script_") + name, text);
+        df.scripts.push_back(datafile::Script{name, code, std::nullopt});
     };
     script("scrAdd", "push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v");
     script("scrCount", R"(

@@ -4,7 +4,6 @@
 #include "Files/Base/Clock.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
-#include "Files/Code/Function.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VMExecInternal.h"
@@ -26,7 +25,6 @@
 #include <bit>
 #include <cstddef>
 #include <pthread.h>
-#include <string>
 
 VMExecFrame* g_VMCurrentFrame = nullptr;
 void (*g_VMDebugService)() = nullptr;
@@ -394,12 +392,12 @@ inline bool RightReal(const VMFastInsn& r, const uint8_t* sp, double* right, uin
 // x = a op b, of two reals; the result keeps a's flags.
 template <VMFastOp kShape> __attribute__((always_inline)) inline bool VarsArithPop(VMFastInsn* ip, VMExecFrame* frame)
 {
-    const ScriptValue* a = VarSlot(ip[VM_Part(kShape, ROLE_VAR, 0)], frame);
-    const ScriptValue* b = VarSlot(ip[VM_Part(kShape, ROLE_VAR, 1)], frame);
-    VMFastInsn& pop = ip[VM_Part(kShape, ROLE_POP_VAR)];
+    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
+    const ScriptValue* b = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 1>], frame);
+    VMFastInsn& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
     ScriptValue* x = VarSlot(pop, frame);
     if (!a || !b || a->kind != VALUE_REAL || b->kind != VALUE_REAL || !Storable(x, pop)) return false;
-    StoreSlot(x, RealItemBits(Arith(ip[VM_Part(kShape, ROLE_ARITH)].mode, a->real, b->real), Tag(a)), pop);
+    StoreSlot(x, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH>].mode, a->real, b->real), Tag(a)), pop);
     return true;
 }
 
@@ -407,12 +405,12 @@ template <VMFastOp kShape> __attribute__((always_inline)) inline bool VarsArithP
 template <VMFastOp kShape>
 __attribute__((always_inline)) inline bool VarConstArithPop(VMFastInsn* ip, VMExecFrame* frame, ItemBits* result)
 {
-    const ScriptValue* a = VarSlot(ip[VM_Part(kShape, ROLE_VAR)], frame);
-    VMFastInsn& pop = ip[VM_Part(kShape, ROLE_POP_VAR)];
+    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR>], frame);
+    VMFastInsn& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
     ScriptValue* x = VarSlot(pop, frame);
     if (!a || a->kind != VALUE_REAL || !Storable(x, pop)) return false;
-    *result = RealItemBits(Arith(ip[VM_Part(kShape, ROLE_ARITH_CONST)].mode, a->real, ip[VM_Part(kShape, ROLE_CONST)].number),
-                           Tag(a));
+    const double c = ip[kVMPart<kShape, ROLE_CONST>].number;
+    *result = RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH_CONST>].mode, a->real, c), Tag(a));
     StoreSlot(x, *result, pop);
     return true;
 }
@@ -585,69 +583,72 @@ varConstArithDupPop:
     if (!VarConstArithPop<FAST_VAR_CONST_ARITH_DUP_POP>(ip, frame, &result)) VM_ALONE();
     sp -= 16;
     StoreItem(sp, result);
-    VM_NEXT(VM_Shape(FAST_VAR_CONST_ARITH_DUP_POP).length);
+    VM_NEXT(kVMLength<FAST_VAR_CONST_ARITH_DUP_POP>);
 varsArithPop:
     if (!VarsArithPop<FAST_VARS_ARITH_POP>(ip, frame)) VM_ALONE();
-    VM_NEXT(VM_Shape(FAST_VARS_ARITH_POP).length);
+    VM_NEXT(kVMLength<FAST_VARS_ARITH_POP>);
 varConstArithPop:
     if (!VarConstArithPop<FAST_VAR_CONST_ARITH_POP>(ip, frame, &result)) VM_ALONE();
-    VM_NEXT(VM_Shape(FAST_VAR_CONST_ARITH_POP).length);
+    VM_NEXT(kVMLength<FAST_VAR_CONST_ARITH_POP>);
 constSetBranch: {
     constexpr VMFastOp kShape = FAST_CONST_SET_BRANCH;
-    VMFastInsn& b = ip[VM_Part(kShape, ROLE_BRANCH_IF)];
+    VMFastInsn& b = ip[kVMPart<kShape, ROLE_BRANCH_IF>];
     if (!RealItem(sp, &left)) VM_ALONE();
-    truth = VM_CompareReals(ip[VM_Part(kShape, ROLE_SET_CONST)].mode, left, ip[VM_Part(kShape, ROLE_CONST)].number);
+    truth = VM_CompareReals(ip[kVMPart<kShape, ROLE_SET_CONST>].mode, left, ip[kVMPart<kShape, ROLE_CONST>].number);
     sp += 16;
     if (InlineBranch()) VM_BRANCH(b, truth == (b.single == FAST_BT));
     // The branch that pumps runs on its own.
     sp = vm::Push(sp, int32_t(truth));
-    VM_NEXT(VM_Part(kShape, ROLE_BRANCH_IF));
+    VM_NEXT((kVMPart<kShape, ROLE_BRANCH_IF>));
 }
 setBranch: {
     constexpr VMFastOp kShape = FAST_SET_BRANCH;
-    VMFastInsn& b = ip[VM_Part(kShape, ROLE_BRANCH_IF)];
-    if (!RightReal(*ip, sp, &right, &size) || !RealItem(sp + size, &left)) VM_ALONE();
-    truth = VM_CompareReals(ip->mode, left, right);
+    const VMFastInsn& set = ip[kVMPart<kShape, ROLE_SET>];
+    VMFastInsn& b = ip[kVMPart<kShape, ROLE_BRANCH_IF>];
+    if (!RightReal(set, sp, &right, &size) || !RealItem(sp + size, &left)) VM_ALONE();
+    truth = VM_CompareReals(set.mode, left, right);
     sp += size + 16;
     if (InlineBranch()) VM_BRANCH(b, truth == (b.single == FAST_BT));
     sp = vm::Push(sp, int32_t(truth));
-    VM_NEXT(VM_Part(kShape, ROLE_BRANCH_IF));
+    VM_NEXT((kVMPart<kShape, ROLE_BRANCH_IF>));
 }
 constArith: {
     constexpr VMFastOp kShape = FAST_CONST_ARITH;
     if (!RealItem(sp, &left)) VM_ALONE();
-    const double c = ip[VM_Part(kShape, ROLE_CONST)].number;
-    StoreItem(sp, RealItemBits(Arith(ip[VM_Part(kShape, ROLE_ARITH_CONST)].mode, left, c), Tag(sp)));
-    VM_NEXT(VM_Shape(kShape).length);
+    const double c = ip[kVMPart<kShape, ROLE_CONST>].number;
+    StoreItem(sp, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH_CONST>].mode, left, c), Tag(sp)));
+    VM_NEXT(kVMLength<kShape>);
 }
 arithPop: {
     constexpr VMFastOp kShape = FAST_ARITH_POP;
-    VMFastInsn& pop = ip[VM_Part(kShape, ROLE_POP_VAR)];
+    VMFastInsn& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
     ScriptValue* x = VarSlot(pop, frame);
     if (!RealItem(sp, &right) || !RealItem(sp + 16, &left) || !Storable(x, pop)) VM_ALONE();
-    StoreSlot(x, RealItemBits(Arith(ip->mode, left, right), Tag(sp + 16)), pop);
+    StoreSlot(x, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH>].mode, left, right), Tag(sp + 16)), pop);
     sp += 32;
-    VM_NEXT(VM_Shape(kShape).length);
+    VM_NEXT(kVMLength<kShape>);
 }
 varPair: {
-    const ScriptValue* a = VarSlot(ip[0], frame);
+    constexpr VMFastOp kShape = FAST_VAR_PAIR;
+    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
     if (!a || !InlineKind(a->kind)) VM_ALONE();
     sp -= 16;
     CopyItem(sp, a);
-    const ScriptValue* b = VarSlot(ip[1], frame);
+    const ScriptValue* b = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 1>], frame);
     if (!b || !InlineKind(b->kind)) VM_NEXT(1); // the second on its own
     sp -= 16;
     CopyItem(sp, b);
-    VM_NEXT(2);
+    VM_NEXT(kVMLength<kShape>);
 }
 dupPop: {
-    VMFastInsn& pop = ip[VM_Part(FAST_DUP_POP, ROLE_POP_VAR)];
+    constexpr VMFastOp kShape = FAST_DUP_POP;
+    VMFastInsn& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
     ScriptValue* x = VarSlot(pop, frame);
     const uint32_t kind = Load<uint32_t>(sp + 12);
     if (!InlineKind(kind) || !Storable(x, pop)) VM_ALONE();
     if (kind == VALUE_STRING) CopyItem(sp, sp); // the slot's reference
     StoreSlot(x, LoadItem(sp), pop);
-    VM_NEXT(VM_Shape(FAST_DUP_POP).length);
+    VM_NEXT(kVMLength<kShape>);
 }
 
 slow:

@@ -46,6 +46,12 @@ bool Arithmetic(uint32_t slot, uint8_t* mode)
     }
 }
 
+// The op of an arithmetic or a comparison by the type of its right operand.
+uint8_t ByRight(uint32_t type, VMFastOp value, VMFastOp real, VMFastOp integer)
+{
+    return type == VM_VARIABLE ? value : type == VM_DOUBLE ? real : type == VM_INT32 ? integer : FAST_SLOW;
+}
+
 // The record of the instruction at `at`; its op is FAST_SLOW for shapes the executor
 // leaves to the handler.
 VMFastInsn Decode(const uint8_t* at)
@@ -106,10 +112,10 @@ VMFastInsn Decode(const uint8_t* at)
     } else if (slot == 7 && plainMode && types == 0x50) {
         op = FAST_CONV_D_V;
     } else if (plainMode && t2 == VM_VARIABLE && Arithmetic(slot, &r.mode)) {
-        op = t1 == VM_VARIABLE ? FAST_ARITH_VV : t1 == VM_DOUBLE ? FAST_ARITH_DV : t1 == VM_INT32 ? FAST_ARITH_IV : FAST_SLOW;
+        op = ByRight(t1, FAST_ARITH_VV, FAST_ARITH_DV, FAST_ARITH_IV);
     } else if (slot == OP_SET && VM_Mode(word) >= 1 && VM_Mode(word) <= 6 && t2 == VM_VARIABLE) {
         r.mode = uint8_t(VM_Mode(word));
-        op = t1 == VM_VARIABLE ? FAST_SET_VV : t1 == VM_DOUBLE ? FAST_SET_DV : t1 == VM_INT32 ? FAST_SET_IV : FAST_SLOW;
+        op = ByRight(t1, FAST_SET_VV, FAST_SET_DV, FAST_SET_IV);
     } else if (slot == 22) {
         op = FAST_B;
     } else if (slot == 23) {

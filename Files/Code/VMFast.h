@@ -120,6 +120,10 @@ constexpr int VM_Part(VMFastOp op, VMRole role, int nth = 0)
     throw "no such part";
 }
 
+// The same as constants, which the executor indexes its records by.
+template <VMFastOp kOp, VMRole kRole, int kNth = 0> inline constexpr int kVMPart = VM_Part(kOp, kRole, kNth);
+template <VMFastOp kOp> inline constexpr int kVMLength = VM_Shape(kOp).length;
+
 // The operations of FAST_ARITH_* (the record's mode).
 enum VMArith : uint8_t { ARITH_ADD, ARITH_SUB, ARITH_MUL };
 

@@ -485,7 +485,8 @@ private:
         std::vector<bool> reached(m_offsets.size());
         for (size_t i = 0; i < m_offsets.size(); i++) {
             reached[i] = m_layout[i] >= 0;
-            if (reached[i]) m_out->handlers[i] = VM_ChooseHandler(WordAt(m_offsets[i]), m_buffer->code + m_offsets[i] + 4);
+            if (reached[i])
+                m_out->handlers[i] = VM_ChooseHandler(WordAt(m_offsets[i]), m_buffer->code + m_offsets[i] + 4);
         }
         VM_DecodeFast(m_buffer->code, m_buffer->size, m_offsets, m_out->ordinals, reached, &m_out->insns);
         m_layouts.DropLookup();

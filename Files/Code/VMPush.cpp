@@ -89,7 +89,8 @@ const char* KindObjectName(const VMExecFrame* frame, int32_t kind)
 bool ReadOf(CInstance* object, const Reference& ref, ScriptValue* out)
 {
     CInstance* instance = VM_Instance(object);
-    if (instance || !object || ref.id < VARIABLE_BUILTIN_LIMIT) return Variable_GetByIndex(instance, ref.id, ref.index, out);
+    if (instance || !object || ref.id < VARIABLE_BUILTIN_LIMIT)
+        return Variable_GetByIndex(instance, ref.id, ref.index, out);
     return Variable_GetObjectSlot(VM_Object(object), ref.id, ref.index, out);
 }
 bool WriteOf(CInstance* object, const Reference& ref, const ScriptValue* value)
