@@ -141,7 +141,7 @@ enum : int32_t {
 // ---- the frame ----
 
 struct VMExecFrame;
-struct VMFastInsn;
+struct VMFastInstruction;
 struct VMWithRecords;
 
 // An instruction handler: the word, the stack pointer, the inline operand (or the next
@@ -175,7 +175,7 @@ struct VMExecFrame {
     int32_t currentOrdinal = -1; // the instruction running, or the call a return came back to
     const VMHandler* handlers = nullptr;
     const int32_t* ordinals = nullptr;
-    VMFastInsn* insns = nullptr; // the fast executor's records of the running buffer
+    VMFastInstruction* instructions = nullptr; // the fast executor's records of the running buffer
     // The open with-blocks: what popenv restores lives here, never on the VM stack.
     VMWithRecords* withRecords = nullptr;
     // Set when ret ended the code at depth 0: a value for the result is on top.

@@ -126,7 +126,7 @@ void SetTables(VMExecFrame* frame, const VMBuffer* buffer)
     frame->codeSize = int32_t(buffer->size);
     frame->handlers = buffer->run->handlers;
     frame->ordinals = buffer->run->ordinals;
-    frame->insns = buffer->run->insns;
+    frame->instructions = buffer->run->instructions;
 }
 
 // Makes the frame run a prepared buffer from the offset.
@@ -347,19 +347,19 @@ inline double Arith(uint8_t mode, double a, double b)
 
 // The slot of a variable record: of the global object, or of the running call's locals
 // (none until the call makes them); null where the object does not have it yet.
-inline ScriptValue* VarSlot(VMFastInsn& r, const VMExecFrame* frame)
+inline ScriptValue* VarSlot(VMFastInstruction& r, const VMExecFrame* frame)
 {
     ZBObjectBase* object = r.global ? static_cast<ZBObjectBase*>(g_pGlobal) : frame->locals;
     return object ? VM_CachedSlot(object, &r) : nullptr;
 }
 // A slot an inline store may overwrite: one of an inline kind, or an unset local (a
 // global set for the first time takes a new property's flags from its handler).
-inline bool Storable(const ScriptValue* slot, const VMFastInsn& r)
+inline bool Storable(const ScriptValue* slot, const VMFastInstruction& r)
 {
     return slot && (InlineKind(slot->kind) || (!r.global && slot->kind == VALUE_UNSET));
 }
 // The value's reference moves into the slot; the store may clear its deletable flag.
-inline void StoreSlot(ScriptValue* slot, ItemBits value, const VMFastInsn& r)
+inline void StoreSlot(ScriptValue* slot, ItemBits value, const VMFastInstruction& r)
 {
     ScriptValue_Release(slot);
     if (r.reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
@@ -368,7 +368,7 @@ inline void StoreSlot(ScriptValue* slot, ItemBits value, const VMFastInsn& r)
 
 // The right operand of an arithmetic or a comparison on its own, as a real, and the
 // bytes of its item; false for one the handler takes.
-inline bool RightReal(const VMFastInsn& r, const uint8_t* sp, double* right, uint32_t* size)
+inline bool RightReal(const VMFastInstruction& r, const uint8_t* sp, double* right, uint32_t* size)
 {
     switch (r.single) {
     case FAST_ARITH_DV:
@@ -390,11 +390,12 @@ inline bool RightReal(const VMFastInsn& r, const uint8_t* sp, double* right, uin
 // single instructions take.
 
 // x = a op b, of two reals; the result keeps a's flags.
-template <VMFastOp kShape> __attribute__((always_inline)) inline bool VarsArithPop(VMFastInsn* ip, VMExecFrame* frame)
+template <VMFastOp kShape>
+__attribute__((always_inline)) inline bool VarsArithPop(VMFastInstruction* ip, VMExecFrame* frame)
 {
     const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
     const ScriptValue* b = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 1>], frame);
-    VMFastInsn& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
+    VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
     ScriptValue* x = VarSlot(pop, frame);
     if (!a || !b || a->kind != VALUE_REAL || b->kind != VALUE_REAL || !Storable(x, pop)) return false;
     StoreSlot(x, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH>].mode, a->real, b->real), Tag(a)), pop);
@@ -403,10 +404,10 @@ template <VMFastOp kShape> __attribute__((always_inline)) inline bool VarsArithP
 
 // x = a op c, of a real; the result and a's flags for a copy left on the stack.
 template <VMFastOp kShape>
-__attribute__((always_inline)) inline bool VarConstArithPop(VMFastInsn* ip, VMExecFrame* frame, ItemBits* result)
+__attribute__((always_inline)) inline bool VarConstArithPop(VMFastInstruction* ip, VMExecFrame* frame, ItemBits* result)
 {
     const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR>], frame);
-    VMFastInsn& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
+    VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
     ScriptValue* x = VarSlot(pop, frame);
     if (!a || a->kind != VALUE_REAL || !Storable(x, pop)) return false;
     const double c = ip[kVMPart<kShape, ROLE_CONST>].number;
@@ -417,7 +418,7 @@ __attribute__((always_inline)) inline bool VarConstArithPop(VMFastInsn* ip, VMEx
 
 // Brings the frame up to date for the handler of the record at `at`: the inline calls
 // and returns leave its tables and counters behind.
-inline void SyncFrame(VMExecFrame* frame, const VMFastInsn* base, const VMFastInsn* at)
+inline void SyncFrame(VMExecFrame* frame, const VMFastInstruction* base, const VMFastInstruction* at)
 {
     SetTables(frame, frame->buffer);
     frame->currentOrdinal = int32_t(at - base);
@@ -443,9 +444,9 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
     static_assert(sizeof kTargets / sizeof kTargets[0] == FAST_END + 1);
     const int32_t savedCount = g_VMArgumentCount;
     g_VMCurrentFrame = frame;
-    VMFastInsn* base;      // the running buffer's records
-    VMFastInsn* ip;        // the instruction to run
-    const VMFastInsn* ran; // the one that ran last, what an unwinding reads the stack by
+    VMFastInstruction* base;      // the running buffer's records
+    VMFastInstruction* ip;        // the instruction to run
+    const VMFastInstruction* ran; // the one that ran last, what an unwinding reads the stack by
     double left, right;
     uint32_t size;
     bool truth;
@@ -470,7 +471,7 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
     } while (0)
 
 reload:
-    base = frame->insns;
+    base = frame->instructions;
     ip = base + frame->nextOrdinal;
     ran = frame->currentOrdinal < 0 ? nullptr : base + frame->currentOrdinal;
     if (frame->pc >= frame->codeSize) goto finish;
@@ -558,7 +559,7 @@ callScript: {
         uint32_t(sp - frame->stackPage) < VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom)
         goto slow;
     sp = EnterCall<false>(sp, frame, entry, argc, 0, ip[1].offset);
-    base = buffer->run->insns;
+    base = buffer->run->instructions;
     ip = base + buffer->run->ordinals[entry->m_startOffset / 4];
     ran = nullptr;
     goto* kTargets[ip->op];
@@ -573,7 +574,7 @@ ret: {
     frame->callDepth--;
     sp = LeaveCall<false>(frame) - 16;
     StoreItem(sp, value);
-    base = caller->run->insns;
+    base = caller->run->instructions;
     ip = base + caller->run->ordinals[back / 4];
     ran = ip - 1; // the call
     goto* kTargets[ip->op];
@@ -592,7 +593,7 @@ varConstArithPop:
     VM_NEXT(kVMLength<FAST_VAR_CONST_ARITH_POP>);
 constSetBranch: {
     constexpr VMFastOp kShape = FAST_CONST_SET_BRANCH;
-    VMFastInsn& b = ip[kVMPart<kShape, ROLE_BRANCH_IF>];
+    VMFastInstruction& b = ip[kVMPart<kShape, ROLE_BRANCH_IF>];
     if (!RealItem(sp, &left)) VM_ALONE();
     truth = VM_CompareReals(ip[kVMPart<kShape, ROLE_SET_CONST>].mode, left, ip[kVMPart<kShape, ROLE_CONST>].number);
     sp += 16;
@@ -603,8 +604,8 @@ constSetBranch: {
 }
 setBranch: {
     constexpr VMFastOp kShape = FAST_SET_BRANCH;
-    const VMFastInsn& set = ip[kVMPart<kShape, ROLE_SET>];
-    VMFastInsn& b = ip[kVMPart<kShape, ROLE_BRANCH_IF>];
+    const VMFastInstruction& set = ip[kVMPart<kShape, ROLE_SET>];
+    VMFastInstruction& b = ip[kVMPart<kShape, ROLE_BRANCH_IF>];
     if (!RightReal(set, sp, &right, &size) || !RealItem(sp + size, &left)) VM_ALONE();
     truth = VM_CompareReals(set.mode, left, right);
     sp += size + 16;
@@ -621,7 +622,7 @@ constArith: {
 }
 arithPop: {
     constexpr VMFastOp kShape = FAST_ARITH_POP;
-    VMFastInsn& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
+    VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
     ScriptValue* x = VarSlot(pop, frame);
     if (!RealItem(sp, &right) || !RealItem(sp + 16, &left) || !Storable(x, pop)) VM_ALONE();
     StoreSlot(x, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH>].mode, left, right), Tag(sp + 16)), pop);
@@ -642,7 +643,7 @@ varPair: {
 }
 dupPop: {
     constexpr VMFastOp kShape = FAST_DUP_POP;
-    VMFastInsn& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
+    VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
     ScriptValue* x = VarSlot(pop, frame);
     const uint32_t kind = Load<uint32_t>(sp + 12);
     if (!InlineKind(kind) || !Storable(x, pop)) VM_ALONE();

@@ -11,14 +11,14 @@
 // A with item on the VM stack: the index of its record in the frame, and a check word.
 constexpr uint32_t VM_WITH_ITEM_SIZE = 8;
 
-struct VMFastInsn;
+struct VMFastInstruction;
 
 // The prepared tables of a buffer that VMBuffer_Prepare accepted (its `run`).
 struct VMRunTables {
     const VMHandler* handlers;
     const int32_t* ordinals;
-    VMFastInsn* insns;   // the fast executor's records, by ordinal
-    uint32_t stackBytes; // the most the code stacks above its base
+    VMFastInstruction* instructions; // the fast executor's records, by ordinal
+    uint32_t stackBytes;             // the most the code stacks above its base
 };
 // Prepares the buffer unless that was done and it was accepted (the common case, inline).
 inline bool VMBuffer_Ready(VMBuffer* buffer, uint32_t startOffset)

@@ -54,9 +54,9 @@ uint8_t ByRight(uint32_t type, VMFastOp value, VMFastOp real, VMFastOp integer)
 
 // The record of the instruction at `at`; its op is FAST_SLOW for shapes the executor
 // leaves to the handler.
-VMFastInsn Decode(const uint8_t* at)
+VMFastInstruction Decode(const uint8_t* at)
 {
-    VMFastInsn r{};
+    VMFastInstruction r{};
     r.word = Load<uint32_t>(at);
     const uint8_t* operand = at + 4;
     const uint32_t word = r.word, opcode = VM_Opcode(word), slot = opcode & 0x1F;
@@ -133,7 +133,7 @@ VMFastInsn Decode(const uint8_t* at)
     return r;
 }
 
-bool Matches(const VMFusedShape& shape, const std::vector<VMFastInsn>& records, size_t at)
+bool Matches(const VMFusedShape& shape, const std::vector<VMFastInstruction>& records, size_t at)
 {
     if (at + shape.length >= records.size()) return false; // the last record is the end
     for (size_t i = 0; i < shape.length; i++)
@@ -144,17 +144,17 @@ bool Matches(const VMFusedShape& shape, const std::vector<VMFastInsn>& records, 
 
 void VM_DecodeFast(const uint8_t* code, uint32_t size, const std::vector<uint32_t>& offsets,
                    const std::vector<int32_t>& ordinals, const std::vector<bool>& reached,
-                   std::vector<VMFastInsn>* out)
+                   std::vector<VMFastInstruction>* out)
 {
-    out->assign(offsets.size() + 1, VMFastInsn{});
+    out->assign(offsets.size() + 1, VMFastInstruction{});
     for (size_t i = 0; i < offsets.size(); i++) {
-        VMFastInsn& r = (*out)[i];
+        VMFastInstruction& r = (*out)[i];
         if (reached[i]) r = Decode(code + offsets[i]);
         r.offset = int32_t(offsets[i]);
         if (r.single == FAST_B || r.single == FAST_BT || r.single == FAST_BF)
             r.jump = ordinals[size_t(r.offset / 4 + VM_BranchWords(r.word))];
     }
-    VMFastInsn& end = out->back();
+    VMFastInstruction& end = out->back();
     end.op = end.single = FAST_END;
     end.offset = int32_t(size);
     // A shape's parts keep their own ops, for code that branches into its middle.
@@ -166,7 +166,7 @@ void VM_DecodeFast(const uint8_t* code, uint32_t size, const std::vector<uint32_
             }
 }
 
-ScriptValue* VM_FillSlotCache(ZBObjectBase* object, VMFastInsn* record)
+ScriptValue* VM_FillSlotCache(ZBObjectBase* object, VMFastInstruction* record)
 {
     const int32_t id = int32_t(record->reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE;
     ScriptValue* slot = object->m_slots && uint32_t(id) < object->m_slotCount ? &object->m_slots[id]

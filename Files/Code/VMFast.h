@@ -137,7 +137,7 @@ struct VMSlotCache {
 
 // One instruction as the fast executor runs it. The record past the last instruction is
 // FAST_END, at the code's size.
-struct VMFastInsn {
+struct VMFastInstruction {
     uint8_t op;      // VMFastOp
     uint8_t single;  // the instruction's own op, which a shape falls back to
     uint8_t mode;    // arithmetic: VMArith; set: the comparison (1 to 6)
@@ -158,12 +158,12 @@ struct VMFastInsn {
 // shapes found, for the instructions that `reached` marks; the rest run their handler.
 void VM_DecodeFast(const uint8_t* code, uint32_t size, const std::vector<uint32_t>& offsets,
                    const std::vector<int32_t>& ordinals, const std::vector<bool>& reached,
-                   std::vector<VMFastInsn>* out);
+                   std::vector<VMFastInstruction>* out);
 
 // The slot of the variable through the record's cache; null for one the object does not
 // have yet (the instruction's handler makes it).
-ScriptValue* VM_FillSlotCache(ZBObjectBase* object, VMFastInsn* record);
-inline ScriptValue* VM_CachedSlot(ZBObjectBase* object, VMFastInsn* record)
+ScriptValue* VM_FillSlotCache(ZBObjectBase* object, VMFastInstruction* record);
+inline ScriptValue* VM_CachedSlot(ZBObjectBase* object, VMFastInstruction* record)
 {
     return record->cache.stamp == object->m_slotStamp ? record->cache.slot : VM_FillSlotCache(object, record);
 }

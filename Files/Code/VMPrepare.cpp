@@ -89,9 +89,9 @@ private:
 } // namespace
 
 struct VMPrepared {
-    std::vector<VMHandler> handlers; // by ordinal; one more for the end
-    std::vector<VMFastInsn> insns;   // by ordinal; one more for the end
-    std::vector<int32_t> ordinals;   // by word; -1 inside an instruction; one more for the end
+    std::vector<VMHandler> handlers;             // by ordinal; one more for the end
+    std::vector<VMFastInstruction> instructions; // by ordinal; one more for the end
+    std::vector<int32_t> ordinals;               // by word; -1 inside an instruction; one more for the end
     // The stack layouts before each instruction and after one that falls through to the
     // next (by ordinal, -1 for none): what unwinding releases.
     std::vector<int32_t> layoutAt;
@@ -488,7 +488,7 @@ private:
             if (reached[i])
                 m_out->handlers[i] = VM_ChooseHandler(WordAt(m_offsets[i]), m_buffer->code + m_offsets[i] + 4);
         }
-        VM_DecodeFast(m_buffer->code, m_buffer->size, m_offsets, m_out->ordinals, reached, &m_out->insns);
+        VM_DecodeFast(m_buffer->code, m_buffer->size, m_offsets, m_out->ordinals, reached, &m_out->instructions);
         m_layouts.DropLookup();
         return true;
     }
@@ -502,7 +502,7 @@ bool VMBuffer_Prepare(VMBuffer* buffer, uint32_t startOffset)
     Checker checker(buffer, startOffset, buffer->prepared);
     if (checker.Run()) {
         VMPrepared& p = *buffer->prepared;
-        p.run = {p.handlers.data(), p.ordinals.data(), p.insns.data(), p.stackBytes};
+        p.run = {p.handlers.data(), p.ordinals.data(), p.instructions.data(), p.stackBytes};
         buffer->run = &p.run;
         return true;
     }
