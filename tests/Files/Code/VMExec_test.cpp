@@ -601,6 +601,8 @@ TEST_F(VMExecTest, AWithBlockOverAnObjectIsNoInstance)
         pop.v.v global.$seenX$
         call.i instance_destroy 0
         popz.v
+        call.i draw_self 0
+        popz.v
         call.i test_mark 0
         popz.v
         end:
