@@ -14,6 +14,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Graphics/VertexBuffer.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Motion/Motion.h"
 #include "Files/Object/Instance.h"
@@ -210,6 +211,7 @@ void Unload()
     Object_FreeTable();
     DS_FreeAll();
     Grid_FreeAll();
+    VertexBuffer_FreeAll();
     File_CloseAllFiles();
     datafile_fuzz::FreeTables();
     GameFile_Reset();
