@@ -84,6 +84,16 @@ void TestOne(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptVa
     result->real = argc;
 }
 
+// Whether the arguments it was given lie on the running entry's stack page.
+void TestArgumentsOnThePage(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
+{
+    const VMExecFrame* frame = g_VMCurrentFrame;
+    const auto* first = reinterpret_cast<const uint8_t*>(args);
+    const bool inside = first >= frame->stackPage && first + 16 * size_t(argc) <= frame->stackPage + frame->stackSize;
+    result->kind = VALUE_REAL;
+    result->real = inside ? argc : -1;
+}
+
 // The sizes the running entry's stack page had where it was called.
 std::set<uint32_t> g_stackSizes;
 void TestStackSize(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
@@ -728,6 +738,23 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
     ref->AddIntProperty("length", 3, 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
     EXPECT_EQ(Run(main), "real 3");
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    ScriptValue_Release(&method);
+}
+
+// A method's bound arguments go above the call's own: the stack grows for them first.
+TEST_F(VMExecTest, BoundArgumentsOfAMethodGetRoomOnTheStack)
+{
+    uint32_t main = Add("main", "push.v global.$method$\npush.v global.$method$\ncallv.v 0\nret.v");
+    LoadFile();
+    ScriptValue method{};
+    ScriptValue_NewScriptRef(&method);
+    auto* ref = static_cast<CScriptRef*>(method.obj);
+    ref->m_native = reinterpret_cast<void*>(TestArgumentsOnThePage);
+    // More than one 32 KB page holds.
+    ref->AddObjectProperty("[[BoundArgs]]", GC_AllocObject(3000, VALUE_UNDEFINED, true), 0);
+    Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
+    EXPECT_EQ(Run(main), "real 3000");
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
     ScriptValue_Release(&method);
 }
