@@ -1,8 +1,9 @@
-// The bytecode executor against Lua 5.4 on the same three small programs, written the
-// same way on both sides (while loops over locals): a numeric loop, a script called
-// with two arguments in a loop, and a string built one character at a time. The
-// bytecode comes from the assembler in a writer-made data file loaded without a
-// compiled table.
+// The bytecode executor against Lua 5.4 on the same small programs, written the same
+// way on both sides (while loops): a numeric loop over locals, the same loop with the
+// integer constants of the immediate forms and over globals, a script called with two
+// arguments in a loop, and a string built one character at a time. Beside them, an
+// indexed local read in a file with a thousand local-name tables. The bytecode comes
+// from the assembler in a writer-made data file loaded without a compiled table.
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Code/Function.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int kLoop = 100000;
 constexpr int kCalls = 20000;
 constexpr int kChars = 5000;
+constexpr int kReads = 10000;
+constexpr int kNameTables = 1000;
 
 // Counts `i` from 0 to n with the body in between; leaves `result` on return.
 std::string Loop(int n, const std::string& init, const std::string& body, const std::string& result)
@@ -54,11 +57,98 @@ std::string Loop(int n, const std::string& init, const std::string& body, const 
     )";
 }
 
+// The numeric loop with its integer constants in the immediate forms (push.i.e, push.i
+// with add.i.v and set.i.v), as a compiler writes them.
+std::string ImmediateLoop(int n)
+{
+    return R"(
+        push.i.e 0
+        conv.i.v
+        pop.v.v local.$sum$
+        push.i.e 0
+        conv.i.v
+        pop.v.v local.$i$
+        loop:
+        push.l.v $sum$
+        push.l.v $i$
+        add.v.v
+        pop.v.v local.$sum$
+        push.l.v $i$
+        push.i.e 1
+        add.i.v
+        dup.v 0
+        pop.v.v local.$i$
+        push.i )" + std::to_string(n) + R"(
+        set.i.v lt
+        bt loop
+        push.l.v $sum$
+        ret.v
+    )";
+}
+
+// The numeric loop over global variables.
+std::string GlobalLoop(int n)
+{
+    return R"(
+        push.d 0
+        conv.d.v
+        pop.v.v global.$gsum$
+        push.d 0
+        conv.d.v
+        pop.v.v global.$gi$
+        loop:
+        push.g.v $gsum$
+        push.g.v $gi$
+        add.v.v
+        pop.v.v global.$gsum$
+        push.g.v $gi$
+        push.d 1
+        add.d.v
+        dup.v 0
+        pop.v.v global.$gi$
+        push.d )" + std::to_string(n) + R"(
+        set.d.v lt
+        bt loop
+        push.g.v $gsum$
+        ret.v
+    )";
+}
+
+// Reads element 0 of the local array `a` n times.
+std::string IndexedReads(int n)
+{
+    return R"(
+        push.d 1
+        conv.d.v
+        push.i.e 0
+        pop.v.v local.$a$[]
+        push.i )" + std::to_string(n) + R"(
+        conv.i.v
+        pop.v.v local.$n$
+        loop:
+        push.i.e 0
+        push.v local.$a$[]
+        popz.v
+        push.l.v $n$
+        push.d 1
+        sub.d.v
+        dup.v 0
+        pop.v.v local.$n$
+        push.d 0
+        set.d.v gt
+        bt loop
+        exit.i
+    )";
+}
+
 struct Programs {
     std::vector<uint8_t> bytes;
     CCode* numeric = nullptr;
     CCode* calls = nullptr;
     CCode* text = nullptr;
+    CCode* immediate = nullptr;
+    CCode* globals = nullptr;
+    CCode* reads = nullptr;
 };
 
 void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
@@ -69,7 +159,7 @@ Programs& Load()
     static Programs p = [] {
         Programs programs;
         datafile::DataFile df = datafile::DataFile::Minimal();
-        uint32_t add = datafile::AddAssembledCode(df, "gml_Script_scrAdd", R"(
+        uint32_t add = datafile::AddAssembledCode(df, "lum_Script_scrAdd", R"(
             push.b.v $argument0$
             push.b.v $argument1$
             add.v.v
@@ -85,6 +175,13 @@ Programs& Load()
         uint32_t text = datafile::AddAssembledCode(
             df, "text", Loop(kChars, "push.s \"\"\nconv.s.v\npop.v.v local.$t$\n",
                              "push.l.v $t$\npush.s \"x\"\nadd.s.v\npop.v.v local.$t$\n", "t"));
+        uint32_t immediate = datafile::AddAssembledCode(df, "immediate", ImmediateLoop(kLoop));
+        uint32_t globals = datafile::AddAssembledCode(df, "globals", GlobalLoop(kLoop));
+        uint32_t reads = datafile::AddAssembledCode(df, "lum_Script_scrReads", IndexedReads(kReads));
+        // The reading script's local names come last of a thousand tables.
+        for (int n = 1; n < kNameTables; n++)
+            df.codeLocals.push_back({"lum_Script_scr" + std::to_string(n), {"a", "n"}});
+        df.codeLocals.push_back({"lum_Script_scrReads", {"a", "n"}});
         static DummyConsole quiet;
         DebugConsole = &quiet;
         StartupConsole = &quiet;
@@ -101,6 +198,9 @@ Programs& Load()
         programs.numeric = new CCode(int32_t(numeric), 0);
         programs.calls = new CCode(int32_t(calls), 0);
         programs.text = new CCode(int32_t(text), 0);
+        programs.immediate = new CCode(int32_t(immediate), 0);
+        programs.globals = new CCode(int32_t(globals), 0);
+        programs.reads = new CCode(int32_t(reads), 0);
         return programs;
     }();
     return p;
@@ -133,6 +233,8 @@ void RunLua(benchmark::State& state, const char* source)
 
 const char* const kLuaNumeric = "local sum = 0 local i = 0 "
                                 "while i < 100000 do sum = sum + i i = i + 1 end return sum";
+const char* const kLuaGlobals = "gsum = 0 gi = 0 "
+                                "while gi < 100000 do gsum = gsum + gi gi = gi + 1 end return gsum";
 const char* const kLuaCalls = "local function add(a, b) return a + b end "
                               "local s = 0 local i = 0 "
                               "while i < 20000 do s = add(s, i) i = i + 1 end return s";
@@ -142,13 +244,29 @@ const char* const kLuaText = "local t = '' local i = 0 "
 
 static void BM_NumericLoop_Bytecode(benchmark::State& state) { RunBytecode(state, Load().numeric); }
 static void BM_NumericLoop_Lua(benchmark::State& state) { RunLua(state, kLuaNumeric); }
+// The Lua side of the immediate forms is the numeric loop: its constants are integers.
+static void BM_ImmediateLoop_Bytecode(benchmark::State& state) { RunBytecode(state, Load().immediate); }
+static void BM_ImmediateLoop_Lua(benchmark::State& state) { RunLua(state, kLuaNumeric); }
+static void BM_GlobalLoop_Bytecode(benchmark::State& state) { RunBytecode(state, Load().globals); }
+static void BM_GlobalLoop_Lua(benchmark::State& state) { RunLua(state, kLuaGlobals); }
 static void BM_ScriptCalls_Bytecode(benchmark::State& state) { RunBytecode(state, Load().calls); }
 static void BM_ScriptCalls_Lua(benchmark::State& state) { RunLua(state, kLuaCalls); }
 static void BM_StringBuilding_Bytecode(benchmark::State& state) { RunBytecode(state, Load().text); }
 static void BM_StringBuilding_Lua(benchmark::State& state) { RunLua(state, kLuaText); }
+// Time per indexed local read (with the loop around it).
+static void BM_IndexedLocalRead(benchmark::State& state)
+{
+    RunBytecode(state, Load().reads);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kReads);
+}
 BENCHMARK(BM_NumericLoop_Bytecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NumericLoop_Lua)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImmediateLoop_Bytecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImmediateLoop_Lua)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlobalLoop_Bytecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlobalLoop_Lua)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScriptCalls_Bytecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScriptCalls_Lua)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StringBuilding_Bytecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StringBuilding_Lua)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexedLocalRead)->Unit(benchmark::kNanosecond);

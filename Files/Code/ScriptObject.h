@@ -108,6 +108,8 @@ public:
 
     int32_t m_tag = 0;
     void* m_native = nullptr;
+    // The builtin the native is, whose declared argument count a call must meet; -1 for none.
+    int32_t m_builtin = -1;
     ScriptValue m_bound1;
     ScriptValue m_bound2;
     int32_t m_tag2 = 0;

@@ -141,7 +141,7 @@ enum : int32_t {
 // ---- the frame ----
 
 struct VMExecFrame;
-struct VMLocalCache;
+struct VMFastInstruction;
 struct VMWithRecords;
 
 // An instruction handler: the word, the stack pointer, the inline operand (or the next
@@ -175,8 +175,7 @@ struct VMExecFrame {
     int32_t currentOrdinal = -1; // the instruction running, or the call a return came back to
     const VMHandler* handlers = nullptr;
     const int32_t* ordinals = nullptr;
-    const uint8_t* fastOps = nullptr;
-    VMLocalCache* localCache = nullptr; // the fast executor's slot cache of the running buffer
+    VMFastInstruction* instructions = nullptr; // the fast executor's records of the running buffer
     // The open with-blocks: what popenv restores lives here, never on the VM stack.
     VMWithRecords* withRecords = nullptr;
     // Set when ret ended the code at depth 0: a value for the result is on top.
@@ -219,8 +218,8 @@ extern VMExecFrame* g_VMCurrentFrame;
 extern bool g_VMListCode;
 // Branch instructions run since start-up; the message queue is pumped at each 4,096th.
 extern uint64_t g_VMBranchCount;
-// Non-zero: a branch or script call past this many branches stops the code with an
-// error (tests and the fuzz target bound what they run).
+// Non-zero: the first message pump past this many branches stops the code with an error
+// (the fuzz target bounds what it runs; the executor takes the same paths either way).
 extern uint64_t g_VMBranchLimit;
 // The string table the debugger link sends (type 7 constants); empty without a link.
 extern const char* const* g_VMDebugStrings;
@@ -253,8 +252,9 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
                        ZBObjectBase* boundObject, bool ownsLocals = false);
 uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame);
 // Moves the stack to a larger page when fewer than `needed` bytes and the headroom are
-// left below the stack pointer.
-uint8_t* VM_GrowStack(uint8_t* sp, VMExecFrame* frame, uint32_t needed);
+// left below the stack pointer; false (a stack overflow, reported) when the stack may not
+// grow that far.
+bool VM_GrowStack(uint8_t** sp, VMExecFrame* frame, uint32_t needed);
 // The debugger link's service, which also selects the debug executor; null without a link.
 extern void (*g_VMDebugService)();
 // The running bytecode for the error report; false outside bytecode.

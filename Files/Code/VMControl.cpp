@@ -42,6 +42,15 @@ uint8_t* ReplaceArguments(uint8_t* args, int32_t argc, uint8_t* end, const Scrip
     return vm::Push(end, result);
 }
 
+// A builtin reads the arguments it declares: a call with fewer is an error, and the
+// builtin is not called.
+bool BuiltinArgumentsFit(const char* name, int32_t declared, int32_t argc, VMExecFrame* frame)
+{
+    if (argc >= declared) return true;
+    VM_Error(frame, "call to %s with %d arguments, which takes %d", name, argc, declared);
+    return false;
+}
+
 uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* frame)
 {
     const char* name = nullptr;
@@ -52,6 +61,7 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* fram
         VM_Error(frame, "call to non-existent function %d", index);
         return sp;
     }
+    if (!BuiltinArgumentsFit(name, declared, argc, frame)) return sp;
     uint8_t* end = sp + 16 * argc;
     uint8_t* args = AlignArguments(sp, argc);
     ScriptValue result = RealValue(0.0);
@@ -61,7 +71,8 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* fram
         const char* savedName = g_pFunctionName;
         g_pFunctionName = name;
         ContextStack_Push(nullptr);
-        implementation(&result, frame->self, frame->other, argc, reinterpret_cast<ScriptValue*>(args));
+        implementation(&result, VM_Instance(frame->self), VM_Instance(frame->other), argc,
+                       reinterpret_cast<ScriptValue*>(args));
         ContextStack_Pop();
         g_pFunctionName = savedName;
     }
@@ -136,19 +147,29 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
         }
         self = converted.obj;
     }
-    ReleaseItem(sp + 16, VM_VARIABLE);
-    sp = args;
-
     // Bound arguments come first: above the call's own.
     ScriptValue* boundArgs = MethodProperty(method, "[[BoundArgs]]");
-    if (boundArgs && ScriptValue_Kind(boundArgs) == VALUE_OBJECT && boundArgs->obj && boundArgs->obj->m_slots) {
-        ZBObjectBase* list = boundArgs->obj;
-        for (uint32_t i = list->m_slotCount; i-- > 0;) {
-            ScriptValue copy = NewValue(VALUE_UNDEFINED);
-            Op_CopyValue(&copy, &list->m_slots[i]);
-            sp = vm::Push(sp, copy);
-            argc++;
-        }
+    ZBObjectBase* bound = boundArgs && ScriptValue_Kind(boundArgs) == VALUE_OBJECT && boundArgs->obj &&
+                                  boundArgs->obj->m_slots
+                              ? boundArgs->obj
+                              : nullptr;
+    const uint32_t boundCount = bound ? bound->m_slotCount : 0;
+    if (method->m_native && method->m_builtin >= 0) {
+        const char* name = nullptr;
+        BuiltinFunction implementation = nullptr;
+        int32_t declared = 0;
+        Function_GetByIndex(method->m_builtin, &name, &implementation, &declared);
+        if (!BuiltinArgumentsFit(name, declared, int32_t(argc + boundCount), frame)) return sp;
+    }
+    ReleaseItem(sp + 16, VM_VARIABLE);
+    sp = args;
+    if (boundCount && !VM_GrowStack(&sp, frame, 16 * boundCount)) return sp;
+    end = sp + 16 * argc; // the page may have moved
+    for (uint32_t i = boundCount; i-- > 0;) {
+        ScriptValue copy = NewValue(VALUE_UNDEFINED);
+        Op_CopyValue(&copy, &bound->m_slots[i]);
+        sp = vm::Push(sp, copy);
+        argc++;
     }
     auto* script = static_cast<CScript*>(method->m_extra);
     if (!script && !method->m_native) {
@@ -160,8 +181,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
         uint8_t* at = AlignArguments(sp, argc);
         ScriptValue result = RealValue(0.0);
         ContextStack_Push(nullptr);
-        reinterpret_cast<BuiltinFunction>(method->m_native)(&result, asSelf, frame->other, argc,
-                                                            reinterpret_cast<ScriptValue*>(at));
+        reinterpret_cast<BuiltinFunction>(method->m_native)(&result, VM_Instance(asSelf), VM_Instance(frame->other),
+                                                            argc, reinterpret_cast<ScriptValue*>(at));
         ContextStack_Pop();
         g_VMCurrentFrame = frame;
         if (JS_ExceptionPending()) {
@@ -177,7 +198,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     int32_t declared = length ? int32_t(ScriptValue_ToInt64(length)) : 0;
     if (declared > argc && declared <= 0xFFFF) {
         int32_t pad = declared - argc;
-        sp = VM_GrowStack(sp, frame, 16 * uint32_t(pad));
+        if (!VM_GrowStack(&sp, frame, 16 * uint32_t(pad))) return sp;
         end = sp + 16 * argc;
         std::memmove(sp - 16 * pad, sp, 16 * size_t(argc));
         sp -= 16 * pad;
@@ -231,7 +252,8 @@ WithRecord* RecordAt(uint8_t* sp, VMExecFrame* frame)
 // Counts a branch; false when the branch limit stopped the code.
 bool CountBranch(VMExecFrame* frame)
 {
-    if ((++g_VMBranchCount & 4095) == 0) Runner_PumpMessages();
+    if ((++g_VMBranchCount & 4095) != 0) return true;
+    Runner_PumpMessages();
     if (!g_VMBranchLimit || g_VMBranchCount <= g_VMBranchLimit) return true;
     VM_Error(frame, "Branch limit reached");
     return false;

@@ -4,14 +4,15 @@
 #include "Files/Base/Clock.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
-#include "Files/Code/Function.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VMExecInternal.h"
+#include "Files/Code/VMFast.h"
 #include "Files/Code/VMInternal.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
@@ -24,7 +25,6 @@
 #include <bit>
 #include <cstddef>
 #include <pthread.h>
-#include <string>
 
 VMExecFrame* g_VMCurrentFrame = nullptr;
 void (*g_VMDebugService)() = nullptr;
@@ -38,6 +38,12 @@ using namespace vm;
 constexpr uint32_t kPageSize = 32768;
 constexpr uint32_t kGrowth = 16384;
 constexpr uint32_t kHeadroom = 1024;
+// A script that calls itself without end meets these as the runtime's stack overflow: at
+// this depth of calls inside one entry, or when the stack pages of all entries would pass
+// this size.
+constexpr int32_t kMaxCallDepth = 10000;
+constexpr uint64_t kMaxStackBytes = 64u << 20;
+uint64_t g_stackBytes = 0;
 const char* const kSource = "Files\\Code\\VM_Exec";
 
 // Native recursion through builtins that run code again is bounded before the machine
@@ -97,6 +103,16 @@ void StackOverflow(const char* name)
     Runner_Exit(1);
 }
 
+// The overflow of the VM stack ends the program as the native one does; where an exit
+// hook keeps it running, the frame stops as after an error.
+void VMStackOverflow(VMExecFrame* frame)
+{
+    StackOverflow(frame->name);
+    g_ErrorPending = true;
+    frame->pc = frame->codeSize;
+    frame->callDepth = 0;
+}
+
 void DisposeLocals(ZBObjectBase* locals)
 {
     if (g_GCEnabled) GC_ForgetObject(locals);
@@ -110,8 +126,7 @@ void SetTables(VMExecFrame* frame, const VMBuffer* buffer)
     frame->codeSize = int32_t(buffer->size);
     frame->handlers = buffer->run->handlers;
     frame->ordinals = buffer->run->ordinals;
-    frame->fastOps = buffer->run->fastOps;
-    frame->localCache = buffer->run->localCache;
+    frame->instructions = buffer->run->instructions;
 }
 
 // Makes the frame run a prepared buffer from the offset.
@@ -279,6 +294,8 @@ template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* Leave
     return above;
 }
 
+// ---- the fast executor ----
+
 // Value kinds the inline instructions copy and release themselves: plain bits, or a
 // string's count.
 constexpr uint32_t kInlineKinds = 1u << VALUE_REAL | 1u << VALUE_STRING | 1u << VALUE_UNDEFINED | 1u << VALUE_INT32 |
@@ -305,6 +322,8 @@ inline ItemBits LoadItem(const void* at)
 inline void StoreItem(void* at, ItemBits item) { std::memcpy(at, &item, sizeof item); }
 inline uint32_t ItemKind(const ItemBits& item) { return uint32_t(item[1] >> 32); }
 inline ItemBits RealItemBits(double real, uint64_t tag) { return ItemBits{std::bit_cast<uint64_t>(real), tag}; }
+// A value's flags and kind word, which a result computed from it keeps.
+inline uint64_t Tag(const void* value) { return Load<uint64_t>(static_cast<const uint8_t*>(value) + 8); }
 constexpr uint64_t kRealTag = uint64_t(VALUE_REAL) << 32;
 
 // Copies an inline-kind item; a string takes one more reference.
@@ -318,524 +337,360 @@ inline void CopyItem(void* to, const void* from)
     }
 }
 
-// Every 4,096th branch pumps, and a limit stops: the branch handlers do those.
-inline bool InlineBranch() { return !g_VMBranchLimit && ((g_VMBranchCount + 1) & 4095) != 0; }
+// Every 4,096th branch pumps the messages: its handler does that.
+inline bool InlineBranch() { return ((g_VMBranchCount + 1) & 4095) != 0; }
 
-// The fast executor: the common instructions inline on a local program counter, each
-// going straight to the next one's code; the rest by the prepared handlers, which see the
-// frame as the debug executor keeps it.
+inline double Arith(uint8_t mode, double a, double b)
+{
+    return mode == ARITH_ADD ? a + b : mode == ARITH_SUB ? a - b : a * b;
+}
+
+// The slot of a variable record: of the global object, or of the running call's locals
+// (none until the call makes them); null where the object does not have it yet.
+inline ScriptValue* VarSlot(VMFastInstruction& r, const VMExecFrame* frame)
+{
+    ZBObjectBase* object = r.global ? static_cast<ZBObjectBase*>(g_pGlobal) : frame->locals;
+    return object ? VM_CachedSlot(object, &r) : nullptr;
+}
+// A slot an inline store may overwrite: one of an inline kind, or an unset local (a
+// global set for the first time takes a new property's flags from its handler).
+inline bool Storable(const ScriptValue* slot, const VMFastInstruction& r)
+{
+    return slot && (InlineKind(slot->kind) || (!r.global && slot->kind == VALUE_UNSET));
+}
+// The value's reference moves into the slot; the store may clear its deletable flag.
+inline void StoreSlot(ScriptValue* slot, ItemBits value, const VMFastInstruction& r)
+{
+    ScriptValue_Release(slot);
+    if (r.reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
+    StoreItem(slot, value);
+}
+
+// The right operand of an arithmetic or a comparison on its own, as a real, and the
+// bytes of its item; false for one the handler takes.
+inline bool RightReal(const VMFastInstruction& r, const uint8_t* sp, double* right, uint32_t* size)
+{
+    switch (r.single) {
+    case FAST_ARITH_DV:
+    case FAST_SET_DV:
+        *right = Load<double>(sp);
+        *size = 8;
+        return true;
+    case FAST_ARITH_IV:
+    case FAST_SET_IV:
+        *right = Load<int32_t>(sp);
+        *size = 4;
+        return true;
+    default: *size = 16; return RealItem(sp, right);
+    }
+}
+
+// The fused shapes whose work is more than a few lines: each finds its parts where the
+// shape table puts them, and answers false, having changed nothing, for operands the
+// single instructions take.
+
+// x = a op b, of two reals; the result keeps a's flags.
+template <VMFastOp kShape>
+__attribute__((always_inline)) inline bool VarsArithPop(VMFastInstruction* ip, VMExecFrame* frame)
+{
+    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
+    const ScriptValue* b = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 1>], frame);
+    VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
+    ScriptValue* x = VarSlot(pop, frame);
+    if (!a || !b || a->kind != VALUE_REAL || b->kind != VALUE_REAL || !Storable(x, pop)) return false;
+    StoreSlot(x, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH>].mode, a->real, b->real), Tag(a)), pop);
+    return true;
+}
+
+// x = a op c, of a real; the result and a's flags for a copy left on the stack.
+template <VMFastOp kShape>
+__attribute__((always_inline)) inline bool VarConstArithPop(VMFastInstruction* ip, VMExecFrame* frame, ItemBits* result)
+{
+    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR>], frame);
+    VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
+    ScriptValue* x = VarSlot(pop, frame);
+    if (!a || a->kind != VALUE_REAL || !Storable(x, pop)) return false;
+    const double c = ip[kVMPart<kShape, ROLE_CONST>].number;
+    *result = RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH_CONST>].mode, a->real, c), Tag(a));
+    StoreSlot(x, *result, pop);
+    return true;
+}
+
+// Brings the frame up to date for the handler of the record at `at`: the inline calls
+// and returns leave its tables and counters behind.
+inline void SyncFrame(VMExecFrame* frame, const VMFastInstruction* base, const VMFastInstruction* at)
+{
+    SetTables(frame, frame->buffer);
+    frame->currentOrdinal = int32_t(at - base);
+    frame->currentOffset = at->offset;
+    frame->pc = at[1].offset;
+    frame->nextOrdinal = frame->currentOrdinal + 1;
+}
+
+// The fast executor: the common instructions and the fused shapes inline, each going
+// straight to the next one's code; the rest by the prepared handlers, which see the frame
+// as the debug executor keeps it.
 __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
 {
     // By VMFastOp.
     static const void* const kTargets[] = {
-        &&slow, &&push8, &&push4, &&pushImmediate, &&pushLocal, &&popLocal, &&convIntToValue, &&convRealToValue,
-        &&addVV, &&subVV, &&mulVV, &&addDV, &&subDV, &&mulDV, &&setVV, &&setDV,
-        &&branch, &&branchTrue, &&branchFalse, &&dupV, &&popzV, &&setVVBranch, &&setDVBranch, &&push8,
-        &&realAdd, &&realSub, &&realMul, &&realSetBranch, &&dupPopLocal, &&pushLocalPair,
-        &&addVVPopLocal, &&subVVPopLocal, &&mulVVPopLocal,
-        &&localsAddPopLocal, &&localsSubPopLocal, &&localsMulPopLocal,
-        &&localRealAddPopLocal, &&localRealSubPopLocal, &&localRealMulPopLocal,
-        &&localRealAddDupPopLocal, &&localRealSubDupPopLocal, &&localRealMulDupPopLocal,
-        &&callScript, &&retV,
-        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
-        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
-        &&pushArgument, &&pushArgument, &&pushArgument, &&pushArgument,
-        &&end,
+        &&slow,       &&push8,     &&push4,     &&push8,       &&push4,          &&pushVar,        &&popVar,
+        &&convInt,    &&convReal,  &&arith,     &&arith,       &&arith,          &&set,            &&set,
+        &&set,        &&branch,    &&branchIf,  &&branchIf,    &&dup,            &&popz,           &&callScript,
+        &&ret,        &&pushArgument,
+        &&varConstArithDupPop, &&varsArithPop, &&varConstArithPop, &&constSetBranch, &&setBranch, &&constArith,
+        &&arithPop,   &&varPair,   &&dupPop,    &&end,
     };
     static_assert(sizeof kTargets / sizeof kTargets[0] == FAST_END + 1);
     const int32_t savedCount = g_VMArgumentCount;
     g_VMCurrentFrame = frame;
-    const uint8_t* code;
-    const uint8_t* fast;
-    const int32_t* ordinals;
-    VMLocalCache* cache;
-    const uint8_t* at;
-    int32_t pc, ordinal;
-    int32_t ran; // the instruction that ran last: what an unwinding at the end reads the stack by
+    VMFastInstruction* base;      // the running buffer's records
+    VMFastInstruction* ip;        // the instruction to run
+    const VMFastInstruction* ran; // the one that ran last, what an unwinding reads the stack by
     double left, right;
-    uint32_t rightSize;
+    uint32_t size;
     bool truth;
+    ItemBits result;
 
-#define VM_DISPATCH()                                                                                                  \
+// Goes on `n` records further, the last of them having run.
+#define VM_NEXT(n)                                                                                                     \
     do {                                                                                                               \
-        at = code + pc;                                                                                                \
-        goto* kTargets[fast[ordinal]];                                                                                 \
+        ran = ip + (n) - 1;                                                                                            \
+        ip += (n);                                                                                                     \
+        goto* kTargets[ip->op];                                                                                        \
     } while (0)
-#define VM_NEXT(bytes)                                                                                                 \
-    do {                                                                                                               \
-        ran = ordinal++;                                                                                               \
-        pc += (bytes);                                                                                                 \
-        VM_DISPATCH();                                                                                                 \
-    } while (0)
-// Takes the branch instruction `bytes` past the current one and `steps` ordinals on.
-#define VM_BRANCH(taken, bytes, steps)                                                                                 \
+// A shape whose operands are not the inline ones runs its first instruction on its own.
+#define VM_ALONE() goto* kTargets[ip->single]
+// Counts the branch of record `b` and goes on at its target or after it.
+#define VM_BRANCH(b, taken)                                                                                            \
     do {                                                                                                               \
         g_VMBranchCount++;                                                                                             \
-        ran = ordinal + (steps);                                                                                       \
-        if (taken) {                                                                                                   \
-            pc += (bytes) + 4 * VM_BranchWords(Load<uint32_t>(at + (bytes)));                                          \
-            ordinal = ordinals[pc / 4];                                                                                \
-        } else {                                                                                                       \
-            pc += (bytes) + 4;                                                                                         \
-            ordinal += (steps) + 1;                                                                                    \
-        }                                                                                                              \
-        VM_DISPATCH();                                                                                                 \
+        ran = &(b);                                                                                                    \
+        ip = (taken) ? base + (b).jump : &(b) + 1;                                                                     \
+        goto* kTargets[ip->op];                                                                                        \
     } while (0)
-// The slot of the local named by the reference word of the instruction `step` on.
-#define VM_LOCAL(step, reference) VM_LocalSlot(frame->locals, &cache[ordinal + (step)], reference)
-#define VM_SYNC_TABLES()                                                                                               \
-    do {                                                                                                               \
-        frame->code = code;                                                                                            \
-        frame->codeSize = int32_t(frame->buffer->size);                                                                \
-        frame->handlers = frame->buffer->run->handlers;                                                                \
-        frame->ordinals = ordinals;                                                                                    \
-        frame->fastOps = fast;                                                                                         \
-        frame->localCache = cache;                                                                                     \
-    } while (0)
-// Goes on in the buffer at the offset, as `reload` would after the frame was switched to it.
-#define VM_RESUME(buffer, offset, ranBefore)                                                                           \
-    do {                                                                                                               \
-        const VMRunTables* run = (buffer)->run;                                                                        \
-        code = (buffer)->code;                                                                                         \
-        fast = run->fastOps;                                                                                           \
-        ordinals = run->ordinals;                                                                                      \
-        cache = run->localCache;                                                                                       \
-        pc = (offset);                                                                                                 \
-        ordinal = ordinals[pc / 4];                                                                                    \
-        ran = (ranBefore);                                                                                             \
-        if (pc >= int32_t((buffer)->size)) goto end;                                                                   \
-        VM_DISPATCH();                                                                                                 \
-    } while (0)
-// Brings the frame up to date for a handler that runs the instruction of `bytes` bytes:
-// the inline calls and returns leave its tables behind.
-#define VM_SYNC(bytes)                                                                                                 \
-    do {                                                                                                               \
-        VM_SYNC_TABLES();                                                                                              \
-        frame->currentOrdinal = ordinal;                                                                               \
-        frame->currentOffset = pc;                                                                                     \
-        frame->pc = pc + (bytes);                                                                                      \
-        frame->nextOrdinal = ordinal + 1;                                                                              \
-    } while (0)
-#define VM_ARITHMETIC(label, op, rightBytes)                                                                           \
-    label:                                                                                                             \
-    if (rightBytes == 16 ? !RealItem(sp, &right) : (right = Load<double>(sp), false)) goto slow;                       \
-    if (!RealItem(sp + rightBytes, &left)) goto slow;                                                                  \
-    /* The result takes the left operand's place and keeps its flags. */                                               \
-    sp += rightBytes;                                                                                                  \
-    StoreItem(sp, RealItemBits(left op right, Load<uint64_t>(sp + 8)));                                                \
-    VM_NEXT(4);
 
 reload:
-    code = frame->code;
-    fast = frame->fastOps;
-    ordinals = frame->ordinals;
-    cache = frame->localCache;
-    pc = frame->pc;
-    ordinal = frame->nextOrdinal;
-    ran = frame->currentOrdinal;
-    if (pc >= frame->codeSize) goto end;
-    VM_DISPATCH();
+    base = frame->instructions;
+    ip = base + frame->nextOrdinal;
+    ran = frame->currentOrdinal < 0 ? nullptr : base + frame->currentOrdinal;
+    if (frame->pc >= frame->codeSize) goto finish;
+    goto* kTargets[ip->op];
 
 push8:
     sp -= 8;
-    std::memcpy(sp, at + 4, 8);
-    VM_NEXT(12);
+    Put(sp, ip->bits);
+    VM_NEXT(1);
 push4:
     sp -= 4;
-    std::memcpy(sp, at + 4, 4);
-    VM_NEXT(8);
-pushImmediate: {
-    const uint32_t word = Load<uint32_t>(at);
-    sp = vm::Push(sp, int32_t(VM_Immediate(word)));
-    VM_NEXT(int32_t(VM_InstructionSize(word)));
-}
-pushLocal: {
-    if (!frame->locals) goto slow;
-    const ScriptValue* slot = VM_LOCAL(0, Load<uint32_t>(at + 4));
-    if (!InlineKind(slot->kind)) goto slow;
+    Put(sp, uint32_t(ip->bits));
+    VM_NEXT(1);
+pushVar: {
+    const ScriptValue* slot = VarSlot(*ip, frame);
+    if (!slot || !InlineKind(slot->kind)) goto slow;
     sp -= 16;
     CopyItem(sp, slot);
-    VM_NEXT(8);
+    VM_NEXT(1);
 }
-popLocal: {
-    if (!frame->locals) goto slow;
-    const uint32_t reference = Load<uint32_t>(at + 4);
-    ScriptValue* slot = VM_LOCAL(0, reference);
-    if (!InlineKind(Load<uint32_t>(sp + 12)) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto slow;
-    // The item's reference moves into the slot. It is read after the release, which
-    // then need not keep it aside.
-    ScriptValue_Release(slot);
-    ItemBits value = LoadItem(sp);
-    if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
-    StoreItem(slot, value);
+popVar: {
+    ScriptValue* slot = VarSlot(*ip, frame);
+    if (!Storable(slot, *ip) || !InlineKind(Load<uint32_t>(sp + 12))) goto slow;
+    StoreSlot(slot, LoadItem(sp), *ip);
     sp += 16;
-    VM_NEXT(8);
+    VM_NEXT(1);
 }
-convIntToValue:
+convInt:
     sp -= 12;
     StoreItem(sp, RealItemBits(Load<int32_t>(sp + 12), kRealTag));
-    VM_NEXT(4);
-convRealToValue:
+    VM_NEXT(1);
+convReal:
     sp -= 8;
     StoreItem(sp, RealItemBits(Load<double>(sp + 8), kRealTag));
-    VM_NEXT(4);
-
-#define VM_REAL_ARITHMETIC(label, op)                                                                                  \
-    label:                                                                                                             \
-    if (!RealItem(sp, &left)) goto push8;                                                                              \
-    StoreItem(sp, RealItemBits(left op Load<double>(at + 4), Load<uint64_t>(sp + 8)));                                 \
-    ran = ordinal + 1;                                                                                                 \
-    ordinal += 2;                                                                                                      \
-    pc += 16;                                                                                                          \
-    VM_DISPATCH();
-
-    VM_REAL_ARITHMETIC(realAdd, +)
-    VM_REAL_ARITHMETIC(realSub, -)
-    VM_REAL_ARITHMETIC(realMul, *)
-
-realSetBranch:
-    // push.d, set.d.v and the branch: the real is the comparison's right operand.
-    if (!RealItem(sp, &left)) goto push8;
-    truth = VM_CompareReals(VM_Mode(Load<uint32_t>(at + 12)), left, Load<double>(at + 4));
-    sp += 16;
-    if (!InlineBranch()) {
-        sp = vm::Push(sp, int32_t(truth));
-        ran = ordinal + 1;
-        ordinal += 2;
-        pc += 16;
-        VM_DISPATCH();
-    }
-    VM_BRANCH(truth == (fast[ordinal + 2] == FAST_BT), 16, 2);
-
-pushArgument:
-    // A run of argument pushes (a script taking up its arguments) goes on without dispatching.
-    do {
-        const int32_t n = fast[ordinal] - FAST_PUSH_ARGUMENT;
-        if (!g_VMArguments || n >= g_VMArgumentCount || !InlineKind(g_VMArguments[n].kind)) goto slow;
-        sp -= 16;
-        CopyItem(sp, &g_VMArguments[n]);
-        ran = ordinal++;
-        pc += 8;
-        at = code + pc;
-    } while (uint8_t(fast[ordinal] - FAST_PUSH_ARGUMENT) < 16);
-    VM_DISPATCH();
-
-pushLocalPair: {
-    if (!frame->locals) goto slow;
-    const ScriptValue* first = VM_LOCAL(0, Load<uint32_t>(at + 4));
-    if (!InlineKind(first->kind)) goto slow;
-    sp -= 16;
-    CopyItem(sp, first);
-    const ScriptValue* second = VM_LOCAL(1, Load<uint32_t>(at + 12));
-    if (!InlineKind(second->kind)) VM_NEXT(8); // the second on its own
-    sp -= 16;
-    CopyItem(sp, second);
-    ran = ordinal + 1;
-    ordinal += 2;
-    pc += 16;
-    VM_DISPATCH();
-}
-
-#define VM_ARITHMETIC_POP_LOCAL(label, op, plain)                                                                      \
-    label : {                                                                                                          \
-        if (!frame->locals || !RealItem(sp, &right) || !RealItem(sp + 16, &left)) goto plain;                          \
-        const uint32_t reference = Load<uint32_t>(at + 8);                                                             \
-        ScriptValue* slot = VM_LOCAL(1, reference);                                                                    \
-        if (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET) goto plain;                                          \
-        /* The result keeps the left operand's flags, as the pop would take it. */                                     \
-        uint64_t tag = Load<uint64_t>(sp + 24);                                                                        \
-        if (reference & VM_REF_CLEAR_DELETABLE) tag &= ~uint64_t(2);                                                   \
-        ScriptValue_Release(slot);                                                                                     \
-        StoreItem(slot, RealItemBits(left op right, tag));                                                             \
-        sp += 32;                                                                                                      \
-        ran = ordinal + 1;                                                                                             \
-        ordinal += 2;                                                                                                  \
-        pc += 12;                                                                                                      \
-        VM_DISPATCH();                                                                                                 \
-    }
-
-    VM_ARITHMETIC_POP_LOCAL(addVVPopLocal, +, addVV)
-    VM_ARITHMETIC_POP_LOCAL(subVVPopLocal, -, subVV)
-    VM_ARITHMETIC_POP_LOCAL(mulVVPopLocal, *, mulVV)
-
-// Stores a real into a local of an inline kind, or takes the road of the single
-// instructions from `plain`.
-#define VM_STORE_REAL_LOCAL(step, reference, real, tag, plain)                                                         \
-    do {                                                                                                               \
-        ScriptValue* slot = VM_LOCAL(step, reference);                                                                 \
-        if (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET) goto plain;                                          \
-        ScriptValue_Release(slot);                                                                                     \
-        StoreItem(slot, RealItemBits(real, (reference) & VM_REF_CLEAR_DELETABLE ? (tag) & ~uint64_t(2) : (tag)));      \
-    } while (0)
-
-// push.l.v, push.l.v, arithmetic, pop.v.v to a local: two reals from the slots, the
-// result (with the left operand's flags) straight into the third.
-#define VM_LOCALS_ARITHMETIC_POP_LOCAL(label, op)                                                                      \
-    label : {                                                                                                          \
-        if (!frame->locals) goto slow;                                                                                 \
-        const ScriptValue* a = VM_LOCAL(0, Load<uint32_t>(at + 4));                                                    \
-        const ScriptValue* b = VM_LOCAL(1, Load<uint32_t>(at + 12));                                                   \
-        if (a->kind != VALUE_REAL || b->kind != VALUE_REAL) goto pushLocalPair;                                        \
-        const double result = a->real op b->real;                                                                      \
-        const uint64_t tag = Load<uint64_t>(reinterpret_cast<const uint8_t*>(a) + 8);                                  \
-        VM_STORE_REAL_LOCAL(3, Load<uint32_t>(at + 24), result, tag, pushLocalPair);                                   \
-        ran = ordinal + 3;                                                                                             \
-        ordinal += 4;                                                                                                  \
-        pc += 28;                                                                                                      \
-        VM_DISPATCH();                                                                                                 \
-    }
-
-    VM_LOCALS_ARITHMETIC_POP_LOCAL(localsAddPopLocal, +)
-    VM_LOCALS_ARITHMETIC_POP_LOCAL(localsSubPopLocal, -)
-    VM_LOCALS_ARITHMETIC_POP_LOCAL(localsMulPopLocal, *)
-
-// push.l.v, push.d, arithmetic, [dup.v 0,] pop.v.v to a local: a real from the slot and
-// the constant, the result into the local (and, with the dup, on the stack).
-#define VM_LOCAL_REAL_POP_LOCAL(label, op, dup)                                                                        \
-    label : {                                                                                                          \
-        if (!frame->locals) goto slow;                                                                                 \
-        const ScriptValue* x = VM_LOCAL(0, Load<uint32_t>(at + 4));                                                    \
-        if (x->kind != VALUE_REAL) goto pushLocal;                                                                     \
-        const double result = x->real op Load<double>(at + 12);                                                        \
-        const uint64_t tag = Load<uint64_t>(reinterpret_cast<const uint8_t*>(x) + 8);                                  \
-        VM_STORE_REAL_LOCAL(dup ? 4 : 3, Load<uint32_t>(at + (dup ? 32 : 28)), result, tag, pushLocal);                \
-        if (dup) {                                                                                                     \
-            sp -= 16;                                                                                                  \
-            StoreItem(sp, RealItemBits(result, tag));                                                                  \
-        }                                                                                                              \
-        ran = ordinal + (dup ? 4 : 3);                                                                                 \
-        ordinal += dup ? 5 : 4;                                                                                        \
-        pc += dup ? 36 : 32;                                                                                           \
-        VM_DISPATCH();                                                                                                 \
-    }
-
-    VM_LOCAL_REAL_POP_LOCAL(localRealAddPopLocal, +, false)
-    VM_LOCAL_REAL_POP_LOCAL(localRealSubPopLocal, -, false)
-    VM_LOCAL_REAL_POP_LOCAL(localRealMulPopLocal, *, false)
-    VM_LOCAL_REAL_POP_LOCAL(localRealAddDupPopLocal, +, true)
-    VM_LOCAL_REAL_POP_LOCAL(localRealSubDupPopLocal, -, true)
-    VM_LOCAL_REAL_POP_LOCAL(localRealMulDupPopLocal, *, true)
-
-dupPopLocal: {
-    if (!frame->locals) goto dupV;
-    const uint32_t reference = Load<uint32_t>(at + 8);
-    ScriptValue* slot = VM_LOCAL(1, reference);
-    const uint32_t kind = Load<uint32_t>(sp + 12);
-    if (!InlineKind(kind) || (!InlineKind(slot->kind) && slot->kind != VALUE_UNSET)) goto dupV;
-    if (kind == VALUE_STRING) CopyItem(sp, sp); // the slot's reference
-    ScriptValue_Release(slot);
-    ItemBits value = LoadItem(sp);
-    if (reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
-    StoreItem(slot, value);
-    ran = ordinal + 1;
-    ordinal += 2;
-    pc += 12;
-    VM_DISPATCH();
-}
-
-    VM_ARITHMETIC(addVV, +, 16)
-    VM_ARITHMETIC(subVV, -, 16)
-    VM_ARITHMETIC(mulVV, *, 16)
-    VM_ARITHMETIC(addDV, +, 8)
-    VM_ARITHMETIC(subDV, -, 8)
-    VM_ARITHMETIC(mulDV, *, 8)
-
-setVV:
-setDV:
-setVVBranch:
-setDVBranch: {
-    const uint8_t op = fast[ordinal];
-    rightSize = op == FAST_SET_VV || op == FAST_SET_VV_BRANCH ? 16 : 8;
-    right = Load<double>(sp);
-    if ((rightSize == 16 && !RealItem(sp, &right)) || !RealItem(sp + rightSize, &left)) goto slow;
-    truth = VM_CompareReals(VM_Mode(Load<uint32_t>(at)), left, right);
-    sp += rightSize + 16;
-    // The branch takes the result straight from here.
-    if ((op == FAST_SET_VV_BRANCH || op == FAST_SET_DV_BRANCH) && InlineBranch())
-        VM_BRANCH(truth == (fast[ordinal + 1] == FAST_BT), 4, 1);
-    sp = vm::Push(sp, int32_t(truth));
-    VM_NEXT(4);
-}
-
+    VM_NEXT(1);
+arith:
+    if (!RightReal(*ip, sp, &right, &size) || !RealItem(sp + size, &left)) goto slow;
+    // The result takes the left operand's place and keeps its flags.
+    sp += size;
+    StoreItem(sp, RealItemBits(Arith(ip->mode, left, right), Tag(sp)));
+    VM_NEXT(1);
+set:
+    if (!RightReal(*ip, sp, &right, &size) || !RealItem(sp + size, &left)) goto slow;
+    sp = vm::Push(sp + size + 16, int32_t(VM_CompareReals(ip->mode, left, right)));
+    VM_NEXT(1);
 branch:
-branchTrue:
-branchFalse:
     if (!InlineBranch()) goto slow;
-    truth = true;
-    if (fast[ordinal] != FAST_B) {
-        truth = (Load<int32_t>(sp) != 0) == (fast[ordinal] == FAST_BT);
-        sp += 4;
-    }
-    VM_BRANCH(truth, 0, 0);
-dupV:
+    VM_BRANCH(*ip, true);
+branchIf:
+    if (!InlineBranch()) goto slow;
+    truth = (Load<int32_t>(sp) != 0) == (ip->single == FAST_BT);
+    sp += 4;
+    VM_BRANCH(*ip, truth);
+dup:
     if (!InlineKind(Load<uint32_t>(sp + 12))) goto slow;
     CopyItem(sp - 16, sp);
     sp -= 16;
-    VM_NEXT(4);
-popzV: {
+    VM_NEXT(1);
+popz: {
     const uint32_t kind = Load<uint32_t>(sp + 12);
     if (!InlineKind(kind)) goto slow;
     if (kind == VALUE_STRING) ReleaseItem(sp, VM_VARIABLE);
     sp += 16;
-    VM_NEXT(4);
+    VM_NEXT(1);
 }
-
+pushArgument:
+    // A run of argument pushes (a script taking up its arguments) goes on without dispatching.
+    do {
+        const int32_t n = ip->index;
+        if (!g_VMArguments || n >= g_VMArgumentCount || !InlineKind(g_VMArguments[n].kind)) goto slow;
+        sp -= 16;
+        CopyItem(sp, &g_VMArguments[n]);
+        ran = ip++;
+    } while (ip->op == FAST_PUSH_ARGUMENT);
+    goto* kTargets[ip->op];
 callScript: {
     // Prepared code with room on the page runs from here; anything else (a missing script,
-    // a first run, tracing, a limit, growth, misaligned arguments) by VM_CallScript.
-    const int32_t argc = int32_t(Load<uint32_t>(at) & 0xFFFF);
-    CScript* script = Script_GetByIndex(Load<int32_t>(at + 4) - FUNCTION_SCRIPT_BASE);
+    // a first run, tracing, growth, misaligned arguments, the depth limit) by the handler.
+    const int32_t argc = int32_t(ip->word & 0xFFFF);
+    CScript* script = Script_GetByIndex(ip->index);
     CCode* entry = script ? script->GetCode() : nullptr;
     const VMBuffer* buffer = entry ? entry->m_code : nullptr;
-    if (!buffer || !buffer->run || g_VMTrace || g_VMBranchLimit || (reinterpret_cast<uintptr_t>(sp) & 7) ||
-        uint32_t(sp - frame->stackPage) < VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom) {
-        VM_SYNC(8);
-        sp = VM_CallScript(script, argc, sp, frame, nullptr, nullptr);
-        goto handled;
-    }
-    sp = EnterCall<false>(sp, frame, entry, argc, 0, pc + 8);
-    VM_RESUME(buffer, int32_t(entry->m_startOffset), -1);
+    if (!buffer || !buffer->run || g_VMTrace || (reinterpret_cast<uintptr_t>(sp) & 7) ||
+        frame->callDepth >= kMaxCallDepth ||
+        uint32_t(sp - frame->stackPage) < VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom)
+        goto slow;
+    sp = EnterCall<false>(sp, frame, entry, argc, 0, ip[1].offset);
+    base = buffer->run->instructions;
+    ip = base + buffer->run->ordinals[entry->m_startOffset / 4];
+    ran = nullptr;
+    goto* kTargets[ip->op];
 }
-retV: {
+ret: {
     // The value moves from the top of the callee's stack to the top of the caller's;
     // a return with more on the stack, or out of a with-block, goes by the handler.
     if (frame->callDepth <= 0 || sp + 16 != frame->callFrame || frame->withRecords) goto slow;
     const ItemBits value = LoadItem(sp);
     const VMBuffer* caller = Load<VMBuffer*>(frame->callFrame + offsetof(VMCallFrame, buffer));
-    const int32_t back = int32_t(Load<uint64_t>(frame->callFrame + offsetof(VMCallFrame, returnPc)));
+    const uint64_t back = Load<uint64_t>(frame->callFrame + offsetof(VMCallFrame, returnPc));
     frame->callDepth--;
     sp = LeaveCall<false>(frame) - 16;
     StoreItem(sp, value);
-    VM_RESUME(caller, back, ordinal - 1); // ran: the call
+    base = caller->run->instructions;
+    ip = base + caller->run->ordinals[back / 4];
+    ran = ip - 1; // the call
+    goto* kTargets[ip->op];
 }
 
-slow: {
-    // By the handler, with the frame brought up to date and read back after.
-    const uint32_t word = Load<uint32_t>(at);
-    VM_SYNC(int32_t(VM_InstructionSize(word)));
-    sp = frame->handlers[ordinal](word, sp, at + 4, frame);
+varConstArithDupPop:
+    if (!VarConstArithPop<FAST_VAR_CONST_ARITH_DUP_POP>(ip, frame, &result)) VM_ALONE();
+    sp -= 16;
+    StoreItem(sp, result);
+    VM_NEXT(kVMLength<FAST_VAR_CONST_ARITH_DUP_POP>);
+varsArithPop:
+    if (!VarsArithPop<FAST_VARS_ARITH_POP>(ip, frame)) VM_ALONE();
+    VM_NEXT(kVMLength<FAST_VARS_ARITH_POP>);
+varConstArithPop:
+    if (!VarConstArithPop<FAST_VAR_CONST_ARITH_POP>(ip, frame, &result)) VM_ALONE();
+    VM_NEXT(kVMLength<FAST_VAR_CONST_ARITH_POP>);
+constSetBranch: {
+    constexpr VMFastOp kShape = FAST_CONST_SET_BRANCH;
+    VMFastInstruction& b = ip[kVMPart<kShape, ROLE_BRANCH_IF>];
+    if (!RealItem(sp, &left)) VM_ALONE();
+    truth = VM_CompareReals(ip[kVMPart<kShape, ROLE_SET_CONST>].mode, left, ip[kVMPart<kShape, ROLE_CONST>].number);
+    sp += 16;
+    if (InlineBranch()) VM_BRANCH(b, truth == (b.single == FAST_BT));
+    // The branch that pumps runs on its own.
+    sp = vm::Push(sp, int32_t(truth));
+    VM_NEXT((kVMPart<kShape, ROLE_BRANCH_IF>));
 }
-handled:
+setBranch: {
+    constexpr VMFastOp kShape = FAST_SET_BRANCH;
+    const VMFastInstruction& set = ip[kVMPart<kShape, ROLE_SET>];
+    VMFastInstruction& b = ip[kVMPart<kShape, ROLE_BRANCH_IF>];
+    if (!RightReal(set, sp, &right, &size) || !RealItem(sp + size, &left)) VM_ALONE();
+    truth = VM_CompareReals(set.mode, left, right);
+    sp += size + 16;
+    if (InlineBranch()) VM_BRANCH(b, truth == (b.single == FAST_BT));
+    sp = vm::Push(sp, int32_t(truth));
+    VM_NEXT((kVMPart<kShape, ROLE_BRANCH_IF>));
+}
+constArith: {
+    constexpr VMFastOp kShape = FAST_CONST_ARITH;
+    if (!RealItem(sp, &left)) VM_ALONE();
+    const double c = ip[kVMPart<kShape, ROLE_CONST>].number;
+    StoreItem(sp, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH_CONST>].mode, left, c), Tag(sp)));
+    VM_NEXT(kVMLength<kShape>);
+}
+arithPop: {
+    constexpr VMFastOp kShape = FAST_ARITH_POP;
+    VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
+    ScriptValue* x = VarSlot(pop, frame);
+    if (!RealItem(sp, &right) || !RealItem(sp + 16, &left) || !Storable(x, pop)) VM_ALONE();
+    StoreSlot(x, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH>].mode, left, right), Tag(sp + 16)), pop);
+    sp += 32;
+    VM_NEXT(kVMLength<kShape>);
+}
+varPair: {
+    constexpr VMFastOp kShape = FAST_VAR_PAIR;
+    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
+    if (!a || !InlineKind(a->kind)) VM_ALONE();
+    sp -= 16;
+    CopyItem(sp, a);
+    const ScriptValue* b = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 1>], frame);
+    if (!b || !InlineKind(b->kind)) VM_NEXT(1); // the second on its own
+    sp -= 16;
+    CopyItem(sp, b);
+    VM_NEXT(kVMLength<kShape>);
+}
+dupPop: {
+    constexpr VMFastOp kShape = FAST_DUP_POP;
+    VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
+    ScriptValue* x = VarSlot(pop, frame);
+    const uint32_t kind = Load<uint32_t>(sp + 12);
+    if (!InlineKind(kind) || !Storable(x, pop)) VM_ALONE();
+    if (kind == VALUE_STRING) CopyItem(sp, sp); // the slot's reference
+    StoreSlot(x, LoadItem(sp), pop);
+    VM_NEXT(kVMLength<kShape>);
+}
+
+slow:
+    // By the handler, with the frame brought up to date and read back after.
+    SyncFrame(frame, base, ip);
+    sp = frame->handlers[frame->currentOrdinal](ip->word, sp, frame->code + ip->offset + 4, frame);
     if (JS_ExceptionPending() && !DeliverException(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
     goto reload;
 
 end:
-    VM_SYNC_TABLES();
-    frame->pc = pc;
-    frame->nextOrdinal = ordinal;
-    frame->currentOrdinal = ran;
+    // Off the end of the code, falling or branching there.
+    SetTables(frame, frame->buffer);
+    frame->pc = ip->offset;
+    frame->nextOrdinal = int32_t(ip - base);
+    frame->currentOrdinal = ran ? int32_t(ran - base) : -1;
+finish:
     if (frame->callDepth <= 0) return LeaveCalls(frame, sp, savedCount);
     // A called script that runs off its end returns 0.
     sp = VM_Return(sp, frame);
     sp = vm::Push(sp, RealValue(0.0));
     goto reload;
-#undef VM_ARITHMETIC
-#undef VM_BRANCH
-#undef VM_ARITHMETIC_POP_LOCAL
-#undef VM_STORE_REAL_LOCAL
-#undef VM_LOCALS_ARITHMETIC_POP_LOCAL
-#undef VM_LOCAL_REAL_POP_LOCAL
-#undef VM_REAL_ARITHMETIC
 #undef VM_NEXT
-#undef VM_SYNC
-#undef VM_SYNC_TABLES
-#undef VM_RESUME
-#undef VM_LOCAL
-#undef VM_DISPATCH
+#undef VM_ALONE
+#undef VM_BRANCH
 }
 
 // The stack page of an entry: a pooled 32 KB cell, or a larger block when its
 // arguments and stack need more.
 uint8_t* TakePage(uint32_t size)
 {
+    g_stackBytes += size;
     if (size == kPageSize) return static_cast<uint8_t*>(g_VMBlockBucket.Alloc(false));
     return static_cast<uint8_t*>(Memory_Alloc(size, kSource, __LINE__, true));
 }
 void GivePage(uint8_t* page, uint32_t size)
 {
+    g_stackBytes -= size;
     if (size == kPageSize) g_VMBlockBucket.Free(page);
     else Memory_Free(page);
 }
 } // namespace
-
-uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand)
-{
-    const uint32_t opcode = VM_Opcode(word), slot = opcode & 0x1F;
-    const uint32_t t1 = VM_Type1(word), t2 = VM_Type2(word);
-    const bool hasOperand = (opcode & VM_OPERAND_BIT) != 0;
-    if (slot == 0 && hasOperand && t1 == VM_DOUBLE) return FAST_PUSH_REAL;
-    if (slot == 0 && hasOperand && t1 == VM_INT64) return FAST_PUSH8;
-    if (slot == 0 && hasOperand && (t1 == VM_FLOAT || t1 == VM_INT32 || t1 == VM_BOOL)) return FAST_PUSH4;
-    if ((slot == 0 && t1 == VM_IMMEDIATE) || slot == 4) return FAST_PUSH_IMMEDIATE;
-    if (opcode == OP_PUSHL && VM_OperandSize(t1) == 4) return FAST_PUSH_LOCAL;
-    if (opcode == OP_PUSHB && t1 == VM_VARIABLE) {
-        const char* name = Variable_BuiltIn_GetName(int32_t(Load<uint32_t>(operand) & VM_REF_ID_MASK));
-        for (int32_t n = 0; name && n < 16; n++)
-            if (name == "argument" + std::to_string(n)) return uint8_t(FAST_PUSH_ARGUMENT + n);
-    }
-    if (opcode == OP_POP && t1 == VM_VARIABLE && t2 == VM_VARIABLE && VM_Immediate(word) == VM_KIND_LOCAL &&
-        (Load<uint32_t>(operand) & (VM_REF_NO_INDEX | VM_REF_KIND_INLINE | VM_REF_KIND_IS_ID)) ==
-            (VM_REF_NO_INDEX | VM_REF_KIND_INLINE))
-        return FAST_POP_LOCAL;
-    if (opcode == OP_CALL && VM_ChooseHandler(word, operand) == CallScriptHandler) return FAST_CALL_SCRIPT;
-    if (hasOperand) return FAST_NONE;
-    const uint32_t types = (word >> 16) & 0xFF;
-    const bool plainMode = (word & 0xF00) == 0;
-    if (slot == 7 && plainMode && types == 0x52) return FAST_CONV_I_V;
-    if (slot == 7 && plainMode && types == 0x50) return FAST_CONV_D_V;
-    const bool vv = types == 0x55, dv = types == 0x50 + VM_DOUBLE;
-    if (plainMode && (vv || dv)) {
-        if (slot == OP_ADD) return vv ? FAST_ADD_VV : FAST_ADD_DV;
-        if (slot == OP_SUB) return vv ? FAST_SUB_VV : FAST_SUB_DV;
-        if (slot == OP_MUL) return vv ? FAST_MUL_VV : FAST_MUL_DV;
-    }
-    if (slot == OP_SET && VM_Mode(word) >= 1 && VM_Mode(word) <= 6 && (vv || dv)) return vv ? FAST_SET_VV : FAST_SET_DV;
-    if (slot == 22) return FAST_B;
-    if (slot == 23) return FAST_BT;
-    if (slot == 24) return FAST_BF;
-    if (slot == 6 && t1 == VM_VARIABLE && (word & 0xFFFF) == 0) return FAST_DUP_V;
-    if (opcode == OP_POPZ && t1 == VM_VARIABLE) return FAST_POPZ_V;
-    if (opcode == OP_RET && t1 == VM_VARIABLE) return FAST_RET_V;
-    return FAST_NONE;
-}
-
-void VM_FuseFastOps(uint8_t* ops, size_t count)
-{
-    for (size_t i = 0; i + 1 < count; i++) {
-        if (ops[i + 1] != FAST_BT && ops[i + 1] != FAST_BF) continue;
-        if (ops[i] == FAST_SET_VV) ops[i] = FAST_SET_VV_BRANCH;
-        else if (ops[i] == FAST_SET_DV) ops[i] = FAST_SET_DV_BRANCH;
-    }
-    for (size_t i = 0; i + 1 < count; i++) {
-        const uint8_t next = ops[i + 1];
-        if (ops[i] == FAST_DUP_V && next == FAST_POP_LOCAL) ops[i] = FAST_DUP_POP_LOCAL;
-        if (ops[i] == FAST_PUSH_LOCAL && next == FAST_PUSH_LOCAL) ops[i] = FAST_PUSH_LOCAL_PAIR;
-        if (ops[i] == FAST_ADD_VV && next == FAST_POP_LOCAL) ops[i] = FAST_ADD_VV_POP_LOCAL;
-        if (ops[i] == FAST_SUB_VV && next == FAST_POP_LOCAL) ops[i] = FAST_SUB_VV_POP_LOCAL;
-        if (ops[i] == FAST_MUL_VV && next == FAST_POP_LOCAL) ops[i] = FAST_MUL_VV_POP_LOCAL;
-        if (ops[i] != FAST_PUSH_REAL) continue;
-        if (next == FAST_ADD_DV) ops[i] = FAST_REAL_ADD;
-        else if (next == FAST_SUB_DV) ops[i] = FAST_REAL_SUB;
-        else if (next == FAST_MUL_DV) ops[i] = FAST_REAL_MUL;
-        else if (next == FAST_SET_DV_BRANCH) ops[i] = FAST_REAL_SET_BRANCH;
-    }
-    // Longer runs over the pairs just made: a pair's second instruction keeps its own op.
-    auto arithmetic = [](uint8_t op, uint8_t add, uint8_t sub, uint8_t mul) {
-        return op == add ? 0 : op == sub ? 1 : op == mul ? 2 : -1;
-    };
-    for (size_t i = 0; i + 4 < count; i++) {
-        int kind = arithmetic(ops[i + 2], FAST_ADD_VV_POP_LOCAL, FAST_SUB_VV_POP_LOCAL, FAST_MUL_VV_POP_LOCAL);
-        if (ops[i] == FAST_PUSH_LOCAL_PAIR && kind >= 0) {
-            ops[i] = uint8_t(FAST_LOCALS_ADD_POP_LOCAL + kind);
-            continue;
-        }
-        kind = arithmetic(ops[i + 1], FAST_REAL_ADD, FAST_REAL_SUB, FAST_REAL_MUL);
-        if (ops[i] != FAST_PUSH_LOCAL || kind < 0) continue;
-        if (ops[i + 3] == FAST_POP_LOCAL) ops[i] = uint8_t(FAST_LOCAL_REAL_ADD_POP_LOCAL + kind);
-        else if (ops[i + 3] == FAST_DUP_POP_LOCAL) ops[i] = uint8_t(FAST_LOCAL_REAL_ADD_DUP_POP_LOCAL + kind);
-    }
-    if (count) ops[count - 1] = FAST_END;
-}
 
 void VM_SetCatchPoint(VMExecFrame* frame, int32_t pc, uint32_t stackDistance)
 {
@@ -865,9 +720,14 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
 
     // The arguments lie at the top of the page, 16 bytes short of its end, with the
     // bottom call frame below them and room for everything the code stacks.
-    const uint32_t argumentBytes = 16 * uint32_t(argc);
-    const uint32_t needed = 16 + argumentBytes + VM_CALL_FRAME_SIZE + code->m_code->run->stackBytes + kHeadroom;
-    frame.stackSize = needed <= kPageSize ? kPageSize : (needed + kGrowth - 1) / kGrowth * kGrowth;
+    const uint64_t argumentBytes = 16 * uint64_t(argc);
+    const uint64_t needed = 16 + argumentBytes + VM_CALL_FRAME_SIZE + code->m_code->run->stackBytes + kHeadroom;
+    const uint64_t pageSize = needed <= kPageSize ? kPageSize : (needed + kGrowth - 1) / kGrowth * kGrowth;
+    if (g_stackBytes + pageSize > kMaxStackBytes) {
+        StackOverflow(code->m_name);
+        return;
+    }
+    frame.stackSize = uint32_t(pageSize);
     frame.stackPage = TakePage(frame.stackSize);
     uint8_t* end = frame.stackPage + frame.stackSize;
     auto* arguments = reinterpret_cast<ScriptValue*>(end - 16 - argumentBytes);
@@ -942,25 +802,25 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
     frame.locals = nullptr;
 }
 
-ScriptValue* VM_FillLocalCache(ZBObjectBase* locals, VMLocalCache* entry, uint32_t reference)
-{
-    ScriptValue* slot = locals->GetVariableSlot(int32_t(reference & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE);
-    *entry = {locals->m_slotStamp, slot};
-    return slot;
-}
-
 ZBObjectBase* VM_MakeLocals(VMExecFrame* frame)
 {
     frame->locals = VM_AllocLocals(frame->buffer->localsCount);
     return frame->locals;
 }
 
-uint8_t* VM_GrowStack(uint8_t* sp, VMExecFrame* frame, uint32_t needed)
+bool VM_GrowStack(uint8_t** sp, VMExecFrame* frame, uint32_t needed)
 {
-    if (uint32_t(sp - frame->stackPage) >= needed + kHeadroom) return sp;
-    uint32_t size = frame->stackSize + kGrowth;
-    while (size - (frame->stackSize - uint32_t(sp - frame->stackPage)) < needed + kHeadroom) size += kGrowth;
-    uint8_t* page = static_cast<uint8_t*>(Memory_Alloc(size, kSource, __LINE__, true));
+    const uint64_t free = uint64_t(*sp - frame->stackPage);
+    if (free >= needed + kHeadroom) return true;
+    const uint64_t used = frame->stackSize - free;
+    // Doubling keeps the copying of a deepening recursion linear in its depth.
+    uint64_t size = uint64_t(frame->stackSize) * 2;
+    while (size - used < needed + kHeadroom) size *= 2;
+    if (g_stackBytes - frame->stackSize + size > kMaxStackBytes) {
+        VMStackOverflow(frame);
+        return false;
+    }
+    uint8_t* page = TakePage(uint32_t(size));
     std::memcpy(page + size - frame->stackSize, frame->stackPage, frame->stackSize);
     const ptrdiff_t moved = (page + size) - (frame->stackPage + frame->stackSize);
     frame->callFrame += moved;
@@ -971,37 +831,43 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMExecFrame* frame, uint32_t needed)
     frame->arguments = move(frame->arguments);
     GivePage(frame->stackPage, frame->stackSize);
     frame->stackPage = page;
-    frame->stackSize = size;
-    return sp + moved;
+    frame->stackSize = uint32_t(size);
+    *sp += moved;
+    return true;
 }
 
 uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* frame, ZBObjectBase* locals,
                        ZBObjectBase* boundObject, bool ownsLocals)
 {
+    // A call that does not happen gives back the locals made for it; its arguments stay
+    // for the unwinding.
+    auto fail = [&] {
+        if (locals && ownsLocals) DisposeLocals(locals);
+        return sp;
+    };
     if (!script) {
         VM_Error(frame, "call to non-existent script\n");
-        return sp;
+        return fail();
     }
     CCode* code = script->GetCode();
     if (!code || !code->m_code) {
         // Nothing to run: the call still takes its arguments and gives 0.
         uint8_t* end = sp + 16 * argc;
         for (int32_t i = 0; i < argc; i++) ReleaseItem(sp + 16 * i, VM_VARIABLE);
-        if (locals && ownsLocals) DisposeLocals(locals);
+        fail();
         return vm::Push(end, RealValue(0.0));
     }
     if (g_VMTrace) DebugConsole->Output("script call = %s\n", script->m_name ? script->m_name : "");
     if (!VMBuffer_Ready(code->m_code, code->m_startOffset)) {
         VM_Error(frame, "The bytecode of %s cannot run: %s", code->m_name ? code->m_name : "",
                  VMBuffer_Refusal(code->m_code));
-        return sp;
+        return fail();
     }
-    if (g_VMBranchLimit && g_VMBranchCount > g_VMBranchLimit) {
-        VM_Error(frame, "Branch limit reached");
-        return sp;
+    if (frame->callDepth >= kMaxCallDepth) {
+        VMStackOverflow(frame);
+        return fail();
     }
-    const uint32_t needed = VM_CALL_FRAME_SIZE + 8 + code->m_code->run->stackBytes;
-    if (uint32_t(sp - frame->stackPage) < needed + kHeadroom) sp = VM_GrowStack(sp, frame, needed);
+    if (!VM_GrowStack(&sp, frame, VM_CALL_FRAME_SIZE + 8 + code->m_code->run->stackBytes)) return fail();
 
     // Values on the stack are read in place as script values: they go on 8 bytes.
     uint64_t padding = 0;

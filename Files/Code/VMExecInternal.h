@@ -11,15 +11,14 @@
 // A with item on the VM stack: the index of its record in the frame, and a check word.
 constexpr uint32_t VM_WITH_ITEM_SIZE = 8;
 
-struct VMLocalCache;
+struct VMFastInstruction;
 
 // The prepared tables of a buffer that VMBuffer_Prepare accepted (its `run`).
 struct VMRunTables {
     const VMHandler* handlers;
     const int32_t* ordinals;
-    const uint8_t* fastOps; // VMFastOp by ordinal
-    VMLocalCache* localCache; // by ordinal
-    uint32_t stackBytes;    // the most the code stacks above its base
+    VMFastInstruction* instructions; // the fast executor's records, by ordinal
+    uint32_t stackBytes;             // the most the code stacks above its base
 };
 // Prepares the buffer unless that was done and it was accepted (the common case, inline).
 inline bool VMBuffer_Ready(VMBuffer* buffer, uint32_t startOffset)
@@ -35,88 +34,6 @@ inline void VM_ReleaseLevel(const VMExecFrame* frame, uint8_t* sp, uint32_t keep
 {
     if (sp < frame->callFrame)
         VMBuffer_ReleaseItems(frame->buffer, frame->currentOrdinal, sp, uint32_t(frame->callFrame - sp), keep);
-}
-
-// The instructions the fast executor runs inline for the common operands (anything else
-// goes to the instruction's handler), chosen once per instruction; the entry past the last
-// instruction is FAST_END.
-enum VMFastOp : uint8_t {
-    FAST_NONE,
-    FAST_PUSH8,
-    FAST_PUSH4,
-    FAST_PUSH_IMMEDIATE,
-    FAST_PUSH_LOCAL,
-    FAST_POP_LOCAL,
-    FAST_CONV_I_V,
-    FAST_CONV_D_V,
-    FAST_ADD_VV,
-    FAST_SUB_VV,
-    FAST_MUL_VV,
-    FAST_ADD_DV,
-    FAST_SUB_DV,
-    FAST_MUL_DV,
-    FAST_SET_VV,
-    FAST_SET_DV,
-    FAST_B,
-    FAST_BT,
-    FAST_BF,
-    FAST_DUP_V,
-    FAST_POPZ_V,
-    // A comparison whose result the next instruction (bt or bf) takes at once.
-    FAST_SET_VV_BRANCH,
-    FAST_SET_DV_BRANCH,
-    FAST_PUSH_REAL, // push.d: a FAST_PUSH8 the next instruction may take as its constant
-    // push.d and the instruction after it that takes the real as its right operand.
-    FAST_REAL_ADD,
-    FAST_REAL_SUB,
-    FAST_REAL_MUL,
-    FAST_REAL_SET_BRANCH,
-    // dup.v 0 and the pop to a local after it: the local gets a copy of the top.
-    FAST_DUP_POP_LOCAL,
-    // Two pushes of locals.
-    FAST_PUSH_LOCAL_PAIR,
-    // Arithmetic on two values whose result the next instruction pops to a local.
-    FAST_ADD_VV_POP_LOCAL,
-    FAST_SUB_VV_POP_LOCAL,
-    FAST_MUL_VV_POP_LOCAL,
-    // Two pushes of locals, arithmetic on them and the pop of the result to a local.
-    FAST_LOCALS_ADD_POP_LOCAL,
-    FAST_LOCALS_SUB_POP_LOCAL,
-    FAST_LOCALS_MUL_POP_LOCAL,
-    // A push of a local, a real constant taken by arithmetic, and the pop of the result to
-    // a local; the _DUP forms first copy the result (dup.v 0), which stays on the stack.
-    FAST_LOCAL_REAL_ADD_POP_LOCAL,
-    FAST_LOCAL_REAL_SUB_POP_LOCAL,
-    FAST_LOCAL_REAL_MUL_POP_LOCAL,
-    FAST_LOCAL_REAL_ADD_DUP_POP_LOCAL,
-    FAST_LOCAL_REAL_SUB_DUP_POP_LOCAL,
-    FAST_LOCAL_REAL_MUL_DUP_POP_LOCAL,
-    // A call of a script by its index, and the return of a whole value.
-    FAST_CALL_SCRIPT,
-    FAST_RET_V,
-    // push.b.v of argument0 to argument15: the argument's number is the op's distance
-    // from the first.
-    FAST_PUSH_ARGUMENT,
-    FAST_PUSH_ARGUMENT_LAST = FAST_PUSH_ARGUMENT + 15,
-    FAST_END,
-};
-uint8_t VM_ChooseFastOp(uint32_t word, const uint8_t* operand);
-// Fuses the common pairs and triples of instructions and marks the end, over the chosen
-// ops (the second of a pair keeps its own op for code that jumps to it).
-void VM_FuseFastOps(uint8_t* ops, size_t count);
-
-// A local's slot as an instruction of the fast executor last found it, by ordinal: it
-// holds while the locals object's slot stamp is the one it was taken under (stamps are
-// never reused, so the stamp also names the object).
-struct VMLocalCache {
-    uint64_t stamp;
-    ScriptValue* slot;
-};
-// The slot of the local that the reference word names, through the instruction's entry.
-ScriptValue* VM_FillLocalCache(ZBObjectBase* locals, VMLocalCache* entry, uint32_t reference);
-inline ScriptValue* VM_LocalSlot(ZBObjectBase* locals, VMLocalCache* entry, uint32_t reference)
-{
-    return entry->stamp == locals->m_slotStamp ? entry->slot : VM_FillLocalCache(locals, entry, reference);
 }
 
 // The handler the fast executor runs for the instruction (a specialised one for the

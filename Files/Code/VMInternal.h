@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Files/Code/Operators.h"
+#include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
 #include "Files/Code/Value.h"
 
@@ -16,6 +17,16 @@ ZBObjectBase* VM_MakeLocals(VMExecFrame* frame);
 inline ZBObjectBase* VM_FrameLocals(VMExecFrame* frame)
 {
     return frame->locals || frame->localsBorrowed ? frame->locals : VM_MakeLocals(frame);
+}
+
+// Self and other are any script object: a with-block over an object makes it self.
+inline ZBObjectBase* VM_Object(CInstance* object) { return reinterpret_cast<ZBObjectBase*>(object); }
+// Self or other as code made for instances may take them: an object that is no instance
+// is none to the built-in variables and the builtins.
+inline CInstance* VM_Instance(CInstance* object)
+{
+    const ZBObjectBase* base = VM_Object(object);
+    return base && base->m_kind == OBJECT_KIND_INSTANCE ? object : nullptr;
 }
 
 namespace vm {

@@ -6,6 +6,7 @@
 #include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/VMExecInternal.h"
+#include "Files/Code/VMFast.h"
 #include "Files/Code/VMInternal.h"
 #include "Files/Debug/Console.h"
 #include "Files/Runner/GameFile.h"
@@ -88,10 +89,9 @@ private:
 } // namespace
 
 struct VMPrepared {
-    std::vector<VMHandler> handlers; // by ordinal; one more for the end
-    std::vector<uint8_t> fastOps;    // by ordinal; one more for the end
-    std::vector<VMLocalCache> localCache; // by ordinal
-    std::vector<int32_t> ordinals;   // by word; -1 inside an instruction; one more for the end
+    std::vector<VMHandler> handlers;             // by ordinal; one more for the end
+    std::vector<VMFastInstruction> instructions; // by ordinal; one more for the end
+    std::vector<int32_t> ordinals;               // by word; -1 inside an instruction; one more for the end
     // The stack layouts before each instruction and after one that falls through to the
     // next (by ordinal, -1 for none): what unwinding releases.
     std::vector<int32_t> layoutAt;
@@ -162,7 +162,6 @@ private:
         }
         m_out->ordinals[size / 4] = int32_t(m_offsets.size());
         m_out->handlers.assign(m_offsets.size() + 1, VM_RefusedHandler);
-        m_out->fastOps.assign(m_offsets.size() + 1, FAST_NONE);
         if (m_start > size || m_start % 4 || m_out->ordinals[m_start / 4] < 0) {
             m_out->refusal = "its entry does not start on an instruction";
             return false;
@@ -271,6 +270,15 @@ private:
                              ? index - FUNCTION_SCRIPT_BASE < Script_GetCount()
                              : false;
             if (!known) return Refuse(at, "calls function %d, which no table has", index);
+            if (index < FUNCTION_SCRIPT_BASE) {
+                // A builtin reads the arguments it declares.
+                const char* name = nullptr;
+                BuiltinFunction implementation = nullptr;
+                int32_t declared = 0;
+                Function_GetByIndex(index, &name, &implementation, &declared);
+                if (int32_t(argc) < declared)
+                    return Refuse(at, "calls %s with %u arguments, which takes %d", name, argc, declared);
+            }
             if (!PopValues(at, layout, argc)) return false;
         } else {
             return Refuse(at, "calls with a type no handler takes");
@@ -474,13 +482,13 @@ private:
             if (!Step(ordinal)) return false;
         }
         // Handlers only for what can run; the rest keeps the refusing handler.
+        std::vector<bool> reached(m_offsets.size());
         for (size_t i = 0; i < m_offsets.size(); i++) {
-            if (m_layout[i] < 0) continue;
-            const uint32_t word = WordAt(m_offsets[i]);
-            m_out->handlers[i] = VM_ChooseHandler(word, m_buffer->code + m_offsets[i] + 4);
-            m_out->fastOps[i] = VM_ChooseFastOp(word, m_buffer->code + m_offsets[i] + 4);
+            reached[i] = m_layout[i] >= 0;
+            if (reached[i])
+                m_out->handlers[i] = VM_ChooseHandler(WordAt(m_offsets[i]), m_buffer->code + m_offsets[i] + 4);
         }
-        VM_FuseFastOps(m_out->fastOps.data(), m_out->fastOps.size());
+        VM_DecodeFast(m_buffer->code, m_buffer->size, m_offsets, m_out->ordinals, reached, &m_out->instructions);
         m_layouts.DropLookup();
         return true;
     }
@@ -494,8 +502,7 @@ bool VMBuffer_Prepare(VMBuffer* buffer, uint32_t startOffset)
     Checker checker(buffer, startOffset, buffer->prepared);
     if (checker.Run()) {
         VMPrepared& p = *buffer->prepared;
-        p.localCache.assign(p.fastOps.size(), VMLocalCache{});
-        p.run = {p.handlers.data(), p.ordinals.data(), p.fastOps.data(), p.localCache.data(), p.stackBytes};
+        p.run = {p.handlers.data(), p.ordinals.data(), p.instructions.data(), p.stackBytes};
         buffer->run = &p.run;
         return true;
     }

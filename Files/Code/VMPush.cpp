@@ -78,8 +78,27 @@ const char* VariableName(const VMExecFrame* frame, int32_t kind, int32_t id)
 // The name of the object a kind reads from, self's for -1.
 const char* KindObjectName(const VMExecFrame* frame, int32_t kind)
 {
-    if (kind == VM_KIND_SELF && frame->self) return Variable_TargetObjectName(frame->self->m_objectIndex);
+    if (kind == VM_KIND_SELF && VM_Instance(frame->self))
+        return Variable_TargetObjectName(frame->self->m_objectIndex);
     return Variable_TargetObjectName(kind);
+}
+
+// A variable of self or other. A script object that is no instance (a with-block over an
+// object makes it self) has its own slots, and its built-in variables are those of no
+// instance.
+bool ReadOf(CInstance* object, const Reference& ref, ScriptValue* out)
+{
+    CInstance* instance = VM_Instance(object);
+    if (instance || !object || ref.id < VARIABLE_BUILTIN_LIMIT)
+        return Variable_GetByIndex(instance, ref.id, ref.index, out);
+    return Variable_GetObjectSlot(VM_Object(object), ref.id, ref.index, out);
+}
+bool WriteOf(CInstance* object, const Reference& ref, const ScriptValue* value)
+{
+    CInstance* instance = VM_Instance(object);
+    if (instance || !object || ref.id < VARIABLE_BUILTIN_LIMIT)
+        return Variable_SetByIndex(instance, ref.id, ref.index, value);
+    return Variable_SetObjectSlot(VM_Object(object), ref.id, ref.index, value);
 }
 
 bool IsSet(const ScriptValue* slot) { return slot && ScriptValue_Kind(slot) != VALUE_UNSET; }
@@ -183,13 +202,13 @@ bool ReadContainer(const VMExecFrame* frame, Reference& ref, ScriptValue* out)
 bool ReadVariable(VMExecFrame* frame, Reference& ref, ScriptValue* out)
 {
     switch (ref.kind) {
-    case VM_KIND_SELF: return Variable_GetByIndex(frame->self, ref.id, ref.index, out);
-    case VM_KIND_OTHER: return Variable_GetByIndex(frame->other, ref.id, ref.index, out);
+    case VM_KIND_SELF: return ReadOf(frame->self, ref, out);
+    case VM_KIND_OTHER: return ReadOf(frame->other, ref, out);
     case VM_KIND_NOONE: g_VariableNotFound = true; return false;
     case VM_KIND_GLOBAL: return Variable_GetGlobal(ref.id, ref.index, out);
     case VM_KIND_BUILTIN_OR_SELF:
         return Variable_IsGlobalVar(ref.id) ? Variable_GetGlobal(ref.id, ref.index, out)
-                                            : Variable_GetByIndex(frame->self, ref.id, ref.index, out);
+                                            : ReadOf(frame->self, ref, out);
     case VM_KIND_LOCAL:
         if (ZBObjectBase* locals = VM_FrameLocals(frame))
             return ScriptValue_GetIndexed(out, locals->GetVariableSlot(ref.id - VARIABLE_SLOT_BASE), ref.index);
@@ -199,7 +218,7 @@ bool ReadVariable(VMExecFrame* frame, Reference& ref, ScriptValue* out)
             ScriptValue* slot = locals->FindVariableInMap(ref.id - VARIABLE_SLOT_BASE);
             if (IsSet(slot) && ScriptValue_GetIndexed(out, slot, ref.index)) return true;
         }
-        return Variable_GetByIndex(frame->self, ref.id, ref.index, out);
+        return ReadOf(frame->self, ref, out);
     case VM_KIND_TARGET: {
         ZBObjectBase* object = nullptr;
         bool yieldUndefined = false;
@@ -239,9 +258,9 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, bool i
         ScriptValue_Release(&result);
         return sp;
     }
-    const char* name = VariableName(frame, ref.kind, ref.id);
-    int32_t shownKind = ref.kind == VM_KIND_SELF && frame->self ? frame->self->m_objectIndex : ref.kind;
+    // Names only for the messages: a read by id never looks one up.
     if (!read) {
+        const char* name = VariableName(frame, ref.kind, ref.id);
         if (g_ArrayIndexError.pending) {
             ArrayIndexError e = g_ArrayIndexError;
             g_ArrayIndexError.pending = 0;
@@ -251,13 +270,15 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, bool i
             VM_Error(frame, "Unable to find any instance for object index '%d' name '%s'", ref.kind,
                      Variable_TargetObjectName(ref.kind));
         } else {
+            const int32_t shownKind =
+                ref.kind == VM_KIND_SELF && VM_Instance(frame->self) ? frame->self->m_objectIndex : ref.kind;
             VM_Error(frame, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", shownKind, name, ref.id, ref.index);
         }
     } else if (ScriptValue_Kind(&result) == VALUE_UNSET) {
         if (ref.kind == VM_KIND_TARGET || ref.kind == VM_KIND_CONTAINER) result = NewValue(VALUE_UNDEFINED);
         else if (!g_GCEnabled)
-            VM_Error(frame, "Variable %s.%s(%d, %d) not set before reading it.", KindObjectName(frame, ref.kind), name,
-                     ref.id, ref.index);
+            VM_Error(frame, "Variable %s.%s(%d, %d) not set before reading it.", KindObjectName(frame, ref.kind),
+                     VariableName(frame, ref.kind, ref.id), ref.id, ref.index);
     }
     ReleaseReference(&ref);
     return vm::Push(sp, result);
@@ -315,8 +336,8 @@ bool StoreToContainer(VMExecFrame* frame, Reference& ref, const ScriptValue* val
 bool StoreVariable(VMExecFrame* frame, Reference& ref, const ScriptValue* value)
 {
     switch (ref.kind) {
-    case VM_KIND_SELF: return Variable_SetByIndex(frame->self, ref.id, ref.index, value);
-    case VM_KIND_OTHER: return Variable_SetByIndex(frame->other, ref.id, ref.index, value);
+    case VM_KIND_SELF: return WriteOf(frame->self, ref, value);
+    case VM_KIND_OTHER: return WriteOf(frame->other, ref, value);
     case VM_KIND_GLOBAL: Variable_SetGlobal(ref.id, ref.index, value); return true;
     case VM_KIND_BUILTIN_OR_SELF:
     case VM_KIND_LOCAL_OR_SELF:
@@ -324,7 +345,7 @@ bool StoreVariable(VMExecFrame* frame, Reference& ref, const ScriptValue* value)
             Variable_SetGlobal(ref.id, ref.index, value);
             return true;
         }
-        return Variable_SetByIndex(frame->self, ref.id, ref.index, value);
+        return WriteOf(frame->self, ref, value);
     case VM_KIND_LOCAL:
         if (ZBObjectBase* locals = VM_FrameLocals(frame)) {
             ContextStack_Push(locals);

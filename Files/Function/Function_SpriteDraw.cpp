@@ -309,6 +309,8 @@ bool Graphics_GetSpriteArgs(CInstance* self, ScriptValue* args, CSprite** sprite
 
 void Direct_draw_self(CInstance* self)
 {
+    // Code that runs for no instance (a with-block over a script object) has no self to draw.
+    if (!self) return;
     CSprite* sprite = Sprite_Get(self->m_spriteIndex);
     if (!sprite) return MissingSprite();
     Graphics_DrawingInstance = self;

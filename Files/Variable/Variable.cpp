@@ -141,15 +141,12 @@ const char* ObjectName(int32_t index) { return Object_Exists(index) ? Object_Get
 
 bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out)
 {
-    SetUnset(out);
     if (id < VARIABLE_BUILTIN_LIMIT) {
+        SetUnset(out);
         const BuiltinVariableRecord* record = Variable_BuiltIn_Get(id);
         return record && record->getter ? record->getter(instance, arrayIndex, out) : false;
     }
-    if (!instance || instance->m_slotCount == 0) return false;
-    ScriptValue* slot = SlotFor(instance, id - VARIABLE_SLOT_BASE, false);
-    if (!slot) return false;
-    return ScriptValue_GetIndexed(out, slot, arrayIndex);
+    return Variable_GetObjectSlot(instance, id, arrayIndex, out);
 }
 
 bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, const ScriptValue* value)
@@ -159,8 +156,22 @@ bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, co
         if (!record || !record->settable) return false;
         return record->setter(instance, arrayIndex, value);
     }
-    if (!instance || instance->m_slotCount == 0) return true;
-    ScriptValue_SetIndexed(SlotFor(instance, id - VARIABLE_SLOT_BASE, true), value, arrayIndex);
+    return Variable_SetObjectSlot(instance, id, arrayIndex, value);
+}
+
+bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, ScriptValue* out)
+{
+    SetUnset(out);
+    if (!object || object->m_slotCount == 0) return false;
+    ScriptValue* slot = SlotFor(object, id - VARIABLE_SLOT_BASE, false);
+    if (!slot) return false;
+    return ScriptValue_GetIndexed(out, slot, arrayIndex);
+}
+
+bool Variable_SetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, const ScriptValue* value)
+{
+    if (!object || object->m_slotCount == 0) return true;
+    ScriptValue_SetIndexed(SlotFor(object, id - VARIABLE_SLOT_BASE, true), value, arrayIndex);
     return true;
 }
 

@@ -35,6 +35,9 @@ extern CInstance* g_pGlobal;
 // `out` must hold a value (it is released); it becomes unset when nothing is read.
 bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out);
 bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, const ScriptValue* value);
+// The variables of any script object by id from 100000, as those of an instance.
+bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, ScriptValue* out);
+bool Variable_SetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, const ScriptValue* value);
 bool Variable_GetFromTarget(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out);
 void Variable_GetFromTargetOrError(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out);
 bool Variable_SetOnTargetOrError(int32_t target, int32_t id, int32_t arrayIndex, const ScriptValue* value);

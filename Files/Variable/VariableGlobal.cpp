@@ -26,6 +26,8 @@ bool Variable_GetGlobal(int32_t id, int32_t arrayIndex, ScriptValue* out)
     int32_t argumentCount = 0;
     Function_GetByIndex(index, &functionName, &implementation, &argumentCount);
     ScriptValue_NewScriptRef(out);
-    static_cast<CScriptRef*>(out->obj)->m_native = reinterpret_cast<void*>(implementation);
+    auto* method = static_cast<CScriptRef*>(out->obj);
+    method->m_native = reinterpret_cast<void*>(implementation);
+    method->m_builtin = index;
     return true;
 }

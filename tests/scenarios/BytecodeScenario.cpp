@@ -35,14 +35,14 @@ datafile::DataFile Game()
 {
     datafile::DataFile df;
     df.strings = {"bytecode"};
-    datafile::AddAssembledCode(df, "gml_Script_scrAdd", R"(
+    datafile::AddAssembledCode(df, "lum_Script_scrAdd", R"(
         push.b.v $argument0$
         push.b.v $argument1$
         add.v.v
         ret.v
     )");
     df.scripts.push_back(datafile::Script{"scrAdd", 0, std::nullopt});
-    uint32_t create = datafile::AddAssembledCode(df, "gml_Object_objCounter_Create_0", R"(
+    uint32_t create = datafile::AddAssembledCode(df, "lum_Object_objCounter_Create_0", R"(
         push.i.e 10
         conv.i.v
         pop.v.v self.$hp$
@@ -54,7 +54,7 @@ datafile::DataFile Game()
         exit.i
     )");
     // with (objCounter) order = order * 10 + (id - 100000); then one visit and a break.
-    uint32_t roomCode = datafile::AddAssembledCode(df, "gml_RoomCC_room0_Create", R"(
+    uint32_t roomCode = datafile::AddAssembledCode(df, "lum_RoomCC_room0_Create", R"(
         push.d 0
         conv.d.v
         pop.v.v global.$order$

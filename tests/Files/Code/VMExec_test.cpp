@@ -8,6 +8,7 @@
 #include "Files/Code/VMExecInternal.h"
 #include "Files/Code/Value.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFileFixture.h"
 #include "Files/Script/Script.h"
@@ -23,6 +24,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +75,32 @@ void TestLocalId(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
     g_localId = Variable_FindIdForName("counter", 2);
 }
 
+// Declares one argument: answers how many it was given.
+std::vector<int32_t> g_oneCalls;
+void TestOne(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue*)
+{
+    g_oneCalls.push_back(argc);
+    result->kind = VALUE_REAL;
+    result->real = argc;
+}
+
+// Whether the arguments it was given lie on the running entry's stack page.
+void TestArgumentsOnThePage(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
+{
+    const VMExecFrame* frame = g_VMCurrentFrame;
+    const auto* first = reinterpret_cast<const uint8_t*>(args);
+    const bool inside = first >= frame->stackPage && first + 16 * size_t(argc) <= frame->stackPage + frame->stackSize;
+    result->kind = VALUE_REAL;
+    result->real = inside ? argc : -1;
+}
+
+// The sizes the running entry's stack page had where it was called.
+std::set<uint32_t> g_stackSizes;
+void TestStackSize(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    g_stackSizes.insert(g_VMCurrentFrame->stackSize);
+}
+
 void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
 
 class VMExecTest : public GameFileTest {
@@ -86,10 +114,14 @@ protected:
         Function_Add("test_throw", TestThrow, 0);
         Function_Add("test_local_id", TestLocalId, 0);
         Function_Add("test_held", TestHeld, 0);
+        Function_Add("test_one", TestOne, 1);
+        Function_Add("test_stack_size", TestStackSize, 0);
         Variable_RegisterBuiltIns();
         g_errors.clear();
         g_marks = 0;
         g_markSelves.clear();
+        g_oneCalls.clear();
+        g_stackSizes.clear();
         Error_SetRaiseHook([](const char* message) { g_errors.push_back(message); });
         df = datafile::DataFile::Minimal();
     }
@@ -333,6 +365,28 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
          "real 14"},
         // An unset local stops the code (its error captured), as the single push does.
         {"push.l.v $u$\npush.d 1\nadd.d.v\npop.v.v local.$j$\npush.s \"ran on\"\nret.s", "undefined"},
+        // Integer constants of the immediate forms, and a loop that passes the message pumps.
+        {"push.i.e 4\nconv.i.v\npop.v.v local.$i$\npush.l.v $i$\npush.i.e 3\nmul.i.v\ndup.v 0\npop.v.v local.$i$\n"
+         "push.l.v $i$\nadd.v.v\nret.v",
+         "real 24"},
+        {"push.i.e 0\nconv.i.v\npop.v.v local.$i$\ntop:\npush.l.v $i$\npush.i.e 1\nadd.i.v\ndup.v 0\n"
+         "pop.v.v local.$i$\npush.i 70000\nset.i.v lt\nbt top\npush.l.v $i$\nret.v",
+         "real 70000"},
+        {"push.s \"5\"\nconv.s.v\npush.i.e 2\nsub.i.v\nret.v", "real 3"},
+        // Globals read with push.g and push.v, and written: reals at once, strings one by one.
+        {"push.d 2\nconv.d.v\npop.v.v global.$ga$\npush.d 5\nconv.d.v\npop.v.v global.$gb$\n"
+         "push.g.v $ga$\npush.g.v $gb$\nsub.v.v\npop.v.v global.$ga$\npush.g.v $ga$\nret.v",
+         "real -3"},
+        {"push.d 3\nconv.d.v\npop.v.v global.$gc$\npush.v global.$gc$\npush.d 2\nmul.d.v\ndup.v 0\n"
+         "pop.v.v global.$gc$\npush.v global.$gc$\nadd.v.v\nret.v",
+         "real 12"},
+        {"push.s \"x\"\nconv.s.v\npop.v.v global.$gs$\npush.g.v $gs$\npush.s \"y\"\nconv.s.v\nadd.v.v\n"
+         "pop.v.v global.$gs$\npush.g.v $gs$\nret.v",
+         "string xy"},
+        // Locals read with push.v.
+        {"push.d 4\nconv.d.v\npop.v.v local.$v$\npush.v local.$v$\npush.v local.$v$\nmul.v.v\npop.v.v local.$w$\n"
+         "push.l.v $w$\nret.v",
+         "real 16"},
     };
     std::vector<uint32_t> mains;
     for (const Case& c : cases) mains.push_back(Add("main", c.code));
@@ -404,6 +458,72 @@ TEST_F(VMExecTest, DeepCallsGrowTheStackAndKeepWhatLiesBelow)
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
 }
 
+// Each move of the stack doubles its page, so a deepening recursion copies it a few
+// times, not once per 16 KB.
+TEST_F(VMExecTest, DeepRecursionDoublesTheStack)
+{
+    AddScript("scrDeep", R"(
+        call.i test_stack_size 0
+        popz.v
+        push.b.v $argument0$
+        push.d 0
+        set.d.v le
+        bt done
+        push.b.v $argument0$
+        push.d 1
+        sub.d.v
+        call.i scrDeep 1
+        popz.v
+        done:
+        exit.i
+    )");
+    uint32_t main = Add("main", "push.i.e 1500\nconv.i.v\ncall.i scrDeep 1\nret.v");
+    LoadFile();
+    EXPECT_EQ(Run(main), "real 0");
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    ASSERT_GE(g_stackSizes.size(), 3u); // it grew more than once
+    for (uint32_t size : g_stackSizes) EXPECT_EQ(size & (size - 1), 0u) << size << " is not 32 KB doubled";
+}
+
+// A script that calls itself without end is the runtime's stack overflow, and what its
+// calls held on the stack is given back.
+TEST_F(VMExecTest, RecursionWithoutEndIsAStackOverflow)
+{
+    AddScript("scrForever", "call.i test_held 0\ncall.i scrForever 0\nadd.v.v\nret.v");
+    uint32_t main = Add("main", "call.i scrForever 0\nret.v");
+    LoadFile();
+    ScriptValue_AssignString(&g_held, "held");
+    Run(main);
+    ASSERT_FALSE(g_errors.empty());
+    EXPECT_EQ(g_errors[0], "Stack overflow detected - lum_Script_scrForever");
+    ASSERT_FALSE(gamefile_test::g_exitCodes.empty());
+    EXPECT_EQ(gamefile_test::g_exitCodes[0], 1);
+    EXPECT_EQ(g_held.str->refCount, 1);
+    ScriptValue_Release(&g_held);
+}
+
+// A builtin reads the arguments it declares: code calling it with fewer is refused when
+// it is prepared, and a method value of the builtin called with fewer is an error.
+TEST_F(VMExecTest, BuiltinCallsGiveTheArgumentsTheBuiltinDeclares)
+{
+    uint32_t fewer = Add("fewer", "push.l 1\npush.l 2\ncall.i test_one 0\npopz.v\nexit.i");
+    uint32_t more = Add("more", "push.d 1\nconv.d.v\npush.d 2\nconv.d.v\ncall.i test_one 2\nret.v");
+    // Both the callee and its this: the method value an unset global named like the builtin reads as.
+    uint32_t method = Add("method", "push.v global.$test_one$\npush.v global.$test_one$\ncallv.v 0\nret.v");
+    uint32_t methodOne =
+        Add("methodOne", "push.d 4\nconv.d.v\npush.v global.$test_one$\npush.v global.$test_one$\ncallv.v 1\nret.v");
+    LoadFile();
+    EXPECT_NE(Refusal(fewer).find("calls test_one with 0 arguments, which takes 1"), std::string::npos)
+        << Refusal(fewer);
+    EXPECT_EQ(Run(more), "real 2");
+    EXPECT_EQ(Run(methodOne), "real 1");
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    Run(method);
+    ASSERT_FALSE(g_errors.empty());
+    EXPECT_EQ(g_errors[0], "call to test_one with 0 arguments, which takes 1");
+    EXPECT_EQ(g_oneCalls, (std::vector<int32_t>{2, 1}));
+}
+
 TEST_F(VMExecTest, ArrayIndexCheckOfTheBreakInstruction)
 {
     struct Case {
@@ -456,7 +576,8 @@ TEST_F(VMExecTest, WithBlocksVisitTheirTargetsAndRestoreSelf)
     )");
     uint32_t global = Add("global", "push.i.e -5\npushenv end\nend:\npopenv end\nexit.i");
     LoadFile();
-    auto* me = reinterpret_cast<CInstance*>(uintptr_t(0x1000));
+    CInstance instance(0, 0, -5);
+    CInstance* me = &instance;
     Run(none, me);
     EXPECT_EQ(g_marks, 0);
     Run(self, me);
@@ -468,6 +589,54 @@ TEST_F(VMExecTest, WithBlocksVisitTheirTargetsAndRestoreSelf)
     Run(global, me);
     ASSERT_FALSE(g_errors.empty());
     EXPECT_EQ(g_errors[0], "Cannot use global in with statement");
+}
+
+// A with-block over a script object makes it self: its own variables are its slots, and
+// to the built-in variables and the builtins it is no instance.
+TEST_F(VMExecTest, AWithBlockOverAnObjectIsNoInstance)
+{
+    uint32_t main = Add("main", R"(
+        push.v global.$thing$
+        pushenv.d.~ end
+        start:
+        push.d 5
+        conv.d.v
+        pop.v.v builtin.$x$
+        push.d 7
+        conv.d.v
+        pop.v.v self.$mine$
+        push.v self.$mine$
+        pop.v.v global.$seenMine$
+        push.v builtin.$x$
+        pop.v.v global.$seenX$
+        call.i instance_destroy 0
+        popz.v
+        call.i draw_self 0
+        popz.v
+        call.i test_mark 0
+        popz.v
+        end:
+        popenv start
+        call.i test_mark 0
+        popz.v
+        exit.i
+    )");
+    LoadFile();
+    CInstance instance(0, 0, -5);
+    ScriptValue thing{};
+    ScriptValue_NewObject(&thing);
+    Variable_SetGlobal(Variable_FindIdForName("thing", 0), ARRAY_NO_INDEX, &thing);
+    Run(main, &instance);
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_EQ(g_markSelves, (std::vector<CInstance*>{nullptr, &instance}));
+    ScriptValue seen{};
+    Variable_GetGlobal(Variable_FindIdForName("seenMine", 0), ARRAY_NO_INDEX, &seen);
+    EXPECT_EQ(Describe(seen), "real 7");
+    Variable_GetGlobal(Variable_FindIdForName("seenX", 0), ARRAY_NO_INDEX, &seen);
+    EXPECT_EQ(Describe(seen), "undefined");
+    ScriptValue_Release(&seen);
+    EXPECT_FALSE(instance.m_instanceFlags & INSTANCE_DESTROYED);
+    ScriptValue_Release(&thing);
 }
 
 TEST_F(VMExecTest, AThrowIsCaughtTwoEntriesOut)
@@ -573,10 +742,27 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
     ScriptValue_Release(&method);
 }
 
+// A method's bound arguments go above the call's own: the stack grows for them first.
+TEST_F(VMExecTest, BoundArgumentsOfAMethodGetRoomOnTheStack)
+{
+    uint32_t main = Add("main", "push.v global.$method$\npush.v global.$method$\ncallv.v 0\nret.v");
+    LoadFile();
+    ScriptValue method{};
+    ScriptValue_NewScriptRef(&method);
+    auto* ref = static_cast<CScriptRef*>(method.obj);
+    ref->m_native = reinterpret_cast<void*>(TestArgumentsOnThePage);
+    // More than one 32 KB page holds.
+    ref->AddObjectProperty("[[BoundArgs]]", GC_AllocObject(3000, VALUE_UNDEFINED, true), 0);
+    Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
+    EXPECT_EQ(Run(main), "real 3000");
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    ScriptValue_Release(&method);
+}
+
 TEST_F(VMExecTest, LocalNamesAreTheRunningScripts)
 {
-    uint32_t main = Add("gml_Script_scrLocals", "call.i test_local_id 0\npopz.v\nexit.i");
-    df.codeLocals.push_back({"gml_Script_scrLocals", {"first", "counter"}});
+    uint32_t main = Add("lum_Script_scrLocals", "call.i test_local_id 0\npopz.v\nexit.i");
+    df.codeLocals.push_back({"lum_Script_scrLocals", {"first", "counter"}});
     LoadFile();
     Run(main);
     EXPECT_EQ(g_localId, VARIABLE_SLOT_BASE + 1);

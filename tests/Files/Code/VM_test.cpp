@@ -49,7 +49,7 @@ protected:
     {
         Error_ResetState();
         memoryAtStart = Memory_GetTotal();
-        frame.name = "gml_Script_test";
+        frame.name = "lum_Script_test";
         frame.codeSize = 64;
     }
     void TearDown() override
