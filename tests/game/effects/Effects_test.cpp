@@ -1,7 +1,7 @@
 // The effect parents, the one-shot effects and the blood, splash and smoke particles, run
 // step by step on the stand-in with their own sprites; walls of the tests' own.
 #include "game/GameFixture.h"
-#include "game/StandInFile.h"
+#include "support/StandInFile.h"
 
 #include <cmath>
 #include <set>

@@ -1,7 +1,7 @@
 // The effect-spawning scripts: how many effects each makes, where, and what it sets on
 // them, on a fixed random seed; the time shards around a time field of the tests' own.
 #include "game/GameFixture.h"
-#include "game/StandInFile.h"
+#include "support/StandInFile.h"
 
 #include <algorithm>
 #include <cmath>

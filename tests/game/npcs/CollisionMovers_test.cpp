@@ -1,7 +1,7 @@
 // The collision movers on writer-made walls: an 8 x 8 mover against 16 x 16 walls and
 // platforms, each case in its own part of the room.
 #include "game/GameFixture.h"
-#include "game/StandInFile.h"
+#include "support/StandInFile.h"
 
 namespace {
 

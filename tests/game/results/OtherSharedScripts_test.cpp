@@ -1,7 +1,7 @@
 // The small shared scripts: oxygen, the release notes, limbo debris sounds on the silent
 // device, the crawler's wall probe, the neighbour mask and the wobbling caption's state.
 #include "game/GameFixture.h"
-#include "game/StandInFile.h"
+#include "support/StandInFile.h"
 
 #include <cmath>
 #include <set>

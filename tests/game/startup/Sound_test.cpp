@@ -3,7 +3,7 @@
 // The rules run on the stand-in with every sound in the default group, so that the music
 // plays without audio-group loading; one test runs the stand-in as it is.
 #include "game/GameFixture.h"
-#include "game/StandInFile.h"
+#include "support/StandInFile.h"
 
 #include <unistd.h>
 
@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 // recording.
 std::string StandInWithoutGroups(const fs::path& folder)
 {
-    datafile::DataFile df = BuildStandIn(false);
+    datafile::DataFile df;
+    std::string errors;
+    EXPECT_TRUE(BuildStandIn(false, &df, &errors)) << errors;
     df.audioGroups.clear();
     for (std::optional<datafile::Sound>& sound : df.sounds) {
         if (!sound || sound->group == 0) continue;

@@ -1,47 +1,46 @@
-// The stand-in built inside a test from the game's lists and tools/standin, for tests that
-// change it before they run it, and one such change: objects of the tests' own.
+// The stand-in built from the game's lists and tools/standin inside a test or benchmark,
+// for those that change it before they run it, and one such change: objects of the
+// tests' own.
 #pragma once
 
 #include "GameNames.h"
 #include "tools/standin/StandIn.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 // The stand-in as the build makes it; with `art`, with the sprites and sounds of its
-// tables, else with one clear pixel and a short blip in every slot.
-inline datafile::DataFile BuildStandIn(bool art)
+// tables, else with one clear pixel and a short blip in every slot. False with the faults.
+inline bool BuildStandIn(bool art, datafile::DataFile* out, std::string* errors)
 {
     gamelist::GameList list;
     standin::Description description;
-    std::string errors;
-    EXPECT_TRUE(gamelist::Read(QV_GAME_LIST_DIR, &list, &errors)) << errors;
-    EXPECT_TRUE(standin::ReadFolder(QV_STANDIN_DIR, &description, &errors)) << errors;
+    if (!gamelist::Read(QV_GAME_LIST_DIR, &list, errors) || !standin::ReadFolder(QV_STANDIN_DIR, &description, errors))
+        return false;
     if (!art) {
         description.sprites.clear();
         description.sounds.clear();
     }
-    datafile::DataFile df;
-    EXPECT_TRUE(standin::Build(list, description, &df, &errors)) << errors;
-    return df;
+    return standin::Build(list, description, out, errors);
 }
 
-// Writes `df` as folder/data.win; its path.
+// Writes `df` as folder/data.win; its path, empty when it could not be written.
 inline std::string WriteDataFile(const datafile::DataFile& df, const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / "data.win";
-    EXPECT_TRUE(df.WriteToFile(path.string()));
-    return path.string();
+    return df.WriteToFile(path.string()) ? path.string() : std::string();
 }
 
 // The stand-in with four objects after the game's, each with a box sprite of its own with
 // its origin at the top left: a 16 x 16 wall under subparentSolidWall (so a parentWall and
 // a solid wall), a 16 x 16 platform under parentThinwall, a 16 x 16 time field under
-// parentTimeField and an 8 x 8 mover of no family. Written once per process.
+// parentTimeField and an 8 x 8 mover of no family. Written once per process, removed at
+// its end.
 struct TestObjects {
     int32_t wall, platform, timeField, mover;
     std::string path;
@@ -55,7 +54,9 @@ struct TestObjects {
 private:
     static TestObjects Build()
     {
-        datafile::DataFile df = BuildStandIn(true);
+        datafile::DataFile df;
+        std::string errors;
+        if (!BuildStandIn(true, &df, &errors)) Fail(errors);
         const auto addSprite = [&df](int32_t size) {
             datafile::Sprite s;
             s.name = "sprTest" + std::to_string(df.sprites.size());
@@ -81,7 +82,13 @@ private:
         t.mover = addObject("testMover", -1, small);
         static const Folder folder;
         t.path = WriteDataFile(df, folder.path);
+        if (t.path.empty()) Fail("cannot write " + folder.path.string());
         return t;
+    }
+    [[noreturn]] static void Fail(const std::string& why)
+    {
+        std::fprintf(stderr, "the stand-in with the test objects: %s\n", why.c_str());
+        std::abort();
     }
     struct Folder {
         std::filesystem::path path =
