@@ -1,7 +1,6 @@
 // The effect parents, the one-shot effects and the blood, splash and smoke particles, run
 // step by step on the stand-in with their own sprites; walls of the tests' own.
 #include "game/GameFixture.h"
-#include "support/StandInFile.h"
 
 #include <cmath>
 #include <set>
@@ -10,23 +9,8 @@ namespace {
 
 using namespace game;
 
-class EffectsTest : public GameFixture {
+class EffectsTest : public SharedScriptsFixture {
 protected:
-    void SetUp() override
-    {
-        StartGame(Game_FillLink, TestObjects::Get().path);
-        ASSERT_NE(caller, nullptr);
-        CallNamed("random_set_seed", {7});
-        // What the initialisation and the player give the effects.
-        global.death = 0;
-        global.lowSpec = 0;
-        global.surfaceFx = -1;
-        global.pTimeStop = 0;
-        global.hardMode = -1;
-        global.grav = 0.2;
-        global.fallspeed = 0;
-    }
-
     bool Exists(const Value& id) const { return bool(instance_exists(id)); }
     // Steps until the instance is gone: how many it took, or -1 when it outlived `limit`.
     int32_t Lifetime(const Value& id, int32_t limit = 400)

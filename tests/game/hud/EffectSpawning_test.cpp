@@ -1,7 +1,6 @@
 // The effect-spawning scripts: how many effects each makes, where, and what it sets on
 // them, on a fixed random seed; the time shards around a time field of the tests' own.
 #include "game/GameFixture.h"
-#include "support/StandInFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,17 +10,11 @@ namespace {
 
 using namespace game;
 
-class EffectSpawningTest : public GameFixture {
+class EffectSpawningTest : public SharedScriptsFixture {
 protected:
     void SetUp() override
     {
-        StartGame(Game_FillLink, TestObjects::Get().path);
-        ASSERT_NE(caller, nullptr);
-        CallNamed("random_set_seed", {42});
-        // What the initialisation gives the smoke's drawing.
-        global.death = 0;
-        global.lowSpec = 0;
-        global.surfaceFx = -1;
+        SharedScriptsFixture::SetUp();
         kit::g_Self = Instance_FindById(instance_create(50, 60, TestObjects::Get().mover).Int());
     }
 

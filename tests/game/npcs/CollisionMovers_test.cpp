@@ -1,7 +1,6 @@
 // The collision movers on writer-made walls: an 8 x 8 mover against 16 x 16 walls and
 // platforms, each case in its own part of the room.
 #include "game/GameFixture.h"
-#include "support/StandInFile.h"
 
 namespace {
 
@@ -20,14 +19,8 @@ struct Outcome {
     double xx, yy, xcollision, ycollision;
 };
 
-class CollisionMoversTest : public GameFixture {
+class CollisionMoversTest : public SharedScriptsFixture {
 protected:
-    void SetUp() override
-    {
-        StartGame(Game_FillLink, TestObjects::Get().path);
-        ASSERT_NE(caller, nullptr);
-    }
-
     // The blocks at (ox, oy) + their place, and a mover about to make the move from there.
     void Layout(const std::vector<Block>& blocks, const Move& m)
     {

@@ -1,7 +1,6 @@
 // The small shared scripts: oxygen, the release notes, limbo debris sounds on the silent
 // device, the crawler's wall probe, the neighbour mask and the wobbling caption's state.
 #include "game/GameFixture.h"
-#include "support/StandInFile.h"
 
 #include <cmath>
 #include <set>
@@ -10,15 +9,7 @@ namespace {
 
 using namespace game;
 
-class OtherSharedScriptsTest : public GameFixture {
-protected:
-    void SetUp() override
-    {
-        StartGame(Game_FillLink, TestObjects::Get().path);
-        ASSERT_NE(caller, nullptr);
-        CallNamed("random_set_seed", {3});
-    }
-};
+class OtherSharedScriptsTest : public SharedScriptsFixture {};
 
 std::vector<std::string> Lines(const std::string& text)
 {
