@@ -21,9 +21,8 @@ struct CreditLine {
     const char* name;
     const char* handle;
 };
-constexpr CreditLine kCredits[] = {{"a game by#the quorvane team", "quorvane"},
-                               {"music", "quorvane"},
-                               {"art", "quorvane"}};
+constexpr CreditLine kCredits[] = {
+    {"a game by#the quorvane team", "quorvane"}, {"music", "quorvane"}, {"art", "quorvane"}};
 
 // A pause request is acted on in the well and the surface rooms while the player has
 // control; the Draw Begin snapshot and the Begin Step toggle ask the same.
