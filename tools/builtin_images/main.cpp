@@ -92,7 +92,10 @@ double Noise(double x, double y)
     const double bottom = Lattice(i, j + 1) + (Lattice(i + 1, j + 1) - Lattice(i, j + 1)) * su;
     return top + (bottom - top) * sv;
 }
-double Turbulence(double x, double y) { return 0.5 * Noise(x * 4 + 11, y * 4 + 7) + 0.5 * Noise(x * 8 + 3, y * 8 + 19); }
+double Turbulence(double x, double y)
+{
+    return 0.5 * Noise(x * 4 + 11, y * 4 + 7) + 0.5 * Noise(x * 8 + 3, y * 8 + 19);
+}
 
 // One pixel's worth at the centre.
 double PixelShape(double x, double y) { return std::fabs(x) < 1.0 / 32 && std::fabs(y) < 1.0 / 32 ? 1 : 0; }
@@ -171,8 +174,9 @@ double SnowShape(double x, double y)
     return std::fmax(best, Ramp(0.12, 0.05, r));
 }
 
-const Shape kParticleShapes[] = {PixelShape, DiskShape,  SquareShape,    LineShape,  StarShape,  CircleShape, RingShape,
-                                 SphereShape, FlareShape, SparkShape, ExplosionShape, CloudShape, SmokeShape, SnowShape};
+const Shape kParticleShapes[] = {PixelShape,  DiskShape,  SquareShape, LineShape,      StarShape,
+                                 CircleShape, RingShape,  SphereShape, FlareShape,     SparkShape,
+                                 ExplosionShape, CloudShape, SmokeShape, SnowShape};
 static_assert(std::size(kParticleShapes) == 14);
 
 } // namespace
