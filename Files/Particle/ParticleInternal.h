@@ -1,0 +1,117 @@
+// The particle records behind the indices: types, emitters, systems with their particles
+// in structure-of-arrays storage, and the two tables; shared by the particle sources,
+// their tests and benchmarks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+constexpr int32_t kParticleShapeCount = 14;
+constexpr float kParticleDegToRad = 3.1415927f / 180.0f;
+
+struct CParticleType {
+    int32_t sprite = -1;
+    bool animate = true;
+    bool stretch = false;
+    bool randomFrame = false;
+    int32_t shape = 0;
+    float sizeMin = 1, sizeMax = 1, sizeIncrease = 0, sizeWiggle = 0;
+    float xScale = 1, yScale = 1;
+    int32_t lifeMin = 100, lifeMax = 100;
+    int32_t deathType = 0, deathNumber = 0;
+    int32_t stepType = 0, stepNumber = 0;
+    float speedMin = 0, speedMax = 0, speedIncrease = 0, speedWiggle = 0;
+    float directionMin = 0, directionMax = 0, directionIncrease = 0, directionWiggle = 0;
+    float gravityAmount = 0, gravityDirection = 270;
+    // The gravity direction's cosine and sine, kept with it.
+    float gravityCos = 0, gravitySin = -1;
+    float orientationMin = 0, orientationMax = 0, orientationIncrease = 0, orientationWiggle = 0;
+    bool orientationRelative = false;
+    int32_t colourMode = 0;
+    // Colours 1-3, or the bounds of red, green, blue (mode 3) or hue, saturation, value
+    // (mode 4), each min then max.
+    uint32_t colours[6] = {};
+    float alpha1 = 1, alpha2 = 1, alpha3 = 1;
+    bool additive = false;
+};
+
+struct CParticleEmitter {
+    bool exists = false;
+    int32_t streamNumber = 0;
+    float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    int32_t distribution = 0;
+    int32_t shape = 0;
+    int32_t streamType = 0;
+};
+
+// The fields of every particle, one array each, oldest first. A particle is alive while
+// its age is below its life. The direction's cosine and sine are kept with it, so that a
+// particle whose direction never changes moves without trigonometry.
+#define PARTICLE_FIELDS(X)                                                                                             \
+    X(int32_t, type)                                                                                                   \
+    X(int32_t, age)                                                                                                    \
+    X(int32_t, life)                                                                                                   \
+    X(float, x)                                                                                                        \
+    X(float, y)                                                                                                        \
+    X(float, speed)                                                                                                    \
+    X(float, direction)                                                                                                \
+    X(float, dirCos)                                                                                                   \
+    X(float, dirSin)                                                                                                   \
+    X(float, orientation)                                                                                              \
+    X(uint32_t, colour)                                                                                                \
+    X(float, alpha)                                                                                                    \
+    X(float, size)                                                                                                     \
+    X(int32_t, frameOffset)                                                                                            \
+    X(int32_t, phase)
+
+struct ParticleArrays {
+#define PARTICLE_ARRAY(T, name) std::unique_ptr<T[]> name;
+    PARTICLE_FIELDS(PARTICLE_ARRAY)
+#undef PARTICLE_ARRAY
+    int32_t count = 0;
+    int32_t capacity = 0;
+
+    // Room for at least n particles (at most INT32_MAX), the ones there kept.
+    void Reserve(int64_t n);
+    // Particle `from` copied over particle `to`.
+    void Move(int32_t from, int32_t to);
+    void Clear();
+};
+
+struct CParticleSystem {
+    ParticleArrays particles;
+    std::vector<CParticleEmitter> emitters;
+    bool oldestFirst = true;
+    float depth = 0;
+    float xOffset = 0, yOffset = 0;
+    bool automaticUpdate = true;
+    bool automaticDraw = true;
+    int32_t element = -1; // its layer element in the current room, version-2 games only
+    bool destroyAtRoomEnd = false;
+    bool depthChanged = false; // listed in the depth-change list
+    // The layer it left at room end, to come back to in the next room.
+    std::string rememberedLayer;
+};
+
+extern std::vector<std::unique_ptr<CParticleType>> g_ParticleTypes;
+extern std::vector<std::unique_ptr<CParticleSystem>> g_ParticleSystems;
+
+inline CParticleType* Particle_GetType(int32_t index)
+{
+    return index >= 0 && size_t(index) < g_ParticleTypes.size() ? g_ParticleTypes[size_t(index)].get() : nullptr;
+}
+inline CParticleSystem* Particle_GetSystem(int32_t index)
+{
+    return index >= 0 && size_t(index) < g_ParticleSystems.size() ? g_ParticleSystems[size_t(index)].get()
+                                                                    : nullptr;
+}
+
+// A new system in the first empty slot.
+int32_t Particle_TakeSystemSlot();
+// The system's layer element comes out of the current room; it has none afterwards.
+void Particle_LeaveLayer(int32_t index, CParticleSystem& system);
+// Forgets the system's place in the depth-change list.
+void Particle_ForgetDepthChange(int32_t index);
+void Particle_FreeShapeTextures();
