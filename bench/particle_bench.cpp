@@ -1,7 +1,8 @@
 // 100,000 live particles a frame: one system's update (ageing, motion, colour and alpha
 // blends, and a stream that replaces the thousand that die each step), and its drawing
 // through the renderer on the GL ES device. The counter "ns_per_particle" is the time of
-// one frame divided by the live particles; the update's target is under 10 ns.
+// one frame divided by the live particles (processor time for the update, clock time for
+// the drawing); the update's target is under 10 ns.
 //   scripts/bench --benchmark_filter=Particle --benchmark_repetitions=3
 #include "Files/Function/Random.h"
 #include "Files/Graphics/BuiltinImages.h"
@@ -93,6 +94,7 @@ void BM_ParticleDraw(benchmark::State& state)
     g_GraphicsState = GraphicsState();
     g_GPUState.Reset();
 }
-BENCHMARK(BM_ParticleDraw)->Unit(benchmark::kMicrosecond);
+// The software renderer draws on threads of its own, so the frame is timed by the clock.
+BENCHMARK(BM_ParticleDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

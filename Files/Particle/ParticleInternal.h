@@ -3,6 +3,8 @@
 // their tests and benchmarks.
 #pragma once
 
+#include "Files/Graphics/Colour.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +35,8 @@ struct CParticleType {
     // Colours 1-3, or the bounds of red, green, blue (mode 3) or hue, saturation, value
     // (mode 4), each min then max.
     uint32_t colours[6] = {};
+    // Colours 1-3 as reals, kept with them for the blends over the life.
+    ColourReals blend[3] = {};
     float alpha1 = 1, alpha2 = 1, alpha3 = 1;
     bool additive = false;
 };
@@ -48,7 +52,8 @@ struct CParticleEmitter {
 
 // The fields of every particle, one array each, oldest first. A particle is alive while
 // its age is below its life. The direction's cosine and sine are kept with it, so that a
-// particle whose direction never changes moves without trigonometry.
+// particle whose direction never changes moves without trigonometry. Every field is four
+// bytes wide.
 #define PARTICLE_FIELDS(X)                                                                                             \
     X(int32_t, type)                                                                                                   \
     X(int32_t, age)                                                                                                    \
@@ -66,18 +71,40 @@ struct CParticleEmitter {
     X(int32_t, frameOffset)                                                                                            \
     X(int32_t, phase)
 
-struct ParticleArrays {
-#define PARTICLE_ARRAY(T, name) std::unique_ptr<T[]> name;
+struct ParticleFields {
+#define PARTICLE_ARRAY(T, name) T* name = nullptr;
     PARTICLE_FIELDS(PARTICLE_ARRAY)
 #undef PARTICLE_ARRAY
+
+    // Particle `from` copied over particle `to`.
+    void Move(int32_t from, int32_t to) const
+    {
+#define PARTICLE_MOVE(T, name) name[to] = name[from];
+        PARTICLE_FIELDS(PARTICLE_MOVE)
+#undef PARTICLE_MOVE
+    }
+};
+
+// The arrays share one block. The oldest particles die first, so the dead at the front
+// are let go by moving the arrays' starts on; the room they leave is used again once the
+// end is reached.
+class ParticleArrays : public ParticleFields {
+public:
     int32_t count = 0;
-    int32_t capacity = 0;
+    int32_t capacity = 0; // particles that fit from the first on
 
     // Room for at least n particles (at most INT32_MAX), the ones there kept.
     void Reserve(int64_t n);
-    // Particle `from` copied over particle `to`.
-    void Move(int32_t from, int32_t to);
+    // The first n particles are let go.
+    void DropFront(int32_t n);
     void Clear();
+
+private:
+    void Place(uint32_t* block, int32_t stride);
+
+    std::unique_ptr<uint32_t[]> m_block; // each field's array in turn, m_stride words each
+    int32_t m_stride = 0;
+    int32_t m_front = 0; // particles let go before the first
 };
 
 struct CParticleSystem {

@@ -1,7 +1,7 @@
 // Particle systems: the table, particle creation, the per-step update and the emitters.
 // The update is linear: ageing (with the particles that dying and living particles
-// make) in one pass, then motion and appearance in a second pass that also closes the
-// gaps the dead leave.
+// make), then the dead let go, then motion and appearance over each run of particles of
+// one type.
 #include "Files/Particle/Particle.h"
 #include "Files/Particle/ParticleInternal.h"
 
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 std::vector<std::unique_ptr<CParticleSystem>> g_ParticleSystems;
 
@@ -92,35 +93,84 @@ void Create(CParticleSystem* s, float x, float y, int32_t typeIndex, int32_t num
     }
 }
 
+// The end of the run of particles of one type that starts at `from`.
+int32_t RunEnd(const int32_t* type, int32_t from, int32_t count)
+{
+    int32_t end = from + 1;
+    while (end < count && type[end] == type[from]) end++;
+    return end;
+}
+
+// What an aged particle makes: its death particles when it died, else its step particles.
+void Offspring(CParticleSystem& s, const CParticleType& t, int32_t i)
+{
+    ParticleArrays& p = s.particles;
+    const float x = p.x[i], y = p.y[i];
+    if (p.age[i] >= p.life[i]) {
+        const int32_t n = t.deathNumber;
+        if (n > 0) Create(&s, x, y, t.deathType, n, nullptr);
+        else if (n < 0 && OneIn(n)) Create(&s, x, y, t.deathType, 1, nullptr);
+        return;
+    }
+    int32_t m = t.stepNumber;
+    if (m < 0) m = OneIn(m) ? 1 : 0;
+    if (m <= 0) return;
+    if (t.stepType == p.type[i]) {
+        Error_ReportWithCallStack("Error: a particle cannot spawn another of the same type", false);
+        return;
+    }
+    Create(&s, x, y, t.stepType, m, nullptr);
+}
+
 // Pass 1: every particle ages; the dying make their death particles, the living their
-// step particles. What they make is appended, so this pass reaches it too.
+// step particles, in order. What they make is appended, so this pass reaches it too.
 void Age(CParticleSystem& s)
 {
     ParticleArrays& p = s.particles;
-    for (int32_t i = 0; i < p.count; i++) {
-        const int32_t age = ++p.age[i];
+    for (int32_t i = 0; i < p.count;) {
+        const int32_t end = RunEnd(p.type, i, p.count);
+        int32_t* age = p.age;
+        for (int32_t k = i; k < end; k++) age[k]++;
         const CParticleType* t = Particle_GetType(p.type[i]);
-        if (!t) continue;
-        const float x = p.x[i], y = p.y[i];
-        if (age >= p.life[i]) {
-            const int32_t n = t->deathNumber;
-            if (n > 0) Create(&s, x, y, t->deathType, n, nullptr);
-            else if (n < 0 && OneIn(n)) Create(&s, x, y, t->deathType, 1, nullptr);
-            continue;
-        }
-        int32_t m = t->stepNumber;
-        if (m == 0) continue;
-        if (m < 0) m = OneIn(m) ? 1 : 0;
-        if (m <= 0) continue;
-        if (t->stepType == p.type[i]) {
-            Error_ReportWithCallStack("Error: a particle cannot spawn another of the same type", false);
-            continue;
-        }
-        Create(&s, x, y, t->stepType, m, nullptr);
+        if (t && (t->deathNumber != 0 || t->stepNumber != 0))
+            for (int32_t k = i; k < end; k++) Offspring(s, *t, k);
+        i = end;
     }
 }
 
-void Move(ParticleArrays& p, const CParticleType& t, int32_t i)
+// Closes the gaps the dead leave, keeping the order of the living; the dead at the front
+// are simply let go.
+void Compact(ParticleArrays& p)
+{
+    int32_t lead = 0;
+    while (lead < p.count && p.age[lead] >= p.life[lead]) lead++;
+    p.DropFront(lead);
+    const ParticleFields f = p;
+    const int32_t n = p.count;
+    int32_t w = 0;
+    while (w < n && f.age[w] < f.life[w]) w++;
+    for (int32_t i = w + 1; i < n; i++)
+        if (f.age[i] < f.life[i]) f.Move(i, w++);
+    p.count = w;
+}
+
+// Motion of particles whose direction neither turns nor swings and whose speed does not
+// swing: no trigonometry, and the same sums as Move. The arrays come as parameters, so
+// that the loop is vectorised.
+void MovePlain(float* __restrict speed, float* __restrict x, float* __restrict y, float* __restrict orientation,
+               const float* __restrict c, const float* __restrict sn, float increase, float turn, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++) {
+        const float v = speed[i] + increase;
+        const float used = v < 0 ? 0.0f : v;
+        speed[i] = used;
+        orientation[i] += turn;
+        x[i] += c[i] * used;
+        y[i] -= sn[i] * used;
+    }
+}
+
+void Move(const ParticleFields& p, const CParticleType& t, int32_t i)
 {
     float speed = p.speed[i] + t.speedIncrease;
     if (speed < 0) speed = 0;
@@ -169,38 +219,60 @@ void Move(ParticleArrays& p, const CParticleType& t, int32_t i)
     p.y[i] -= sn * speed;
 }
 
-void Appear(ParticleArrays& p, const CParticleType& t, int32_t i)
+// Size, colour and alpha over the life, for colour mode Mode (0 for the modes whose
+// colour stays as it was born). Every choice picks one of two values, so that the loop
+// is vectorised.
+template <int Mode>
+void Appear(float* __restrict size, float* __restrict alpha, uint32_t* __restrict colour,
+            const int32_t* __restrict age, const int32_t* __restrict life, const CParticleType& t, int32_t n)
 {
-    float size = p.size[i] + t.sizeIncrease;
-    p.size[i] = size < 0 ? 0 : size;
-    const int32_t life = p.life[i];
-    const float age = float(p.age[i]);
-    if (t.colourMode == 1) {
-        p.colour[i] = Colour_Merge(t.colours[0], t.colours[1], std::min(1.0f, age / float(life)));
-    } else if (t.colourMode == 2) {
-        const float f = std::min(2.0f, 2 * age / float(life));
-        p.colour[i] = f < 1 ? Colour_Merge(t.colours[0], t.colours[1], f)
-                            : Colour_Merge(t.colours[1], t.colours[2], f - 1);
+    const float grow = t.sizeIncrease, a1 = t.alpha1, a2 = t.alpha2, a3 = t.alpha3;
+    const ColourReals c1 = t.blend[0], c2 = t.blend[1], c3 = t.blend[2];
+    for (int32_t i = 0; i < n; i++) {
+        const float grown = size[i] + grow;
+        size[i] = grown < 0 ? 0.0f : grown;
+        // Twice age / life (1 without a life); halving it gives age / life exactly.
+        const float ratio = 2 * float(age[i]) / float(std::max(life[i], 1));
+        const float k = life[i] >= 1 ? ratio : 1.0f;
+        if (Mode == 1) {
+            colour[i] = Colour_MergeReals(c1, c2, std::min(1.0f, k / 2));
+        } else if (Mode == 2) {
+            // Colours 1 to 2 over the first half, 2 to 3 over the second.
+            const float g = std::min(2.0f, k);
+            const bool first = g < 1;
+            ColourReals from, to;
+            for (int c = 0; c < 3; c++) {
+                from.channel[c] = first ? c1.channel[c] : c2.channel[c];
+                to.channel[c] = first ? c2.channel[c] : c3.channel[c];
+            }
+            colour[i] = Colour_MergeReals(from, to, first ? g : g - 1);
+        }
+        const float rising = (1 - k) * a1 + k * a2, falling = (2 - k) * a2 + (k - 1) * a3;
+        alpha[i] = k < 1 ? rising : falling;
     }
-    const float f = life < 1 ? 1.0f : 2 * age / float(life);
-    p.alpha[i] = f < 1 ? (1 - f) * t.alpha1 + f * t.alpha2 : (2 - f) * t.alpha2 + (f - 1) * t.alpha3;
 }
 
-// Passes 2 and 3 over the living, which close up over the dead as they go.
+// Passes 2 and 3 over the living, a run of one type at a time.
 void MoveAndAppear(CParticleSystem& s)
 {
-    ParticleArrays& p = s.particles;
-    int32_t w = 0;
-    for (int32_t i = 0; i < p.count; i++) {
-        if (p.age[i] >= p.life[i]) continue;
-        if (w != i) p.Move(i, w);
-        if (const CParticleType* t = Particle_GetType(p.type[w])) {
-            Move(p, *t, w);
-            Appear(p, *t, w);
+    Compact(s.particles);
+    const ParticleFields f = s.particles;
+    const int32_t n = s.particles.count;
+    for (int32_t i = 0; i < n;) {
+        const int32_t end = RunEnd(f.type, i, n);
+        if (const CParticleType* t = Particle_GetType(f.type[i])) {
+            const bool plain = t->directionIncrease == 0 && t->gravityAmount == 0 && t->directionWiggle == 0 &&
+                               t->speedWiggle == 0;
+            if (plain)
+                MovePlain(f.speed + i, f.x + i, f.y + i, f.orientation + i, f.dirCos + i, f.dirSin + i,
+                          t->speedIncrease, t->orientationIncrease, end - i);
+            else
+                for (int32_t k = i; k < end; k++) Move(f, *t, k);
+            auto appear = t->colourMode == 1 ? Appear<1> : t->colourMode == 2 ? Appear<2> : Appear<0>;
+            appear(f.size + i, f.alpha + i, f.colour + i, f.age + i, f.life + i, *t, end - i);
         }
-        w++;
+        i = end;
     }
-    p.count = w;
 }
 
 CParticleEmitter* EmitterOf(CParticleSystem* s, int32_t emitter)
@@ -253,35 +325,66 @@ void FreeAll()
 
 // ---- the particle arrays ----
 
-void ParticleArrays::Reserve(int64_t n)
+namespace {
+#define PARTICLE_COUNT_FIELD(T, name) +1
+constexpr int32_t kFieldCount = 0 PARTICLE_FIELDS(PARTICLE_COUNT_FIELD);
+#undef PARTICLE_COUNT_FIELD
+#define PARTICLE_FIELD_SIZE(T, name) static_assert(sizeof(T) == 4);
+PARTICLE_FIELDS(PARTICLE_FIELD_SIZE)
+#undef PARTICLE_FIELD_SIZE
+} // namespace
+
+// Points the arrays at the block, each stride words after the last, with the particles
+// copied to their starts.
+void ParticleArrays::Place(uint32_t* block, int32_t stride)
 {
-    if (n <= capacity || capacity == INT_MAX) return;
-    // Growth by half again keeps appending one at a time linear.
-    const int32_t grown = int32_t(std::min<int64_t>(std::max<int64_t>(n, int64_t(capacity) + capacity / 2 + 100), INT_MAX));
-#define PARTICLE_GROW(T, name)                                                                                         \
+    int32_t field = 0;
+#define PARTICLE_PLACE(T, name)                                                                                        \
     {                                                                                                                  \
-        std::unique_ptr<T[]> more(new T[size_t(grown)]);                                                               \
-        if (count > 0) std::copy(name.get(), name.get() + count, more.get());                                          \
-        name = std::move(more);                                                                                        \
+        T* to = reinterpret_cast<T*>(block + size_t(field++) * size_t(stride));                                        \
+        if (count > 0 && to != name) std::memmove(to, name, size_t(count) * 4);                                        \
+        name = to;                                                                                                     \
     }
-    PARTICLE_FIELDS(PARTICLE_GROW)
-#undef PARTICLE_GROW
-    capacity = grown;
+    PARTICLE_FIELDS(PARTICLE_PLACE)
+#undef PARTICLE_PLACE
+    m_stride = stride;
+    m_front = 0;
+    capacity = stride;
 }
 
-void ParticleArrays::Move(int32_t from, int32_t to)
+void ParticleArrays::Reserve(int64_t n)
 {
-#define PARTICLE_MOVE(T, name) name[to] = name[from];
-    PARTICLE_FIELDS(PARTICLE_MOVE)
-#undef PARTICLE_MOVE
+    if (n <= capacity) return;
+    // The front's room is taken back when it holds at least half as many again as live,
+    // else the block grows by half: either way appending stays linear.
+    if (n <= m_stride && m_front >= count / 2) {
+        Place(m_block.get(), m_stride);
+        return;
+    }
+    if (m_stride == INT_MAX) return;
+    const int64_t stride = std::min<int64_t>(std::max<int64_t>(n, int64_t(m_stride) + m_stride / 2 + 100), INT_MAX);
+    std::unique_ptr<uint32_t[]> block(new uint32_t[size_t(stride) * kFieldCount]);
+    Place(block.get(), int32_t(stride));
+    m_block = std::move(block);
+}
+
+void ParticleArrays::DropFront(int32_t n)
+{
+#define PARTICLE_DROP(T, name) name += n;
+    PARTICLE_FIELDS(PARTICLE_DROP)
+#undef PARTICLE_DROP
+    count -= n;
+    capacity -= n;
+    m_front += n;
 }
 
 void ParticleArrays::Clear()
 {
-#define PARTICLE_FREE(T, name) name.reset();
-    PARTICLE_FIELDS(PARTICLE_FREE)
-#undef PARTICLE_FREE
-    count = capacity = 0;
+#define PARTICLE_FORGET(T, name) name = nullptr;
+    PARTICLE_FIELDS(PARTICLE_FORGET)
+#undef PARTICLE_FORGET
+    m_block.reset();
+    count = capacity = m_stride = m_front = 0;
 }
 
 // ---- systems ----

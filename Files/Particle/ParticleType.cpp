@@ -7,6 +7,11 @@
 std::vector<std::unique_ptr<CParticleType>> g_ParticleTypes;
 
 namespace {
+void KeepBlend(CParticleType& t)
+{
+    for (int i = 0; i < 3; i++) t.blend[i] = Colour_ToReals(t.colours[i]);
+}
+
 void Reset(CParticleType& t)
 {
     CParticleType defaults;
@@ -14,6 +19,7 @@ void Reset(CParticleType& t)
     for (int i = 3; i < 6; i++) defaults.colours[i] = t.colours[i];
     defaults.additive = t.additive;
     for (int i = 0; i < 3; i++) defaults.colours[i] = 0xFFFFFF;
+    KeepBlend(defaults);
     defaults.gravityCos = std::cos(defaults.gravityDirection * kParticleDegToRad);
     defaults.gravitySin = std::sin(defaults.gravityDirection * kParticleDegToRad);
     t = defaults;
@@ -30,6 +36,7 @@ void SetColours(int32_t index, int32_t mode, std::initializer_list<uint32_t> wor
         t.colourMode = mode;
         int i = 0;
         for (uint32_t w : words) t.colours[i++] = w;
+        KeepBlend(t);
     });
 }
 } // namespace

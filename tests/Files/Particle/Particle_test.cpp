@@ -105,6 +105,31 @@ TEST_F(ParticleTest, ALifeOfOneEndsInTheFirstUpdate)
     EXPECT_EQ(Particle_CountParticles(system), 0);
 }
 
+// Many steps of births and deaths, past every growth of the arrays and every reuse of the
+// room the dead leave at the front, with short lives among the long ones.
+TEST_F(ParticleTest, TheDeadLeaveAndTheLivingKeepTheirOrderAndValues)
+{
+    MakeSystemAndType();
+    Particle_TypeSetLife(type, 5, 5);
+    const int32_t brief = Particle_CreateType();
+    Particle_TypeSetLife(brief, 2, 2);
+    for (int32_t step = 0; step < 300; step++) {
+        Particle_CreateParticles(system, float(step), 0, type, 30);
+        if (step % 3 == 0) Particle_CreateParticles(system, float(step), 1, brief, 20);
+        Particle_CreateParticles(system, float(step), 0, type, 7);
+        Update();
+        const int32_t alive = 37 * (std::min(step, 3) + 1) + (step % 3 == 0 ? 20 : 0);
+        ASSERT_EQ(P().count, alive) << step;
+        for (int32_t i = 0; i < P().count; i++) {
+            ASSERT_EQ(P().age[i], step - int32_t(P().x[i]) + 1) << step << " " << i;
+            if (i > 0) {
+                ASSERT_GE(P().x[i], P().x[i - 1]) << step << " " << i;
+            }
+        }
+        ASSERT_EQ(int32_t(P().x[0]), std::max(0, step - 3));
+    }
+}
+
 struct MotionCase {
     const char* name;
     std::function<void(int32_t type)> set;
