@@ -598,6 +598,7 @@ int32_t Particle_CountEmitters()
 {
     int32_t n = 0;
     for (const auto& s : g_ParticleSystems)
-        if (s) n += int32_t(s->emitters.size());
+        if (s)
+            for (const CParticleEmitter& e : s->emitters) n += e.exists;
     return n;
 }

@@ -404,6 +404,7 @@ TEST_F(ParticleTest, EmittersTakeFreeSlotsAndStreamEveryStepAfterTheMotion)
     EXPECT_EQ(Particle_CreateEmitter(system), 1);
     Particle_DestroyEmitter(system, 0);
     EXPECT_FALSE(Particle_EmitterExists(system, 0));
+    EXPECT_EQ(Particle_CountEmitters(), 1) << "the live ones";
     EXPECT_EQ(Particle_CreateEmitter(system), 0);
     EXPECT_EQ(Particle_CreateEmitter(-1), -1);
 
