@@ -77,11 +77,11 @@ struct ParticleFields {
 #undef PARTICLE_ARRAY
 
     // Particle `from` copied over particle `to`.
-    void Move(int32_t from, int32_t to) const
+    void Copy(int32_t from, int32_t to) const
     {
-#define PARTICLE_MOVE(T, name) name[to] = name[from];
-        PARTICLE_FIELDS(PARTICLE_MOVE)
-#undef PARTICLE_MOVE
+#define PARTICLE_COPY(T, name) name[to] = name[from];
+        PARTICLE_FIELDS(PARTICLE_COPY)
+#undef PARTICLE_COPY
     }
 };
 
@@ -93,7 +93,8 @@ public:
     int32_t count = 0;
     int32_t capacity = 0; // particles that fit from the first on
 
-    // Room for at least n particles (at most INT32_MAX), the ones there kept.
+    // Room for at least n particles, the ones there kept; a block holds at most what the
+    // memory manager's sizes can count (about 71 million particles).
     void Reserve(int64_t n);
     // The first n particles are let go.
     void DropFront(int32_t n);
@@ -102,7 +103,10 @@ public:
 private:
     void Place(uint32_t* block, int32_t stride);
 
-    std::unique_ptr<uint32_t[]> m_block; // each field's array in turn, m_stride words each
+    struct FreeBlock {
+        void operator()(uint32_t* block) const;
+    };
+    std::unique_ptr<uint32_t[], FreeBlock> m_block; // each field's array in turn, m_stride words each
     int32_t m_stride = 0;
     int32_t m_front = 0; // particles let go before the first
 };

@@ -10,6 +10,7 @@
 #include "Files/Function/Random.h"
 #include "Files/Graphics/Colour.h"
 #include "Files/Particle/Effect.h"
+#include "Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -55,7 +56,7 @@ uint32_t BirthColour(const CParticleType& t)
 void Spawn(ParticleArrays& p, const CParticleType& t, int32_t typeIndex, float x, float y)
 {
     if (p.count == p.capacity) p.Reserve(int64_t(p.count) + 1);
-    if (p.count == p.capacity) return; // as many as an index can count
+    if (p.count == p.capacity) return; // as many as a block holds
     const int32_t i = p.count++;
     p.type[i] = typeIndex;
     p.x[i] = x;
@@ -150,12 +151,12 @@ void Compact(ParticleArrays& p)
     int32_t w = 0;
     while (w < n && f.age[w] < f.life[w]) w++;
     for (int32_t i = w + 1; i < n; i++)
-        if (f.age[i] < f.life[i]) f.Move(i, w++);
+        if (f.age[i] < f.life[i]) f.Copy(i, w++);
     p.count = w;
 }
 
 // Motion of particles whose direction neither turns nor swings and whose speed does not
-// swing: no trigonometry, and the same sums as Move. The arrays come as parameters, so
+// swing: no trigonometry, and the same sums as MoveTurning. The arrays come as parameters, so
 // that the loop is vectorised.
 void MovePlain(float* __restrict speed, float* __restrict x, float* __restrict y, float* __restrict orientation,
                const float* __restrict c, const float* __restrict sn, float increase, float turn, int32_t n)
@@ -170,7 +171,8 @@ void MovePlain(float* __restrict speed, float* __restrict x, float* __restrict y
     }
 }
 
-void Move(const ParticleFields& p, const CParticleType& t, int32_t i)
+// Motion of one particle that turns, falls or swings.
+void MoveTurning(const ParticleFields& p, const CParticleType& t, int32_t i)
 {
     float speed = p.speed[i] + t.speedIncrease;
     if (speed < 0) speed = 0;
@@ -267,7 +269,7 @@ void MoveAndAppear(CParticleSystem& s)
                 MovePlain(f.speed + i, f.x + i, f.y + i, f.orientation + i, f.dirCos + i, f.dirSin + i,
                           t->speedIncrease, t->orientationIncrease, end - i);
             else
-                for (int32_t k = i; k < end; k++) Move(f, *t, k);
+                for (int32_t k = i; k < end; k++) MoveTurning(f, *t, k);
             auto appear = t->colourMode == 1 ? Appear<1> : t->colourMode == 2 ? Appear<2> : Appear<0>;
             appear(f.size + i, f.alpha + i, f.colour + i, f.age + i, f.life + i, *t, end - i);
         }
@@ -332,7 +334,10 @@ constexpr int32_t kFieldCount = 0 PARTICLE_FIELDS(PARTICLE_COUNT_FIELD);
 #define PARTICLE_FIELD_SIZE(T, name) static_assert(sizeof(T) == 4);
 PARTICLE_FIELDS(PARTICLE_FIELD_SIZE)
 #undef PARTICLE_FIELD_SIZE
+constexpr int64_t kMaxParticles = int64_t(UINT32_MAX) / (4 * kFieldCount);
 } // namespace
+
+void ParticleArrays::FreeBlock::operator()(uint32_t* block) const { Memory_Free(block); }
 
 // Points the arrays at the block, each stride words after the last, with the particles
 // copied to their starts.
@@ -361,9 +366,11 @@ void ParticleArrays::Reserve(int64_t n)
         Place(m_block.get(), m_stride);
         return;
     }
-    if (m_stride == INT_MAX) return;
-    const int64_t stride = std::min<int64_t>(std::max<int64_t>(n, int64_t(m_stride) + m_stride / 2 + 100), INT_MAX);
-    std::unique_ptr<uint32_t[]> block(new uint32_t[size_t(stride) * kFieldCount]);
+    if (m_stride == kMaxParticles) return;
+    const int64_t stride =
+        std::min(std::max<int64_t>(n, int64_t(m_stride) + m_stride / 2 + 100), kMaxParticles);
+    std::unique_ptr<uint32_t[], FreeBlock> block(static_cast<uint32_t*>(
+        Memory_Alloc(uint32_t(stride * 4 * kFieldCount), __FILE__, __LINE__, false)));
     Place(block.get(), int32_t(stride));
     m_block = std::move(block);
 }
