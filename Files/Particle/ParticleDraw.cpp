@@ -38,8 +38,6 @@ struct QuadVertex {
 };
 static_assert(sizeof(QuadVertex) == VERTEX_FORMAT_TEXTURED);
 
-float Tri(float p) { return p > 2 ? 3 - p : p - 1; }
-
 // A 64 x 64 quad centred on the whole-pixel position, turned unless the angle is tiny.
 void DrawShapeQuad(CD3DTexture* texture, float x, float y, float xScale, float yScale, float angle, uint32_t colour)
 {
@@ -73,8 +71,8 @@ void DrawParticle(const CParticleSystem& s, const CParticleType& t, CSprite* spr
     const ParticleArrays& p = s.particles;
     const int64_t age = p.age[i], phase = p.phase[i];
     float angle = p.orientation[i] + (t.orientationRelative ? p.direction[i] : 0);
-    angle += t.orientationWiggle * Tri(float((age + 2 * phase) % 16) * 0.25f);
-    const float size = p.size[i] + t.sizeWiggle * Tri(float((age + phase) % 16) * 0.25f);
+    angle += t.orientationWiggle * Particle_Tri(float((age + 2 * phase) % 16) * 0.25f);
+    const float size = p.size[i] + t.sizeWiggle * Particle_Tri(float((age + phase) % 16) * 0.25f);
     const float x = p.x[i] + s.xOffset, y = p.y[i] + s.yOffset;
     const float xScale = t.xScale * size, yScale = t.yScale * size;
     const uint32_t colour = p.colour[i];

@@ -13,6 +13,9 @@
 constexpr int32_t kParticleShapeCount = 14;
 constexpr float kParticleDegToRad = 3.1415927f / 180.0f;
 
+// The triangle wave of the wiggles: p in [0, 4) gives -1 up to 1 and back down.
+inline float Particle_Tri(float p) { return p > 2 ? 3 - p : p - 1; }
+
 struct CParticleType {
     int32_t sprite = -1;
     bool animate = true;

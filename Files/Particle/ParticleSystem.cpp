@@ -29,8 +29,6 @@ double Uniform(double min, double max) { return max > min ? min + Random_Real(1)
 // The chance "one in n" of a negative count, as a truncated real.
 bool OneIn(int32_t negative) { return int64_t(Random_Real(1) * -double(negative)) == 0; }
 
-float Tri(float p) { return p > 2 ? 3 - p : p - 1; }
-
 uint32_t BirthColour(const CParticleType& t)
 {
     const uint32_t* w = t.colours;
@@ -212,11 +210,11 @@ void MoveTurning(const ParticleFields& p, const CParticleType& t, int32_t i)
 
     const int64_t age = p.age[i], phase = p.phase[i];
     if (t.directionWiggle != 0) {
-        const float used = direction + t.directionWiggle * Tri(float((age + 3 * phase) % 24) / 6);
+        const float used = direction + t.directionWiggle * Particle_Tri(float((age + 3 * phase) % 24) / 6);
         c = std::cos(used * kParticleDegToRad);
         sn = std::sin(used * kParticleDegToRad);
     }
-    if (t.speedWiggle != 0) speed += t.speedWiggle * Tri(float((age + 4 * phase) % 20) / 5);
+    if (t.speedWiggle != 0) speed += t.speedWiggle * Particle_Tri(float((age + 4 * phase) % 20) / 5);
     p.x[i] += c * speed;
     p.y[i] -= sn * speed;
 }
