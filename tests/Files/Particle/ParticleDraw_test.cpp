@@ -10,6 +10,7 @@
 #include "support/ResourceRenderFixture.h"
 #include "tools/datafile/DataFile.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -113,6 +114,31 @@ TEST_F(ParticleDraw, OrientationTurnsTheQuadCounterClockwiseAndCanFollowTheDirec
     v = DrawAll();
     EXPECT_NEAR(v[0].x, 108, 1e-4);
     EXPECT_NEAR(v[0].y, 108, 1e-4);
+}
+
+// The swings are worked out at drawing from the age and the phase, and never kept.
+TEST_F(ParticleDraw, WigglesSwingTheAngleAndTheSizeByAgeAndPhase)
+{
+    Particle_TypeSetSize(type, 0.5f, 0.5f, 0, 0.25f);
+    Particle_TypeSetOrientation(type, 0, 0, 0, 90, false);
+    Particle_CreateParticles(system, 100, 100, type, 20);
+    Particle_UpdateSystem(system);
+    Particle_UpdateSystem(system);
+    const std::vector<QuadVertex> v = DrawAll();
+    const ParticleArrays& p = Particle_GetSystem(system)->particles;
+    ASSERT_EQ(v.size(), 6u * 20);
+    auto tri = [](float t) { return t > 2 ? 3 - t : t - 1; };
+    for (int32_t i = 0; i < 20; i++) {
+        const int64_t phase = p.phase[i];
+        const float angle = 90 * tri(float((2 + 2 * phase) % 16) * 0.25f) * kParticleDegToRad;
+        const float half = 32 * (0.5f + 0.25f * tri(float((2 + phase) % 16) * 0.25f));
+        // The top-left corner, turned counter-clockwise about the particle.
+        const QuadVertex& corner = v[size_t(6 * i)];
+        EXPECT_NEAR(corner.x, 100 - half * std::cos(angle) - half * std::sin(angle), 1e-3) << i;
+        EXPECT_NEAR(corner.y, 100 + half * std::sin(angle) - half * std::cos(angle), 1e-3) << i;
+        EXPECT_EQ(p.size[i], 0.5f);
+        EXPECT_EQ(p.orientation[i], 0);
+    }
 }
 
 TEST_F(ParticleDraw, DrawOrderZeroDrawsTheNewestFirst)

@@ -178,6 +178,22 @@ TEST_F(ParticleTest, MotionFollowsSpeedDirectionTheirIncreasesAndGravity)
     }
 }
 
+// Orientation turns the same whether the motion takes its plain path or turns and falls.
+TEST_F(ParticleTest, OrientationTurnsByItsIncreaseEveryStep)
+{
+    for (bool falling : {false, true}) {
+        SCOPED_TRACE(falling);
+        Particle_Init();
+        MakeSystemAndType();
+        Particle_TypeSetSpeed(type, 1, 1, 0, 0);
+        Particle_TypeSetOrientation(type, 10, 10, 5, 0, false);
+        if (falling) Particle_TypeSetGravity(type, 1, 270);
+        Particle_CreateParticles(system, 0, 0, type, 1);
+        Update(3);
+        EXPECT_FLOAT_EQ(P().orientation[0], 25);
+    }
+}
+
 TEST_F(ParticleTest, WiggleSwingsSpeedAndDirectionByThePhaseWithoutKeepingIt)
 {
     MakeSystemAndType();
