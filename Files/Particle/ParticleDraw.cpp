@@ -8,8 +8,6 @@
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/TexturedQuad.h"
-#include "Files/Graphics/VertexBuilder.h"
-#include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Sprite/Sprite.h"
@@ -31,39 +29,14 @@ const char* const kShapeNames[kParticleShapeCount] = {
 CD3DTexture* g_shapeTextures[kParticleShapeCount] = {};
 const CTexturePageEntry* g_shapeImages[kParticleShapeCount] = {};
 
-struct QuadVertex {
-    float u, v;
-    uint32_t colour;
-    float x, y, z;
-};
-static_assert(sizeof(QuadVertex) == VERTEX_FORMAT_TEXTURED);
-
 // A 64 x 64 quad centred on the whole-pixel position, turned unless the angle is tiny.
 void DrawShapeQuad(CD3DTexture* texture, float x, float y, float xScale, float yScale, float angle, uint32_t colour)
 {
-    x = std::trunc(x);
-    y = std::trunc(y);
-    const float l = -32 * xScale, r = 32 * xScale, t = -32 * yScale, b = 32 * yScale;
-    float c[8] = {x + l, y + t, x + r, y + t, x + r, y + b, x + l, y + b};
-    if (std::fabs(angle) >= 0.0001f) {
-        const float cs = std::cos(angle * kParticleDegToRad), sn = std::sin(angle * kParticleDegToRad);
-        const float dx[4] = {l, r, r, l}, dy[4] = {t, t, b, b};
-        for (int k = 0; k < 4; k++) {
-            c[2 * k] = x + cs * dx[k] + sn * dy[k];
-            c[2 * k + 1] = y - sn * dx[k] + cs * dy[k];
-        }
-    }
-    const float z = g_GraphicsState.depth;
-    const QuadVertex tl{0, 0, colour, c[0], c[1], z}, tr{1, 0, colour, c[2], c[3], z};
-    const QuadVertex br{1, 1, colour, c[4], c[5], z}, bl{0, 1, colour, c[6], c[7], z};
-    auto* v =
-        reinterpret_cast<QuadVertex*>(Graphics_AllocVertices(PR_TRIANGLELIST, texture, VERTEX_FORMAT_TEXTURED, 6));
-    v[0] = tl;
-    v[1] = tr;
-    v[2] = br;
-    v[3] = br;
-    v[4] = bl;
-    v[5] = tl;
+    float corners[8];
+    Texture_QuadCorners(std::trunc(x), std::trunc(y), -32 * xScale, -32 * yScale, 32 * xScale, 32 * yScale,
+                        angle * kParticleDegToRad, 0.0001f * kParticleDegToRad, corners);
+    const uint32_t colours[4] = {colour, colour, colour, colour};
+    Texture_WriteNativeQuad(texture, corners, 0, 0, 1, 1, colours);
 }
 
 void DrawParticle(const CParticleSystem& s, const CParticleType& t, CSprite* sprite, int32_t i)
