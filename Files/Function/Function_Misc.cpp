@@ -22,6 +22,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
+#include "Files/Particle/Particle.h"
 #include "Files/Path/Path.h"
 #include "Files/Room/FrameTimer.h"
 #include "Files/Room/Room.h"
@@ -288,7 +289,8 @@ void PrintResourceCounts()
         Path_CountLive(), Buffer_CountLive(),
         0, // fonts: their owner is not built yet
         Room_GetCount(), Timeline_CountLive(),
-        0, 0, 0, 0, // audio emitters and particles: their owners are not built yet
+        0, // audio emitters: their owner is not built yet
+        ParticleSystem_CountLive(), ParticleType_CountLive(), Particle_CountEmitters(),
     };
     static const char* const kLabels[] = {
         "DS Lists",   "DS Maps",  "DS Queues", "DS Grids", "DS Priority",      "DS Stacks",      "MP Grids",

@@ -76,7 +76,10 @@ uint32_t Colour_HSVToRGB(const ColourHSV& hsv)
     return ChannelByte(r) | ChannelByte(g) << 8 | ChannelByte(b) << 16;
 }
 
-uint32_t Colour_Merge(uint32_t c1, uint32_t c2, float amount) { return MergeChannels(c1, c2, amount); }
+uint32_t Colour_Merge(uint32_t c1, uint32_t c2, float amount)
+{
+    return amount >= 0.0f && amount <= 1.0f ? Colour_MergeUnit(c1, c2, amount) : MergeChannels(c1, c2, amount);
+}
 
 uint32_t Colour_MergeDouble(uint32_t c1, uint32_t c2, double amount) { return MergeChannels(c1, c2, amount); }
 

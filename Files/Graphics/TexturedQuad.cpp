@@ -300,6 +300,18 @@ const uint32_t* Uniform(uint32_t colour, double alpha)
 
 } // namespace
 
+void Texture_WriteNativeQuad(CD3DTexture* native, const float corners[8], float u0, float v0, float u1, float v1,
+                             const uint32_t colours[4])
+{
+    WriteQuad(native, corners, u0, v0, u1, v1, colours);
+}
+
+void Texture_QuadCorners(float x, float y, float left, float top, float right, float bottom, float angle,
+                         float threshold, float out[8])
+{
+    Corners(x, y, left, top, right, bottom, angle, threshold, out);
+}
+
 bool Texture_WriteQuad(int32_t texture, const float corners[8], float u0, float v0, float u1, float v1,
                        const uint32_t colours[4])
 {

@@ -6,11 +6,19 @@
 
 #include <cstdint>
 
+struct CD3DTexture;
 struct CTexturePageEntry;
 
 // Corners TL, TR, BR, BL as x, y pairs; u0, v0 at TL and u1, v1 at BR.
 bool Texture_WriteQuad(int32_t texture, const float corners[8], float u0, float v0, float u1, float v1,
                        const uint32_t colours[4]);
+// The same for a device texture that no texture id names (the particle shapes).
+void Texture_WriteNativeQuad(CD3DTexture* native, const float corners[8], float u0, float v0, float u1, float v1,
+                             const uint32_t colours[4]);
+// Corners TL, TR, BR, BL of the edge offsets about (x, y), turned by the angle (radians)
+// unless its size is below the threshold.
+void Texture_QuadCorners(float x, float y, float left, float top, float right, float bottom, float angle,
+                         float threshold, float out[8]);
 
 bool Texture_DrawSimple(int32_t texture, float x, float y);
 bool Texture_DrawExt(int32_t texture, float xOrigin, float yOrigin, float x, float y, float xScale, float yScale,

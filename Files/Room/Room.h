@@ -242,18 +242,15 @@ private:
     void RebuildCollisionTree();
 };
 
-// ---- hooks for the owners of physics and particles ----
+// ---- hooks for the owner of physics ----
 
-// Each hook may be null until its subsystem fills it: the room then does without (no
+// Each hook may be null until the physics world fills it: the room then does without (no
 // world).
 struct RoomHooks {
-    // Physics (filled by the physics world).
     CPhysicsWorld* (*createWorld)(float pixelsToMetres, int32_t updateSpeed);
     void (*setWorldGravity)(CPhysicsWorld* world, float x, float y);
     CPhysicsWorld* (*copyWorld)(const CPhysicsWorld* source);
     void (*destroyWorld)(CPhysicsWorld* world);
-    // Particle systems (filled by particles).
-    void (*destroyParticleSystem)(int32_t index);
 };
 extern RoomHooks g_RoomHooks;
 
@@ -261,10 +258,3 @@ extern RoomHooks g_RoomHooks;
 
 // The room that runs; null between rooms. The main loop sets it.
 extern CRoom* Run_Room;
-
-// ---- the sweeps after each pass ----
-
-// Queues a particle system to be destroyed after the pass; Particle_FlushDestroyed
-// destroys every queued one.
-void Particle_QueueDestroy(int32_t index);
-void Particle_FlushDestroyed();

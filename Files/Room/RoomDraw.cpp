@@ -20,6 +20,7 @@
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Particle/Particle.h"
 #include "Files/Room/Layer.h"
 #include "Files/Room/Room.h"
 #include "Files/Runner/GameFile.h"
@@ -30,7 +31,6 @@
 #include <algorithm>
 
 CInstance* g_DrawingInstance = nullptr;
-ParticleDrawHooks g_ParticleDrawHooks;
 
 namespace {
 
@@ -40,7 +40,6 @@ enum : int32_t {
     DRAW_BEGIN = 72,
     DRAW_END = 73,
 };
-constexpr double kNoParticles = -1e9;
 
 bool TakesPart(const CInstance* i)
 {
@@ -113,16 +112,6 @@ bool TileMeets(const RoomTile& t, const ViewRect& r)
     return Meets(r, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
 }
 
-double ParticleMaxDepth() { return g_ParticleDrawHooks.maxDepth ? g_ParticleDrawHooks.maxDepth() : kNoParticles; }
-double ParticleNextDepth(double depth)
-{
-    return g_ParticleDrawHooks.nextDepthBelow ? g_ParticleDrawHooks.nextDepthBelow(depth) : kNoParticles;
-}
-void ParticleDrawAt(double depth)
-{
-    if (g_ParticleDrawHooks.drawAtDepth) g_ParticleDrawHooks.drawAtDepth(depth);
-}
-
 // Instances (from the deepest), tiles (sorted deepest first) and particle depths merged;
 // ties go instance, then particles, then tile.
 void DrawLegacyMerged(CRoom& room, const ViewRect& r, bool withTiles, bool setDepth)
@@ -130,7 +119,7 @@ void DrawLegacyMerged(CRoom& room, const ViewRect& r, bool withTiles, bool setDe
     CInstance* instance = room.m_active.tail;
     size_t tile = 0;
     const size_t tiles = withTiles ? room.m_tiles.size() : 0;
-    double particles = ParticleMaxDepth();
+    double particles = Particle_GetMaxSystemDepth();
     for (;;) {
         while (instance && !TakesPart(instance)) instance = instance->m_roomPrev;
         while (tile < tiles && !room.m_tiles[tile].visible) tile++;
@@ -139,8 +128,8 @@ void DrawLegacyMerged(CRoom& room, const ViewRect& r, bool withTiles, bool setDe
         const float tileDepth = haveTile ? room.m_tiles[tile].depth : 0;
         if (particles > -1e8 && (!instance || particles > instance->m_depth) && (!haveTile || particles >= tileDepth)) {
             if (setDepth) Graphics_SetDepth(DrawDepth(float(particles)));
-            ParticleDrawAt(particles);
-            particles = ParticleNextDepth(particles);
+            Particle_DrawSystemsAtDepth(particles);
+            particles = Particle_GetNextSystemDepthBelow(particles);
         } else if (instance && (!haveTile || tileDepth <= instance->m_depth)) {
             if (setDepth) Graphics_SetDepth(DrawDepth(instance->m_depth));
             CInstance* previous = instance->m_roomPrev;
@@ -376,7 +365,7 @@ void Room_DrawLayers(const ViewRect& rect)
             } else if (e->m_kind == LAYER_ELEMENT_TILEMAP) {
                 Graphics_DrawTilemap(rect, layer, e, 0, 0, 0);
             } else if (e->m_kind == LAYER_ELEMENT_PARTICLE_SYSTEM) {
-                if (g_ParticleDrawHooks.drawSystem) g_ParticleDrawHooks.drawSystem(e->m_system);
+                Particle_DrawSystemIfAuto(e->m_system);
             } else if (e->m_kind == LAYER_ELEMENT_TILE) {
                 Layer_DrawTile(rect, *layer, *e);
             }

@@ -27,16 +27,6 @@ void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t subt
 // The instance whose Draw event runs, for its own sprite's drawing; null otherwise.
 extern CInstance* g_DrawingInstance;
 
-// Particle systems are not built: their drawing waits behind these (null: none drawn).
-struct ParticleDrawHooks {
-    // The greatest depth of a visible system, -1e9 when none; the next below a depth.
-    double (*maxDepth)() = nullptr;
-    double (*nextDepthBelow)(double depth) = nullptr;
-    void (*drawAtDepth)(double depth) = nullptr;
-    void (*drawSystem)(int32_t system) = nullptr;
-};
-extern ParticleDrawHooks g_ParticleDrawHooks;
-
 // ---- tilemaps ----
 
 struct TilesetTextureInfo {

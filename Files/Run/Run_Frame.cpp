@@ -19,6 +19,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
+#include "Files/Particle/Particle.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/Run_Draw.h"
 #include "Files/Run/Run_Passes.h"
@@ -59,6 +60,7 @@ void Run_FlushInstances()
     else InstanceArray_Empty(&Instance_Activations());
     Instance_FlushObjectChanges();
     Instance_FlushDepthChanges();
+    Particle_FlushDepthChanges();
     Particle_FlushDestroyed();
 }
 
@@ -112,7 +114,7 @@ void Run_Step()
     }
     Instance_StepEvents(STEP_END);
     if (FlushAndCheck()) return;
-    Call(g_RunHooks.particlesUpdate);
+    Particle_UpdateAll();
 
     Run_RemoveDestroyed();
     if (g_DrawEventsEnabled) {

@@ -16,6 +16,8 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
+#include "Files/Particle/Effect.h"
+#include "Files/Particle/Particle.h"
 #include "Files/Room/Camera.h"
 #include "Files/Room/FrameTimer.h"
 #include "Files/Room/Layer.h"
@@ -250,6 +252,7 @@ void Run_StartRoom(int32_t index, bool first)
 {
     g_RoomChangeCode = ROOM_CHANGE_NONE;
     if (first) IO_Clear();
+    Effect_Clear();
     CRoom* source = Room_Get(index);
     bool known = index >= 0 && (size_t(index) < g_rooms.size() && g_rooms[size_t(index)]);
     if (!source && !known) {
@@ -276,6 +279,7 @@ void Run_StartRoom(int32_t index, bool first)
         room->CopyFrom(source, true, true);
     }
     Layer_BindRoomElements(room);
+    Particle_RoomStart();
 
     ArriveCarried(room);
     Instance_RebuildCollisionTree(true);
@@ -315,6 +319,7 @@ void Run_EndRoom(bool gameEnding)
         Run_RemoveDestroyed();
     }
     g_RoomChangeCode = pending;
+    Particle_RoomEnd();
 
     for (const RoomView& view : room->m_views) g_CameraManager.KeepCamera(view.cameraId, room->m_persistent);
     if (g_Version2) g_CameraManager.EndRoom();

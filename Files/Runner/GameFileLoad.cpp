@@ -18,6 +18,7 @@
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Option/Options.h"
+#include "Files/Particle/Particle.h"
 #include "Files/Path/Path.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Script/Script.h"
@@ -180,7 +181,11 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "ROOM")) return result(Room_Load(c.body, c.length));
     if (IsTag(c, "TPAG"))
         return result(ReadWordList("TPAG", c.body, c.length, &g_texturePages) && TexturePage_LoadChunk(c.body, c.length));
-    if (IsTag(c, "EMBI")) return result(EmbeddedImage_LoadChunk(c.body, c.length) != TextureChunkResult::Damaged);
+    if (IsTag(c, "EMBI")) {
+        const bool read = EmbeddedImage_LoadChunk(c.body, c.length) != TextureChunkResult::Damaged;
+        Particle_InitShapeTextures();
+        return result(read);
+    }
     if (IsTag(c, "TGIN")) return result(TextureGroup_LoadChunk(c.body, c.length) != TextureChunkResult::Damaged);
     if (IsTag(c, "SOND")) return result(Audio_ReadSondChunk(c.body, c.length));
     if (IsTag(c, "AGRP")) return result(Audio_ReadAgrpChunk(c.body, c.length));
@@ -344,6 +349,7 @@ void GameFile_Reset()
 {
     GameFile_CancelRead();
     Texture_ForgetFileTables();
+    Particle_InitShapeTextures();
     Shader_FreeAll();
     Script_DeleteAll();
     Code_FreeEntryTable();

@@ -53,6 +53,8 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
+#include "Files/Particle/Function_Particle.h"
+#include "Files/Particle/Particle.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Function_Sound.h"
 #include "Files/Sound/Sound_Main.h"
@@ -186,7 +188,7 @@ void InitLUMFunctions()
         {"Resource..", Function_RegisterResource},
         {"Interaction..", Function_RegisterInteraction},
         {"3D..", Function_Register3D},
-        {"Particle..", nullptr},
+        {"Particle..", Function_RegisterParticles},
         {"Misc..", Function_RegisterMisc},
         {"DS..", Function_RegisterDS},
         {"Sound..", Function_RegisterSound},
@@ -248,6 +250,7 @@ bool Runner_InitList()
     Variable_RegisterBuiltIns();
     Code_Constant_InitTable();
     g_GPUState.Reset();
+    Particle_Init();
     Run_ClearPendingLists();
     Function_RegisterCameras();
     Runner_PumpMessages();
@@ -339,6 +342,7 @@ void Runner_StartUp()
     StartupConsole->Output("Start Frame\n");
     Graphics_StartFrame();
     StartupConsole->Output("Part Create Textures\n");
+    Particle_InitTextures();
     StartupConsole->Output("Debug Init Remote Interface\n");
     StartupConsole->Output("VM Init\n");
     StartupConsole->Output("Create Score Form\n");
@@ -377,6 +381,7 @@ void Runner_Shutdown()
     Room_FreeAll();
     Object_FreeEventLists();
     Object_FreeTable();
+    Particle_Shutdown();
     // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
     File_CloseAllFiles();

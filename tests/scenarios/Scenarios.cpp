@@ -11,6 +11,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Networking/AsyncEvents.h"
 #include "Files/Networking/HttpRequest.h"
+#include "Files/Particle/Particle.h"
 #include "Files/Object/Instance.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Run/Run.h"
@@ -148,9 +149,19 @@ void A_Step(CInstance* self, CInstance*)
         Game_Restart();
     } else if (g_scenario == "async_event") {
         Async_PostEvent(DS_MapCreateWithEntries(1, "status", 7.0, nullptr), 72);
+    } else if (g_scenario == "particles_update") {
+        // System 0 with two particles of type 0, which live three steps.
+        CallBuiltin("part_system_create", {}, self);
+        CallBuiltin("part_type_create", {}, self);
+        CallBuiltin("part_type_life", {0, 3, 3}, self);
+        CallBuiltin("part_particles_create", {0, 0, 0, 0, 2}, self);
     }
 }
-void A_EndStep(CInstance* self, CInstance*) { Log("EndStep", self); }
+void A_EndStep(CInstance* self, CInstance*)
+{
+    Log("EndStep", self);
+    if (g_scenario == "particles_update") Log("particles " + std::to_string(Particle_CountParticles(0)), nullptr);
+}
 void A_Draw(CInstance* self, CInstance*)
 {
     Log("Draw", self);
@@ -715,6 +726,14 @@ int main(int argc, char** argv)
         Expect(end != std::string::npos && restart != std::string::npos && again > restart && again != std::string::npos,
                "the restarted game is told of it again");
         Expect(Count(discovered) == 2, "once each");
+    } else if (g_scenario == "particles_update") {
+        int code = Run(data, {}, 4);
+        std::vector<std::string> counts;
+        for (const std::string& line : g_log)
+            if (line.rfind("particles ", 0) == 0) counts.push_back(line);
+        Expect(counts == std::vector<std::string>{"particles 2", "particles 2", "particles 2", "particles 0"},
+               "each step updates the particles after End Step: a life of three ends in the third update");
+        Expect(code == 0, "exit code 0");
     } else if (g_scenario == "async_event") {
         int code = Run(data, {}, 2);
         size_t step = Find("Step 100001");

@@ -1,6 +1,7 @@
 // The recording device layer of the unit tests (see RecordingDevice.h).
 #include "tests/support/RecordingDevice.h"
 
+#include "Files/Graphics/BuiltinImages.h"
 #include "Files/Graphics/FileImage.h"
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics/Texture.h"
@@ -211,6 +212,14 @@ CD3DTexture* D3DTexture_CreateFromFileImage(const uint8_t* data, uint32_t size, 
     if (!mayScale) texture->flags |= TEXTURE_NO_SCALE;
     *info = {image.width, image.height, image.bitsPerPixel, image.format};
     return texture;
+}
+
+CD3DTexture* D3DTexture_CreateFromBuiltinImage(int32_t index)
+{
+    uint32_t size = 0;
+    const uint8_t* data = BuiltinImages_Get(index, &size);
+    D3DTextureInfo info;
+    return data ? D3DTexture_CreateFromFileImage(data, size, &info, false) : nullptr;
 }
 
 CD3DTexture* D3DTexture_CreateFromRGBA(const uint8_t* pixels, int32_t width, int32_t height, D3DTextureInfo* info)

@@ -1,11 +1,12 @@
-// Writes the C++ source of the built-in image table with placeholder pictures of the
-// real table's kinds and sizes: fifteen 64 x 64 and one 256 x 128 "RAW " images, and two
-// PNG images. The game's own pictures are assets this project does not have.
+// Writes the C++ source of the built-in image table: fifteen 64 x 64 and one 256 x 128
+// "RAW " images, and two PNG images. Images 1 to 14 are the particle shapes, drawn here
+// from their names; the others are placeholder pictures of the right kinds and sizes.
 //   qv_builtin_images OUT.cpp
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <png.h>
 #include <string>
 #include <vector>
@@ -64,6 +65,120 @@ Bytes PngImage(int width, int height, const Bytes& pixels)
     png_destroy_write_struct(&png, &info);
     return out;
 }
+// ---- the particle shapes, in the order of their constants (pixel 0 to snow 13) ----
+// Each maps a point of the image (x and y from -1 to 1, y down) to its alpha.
+
+using Shape = double (*)(double x, double y);
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Ramp(double edge, double width, double d) { return (edge - d) / width; }
+double Radius(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// Smooth value noise in 0..1 from a fixed lattice, so the picture is the same every build.
+double Lattice(int i, int j)
+{
+    uint32_t h = uint32_t(i) * 374761393u + uint32_t(j) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return double((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+double Noise(double x, double y)
+{
+    const double fx = std::floor(x), fy = std::floor(y);
+    const int i = int(fx), j = int(fy);
+    const double u = x - fx, v = y - fy;
+    const double su = u * u * (3 - 2 * u), sv = v * v * (3 - 2 * v);
+    const double top = Lattice(i, j) + (Lattice(i + 1, j) - Lattice(i, j)) * su;
+    const double bottom = Lattice(i, j + 1) + (Lattice(i + 1, j + 1) - Lattice(i, j + 1)) * su;
+    return top + (bottom - top) * sv;
+}
+double Turbulence(double x, double y)
+{
+    return 0.5 * Noise(x * 4 + 11, y * 4 + 7) + 0.5 * Noise(x * 8 + 3, y * 8 + 19);
+}
+
+// One pixel's worth at the centre.
+double PixelShape(double x, double y) { return std::fabs(x) < 1.0 / 32 && std::fabs(y) < 1.0 / 32 ? 1 : 0; }
+double DiskShape(double x, double y) { return Ramp(0.95, 0.08, Radius(x, y)); }
+double SquareShape(double x, double y) { return Ramp(0.95, 0.05, std::fmax(std::fabs(x), std::fabs(y))); }
+// Across the image, along x: motion turns it when the orientation follows the direction.
+double LineShape(double x, double y) { return Ramp(1.0, 0.05, std::fabs(x)) * Ramp(0.06, 0.04, std::fabs(y)); }
+// Five points, the first upwards: straight edges from each tip to the inner corners.
+double StarShape(double x, double y)
+{
+    const double tip = 0.95, inner = 0.38, half = kPi / 5;
+    const double angle = std::atan2(x, -y);
+    const double theta = std::fabs(std::fmod(angle + 2 * kPi + half, 2 * half) - half);
+    const double edge = tip * inner * std::sin(half) / (tip * std::sin(theta) + inner * std::sin(half - theta));
+    return Ramp(edge, 0.04, Radius(x, y));
+}
+double CircleShape(double x, double y) { return Ramp(0.05, 0.05, std::fabs(Radius(x, y) - 0.88)); }
+double RingShape(double x, double y)
+{
+    const double d = std::fabs(Radius(x, y) - 0.7) / 0.28;
+    return d < 1 ? std::pow(1 - d * d, 2) : 0;
+}
+double SphereShape(double x, double y)
+{
+    const double r = Radius(x, y);
+    return r < 0.95 ? std::sqrt(1 - (r / 0.95) * (r / 0.95)) : 0;
+}
+// A bright core with a glow that fades fast.
+double FlareShape(double x, double y)
+{
+    const double r = Radius(x, y);
+    return r < 1 ? std::pow(1 - r, 3) + 0.6 * std::exp(-r * r * 60) : 0;
+}
+// Four thin rays from a small core.
+double SparkShape(double x, double y)
+{
+    const double r = Radius(x, y);
+    if (r >= 1) return 0;
+    const double fade = 1 - r;
+    const double rays = std::fmax(Ramp(0.05, 0.05, std::fabs(x)), Ramp(0.05, 0.05, std::fabs(y)));
+    return std::fmin(1, fade * fade * rays + std::exp(-r * r * 40));
+}
+double ExplosionShape(double x, double y)
+{
+    const double r = Radius(x, y) + 0.35 * (Turbulence(x, y) - 0.5);
+    return Ramp(0.8, 0.25, r);
+}
+double CloudShape(double x, double y)
+{
+    const double r = Radius(x, y);
+    return r < 1 ? std::pow(1 - r, 1.5) * (0.55 + 0.45 * Turbulence(x * 0.7, y * 0.7)) : 0;
+}
+double SmokeShape(double x, double y)
+{
+    const double r = Radius(x, y);
+    return r < 1 ? 0.75 * (1 - r) * (0.3 + 0.7 * Turbulence(x + 5, y + 2)) : 0;
+}
+// Six arms with short branches.
+double SnowShape(double x, double y)
+{
+    const double r = Radius(x, y);
+    if (r >= 0.95) return 0;
+    double best = 0;
+    for (int arm = 0; arm < 6; arm++) {
+        const double a = arm * kPi / 3, c = std::cos(a), s = std::sin(a);
+        const double along = x * c + y * s, across = -x * s + y * c;
+        if (along < 0) continue;
+        best = std::fmax(best, Ramp(0.05, 0.04, std::fabs(across)));
+        // A branch either side at 60% of the arm.
+        for (double side : {-1.0, 1.0}) {
+            const double bx = along - 0.55, by = across * side;
+            if (bx < 0 || bx > 0.25) continue;
+            best = std::fmax(best, Ramp(0.04, 0.04, std::fabs(by - bx * 0.9)));
+        }
+    }
+    return std::fmax(best, Ramp(0.12, 0.05, r));
+}
+
+const Shape kParticleShapes[] = {PixelShape,  DiskShape,  SquareShape, LineShape,      StarShape,
+                                 CircleShape, RingShape,  SphereShape, FlareShape,     SparkShape,
+                                 ExplosionShape, CloudShape, SmokeShape, SnowShape};
+static_assert(std::size(kParticleShapes) == 14);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,7 +192,7 @@ int main(int argc, char** argv)
 
     std::vector<Bytes> images;
     images.push_back(RawImage(64, 64, Pixels(64, 64, square)));
-    for (int shape = 1; shape <= 14; shape++) images.push_back(RawImage(64, 64, Pixels(64, 64, disk)));
+    for (const Shape& shape : kParticleShapes) images.push_back(RawImage(64, 64, Pixels(64, 64, shape)));
     images.push_back(RawImage(256, 128, Pixels(256, 128, square)));
     images.push_back(PngImage(64, 64, Pixels(64, 64, square)));
     images.push_back(PngImage(64, 64, Pixels(64, 64, disk)));
@@ -97,7 +212,7 @@ int main(int argc, char** argv)
         std::perror(argv[1]);
         return 1;
     }
-    std::fprintf(out, "// Generated by qv_builtin_images: placeholder built-in images.\n"
+    std::fprintf(out, "// Generated by qv_builtin_images: the built-in image table.\n"
                       "#include \"Files/Graphics/BuiltinImages.h\"\n\n"
                       "alignas(16) const uint8_t g_BuiltinImageTable[] = {\n");
     for (size_t i = 0; i < table.size(); i++)

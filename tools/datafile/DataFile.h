@@ -283,10 +283,12 @@ struct TexturePage {
     std::optional<std::vector<uint8_t>> image;
 };
 
-// EMBI: a named image; an empty optional is written as offset 0.
+// EMBI: a named image; an empty optional is written as offset 0. With `pageEntry` the
+// image is TPAG entry N (as the particle shapes are), and `data` is not written.
 struct EmbeddedImage {
     std::optional<std::string> name;
     std::optional<std::vector<uint8_t>> data;
+    std::optional<uint32_t> pageEntry;
 };
 
 // TGIN: a texture group and its five lists.

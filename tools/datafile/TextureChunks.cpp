@@ -120,11 +120,12 @@ void WriteEmbeddedImageChunk(const DataFile& df, ChunkBuilder& b)
         if (image.name) b.Text(*image.name);
         else b.U32(0);
         images.push_back(b.NewLabel());
-        if (image.data) b.Offset(images.back());
+        if (image.pageEntry) b.Offset(b.Named("tpag:" + std::to_string(*image.pageEntry)));
+        else if (image.data) b.Offset(images.back());
         else b.U32(0);
     }
     for (size_t i = 0; i < df.embeddedImages.size(); ++i) {
-        if (!df.embeddedImages[i].data) continue;
+        if (!df.embeddedImages[i].data || df.embeddedImages[i].pageEntry) continue;
         b.Bind(images[i]);
         b.Bytes(*df.embeddedImages[i].data);
     }

@@ -71,6 +71,34 @@ TEST(ColourTest, MergeRoundsHalvesToEven)
     EXPECT_EQ(Graphics_LerpColour(0x000000, 0xFFFFFF, 0.5f), 0x808080u);
 }
 
+// Every channel as lrint rounds it, for amounts inside and far outside 0..1, and the
+// inline form for the amounts it takes.
+TEST(ColourTest, MergeRoundsAsLrintForAnyAmount)
+{
+    auto reference = [](uint32_t c1, uint32_t c2, auto amount) {
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const auto a = decltype(amount)((c1 >> shift) & 0xFF), b = decltype(amount)((c2 >> shift) & 0xFF);
+            out |= (uint32_t(std::lrint(a * (1 - amount) + b * amount)) & 0xFF) << shift;
+        }
+        return out;
+    };
+    const float amounts[] = {0.0f, 0.25f, 0.5f, 1.0f / 3, 0.999f, -0.5f, -1.25f, 2.5f, 8191.5f, -70000.25f, 3e7f, -5e9f};
+    for (float amount : amounts)
+        for (uint32_t c1 : {0x000000u, 0x0A83FFu, 0xFFFFFFu})
+            for (uint32_t c2 : {0x010203u, 0xFF00C8u, 0x7F7F80u}) {
+                EXPECT_EQ(Colour_Merge(c1, c2, amount), reference(c1, c2, amount)) << amount;
+                if (amount >= 0 && amount <= 1) {
+                    EXPECT_EQ(Colour_MergeUnit(c1, c2, amount), reference(c1, c2, amount)) << amount;
+                }
+                EXPECT_EQ(Colour_MergeDouble(c1, c2, amount), reference(c1, c2, double(amount))) << amount;
+            }
+    for (int step = 0; step <= 1000; step++) {
+        const float amount = float(step) / 1000;
+        EXPECT_EQ(Colour_MergeUnit(0x00FF40, 0xC80301, amount), reference(0x00FF40u, 0xC80301u, amount)) << amount;
+    }
+}
+
 TEST(ColourTest, AlphaBytesAndPackedWords)
 {
     EXPECT_EQ(Graphics_AlphaToByte(0.5f), 127u); // truncated
