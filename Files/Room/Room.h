@@ -242,16 +242,10 @@ private:
     void RebuildCollisionTree();
 };
 
-// ---- hooks for the owners of physics and particles ----
+// ---- hooks for the owners of particles ----
 
-// Each hook may be null until its subsystem fills it: the room then does without (no
-// world).
+// Each hook may be null until its subsystem fills it: the room then does without.
 struct RoomHooks {
-    // Physics (filled by the physics world).
-    CPhysicsWorld* (*createWorld)(float pixelsToMetres, int32_t updateSpeed);
-    void (*setWorldGravity)(CPhysicsWorld* world, float x, float y);
-    CPhysicsWorld* (*copyWorld)(const CPhysicsWorld* source);
-    void (*destroyWorld)(CPhysicsWorld* world);
     // Particle systems (filled by particles).
     void (*destroyParticleSystem)(int32_t index);
 };
