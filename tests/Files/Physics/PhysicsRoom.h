@@ -40,6 +40,7 @@ public:
     void TearDown() override
     {
         Function_FreeAll();
+        Variable_BuiltIn_FreeAll();
         Error_ResetState();
         OutputConsole = savedOutput;
     }
