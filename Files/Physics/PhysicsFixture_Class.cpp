@@ -226,24 +226,32 @@ bool CPhysicsFixture::Finalise(CInstance* instance)
         return true;
     }
     if (m_kind == PhysicsShapeKind::Chain) {
-        if (!Physics_ChainUsable(m_points, m_pointCount, m_chainLoop)) return false;
+        const int32_t n = ChainPointCount();
+        if (!Physics_ChainUsable(m_points, n, m_chainLoop)) return false;
         auto* chain = static_cast<b2ChainShape*>(m_shape);
         chain->Clear();
         if (m_chainLoop) {
-            chain->CreateLoop(m_points, m_pointCount);
+            chain->CreateLoop(m_points, n);
         } else {
             // An open chain's ends continue straight on.
-            const b2Vec2 before = 2.0f * m_points[0] - m_points[1];
-            const b2Vec2 after = 2.0f * m_points[m_pointCount - 1] - m_points[m_pointCount - 2];
-            chain->CreateChain(m_points, m_pointCount, before, after);
+            chain->CreateChain(m_points, n, 2.0f * m_points[0] - m_points[1], 2.0f * m_points[n - 1] - m_points[n - 2]);
         }
     }
     return true;
 }
 
-void CPhysicsFixture::MakeReversedChain(b2ChainShape* out) const
+// A loop closes by itself: a last point on the first one would be an edge of no length.
+int32_t CPhysicsFixture::ChainPointCount() const
 {
     const int32_t n = m_pointCount;
+    const bool closesOnFirst = m_chainLoop && n >= 2 &&
+                               b2DistanceSquared(m_points[n - 1], m_points[0]) <= b2_linearSlop * b2_linearSlop;
+    return closesOnFirst ? n - 1 : n;
+}
+
+void CPhysicsFixture::MakeReversedChain(b2ChainShape* out) const
+{
+    const int32_t n = ChainPointCount();
     b2Vec2* reversed = static_cast<b2Vec2*>(Memory_Alloc(uint32_t(n) * uint32_t(sizeof(b2Vec2)), kSource, __LINE__, false));
     for (int32_t i = 0; i < n; i++) reversed[i] = m_points[n - 1 - i];
     out->Clear();
@@ -308,8 +316,10 @@ bool Physics_ChainUsable(const b2Vec2* points, int32_t count, bool loop)
     if (!Physics_Check(loop ? count >= 3 : count >= 2, loop ? L"count >= 3" : L"count >= 2")) return false;
     for (int32_t i = 0; i < count; i++)
         if (!Physics_Check(Finite(points[i]), L"v.IsValid()")) return false;
-    for (int32_t i = 1; i < count; i++)
-        if (!Physics_Check(b2DistanceSquared(points[i - 1], points[i]) > b2_linearSlop * b2_linearSlop,
+    // A loop's closing edge, from the last point back to the first, is checked too: the
+    // library checks it when it copies the chain into a fixture.
+    for (int32_t i = 1; i < count + (loop ? 1 : 0); i++)
+        if (!Physics_Check(b2DistanceSquared(points[i - 1], points[i % count]) > b2_linearSlop * b2_linearSlop,
                            L"b2DistanceSquared(v1, v2) > b2_linearSlop * b2_linearSlop"))
             return false;
     return true;

@@ -59,6 +59,7 @@ public:
 private:
     void DropShape();
     bool ConvexSoFar() const;
+    int32_t ChainPointCount() const;
 
     PhysicsShapeKind m_kind = PhysicsShapeKind::None;
     b2Shape* m_shape = nullptr;

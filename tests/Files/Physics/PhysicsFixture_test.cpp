@@ -185,6 +185,11 @@ TEST_F(PhysicsTest, ShapesTheLibraryWouldAssertOnAreRefused)
     // A flat box without mass is a static line the library takes.
     EXPECT_EQ(Bind(thing, Box(10, 0, 0)), 0);
     EXPECT_TRUE(NoReport());
+    // A loop given with its first point again at the end closes once.
+    EXPECT_EQ(Bind(thing, chain({{0, 0}, {10, 0}, {10, 10}, {0, 0}}, true)), 1);
+    EXPECT_TRUE(NoReport());
+    const b2Fixture* loop = thing->m_physicsObject->FindFixture(1);
+    EXPECT_EQ(loop->GetShape()->GetChildCount(), 3);
 }
 
 TEST_F(PhysicsTest, BindingTooFewPolygonPointsEndsTheGame)
