@@ -107,64 +107,56 @@ void CPhysicsFixture::DropShape()
     m_pointCount = m_pointCapacity = 0;
 }
 
-void CPhysicsFixture::SetCircleShape(float radius)
+void CPhysicsFixture::TakeShape(b2Shape* shape, PhysicsShapeKind kind, int32_t pointCapacity)
 {
     DropShape();
+    m_shape = shape;
+    m_kind = kind;
+    m_definition.shape = shape;
+    if (pointCapacity == 0) return;
+    m_points = static_cast<b2Vec2*>(
+        Memory_Alloc(uint32_t(pointCapacity) * uint32_t(sizeof(b2Vec2)), kSource, __LINE__, false));
+    m_pointCapacity = pointCapacity;
+}
+
+void CPhysicsFixture::SetCircleShape(float radius)
+{
     auto* circle = new b2CircleShape();
     circle->m_radius = radius;
-    m_shape = circle;
-    m_kind = PhysicsShapeKind::Circle;
-    m_definition.shape = m_shape;
+    TakeShape(circle, PhysicsShapeKind::Circle, 0);
 }
 
 void CPhysicsFixture::SetBoxShape(float halfWidth, float halfHeight)
 {
-    DropShape();
     auto* box = new b2PolygonShape();
     box->SetAsBox(halfWidth, halfHeight);
-    m_shape = box;
-    m_kind = PhysicsShapeKind::Box;
-    m_definition.shape = m_shape;
+    TakeShape(box, PhysicsShapeKind::Box, 0);
 }
 
 void CPhysicsFixture::SetEdgeShape(float x1, float y1, float x2, float y2)
 {
-    DropShape();
     auto* edge = new b2EdgeShape();
     // Edges of scripts collide from both sides.
     edge->SetTwoSided(b2Vec2(x1, y1), b2Vec2(x2, y2));
-    m_shape = edge;
-    m_kind = PhysicsShapeKind::Edge;
-    m_definition.shape = m_shape;
-    m_points = static_cast<b2Vec2*>(Memory_Alloc(2 * sizeof(b2Vec2), kSource, __LINE__, false));
+    TakeShape(edge, PhysicsShapeKind::Edge, 2);
     m_points[0] = b2Vec2(x1, y1);
     m_points[1] = b2Vec2(x2, y2);
-    m_pointCount = m_pointCapacity = 2;
+    m_pointCount = 2;
 }
 
 void CPhysicsFixture::SetPolygonShape()
 {
-    DropShape();
     auto* polygon = new b2PolygonShape();
     polygon->m_radius = kPolygonSkin;
-    m_shape = polygon;
-    m_kind = PhysicsShapeKind::Polygon;
-    m_definition.shape = m_shape;
-    m_points = static_cast<b2Vec2*>(Memory_Alloc(kFirstCapacity * sizeof(b2Vec2), kSource, __LINE__, false));
-    m_pointCapacity = kFirstCapacity;
+    TakeShape(polygon, PhysicsShapeKind::Polygon, kFirstCapacity);
 }
 
 void CPhysicsFixture::SetChainShape(bool loop)
 {
-    DropShape();
     auto* chain = new b2ChainShape();
     chain->m_radius = kPolygonSkin;
-    m_shape = chain;
-    m_kind = PhysicsShapeKind::Chain;
-    m_definition.shape = m_shape;
+    TakeShape(chain, PhysicsShapeKind::Chain, kFirstCapacity);
     m_chainLoop = loop;
-    m_points = static_cast<b2Vec2*>(Memory_Alloc(kFirstCapacity * sizeof(b2Vec2), kSource, __LINE__, false));
-    m_pointCapacity = kFirstCapacity;
 }
 
 bool CPhysicsFixture::AddPoint(float x, float y)
@@ -306,6 +298,7 @@ bool Physics_PolygonUsable(const b2Vec2* points, int32_t count)
     for (int32_t i = 0; i < count; i++)
         if (!Physics_Check(Finite(points[i]), L"v.IsValid()")) return false;
     b2Vec2 hull[PHYSICS_POLYGON_MAX_POINTS];
+    for (b2Vec2& corner : hull) corner.SetZero();
     const int32_t corners = WeldedHull(points, count, hull);
     if (!Physics_Check(corners >= 3, L"false")) return false;
     return Physics_Check(PolygonArea(hull, corners) > b2_epsilon, L"area > b2_epsilon");

@@ -58,6 +58,8 @@ public:
 
 private:
     void DropShape();
+    // The new shape in place of the old, with room for points when it keeps them.
+    void TakeShape(b2Shape* shape, PhysicsShapeKind kind, int32_t pointCapacity);
     bool ConvexSoFar() const;
     int32_t ChainPointCount() const;
 
