@@ -4,6 +4,7 @@
 #include "Files/Path/Path.h"
 #include "Files/Physics/PhysicsFixture_Class.h"
 
+#include "support/SpriteStandIn.h"
 #include "tests/Files/Physics/PhysicsRoom.h"
 
 #include <box2d/b2_polygon_shape.h>
@@ -139,41 +140,63 @@ TEST_F(PhysicsTest, CopyBackKeepsTheRotatedOffset)
     EXPECT_NEAR(Get(arm, "phy_rotation").real, 90, 1e-4);
 }
 
-// The world the room's builtins made, and the same world stepped directly on the
-// library: the box's resting height is the library's to the hundredth of a pixel.
+// A room whose instances take their bodies from their objects' physics settings at room
+// start, and the same world stepped directly on the library: the box's resting height is
+// the library's to the hundredth of a pixel.
 struct FallResult {
     float y, angle;
     bool asleep;
 };
 
+// Clockwise on screen, around the origin, in pixels.
+std::vector<datafile::PhysicsPoint> Rectangle(float halfWidth, float halfHeight)
+{
+    return {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
+}
+
+b2Body* LibraryBody(b2World* world, float x, float y, float halfWidth, float halfHeight, float density)
+{
+    b2BodyDef def;
+    def.type = density > 0 ? b2_dynamicBody : b2_staticBody;
+    def.position.Set(x * 0.1f, y * 0.1f);
+    b2Body* body = world->CreateBody(&def);
+    std::vector<b2Vec2> points;
+    for (const datafile::PhysicsPoint& p : Rectangle(halfWidth, halfHeight)) points.emplace_back(p.x * 0.1f, p.y * 0.1f);
+    b2PolygonShape shape;
+    shape.Set(points.data(), int32_t(points.size()));
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.density = density;
+    fixture.friction = 0.2f;
+    body->CreateFixture(&fixture);
+    return body;
+}
+
 FallResult LibraryFall(int32_t frames)
 {
     b2World direct(b2Vec2(0, 10));
-    b2BodyDef floorDef;
-    floorDef.position.Set(32.0f, 40.0f); // pixels 320, 400 at scale 0.1
-    b2Body* floor = direct.CreateBody(&floorDef);
-    b2PolygonShape floorShape;
-    floorShape.SetAsBox(30.0f, 1.0f);
-    b2FixtureDef floorFixture;
-    floorFixture.shape = &floorShape;
-    floorFixture.friction = 0.2f;
-    floor->CreateFixture(&floorFixture);
-    b2BodyDef boxDef;
-    boxDef.type = b2_dynamicBody;
-    boxDef.position.Set(32.0f, 10.0f);
-    b2Body* box = direct.CreateBody(&boxDef);
-    b2PolygonShape boxShape;
-    boxShape.SetAsBox(1.6f, 1.6f);
-    b2FixtureDef boxFixture;
-    boxFixture.shape = &boxShape;
-    boxFixture.density = 1;
-    boxFixture.friction = 0.2f;
-    box->CreateFixture(&boxFixture);
+    // In the room's order: the box, then the floor.
+    b2Body* box = LibraryBody(&direct, 320, 100, 16, 16, 1);
+    LibraryBody(&direct, 320, 400, 300, 10, 0);
     for (int32_t i = 0; i < frames; i++) {
         direct.Step(1.0f / 60, 10, 10);
         direct.ClearForces();
     }
     return {box->GetPosition().y / 0.1f, box->GetAngle(), !box->IsAwake()};
+}
+
+datafile::Object PhysicsObject(const char* name, int32_t collidesWith, float halfWidth, float halfHeight,
+                               float density)
+{
+    datafile::Object o = PhysicsTest::Obj(name, {collidesWith});
+    o.sprite = 0;
+    o.usesPhysics = true;
+    o.shape = 1;
+    o.points = Rectangle(halfWidth, halfHeight);
+    o.density = density;
+    o.restitution = 0;
+    o.linearDamping = o.angularDamping = 0;
+    return o;
 }
 
 TEST_F(PhysicsTest, BoxComesToRestOnTheFloorWhereTheLibraryPutsIt)
@@ -183,9 +206,8 @@ TEST_F(PhysicsTest, BoxComesToRestOnTheFloorWhereTheLibraryPutsIt)
     ASSERT_TRUE(expected.asleep);
     ASSERT_NEAR(expected.y, 400 - 10 - 16, 0.2); // on the floor's top, within the library's slop
 
-    datafile::Object box = Obj("objBox", {1});
-    box.usesPhysics = true; // no sprite: the body comes from the builtins below
-    datafile::Object floor = Obj("objFloor", {0});
+    SpriteStandIn sprites;
+    sprites.Add(0, 16, 16);
     std::vector<datafile::RoomInstance> placed(2);
     placed[0].object = 0;
     placed[0].x = 320;
@@ -195,25 +217,25 @@ TEST_F(PhysicsTest, BoxComesToRestOnTheFloorWhereTheLibraryPutsIt)
     placed[1].x = 320;
     placed[1].y = 400;
     placed[1].id = 100002;
-    ASSERT_TRUE(Load({box, floor}, 0.1f, 60, placed));
-    auto run = [this]() {
-        CInstance* boxInstance = Instance_FindById(100001);
-        CInstance* floorInstance = Instance_FindById(100002);
-        EXPECT_EQ(Bind(floorInstance, Box(300, 10, 0)), 0);
-        EXPECT_EQ(Bind(boxInstance, Box(16, 16, 1)), 0);
+    ASSERT_TRUE(Load({PhysicsObject("objBox", 1, 16, 16, 1), PhysicsObject("objFloor", 0, 300, 10, 0)}, 0.1f, 60,
+                     placed));
+    auto fall = [this]() {
+        CInstance* box = Instance_FindById(100001);
+        EXPECT_NE(box->m_physicsObject, nullptr);
+        EXPECT_NE(Instance_FindById(100002)->m_physicsObject, nullptr);
         Frames(kFrames);
-        return FallResult{boxInstance->m_y, boxInstance->m_physicsObject->m_body->GetAngle(),
-                          Get(boxInstance, "phy_sleeping").real == 1};
+        return FallResult{box->m_y, box->m_physicsObject->m_body->GetAngle(), Get(box, "phy_sleeping").real == 1};
     };
-    const FallResult first = run();
+    const FallResult first = fall();
     EXPECT_NEAR(first.y, expected.y, 0.01);
     EXPECT_EQ(first.angle, expected.angle);
     EXPECT_TRUE(first.asleep);
     // The room again from its record: the same fall to the last bit.
     Run_FreeRooms();
     Run_StartRoom(0, false);
-    const FallResult second = run();
+    const FallResult second = fall();
     EXPECT_EQ(second.y, first.y);
+    EXPECT_EQ(second.angle, first.angle);
 }
 
 } // namespace
