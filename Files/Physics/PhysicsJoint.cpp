@@ -343,7 +343,8 @@ double PhysicsJoint_GetValue(const PhysicsJointRecord* r, int32_t code)
     case 11:
         return prismatic ? prismatic->GetJointTranslation() / scale
                          : wheel ? wheel->GetJointTranslation() / scale : 0;
-    case 12: return prismatic ? prismatic->GetJointSpeed() : wheel ? wheel->GetJointLinearSpeed() : 0;
+    // A wheel's joint speed is its wheel's turning speed relative to the carrier.
+    case 12: return prismatic ? prismatic->GetJointSpeed() : wheel ? wheel->GetJointAngularSpeed() : 0;
     case 13: return prismatic ? prismatic->GetMotorForce(InverseStep(r)) : 0;
     case 14: return prismatic ? prismatic->GetMaxMotorForce() : 0;
     case 15:

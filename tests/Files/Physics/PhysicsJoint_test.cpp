@@ -166,6 +166,10 @@ TEST_F(PhysicsJointTest, ValueCodesApplyToTheirKindsOnly)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Value(c.joint, c.code), c.expected, 1e-3) << "joint " << c.joint << " code " << c.code;
+    // A wheel's joint speed is body B's turning against body A's, in radians per second.
+    a->m_physicsObject->m_body->SetAngularVelocity(1);
+    b->m_physicsObject->m_body->SetAngularVelocity(3);
+    EXPECT_NEAR(Value(wheel, 12), 2, 1e-5);
 
     SetValue(revolute, 19, -30);
     SetValue(revolute, 21, 0.4);
