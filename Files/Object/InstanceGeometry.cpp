@@ -466,13 +466,14 @@ bool CInstance::CreatePhysicsBody(CRoom* room)
     const ObjectPhysicsPoint* points = object->m_physicsPoints;
     const int32_t count = object->m_physicsPointCount;
     char message[512];
+    // A definition of its own for the moment of binding, as a script would make one.
+    CPhysicsFixture* fixture = PhysicsFixture_Create();
     if (object->m_physicsShape == 0 && count < 2) {
         snprintf(message, sizeof message, "Corrupt shape data for %s\n", Object_GetName(m_objectIndex));
         Error_ReportWithCallStack(message, false);
+        PhysicsFixture_Delete(fixture->m_id);
         return false;
     }
-    // A definition of its own for the moment of binding, as a script would make one.
-    CPhysicsFixture* fixture = PhysicsFixture_Create();
     fixture->m_linearDamping = object->m_linearDamping;
     fixture->m_angularDamping = object->m_angularDamping;
     fixture->m_definition.isSensor = object->m_sensor;

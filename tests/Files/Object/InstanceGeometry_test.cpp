@@ -2,6 +2,7 @@
 // rounding modes, the shape tests, the oriented-box kernels and the physics body.
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Option/Options.h"
+#include "Files/Physics/PhysicsFixture_Class.h"
 #include "Files/Physics/PhysicsObject.h"
 
 #include <box2d/b2_body.h>
@@ -229,7 +230,11 @@ TEST(InstanceGeometry, PhysicsBodiesFromTheObjectShape)
 
     output.text.clear();
     CInstance* bad = world.Create(2);
+    const int32_t before = PhysicsFixture_Create()->m_id;
     EXPECT_FALSE(bad->CreatePhysicsBody(Run_Room));
     EXPECT_EQ(bad->m_physicsObject, nullptr);
     EXPECT_NE(output.text.find("Corrupt shape data for objBroken"), std::string::npos);
+    // The temporary definition was made all the same: its id is spent, and it is gone.
+    EXPECT_EQ(PhysicsFixture_Find(before + 1), nullptr);
+    EXPECT_EQ(PhysicsFixture_Create()->m_id, before + 2);
 }
