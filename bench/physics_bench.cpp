@@ -4,20 +4,15 @@
 // frame in turn, so that both see the same load; the room's frames (the library's steps,
 // the copy back into instances and the collision events) are timed, and the library's
 // frames give the ratio beside them. The target: within 1.2x.
+#include "bench/BenchRoom.h"
 #include "Files/Code/Code.h"
 #include "Files/Debug/Console.h"
-#include "Files/Function/Function_Physics.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/Object.h"
 #include "Files/Physics/Physics.h"
 #include "Files/Physics/PhysicsFixture_Class.h"
 #include "Files/Physics/PhysicsWorld_Class.h"
 #include "Files/Room/Room.h"
-#include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
 #include "Files/Run/Run_Passes.h"
-#include "Files/Runner/GameFile.h"
-#include "tools/datafile/DataFile.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -58,7 +53,6 @@ public:
         OutputConsole = &quiet;
         Code_SetCompiledFunctions(kCompiled, 1);
         datafile::DataFile df;
-        df.header.majorVersion = 1;
         datafile::Object box;
         box.name = "objBox";
         box.events = {datafile::Event{4, 0, 0}, datafile::Event{4, 1, 0}};
@@ -70,18 +64,7 @@ public:
         room.physics = true;
         room.pixelsToMetres = kScale;
         room.speed = 60;
-        df.rooms.push_back(room);
-        df.chunkOrder.insert(df.chunkOrder.end() - 1, "ROOM");
-        m_file = df.Write();
-        GameFile_Base = m_file.bytes.data();
-        GameFile_Size = uint32_t(m_file.bytes.size());
-        g_GameHeader.formatVersion = 17;
-        Object_SetFormatVersion(17);
-        const datafile::ChunkPlace* objt = m_file.layout.Find("OBJT");
-        const datafile::ChunkPlace* rooms = m_file.layout.Find("ROOM");
-        Object_Load(GameFile_Base + objt->bodyOffset, uint32_t(objt->size));
-        Object_BuildEventLists();
-        Room_Load(GameFile_Base + rooms->bodyOffset, uint32_t(rooms->size));
+        BenchRoom_Load(df, m_file, room);
     }
 
     // The room started afresh with every box bound through a fixture definition.
