@@ -585,74 +585,78 @@ PHYSICS_BUILTIN(physics_joint_delete)
 
 // ---- the registrar ----
 
-struct Row {
-    const char* name;
-    BuiltinFunction implementation;
-    int32_t argumentCount;
+const PhysicsRegistration kPhysicsBuiltins[] = {
+    PHYSICS_ROW(physics_world_create, 1),
+    PHYSICS_ROW(physics_world_gravity, 2),
+    PHYSICS_ROW(physics_world_update_speed, 1),
+    PHYSICS_ROW(physics_world_update_iterations, 1),
+    PHYSICS_ROW(physics_world_draw_debug, 1),
+    PHYSICS_ROW(physics_pause_enable, 1),
+    PHYSICS_ROW(physics_fixture_create, 0),
+    PHYSICS_ROW(physics_fixture_set_kinematic, 1),
+    PHYSICS_ROW(physics_fixture_set_awake, 2),
+    PHYSICS_ROW(physics_fixture_set_density, 2),
+    PHYSICS_ROW(physics_fixture_set_restitution, 2),
+    PHYSICS_ROW(physics_fixture_set_friction, 2),
+    PHYSICS_ROW(physics_fixture_set_collision_group, 2),
+    PHYSICS_ROW(physics_fixture_set_sensor, 2),
+    PHYSICS_ROW(physics_fixture_set_linear_damping, 2),
+    PHYSICS_ROW(physics_fixture_set_angular_damping, 2),
+    PHYSICS_ROW(physics_fixture_set_circle_shape, 2),
+    PHYSICS_ROW(physics_fixture_set_box_shape, 3),
+    PHYSICS_ROW(physics_fixture_set_edge_shape, 5),
+    PHYSICS_ROW(physics_fixture_set_polygon_shape, 1),
+    PHYSICS_ROW(physics_fixture_set_chain_shape, 2),
+    PHYSICS_ROW(physics_fixture_add_point, 3),
+    PHYSICS_ROW(physics_fixture_bind, 2),
+    PHYSICS_ROW(physics_fixture_bind_ext, 4),
+    PHYSICS_ROW(physics_fixture_delete, 1),
+    PHYSICS_ROW(physics_apply_force, 4),
+    PHYSICS_ROW(physics_apply_impulse, 4),
+    PHYSICS_ROW(physics_apply_angular_impulse, 1),
+    PHYSICS_ROW(physics_apply_local_force, 4),
+    PHYSICS_ROW(physics_apply_local_impulse, 4),
+    PHYSICS_ROW(physics_apply_torque, 1),
+    PHYSICS_ROW(physics_mass_properties, 4),
+    PHYSICS_ROW(physics_draw_debug, 0),
+    PHYSICS_ROW(physics_test_overlap, 4),
+    PHYSICS_ROW(physics_remove_fixture, 2),
+    PHYSICS_ROW(physics_get_friction, 1),
+    PHYSICS_ROW(physics_get_density, 1),
+    PHYSICS_ROW(physics_get_restitution, 1),
+    PHYSICS_ROW(physics_set_friction, 2),
+    PHYSICS_ROW(physics_set_density, 2),
+    PHYSICS_ROW(physics_set_restitution, 2),
+    PHYSICS_ROW(physics_joint_distance_create, 7),
+    PHYSICS_ROW(physics_joint_rope_create, 8),
+    PHYSICS_ROW(physics_joint_revolute_create, 11),
+    PHYSICS_ROW(physics_joint_prismatic_create, 13),
+    PHYSICS_ROW(physics_joint_pulley_create, 12),
+    PHYSICS_ROW(physics_joint_wheel_create, 12),
+    PHYSICS_ROW(physics_joint_gear_create, 5),
+    PHYSICS_ROW(physics_joint_weld_create, 8),
+    PHYSICS_ROW(physics_joint_friction_create, 7),
+    PHYSICS_ROW(physics_joint_enable_motor, 2),
+    PHYSICS_ROW(physics_joint_get_value, 2),
+    PHYSICS_ROW(physics_joint_set_value, 3),
+    PHYSICS_ROW(physics_joint_delete, 1),
 };
-
-#define ROW(name, count) {#name, F_##name, count}
-const Row kPhysicsBuiltins[] = {
-    ROW(physics_world_create, 1),
-    ROW(physics_world_gravity, 2),
-    ROW(physics_world_update_speed, 1),
-    ROW(physics_world_update_iterations, 1),
-    ROW(physics_world_draw_debug, 1),
-    ROW(physics_pause_enable, 1),
-    ROW(physics_fixture_create, 0),
-    ROW(physics_fixture_set_kinematic, 1),
-    ROW(physics_fixture_set_awake, 2),
-    ROW(physics_fixture_set_density, 2),
-    ROW(physics_fixture_set_restitution, 2),
-    ROW(physics_fixture_set_friction, 2),
-    ROW(physics_fixture_set_collision_group, 2),
-    ROW(physics_fixture_set_sensor, 2),
-    ROW(physics_fixture_set_linear_damping, 2),
-    ROW(physics_fixture_set_angular_damping, 2),
-    ROW(physics_fixture_set_circle_shape, 2),
-    ROW(physics_fixture_set_box_shape, 3),
-    ROW(physics_fixture_set_edge_shape, 5),
-    ROW(physics_fixture_set_polygon_shape, 1),
-    ROW(physics_fixture_set_chain_shape, 2),
-    ROW(physics_fixture_add_point, 3),
-    ROW(physics_fixture_bind, 2),
-    ROW(physics_fixture_bind_ext, 4),
-    ROW(physics_fixture_delete, 1),
-    ROW(physics_apply_force, 4),
-    ROW(physics_apply_impulse, 4),
-    ROW(physics_apply_angular_impulse, 1),
-    ROW(physics_apply_local_force, 4),
-    ROW(physics_apply_local_impulse, 4),
-    ROW(physics_apply_torque, 1),
-    ROW(physics_mass_properties, 4),
-    ROW(physics_draw_debug, 0),
-    ROW(physics_test_overlap, 4),
-    ROW(physics_remove_fixture, 2),
-    ROW(physics_get_friction, 1),
-    ROW(physics_get_density, 1),
-    ROW(physics_get_restitution, 1),
-    ROW(physics_set_friction, 2),
-    ROW(physics_set_density, 2),
-    ROW(physics_set_restitution, 2),
-    ROW(physics_joint_distance_create, 7),
-    ROW(physics_joint_rope_create, 8),
-    ROW(physics_joint_revolute_create, 11),
-    ROW(physics_joint_prismatic_create, 13),
-    ROW(physics_joint_pulley_create, 12),
-    ROW(physics_joint_wheel_create, 12),
-    ROW(physics_joint_gear_create, 5),
-    ROW(physics_joint_weld_create, 8),
-    ROW(physics_joint_friction_create, 7),
-    ROW(physics_joint_enable_motor, 2),
-    ROW(physics_joint_get_value, 2),
-    ROW(physics_joint_set_value, 3),
-    ROW(physics_joint_delete, 1),
-};
-#undef ROW
 } // namespace
+
+bool PhysicsArgs_Enough(int32_t argc, int32_t count)
+{
+    if (argc >= count) return true;
+    Report((std::string(g_pFunctionName ? g_pFunctionName : "") + "() - wrong number of arguments").c_str());
+    return false;
+}
+
+void PhysicsArgs_Register(const PhysicsRegistration* rows, size_t count)
+{
+    for (size_t i = 0; i < count; i++) Function_Add(rows[i].name, rows[i].implementation, rows[i].argumentCount);
+}
 
 void Function_RegisterPhysics()
 {
-    for (const Row& row : kPhysicsBuiltins) Function_Add(row.name, row.implementation, row.argumentCount);
+    PhysicsArgs_Register(kPhysicsBuiltins);
     Function_RegisterPhysicsParticles();
 }

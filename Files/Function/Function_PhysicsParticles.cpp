@@ -578,63 +578,55 @@ PARTICLE_BUILTIN(physics_particle_group_get_angle)
 
 // ---- the registrar ----
 
-struct Row {
-    const char* name;
-    BuiltinFunction implementation;
-    int32_t argumentCount;
+const PhysicsRegistration kParticleBuiltins[] = {
+    PHYSICS_ROW(physics_particle_create, 8),
+    PHYSICS_ROW(physics_particle_delete, 1),
+    PHYSICS_ROW(physics_particle_delete_region_circle, 3),
+    PHYSICS_ROW(physics_particle_delete_region_box, 4),
+    PHYSICS_ROW(physics_particle_delete_region_poly, 1),
+    PHYSICS_ROW(physics_particle_set_flags, 2),
+    PHYSICS_ROW(physics_particle_set_category_flags, 2),
+    PHYSICS_ROW(physics_particle_draw, 4),
+    PHYSICS_ROW(physics_particle_draw_ext, 9),
+    PHYSICS_ROW(physics_particle_count, 0),
+    PHYSICS_ROW(physics_particle_get_data, 2),
+    PHYSICS_ROW(physics_particle_get_data_particle, 2),
+    PHYSICS_ROW(physics_particle_group_begin, 12),
+    PHYSICS_ROW_READING(physics_particle_group_circle, 2, 1),
+    PHYSICS_ROW_READING(physics_particle_group_box, 3, 2),
+    PHYSICS_ROW_READING(physics_particle_group_polygon, 1, 0),
+    PHYSICS_ROW_READING(physics_particle_group_add_point, 3, 2),
+    PHYSICS_ROW(physics_particle_group_end, 0),
+    PHYSICS_ROW(physics_particle_group_join, 2),
+    PHYSICS_ROW(physics_particle_group_delete, 1),
+    PHYSICS_ROW(physics_particle_group_count, 1),
+    PHYSICS_ROW(physics_particle_group_get_data, 3),
+    PHYSICS_ROW(physics_particle_group_get_mass, 1),
+    PHYSICS_ROW(physics_particle_group_get_inertia, 1),
+    PHYSICS_ROW(physics_particle_group_get_centre_x, 1),
+    PHYSICS_ROW(physics_particle_group_get_centre_y, 1),
+    PHYSICS_ROW(physics_particle_group_get_vel_x, 1),
+    PHYSICS_ROW(physics_particle_group_get_vel_y, 1),
+    PHYSICS_ROW(physics_particle_group_get_ang_vel, 1),
+    PHYSICS_ROW(physics_particle_group_get_x, 1),
+    PHYSICS_ROW(physics_particle_group_get_y, 1),
+    PHYSICS_ROW(physics_particle_group_get_angle, 1),
+    PHYSICS_ROW(physics_particle_set_group_flags, 2),
+    PHYSICS_ROW(physics_particle_get_group_flags, 1),
+    PHYSICS_ROW(physics_particle_get_max_count, 0),
+    PHYSICS_ROW(physics_particle_get_radius, 0),
+    PHYSICS_ROW(physics_particle_get_density, 0),
+    PHYSICS_ROW(physics_particle_get_damping, 0),
+    PHYSICS_ROW(physics_particle_get_gravity_scale, 0),
+    PHYSICS_ROW(physics_particle_set_max_count, 1),
+    PHYSICS_ROW(physics_particle_set_radius, 1),
+    PHYSICS_ROW(physics_particle_set_density, 1),
+    PHYSICS_ROW(physics_particle_set_damping, 1),
+    PHYSICS_ROW(physics_particle_set_gravity_scale, 1),
 };
-
-#define ROW(name, count) {#name, F_##name, count}
-const Row kParticleBuiltins[] = {
-    ROW(physics_particle_create, 8),
-    ROW(physics_particle_delete, 1),
-    ROW(physics_particle_delete_region_circle, 3),
-    ROW(physics_particle_delete_region_box, 4),
-    ROW(physics_particle_delete_region_poly, 1),
-    ROW(physics_particle_set_flags, 2),
-    ROW(physics_particle_set_category_flags, 2),
-    ROW(physics_particle_draw, 4),
-    ROW(physics_particle_draw_ext, 9),
-    ROW(physics_particle_count, 0),
-    ROW(physics_particle_get_data, 2),
-    ROW(physics_particle_get_data_particle, 2),
-    ROW(physics_particle_group_begin, 12),
-    ROW(physics_particle_group_circle, 2),
-    ROW(physics_particle_group_box, 3),
-    ROW(physics_particle_group_polygon, 1),
-    ROW(physics_particle_group_add_point, 3),
-    ROW(physics_particle_group_end, 0),
-    ROW(physics_particle_group_join, 2),
-    ROW(physics_particle_group_delete, 1),
-    ROW(physics_particle_group_count, 1),
-    ROW(physics_particle_group_get_data, 3),
-    ROW(physics_particle_group_get_mass, 1),
-    ROW(physics_particle_group_get_inertia, 1),
-    ROW(physics_particle_group_get_centre_x, 1),
-    ROW(physics_particle_group_get_centre_y, 1),
-    ROW(physics_particle_group_get_vel_x, 1),
-    ROW(physics_particle_group_get_vel_y, 1),
-    ROW(physics_particle_group_get_ang_vel, 1),
-    ROW(physics_particle_group_get_x, 1),
-    ROW(physics_particle_group_get_y, 1),
-    ROW(physics_particle_group_get_angle, 1),
-    ROW(physics_particle_set_group_flags, 2),
-    ROW(physics_particle_get_group_flags, 1),
-    ROW(physics_particle_get_max_count, 0),
-    ROW(physics_particle_get_radius, 0),
-    ROW(physics_particle_get_density, 0),
-    ROW(physics_particle_get_damping, 0),
-    ROW(physics_particle_get_gravity_scale, 0),
-    ROW(physics_particle_set_max_count, 1),
-    ROW(physics_particle_set_radius, 1),
-    ROW(physics_particle_set_density, 1),
-    ROW(physics_particle_set_damping, 1),
-    ROW(physics_particle_set_gravity_scale, 1),
-};
-#undef ROW
 } // namespace
 
 void Function_RegisterPhysicsParticles()
 {
-    for (const Row& row : kParticleBuiltins) Function_Add(row.name, row.implementation, row.argumentCount);
+    PhysicsArgs_Register(kParticleBuiltins);
 }

@@ -1,6 +1,11 @@
-// The physics registrar: its 98 names with their argument counts, in their order.
+// The physics registrar: its 98 names with their argument counts, in their order, and
+// calls short of arguments refused before any is read.
 #include "Files/Code/Function.h"
+#include "Files/Debug/Error.h"
 #include "Files/Function/Function_Physics.h"
+#include "Files/Physics/Physics.h"
+
+#include "support/ScriptValues.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +66,42 @@ TEST(FunctionPhysics, RegistersItsNinetyEightNamesInOrder)
     }
     EXPECT_EQ(registered.size(), 98u);
     EXPECT_EQ(registered, expected);
+    Function_FreeAll();
+}
+
+TEST(FunctionPhysics, CallsWithoutTheirArgumentsAreRefusedBeforeAnyIsRead)
+{
+    Function_FreeAll();
+    Function_RegisterPhysics();
+    Error_ResetState();
+    Error_SetHeadless(true);
+    for (int32_t i = 0; i < Function_Count(); i++) {
+        const char* name = nullptr;
+        BuiltinFunction implementation = nullptr;
+        int32_t count = 0;
+        Function_GetByIndex(i, &name, &implementation, &count);
+        // Registered with one argument, it reads none.
+        if (count == 0 || std::string(name) == "physics_particle_group_polygon") continue;
+        TestValue result;
+        Function_CallByIndex(nullptr, nullptr, &result, 0, i, nullptr);
+        const CountedString* last = Error_GetLast();
+        EXPECT_TRUE(Error_GetOccurred() && last && last->text &&
+                    std::string(last->text).find(std::string(name) + "() - wrong number of arguments") !=
+                        std::string::npos)
+            << name;
+        EXPECT_EQ(ScriptValue_Kind(&result), VALUE_UNDEFINED) << name;
+        Error_ResetState();
+        Error_SetHeadless(true);
+    }
+    // One short of the two it reads.
+    int32_t box = -1;
+    ASSERT_TRUE(Function_Find("physics_particle_group_box", &box));
+    TestValue width = Real(4), result;
+    ScriptValue* one[] = {&width};
+    Function_CallByIndex(nullptr, nullptr, &result, 1, box, one);
+    EXPECT_TRUE(Error_GetOccurred());
+    Error_ResetState();
+    Physics_FreeAll();
     Function_FreeAll();
 }
 
