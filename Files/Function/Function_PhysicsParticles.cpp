@@ -247,9 +247,11 @@ PARTICLE_BUILTIN(physics_particle_delete_region_poly)
     if (!list || list->GetCount() == 0) return;
     b2Vec2 points[PHYSICS_POLYGON_MAX_POINTS];
     int32_t n = 0;
+    DS_Lock();
     for (int32_t i = 0; i + 1 < list->GetCount() && n < PHYSICS_POLYGON_MAX_POINTS; i += 2)
         points[n++].Set(float(ScriptValue_ToReal(list->GetItem(i))) * world->m_scale,
                         float(ScriptValue_ToReal(list->GetItem(i + 1))) * world->m_scale);
+    DS_Unlock();
     if (!Physics_PolygonUsable(points, n)) return;
     b2PolygonShape polygon;
     polygon.Set(points, n);
