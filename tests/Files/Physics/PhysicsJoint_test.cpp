@@ -230,4 +230,31 @@ TEST_F(PhysicsJointTest, JointsGoWithTheirBodies)
     EXPECT_EQ(World()->m_world->GetJointCount(), 0);
 }
 
+TEST_F(PhysicsJointTest, AJointLeavesItsOwnWorldWhateverTheCurrentRoomsIs)
+{
+    Start();
+    const int32_t j = Distance();
+    CPhysicsWorld* own = World();
+    CPhysicsWorld elsewhere(0.1f, 60);
+    Run_Room->m_physicsWorld = &elsewhere;
+    Call(nullptr, "physics_joint_delete", {::Real(j)});
+    Run_Room->m_physicsWorld = own;
+    EXPECT_EQ(PhysicsJoint_Find(j), nullptr);
+    EXPECT_EQ(own->m_world->GetJointCount(), 0);
+    EXPECT_EQ(elsewhere.m_world->GetJointCount(), 0);
+}
+
+TEST_F(PhysicsJointTest, AWorldThatEndsTakesItsBodiesAndJointsWithIt)
+{
+    Start();
+    const int32_t j = Distance();
+    // Not the current room's world any more when it ends.
+    CPhysicsWorld* ending = World();
+    Run_Room->m_physicsWorld = nullptr;
+    delete ending;
+    EXPECT_EQ(a->m_physicsObject, nullptr);
+    EXPECT_EQ(b->m_physicsObject, nullptr);
+    EXPECT_EQ(PhysicsJoint_Find(j), nullptr);
+}
+
 } // namespace
