@@ -19,15 +19,16 @@
 #include <cmath>
 
 namespace {
-// The fixtures near a particle.
+// The fixtures near a particle, gathered into storage that lives across queries.
 class NearbyFixtures : public b2QueryCallback {
 public:
+    explicit NearbyFixtures(std::vector<b2Fixture*>* found) : found(*found) { this->found.clear(); }
     bool ReportFixture(b2Fixture* fixture) override
     {
         if (!fixture->IsSensor()) found.push_back(fixture);
         return true;
     }
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*>& found;
 };
 
 // The shortest way out of a shape's child for a circle of radius `r` at `p`: the unit
@@ -344,7 +345,7 @@ void CPhysicsParticles::Collide(int32_t index)
     b2Vec2& p = m_positions[size_t(index)];
     b2Vec2& v = m_velocities[size_t(index)];
     const float r = m_radius;
-    NearbyFixtures nearby;
+    NearbyFixtures nearby(&m_nearby);
     b2AABB box;
     box.lowerBound = p - b2Vec2(r, r);
     box.upperBound = p + b2Vec2(r, r);

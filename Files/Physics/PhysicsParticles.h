@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+class b2Fixture;
 class b2Shape;
 class CPhysicsWorld;
 
@@ -119,4 +120,5 @@ private:
     void Collide(int32_t index);
 
     CPhysicsWorld* m_world;
+    std::vector<b2Fixture*> m_nearby;
 };
