@@ -477,88 +477,87 @@ PhysicsJointRecord* Joint(const ScriptValue* args)
 float F(const ScriptValue* args, int32_t i) { return Arg_GetFloat(args, i); }
 bool B(const ScriptValue* args, int32_t i) { return Arg_GetBool(args, i); }
 
-PHYSICS_BUILTIN(physics_joint_distance_create)
+// The joint a builtin makes from its two instances' bodies: its id, or -1.
+template <typename Make>
+void CreateJoint(ScriptValue* result, const char* prefix, CInstance* self, CInstance* other, ScriptValue* args,
+                 Make make, bool gear = false)
 {
     ScriptValue_SetReal(result, -1);
     JointEnds e;
-    if (!Ends("physics_joint_distance_create:", self, other, args, &e)) return;
-    ScriptValue_SetReal(result, PhysicsJoint_CreateDistance(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4),
-                                                            F(args, 5), B(args, 6)));
+    if (Ends(prefix, self, other, args, &e, gear)) ScriptValue_SetReal(result, make(e));
+}
+
+PHYSICS_BUILTIN(physics_joint_distance_create)
+{
+    CreateJoint(result, "physics_joint_distance_create:", self, other, args, [args](const JointEnds& e) {
+        return PhysicsJoint_CreateDistance(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
+                                           B(args, 6));
+    });
 }
 
 PHYSICS_BUILTIN(physics_joint_rope_create)
 {
-    ScriptValue_SetReal(result, -1);
-    JointEnds e;
-    if (!Ends("physics_rope_distance_create:", self, other, args, &e)) return;
-    ScriptValue_SetReal(result, PhysicsJoint_CreateRope(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4),
-                                                        F(args, 5), F(args, 6), B(args, 7)));
+    CreateJoint(result, "physics_rope_distance_create:", self, other, args, [args](const JointEnds& e) {
+        return PhysicsJoint_CreateRope(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
+                                       B(args, 7));
+    });
 }
 
 PHYSICS_BUILTIN(physics_joint_revolute_create)
 {
-    ScriptValue_SetReal(result, -1);
-    JointEnds e;
-    if (!Ends("physics_joint_revolute_create:", self, other, args, &e)) return;
-    ScriptValue_SetReal(result,
-                        PhysicsJoint_CreateRevolute(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                                                    B(args, 6), F(args, 7), F(args, 8), B(args, 9), B(args, 10)));
+    CreateJoint(result, "physics_joint_revolute_create:", self, other, args, [args](const JointEnds& e) {
+        return PhysicsJoint_CreateRevolute(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
+                                           B(args, 6), F(args, 7), F(args, 8), B(args, 9), B(args, 10));
+    });
 }
 
 PHYSICS_BUILTIN(physics_joint_prismatic_create)
 {
-    ScriptValue_SetReal(result, -1);
-    JointEnds e;
-    if (!Ends("physics_joint_prismatic_create:", self, other, args, &e)) return;
-    ScriptValue_SetReal(result, PhysicsJoint_CreatePrismatic(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4),
-                                                             F(args, 5), F(args, 6), F(args, 7), B(args, 8),
-                                                             F(args, 9), F(args, 10), B(args, 11), B(args, 12)));
+    CreateJoint(result, "physics_joint_prismatic_create:", self, other, args, [args](const JointEnds& e) {
+        return PhysicsJoint_CreatePrismatic(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
+                                            F(args, 6), F(args, 7), B(args, 8), F(args, 9), F(args, 10), B(args, 11),
+                                            B(args, 12));
+    });
 }
 
 PHYSICS_BUILTIN(physics_joint_pulley_create)
 {
-    ScriptValue_SetReal(result, -1);
-    JointEnds e;
-    if (!Ends("physics_joint_pulley_create:", self, other, args, &e)) return;
-    ScriptValue_SetReal(result, PhysicsJoint_CreatePulley(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4),
-                                                          F(args, 5), F(args, 6), F(args, 7), F(args, 8), F(args, 9),
-                                                          F(args, 10), B(args, 11)));
+    CreateJoint(result, "physics_joint_pulley_create:", self, other, args, [args](const JointEnds& e) {
+        return PhysicsJoint_CreatePulley(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
+                                         F(args, 7), F(args, 8), F(args, 9), F(args, 10), B(args, 11));
+    });
 }
 
 PHYSICS_BUILTIN(physics_joint_wheel_create)
 {
-    ScriptValue_SetReal(result, -1);
-    JointEnds e;
-    if (!Ends("physics_joint_wheel_create:", self, other, args, &e)) return;
-    ScriptValue_SetReal(result, PhysicsJoint_CreateWheel(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4),
-                                                         F(args, 5), B(args, 6), F(args, 7), F(args, 8), F(args, 9),
-                                                         F(args, 10), B(args, 11)));
+    CreateJoint(result, "physics_joint_wheel_create:", self, other, args, [args](const JointEnds& e) {
+        return PhysicsJoint_CreateWheel(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), B(args, 6),
+                                        F(args, 7), F(args, 8), F(args, 9), F(args, 10), B(args, 11));
+    });
 }
 
 PHYSICS_BUILTIN(physics_joint_gear_create)
 {
-    ScriptValue_SetReal(result, -1);
-    JointEnds e;
-    if (!Ends("physics_joint_gear_create:", self, other, args, &e, true)) return;
-    ScriptValue_SetReal(result, PhysicsJoint_CreateGear(e.world, e.a, e.b, e.joint1, e.joint2, F(args, 4)));
+    const auto gear = [args](const JointEnds& e) {
+        return PhysicsJoint_CreateGear(e.world, e.a, e.b, e.joint1, e.joint2, F(args, 4));
+    };
+    CreateJoint(result, "physics_joint_gear_create:", self, other, args, gear, true);
 }
 
 PHYSICS_BUILTIN(physics_joint_weld_create)
 {
-    ScriptValue_SetReal(result, -1);
-    JointEnds e;
-    if (!Ends("physics_joint_weld_create:", self, other, args, &e)) return;
-    ScriptValue_SetReal(result, PhysicsJoint_CreateWeld(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4),
-                                                        F(args, 5), F(args, 6), B(args, 7)));
+    CreateJoint(result, "physics_joint_weld_create:", self, other, args, [args](const JointEnds& e) {
+        return PhysicsJoint_CreateWeld(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
+                                       B(args, 7));
+    });
 }
 
 PHYSICS_BUILTIN(physics_joint_friction_create)
 {
-    ScriptValue_SetReal(result, -1);
-    JointEnds e;
-    if (!Ends("physics_joint_friction_create:", self, other, args, &e)) return;
-    ScriptValue_SetReal(result, PhysicsJoint_CreateFriction(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4),
-                                                            F(args, 5), B(args, 6)));
+    CreateJoint(result, "physics_joint_friction_create:", self, other, args, [args](const JointEnds& e) {
+        return PhysicsJoint_CreateFriction(e.world, e.a, e.b, F(args, 2), F(args, 3), F(args, 4), F(args, 5),
+                                           B(args, 6));
+    });
 }
 
 PHYSICS_BUILTIN(physics_joint_enable_motor)
