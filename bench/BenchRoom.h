@@ -1,5 +1,5 @@
-// For the room benchmarks: objects and one empty room written to a data file and read by
-// the real OBJT and ROOM readers, with the event lists built.
+// For the room benchmarks: objects and one room (empty unless given) written to a data
+// file and read by the real OBJT and ROOM readers, with the event lists built.
 #pragma once
 
 #include "Files/Object/Instance.h"
@@ -9,10 +9,10 @@
 #include "tools/datafile/DataFile.h"
 
 // `file` keeps the bytes that the readers point into.
-inline void BenchRoom_Load(datafile::DataFile df, datafile::Written& file)
+inline void BenchRoom_Load(datafile::DataFile df, datafile::Written& file, const datafile::Room& room = {})
 {
     df.header.majorVersion = 1;
-    df.rooms.push_back(datafile::Room{});
+    df.rooms.push_back(room);
     df.chunkOrder.insert(df.chunkOrder.end() - 1, "ROOM");
     file = df.Write();
     GameFile_Base = file.bytes.data();
@@ -21,8 +21,8 @@ inline void BenchRoom_Load(datafile::DataFile df, datafile::Written& file)
     Object_SetFormatVersion(17);
     Instance_SetVersion2(false);
     const datafile::ChunkPlace* objt = file.layout.Find("OBJT");
-    const datafile::ChunkPlace* room = file.layout.Find("ROOM");
+    const datafile::ChunkPlace* rooms = file.layout.Find("ROOM");
     Object_Load(GameFile_Base + objt->bodyOffset, uint32_t(objt->size));
     Object_BuildEventLists();
-    Room_Load(GameFile_Base + room->bodyOffset, uint32_t(room->size));
+    Room_Load(GameFile_Base + rooms->bodyOffset, uint32_t(rooms->size));
 }

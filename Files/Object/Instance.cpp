@@ -6,6 +6,7 @@
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
+#include "Files/Physics/Physics.h"
 #include "Files/Sprite/Sprite.h"
 #include "Platform/RecordPool.h"
 
@@ -134,8 +135,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joi
 
 CInstance::~CInstance()
 {
-    if (m_physicsBody && g_InstanceServices.destroyPhysicsBody) g_InstanceServices.destroyPhysicsBody(this);
-    m_physicsBody = nullptr;
+    Physics_ReleaseBody(this);
     delete m_pathTimeline;
     RemoveFromCollisionTree();
     LeaveObjectLists();

@@ -3,7 +3,7 @@
 // list, ids, pass stamps, the pending lists settled after each pass, the saved-game
 // record, creation and destruction, the iterator over a target's instances, setters and
 // motion, geometry and the collision tree's upkeep, and the hooks through which sprites,
-// skeletons, physics and the object runtime serve them.
+// skeletons and the object runtime serve them.
 #pragma once
 
 #include "Files/Code/ScriptObject.h"
@@ -14,6 +14,7 @@
 
 class CCode;
 class CObjectLM;
+class CPhysicsObject;
 class CRoom;
 class IBuffer;
 struct CInstanceList;
@@ -217,7 +218,7 @@ public:
     // What the destructor lets go of fills two cache lines of its own: removing an
     // instance reads those, the lines above and the object-list and id-map lines below,
     // none of the step's.
-    void* m_physicsBody = nullptr;
+    CPhysicsObject* m_physicsObject = nullptr;
     void* m_skeleton = nullptr;
     InstancePathTimeline* m_pathTimeline = nullptr;
     InstanceLink m_collisionLink;
@@ -395,20 +396,6 @@ struct InstanceMaskPlacement {
     float angle;
 };
 
-// An instance's physics fixture: a circle (radius) or a polygon (points, in metres),
-// with the object's settings.
-struct InstancePhysicsFixture {
-    bool circle = false;
-    float radius = 0;
-    const float* points = nullptr; // x, y pairs
-    int32_t pointCount = 0;
-    float linearDamping = 0, angularDamping = 0;
-    bool sensor = false;
-    int32_t collisionGroup = 0;
-    float density = 0, restitution = 0, friction = 0;
-    bool awake = true, kinematic = false;
-};
-
 // Each entry may be null until its subsystem fills it; the service then does nothing.
 struct InstanceServiceHooks {
     void* (*createSkeleton)(int32_t sprite) = nullptr;           // skeletal animation
@@ -422,11 +409,6 @@ struct InstanceServiceHooks {
     bool (*skeletonHitsShape)(CInstance* instance, int32_t shape, const int32_t shapeCoords[4]) = nullptr; // skeletal animation
     bool (*skeletonHitsSkeleton)(CInstance* a, CInstance* b) = nullptr; // skeletal animation
     bool (*skeletonHitsMask)(CInstance* skeletal, const InstanceMaskPlacement& mask) = nullptr; // skeletal animation
-    // The room's world: its pixel-to-metre factor, and the body built from a fixture.
-    float (*physicsWorldScale)(CRoom* room) = nullptr;           // physics
-    bool (*physicsCreateBody)(CRoom* room, CInstance* instance, const InstancePhysicsFixture& fixture,
-                              float offsetX, float offsetY) = nullptr; // physics
-    void (*destroyPhysicsBody)(CInstance* instance) = nullptr;   // physics
     // One accessor property per instance built-in variable, while the collector is on.
     void (*addAccessors)(CInstance* instance) = nullptr;         // object runtime
 };

@@ -3,6 +3,7 @@
 #include "Files/Object/Instance.h"
 
 #include "Files/Object/Object.h"
+#include "Files/Physics/Physics.h"
 #include "Files/Room/Room.h"
 #include "Files/Sprite/Sprite.h"
 
@@ -56,7 +57,6 @@ void CInstance::AddMotion(float direction, float speed)
 
 void CInstance::RecreatePhysicsBody()
 {
-    if (m_physicsBody && g_InstanceServices.destroyPhysicsBody) g_InstanceServices.destroyPhysicsBody(this);
-    m_physicsBody = nullptr;
+    Physics_ReleaseBody(this);
     if (Run_Room) CreatePhysicsBody(Run_Room);
 }

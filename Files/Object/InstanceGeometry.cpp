@@ -7,6 +7,9 @@
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
+#include "Files/Physics/PhysicsFixture_Class.h"
+#include "Files/Physics/PhysicsWorld_Class.h"
+#include "Files/Room/Room.h"
 #include "Files/Sprite/Sprite.h"
 
 #include <algorithm>
@@ -456,33 +459,32 @@ bool Collision_SegmentHitsBox(float x1, float y1, float x2, float y2, const int3
 
 bool CInstance::CreatePhysicsBody(CRoom* room)
 {
-    const InstanceServiceHooks& s = g_InstanceServices;
     CObjectLM* object = m_object;
-    if (!object || !object->m_usesPhysics || !room || !Sprite_Exists(m_spriteIndex) ||
-        !s.physicsWorldScale || !s.physicsCreateBody)
-        return false;
-    float factor = s.physicsWorldScale(room);
-    InstancePhysicsFixture fixture;
-    fixture.linearDamping = object->m_linearDamping;
-    fixture.angularDamping = object->m_angularDamping;
-    fixture.sensor = object->m_sensor;
-    fixture.collisionGroup = object->m_collisionGroup;
-    fixture.density = object->m_density;
-    fixture.restitution = object->m_restitution;
-    fixture.friction = object->m_friction;
-    fixture.awake = object->m_awake;
-    fixture.kinematic = object->m_kinematic;
+    CPhysicsWorld* world = room ? room->m_physicsWorld : nullptr;
+    if (!object || !object->m_usesPhysics || !world || !Sprite_Exists(m_spriteIndex)) return false;
+    const float factor = world->m_scale;
     const ObjectPhysicsPoint* points = object->m_physicsPoints;
     const int32_t count = object->m_physicsPointCount;
     char message[512];
+    // A definition of its own for the moment of binding, as a script would make one.
+    CPhysicsFixture* fixture = PhysicsFixture_Create();
+    if (object->m_physicsShape == 0 && count < 2) {
+        snprintf(message, sizeof message, "Corrupt shape data for %s\n", Object_GetName(m_objectIndex));
+        Error_ReportWithCallStack(message, false);
+        PhysicsFixture_Delete(fixture->m_id);
+        return false;
+    }
+    fixture->m_linearDamping = object->m_linearDamping;
+    fixture->m_angularDamping = object->m_angularDamping;
+    fixture->m_definition.isSensor = object->m_sensor;
+    fixture->m_definition.filter.groupIndex = int16_t(object->m_collisionGroup);
+    fixture->m_definition.density = object->m_density;
+    fixture->m_definition.restitution = object->m_restitution;
+    fixture->m_definition.friction = std::max(0.0f, object->m_friction);
+    fixture->m_awake = object->m_awake;
+    fixture->m_kinematic = object->m_kinematic;
     float offsetX = 0, offsetY = 0;
-    std::vector<float> polygon;
     if (object->m_physicsShape == 0) {
-        if (count < 2) {
-            snprintf(message, sizeof message, "Corrupt shape data for %s\n", Object_GetName(m_objectIndex));
-            Error_ReportWithCallStack(message, false);
-            return false;
-        }
         float scale = m_imageXScale;
         if (std::fabs(m_imageXScale - m_imageYScale) >= 0.0001f) {
             snprintf(message, sizeof message,
@@ -491,19 +493,18 @@ bool CInstance::CreatePhysicsBody(CRoom* room)
             Error_ReportWithCallStack(message, false);
             scale = 1;
         }
-        fixture.circle = true;
-        fixture.radius = points[1].x * scale * factor;
+        fixture->SetCircleShape(points[1].x * scale * factor);
         offsetX = -(scale * points[0].x);
         offsetY = -(scale * points[0].y);
     } else {
-        bool reversed = m_imageXScale * m_imageYScale < 0;
+        fixture->SetPolygonShape();
+        const bool reversed = m_imageXScale * m_imageYScale < 0;
         for (int32_t i = 0; i < count; i++) {
             const ObjectPhysicsPoint& p = points[reversed ? count - 1 - i : i];
-            polygon.push_back(p.x * factor * m_imageXScale);
-            polygon.push_back(p.y * factor * m_imageYScale);
+            fixture->AddPoint(p.x * factor * m_imageXScale, p.y * factor * m_imageYScale);
         }
-        fixture.points = polygon.data();
-        fixture.pointCount = count;
     }
-    return s.physicsCreateBody(room, this, fixture, offsetX, offsetY);
+    const bool made = world->CreateFixture(fixture, this, offsetX, offsetY) >= 0;
+    PhysicsFixture_Delete(fixture->m_id);
+    return made;
 }

@@ -8,6 +8,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Physics/Physics.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
@@ -252,7 +253,7 @@ void Option_ReadIniDefault(CIniFile* ini)
         g_DebugMode = ini->ReadInt("DEFAULT", "Debug", 0) != 0;
         if (g_DebugMode) {
             g_DebugOverlayFlags = 2;
-            if (g_LoadGameHooks.debugSwitchedOn) g_LoadGameHooks.debugSwitchedOn();
+            Physics_SetAssertHandler();
         }
     }
     if (ini->FindKey("DEFAULT", "Trace")) g_ScriptCallTrace = ini->ReadInt("DEFAULT", "Trace", 0) != 0;

@@ -6,13 +6,13 @@
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
+#include "Files/Physics/PhysicsWorld_Class.h"
 #include "Files/Room/Camera.h"
 #include "Files/Room/Layer.h"
 #include "Files/Runner/GameFile.h"
 
 #include <cstring>
 
-RoomHooks g_RoomHooks;
 CRoom* Run_Room = nullptr;
 
 namespace {
@@ -319,11 +319,11 @@ bool CRoom::Load(uint32_t e)
         m_gravityX = Real_TruncInt32(F32(e + 76));
         m_gravityY = Real_TruncInt32(F32(e + 80));
         m_pixelsToMetres = F32(e + 84);
-        if (m_physics && g_RoomHooks.createWorld) {
+        if (m_physics) {
             int32_t rate = g_Version2 ? Real_TruncInt32(g_GameHeader.frameRate) : m_speed;
-            m_physicsWorld = g_RoomHooks.createWorld(m_pixelsToMetres, rate);
-            if (m_physicsWorld && g_RoomHooks.setWorldGravity)
-                g_RoomHooks.setWorldGravity(m_physicsWorld, float(m_gravityX), float(m_gravityY));
+            delete m_physicsWorld;
+            m_physicsWorld = new CPhysicsWorld(m_pixelsToMetres, rate);
+            m_physicsWorld->SetGravity(float(m_gravityX), float(m_gravityY));
         }
     }
 
@@ -427,10 +427,9 @@ void CRoom::CopyFrom(const CRoom* source, bool resetFirst, bool buildInstances)
         }
     }
 
-    if (source->m_physicsWorld && g_RoomHooks.copyWorld) {
-        if (m_physicsWorld && g_RoomHooks.destroyWorld)
-            g_RoomHooks.destroyWorld(m_physicsWorld);
-        m_physicsWorld = g_RoomHooks.copyWorld(source->m_physicsWorld);
+    if (source->m_physicsWorld) {
+        delete m_physicsWorld;
+        m_physicsWorld = new CPhysicsWorld(source->m_physicsWorld);
     }
 
     Layer_CopyRoomLayers(this, source);
@@ -479,8 +478,7 @@ void CRoom::Free()
     if (m_ownsRoomData)
         m_data.reset();
     Reset();
-    if (m_physicsWorld && g_RoomHooks.destroyWorld)
-        g_RoomHooks.destroyWorld(m_physicsWorld);
+    delete m_physicsWorld;
     m_physicsWorld = nullptr;
     m_data.reset();
     m_name.clear();

@@ -242,18 +242,6 @@ private:
     void RebuildCollisionTree();
 };
 
-// ---- hooks for the owner of physics ----
-
-// Each hook may be null until the physics world fills it: the room then does without (no
-// world).
-struct RoomHooks {
-    CPhysicsWorld* (*createWorld)(float pixelsToMetres, int32_t updateSpeed);
-    void (*setWorldGravity)(CPhysicsWorld* world, float x, float y);
-    CPhysicsWorld* (*copyWorld)(const CPhysicsWorld* source);
-    void (*destroyWorld)(CPhysicsWorld* world);
-};
-extern RoomHooks g_RoomHooks;
-
 // ---- the current room ----
 
 // The room that runs; null between rooms. The main loop sets it.

@@ -102,7 +102,6 @@ void Room_GotoPrevious();
 struct RunHooks {
     void (*deferredSaveLoad)() = nullptr;     // whole-game save and load requested by a buffer operation
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
-    bool (*physicsStep)() = nullptr;          // physics: true when the room's world stepped
     bool (*runExtensionsInit)() = nullptr;    // extensions; false stops the run's start
     bool (*runExtensionsFinal)() = nullptr;   // extensions
 };

@@ -79,8 +79,8 @@ void Run_Step()
     Platform_FrameUpdate();
     if (g_Options.freezeWhenInactive && !g_WindowHasFocus) return;
 
-    bool anyTimeline = false;
-    Run_InstancePrePass(&anyTimeline);
+    bool anyTimeline = false, anyPath = false;
+    Run_InstancePrePass(&anyTimeline, &anyPath);
     if (Run_Room && g_Version2) Run_Room->UpdateLayers();
 
     Instance_StepEvents(STEP_BEGIN);
@@ -101,8 +101,7 @@ void Run_Step()
     if (FlushAndCheck()) return;
     Instance_StepEvents(STEP_NORMAL);
     if (FlushAndCheck()) return;
-    bool physicsStepped = g_RunHooks.physicsStep && g_RunHooks.physicsStep();
-    if (!physicsStepped) Run_Motion();
+    const bool physicsStepped = Run_Motion(anyPath);
     if (FlushAndCheck()) return;
     Run_BoundaryPass();
     if (FlushAndCheck()) return;

@@ -6,6 +6,8 @@
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
+#include "Files/Physics/Physics.h"
+#include "Files/Physics/PhysicsWorld_Class.h"
 #include "Files/Room/Camera.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/Run.h"
@@ -95,9 +97,10 @@ void Run_AlarmPass()
     }
 }
 
-void Run_InstancePrePass(bool* anyTimeline)
+void Run_InstancePrePass(bool* anyTimeline, bool* anyPath)
 {
     *anyTimeline = false;
+    if (anyPath) *anyPath = false;
     CInstanceList* list = Run_ActiveList();
     if (!list) return;
     for (CInstance* at = list->head; at;) {
@@ -108,7 +111,10 @@ void Run_InstancePrePass(bool* anyTimeline)
         if (at->IsActive()) {
             at->m_xprevious = at->m_x;
             at->m_yprevious = at->m_y;
-            if (at->HasPathTimeline()) at->SetPathPositionPrevious(at->PathTimeline().pathPosition);
+            if (at->HasPathTimeline()) {
+                at->SetPathPositionPrevious(at->PathTimeline().pathPosition);
+                if (anyPath && at->PathTimeline().pathIndex >= 0) *anyPath = true;
+            }
             if (at->m_instanceFlags & INSTANCE_TIMELINE_RUNNING) *anyTimeline = true;
 
             at->m_imageIndex += at->m_imageSpeed;
@@ -130,10 +136,14 @@ void Run_InstancePrePass(bool* anyTimeline)
 
 // ---- motion ----
 
-void Run_Motion()
+bool Run_Motion(bool anyPath)
 {
+    if (CPhysicsWorld* world = Physics_CurrentWorld()) {
+        world->Update(Physics_FrameRate(), anyPath);
+        return true;
+    }
     CInstanceList* list = Run_ActiveList();
-    if (!list) return;
+    if (!list) return false;
     uint64_t stamp = Instance_BeginPass();
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
@@ -145,6 +155,7 @@ void Run_Motion()
         }
         at = next;
     }
+    return false;
 }
 
 // ---- outside the room, boundaries and views ----

@@ -20,12 +20,15 @@ void Run_PerformListedEvent(int32_t type, int32_t subtype, bool (*accept)(CInsta
 void Instance_StepEvents(int32_t subtype);
 // Counts alarms down and raises those that reach 0.
 void Run_AlarmPass();
-// Friction, gravity, paths and speeds of every active instance; End of Path events.
-void Run_Motion();
+// Friction, gravity, paths and speeds of every active instance, with End of Path events;
+// or, when the room has a physics world, the world's frame step. True in the second case:
+// the world raised the frame's collision events.
+bool Run_Motion(bool anyPath = false);
 // Outside Room, Intersect Boundary, and Outside and Boundary of each visible view.
 void Run_BoundaryPass();
-// Previous positions and image animation; tells whether any instance runs a timeline.
-void Run_InstancePrePass(bool* anyTimeline);
+// Previous positions and image animation; tells whether any instance runs a timeline and
+// whether any has a path.
+void Run_InstancePrePass(bool* anyTimeline, bool* anyPath = nullptr);
 // The room removes its destroyed instances.
 void Run_RemoveDestroyed();
 // The room's active list, or null between rooms.

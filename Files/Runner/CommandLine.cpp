@@ -6,6 +6,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Option/Options.h"
+#include "Files/Physics/Physics.h"
 #include "Files/Runner/GameFile.h"
 
 #include <cstring>
@@ -108,6 +109,7 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
             if (g_DataFilePath.empty()) {
                 g_DebugMode = true;
                 g_DebugOverlayFlags = 2;
+                Physics_SetAssertHandler();
             }
         } else if (token == "-trace") {
             g_ScriptCallTrace = true;

@@ -24,8 +24,6 @@ struct LoadGameHooks {
     // Told of the global instance once it is made.
     void (*globalCreated)(CInstance* global) = nullptr; // object runtime
 
-    // options.ini "Debug" on: the physics assertion hook (as -debug).
-    void (*debugSwitchedOn)() = nullptr; // physics
     // Prepare steps, in their order; false fails the step with its message.
     bool (*extensionPrepare)() = nullptr;        // extensions
 };

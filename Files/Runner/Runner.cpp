@@ -27,6 +27,7 @@
 #include "Files/Graphics/Function_Vertex.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
@@ -41,6 +42,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
+#include "Files/Physics/Physics.h"
 #include "Files/Room/Camera.h"
 #include "Files/Room/FrameTimer.h"
 #include "Files/Room/Room.h"
@@ -192,7 +194,7 @@ void InitLUMFunctions()
         {"Misc..", Function_RegisterMisc},
         {"DS..", Function_RegisterDS},
         {"Sound..", Function_RegisterSound},
-        {"Physics..", nullptr},
+        {"Physics..", Function_RegisterPhysics},
         {"Gamepad..", Function_RegisterGamepad},
         {"Buffers..", RegisterBuffers},
         {"Networking..", nullptr},
@@ -379,6 +381,7 @@ void Runner_Shutdown()
     Grid_FreeAll();
     Run_FreeRooms();
     Room_FreeAll();
+    Physics_FreeAll();
     Object_FreeEventLists();
     Object_FreeTable();
     Particle_Shutdown();

@@ -9,6 +9,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Path/Path.h"
+#include "Files/Physics/Physics.h"
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
@@ -52,6 +53,8 @@ public:
     {
         Run_FreeRooms();
         Room_FreeAll();
+        Physics_FreeAll();
+        Physics_ResetAssertHandler();
         GameFile_Reset();
         Instance_ClearIdMap(0);
         Run_ClearPendingLists();

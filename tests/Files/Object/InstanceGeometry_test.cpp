@@ -2,6 +2,12 @@
 // rounding modes, the shape tests, the oriented-box kernels and the physics body.
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Option/Options.h"
+#include "Files/Physics/PhysicsFixture_Class.h"
+#include "Files/Physics/PhysicsObject.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include "support/CapturedConsole.h"
 #include "support/ObjectWorld.h"
@@ -10,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace {
 // Truncate mode: the tree on and the bounding-box rule off.
@@ -163,13 +171,15 @@ TEST(InstanceGeometry, OrientedBoxKernels)
 }
 
 namespace {
-struct RecordedBody {
-    int bodies = 0;
-    InstancePhysicsFixture fixture;
-    std::vector<float> points;
-    float offsetX = 0, offsetY = 0;
-};
-RecordedBody g_body;
+// The vertices of a body's one polygon fixture, in metres (the library orders them itself).
+std::set<std::pair<float, float>> PolygonOf(const CInstance* instance)
+{
+    const auto* polygon = static_cast<const b2PolygonShape*>(
+        instance->m_physicsObject->m_body->GetFixtureList()->GetShape());
+    std::set<std::pair<float, float>> points;
+    for (int32_t i = 0; i < polygon->m_count; i++) points.insert({polygon->m_vertices[i].x, polygon->m_vertices[i].y});
+    return points;
+}
 } // namespace
 
 TEST(InstanceGeometry, PhysicsBodiesFromTheObjectShape)
@@ -190,40 +200,41 @@ TEST(InstanceGeometry, PhysicsBodiesFromTheObjectShape)
     broken.shape = 0;
     broken.sprite = 1;
     broken.points = {{8, 8}};
-    ASSERT_TRUE(world.Load({circle, box, broken}));
+    datafile::Room room;
+    room.physics = true;
+    room.pixelsToMetres = 0.5f;
     SpriteStandIn sprites;
     sprites.Add(1, 16, 16);
-    g_body = {};
-    g_InstanceServices.physicsWorldScale = [](CRoom*) { return 0.5f; };
-    g_InstanceServices.physicsCreateBody = [](CRoom*, CInstance*, const InstancePhysicsFixture& f, float x, float y) {
-        g_body.bodies++;
-        g_body.fixture = f;
-        g_body.points.assign(f.points, f.points + f.pointCount * 2);
-        g_body.offsetX = x;
-        g_body.offsetY = y;
-        return true;
-    };
+    ASSERT_TRUE(world.Load({circle, box, broken}, 17, {room}));
     CapturedConsole output(OutputConsole);
 
     CInstance* ball = world.Create(0);
     ball->m_imageXScale = 2;
-    ASSERT_TRUE(ball->CreatePhysicsBody(Run_Room));
+    ball->RecreatePhysicsBody();
     EXPECT_NE(output.text.find("Image scale for physics object using circle collision should not vary across axes: "
                                "objBall"),
               std::string::npos);
-    EXPECT_TRUE(g_body.fixture.circle);
-    EXPECT_FLOAT_EQ(g_body.fixture.radius, 8 * 1 * 0.5f); // scale 1, not 2
-    EXPECT_FLOAT_EQ(g_body.offsetX, -8);
-    EXPECT_FLOAT_EQ(g_body.fixture.density, 0.5f);
+    ASSERT_NE(ball->m_physicsObject, nullptr);
+    const b2Fixture* fixture = ball->m_physicsObject->m_body->GetFixtureList();
+    EXPECT_EQ(fixture->GetType(), b2Shape::e_circle);
+    EXPECT_FLOAT_EQ(fixture->GetShape()->m_radius, 8 * 1 * 0.5f); // scale 1, not 2
+    EXPECT_FLOAT_EQ(ball->m_physicsObject->m_xOffset, -8);
+    EXPECT_FLOAT_EQ(fixture->GetDensity(), 0.5f);
+    EXPECT_EQ(ball->m_physicsObject->m_body->GetType(), b2_dynamicBody);
 
     CInstance* crate = world.Create(1);
-    crate->m_imageXScale = -1; // mirrored: the points go in reverse order
-    ASSERT_TRUE(crate->CreatePhysicsBody(Run_Room));
-    EXPECT_EQ(g_body.points, (std::vector<float>{-2, 1, -2, 0, 0, 0}));
+    crate->m_imageXScale = -1; // mirrored: the points go in reverse order and stay clockwise
+    crate->RecreatePhysicsBody();
+    ASSERT_NE(crate->m_physicsObject, nullptr);
+    EXPECT_EQ(PolygonOf(crate), (std::set<std::pair<float, float>>{{-2, 1}, {-2, 0}, {0, 0}}));
 
     output.text.clear();
     CInstance* bad = world.Create(2);
+    const int32_t before = PhysicsFixture_Create()->m_id;
     EXPECT_FALSE(bad->CreatePhysicsBody(Run_Room));
+    EXPECT_EQ(bad->m_physicsObject, nullptr);
     EXPECT_NE(output.text.find("Corrupt shape data for objBroken"), std::string::npos);
-    EXPECT_EQ(g_body.bodies, 2);
+    // The temporary definition was made all the same: its id is spent, and it is gone.
+    EXPECT_EQ(PhysicsFixture_Find(before + 1), nullptr);
+    EXPECT_EQ(PhysicsFixture_Create()->m_id, before + 2);
 }

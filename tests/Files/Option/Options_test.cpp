@@ -3,6 +3,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Physics/Physics.h"
 #include "Files/Runner/CommandLine.h"
 #include "tests/Files/Runner/GameFileFixture.h"
 
@@ -138,9 +139,7 @@ TEST_F(GameFileTest, DefaultSectionOfOptionsIni)
     CIniFile ini;
     ini.OpenFromText("[DEFAULT]\nOrientLandscape=True\nOrientLandscapeFlipped=False\nOrientPortrait=yes\n"
                      "OrientPortraitFlipped=3\nDebug=1\nTrace=0\n");
-    static int debugOn = 0;
-    debugOn = 0;
-    g_LoadGameHooks.debugSwitchedOn = [] { debugOn++; };
+    Physics_ResetAssertHandler();
     g_ScriptCallTrace = true;
     Option_ReadIniDefault(&ini);
     EXPECT_EQ(g_Options.orientation[0], 1);
@@ -149,8 +148,13 @@ TEST_F(GameFileTest, DefaultSectionOfOptionsIni)
     EXPECT_EQ(g_Options.orientation[3], 3);
     EXPECT_TRUE(g_DebugMode);
     EXPECT_EQ(g_DebugOverlayFlags, 2);
-    EXPECT_EQ(debugOn, 1);
     EXPECT_FALSE(g_ScriptCallTrace);
+    // The physics library's refusals are now reported.
+    Error_SetHeadless(true);
+    EXPECT_FALSE(Physics_Check(false, L"count >= 2"));
+    ASSERT_NE(Error_GetLast(), nullptr);
+    EXPECT_NE(std::string(Error_GetLast()->text).find("count >= 2 "), std::string::npos);
+    Physics_ResetAssertHandler();
 }
 
 TEST(OptionsIniWindows, EachKeyUnlessTheCommandLineFixedIt)

@@ -25,7 +25,6 @@ protected:
     void TearDown() override
     {
         m_room.Clear();
-        g_RoomHooks = RoomHooks{};
         Object_SetCollisionTreeOption(false);
         Run_ClearPendingLists();
         Object_FreeTable();
