@@ -13,6 +13,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Function_OtherPlatforms.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Platform.h"
@@ -463,6 +464,7 @@ void Function_RegisterZobo()
     Platform_DefineConstants();
     for (const Registration& r : kPlatformBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
     for (const Registration& r : kDigestBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
-    // The achievement, cloud, advertising and social builtins, the other platforms'
-    // stubs and the URL builtins follow here, then the object runtime's builtins.
+    // The achievement, cloud, advertising and social builtins come here.
+    Function_RegisterOtherPlatformStubs();
+    // The object runtime's builtins follow.
 }

@@ -27,6 +27,7 @@
 #include "Files/Graphics/Function_Vertex.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_OtherPlatforms.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Zobo_Functions.h"
 #include "Files/IO/IO.h"
@@ -154,11 +155,19 @@ void Function_SetReleaseMode(bool checks)
 }
 
 namespace {
-// The last family ends with the layer builtins.
+// The last family: the maker's platform builtins, the Windows 8 tiles, then the layers.
 void RegisterZoboAndLayers()
 {
     Function_RegisterZobo();
+    Function_RegisterWin8Uwp();
     Function_RegisterLayers();
+}
+
+// The shader builtins (with the vertex formats), then the push notifications.
+void RegisterShadersAndPush()
+{
+    Function_RegisterShaders();
+    Function_RegisterPush();
 }
 
 // Binary buffers, then vertex buffers.
@@ -194,7 +203,7 @@ void InitLUMFunctions()
         {"Gamepad..", Function_RegisterGamepad},
         {"Buffers..", RegisterBuffers},
         {"Networking..", nullptr},
-        {"Shaders..", Function_RegisterShaders},
+        {"Shaders..", RegisterShadersAndPush},
         {"Zobo..", RegisterZoboAndLayers},
     };
     for (const Family& family : kFamilies) {
