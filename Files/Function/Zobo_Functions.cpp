@@ -284,6 +284,20 @@ NOTHING(os_powersave_enable)
 NO_ARGS(os_permission) { ScriptValue_SetReal(result, 0); }
 NO_ARGS(window_has_focus) { SetTruth(result, Window_HasFocus()); }
 
+// ---- URLs ----
+
+// The longer forms open their first argument as url_open does; the rest is not used.
+BUILTIN(url_open)
+{
+    ScriptValue_SetReal(result, 0);
+    if (argc != 1) Error_ReportWithCallStack("Illegal argument count", false);
+    else if ((args[0].kind & VALUE_KIND_MASK) != VALUE_STRING) Error_ReportWithCallStack("Illegal argument type", false);
+    else ScriptValue_SetReal(result, Platform_OpenUrlText(Arg_GetString(args, 0)));
+}
+
+BUILTIN(url_open_ext) { F_url_open(result, nullptr, nullptr, argc > 0 ? 1 : 0, args); }
+NO_ARGS(url_get_domain) { ScriptValue_AssignString(result, "localhost"); }
+
 NO_ARGS(zero) { ScriptValue_SetReal(result, 0); }
 NO_ARGS(minus_one) { ScriptValue_SetReal(result, -1); }
 NO_ARGS(code_is_compiled) { ScriptValue_SetReal(result, 1); }
@@ -425,6 +439,13 @@ const Registration kPlatformBuiltins[] = {
     {"os_request_permission", F_os_permission, 1},
     {"os_check_permission", F_os_permission, 1},
     {"window_has_focus", F_window_has_focus, 0},
+    {"url_open", F_url_open, 1},
+    {"Zobo_OpenURL", F_url_open, 1},
+    {"url_open_ext", F_url_open_ext, 2},
+    {"Zobo_OpenURL_ext", F_url_open_ext, 2},
+    {"url_open_full", F_url_open_ext, 3},
+    {"Zobo_OpenURL_full", F_url_open_ext, 3},
+    {"url_get_domain", F_url_get_domain, 1},
     {"Zobo_GetPlatform", F_zero, 0},
     {"Zobo_GetSessionKey", F_zero, 0},
     {"Zobo_GetCPUDetails", F_zero, 0},
