@@ -181,13 +181,8 @@ NO_ARGS(application_get_position)
     }
 }
 
-double DotsPerInch()
-{
-    Host::IWindow* window = Window_Get();
-    return window ? 96.0 * window->GetDpiScale() : 96.0;
-}
-
-NO_ARGS(display_get_dpi) { ScriptValue_SetReal(result, DotsPerInch()); }
+NO_ARGS(display_get_dpi_x) { ScriptValue_SetReal(result, Platform_GetDpiX()); }
+NO_ARGS(display_get_dpi_y) { ScriptValue_SetReal(result, Platform_GetDpiY()); }
 
 void GuiViewChanged() { Graphics_GUIViewChanged(); }
 
@@ -417,8 +412,8 @@ const Registration kPlatformBuiltins[] = {
     {"application_surface_is_enabled", F_application_surface_is_enabled, 0},
     {"application_surface_draw_enable", F_application_surface_draw_enable, 1},
     {"application_get_position", F_application_get_position, 0},
-    {"display_get_dpi_x", F_display_get_dpi, 0},
-    {"display_get_dpi_y", F_display_get_dpi, 0},
+    {"display_get_dpi_x", F_display_get_dpi_x, 0},
+    {"display_get_dpi_y", F_display_get_dpi_y, 0},
     {"display_set_gui_size", F_display_set_gui_size, 2},
     {"display_set_gui_maximise", F_display_set_gui_maximise, -1},
     {"display_set_gui_maximize", F_display_set_gui_maximise, -1},

@@ -56,6 +56,9 @@ void Platform_WindowToGuiMatrix(float m[16]);
 void Window_ToGuiCoords(float x, float y, float* guiX, float* guiY);
 // A mouse device's position in the room, through the views.
 void Input_GetRoomMouse(int32_t device, int32_t* x, int32_t* y);
+// The screen's pixels per inch across and down (96 without a window).
+double Platform_GetDpiX();
+double Platform_GetDpiY();
 // A device's window position; 0 outside devices 0-9.
 int32_t Input_GetDeviceRawX(int32_t device);
 int32_t Input_GetDeviceRawY(int32_t device);

@@ -30,6 +30,7 @@
 #include "Files/Function/Function_OtherPlatforms.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Zobo_Functions.h"
+#include "Files/IO/Gesture.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Primitives.h"
@@ -377,6 +378,7 @@ void Runner_Shutdown()
     GC_Shutdown();
     // Pending requests release the maps they own, so they go before the structures.
     HTTP_FreeRequests();
+    Gesture_Shutdown();
     DS_FreeAll();
     GC_ResetGenerations();
     Function_FreeAll();
