@@ -2,6 +2,7 @@
 // through the real mouse pass: taps, double taps, drags, flicks, pinches and rotations,
 // with the instances that get them and the maps in `event_data`.
 #include "Files/Base/Clock.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/IO/Gesture.h"
 #include "Files/IO/InputEvents.h"
 #include "Files/Networking/AsyncEvents.h"
@@ -504,6 +505,23 @@ TEST_F(GestureSettingsTest, SettersStoreTheirUnitsAndGettersGiveThemBack)
         EXPECT_EQ(CallReal(c.getter), c.expected) << c.getter;
     }
     EXPECT_EQ(g_GestureSettings.doubleTapTime, 250000);
+}
+
+TEST_F(GestureSettingsTest, OnlyVersion2GamesHaveThemAtTheEndOfTheInteractionFamily)
+{
+    for (bool version2 : {false, true}) {
+        Function_FreeAll();
+        g_Version2 = version2;
+        Function_RegisterInteraction();
+        int32_t first = -1, last = -1;
+        EXPECT_EQ(Function_Find("gesture_drag_time", &first), version2);
+        EXPECT_EQ(Function_Find("gesture_get_tap_count", &last), version2);
+        if (version2) {
+            EXPECT_EQ(last - first, 21);
+            EXPECT_EQ(last, Function_Count() - 1);
+        }
+    }
+    g_Version2 = false;
 }
 
 } // namespace
