@@ -201,6 +201,15 @@ intptr_t Window_Proc(uint32_t message, uintptr_t wParam, intptr_t lParam)
     case WM_MOUSEMOVE:
         IO_OnMouseMove(LParamX(lParam), LParamY(lParam));
         return 0;
+    case WM_POINTERDOWN:
+        IO_OnTouchDown(int32_t(wParam), LParamX(lParam), LParamY(lParam));
+        return 0;
+    case WM_POINTERUPDATE:
+        IO_OnTouchMove(int32_t(wParam), LParamX(lParam), LParamY(lParam));
+        return 0;
+    case WM_POINTERUP:
+        IO_OnTouchUp(int32_t(wParam), LParamX(lParam), LParamY(lParam));
+        return 0;
     case WM_MOUSEWHEEL: {
         int delta = WheelDelta(wParam);
         if (delta > 0) IO_OnWheelUp();

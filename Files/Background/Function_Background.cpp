@@ -56,32 +56,13 @@ void PrefetchOne(const CBackground& b)
     if (CD3DTexture* texture = DeviceTexture(b)) D3DTexture_Prefetch(texture);
 }
 
-// The list forms: a one-row array of background indices.
-void ForEachListed(const char* name, ScriptValue* list, bool flush)
+// An entry of the list forms.
+void PrefetchOrFlushListed(const char* name, int32_t index, bool flush)
 {
-    if ((list->kind & VALUE_KIND_MASK) != VALUE_ARRAY || !list->arr) {
-        DebugConsole->Output("%s: parameter should be array of sprite indices\n", name);
-        return;
-    }
-    const CountedArray* array = list->arr;
-    if (!array->rows || array->rowCount != 1) {
-        DebugConsole->Output("%s: array parameter invalid\n", name);
-        return;
-    }
-    if (flush) Graphics_FlushBatch();
-    const ArrayRow& row = array->rows[0];
-    for (int32_t i = 0; i < row.length; i++) {
-        const ScriptValue& element = row.items[i];
-        if ((element.kind & VALUE_KIND_MASK) != VALUE_REAL) {
-            DebugConsole->Output("%s: array entry %d has wrong type\n", name, i);
-            continue;
-        }
-        const int32_t index = int32_t(element.real);
-        const CBackground* b = Background_Get(index);
-        if (!b) DebugConsole->Output("%s: Background id %d not found\n", name, index);
-        else if (flush) FlushOne(*b);
-        else PrefetchOne(*b);
-    }
+    const CBackground* b = Background_Get(index);
+    if (!b) DebugConsole->Output("%s: Background id %d not found\n", name, index);
+    else if (flush) FlushOne(*b);
+    else PrefetchOne(*b);
 }
 
 } // namespace
@@ -250,13 +231,13 @@ BUILTIN(background_prefetch)
 BUILTIN(background_flush_multi)
 {
     ScriptValue_SetReal(result, 0);
-    ForEachListed("background_flush_multi", args, true);
+    Graphics_ForEachListedIndex("background_flush_multi", args, true, PrefetchOrFlushListed);
 }
 
 BUILTIN(background_prefetch_multi)
 {
     ScriptValue_SetReal(result, 0);
-    ForEachListed("background_prefetch_multi", args, false);
+    Graphics_ForEachListedIndex("background_prefetch_multi", args, false, PrefetchOrFlushListed);
 }
 
 BUILTIN(background_get_texture)

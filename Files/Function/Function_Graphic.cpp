@@ -2,9 +2,11 @@
 #include "Files/Function/Function_Graphic.h"
 
 #include "Files/Code/Value.h"
+#include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_GraphicFamilies.h"
 #include "Files/Graphics/Texture.h"
+#include "Files/Graphics/VertexBuilder.h"
 #include "Files/Room/Function_LegacyTiles.h"
 
 #include <cstdio>
@@ -51,13 +53,40 @@ void MakeArray(ScriptValue* result)
 
 void Graphics_ReturnRealArray(ScriptValue* result, std::initializer_list<double> values)
 {
+    Graphics_ReturnRealArray(result, values.begin(), int32_t(values.size()));
+}
+
+void Graphics_ReturnRealArray(ScriptValue* result, const double* values, int32_t count)
+{
     MakeArray(result);
-    int32_t index = 0;
-    for (double real : values) {
+    for (int32_t index = 0; index < count; index++) {
         ScriptValue element{};
-        ScriptValue_SetReal(&element, real);
-        ScriptValue_SetArrayElement(result, &element, index++);
+        ScriptValue_SetReal(&element, values[index]);
+        ScriptValue_SetArrayElement(result, &element, index);
     }
+}
+
+bool Graphics_ForEachListedIndex(const char* name, const ScriptValue* list, bool flush,
+                                 void (*visit)(const char* name, int32_t index, bool flush))
+{
+    if ((list->kind & VALUE_KIND_MASK) != VALUE_ARRAY || !list->arr) {
+        DebugConsole->Output("%s: parameter should be array of sprite indices\n", name);
+        return false;
+    }
+    const CountedArray* array = list->arr;
+    if (!array->rows || array->rowCount != 1) {
+        DebugConsole->Output("%s: array parameter invalid\n", name);
+        return false;
+    }
+    if (flush) Graphics_FlushBatch();
+    const ArrayRow& row = array->rows[0];
+    for (int32_t i = 0; i < row.length; i++) {
+        const ScriptValue& element = row.items[i];
+        if ((element.kind & VALUE_KIND_MASK) != VALUE_REAL)
+            DebugConsole->Output("%s: array entry %d has wrong type\n", name, i);
+        else visit(name, int32_t(element.real), flush);
+    }
+    return true;
 }
 
 void Graphics_ReturnMixedArray(ScriptValue* result, std::initializer_list<MixedElement> elements)

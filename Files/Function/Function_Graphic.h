@@ -18,6 +18,7 @@ extern bool g_SkeletonBlendModes;
 
 // A new one-row array of the reals, owned by the result.
 void Graphics_ReturnRealArray(ScriptValue* result, std::initializer_list<double> values);
+void Graphics_ReturnRealArray(ScriptValue* result, const double* values, int32_t count);
 // The same with a text or a real per element: a present text makes a string element.
 struct MixedElement {
     double real;
@@ -33,6 +34,13 @@ void Graphics_ReturnFullTextureUVs(ScriptValue* result);
 void Graphics_ReturnEntryUVs(ScriptValue* result, const CTexturePageEntry* entry, bool four = false);
 // A page entry's UVs, else the full-texture array.
 void Graphics_ReturnHandleUVs(ScriptValue* result, intptr_t handle);
+
+// The array forms of the prefetch and flush builtins: `visit` gets every real entry of a
+// one-row array, in order; a refused argument or a wrong entry is said on the debug
+// console in the builtin's name. With `flush` the pending batch is submitted once first,
+// so that no queued draw still needs what goes. False when the argument was refused.
+bool Graphics_ForEachListedIndex(const char* name, const ScriptValue* list, bool flush,
+                                 void (*visit)(const char* name, int32_t index, bool flush));
 
 // Builtin argument counts: a wrong count is reported (not fatal) and the builtin does
 // nothing more.

@@ -5,9 +5,11 @@
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
+#include "Files/IO/Gesture.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Joystick.h"
 #include "Files/Run/Run.h"
+#include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
 #include "Host/Gamepad/Gamepad.h"
 #include "Host/System/System.h"
@@ -338,5 +340,5 @@ void Function_RegisterInteraction()
     for (const Registration& r : kInputBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
     // The dialog, file-chooser, message, splash and high-score builtins come here.
     for (const Registration& r : kJoystickBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
-    // In version-2 games the gesture builtins follow.
+    if (g_Version2) Function_RegisterGestures();
 }

@@ -52,6 +52,20 @@ RESOURCE_BUILTIN(sprite_set_speed);
 RESOURCE_BUILTIN(sprite_get_speed_type);
 RESOURCE_BUILTIN(sprite_get_speed);
 
+// Texture prefetch, flush and groups (Files/Graphics).
+RESOURCE_BUILTIN(sprite_prefetch);
+RESOURCE_BUILTIN(sprite_prefetch_multi);
+RESOURCE_BUILTIN(sprite_flush);
+RESOURCE_BUILTIN(sprite_flush_multi);
+RESOURCE_BUILTIN(texture_is_ready);
+RESOURCE_BUILTIN(texture_prefetch);
+RESOURCE_BUILTIN(texture_flush);
+RESOURCE_BUILTIN(texturegroup_get_textures);
+RESOURCE_BUILTIN(texturegroup_get_sprites);
+RESOURCE_BUILTIN(texturegroup_get_fonts);
+RESOURCE_BUILTIN(texturegroup_get_tilesets);
+RESOURCE_BUILTIN(texture_debug_messages);
+
 // Fonts (Files/Font).
 RESOURCE_BUILTIN(font_set_cache_size);
 RESOURCE_BUILTIN(font_get_name);

@@ -13,6 +13,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Function_OtherPlatforms.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Platform.h"
@@ -180,13 +181,8 @@ NO_ARGS(application_get_position)
     }
 }
 
-double DotsPerInch()
-{
-    Host::IWindow* window = Window_Get();
-    return window ? 96.0 * window->GetDpiScale() : 96.0;
-}
-
-NO_ARGS(display_get_dpi) { ScriptValue_SetReal(result, DotsPerInch()); }
+NO_ARGS(display_get_dpi_x) { ScriptValue_SetReal(result, Platform_GetDpiX()); }
+NO_ARGS(display_get_dpi_y) { ScriptValue_SetReal(result, Platform_GetDpiY()); }
 
 void GuiViewChanged() { Graphics_GUIViewChanged(); }
 
@@ -282,6 +278,20 @@ NO_ARGS(os_lock_orientation) { ScriptValue_SetReal(result, 0); }
 NOTHING(os_powersave_enable)
 NO_ARGS(os_permission) { ScriptValue_SetReal(result, 0); }
 NO_ARGS(window_has_focus) { SetTruth(result, Window_HasFocus()); }
+
+// ---- URLs ----
+
+// The longer forms open their first argument as url_open does; the rest is not used.
+BUILTIN(url_open)
+{
+    ScriptValue_SetReal(result, 0);
+    if (argc != 1) Error_ReportWithCallStack("Illegal argument count", false);
+    else if ((args[0].kind & VALUE_KIND_MASK) != VALUE_STRING) Error_ReportWithCallStack("Illegal argument type", false);
+    else ScriptValue_SetReal(result, Platform_OpenUrlText(Arg_GetString(args, 0)));
+}
+
+BUILTIN(url_open_ext) { F_url_open(result, nullptr, nullptr, argc > 0 ? 1 : 0, args); }
+NO_ARGS(url_get_domain) { ScriptValue_AssignString(result, "localhost"); }
 
 NO_ARGS(zero) { ScriptValue_SetReal(result, 0); }
 NO_ARGS(minus_one) { ScriptValue_SetReal(result, -1); }
@@ -402,8 +412,8 @@ const Registration kPlatformBuiltins[] = {
     {"application_surface_is_enabled", F_application_surface_is_enabled, 0},
     {"application_surface_draw_enable", F_application_surface_draw_enable, 1},
     {"application_get_position", F_application_get_position, 0},
-    {"display_get_dpi_x", F_display_get_dpi, 0},
-    {"display_get_dpi_y", F_display_get_dpi, 0},
+    {"display_get_dpi_x", F_display_get_dpi_x, 0},
+    {"display_get_dpi_y", F_display_get_dpi_y, 0},
     {"display_set_gui_size", F_display_set_gui_size, 2},
     {"display_set_gui_maximise", F_display_set_gui_maximise, -1},
     {"display_set_gui_maximize", F_display_set_gui_maximise, -1},
@@ -424,6 +434,13 @@ const Registration kPlatformBuiltins[] = {
     {"os_request_permission", F_os_permission, 1},
     {"os_check_permission", F_os_permission, 1},
     {"window_has_focus", F_window_has_focus, 0},
+    {"url_open", F_url_open, 1},
+    {"Zobo_OpenURL", F_url_open, 1},
+    {"url_open_ext", F_url_open_ext, 2},
+    {"Zobo_OpenURL_ext", F_url_open_ext, 2},
+    {"url_open_full", F_url_open_ext, 3},
+    {"Zobo_OpenURL_full", F_url_open_ext, 3},
+    {"url_get_domain", F_url_get_domain, 1},
     {"Zobo_GetPlatform", F_zero, 0},
     {"Zobo_GetSessionKey", F_zero, 0},
     {"Zobo_GetCPUDetails", F_zero, 0},
@@ -463,6 +480,7 @@ void Function_RegisterZobo()
     Platform_DefineConstants();
     for (const Registration& r : kPlatformBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
     for (const Registration& r : kDigestBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
-    // The achievement, cloud, advertising and social builtins, the other platforms'
-    // stubs and the URL builtins follow here, then the object runtime's builtins.
+    // The achievement, cloud, advertising and social builtins come here.
+    Function_RegisterOtherPlatformStubs();
+    // The object runtime's builtins follow.
 }

@@ -78,6 +78,25 @@ void CopyStepToWindow()
     g_IOWindow.wheelUp = g_IOStep.wheelUp[0];
     g_IOWindow.wheelDown = g_IOStep.wheelDown[0];
 }
+
+// Fingers past the first hold button 1 of their device while they touch.
+void TakeTouches()
+{
+    for (int32_t device = 1; device < IO_MOUSE_DEVICES; device++) {
+        IOTouch& touch = g_IOWindow.touches[device];
+        const int32_t slot = ButtonSlot(1, device);
+        g_IOStep.mouseX[device] = touch.x;
+        g_IOStep.mouseY[device] = touch.y;
+        g_IOStep.mouseDown[slot] = touch.down;
+        g_IOStep.mouseButton[device] = touch.down ? 1 : 0;
+        if (touch.pressed) {
+            g_IOStep.mousePressed[slot] = 1;
+            g_IOStep.mouseLastButton[device] = 1;
+        }
+        if (touch.released) g_IOStep.mouseReleased[slot] = 1;
+        touch.pressed = touch.released = 0;
+    }
+}
 } // namespace
 
 // ---- window side ----
@@ -163,6 +182,34 @@ void IO_OnMouseMove(int32_t x, int32_t y)
     g_IOWindow.mouseY = y;
 }
 
+void IO_OnTouchDown(int32_t device, int32_t x, int32_t y)
+{
+    if (device < 1 || device >= IO_MOUSE_DEVICES) return;
+    IOTouch& touch = g_IOWindow.touches[device];
+    if (!touch.down) touch.pressed = 1;
+    touch.down = 1;
+    touch.x = x;
+    touch.y = y;
+}
+
+void IO_OnTouchMove(int32_t device, int32_t x, int32_t y)
+{
+    if (device < 1 || device >= IO_MOUSE_DEVICES) return;
+    g_IOWindow.touches[device].x = x;
+    g_IOWindow.touches[device].y = y;
+}
+
+void IO_OnTouchUp(int32_t device, int32_t x, int32_t y)
+{
+    if (device < 1 || device >= IO_MOUSE_DEVICES) return;
+    IOTouch& touch = g_IOWindow.touches[device];
+    // As with the mouse, a touch that comes and goes between two steps is a release only.
+    touch.down = touch.pressed = 0;
+    touch.released = 1;
+    touch.x = x;
+    touch.y = y;
+}
+
 void IO_OnWheelUp() { g_IOWindow.wheelUp = 1; }
 void IO_OnWheelDown() { g_IOWindow.wheelDown = 1; }
 
@@ -226,6 +273,7 @@ void IO_TakeWindowInput()
     Merge(g_IOStep.mouseReleased, g_IOWindow.mouseReleased, 3);
     g_IOStep.wheelUp[0] = g_IOWindow.wheelUp;
     g_IOStep.wheelDown[0] = g_IOWindow.wheelDown;
+    TakeTouches();
 
     std::memset(from.pressed, 0, sizeof from.pressed);
     std::memset(from.released, 0, sizeof from.released);

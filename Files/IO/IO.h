@@ -9,7 +9,8 @@
 class CIniFile;
 class IBuffer;
 
-// Mouse devices 0-9; only device 0 is fed by the desktop mouse.
+// Mouse devices 0-9: device 0 is the desktop mouse (and the first finger on a touch
+// screen), devices 1-9 further fingers, each with button 1 held while it touches.
 constexpr int32_t IO_MOUSE_DEVICES = 10;
 // keyboard_string holds at most this many characters.
 constexpr int32_t IO_KEYBOARD_STRING_MAX = 1024;
@@ -25,6 +26,10 @@ void IO_OnMouseUp(int32_t button, int32_t x, int32_t y);
 void IO_OnMouseMove(int32_t x, int32_t y); // client pixels
 void IO_OnWheelUp();
 void IO_OnWheelDown();
+// A finger on mouse device 1-9 (others are ignored), in client pixels.
+void IO_OnTouchDown(int32_t device, int32_t x, int32_t y);
+void IO_OnTouchMove(int32_t device, int32_t x, int32_t y);
+void IO_OnTouchUp(int32_t device, int32_t x, int32_t y);
 
 // ---- life cycle and the step ----
 

@@ -31,7 +31,14 @@ struct IOStepState {
     int32_t mouseY[IO_MOUSE_DEVICES];
 };
 
-// What the window procedure writes between steps; the mouse is device 0 only.
+// A finger on one of mouse devices 1-9 as the window procedure saw it.
+struct IOTouch {
+    uint8_t down, pressed, released;
+    int32_t x, y;
+};
+
+// What the window procedure writes between steps: the mouse is device 0, and the
+// further fingers of a touch screen devices 1-9 (touches[0] is not used).
 struct IOWindowState {
     IOKeyboard keys;
     int32_t previousKey;
@@ -43,6 +50,7 @@ struct IOWindowState {
     uint8_t wheelUp;
     uint8_t wheelDown;
     int32_t mouseX, mouseY;
+    IOTouch touches[IO_MOUSE_DEVICES];
 };
 
 // One record of the input event block; a negative state is an active point.

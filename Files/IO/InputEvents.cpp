@@ -1,8 +1,8 @@
 // The keyboard and mouse event passes over the per-event object lists.
 #include "Files/IO/InputEvents.h"
 
+#include "Files/IO/Gesture.h"
 #include "Files/IO/IO.h"
-#include "Files/IO/IO_Hooks.h"
 #include "Files/IO/Platform.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
@@ -77,7 +77,7 @@ void Input_KeyboardEvents()
 
 void Gesture_Update()
 {
-    if (g_IOHooks.gestureStep) g_IOHooks.gestureStep();
+    Gesture_Step();
     Input_GetRoomMouse(0, &g_mouseRoomX, &g_mouseRoomY);
 
     // Version-2 games see a press before the held event of its step; older ones after.

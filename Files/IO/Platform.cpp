@@ -9,7 +9,6 @@
 #include "Files/Graphics/Graphics_WindowMapping.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/IO/IO.h"
-#include "Files/IO/IO_Hooks.h"
 #include "Files/Room/View.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Variable/Variable.h"
@@ -236,6 +235,14 @@ void Window_ToGuiCoords(float x, float y, float* guiX, float* guiY)
 }
 
 void Input_GetRoomMouse(int32_t device, int32_t* x, int32_t* y) { Window_ViewsMouseGetXY(device, x, y); }
+
+double Platform_GetDpiX()
+{
+    Host::IWindow* window = Window_Get();
+    return window ? 96.0 * window->GetDpiScale() : 96.0;
+}
+
+double Platform_GetDpiY() { return Platform_GetDpiX(); }
 
 int32_t Input_GetDeviceRawX(int32_t device) { return IO_GetMouseX(device); }
 int32_t Input_GetDeviceRawY(int32_t device) { return IO_GetMouseY(device); }

@@ -56,9 +56,21 @@ void Platform_WindowToGuiMatrix(float m[16]);
 void Window_ToGuiCoords(float x, float y, float* guiX, float* guiY);
 // A mouse device's position in the room, through the views.
 void Input_GetRoomMouse(int32_t device, int32_t* x, int32_t* y);
+// The screen's pixels per inch across and down (96 without a window).
+double Platform_GetDpiX();
+double Platform_GetDpiY();
 // A device's window position; 0 outside devices 0-9.
 int32_t Input_GetDeviceRawX(int32_t device);
 int32_t Input_GetDeviceRawY(int32_t device);
+
+// Opens an address in the browser: 0 when it was started, 1 (with the reason on the debug
+// console and the error "Could not launch openUrl") when not. Backslashes become slashes
+// and runs of slashes one, but "://" keeps its two.
+int32_t Platform_OpenURL(const char* url);
+std::string Platform_TidyUrlSlashes(const char* url);
+// url_open's text: an address, or the name of a file in the save area or the program
+// folder (opened as a file address); the result as url_open gives it.
+int32_t Platform_OpenUrlText(const char* text);
 
 // The family's named constants (some only with or without the version-2 flag).
 void Platform_DefineConstants();

@@ -83,6 +83,13 @@ void Run_PerformListedEvent(int32_t type, int32_t subtype, bool (*accept)(CInsta
     });
 }
 
+void Run_PerformListedEventSince(uint64_t stamp, int32_t type, int32_t subtype)
+{
+    ForEachListed(type, subtype, stamp, [=](CInstance* instance, CObjectLM* object) {
+        Instance_PerformObjectEvent(instance, instance, object, type, subtype);
+    });
+}
+
 void Instance_StepEvents(int32_t subtype) { Run_PerformListedEvent(EVENT_STEP, subtype); }
 
 void Run_AlarmPass()

@@ -16,6 +16,8 @@ class CInstance;
 // object in list order; an instance created during the pass, destroyed or deactivated
 // is skipped, and with `accept` so is every instance it refuses.
 void Run_PerformListedEvent(int32_t type, int32_t subtype, bool (*accept)(CInstance*) = nullptr);
+// The same for a pass whose stamp was drawn earlier: instances made since are skipped.
+void Run_PerformListedEventSince(uint64_t stamp, int32_t type, int32_t subtype);
 // Run_PerformListedEvent of Step event `subtype`.
 void Instance_StepEvents(int32_t subtype);
 // Counts alarms down and raises those that reach 0.

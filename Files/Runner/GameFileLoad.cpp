@@ -12,6 +12,7 @@
 #include "Files/Font/Font.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
+#include "Files/Language/Language.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/Camera.h"
@@ -196,9 +197,8 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "SPRT")) return result(Sprite_Load(c.body, c.length));
     if (IsTag(c, "BGND")) return result(Background_Load(c.body, c.length));
     if (IsTag(c, "FONT")) return result(Font_Load(c.body, c.length));
-    static const char* const kNotYetRead[] = {"LANG", "EXTN"};
-    for (const char* tag : kNotYetRead)
-        if (IsTag(c, tag)) return result(NoReaderYet(c));
+    if (IsTag(c, "LANG")) return result(Language_Load(c.body, c.length));
+    if (IsTag(c, "EXTN")) return result(NoReaderYet(c));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
     for (const char* tag : kAccepted)
         if (IsTag(c, tag)) return Dispatch::Read;
@@ -350,6 +350,7 @@ void GameFile_Reset()
     GameFile_CancelRead();
     Texture_ForgetFileTables();
     Particle_InitShapeTextures();
+    Language_Clear();
     Shader_FreeAll();
     Script_DeleteAll();
     Code_FreeEntryTable();

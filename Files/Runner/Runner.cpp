@@ -27,9 +27,11 @@
 #include "Files/Graphics/Function_Vertex.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_OtherPlatforms.h"
 #include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Zobo_Functions.h"
+#include "Files/IO/Gesture.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Primitives.h"
@@ -158,11 +160,19 @@ void Function_SetReleaseMode(bool checks)
 }
 
 namespace {
-// The last family ends with the layer builtins.
+// The last family: the maker's platform builtins, the Windows 8 tiles, then the layers.
 void RegisterZoboAndLayers()
 {
     Function_RegisterZobo();
+    Function_RegisterWin8Uwp();
     Function_RegisterLayers();
+}
+
+// The shader builtins (with the vertex formats), then the push notifications.
+void RegisterShadersAndPush()
+{
+    Function_RegisterShaders();
+    Function_RegisterPush();
 }
 
 // Binary buffers, then vertex buffers.
@@ -198,7 +208,7 @@ void InitLUMFunctions()
         {"Gamepad..", Function_RegisterGamepad},
         {"Buffers..", RegisterBuffers},
         {"Networking..", nullptr},
-        {"Shaders..", Function_RegisterShaders},
+        {"Shaders..", RegisterShadersAndPush},
         {"Zobo..", RegisterZoboAndLayers},
     };
     for (const Family& family : kFamilies) {
@@ -374,6 +384,7 @@ void Runner_Shutdown()
     GC_Shutdown();
     // Pending requests release the maps they own, so they go before the structures.
     HTTP_FreeRequests();
+    Gesture_Shutdown();
     DS_FreeAll();
     GC_ResetGenerations();
     Function_FreeAll();

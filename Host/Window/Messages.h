@@ -28,6 +28,10 @@ enum : uint32_t {
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
     WM_MOUSEWHEEL = 0x020A,
+    // Touches past the first: wParam is the mouse device (1-9), lParam the position.
+    WM_POINTERUPDATE = 0x0245,
+    WM_POINTERDOWN = 0x0246,
+    WM_POINTERUP = 0x0247,
     WM_DEVICECHANGE = 0x0219,
 };
 

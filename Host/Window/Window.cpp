@@ -118,6 +118,7 @@ void IWindow::Destroy()
     m_focus = m_postFocus = false;
     std::fill(std::begin(m_down), std::end(m_down), false);
     std::fill(std::begin(m_postDown), std::end(m_postDown), false);
+    std::fill(std::begin(m_fingerDown), std::end(m_fingerDown), false);
 }
 
 void IWindow::Track(const WindowMessage& msg)
@@ -210,6 +211,32 @@ void IWindow::PostWheel(int delta, int screenX, int screenY)
     PostMessage(WM_MOUSEWHEEL, (uintptr_t(uint16_t(int16_t(delta))) << 16) | MouseKeyFlags(), MakeLParam(screenX, screenY));
 }
 
+void IWindow::PostFinger(int64_t finger, FingerPhase phase, int x, int y)
+{
+    constexpr int kDevices = kFingerDevices;
+    int device = 0;
+    while (device < kDevices && !(m_fingerDown[device] && m_fingers[device] == finger)) device++;
+    if (phase == FingerPhase::Down && device == kDevices) {
+        device = 0;
+        while (device < kDevices && m_fingerDown[device]) device++;
+        if (device == kDevices) return;
+        m_fingerDown[device] = true;
+        m_fingers[device] = finger;
+    } else if (device == kDevices || phase == FingerPhase::Down) {
+        return;
+    }
+    if (phase == FingerPhase::Up) m_fingerDown[device] = false;
+    if (device == 0) {
+        PostMouseMove(x, y);
+        if (phase != FingerPhase::Move) PostMouseButton(1, phase == FingerPhase::Down, x, y);
+        return;
+    }
+    const uint32_t message = phase == FingerPhase::Down ? WM_POINTERDOWN
+                             : phase == FingerPhase::Up ? WM_POINTERUP
+                                                        : WM_POINTERUPDATE;
+    PostMessage(message, uintptr_t(device), MakeLParam(x, y));
+}
+
 void IWindow::PostFocus(bool gained)
 {
     if (gained == m_postFocus) return;
@@ -235,6 +262,7 @@ void IWindow::ResetMessageState()
     m_numLock = false;
     std::fill(std::begin(m_down), std::end(m_down), false);
     std::fill(std::begin(m_postDown), std::end(m_postDown), false);
+    std::fill(std::begin(m_fingerDown), std::end(m_fingerDown), false);
 }
 
 IWindow* Window_ChooseBackEnd(const WindowBackEnd* list, int count, bool headless)

@@ -42,6 +42,9 @@ enum class Cursor {
     UpArrow, Wait, Hand, No, AppStarting, Help, SizeAll,
 };
 
+// What a finger on a touch screen did.
+enum class FingerPhase { Down, Move, Up };
+
 // The desktop that the window is on (the first one before it exists).
 struct DisplayInfo {
     int width;
@@ -153,6 +156,11 @@ protected:
     void PostMouseMove(int x, int y);
     void PostMouseButton(int button, bool down, int x, int y); // 1 left, 2 right, 3 middle
     void PostWheel(int delta, int screenX, int screenY);
+    // A finger in client pixels. A finger that goes down takes the lowest free mouse device
+    // of ten, where it stays until it goes up; device 0 is the mouse, so a finger there
+    // moves it and holds its left button, and the others post the pointer messages. A
+    // finger that finds every device taken is not seen.
+    void PostFinger(int64_t finger, FingerPhase phase, int x, int y);
     void PostFocus(bool gained);
     void PostSize(uint32_t kind, int width, int height);
     void PostClose() { PostMessage(WM_CLOSE, 0, 0); }
@@ -175,6 +183,10 @@ private:
     // The state as the posting side sees it, for the flags each message carries.
     bool m_postDown[256] = {};
     bool m_postFocus = false;
+    // The finger on each mouse device.
+    static constexpr int kFingerDevices = 10;
+    int64_t m_fingers[kFingerDevices] = {};
+    bool m_fingerDown[kFingerDevices] = {};
 };
 
 // The window back end of this process, chosen on the first call: the headless one with

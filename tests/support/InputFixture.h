@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Files/IO/IO.h"
-#include "Files/IO/IO_Hooks.h"
+#include "Files/IO/Gesture.h"
 #include "Files/IO/Platform.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
@@ -37,7 +37,8 @@ protected:
         window->Reset();
         Window_ResetState();
         IO_End();
-        g_IOHooks = IOHooks();
+        Gesture_Shutdown();
+        g_GestureSettings = GestureSettings();
         Platform_ResetState();
         g_RecordInput = g_PlaybackInput = false;
         g_InputRecordingFile.clear();

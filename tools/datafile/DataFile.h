@@ -297,6 +297,13 @@ struct TextureGroup {
     std::vector<uint32_t> pages, sprites, skeletons, fonts, tilesets;
 };
 
+// LANG: the entry keys, then per language its name, region and one text per key (an
+// empty optional is written as offset 0). The counts are the lists' sizes.
+struct Language {
+    std::optional<std::string> name, region;
+    std::vector<std::optional<std::string>> texts;
+};
+
 // A PNG file of width x height RGBA pixels (4 bytes each, row by row).
 std::vector<uint8_t> PngImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
 // A "RAW " image: 16-byte header (kind 1 for 16-bit pixels, 0 for 32-bit), then the pixels.
@@ -537,6 +544,8 @@ struct DataFile {
     std::vector<std::optional<Shader>> shaders; // SHDR, likewise
     std::vector<std::optional<Path>> paths;         // PATH, written when chunkOrder names it
     std::vector<std::optional<Timeline>> timelines; // TMLN, likewise
+    std::vector<std::optional<std::string>> languageKeys; // LANG, written when chunkOrder names it
+    std::vector<Language> languages;                      // LANG
     DebugInfo debugInfo;
 
     std::vector<std::string> chunkOrder = DefaultChunkOrder();

@@ -23,7 +23,8 @@ int Usage()
                  "       qv_datafile path-timeline-corpus DIR\n"
                  "       qv_datafile sprite-corpus DIR\n"
                  "       qv_datafile background-corpus DIR\n"
-                 "       qv_datafile font-corpus DIR\n");
+                 "       qv_datafile font-corpus DIR\n"
+                 "       qv_datafile language-corpus DIR\n");
     return 2;
 }
 
@@ -286,6 +287,36 @@ int PathTimelineCorpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// The seeds of fuzz/corpus/lang_fuzz: a table with missing texts, an empty one, and
+// damaged counts and offsets.
+int LanguageCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::DataFile df = datafile::DataFile::Minimal();
+    df.languageKeys = {"title", std::nullopt, "quit"};
+    df.languages = {{"English", "GB", {"Well", "Hello", std::nullopt}}, {"Japanese", std::nullopt, {"Ido", "", "Owari"}}};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "LANG");
+    datafile::DataFile empty = df;
+    empty.languages.clear();
+    auto damaged = [&df](uint32_t offset, uint32_t value) {
+        datafile::DataFile d = df;
+        d.damage.patches.push_back({"LANG", offset, value});
+        return d;
+    };
+    bool ok = true;
+    auto save = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        ok = SaveBytes(bytes, dir + "/" + name) && ok;
+    };
+    save("languages", ChunkSeed(df, "LANG"));
+    save("no_languages", ChunkSeed(empty, "LANG"));
+    save("language_count_too_big", ChunkSeed(damaged(4, 1000), "LANG"));
+    save("entry_count_negative", ChunkSeed(damaged(8, 0xFFFFFFFFu), "LANG"));
+    save("text_outside", ChunkSeed(damaged(32, 0x7FFFFFF0u), "LANG"));
+    return ok ? 0 : 1;
+}
+
 // The seeds of fuzz/corpus/sprt_fuzz: classic and extended entries with page entries and
 // packed masks, vector and skeleton bodies, and damaged counts and offsets.
 int SpriteCorpus(int argc, char** argv)
@@ -439,6 +470,8 @@ int main(int argc, char** argv)
         return BackgroundCorpus(argc, argv);
     if (command == "font-corpus")
         return FontCorpus(argc, argv);
+    if (command == "language-corpus")
+        return LanguageCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

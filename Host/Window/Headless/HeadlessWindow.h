@@ -60,6 +60,8 @@ public:
     void InjectMouseMove(int x, int y);
     void InjectMouseButton(int button, bool down, int x, int y);
     void InjectWheel(int delta);
+    // A finger on a touch screen, in client pixels.
+    void InjectFinger(int64_t finger, FingerPhase phase, int x, int y) { PostFinger(finger, phase, x, y); }
     void InjectFocus(bool gained) { PostFocus(gained); }
     void InjectClose() { PostClose(); }
     // A controller plugged in or out.

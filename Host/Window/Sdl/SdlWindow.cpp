@@ -222,9 +222,16 @@ protected:
                 break;
             }
             case SDL_TEXTINPUT: PostText(e.text.text); break;
-            case SDL_MOUSEMOTION: PostMouseMove(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) PostMouseMove(e.motion.x, e.motion.y);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: OnFinger(e.tfinger); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                // Fingers arrive as themselves, the first one as the mouse.
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 int button = e.button.button == SDL_BUTTON_LEFT    ? 1
                              : e.button.button == SDL_BUTTON_RIGHT  ? 2
                              : e.button.button == SDL_BUTTON_MIDDLE ? 3 : 0;
@@ -258,6 +265,18 @@ protected:
     }
 
 private:
+    void OnFinger(const SDL_TouchFingerEvent& f)
+    {
+        if (f.touchId == SDL_MOUSE_TOUCHID) return;
+        if (f.windowID != 0 && m_window && f.windowID != SDL_GetWindowID(m_window)) return;
+        int width = 0, height = 0;
+        GetClientSize(&width, &height);
+        const FingerPhase phase = f.type == SDL_FINGERDOWN ? FingerPhase::Down
+                                  : f.type == SDL_FINGERUP  ? FingerPhase::Up
+                                                            : FingerPhase::Move;
+        PostFinger(int64_t(f.fingerId), phase, int(f.x * float(width)), int(f.y * float(height)));
+    }
+
     bool OnWindowEvent(const SDL_WindowEvent& w)
     {
         int width = 0, height = 0;

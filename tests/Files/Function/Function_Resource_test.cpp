@@ -11,8 +11,8 @@
 namespace {
 
 // Every row the family registers today, in order, with its argument count; "+" marks a
-// row of version-2 games only, "-" one of older games only. The texture controls and
-// the legacy sounds register nothing yet.
+// row of version-2 games only, "-" one of older games only. The legacy sounds register
+// nothing yet.
 const char* const kResourceRows = R"(
 sprite_name:1 sprite_get_name:1 sprite_exists:1 sprite_get_number:1 sprite_get_width:1 sprite_get_height:1
 sprite_get_transparent:1 sprite_get_smooth:1 sprite_get_preload:1 sprite_get_xoffset:1 sprite_get_yoffset:1
@@ -23,6 +23,7 @@ sprite_set_offset:3 sprite_set_bbox_mode:2 sprite_set_bbox:5 sprite_set_precise:
 sprite_add:6 sprite_create_from_screen:8 sprite_add_from_screen:7 sprite_create_from_surface:9
 sprite_add_from_surface:8 sprite_replace:7 sprite_add_sprite:1 sprite_replace_sprite:2 sprite_save_strip:2
 sprite_delete:1 sprite_duplicate:1 sprite_assign:2 sprite_merge:2 sprite_save:3
+sprite_prefetch:1 sprite_prefetch_multi:1 sprite_flush:1 sprite_flush_multi:1
 sprite_set_speed:3+ sprite_get_speed_type:1+ sprite_get_speed:1+
 background_name:1 background_get_name:1 background_exists:1 background_get_width:1 background_get_height:1
 background_get_transparent:1 background_get_smooth:1 background_get_preload:1
@@ -32,6 +33,8 @@ background_create_from_surface:7 background_create_gradient:5 background_add:3 b
 background_replace_background:2
 background_delete:1 background_duplicate:1 background_assign:2 background_save:2 background_prefetch:1
 background_prefetch_multi:1 background_flush:1 background_flush_multi:1
+texture_is_ready:1+ texture_prefetch:1+ texture_flush:1+ texturegroup_get_textures:1+ texturegroup_get_sprites:1+
+texturegroup_get_fonts:1+ texturegroup_get_tilesets:1+ texture_debug_messages:1+
 font_name:1 font_get_name:1 font_exists:1 font_get_fontname:1 font_get_size:1 font_get_bold:1 font_get_italic:1
 font_get_first:1 font_get_last:1 font_add_enable_aa:1 font_add_get_enable_aa:0 font_add:6 font_add_sprite:4
 font_add_sprite_ext:4 font_replace_sprite:5 font_replace_sprite_ext:5 font_delete:1
@@ -114,7 +117,7 @@ TEST_F(ResourceRegistry, TheWholeTableInOrderWithAndWithoutTheVersion2Flag)
         const std::vector<std::string> expected = ExpectedRows(major >= 2);
         EXPECT_EQ(Registered("sprite_name", expected.size()), expected) << "major version " << major;
         int32_t index = -1;
-        EXPECT_FALSE(Function_Find("texture_prefetch", &index));
+        EXPECT_EQ(Function_Find("texture_prefetch", &index), major >= 2);
         EXPECT_FALSE(Function_Find("sound_discard", &index));
         Code_FreeEntries();
     }

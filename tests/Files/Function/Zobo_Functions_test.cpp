@@ -5,6 +5,7 @@
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Error.h"
+#include "Files/IO/Platform.h"
 #include "Files/IO/PlatformDevice.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/CommandLine.h"
@@ -13,7 +14,9 @@
 #include "Files/Runner/Runner.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
+#include "Host/System/System.h"
 #include "support/BuiltinCalls.h"
+#include "support/BuiltinFixture.h"
 #include "support/InputFixture.h"
 #include "support/SaveAreaFixture.h"
 #include "support/RecordingDevice.h"
@@ -334,6 +337,88 @@ TEST_F(PlatformFileTest, PlayerRunLaunchesProgramFolderGamesOnly)
     g_LaunchedByLauncher = false;
     g_CommandLine = savedLine;
     g_DataFilePath.clear();
+}
+
+// Headless, the opener records what it was asked to open.
+class UrlTest : public BuiltinFixture {
+protected:
+    void SetUp() override
+    {
+        BuiltinFixture::SetUp();
+        if (!Host::System_IsHeadless()) GTEST_SKIP() << "needs QUORVANE_HEADLESS=1";
+        Function_RegisterZobo();
+        Host::System_TakeOpenedUrls();
+    }
+};
+
+TEST_F(UrlTest, AnAddressReachesTheOpenerWholeAsOneArgument)
+{
+    const char* address = "https://example.com/a b;rm -rf ~;\"quoted\"'s $(id)`id`|x&y";
+    EXPECT_EQ(CallReal("url_open", {Str(address)}), 0);
+    EXPECT_EQ(CallReal("Zobo_OpenURL_ext", {Str("HTTP://host/two"), Str("_blank")}), 0);
+    EXPECT_EQ(CallReal("url_open_full", {Str("http://host//three\\x"), Str("_self"), Str("x")}), 0);
+    EXPECT_TRUE(NoReport());
+    EXPECT_EQ(Host::System_TakeOpenedUrls(),
+              (std::vector<std::string>{address, "HTTP://host/two", "http://host/three/x"}));
+    EXPECT_EQ(CallText("url_get_domain", {Str("https://example.com")}), "localhost");
+}
+
+TEST_F(UrlTest, SlashRunsBecomeOneExceptAfterTheSchemesColon)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://a.com//b///c", "http://a.com/b/c"},
+        {"http:\\\\a.com\\b", "http://a.com/b"},
+        {"https:////a", "https://a"},
+        {"//lead", "/lead"},
+        {"x:/one", "x:/one"},
+        {"", ""},
+    };
+    for (const auto& [url, tidy] : cases) EXPECT_EQ(Platform_TidyUrlSlashes(url), tidy) << url;
+}
+
+TEST_F(UrlTest, OtherSchemesAndFilesAreRefused)
+{
+    struct Case {
+        TestValue url;
+        double result;
+        const char* report;
+        const char* consoleLine;
+    } cases[] = {
+        {Str("mailto:someone@example.com?attach=/etc/passwd"), 1, "Could not launch openUrl",
+         "OpenURL: mailto:someone@example.com?attach=/etc/passwd is not an http or https address.\n"},
+        {Str("javascript:alert(1)"), 1, "Could not launch openUrl", nullptr},
+        {Str("-http://x"), 1, "Could not launch openUrl", nullptr},
+        {Str("FILE:/etc/passwd"), 0, "file URI protocol not support.", nullptr},
+        {Str("no-such-file.txt"), 0,
+         "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or included file.",
+         nullptr},
+        {Str("C:\\no\\drive.txt"), 0,
+         "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or included file.",
+         nullptr},
+        {Real(3), 0, "Illegal argument type", nullptr},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        console.text.clear();
+        EXPECT_EQ(CallReal("url_open", {c.url}), c.result);
+        EXPECT_TRUE(TakeReport(c.report));
+        if (c.consoleLine) {
+            EXPECT_NE(console.text.find(c.consoleLine), std::string::npos) << console.text;
+        }
+    }
+    EXPECT_EQ(CallReal("url_open", {Str("http://a"), Str("b")}), 0);
+    EXPECT_TRUE(TakeReport("Illegal argument count"));
+    EXPECT_TRUE(Host::System_TakeOpenedUrls().empty());
+}
+
+TEST_F(UrlTest, ASavedFileBecomesAFileAddressWhichIsRefused)
+{
+    ASSERT_TRUE(File_WriteToSaveArea("scores.txt", "1", 1));
+    EXPECT_EQ(CallReal("url_open", {Str("scores.txt")}), 1);
+    EXPECT_TRUE(TakeReport("Could not launch openUrl"));
+    const std::string address = "file:" + (root / "data" / "Game" / "scores.txt").string();
+    EXPECT_NE(console.text.find("OpenURL: " + address + " is not"), std::string::npos) << console.text;
+    EXPECT_TRUE(Host::System_TakeOpenedUrls().empty());
 }
 
 } // namespace

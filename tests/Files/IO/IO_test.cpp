@@ -185,6 +185,38 @@ TEST_F(InputTest, AccessorsReadOutOfRangeAsZeroAndIgnoreWritesThere)
     EXPECT_EQ(IO_GetCurrentKey(), 0);
 }
 
+// Fingers take the lowest free device, the first being the mouse, and hold its button 1.
+TEST_F(InputTest, FingersBecomeMouseDevices)
+{
+    auto Finger = [this](int64_t finger, FingerPhase phase, int x, int y) { window->InjectFinger(finger, phase, x, y); };
+    Finger(7, FingerPhase::Down, 10, 20);
+    Finger(8, FingerPhase::Down, 30, 40);
+    Finger(9, FingerPhase::Down, 50, 60);
+    Step();
+    EXPECT_TRUE(IO_MouseButtonDown(1, 0));
+    EXPECT_EQ(IO_GetMouseX(0), 10);
+    EXPECT_TRUE(IO_MouseButtonPressed(1, 2));
+    EXPECT_EQ(IO_GetMouseX(2), 50);
+    EXPECT_EQ(IO_GetMouseY(1), 40);
+    Finger(8, FingerPhase::Up, 31, 41);
+    Finger(9, FingerPhase::Move, 55, 65);
+    Step();
+    EXPECT_FALSE(IO_MouseButtonDown(1, 1));
+    EXPECT_TRUE(IO_MouseButtonReleased(1, 1));
+    EXPECT_FALSE(IO_MouseButtonPressed(1, 2));
+    EXPECT_TRUE(IO_MouseButtonDown(1, 2));
+    EXPECT_EQ(IO_GetMouseX(2), 55);
+    // The freed device goes to the next finger; a finger never seen going down is ignored.
+    Finger(10, FingerPhase::Down, 70, 80);
+    Finger(11, FingerPhase::Move, 1, 1);
+    Finger(7, FingerPhase::Up, 12, 22);
+    Step();
+    EXPECT_TRUE(IO_MouseButtonDown(1, 1));
+    EXPECT_EQ(IO_GetMouseX(1), 70);
+    EXPECT_TRUE(IO_MouseButtonReleased(1, 0));
+    EXPECT_EQ(IO_GetMouseX(0), 12);
+}
+
 class InputVariableTest : public InputTest {
 protected:
     void SetUp() override
