@@ -11,6 +11,9 @@ void Function_RegisterMath();
 
 double Direct_abs(double x);
 double Direct_sign(double x);
+// To the nearest whole number, a half to the even neighbour.
+double Direct_round(double x);
+double Direct_ceil(double x);
 double Direct_cos(double radians);
 double Direct_degtorad(double x);
 double Direct_random(double x);

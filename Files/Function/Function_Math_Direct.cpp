@@ -19,6 +19,8 @@ int64_t TruncateToInt64(double x)
 
 double Direct_abs(double x) { return std::fabs(x); }
 double Direct_sign(double x) { return Math_Sign(x); }
+double Direct_round(double x) { return Math_Round(x); }
+double Direct_ceil(double x) { return std::ceil(x); }
 
 double Direct_cos(double radians)
 {

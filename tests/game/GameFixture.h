@@ -7,6 +7,7 @@
 #include "GameNames.h"
 #include "game/Game.h"
 #include "support/GameHarness.h"
+#include "support/StandInFile.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,26 @@ inline kit::Value CallNamed(const char* name, std::initializer_list<kit::Value> 
     args.emplace_back();
     return kit::CallBuiltin(index, int32_t(arguments.size()), args.data());
 }
+
+// The shared scripts' tests: the stand-in with the tests' own objects, a fixed random seed,
+// and the globals that the initialisation and the player give those scripts.
+class SharedScriptsFixture : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        StartGame(Game_FillLink, TestObjects::Get().path);
+        ASSERT_NE(caller, nullptr);
+        CallNamed("random_set_seed", {42});
+        game::global.death = 0;
+        game::global.lowSpec = 0;
+        game::global.noControl = 0;
+        game::global.surfaceFx = -1;
+        game::global.pTimeStop = 0;
+        game::global.hardMode = -1;
+        game::global.grav = 0.2;
+        game::global.fallspeed = 0;
+    }
+};
 
 inline double RealOf(const kit::Value& v) { return v.Kind() == VALUE_REAL ? v.Raw()->real : -12345; }
 

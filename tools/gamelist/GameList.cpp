@@ -52,7 +52,8 @@ void ReadObjects(const std::string& text, GameList* g, FaultLog& f)
         int32_t index = -1;
         Object o;
         if (w.size() < 4 || !ParseInt(w[0], &index) || !ParseInt(w[2], &o.depth)) {
-            f.Add(line.number, "expected: index name depth parent [key=KEY] [persistent] [solid] [invisible]");
+            f.Add(line.number,
+                  "expected: index name depth parent [key=KEY] [sprite=N] [persistent] [solid] [invisible]");
             continue;
         }
         if (index != int32_t(g->objects.size()))
@@ -60,13 +61,17 @@ void ReadObjects(const std::string& text, GameList* g, FaultLog& f)
                                    std::to_string(g->objects.size()));
         o.name = w[1];
         if (w[3] != "-") o.parent = w[3];
+        std::string sprite;
         for (size_t i = 4; i < w.size(); i++) {
             if (w[i].rfind("key=", 0) == 0) o.key = w[i].substr(4);
+            else if (w[i].rfind("sprite=", 0) == 0) sprite = w[i].substr(7);
             else if (w[i] == "persistent") o.persistent = true;
             else if (w[i] == "solid") o.solid = true;
             else if (w[i] == "invisible") o.visible = false;
             else f.Add(line.number, "unknown object option " + w[i]);
         }
+        if (!sprite.empty() && (!ParseInt(sprite, &o.sprite) || o.sprite < 0))
+            f.Add(line.number, "sprite " + sprite + " is not a sprite index");
         if (!o.key.empty()) {
             if (!IsKey(o.key)) f.Add(line.number, "key " + o.key + " is not a collision key");
             else if (!keys.emplace(o.key, line.number).second) f.Add(line.number, "key " + o.key + " is used twice");

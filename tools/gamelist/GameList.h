@@ -15,6 +15,7 @@ struct Object {
     std::string parent;     // empty: none
     int32_t parentIndex = -1;
     std::string key;        // the object's identity in collision event names; empty: none
+    int32_t sprite = -1;    // the object's own sprite in the stand-in; -1: none
     bool persistent = false;
     bool solid = false;
     bool visible = true;

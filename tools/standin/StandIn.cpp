@@ -156,6 +156,9 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
         object.name = o.name;
         object.depth = o.depth;
         object.parent = o.parentIndex;
+        object.sprite = o.sprite;
+        if (o.sprite > kLastSprite)
+            f.Add(0, "object " + o.name + " has sprite " + std::to_string(o.sprite) + ", past the last slot");
         object.persistent = o.persistent;
         object.solid = o.solid;
         object.visible = o.visible;

@@ -18,7 +18,11 @@ TEST(MathCore, RoundTiesToEvenAndOutOfRangeGivesZero)
     } cases[] = {{0.5, 0},   {1.5, 2},       {2.5, 2},   {3.5, 4},     {-0.5, 0},       {-1.5, -2},
                  {-2.5, -2}, {2.4999999, 2}, {2.51, 3},  {-2.51, -3},  {1e15 + 0.5, 1e15}, {kInf, 0},
                  {-kInf, 0}, {kNaN, 0},      {9.3e18, 0}, {-9.3e18, 0}, {-9223372036854775808.0, -9223372036854775808.0}};
-    for (const Case& c : cases) EXPECT_EQ(Math_Round(c.in), c.out) << c.in;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Math_Round(c.in), c.out) << c.in;
+        EXPECT_EQ(Direct_round(c.in), c.out) << c.in;
+    }
+    EXPECT_EQ(Direct_ceil(0.25), 1.0);
     EXPECT_FALSE(std::signbit(Math_Round(-0.5)));
 }
 

@@ -3,15 +3,12 @@
 // The rules run on the stand-in with every sound in the default group, so that the music
 // plays without audio-group loading; one test runs the stand-in as it is.
 #include "game/GameFixture.h"
-
-#include "tools/standin/StandIn.h"
+#include "support/StandInFile.h"
 
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -22,27 +19,16 @@ namespace fs = std::filesystem;
 // recording.
 std::string StandInWithoutGroups(const fs::path& folder)
 {
-    gamelist::GameList list;
-    std::string errors;
-    EXPECT_TRUE(gamelist::Read(QV_GAME_LIST_DIR, &list, &errors)) << errors;
-    std::ifstream in(QV_STANDIN_DESC, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    standin::Description description;
     datafile::DataFile df;
-    EXPECT_TRUE(standin::ReadDescription(text.str(), &description, &errors) &&
-                standin::Build(list, description, &df, &errors))
-        << errors;
+    std::string errors;
+    EXPECT_TRUE(BuildStandIn(false, &df, &errors)) << errors;
     df.audioGroups.clear();
     for (std::optional<datafile::Sound>& sound : df.sounds) {
         if (!sound || sound->group == 0) continue;
         sound->group = 0;
         sound->audoIndex = 0;
     }
-    fs::create_directories(folder);
-    const fs::path path = folder / "data.win";
-    EXPECT_TRUE(df.WriteToFile(path.string()));
-    return path.string();
+    return WriteDataFile(df, folder);
 }
 
 constexpr double kMusic = 193;

@@ -16,7 +16,7 @@ gamelist::Texts Small()
     t.objects = "# comment\n"
                 "0 objPlayer  -50 -  key=4859914a_2f6a_451c_bb16_857a8b1bf8bf\n"
                 "1 objEnemy   0   -  key=d4f7046c_7f2b_41aa_93ed_c4462a64c7d3 persistent\n"
-                "2 objBat     -10 objEnemy\n";
+                "2 objBat     -10 objEnemy sprite=7\n";
     t.rooms = "0 rmStart\n1 rmWell\n";
     t.code = "global 0 8.103 placeholder\n"
              "script scrHit 9.122\n"
@@ -60,6 +60,8 @@ TEST(GameList, ResolvesObjectsEventsAndCodes)
     ASSERT_EQ(list.objects.size(), 3u);
     EXPECT_EQ(list.objects[2].parentIndex, 1);
     EXPECT_EQ(list.objects[2].depth, -10);
+    EXPECT_EQ(list.objects[2].sprite, 7);
+    EXPECT_EQ(list.objects[1].sprite, -1);
     EXPECT_TRUE(list.objects[1].persistent);
 
     ASSERT_EQ(list.code.size(), 9u);
@@ -121,6 +123,8 @@ TEST(GameList, RefusesFaultyLists)
     };
     const Case cases[] = {
         {"an index out of place", [](gamelist::Texts& t) { t.objects += "7 objLate 0 -\n"; }, "stands at 3"},
+        {"a sprite that is no index", [](gamelist::Texts& t) { t.objects += "3 objFx 0 - sprite=x\n"; },
+         "sprite x is not a sprite index"},
         {"an unknown parent", [](gamelist::Texts& t) { t.objects += "3 objOrphan 0 objNone\n"; }, "unknown parent"},
         {"a parent loop",
          [](gamelist::Texts& t) { t.objects = "0 objA 0 objB\n1 objB 0 objA\n"; t.code = ""; },

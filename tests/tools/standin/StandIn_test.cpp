@@ -17,7 +17,7 @@ gamelist::GameList List()
     gamelist::Texts t;
     t.objects = "0 objPlayer -50 - key=4859914a_2f6a_451c_bb16_857a8b1bf8bf\n"
                 "1 objController -300 - persistent\n"
-                "2 objBat -10 objPlayer\n";
+                "2 objBat -10 objPlayer sprite=5\n";
     t.rooms = "0 rmStart\n1 rmWell\n";
     t.code = "global 0 8.103 placeholder\n"
              "script scrHit 9.122 placeholder\n"
@@ -74,6 +74,8 @@ TEST(StandIn, BuildsFromTheSameListAsTheTable)
     ASSERT_EQ(df.objects.size(), 3u);
     const datafile::Object& bat = *df.objects[2];
     EXPECT_EQ(bat.parent, 0);
+    EXPECT_EQ(bat.sprite, 5);
+    EXPECT_EQ(df.objects[0]->sprite, -1);
     EXPECT_EQ(bat.depth, -10);
     ASSERT_EQ(bat.events.size(), 2u);
     EXPECT_EQ(bat.events[1].type, 4u);

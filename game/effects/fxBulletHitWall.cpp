@@ -1,0 +1,20 @@
+// The spark of a bullet on a wall, played once.
+#include "GameNames.h"
+
+namespace game {
+
+namespace {
+constexpr int32_t kBulletHitSprite = 112;
+} // namespace
+
+GAME_EVENT(fxBulletHitWall, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(fxBulletHitWall, Create, 0)
+{
+    sprite_index = kBulletHitSprite;
+    image_speed = 0.6;
+}
+
+GAME_EVENT(fxBulletHitWall, Other, 7) { action_kill_object(); }
+
+} // namespace game

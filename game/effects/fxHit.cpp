@@ -1,0 +1,12 @@
+// A hit spark, played once.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(fxHit, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(fxHit, Create, 0) { image_speed = 0.6; }
+
+GAME_EVENT(fxHit, Other, 7) { action_kill_object(); }
+
+} // namespace game

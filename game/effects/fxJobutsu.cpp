@@ -1,0 +1,11 @@
+// The puff a dead body vanishes in, played once; its creator sets the sprite, and the
+// one-shot parent's animation end removes it.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(fxJobutsu, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(fxJobutsu, Create, 0) { image_speed = 0.3; }
+
+} // namespace game

@@ -1,0 +1,12 @@
+// A muzzle flash, played once.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(fxMuzzleflash, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(fxMuzzleflash, Create, 0) { image_speed = 0.5; }
+
+GAME_EVENT(fxMuzzleflash, Other, 7) { action_kill_object(); }
+
+} // namespace game

@@ -1,0 +1,12 @@
+// A smoke ball, played once.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(fxSmokeball, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(fxSmokeball, Create, 0) { image_speed = 0.6; }
+
+GAME_EVENT(fxSmokeball, Other, 7) { action_kill_object(); }
+
+} // namespace game

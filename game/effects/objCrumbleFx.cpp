@@ -1,0 +1,16 @@
+// Crumbling, played once.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(objCrumbleFx, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(objCrumbleFx, Create, 0)
+{
+    image_index = 0;
+    image_speed = 0.5;
+}
+
+GAME_EVENT(objCrumbleFx, Other, 7) { action_kill_object(); }
+
+} // namespace game

@@ -1,0 +1,12 @@
+// Dust, played once.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(objDustFx, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(objDustFx, Create, 0) { image_speed = 0.5; }
+
+GAME_EVENT(objDustFx, Other, 7) { action_kill_object(); }
+
+} // namespace game

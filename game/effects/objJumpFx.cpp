@@ -1,0 +1,16 @@
+// The player's jump dust, played once.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(objJumpFx, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(objJumpFx, Create, 0)
+{
+    image_index = 0;
+    image_speed = 0.5;
+}
+
+GAME_EVENT(objJumpFx, Other, 7) { action_kill_object(); }
+
+} // namespace game

@@ -1,0 +1,16 @@
+// A sphere effect, played once.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(objSpherefx, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(objSpherefx, Create, 0)
+{
+    image_index = 0;
+    image_speed = 0.5;
+}
+
+GAME_EVENT(objSpherefx, Other, 7) { action_kill_object(); }
+
+} // namespace game

@@ -1,0 +1,21 @@
+// Watching a game script that other game code calls: the test binary is linked with the
+// linker's --wrap for each watched script (tests/game/CMakeLists.txt), which sends the
+// calls of every other game file to __wrap_<symbol>. The watch records the arguments and
+// calls the script on, the same while it is a placeholder and once it is built.
+#pragma once
+
+#include "game/kit/Kit.h"
+
+#include <vector>
+
+// WATCH_GAME_SCRIPT(scrHit, 17), 17 being the length of "lum_Script_scrHit", defines
+// g_scrHitCalls: the real arguments of each call.
+#define WATCH_GAME_SCRIPT(name, length)                                                                                \
+    std::vector<std::vector<double>> g_##name##Calls;                                                                  \
+    extern "C" kit::Value __real__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(kit::Args args);                    \
+    extern "C" kit::Value __wrap__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(kit::Args args)                     \
+    {                                                                                                                  \
+        std::vector<double>& call = g_##name##Calls.emplace_back();                                                    \
+        for (int32_t i = 0; i < args.count; i++) call.push_back(args.items[i].Real());                                 \
+        return __real__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(args);                                         \
+    }

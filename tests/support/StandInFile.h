@@ -1,0 +1,98 @@
+// The stand-in built from the game's lists and tools/standin inside a test or benchmark,
+// for those that change it before they run it, and one such change: objects of the
+// tests' own.
+#pragma once
+
+#include "GameNames.h"
+#include "tools/standin/StandIn.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The stand-in as the build makes it; with `art`, with the sprites and sounds of its
+// tables, else with one clear pixel and a short blip in every slot. False with the faults.
+inline bool BuildStandIn(bool art, datafile::DataFile* out, std::string* errors)
+{
+    gamelist::GameList list;
+    standin::Description description;
+    if (!gamelist::Read(QV_GAME_LIST_DIR, &list, errors) || !standin::ReadFolder(QV_STANDIN_DIR, &description, errors))
+        return false;
+    if (!art) {
+        description.sprites.clear();
+        description.sounds.clear();
+    }
+    return standin::Build(list, description, out, errors);
+}
+
+// Writes `df` as folder/data.win; its path, empty when it could not be written.
+inline std::string WriteDataFile(const datafile::DataFile& df, const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "data.win";
+    return df.WriteToFile(path.string()) ? path.string() : std::string();
+}
+
+// The stand-in with four objects after the game's, each with a box sprite of its own with
+// its origin at the top left: a 16 x 16 wall under subparentSolidWall (so a parentWall and
+// a solid wall), a 16 x 16 platform under parentThinwall, a 16 x 16 time field under
+// parentTimeField and an 8 x 8 mover of no family. Written once per process, removed at
+// its end.
+struct TestObjects {
+    int32_t wall, platform, timeField, mover;
+    std::string path;
+
+    static const TestObjects& Get()
+    {
+        static const TestObjects built = Build();
+        return built;
+    }
+
+private:
+    static TestObjects Build()
+    {
+        datafile::DataFile df;
+        std::string errors;
+        if (!BuildStandIn(true, &df, &errors)) Fail(errors);
+        const auto addSprite = [&df](int32_t size) {
+            datafile::Sprite s;
+            s.name = "sprTest" + std::to_string(df.sprites.size());
+            s.width = s.height = size;
+            s.right = s.bottom = size - 1;
+            s.frames = {-1};
+            df.sprites.push_back(s);
+            return int32_t(df.sprites.size() - 1);
+        };
+        const auto addObject = [&df](const char* name, int32_t parent, int32_t sprite) {
+            datafile::Object o;
+            o.name = name;
+            o.parent = parent;
+            o.sprite = sprite;
+            df.objects.push_back(o);
+            return int32_t(df.objects.size() - 1);
+        };
+        const int32_t tile = addSprite(16), small = addSprite(8);
+        TestObjects t;
+        t.wall = addObject("testWall", game::subparentSolidWall, tile);
+        t.platform = addObject("testPlatform", game::parentThinwall, tile);
+        t.timeField = addObject("testTimeField", game::parentTimeField, tile);
+        t.mover = addObject("testMover", -1, small);
+        static const Folder folder;
+        t.path = WriteDataFile(df, folder.path);
+        if (t.path.empty()) Fail("cannot write " + folder.path.string());
+        return t;
+    }
+    [[noreturn]] static void Fail(const std::string& why)
+    {
+        std::fprintf(stderr, "the stand-in with the test objects: %s\n", why.c_str());
+        std::abort();
+    }
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("qv_test_objects_" + std::to_string(getpid()));
+        ~Folder() { std::filesystem::remove_all(path); }
+    };
+};
