@@ -1,5 +1,5 @@
-// The player-state globals at the start of a run: the run-wide state through which the
-// rest of the game sees the player, set before any player exists.
+// scrPlayerGlobalStat: the start values of the player's run-wide globals, at game start
+// and at every reset.
 #include "GameNames.h"
 
 namespace game {
@@ -31,15 +31,12 @@ GAME_SCRIPT(scrPlayerGlobalStat)
     global.playerHp = 4;
     global.heartPiece = 0;
     global.heartPieceMax = 4;
-
-    // The position mirrors start where the instance that runs the start-up stands.
     global.plx = x;
-    global.ply = y;
     global.eplx = x;
+    global.ply = y;
     global.eply = y;
     global.plxDir = 1;
     global.pCamFocus = -1;
-
     global.playerDamaged = 0;
     global.heartGoal = 0;
     global.levelUp = 0;

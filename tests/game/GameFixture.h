@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -26,12 +27,28 @@ protected:
     {
         harness = std::make_unique<GameHarness>(GameHarness::Options{dataFile, provider, std::move(arguments)});
         ASSERT_TRUE(harness->Start());
+        // The game's texts lie beside the program, as the build ships them.
+        std::filesystem::copy_file(QV_LANGUAGE_INI, harness->ProgramFolder() / "language.ini");
         ASSERT_TRUE(harness->Step(1));
         std::vector<int32_t> controllers = harness->Instances("objControlerN");
         if (controllers.empty()) return;
         caller = Instance_FindById(controllers[0]);
         kit::g_Self = caller;
     }
+    // The room change as the game asks for it, taking effect after the step; the caller
+    // is the controller again after it, since a persistent instance arrives in the new
+    // room as a new record.
+    void GoToRoom(int32_t index)
+    {
+        const int32_t id = caller->m_id;
+        game::room_goto(index);
+        ASSERT_TRUE(harness->Step(1));
+        ASSERT_EQ(harness->Room(), index);
+        caller = Instance_FindById(id);
+        ASSERT_NE(caller, nullptr);
+        kit::g_Self = caller;
+    }
+
     void SetUp() override
     {
         StartGame();

@@ -11,8 +11,9 @@
 //   legacy_tiles       a layer-less room whose Create event edits the room's legacy
 //                      tiles with tile_add and the tile-layer builtins
 //   standin_draws      the stand-in with the game's table, its start-up room given layers
-//                      of the stand-in's own sprites and wall tiles, run headless with
-//                      QUORVANE_SCREENSHOT: the frame written at the end shows them
+//                      of the stand-in's own sprites and wall tiles and no controller
+//                      (so no splash), run headless with QUORVANE_SCREENSHOT: the
+//                      frame written at the end shows them
 // Usage: quorvane_game_scenarios NAME
 #include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
@@ -469,6 +470,11 @@ void StandInDraws()
                standin::Build(list, description, &df, &errors),
            "the stand-in builds: " + errors);
     datafile::Room& room = *df.rooms[0];
+    // Without the controller the runtime draws the game image itself: the controller's
+    // splash would cover it with its black first page.
+    std::erase_if(room.instances, [&](const datafile::RoomInstance& placed) {
+        return placed.object == list.ObjectIndex("objControlerN");
+    });
     datafile::RoomLayer instances;
     instances.name = "Instances";
     instances.id = 1;

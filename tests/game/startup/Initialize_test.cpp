@@ -60,11 +60,9 @@ protected:
     }
 };
 
+// The game's own start, by the controller, in a fresh save folder.
 TEST_F(InitializeTest, FirstDesktopStartWithoutSaveFile)
 {
-    ASSERT_FALSE(std::filesystem::exists(SaveFile()));
-    Initialize();
-
     EXPECT_EQ(RealOf(global.initTimes), 1);
     EXPECT_EQ(RealOf(global.isPC), 1);
     EXPECT_EQ(RealOf(global.isMobile), 0);
@@ -216,6 +214,7 @@ TEST_F(InitializeTest, IosDevices)
         double device;
         bool unknown;
     } cases[] = {{0, false}, {3, false}, {9, true}};
+    std::filesystem::remove(SaveFile()); // the desktop start's
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         harness->SetReportedSystem(3, c.device);

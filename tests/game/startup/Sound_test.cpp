@@ -441,9 +441,8 @@ class StandInMusicTest : public GameFixture {};
 
 TEST_F(StandInMusicTest, MusicLoadsWhenItsGroupLoads)
 {
-    EXPECT_FALSE(bool(CallNamed("audio_group_is_loaded", {1})));
-    CallNamed("audio_group_load", {1});
-    // The loader is a thread of its own: the frames go on until it is done.
+    // The game's start asks for group 1. The loader is a thread of its own: the frames go
+    // on until it is done.
     for (int frame = 0; frame < 5000 && !bool(CallNamed("audio_group_is_loaded", {1})); frame++) {
         harness->Clock().now += 16667;
         ASSERT_TRUE(harness->Step(1));
