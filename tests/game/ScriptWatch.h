@@ -6,7 +6,7 @@
 
 #include "game/kit/Kit.h"
 
-#include <cmath>
+#include <limits>
 #include <vector>
 
 // The script itself, for a watch or a test's own version: REAL_GAME_SCRIPT(scrHit, 17)(args).
@@ -25,7 +25,9 @@
     WRAP_GAME_SCRIPT(name, length)                                                                                     \
     {                                                                                                                  \
         std::vector<double>& call = g_##name##Calls.emplace_back();                                                    \
-        for (int32_t i = 0; i < args.count; i++)                                                                       \
-            call.push_back(args.items[i].Kind() == VALUE_REAL ? args.items[i].Real() : std::nan(""));                  \
+        for (int32_t i = 0; i < args.count; i++) {                                                                     \
+            const kit::Value& item = args.items[i];                                                                    \
+            call.push_back(item.Kind() == VALUE_REAL ? item.Real() : std::numeric_limits<double>::quiet_NaN());        \
+        }                                                                                                              \
         return REAL_GAME_SCRIPT(name, length)(args);                                                                   \
     }
