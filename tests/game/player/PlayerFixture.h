@@ -1,8 +1,6 @@
-// The player's tests: the game on the stand-in with the tests' objects, the run
-// controller doing what the player relies on of it wherever its own events are not built
-// yet (its creation runs the game's initialisation, its begin step reads the controls,
-// its key events set the arrow and shift flags), and the well room entered with its
-// player as self.
+// The player's tests: the game on the stand-in with the tests' objects, the controller's
+// arrow and shift key flags wherever its own key events are placeholders, and the well
+// room entered with its player as self.
 #pragma once
 
 #include "Files/Debug/Error.h"
@@ -15,21 +13,15 @@
 extern std::vector<std::vector<double>> g_comboDoneCalls, g_scrRechargeCalls, g_styleUpdateCalls, g_soundPlayCalls,
     g_soundPlayOLCalls, g_bgmDuckCalls;
 
-// The game's table with the controller's stand-ins in place of its placeholders.
-void GameWithController(CompiledCodeLink* link);
+// The game's table with the controller's key-flag events in place of its placeholders.
+void GameWithControllerKeys(CompiledCodeLink* link);
 
 class PlayerFixture : public GameFixture {
 protected:
     void SetUp() override
     {
-        StartGame(GameWithController, TestObjects::Get().path);
+        StartGame(GameWithControllerKeys, TestObjects::Get().path);
         ASSERT_NE(caller, nullptr);
-        ASSERT_EQ(RealOf(game::global.initTimes), 1) << "the controller's creation initialised the game";
-        // The upgrades owned at a run's start, which the upgrade set-up gives.
-        game::global.pugDecoy = 0;
-        game::global.pugDrone = 0;
-        game::global.pugRocket = 0;
-        game::global.pugLasersight = 0;
         EnterRoom(game::rmMain);
     }
 
@@ -38,9 +30,7 @@ protected:
     {
         kit::g_Self = caller;
         CallNamed("random_set_seed", {42});
-        game::room_goto(room);
-        ASSERT_TRUE(harness->Step(1));
-        ASSERT_EQ(harness->Room(), room);
+        GoToRoom(room);
         const std::vector<int32_t> players = harness->Instances("objPlayer_n");
         ASSERT_EQ(players.size(), 1u);
         playerId = players[0];
@@ -57,18 +47,22 @@ protected:
         kit::g_Self = player;
     }
 
-    // The player at rest at (px, py): speeds 0, in the air.
-    void PlacePlayer(double px, double py)
+    // The player at (px, py) with speeds (hsp, vsp), standing or in the air since the
+    // last landing.
+    void PlacePlayer(double px, double py, double hsp = 0, double vsp = 0, bool standing = false)
     {
         game::self.xx = px;
         game::self.yy = py;
         game::x = px;
         game::y = py;
-        game::self.xsp = 0;
-        game::self.ysp = 0;
-        game::self.grounded = 0;
+        game::self.xsp = hsp;
+        game::self.ysp = vsp;
+        game::self.grounded = standing ? 1 : 0;
+        game::self.airstatus = standing ? 0 : 1;
     }
 
+    // A test object's instance at (px, py); its id.
+    static int32_t Put(int32_t object, double px, double py) { return RealOf(game::instance_create(px, py, object)); }
     static int32_t Count(int32_t object) { return RealOf(game::instance_number(object)); }
 
     static void ClearCalls()
@@ -76,6 +70,14 @@ protected:
         for (auto* calls : {&g_comboDoneCalls, &g_scrRechargeCalls, &g_styleUpdateCalls, &g_soundPlayCalls,
                             &g_soundPlayOLCalls, &g_bgmDuckCalls})
             calls->clear();
+    }
+
+    // The first arguments of the calls of a watched script, one per call.
+    static std::vector<double> FirstArguments(const std::vector<std::vector<double>>& calls)
+    {
+        std::vector<double> firsts;
+        for (const std::vector<double>& call : calls) firsts.push_back(call.empty() ? -1 : call[0]);
+        return firsts;
     }
 
     static void ExpectNoError()
