@@ -25,18 +25,19 @@ protected:
         EnterRoom(game::rmMain);
     }
 
-    // The room started with a fixed seed, its player as self; no error so far.
+    // The room started with a fixed seed, its player as self; no error so far. The calls
+    // watched start with the room.
     void EnterRoom(int32_t room)
     {
         kit::g_Self = caller;
         CallNamed("random_set_seed", {42});
+        ClearCalls();
         GoToRoom(room);
         const std::vector<int32_t> players = harness->Instances("objPlayer_n");
         ASSERT_EQ(players.size(), 1u);
         playerId = players[0];
         player = Instance_FindById(playerId);
         kit::g_Self = player;
-        ClearCalls();
         ExpectNoError();
     }
 
