@@ -12,24 +12,9 @@ namespace {
 struct Pads {
     int32_t slots;
 
-    bool Pressed(double button) const
-    {
-        for (int32_t slot = 0; slot < slots; slot++)
-            if (gamepad_button_check_pressed(slot, button)) return true;
-        return false;
-    }
-    bool Held(double button) const
-    {
-        for (int32_t slot = 0; slot < slots; slot++)
-            if (gamepad_button_check(slot, button)) return true;
-        return false;
-    }
-    bool Released(double button) const
-    {
-        for (int32_t slot = 0; slot < slots; slot++)
-            if (gamepad_button_check_released(slot, button)) return true;
-        return false;
-    }
+    bool Pressed(double button) const { return AnySlot(gamepad_button_check_pressed, button); }
+    bool Held(double button) const { return AnySlot(gamepad_button_check, button); }
+    bool Released(double button) const { return AnySlot(gamepad_button_check_released, button); }
     bool OffCentre(double axis) const
     {
         for (int32_t slot = 0; slot < slots; slot++)
@@ -40,6 +25,14 @@ struct Pads {
     {
         for (int32_t slot = 0; slot < slots; slot++)
             if (gamepad_axis_value(slot, axis) > 0) return true;
+        return false;
+    }
+
+private:
+    bool AnySlot(const kit::Builtin& check, double button) const
+    {
+        for (int32_t slot = 0; slot < slots; slot++)
+            if (check(slot, button)) return true;
         return false;
     }
 };
