@@ -6,16 +6,28 @@
 
 #include "game/kit/Kit.h"
 
+#include <limits>
 #include <vector>
 
+// The script itself, for a watch or a test's own version: REAL_GAME_SCRIPT(scrHit, 17)(args).
+#define REAL_GAME_SCRIPT(name, length) __real__ZN4game##length##lum_Script_##name##EN3kit4ArgsE
+
+// WRAP_GAME_SCRIPT(scrHit, 17) { ... }: the body every other game file's call of scrHit
+// reaches, with the call's arguments in `args`.
+#define WRAP_GAME_SCRIPT(name, length)                                                                                 \
+    extern "C" kit::Value REAL_GAME_SCRIPT(name, length)(kit::Args args);                                              \
+    extern "C" kit::Value __wrap__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(kit::Args args)
+
 // WATCH_GAME_SCRIPT(scrHit, 17), 17 being the length of "lum_Script_scrHit", defines
-// g_scrHitCalls: the real arguments of each call.
+// g_scrHitCalls: the arguments of each call, reals as they are and anything else as NaN.
 #define WATCH_GAME_SCRIPT(name, length)                                                                                \
     std::vector<std::vector<double>> g_##name##Calls;                                                                  \
-    extern "C" kit::Value __real__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(kit::Args args);                    \
-    extern "C" kit::Value __wrap__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(kit::Args args)                     \
+    WRAP_GAME_SCRIPT(name, length)                                                                                     \
     {                                                                                                                  \
         std::vector<double>& call = g_##name##Calls.emplace_back();                                                    \
-        for (int32_t i = 0; i < args.count; i++) call.push_back(args.items[i].Real());                                 \
-        return __real__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(args);                                         \
+        for (int32_t i = 0; i < args.count; i++) {                                                                     \
+            const kit::Value& item = args.items[i];                                                                    \
+            call.push_back(item.Kind() == VALUE_REAL ? item.Real() : std::numeric_limits<double>::quiet_NaN());        \
+        }                                                                                                              \
+        return REAL_GAME_SCRIPT(name, length)(args);                                                                   \
     }

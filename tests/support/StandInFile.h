@@ -36,13 +36,14 @@ inline std::string WriteDataFile(const datafile::DataFile& df, const std::filesy
     return df.WriteToFile(path.string()) ? path.string() : std::string();
 }
 
-// The stand-in with four objects after the game's, each with a box sprite of its own with
-// its origin at the top left: a 16 x 16 wall under subparentSolidWall (so a parentWall and
-// a solid wall), a 16 x 16 platform under parentThinwall, a 16 x 16 time field under
-// parentTimeField and an 8 x 8 mover of no family. Written once per process, removed at
-// its end.
+// The stand-in with objects after the game's, each with a box sprite of its own with its
+// origin at the top left: a 16 x 16 wall under subparentSolidWall (so a parentWall and a
+// solid wall), a 16 x 16 platform under parentThinwall, a 16 x 16 time field under
+// parentTimeField, an 8 x 8 mover of no family, and 16 x 16 blocks of water (parentWater),
+// a box (objBox_n), a goal time field (goalTimeField), a camera locker (camLocker) and a
+// sign (parentInteractable). Written once per process, removed at its end.
 struct TestObjects {
-    int32_t wall, platform, timeField, mover;
+    int32_t wall, platform, timeField, mover, water, box, goalField, locker, sign;
     std::string path;
 
     static const TestObjects& Get()
@@ -80,6 +81,11 @@ private:
         t.platform = addObject("testPlatform", game::parentThinwall, tile);
         t.timeField = addObject("testTimeField", game::parentTimeField, tile);
         t.mover = addObject("testMover", -1, small);
+        t.water = addObject("testWater", game::parentWater, tile);
+        t.box = addObject("testBox", game::objBox_n, tile);
+        t.goalField = addObject("testGoalField", game::goalTimeField, tile);
+        t.locker = addObject("testLocker", game::camLocker, tile);
+        t.sign = addObject("testSign", game::parentInteractable, tile);
         static const Folder folder;
         t.path = WriteDataFile(df, folder.path);
         if (t.path.empty()) Fail("cannot write " + folder.path.string());

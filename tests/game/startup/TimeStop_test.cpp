@@ -16,6 +16,8 @@ protected:
         GameFixture::SetUp();
         GoToRoom(rmMain);
         ASSERT_EQ(RealOf(room_width), 480);
+        // The player would set the time stop by where it stands; here the test sets it.
+        WITH(objPlayer_n) instance_destroy();
         subject_ = instance_create(240, 400, itemNotif);
         of.sprite_index(subject_) = kBox16;
     }

@@ -56,7 +56,6 @@ TEST_F(ControllerTest, TheGameStartsOnceWithOnePersistentController)
 TEST_F(ControllerTest, EscapeInTheWellPausesAtTheNextBeginStepAndAlarmsHold)
 {
     GoToRoom(rmMain);
-    global.dUpRel = 0; // the control reader's, which a resume reads
     ASSERT_GT(Count("objPlayer_n"), 0u);
     Press(vk_escape);
     EXPECT_FALSE(Paused()) << "the key event runs after this step's Begin Step";
@@ -111,24 +110,26 @@ TEST_F(ControllerTest, ResumingHoldsTheJumpButtonUntilItIsReleased)
     Press(vk_escape);
     ASSERT_TRUE(harness->Step(1));
     ASSERT_TRUE(Paused());
-    global.dUpRel = 0;
+    harness->KeyDown(vk_space);
     Press(vk_escape);
-    global.dUpHeld = 1;
     ASSERT_TRUE(harness->Step(1));
     ASSERT_FALSE(Paused());
     for (int32_t step = 0; step < 3; step++) {
-        global.dUpHeld = 1;
         ASSERT_TRUE(harness->Step(1));
         EXPECT_EQ(RealOf(global.dUpHeld), 0) << step;
         EXPECT_EQ(RealOf(self.afterPause), 1);
     }
-    global.dUpRel = 1;
+    // The key reaches the second frame after it, as Press's does.
+    harness->KeyUp(vk_space);
     ASSERT_TRUE(harness->Step(1));
+    EXPECT_EQ(RealOf(self.afterPause), 1);
+    ASSERT_TRUE(harness->Step(1));
+    EXPECT_EQ(RealOf(global.dUpRel), 1);
     EXPECT_EQ(RealOf(self.afterPause), 0);
-    global.dUpRel = 0;
-    global.dUpHeld = 1;
-    ASSERT_TRUE(harness->Step(1));
+    harness->KeyDown(vk_space);
+    ASSERT_TRUE(harness->Step(2));
     EXPECT_EQ(RealOf(global.dUpHeld), 1);
+    harness->KeyUp(vk_space);
 }
 
 TEST_F(ControllerTest, ResumingAfterALanguageChangeRenewsThePlayersText)
@@ -136,7 +137,6 @@ TEST_F(ControllerTest, ResumingAfterALanguageChangeRenewsThePlayersText)
     GoToRoom(rmMain);
     const int32_t player = harness->Instances("objPlayer_n")[0];
     of.emptyText(player) = "old";
-    global.dUpRel = 1;
     Press(vk_escape);
     ASSERT_TRUE(harness->Step(1));
 
@@ -172,7 +172,6 @@ TEST_F(ControllerTest, RequestsOutsideTheWellAndSurfaceOrWithoutControlAreDroppe
         EXPECT_EQ(Paused(), c.pauses) << "the request does not survive";
         if (c.pauses) {
             global.pauseInput = 1;
-            global.dUpRel = 1;
             ASSERT_TRUE(harness->Step(1));
             EXPECT_FALSE(Paused());
         }
@@ -182,12 +181,16 @@ TEST_F(ControllerTest, RequestsOutsideTheWellAndSurfaceOrWithoutControlAreDroppe
 TEST_F(ControllerTest, APauseRequestAfterDeathResumes)
 {
     GoToRoom(rmMain);
+    harness->KeyDown(vk_space);
+    ASSERT_TRUE(harness->Step(2));
+    harness->KeyUp(vk_space);
+    ASSERT_TRUE(harness->Step(1));
     global.death = 1;
-    global.dUpRel = 1;
     global.pauseInput = 1;
     ASSERT_TRUE(harness->Step(1));
     EXPECT_FALSE(Paused());
     EXPECT_EQ(Count("objPauseMenu"), 0u);
+    EXPECT_EQ(RealOf(global.dUpRel), 1);
     EXPECT_EQ(RealOf(self.afterPause), 0) << "released in the same step";
 }
 
@@ -219,7 +222,6 @@ TEST_F(ControllerGamepadTest, StartOnEitherPadActsInTheSameStep)
         EXPECT_TRUE(Paused()) << "holding the button does not toggle again";
         pads.users[user].state.buttons = 0;
         ASSERT_TRUE(harness->Step(1));
-        global.dUpRel = 1;
         pads.users[user].state.buttons = Host::XINPUT_GAMEPAD_START;
         ASSERT_TRUE(harness->Step(1));
         EXPECT_FALSE(Paused()) << user;

@@ -1,0 +1,10 @@
+// The living-thing parent: whatever descends from it is alive from its creation.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(parentLife, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(parentLife, Create, 0) { self.alive = 1; }
+
+} // namespace game

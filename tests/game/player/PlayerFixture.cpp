@@ -1,0 +1,94 @@
+// The player's tests' stand-ins: the controller's arrow and shift key events, the room
+// camera that the camera's script makes, and the watched scripts.
+#include "game/player/PlayerFixture.h"
+
+#include "Files/Code/Code.h"
+#include "game/ScriptWatch.h"
+
+#include <string_view>
+
+using namespace game;
+
+WATCH_GAME_SCRIPT(comboDone, 20)
+WATCH_GAME_SCRIPT(scrRecharge, 22)
+WATCH_GAME_SCRIPT(styleUpdate, 22)
+WATCH_GAME_SCRIPT(soundPlay, 20)
+WATCH_GAME_SCRIPT(soundPlayOL, 22)
+WATCH_GAME_SCRIPT(bgmDuck, 18)
+
+// The room's camera at the caller, kept in myCam, while the script makes none.
+WRAP_GAME_SCRIPT(scrSpawnCamera, 25)
+{
+    Value result = REAL_GAME_SCRIPT(scrSpawnCamera, 25)(args);
+    if (!instance_exists(parentCamera)) self.myCam = instance_create(x, y, camMain);
+    return result;
+}
+
+namespace {
+
+// The arrow and shift keys' flags, which each control read clears.
+void LeftPress(CInstance* self, CInstance* other)
+{
+    kit::EventFrame frame("test_objControlerN_KeyPress_37", self, other);
+    game::self.vkLeftHeld = 1;
+    game::self.vkLeftPressed = 1;
+}
+
+void LeftRelease(CInstance* self, CInstance* other)
+{
+    kit::EventFrame frame("test_objControlerN_KeyRelease_37", self, other);
+    game::self.vkLeftHeld = 0;
+}
+
+void RightPress(CInstance* self, CInstance* other)
+{
+    kit::EventFrame frame("test_objControlerN_KeyPress_39", self, other);
+    game::self.vkRightHeld = 1;
+    game::self.vkRightPressed = 1;
+}
+
+void RightRelease(CInstance* self, CInstance* other)
+{
+    kit::EventFrame frame("test_objControlerN_KeyRelease_39", self, other);
+    game::self.vkRightHeld = 0;
+}
+
+void ShiftPress(CInstance* self, CInstance* other)
+{
+    kit::EventFrame frame("test_objControlerN_KeyPress_16", self, other);
+    game::self.vkUpHeld = 1;
+    game::self.vkUpPressed = 1;
+}
+
+void ShiftRelease(CInstance* self, CInstance* other)
+{
+    kit::EventFrame frame("test_objControlerN_KeyRelease_16", self, other);
+    game::self.vkUpHeld = 0;
+    game::self.vkUpReleased = 1;
+}
+
+struct StandIn {
+    const char* entry;
+    CompiledEventFunction function;
+};
+constexpr StandIn kStandIns[] = {
+    {"lum_Object_objControlerN_KeyPress_37", LeftPress},   {"lum_Object_objControlerN_KeyRelease_37", LeftRelease},
+    {"lum_Object_objControlerN_KeyPress_39", RightPress},  {"lum_Object_objControlerN_KeyRelease_39", RightRelease},
+    {"lum_Object_objControlerN_KeyPress_16", ShiftPress},  {"lum_Object_objControlerN_KeyRelease_16", ShiftRelease},
+};
+
+std::vector<CompiledFunction> g_table;
+
+} // namespace
+
+void GameWithControllerKeys(CompiledCodeLink* link)
+{
+    Game_FillLink(link);
+    g_table.assign(link->functions, link->functions + link->functionCount);
+    for (CompiledFunction& f : g_table) {
+        if (f.function != kit::PlaceholderEvent) continue;
+        for (const StandIn& s : kStandIns)
+            if (std::string_view(f.name) == s.entry) f.function = s.function;
+    }
+    link->functions = g_table.data();
+}
