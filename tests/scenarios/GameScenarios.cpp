@@ -10,8 +10,8 @@
 //                      layer's instances; after the flush the builtins read it all back
 //   legacy_tiles       a layer-less room whose Create event edits the room's legacy
 //                      tiles with tile_add and the tile-layer builtins
-//   splash_to_surface  the stand-in from its start: the six splash pages, then the surface
-//                      room 13, whose ground the last frame shows
+//   splash_to_surface  the stand-in from its start: the six splash pages, each for its
+//                      steps, then the surface room 13, whose ground the last frame shows
 //   standin_draws      the stand-in with the game's table, its start-up room given layers
 //                      of the stand-in's own sprites and wall tiles and no controller,
 //                      splash or creation code, run headless with QUORVANE_SCREENSHOT: the
@@ -46,6 +46,7 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -485,11 +486,17 @@ void SplashToSurface()
     setenv("QUORVANE_SCREENSHOT", shot.c_str(), 1);
     GameHarness harness({QV_STANDIN_PATH, Game_FillLink, {}});
     Expect(harness.Start(), "the stand-in starts");
-    int steps = 0;
-    while (harness.Room() == 0 && steps < 2000 && harness.Step(1)) steps++;
+    // Each page with the steps at whose end it showed; the step that leaves shows none.
+    std::vector<std::pair<double, int>> pages;
+    for (int step = 0; step < 2000 && harness.Step(1) && harness.Room() == 0; step++) {
+        const double page = RealOf(harness.Global("showSplash"));
+        if (pages.empty() || pages.back().first != page) pages.push_back({page, 0});
+        pages.back().second++;
+    }
     Expect(harness.Room() == 13, "the splash leads to the surface room, not " + std::to_string(harness.Room()));
-    Expect(steps == 1 + 10 + 180 + 180 + 240 + 60 + 60,
-           "the six pages take 10, 180, 180, 240, 60 and 60 steps: " + std::to_string(steps));
+    Expect(pages == std::vector<std::pair<double, int>>{{1, 10}, {2, 180}, {3, 180}, {4, 240}, {5, 60}, {6, 60}},
+           "the six pages take 10, 180, 180, 240, 60 and 60 steps");
+    Expect(RealOf(harness.Global("showSplash")) == 0, "the page counter is cleared");
     Expect(harness.Step(3), "the surface room runs");
     const bool gles = Gles();
     Expect(harness.End() == 0, "the run ends with exit code 0");

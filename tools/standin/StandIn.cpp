@@ -93,8 +93,8 @@ void AddLayers(const gamelist::GameList& list, const RoomLayout& layout, datafil
     std::map<int32_t, datafile::RoomLayer> bySet;
     for (const TileBlock& block : layout.tiles) {
         if (!IsTileSet(block.tileSet)) f->Add(block.line, "tile set " + std::to_string(block.tileSet) + " is not drawn");
-        if (block.x < 0 || block.y < 0 || block.x % 16 || block.y % 16 || block.x / 16 + block.columns > wide ||
-            block.y / 16 + block.rows > high) {
+        if (block.x < 0 || block.y < 0 || block.x % 16 || block.y % 16 || block.columns > wide - block.x / 16 ||
+            block.rows > high - block.y / 16) {
             f->Add(block.line, "the tiles lie off the room's 16-pixel cells");
             continue;
         }

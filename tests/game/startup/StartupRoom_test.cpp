@@ -1,12 +1,9 @@
-// The start-up room on the stand-in: the splash pages' timeline and the jump button that
-// skips them, the start without a splash, the debug switch, and the way to the surface.
+// The start-up room on the stand-in: the jump button that skips the splash pages, the start
+// without a splash, the debug switch, and the way to the surface. The pages' timeline
+// from the game's start is the splash_to_surface scenario's.
 #include "game/GameFixture.h"
 
 #include "Files/IO/Platform.h"
-
-#include <map>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -30,32 +27,7 @@ protected:
         global.dUp = 0;
         self.vkUpPressed = 0;
     }
-
-    // Steps until the room changes; the pages in the order shown, each with its steps.
-    std::vector<std::pair<double, int>> PagesUntilTheRoomChanges(int limit)
-    {
-        std::vector<std::pair<double, int>> pages = {{Page(), 1}};
-        for (int step = 0; step < limit && harness->Room() == rmInit; step++) {
-            EXPECT_TRUE(harness->Step(1));
-            if (harness->Room() != rmInit) break;
-            if (Page() == pages.back().first) pages.back().second++;
-            else pages.push_back({Page(), 1});
-        }
-        return pages;
-    }
 };
-
-TEST_F(StartupRoomTest, TheDesktopShowsSixPagesThenTheSurface)
-{
-    ASSERT_EQ(harness->Room(), rmInit);
-    const int32_t starter = harness->Instances("objInitRm").at(0);
-    EXPECT_EQ(RealOf(of.splashSpeed(starter)), 180);
-    EXPECT_EQ(RealOf(of.roomDest(starter)), rmMenu);
-    const std::vector<std::pair<double, int>> expected = {{1, 10}, {2, 180}, {3, 180}, {4, 240}, {5, 60}, {6, 60}};
-    EXPECT_EQ(PagesUntilTheRoomChanges(1000), expected);
-    EXPECT_EQ(harness->Room(), rmMenu);
-    EXPECT_EQ(Page(), 0) << "the counter is cleared when the splash ends";
-}
 
 TEST_F(StartupRoomTest, EachJumpSkipsOnePageAndTheSixthEndsTheSplash)
 {
