@@ -10,8 +10,12 @@ constexpr int32_t kResetSound = 321;
 GAME_SCRIPT(ResetPlayer)
 {
     // The initialisation keeps the pad and touch state on its self: that is the
-    // controller's, whichever menu asked for the reset.
-    WITH(objControlerN) scrInitialize();
+    // controller's, whichever menu asked for the reset. Without one it still runs.
+    if (instance_exists(objControlerN)) {
+        WITH(objControlerN) scrInitialize();
+    } else {
+        scrInitialize();
+    }
     audio_resume_all();
     audio_stop_all();
     soundPlayOL(kResetSound, 90, 0, 1, "UI");

@@ -9,6 +9,9 @@ namespace {
 constexpr int32_t kPauseSound = 326;
 constexpr int32_t kEndingMusic = 199;
 constexpr int32_t kEndingWallTile = 51;
+constexpr int32_t kGuncutOnSound = 96;
+constexpr int32_t kGuncutOffSound = 94;
+constexpr int32_t kMusicChannel = 5; // "music" in global.OLchannel
 
 constexpr int32_t kFrameSprite = 407;
 constexpr int32_t kTabletBackdrop = 584;
@@ -124,6 +127,8 @@ GAME_EVENT(objControlerN, Create, 0)
     self.vkUpHeld = 0;
     self.vkUpPressed = 0;
     self.vkUpReleased = 0;
+    // No jump press before the control reader's first step: the start-up room reads it.
+    global.dUp = 0;
     self.globalLanguageEnteringPause = "none";
 }
 
@@ -217,7 +222,37 @@ GAME_EVENT(objControlerN, Alarm, 7)
 
 GAME_EVENT(objControlerN, Alarm, 8) { window_center(); }
 
-// The pause keys; the other keys of the controller are still to come.
+// The keyboard flags: held between press and release; the pulses are cleared by the
+// player's control script once it has read them.
+GAME_EVENT(objControlerN, KeyPress, 39)
+{
+    self.vkRightHeld = 1;
+    self.vkRightPressed = 1;
+}
+
+GAME_EVENT(objControlerN, KeyRelease, 39) { self.vkRightHeld = 0; }
+
+GAME_EVENT(objControlerN, KeyPress, 37)
+{
+    self.vkLeftHeld = 1;
+    self.vkLeftPressed = 1;
+}
+
+GAME_EVENT(objControlerN, KeyRelease, 37) { self.vkLeftHeld = 0; }
+
+GAME_EVENT(objControlerN, KeyPress, 16)
+{
+    self.vkUpHeld = 1;
+    self.vkUpPressed = 1;
+}
+
+GAME_EVENT(objControlerN, KeyRelease, 16)
+{
+    self.vkUpHeld = 0;
+    self.vkUpReleased = 1;
+}
+
+// The pause keys.
 GAME_EVENT(objControlerN, KeyPress, 27) { global.pauseInput = 1; }
 
 GAME_EVENT(objControlerN, KeyPress, 13) { global.pauseInput = 1; }
@@ -225,6 +260,60 @@ GAME_EVENT(objControlerN, KeyPress, 13) { global.pauseInput = 1; }
 GAME_EVENT(objControlerN, KeyPress, 8)
 {
     if (global.isAndroid) global.pauseInput = 1;
+}
+
+// The debug keys, dead unless the debug switch is on. Z: music off or on, saved.
+GAME_EVENT(objControlerN, KeyPress, 90)
+{
+    if (!global.debugMode) return;
+    global.noBgm = global.noBgm * -1;
+    if (global.noBgm == 1) audio_stop_sound(global.OLchannel[kMusicChannel]);
+    else audio_play_sound(global.OLchannel[kMusicChannel], 100, true);
+    ini_open("save.ini");
+    ini_write_real("stats", "nobgm", global.noBgm);
+    ini_close();
+}
+
+// R: back to the surface in the start state.
+GAME_EVENT(objControlerN, KeyPress, 82)
+{
+    if (!global.debugMode) return;
+    ResetPlayer();
+    BackToSurface();
+}
+
+// P: full screen on or off.
+GAME_EVENT(objControlerN, KeyPress, 80)
+{
+    if (global.debugMode) window_set_fullscreen(!window_get_fullscreen());
+}
+
+// L: the 4:3 window on or off, on the desktop. A 0 that the display menu set stays 0.
+GAME_EVENT(objControlerN, KeyPress, 76)
+{
+    if (!global.debugMode || !global.isPC) return;
+    global.disp4x3 = global.disp4x3 * -1;
+    if (global.disp4x3) {
+        window_set_size(380 * global.pcDispScale, global.g_cameraHeight * global.pcDispScale);
+        global.windowWidth = 380 * global.pcDispScale;
+        global.windowHeight = global.g_cameraHeight * global.pcDispScale;
+        window_set_position(display_get_width() / 2 - global.windowWidth / 2,
+                            display_get_height() / 2 - global.windowHeight / 2);
+    } else {
+        const Value w = __view_get(2, 0);
+        const Value h = __view_get(3, 0);
+        window_set_size(w * global.pcDispScale, h * global.pcDispScale);
+        window_set_position(display_get_width() / 2 - w, display_get_height() / 2 - h);
+    }
+}
+
+// G: a new gunshot cuts the last one off, or not; a tone tells which.
+GAME_EVENT(objControlerN, KeyPress, 71)
+{
+    if (!global.debugMode) return;
+    global.toggleGuncut = global.toggleGuncut * -1;
+    if (global.toggleGuncut) soundPlayOL(kGuncutOnSound, 80, 0, 1, "UI");
+    else soundPlayOL(kGuncutOffSound, 80, 0, 1, "UI");
 }
 
 // Draw Begin

@@ -10,9 +10,11 @@
 //                      layer's instances; after the flush the builtins read it all back
 //   legacy_tiles       a layer-less room whose Create event edits the room's legacy
 //                      tiles with tile_add and the tile-layer builtins
+//   splash_to_surface  the stand-in from its start: the six splash pages, each for its
+//                      steps, then the surface room 13, whose ground the last frame shows
 //   standin_draws      the stand-in with the game's table, its start-up room given layers
-//                      of the stand-in's own sprites and wall tiles and no controller
-//                      (so no splash), run headless with QUORVANE_SCREENSHOT: the
+//                      of the stand-in's own sprites and wall tiles and no controller,
+//                      splash or creation code, run headless with QUORVANE_SCREENSHOT: the
 //                      frame written at the end shows them
 // Usage: quorvane_game_scenarios NAME
 #include "Files/Code/Code.h"
@@ -44,6 +46,7 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -328,7 +331,7 @@ void StandInLinks()
     }
 
     Expect(harness.Step(60), "the stand-in runs 60 frames");
-    Expect(harness.Room() == 0, "and stays in the start-up room while its code is placeholders");
+    Expect(harness.Room() == 0, "and is still on the splash pages");
     Expect(harness.Instances("objControlerN").size() == 1 && harness.Instances("objInitRm").size() == 1,
            "the start-up room holds the controller and objInitRm");
     std::vector<std::string> missing = harness.UnregisteredBuiltins();
@@ -455,6 +458,69 @@ void LegacyTiles()
     std::filesystem::remove_all(folder, ignored);
 }
 
+// The colours of a PNG file's pixels, row by row (0xRRGGBB); empty when it does not read.
+std::vector<uint32_t> PngColours(const std::string& path, int32_t* width, int32_t* height)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint8_t* pixels = Image_DecodePng(png.data(), uint32_t(png.size()), width, height, false);
+    std::vector<uint32_t> colours;
+    for (int32_t i = 0; pixels && i < *width * *height; i++) {
+        const uint8_t* p = pixels + size_t(i) * 4;
+        colours.push_back(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+    Image_FreePngDecoder();
+    return colours;
+}
+
+bool Gles()
+{
+    const Host::IGpu* gpu = Host::Gpu_Host();
+    return gpu && std::strcmp(gpu->Name(), "gles") == 0;
+}
+
+void SplashToSurface()
+{
+    const std::string shot =
+        (std::filesystem::temp_directory_path() / ("qv_surface_" + std::to_string(getpid()) + ".png")).string();
+    setenv("QUORVANE_SCREENSHOT", shot.c_str(), 1);
+    GameHarness harness({QV_STANDIN_PATH, Game_FillLink, {}});
+    Expect(harness.Start(), "the stand-in starts");
+    // Each page with the steps at whose end it showed; the step that leaves shows none.
+    std::vector<std::pair<double, int>> pages;
+    for (int step = 0; step < 2000 && harness.Step(1) && harness.Room() == 0; step++) {
+        const double page = RealOf(harness.Global("showSplash"));
+        if (pages.empty() || pages.back().first != page) pages.push_back({page, 0});
+        pages.back().second++;
+    }
+    Expect(harness.Room() == 13, "the splash leads to the surface room, not " + std::to_string(harness.Room()));
+    Expect(pages == std::vector<std::pair<double, int>>{{1, 10}, {2, 180}, {3, 180}, {4, 240}, {5, 60}, {6, 60}},
+           "the six pages take 10, 180, 180, 240, 60 and 60 steps");
+    Expect(RealOf(harness.Global("showSplash")) == 0, "the page counter is cleared");
+    Expect(harness.Step(3), "the surface room runs");
+    const bool gles = Gles();
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    unsetenv("QUORVANE_SCREENSHOT");
+    if (!gles) {
+        std::printf("SKIPPED: GL ES through EGL's surfaceless platform is not available\n");
+        std::filesystem::remove(shot);
+        std::exit(77);
+    }
+    // The window is twice the GUI layer, on which the game image lies from the left edge:
+    // the ground, room rows 256 to 284, is window rows 512 to 568.
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> colours = PngColours(shot, &width, &height);
+    std::filesystem::remove(shot);
+    const uint32_t rock = standin::WallRockColour(uint32_t(standin::FamilyColour("surface")));
+    int ground = 0, sky = 0;
+    for (int32_t y = 0; y < height; y++)
+        for (int32_t x = 0; x < 320 && x < width; x++)
+            if (colours[size_t(y * width + x)] == rock) (y >= 512 ? ground : sky)++;
+    Expect(width == 760 && height == 568, "the last frame is written at the window's size");
+    Expect(ground > 320 * 40, "the surface room's ground shows: " + std::to_string(ground) + " rock pixels");
+    Expect(sky == 0, "and only at the bottom: " + std::to_string(sky));
+}
+
 // The start-up room draws nothing while the game's code is placeholders: here it gets a
 // layer of wall tiles and one of sprites, one of each family, from the stand-in itself.
 void StandInDraws()
@@ -471,10 +537,12 @@ void StandInDraws()
            "the stand-in builds: " + errors);
     datafile::Room& room = *df.rooms[0];
     // Without the controller the runtime draws the game image itself: the controller's
-    // splash would cover it with its black first page.
+    // splash would cover it with its black first page. The splash's own object and the
+    // room's creation code go too: they read what the controller's initialisation sets.
     std::erase_if(room.instances, [&](const datafile::RoomInstance& placed) {
-        return placed.object == list.ObjectIndex("objControlerN");
+        return placed.object == list.ObjectIndex("objControlerN") || placed.object == list.ObjectIndex("objInitRm");
     });
+    room.creationCode = -1;
     datafile::RoomLayer instances;
     instances.name = "Instances";
     instances.id = 1;
@@ -512,8 +580,7 @@ void StandInDraws()
     GameHarness harness({data, Game_FillLink, {}});
     Expect(harness.Start(), "the stand-in starts");
     Expect(harness.Step(3), "three frames run");
-    const Host::IGpu* gpu = Host::Gpu_Host();
-    const bool gles = gpu && std::strcmp(gpu->Name(), "gles") == 0;
+    const bool gles = Gles();
     Expect(harness.End() == 0, "the run ends with exit code 0");
     unsetenv("QUORVANE_SCREENSHOT");
     std::error_code ignored;
@@ -523,24 +590,14 @@ void StandInDraws()
         std::exit(77);
     }
 
-    std::ifstream in(shot, std::ios::binary);
-    std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int32_t width = 0, height = 0;
-    const uint8_t* pixels = Image_DecodePng(png.data(), uint32_t(png.size()), &width, &height, false);
-    Expect(pixels && width == 760 && height == 568, "the last frame is written at the window's size");
-    std::set<uint32_t> colours;
-    for (int32_t i = 0; pixels && i < width * height; i++) {
-        uint32_t c = 0;
-        std::memcpy(&c, pixels + size_t(i) * 4, 4);
-        colours.insert(c & 0xFFFFFF);
-    }
-    Image_FreePngDecoder();
-    // Red first, as the page stores them.
-    auto rgb = [](uint32_t colour) { return (colour & 0xFF) << 16 | (colour & 0xFF00) | colour >> 16; };
+    const std::vector<uint32_t> pixels = PngColours(shot, &width, &height);
+    Expect(width == 760 && height == 568, "the last frame is written at the window's size");
+    const std::set<uint32_t> colours(pixels.begin(), pixels.end());
     Expect(colours.size() >= 10, "the frame is not uniform: " + std::to_string(colours.size()) + " colours");
-    Expect(colours.count(rgb(uint32_t(standin::FamilyColour("player")))) == 1, "the player's colour shows");
-    Expect(colours.count(rgb(uint32_t(standin::FamilyColour("enemies")))) == 1, "the enemies' colour shows");
-    Expect(colours.count(rgb(standin::OutlineColour(uint32_t(standin::FamilyColour("hud"))))) == 1,
+    Expect(colours.count(uint32_t(standin::FamilyColour("player"))) == 1, "the player's colour shows");
+    Expect(colours.count(uint32_t(standin::FamilyColour("enemies"))) == 1, "the enemies' colour shows");
+    Expect(colours.count(standin::OutlineColour(uint32_t(standin::FamilyColour("hud")))) == 1,
            "the outline of the HUD's sprite shows");
     std::filesystem::remove_all(folder, ignored);
 }
@@ -559,6 +616,7 @@ int main(int argc, char** argv)
     else if (scenario == "randomize_repeats") RandomizeRepeats();
     else if (scenario == "layers") Layers();
     else if (scenario == "legacy_tiles") LegacyTiles();
+    else if (scenario == "splash_to_surface") SplashToSurface();
     else if (scenario == "standin_draws") StandInDraws();
     else {
         std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());

@@ -159,7 +159,7 @@ void PaintCurtain(Image& img)
 Image WallFrame(uint32_t rgb, int32_t f)
 {
     Image img(16, 16);
-    const uint32_t rock = Opaque(Scale(rgb, 0.75)), face = Opaque(Scale(rgb, 1.35)), dark = Opaque(Scale(rgb, 0.4));
+    const uint32_t rock = Opaque(WallRockColour(rgb)), face = Opaque(Scale(rgb, 1.35)), dark = Opaque(Scale(rgb, 0.4));
     auto plainRock = [&] {
         img.Fill(0, 0, 15, 15, rock);
         for (auto [x, y] : {std::pair{3, 4}, {10, 2}, {6, 11}, {13, 9}, {2, 13}}) img.Set(x, y, dark);
@@ -434,6 +434,8 @@ int32_t FamilyColour(const std::string& family)
 }
 
 uint32_t OutlineColour(uint32_t colour) { return Scale(colour, 0.4); }
+
+uint32_t WallRockColour(uint32_t colour) { return Scale(colour, 0.75); }
 
 namespace {
 

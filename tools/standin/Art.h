@@ -32,6 +32,8 @@ bool ReadSpriteTable(const std::string& text, std::vector<SpriteChoice>* out, st
 int32_t FamilyColour(const std::string& family);
 // The one-pixel outline drawn around every shape: the family's colour darkened.
 uint32_t OutlineColour(uint32_t colour);
+// The rock of a wall tile: the family's colour darkened.
+uint32_t WallRockColour(uint32_t colour);
 
 // Adds the texture pages, every sprite slot up to kLastSprite (those the table lacks one
 // clear pixel), the tile sets and font 0.
@@ -49,6 +51,12 @@ struct TileSetChoice {
 constexpr TileSetChoice kTileSets[] = {{51, "cavern"}, {55, "abyss"},   {70, "limbo"}, {72, "aquifer"},
                                        {74, "catacombs"}, {76, "surface"}, {738, "walls"}};
 constexpr int32_t kLastTileSet = 738;
+constexpr bool IsTileSet(int32_t index)
+{
+    for (const TileSetChoice& choice : kTileSets)
+        if (choice.index == index) return true;
+    return false;
+}
 constexpr int32_t kTileColumns = 16, kTileRows = 4;
 // The wall sheet's frames: 0-15 by the neighbour mask, then boxes, light corners and the
 // thin platform.

@@ -60,6 +60,70 @@ void AddShaders(datafile::DataFile* df)
     }
 }
 
+// The sheet's tile for a cell of a block: the one that lights the sides that are open,
+// where the block ends inside the room.
+int32_t SheetTile(const RoomLayout& layout, const TileBlock& block, int32_t column, int32_t row)
+{
+    const int32_t x = block.x + column * 16, y = block.y + row * 16;
+    const bool wallAbove = row > 0 || y <= 0;
+    const bool wallRight = column + 1 < block.columns || x + 16 >= layout.width;
+    const bool wallBelow = row + 1 < block.rows || y + 16 >= layout.height;
+    const bool wallLeft = column > 0 || x <= 0;
+    return int32_t(wallAbove) | int32_t(wallRight) << 1 | int32_t(wallBelow) << 2 | int32_t(wallLeft) << 3;
+}
+
+// A room with tiles is laid out in layers, as the game's rooms are: its placed instances on
+// one instance layer per object depth, so that each keeps its object's depth, and its
+// tiles on a tilemap layer per tile set behind them.
+void AddLayers(const gamelist::GameList& list, const RoomLayout& layout, datafile::Room* room, gamelist::FaultLog* f)
+{
+    std::map<int32_t, std::vector<int32_t>> byDepth;
+    for (const datafile::RoomInstance& placed : room->instances)
+        if (placed.object >= 0) byDepth[list.objects[size_t(placed.object)].depth].push_back(placed.id);
+    int32_t id = 0;
+    for (const auto& [depth, ids] : byDepth) {
+        datafile::RoomLayer layer;
+        layer.name = "Instances_" + std::to_string(depth);
+        layer.id = ++id;
+        layer.depth = depth;
+        layer.instances = ids;
+        room->layers.push_back(layer);
+    }
+    const int32_t wide = (layout.width + 15) / 16, high = (layout.height + 15) / 16;
+    std::map<int32_t, datafile::RoomLayer> bySet;
+    for (const TileBlock& block : layout.tiles) {
+        if (!IsTileSet(block.tileSet)) f->Add(block.line, "tile set " + std::to_string(block.tileSet) + " is not drawn");
+        if (block.x < 0 || block.y < 0 || block.x % 16 || block.y % 16 || block.columns > wide - block.x / 16 ||
+            block.rows > high - block.y / 16) {
+            f->Add(block.line, "the tiles lie off the room's 16-pixel cells");
+            continue;
+        }
+        datafile::RoomLayer& layer = bySet[block.tileSet];
+        if (layer.cells.empty()) {
+            layer.name = "Tiles_" + std::to_string(block.tileSet);
+            layer.type = 4;
+            layer.depth = kTileDepth;
+            layer.tileset = block.tileSet;
+            layer.cellsWide = wide;
+            layer.cellsHigh = high;
+            layer.cells.assign(size_t(wide) * size_t(high), 0);
+        }
+        for (int32_t row = 0; row < block.rows; row++) {
+            for (int32_t column = 0; column < block.columns; column++) {
+                const int32_t tile = SheetTile(layout, block, column, row);
+                // Tile 0 is every tile set's empty cell.
+                if (tile == 0) f->Add(block.line, "a lone tile lit on all sides would be the empty tile");
+                const size_t cell = size_t(block.y / 16 + row) * size_t(wide) + size_t(block.x / 16 + column);
+                layer.cells[cell] = uint32_t(tile);
+            }
+        }
+    }
+    for (auto& [set, layer] : bySet) {
+        layer.id = ++id;
+        room->layers.push_back(std::move(layer));
+    }
+}
+
 std::string ReadText(const std::string& path, bool* ok)
 {
     std::ifstream in(path, std::ios::binary);
@@ -97,8 +161,16 @@ bool ReadDescription(const std::string& text, Description* out, std::string* err
             if (!ok) f.Add(number, "expected: instance OBJECT X Y [cc=N]");
             else if (out->rooms.empty()) f.Add(number, "an instance before the first room");
             else out->rooms.back().instances.push_back(placed);
+        } else if (w[0] == "tiles" && w.size() == 6) {
+            TileBlock block;
+            block.line = number;
+            if (!ParseInt(w[1], &block.tileSet) || !ParseInt(w[2], &block.x) || !ParseInt(w[3], &block.y) ||
+                !ParseInt(w[4], &block.columns) || !ParseInt(w[5], &block.rows) || block.columns < 1 || block.rows < 1)
+                f.Add(number, "expected: tiles SET X Y COLUMNS ROWS");
+            else if (out->rooms.empty()) f.Add(number, "tiles before the first room");
+            else out->rooms.back().tiles.push_back(block);
         } else {
-            f.Add(number, "expected: window W H | room NAME W H | instance OBJECT X Y [cc=N]");
+            f.Add(number, "expected: window W H | room NAME W H | instance OBJECT X Y [cc=N] | tiles SET X Y COLUMNS ROWS");
         }
     }
     return f.Count() == 0;
@@ -215,6 +287,7 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
             }
             room.instances.push_back(instance);
         }
+        if (!layout.tiles.empty()) AddLayers(list, layout, &room, &f);
         df.rooms.push_back(room);
         df.header.roomOrder.push_back(uint32_t(r));
     }

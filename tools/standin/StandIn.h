@@ -23,10 +23,19 @@ struct PlacedInstance {
     int line = 0;
 };
 
+// A block of wall tiles of one tile set, in 16-pixel cells from (x, y): each tile's face
+// is lit where the block ends inside the room. A room with tiles is laid out in layers.
+struct TileBlock {
+    int32_t tileSet = 0;
+    int32_t x = 0, y = 0, columns = 0, rows = 0;
+    int line = 0;
+};
+
 struct RoomLayout {
     std::string name;
     int32_t width = 160, height = 284;
     std::vector<PlacedInstance> instances;
+    std::vector<TileBlock> tiles;
     int line = 0;
 };
 
@@ -57,6 +66,8 @@ std::vector<uint8_t> AudioGroupFile(const datafile::DataFile& df, int32_t group)
 constexpr int32_t kRoomSpeed = 60;
 constexpr int32_t kViewWidth = 160;
 constexpr int32_t kViewHeight = 284;
+// The tilemap layers of placed wall tiles lie behind the instances.
+constexpr int32_t kTileDepth = 100;
 // Sound slots 0 to kLastSound and audio groups 0 to kLastAudioGroup: the indexes the game uses.
 constexpr int32_t kLastSound = 360;
 constexpr int32_t kLastAudioGroup = 6;

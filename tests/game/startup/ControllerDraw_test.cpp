@@ -22,7 +22,9 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        // No splash page comes over the picture: the start-up room's pages stop here.
         global.showSplash = 0;
+        WITH(objInitRm) self.alarm[0] = -1;
         ShowPicture();
         ASSERT_TRUE(harness->Step(2));
         colour_ = SurfacePixel(application_surface, kPictureX, kPictureY);
@@ -202,7 +204,7 @@ TEST_F(ControllerDrawTest, OnlyALostLayerIsMadeAgain)
 TEST_F(ControllerDrawTest, LiveSurfacesStayFlatOverFramesAndRoomChanges)
 {
     const int32_t count = Surface_Count();
-    const int32_t rooms[] = {rmPlayMenu, rmMain, rmMenu, rmResult, rmInit};
+    const int32_t rooms[] = {rmPlayMenu, rmMain, rmMenu, rmResult, rmGroundGrave};
     for (int32_t change = 0; change < 10; change++) {
         Frame(30);
         if (change == 4) surface_free(global.surfaceShade); // a layer lost in mid-room

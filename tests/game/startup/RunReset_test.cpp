@@ -2,6 +2,11 @@
 // cancels its alarms 0 to 6; RESTART arrives at the first surface room.
 #include "game/GameFixture.h"
 
+#include "Files/IO/Win32/SaveArea.h"
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using namespace game;
@@ -44,6 +49,40 @@ TEST_F(RunResetTest, AResetFromAMenuInitialisesTheController)
     ASSERT_TRUE(harness->Step(1));
     EXPECT_EQ(caller->GetAlarm(1), -1);
     EXPECT_EQ(RealOf(global.stammoRepDelay), 9) << "cancelled without running";
+}
+
+// The settings are read from save.ini again; a retry then starts in the play menu.
+TEST_F(RunResetTest, AResetReadsTheSettingsAgainAndARetryGoesToThePlayMenu)
+{
+    GoToRoom(rmMain);
+    global.area = 2;
+    const std::filesystem::path save = std::filesystem::path(Platform_GetSaveDirectory()) / "save.ini";
+    std::filesystem::create_directories(save.parent_path());
+    std::ofstream(save, std::ios::binary) << "[stats]\r\nnobgm=1\r\n";
+    ASSERT_EQ(RealOf(global.noBgm), -1);
+    ResetPlayer();
+    EXPECT_EQ(RealOf(global.noBgm), 1);
+    room_goto(rmPlayMenu);
+    ASSERT_TRUE(harness->Step(1));
+    EXPECT_EQ(harness->Room(), rmPlayMenu);
+    EXPECT_EQ(RealOf(global.area), 0);
+    EXPECT_EQ(RealOf(global.level), 0);
+}
+
+// Without a controller only its alarms are left alone: the game is initialised all the same.
+TEST_F(RunResetTest, WithoutAControllerTheGameIsStillInitialised)
+{
+    const Value menu = instance_create(0, 0, objPauseMenu);
+    instance_destroy(caller->m_id);
+    ASSERT_TRUE(harness->Step(1));
+    ASSERT_TRUE(harness->Instances("objControlerN").empty());
+    kit::g_Self = Instance_FindById(menu.Int());
+    global.area = 3;
+    global.initTimes = 4;
+    ResetPlayer();
+    EXPECT_EQ(RealOf(global.initTimes), 5);
+    EXPECT_EQ(RealOf(global.area), 0);
+    EXPECT_EQ(RealOf(global.OLchannel[8]), 321);
 }
 
 TEST_F(RunResetTest, RestartGoesToTheFirstSurfaceRoom)

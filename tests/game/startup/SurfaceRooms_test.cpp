@@ -22,7 +22,7 @@ protected:
 
 TEST_F(SurfaceRoomsTest, RoomsThirteenToSeventeenAreTheSurface)
 {
-    for (int32_t index : {rmInit, rmPlayMenu, rmMain, rmResult, rmTrailer, rmMenu, rmGroundRuin, rmGroundGrave,
+    for (int32_t index : {rmInit, rmPlayMenu, rmMain, rmResult, rmBossFrog, rmMenu, rmGroundRuin, rmGroundGrave,
                           rmGroundMeteor, rmGroundDouble}) {
         GoToRoom(index);
         EXPECT_EQ(RealOf(groundRoom()), index >= rmMenu ? 1 : 0) << index;

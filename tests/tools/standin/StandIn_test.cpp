@@ -144,6 +144,12 @@ TEST(StandIn, RefusesDescriptionsThatDoNotFitTheLists)
         {"room rmStart 160 284\nroom rmWell 480 4096\n", "no instance carries roomcc rmWell 0"},
         {"instance objBat 0 0\n", "an instance before the first room"},
         {"room rmStart wide 284\n", "standin.desc:1: expected"},
+        {std::string(kDescription) + "tiles 99 0 0 1 1\n", "tile set 99 is not drawn"},
+        {std::string(kDescription) + "tiles 76 8 0 1 1\n", "the tiles lie off the room's 16-pixel cells"},
+        {std::string(kDescription) + "tiles 76 464 0 2 1\n", "the tiles lie off the room's 16-pixel cells"},
+        {std::string(kDescription) + "tiles 76 32 32 1 1\n", "a lone tile lit on all sides"},
+        {std::string(kDescription) + "tiles 76 0 0 0 1\n", "expected: tiles SET X Y COLUMNS ROWS"},
+        {"tiles 76 0 0 1 1\n", "tiles before the first room"},
     };
     for (const Case& c : cases) {
         datafile::DataFile df;
@@ -151,6 +157,50 @@ TEST(StandIn, RefusesDescriptionsThatDoNotFitTheLists)
         EXPECT_FALSE(Build(c.description, &df, &errors)) << c.description;
         EXPECT_NE(errors.find(c.fault), std::string::npos) << c.description << "\n" << errors;
     }
+}
+
+// A block's tiles light the sides where it ends inside the room; the room's edges count
+// as wall. A room with tiles is laid out in layers: its instances by their objects'
+// depths, and a tilemap per tile set behind them.
+TEST(StandIn, TileBlocksLightTheirOpenSidesOnALayerBehindTheInstances)
+{
+    datafile::DataFile df;
+    std::string errors;
+    ASSERT_TRUE(Build(std::string(kDescription) + "instance objBat 0 0\ntiles 76 16 32 3 2\ntiles 51 0 4064 1 2\n",
+                      &df, &errors))
+        << errors;
+    EXPECT_TRUE(df.rooms[0]->layers.empty()) << "a room without tiles keeps none";
+    const std::vector<datafile::RoomLayer>& layers = df.rooms[1]->layers;
+    ASSERT_EQ(layers.size(), 4u);
+    const std::vector<datafile::RoomInstance>& placed = df.rooms[1]->instances;
+    EXPECT_EQ(layers[0].depth, -50);
+    EXPECT_EQ(layers[0].instances, std::vector<int32_t>{placed[0].id}) << "the player";
+    EXPECT_EQ(layers[1].depth, -10);
+    EXPECT_EQ(layers[1].instances, (std::vector<int32_t>{placed[1].id, placed[2].id})) << "the bats";
+
+    constexpr int32_t kWide = 480 / 16;
+    const struct {
+        size_t layer;
+        int32_t column, row, tile;
+    } cases[] = {
+        {3, 1, 2, 2 | 4},        // open above and to the left
+        {3, 2, 2, 2 | 4 | 8},    // open above
+        {3, 3, 3, 1 | 8},        // open to the right and below
+        {3, 4, 3, 0},            // beside the block
+        {2, 0, 254, 4 | 8},      // on the room's left edge: open above and to the right
+        {2, 0, 255, 1 | 4 | 8},  // on the room's floor: open to the right
+    };
+    for (const auto& c : cases) {
+        const datafile::RoomLayer& tiles = layers[c.layer];
+        EXPECT_EQ(tiles.type, 4);
+        EXPECT_EQ(tiles.depth, standin::kTileDepth);
+        EXPECT_EQ(tiles.cellsWide, kWide);
+        EXPECT_EQ(tiles.cellsHigh, 4096 / 16);
+        EXPECT_EQ(tiles.cells.at(size_t(c.row * kWide + c.column)), uint32_t(c.tile)) << c.column << ", " << c.row;
+    }
+    EXPECT_EQ(layers[2].tileset, 51);
+    EXPECT_EQ(layers[3].tileset, 76);
+    EXPECT_EQ(std::set<int32_t>({layers[0].id, layers[1].id, layers[2].id, layers[3].id}).size(), 4u);
 }
 
 TEST(StandIn, SpriteTableGivesEachRowItsSprite)

@@ -1,0 +1,12 @@
+// Spawner, the host of the enemy spawner that the level builder places once per level.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(Spawner, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(Spawner, Create, 0) { spawnerInit(); }
+
+GAME_EVENT(Spawner, Step, 0) { spawnerStep(); }
+
+} // namespace game

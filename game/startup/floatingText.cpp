@@ -1,0 +1,19 @@
+// floatingText: a text standing in a room, centred and bordered in black; the title by
+// default, a caption where the room's creation code gives one.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(floatingText, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(floatingText, Create, 0) { self.text = "QUORVANE#########"; }
+
+GAME_EVENT(floatingText, Step, 0) { scrOutofview(); }
+
+GAME_EVENT(floatingText, Draw, 0)
+{
+    draw_set_halign(fa_center);
+    scrDrawBorderTextBlack(x, y, self.text);
+}
+
+} // namespace game

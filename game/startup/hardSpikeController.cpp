@@ -1,0 +1,31 @@
+// hardSpikeController, the hard mode's spike timer: every spike trap strikes in the one
+// step of each 151 in which the flag is up.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(hardSpikeController, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(hardSpikeController, Create, 0)
+{
+    self.hardSpikeInterval = 150;
+    alarm[0] = self.hardSpikeInterval;
+}
+
+GAME_EVENT(hardSpikeController, Alarm, 0)
+{
+    if (!global.hardSpikeActivate) {
+        global.hardSpikeActivate = 1;
+        alarm[0] = 1;
+    } else {
+        global.hardSpikeActivate = 0;
+        alarm[0] = self.hardSpikeInterval;
+    }
+}
+
+GAME_EVENT(hardSpikeController, Step, 0)
+{
+    if (global.pTimeStop) alarmStop(0);
+}
+
+} // namespace game

@@ -1,0 +1,13 @@
+// objBackground: a backdrop that moves at a fifth of the view's vertical speed. It draws
+// nothing itself, and its Draw event keeps the runtime from drawing its sprite.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(objBackground, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(objBackground, Step, 0) { y = __view_get(1, 0) / 5; }
+
+GAME_EVENT(objBackground, Draw, 0) {}
+
+} // namespace game

@@ -1,0 +1,12 @@
+// objBuilder, the host of the level builder: its scripts build the level step by step.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(objBuilder, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(objBuilder, Create, 0) { scrBuilderCreation(); }
+
+GAME_EVENT(objBuilder, Step, 0) { scrBuilder(); }
+
+} // namespace game
