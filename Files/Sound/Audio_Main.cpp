@@ -336,6 +336,8 @@ void Audio_SetChannelCount(int32_t count)
 
 void Audio_Quit()
 {
+    // Recorders start under either system; their threads must not outlive the run.
+    Audio_StopAllRecorders();
     if (!g_Options.newAudio) return;
     Audio_StopAll(true);
     COggAudio::Shutdown();

@@ -156,6 +156,14 @@ int32_t Audio_QueueBufferSound(int32_t queue, int32_t buffer, int32_t offset, in
 // Every piece still queued is reported as event 74 with "queue_shutdown" 1.
 int32_t Audio_FreePlayQueue(int32_t queue);
 
+// ---- recording ----
+
+// The info map of a capture device of the last listing; -1 when there is no such device.
+int32_t Audio_GetRecorderInfo(int32_t device);
+// The recorder index now recording from the device; -1 when it cannot start.
+int32_t Audio_StartRecording(int32_t device);
+int32_t Audio_StopRecording(int32_t recorder);
+
 // ---- audio groups as the builtins reach them ----
 
 void Audio_GroupStopAll(int32_t group);

@@ -469,6 +469,22 @@ BUILTIN(F_AudioQueueSound)
     int32_t length = I(args, 3), offset = I(args, 2), buffer = I(args, 1);
     Set(result, Audio_QueueBufferSound(I(args, 0), buffer, offset, length));
 }
+BUILTIN(F_AudioStartRecording)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_StartRecording(I(args, 0)));
+}
+BUILTIN(F_AudioStopRecording) { Set(result, Audio_StopRecording(I(args, 0))); }
+BUILTIN(F_AudioGetRecorderCount)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_RefreshRecorderNames());
+}
+BUILTIN(F_AudioGetRecorderInfo)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_GetRecorderInfo(I(args, 0)));
+}
 BUILTIN(F_AudioSoundGetListenerMask)
 {
     AUDIO_OFF_RETURN;
@@ -702,10 +718,10 @@ const Registration kSoundBuiltins[] = {
     {"audio_create_play_queue", F_AudioCreatePlayQueue, 3},
     {"audio_free_play_queue", F_AudioFreePlayQueue, 1},
     {"audio_queue_sound", F_AudioQueueSound, 4},
-    {"audio_start_recording", F_SoundNotYet, 1},
-    {"audio_stop_recording", F_SoundNotYet, 1},
-    {"audio_get_recorder_count", F_SoundNotYet, 0},
-    {"audio_get_recorder_info", F_SoundNotYet, 1},
+    {"audio_start_recording", F_AudioStartRecording, 1},
+    {"audio_stop_recording", F_AudioStopRecording, 1},
+    {"audio_get_recorder_count", F_AudioGetRecorderCount, 0},
+    {"audio_get_recorder_info", F_AudioGetRecorderInfo, 1},
     {"audio_sound_get_listener_mask", F_AudioSoundGetListenerMask, 1},
     {"audio_sound_set_listener_mask", F_AudioSoundSetListenerMask, 2},
     {"audio_emitter_get_listener_mask", F_AudioEmitterGetListenerMask, 1},
