@@ -18,6 +18,13 @@ constexpr float g_PlainMaxDistance = 100000.0f;
 bool Audio_Load(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size);
 bool AudioGroup_Load(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size);
 bool Audio_WAVs(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, int32_t group);
+// The entry lists of SOND and AUDO as both audio systems read them: false, with the
+// reason logged, when the list or an entry (a SOND entry's nine words and its name,
+// extension and file-name texts; an AUDO entry's length and bytes) leaves the file.
+bool Audio_CheckSondChunk(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, uint32_t* count);
+bool Audio_CheckAudoChunk(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, uint32_t* count);
+// Entry i of a checked list: its offset in the file, 0 for none.
+uint32_t Audio_ChunkEntry(const uint8_t* body, uint32_t i);
 // The three chunks of the loaded data file, as the chosen audio system takes them.
 bool Audio_ReadSondChunk(const uint8_t* body, uint32_t length);
 bool Audio_ReadAgrpChunk(const uint8_t* body, uint32_t length);
