@@ -9,6 +9,7 @@
 #include "Files/Option/Options.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Room/FrameTimer.h"
+#include "Files/Room/Room.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Sound/Audio_Records.h"
@@ -275,18 +276,29 @@ TEST_F(LegacySoundTest, AFadesFrameRateComesFromTheGameSpeed)
 {
     Start();
     HardwareSound* sound = SoundOf(0);
+    // The frame timer's rate for version-2 games, else the room's speed, else 30; a rate
+    // of 0 counts as 30.
+    CRoom room;
     const struct {
         bool version2;
         double fps;
+        int32_t roomSpeed; // -1: no room
         int32_t milliseconds;
         int32_t steps;
-    } cases[] = {{false, 0, 0, 1}, {false, 0, 1, 1}, {false, 0, 1000, 30}, {true, 60, 1000, 62}, {true, 5000, 10, 10}};
+    } cases[] = {
+        {false, 0, -1, 0, 1},     {false, 0, -1, 1, 1},     {false, 0, -1, 1000, 30},
+        {false, 0, 30, 1000, 30}, {false, 0, 60, 1000, 62}, {false, 0, 0, 1000, 30},
+        {true, 60, 30, 1000, 62}, {true, 5000, -1, 10, 10}, {true, 0, 60, 1000, 30},
+    };
     for (const auto& c : cases) {
         g_Version2 = c.version2;
         g_FrameTimer.SetFPS(c.fps);
+        room.m_speed = c.roomSpeed;
+        Run_Room = c.roomSpeed >= 0 ? &room : nullptr;
         Call("sound_fade", {Real(0), Real(0.5), Real(c.milliseconds)});
-        EXPECT_EQ(sound->fadeStepsLeft, c.steps) << c.milliseconds << " ms at " << c.fps;
+        EXPECT_EQ(sound->fadeStepsLeft, c.steps) << c.milliseconds << " ms at " << c.fps << " / " << c.roomSpeed;
     }
+    Run_Room = nullptr;
     g_Version2 = false;
     g_FrameTimer.SetFPS(0);
 }
