@@ -76,6 +76,10 @@ void Sound_Play(const char* name, int32_t slot, bool loop);
 void Sound_Stop(const char* name, int32_t slot);
 bool Sound_IsPlaying(const char* name, int32_t slot);
 void Sound_SetVolume(int32_t slot, double volume, int32_t milliseconds);
+// Stops every slot's sound and the music.
+void Sound_StopAll();
+// Sources already playing keep their gain until a fade step or a new play.
+void Sound_SetMasterVolume(float volume);
 void Sound_FreeSlot(int32_t slot);
 void Sound_SetEffect(int32_t slot, int32_t effects);
 void Sound_SetPan(int32_t slot, double pan);

@@ -78,8 +78,5 @@ int32_t Sound_Find(const char* name);
 // "<undefined>" for an index without a record.
 const char* Sound_GetName(int32_t index);
 int32_t Sound_GetCount();
-// At shut-down, after Sound_End: the records and the slots go.
+// At shut-down, after Sound_End: the records and the back end's slots go.
 void Sound_Free();
-
-void Sound_StopAll();
-void Sound_SetMasterVolume(float volume);
