@@ -92,6 +92,20 @@ int32_t Field(int index)
 
 bool ReplyIs(const char* text) { return std::strcmp(g_cdReply, text) == 0; }
 
+// The number a query answers in milliseconds, 0 without a disc; the drive is left in
+// the TMSF format that the play and track operations use.
+int32_t MillisecondsQuery(const char* timeFormat, const char* query)
+{
+    Cd(timeFormat);
+    int32_t value = 0;
+    if (CD_IsPresent()) {
+        Cd(query);
+        value = LeadingNumber(g_cdReply);
+    }
+    Cd("set cdaudio time format tmsf wait");
+    return value;
+}
+
 } // namespace
 
 // ---- MP3 ----
@@ -200,27 +214,13 @@ int32_t CD_GetTrackCount()
 int32_t CD_GetLength()
 {
     Cd("open cdaudio");
-    Cd("set cdaudio time format ms wait");
-    int32_t length = 0;
-    if (CD_IsPresent()) {
-        Cd("status cdaudio length wait");
-        length = LeadingNumber(g_cdReply);
-    }
-    Cd("set cdaudio time format tmsf wait");
-    return length;
+    return MillisecondsQuery("set cdaudio time format ms wait", "status cdaudio length wait");
 }
 
 int32_t CD_GetPosition()
 {
     Cd("open cdaudio");
-    Cd("set cdaudio time format milliseconds wait");
-    int32_t position = 0;
-    if (CD_IsPresent()) {
-        Cd("status cdaudio position");
-        position = LeadingNumber(g_cdReply);
-    }
-    Cd("set cdaudio time format tmsf wait");
-    return position;
+    return MillisecondsQuery("set cdaudio time format milliseconds wait", "status cdaudio position");
 }
 
 int32_t CD_GetTrack()
@@ -245,16 +245,9 @@ int32_t CD_GetTrackLength(int32_t track)
 {
     Cd("open cdaudio");
     if (track < 1 || track > CD_GetTrackCount()) return 0;
-    Cd("set cdaudio time format milliseconds wait");
-    int32_t length = 0;
-    if (CD_IsPresent()) {
-        char command[kTextSize];
-        Format(command, "status cdaudio length track %d", track);
-        Cd(command);
-        length = LeadingNumber(g_cdReply);
-    }
-    Cd("set cdaudio time format tmsf wait");
-    return length;
+    char query[kTextSize];
+    Format(query, "status cdaudio length track %d", track);
+    return MillisecondsQuery("set cdaudio time format milliseconds wait", query);
 }
 
 bool CD_IsPlaying()

@@ -74,6 +74,17 @@ TEST_F(MciTest, CdQueriesReadTheirReplies)
                         "status cdaudio number of tracks", "set cdaudio time format milliseconds wait", "open cdaudio",
                         "status cdaudio media present", "status cdaudio length track 3",
                         "set cdaudio time format tmsf wait"}));
+    // Lengths and positions are asked in milliseconds; the drive goes back to TMSF after.
+    media.replies["status cdaudio length wait"] = "3600000";
+    media.replies["status cdaudio position"] = "754000";
+    media.Take();
+    EXPECT_EQ(CallReal("cd_length"), 3600000);
+    EXPECT_EQ(media.Take(), (Commands{"open cdaudio", "set cdaudio time format ms wait", "open cdaudio",
+                                      "status cdaudio media present", "status cdaudio length wait",
+                                      "set cdaudio time format tmsf wait"}));
+    EXPECT_EQ(CallReal("cd_position"), 754000);
+    EXPECT_EQ(media.Take()[1], "set cdaudio time format milliseconds wait");
+    media.InsertDisc();
     for (const char* mode : {"paused", "stopped"}) {
         media.replies["status cdaudio mode"] = mode;
         EXPECT_EQ(CallReal("cd_paused"), 1) << mode;
