@@ -87,6 +87,15 @@ TEST_F(RecordingTest, RecordersStartOncePerDeviceAndTakeTheLowestFreeIndex)
     EXPECT_EQ(log.text, "audio_stop_recording : recorder 0 is not currently recording\n");
     EXPECT_EQ(Start(0), 0) << "the stopped recorder's index is free again";
     EXPECT_EQ(capture.opened, (std::vector<int32_t>{0, 1, 0}));
+
+    // A device that cannot open leaves no recorder behind.
+    EXPECT_EQ(Stop(1), 0);
+    capture.failing = {1};
+    log.text.clear();
+    EXPECT_EQ(Start(1), -1);
+    EXPECT_EQ(log.text, "capture device 1 cannot open: busy\n"
+                        "audio_start_recording : Unable to open recording device 'Mic B'\n");
+    EXPECT_EQ(Stop(1), -1);
 }
 
 TEST_F(RecordingTest, MoreThanATenthOfASecondArrivesAsEvent73)

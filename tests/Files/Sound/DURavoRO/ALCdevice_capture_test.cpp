@@ -124,10 +124,15 @@ TEST_F(CaptureDevice, EachNameOpensItsOwnEndpoint)
 
     const char* list = alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
     EXPECT_EQ(std::string(list, 13), std::string("Mic A\0Mic C\0\0", 13));
-    // The endpoint without a name is left out; the one after it keeps its own index.
+    // An endpoint that cannot open gives no device; the endpoint without a name is left
+    // out of the list, and the one after it keeps its own index.
+    capture.failing = {0};
+    log.text.clear();
+    EXPECT_EQ(alcCaptureOpenDevice("Mic A", 16000, AL_FORMAT_MONO16, 32000), nullptr);
+    EXPECT_EQ(log.text, "capture device 0 cannot open: busy\n");
     device = alcCaptureOpenDevice("Mic C", 16000, AL_FORMAT_MONO16, 32000);
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(capture.opened, std::vector<int32_t>{2});
+    EXPECT_EQ(capture.opened, (std::vector<int32_t>{0, 2}));
 }
 
 TEST_F(CaptureDevice, RecordsSilenceUntilStartedAndStopsAtTheRingsEnd)

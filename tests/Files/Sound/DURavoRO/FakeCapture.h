@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
     std::vector<std::string> names;
     Host::AudioFormat format{16000, 1, 16, false};
     std::vector<int32_t> opened; // the endpoint of every open, in order
+    std::set<int32_t> failing;   // endpoints that cannot open ("busy")
     // Frames at most per read: what one packet of the back end holds.
     uint32_t packetFrames = 100000;
 
@@ -75,11 +77,14 @@ private:
     };
 
     static void List(std::vector<std::string>* out) { *out = s_current->names; }
-    static Host::IAudioCapture* Open(int32_t endpoint, uint32_t frequency, Host::AudioFormat* format, std::string*)
+    static Host::IAudioCapture* Open(int32_t endpoint, uint32_t, Host::AudioFormat* format, std::string* whyNot)
     {
         s_current->opened.push_back(endpoint);
+        if (s_current->failing.count(endpoint)) {
+            *whyNot = "busy";
+            return nullptr;
+        }
         *format = s_current->format;
-        (void)frequency;
         return new Endpoint(s_current);
     }
 
