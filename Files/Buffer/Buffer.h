@@ -104,6 +104,8 @@ public:
     bool m_ownsData = true;
     int m_pendingLoads = 0;
     int m_soundRefs = 0; // buffer sounds made over the block
+    // Its owner let go while buffer sounds held it: deleted once the last lets go.
+    bool m_deleteWhenUnused = false;
 
     void AddSoundRef() { m_soundRefs++; }
     void ReleaseSoundRef();
@@ -157,6 +159,9 @@ int Buffer_CreateFromMemory(void* memory, int size, bool owned);
 IBuffer* Buffer_Get(int index);
 // False, and the buffer stays, while buffer sounds play from it.
 bool Buffer_Delete(int index);
+// Deletes the buffer now, or, while buffer sounds play from it, marks it to be deleted
+// when the last of them lets go (the audio front end does that).
+void Buffer_DeleteWhenUnused(int index);
 // Write on the buffer of an index; an invalid index raises "Illegal Buffer Index %d" and gives -1.
 int Buffer_WriteValueByIndex(int index, int type, const ScriptValue* value);
 int Buffer_WriteBytesByIndex(int index, const void* source, int count);

@@ -80,6 +80,12 @@ bool Buffer_Delete(int index)
     return true;
 }
 
+void Buffer_DeleteWhenUnused(int index)
+{
+    if (Buffer_Delete(index)) return;
+    Buffer_Get(index)->m_deleteWhenUnused = true;
+}
+
 int Buffer_WriteValueByIndex(int index, int type, const ScriptValue* value)
 {
     IBuffer* buffer = Buffer_Get(index);

@@ -190,6 +190,17 @@ RESOURCE_BUILTIN(room_tile_clear);
 RESOURCE_BUILTIN(room_get_camera);
 RESOURCE_BUILTIN(room_set_camera);
 
+// Legacy sounds (Files/Sound).
+RESOURCE_BUILTIN(sound_get_name);
+RESOURCE_BUILTIN(sound_exists);
+RESOURCE_BUILTIN(sound_get_kind);
+RESOURCE_BUILTIN(sound_get_preload);
+RESOURCE_BUILTIN(sound_discard);
+RESOURCE_BUILTIN(sound_restore);
+RESOURCE_BUILTIN(sound_add);
+RESOURCE_BUILTIN(sound_replace);
+RESOURCE_BUILTIN(sound_delete);
+
 // Asset lookup (Files/Function).
 RESOURCE_BUILTIN(asset_get_index);
 RESOURCE_BUILTIN(asset_get_type);

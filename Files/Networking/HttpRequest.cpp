@@ -48,7 +48,8 @@ void Async_EventCleanup(HTTP_REQ_CONTEXT* context)
     auto* posted = static_cast<PostedEvent*>(context->m_userData);
     if (!posted) return;
     if (posted->mapId >= 0) DS_MapDestroyByIndex(posted->mapId);
-    if (posted->bufferId >= 0) Buffer_Delete(posted->bufferId);
+    // A buffer sound made from the buffer during the event may still be playing it.
+    if (posted->bufferId >= 0) Buffer_DeleteWhenUnused(posted->bufferId);
     delete posted;
     context->m_userData = nullptr;
 }

@@ -24,6 +24,7 @@
 #include "Files/Runner/LoadGame.h"
 #include "Files/Script/Script.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Sprite/Sprite.h"
 #include "Files/Timeline/Timeline.h"
 #include "Files/Variable/Variable.h"
@@ -208,8 +209,7 @@ Dispatch DispatchChunk(const Chunk& c)
 void InitResourceTables()
 {
     StartupConsole->Output("initialise everything!\n");
-    const LoadGameHooks& h = g_LoadGameHooks;
-    if (h.initSounds) h.initSounds();
+    Sound_ClearAll();
     Sprite_Init();
     Background_Init();
     Path_Init();

@@ -13,10 +13,6 @@ class CIniFile;
 // What the load asks of subsystems that are not built yet. Each owner fills its hooks;
 // a null hook is a step with nothing to do yet (a prepare step that succeeds).
 struct LoadGameHooks {
-    // The resource tables that the chunk pass clears first, in this order (paths,
-    // scripts, timelines, objects, rooms and options are the loader's own).
-    void (*initSounds)() = nullptr;      // audio
-
     // Header bit 15: the object runtime's built-in classes; after the chunks, the
     // resource-name object.
     void (*createObjectRuntimeClasses)() = nullptr; // object runtime

@@ -381,6 +381,7 @@ void Runner_EndServices()
 void Runner_Shutdown()
 {
     Runner_StopThreads();
+    Sound_Free();
     GC_Shutdown();
     // Pending requests release the maps they own, so they go before the structures.
     HTTP_FreeRequests();

@@ -12,6 +12,7 @@
 #include "Files/Sound/Audio_Ogg.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Sound/DURavoRO/AL.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Support/DataStructures.h"
 
 #include <cstdarg>
@@ -178,22 +179,45 @@ void CSoundAsset::Prepare(int32_t forGroup)
 
 // ---- chunks ----
 
-bool Audio_Load(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size)
+bool Audio_CheckSondChunk(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, uint32_t* count)
 {
-    StartupConsole->Output("Audio_Load()\n");
     const FileView file{base, size};
-    uint32_t count = 0;
-    if (!ReadList("SOND", body, length, &count)) return false;
-    // Every entry is checked before the tables change, so a refused chunk leaves none half-read.
-    for (uint32_t i = 0; i < count; i++) {
+    if (!ReadList("SOND", body, length, count)) return false;
+    for (uint32_t i = 0; i < *count; i++) {
         uint32_t at = ListAt(body, i);
         if (at == 0) continue;
         const char* text = nullptr;
         if (!file.Has(at, kSoundEntryBytes)) return Damaged("sound %u lies outside the file", i);
         if (!file.Text(file.U32(at), &text)) return Damaged("the name of sound %u lies outside the file", i);
+        if (!file.Text(file.U32(at + 8), &text))
+            return Damaged("the extension of sound %u lies outside the file", i);
         if (!file.Text(file.U32(at + 12), &text))
             return Damaged("the file name of sound %u lies outside the file", i);
     }
+    return true;
+}
+
+bool Audio_CheckAudoChunk(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, uint32_t* count)
+{
+    const FileView file{base, size};
+    if (!ReadList("AUDO", body, length, count)) return false;
+    for (uint32_t i = 0; i < *count; i++) {
+        uint32_t at = ListAt(body, i);
+        if (at != 0 && (!file.Has(at, 4) || !file.Has(at + 4, file.U32(at))))
+            return Damaged("audio data %u lies outside the file", i);
+    }
+    return true;
+}
+
+uint32_t Audio_ChunkEntry(const uint8_t* body, uint32_t i) { return ListAt(body, i); }
+
+bool Audio_Load(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size)
+{
+    StartupConsole->Output("Audio_Load()\n");
+    const FileView file{base, size};
+    uint32_t count = 0;
+    // Every entry is checked before the tables change, so a refused chunk leaves none half-read.
+    if (!Audio_CheckSondChunk(body, length, base, size, &count)) return false;
     Audio_Sounds.clear();
     Audio_SoundNames.clear();
     Audio_Sounds.resize(count);
@@ -236,14 +260,8 @@ bool AudioGroup_Load(const uint8_t* body, uint32_t length, const uint8_t* base, 
 bool Audio_WAVs(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, int32_t group)
 {
     StartupConsole->Output("Audio_WAVs()\n");
-    const FileView file{base, size};
     uint32_t count = 0;
-    if (!ReadList("AUDO", body, length, &count)) return false;
-    for (uint32_t i = 0; i < count; i++) {
-        uint32_t at = ListAt(body, i);
-        if (at != 0 && (!file.Has(at, 4) || !file.Has(at + 4, file.U32(at))))
-            return Damaged("audio data %u lies outside the file", i);
-    }
+    if (!Audio_CheckAudoChunk(body, length, base, size, &count)) return false;
     const bool groups = g_AudioGroups.HasGroups();
     for (auto& sound : Audio_Sounds) {
         if (!sound) continue;
@@ -256,11 +274,12 @@ bool Audio_WAVs(const uint8_t* body, uint32_t length, const uint8_t* base, uint3
     return true;
 }
 
-// The legacy sound layer takes SOND and AUDO under the old audio system; its table is
-// not built yet, so they are accepted. The audio groups exist only with the new system.
+// The legacy sound table takes SOND and AUDO under the old audio system. The audio
+// groups exist only with the new system.
 bool Audio_ReadSondChunk(const uint8_t* body, uint32_t length)
 {
-    return !g_Options.newAudio || Audio_Load(body, length, GameFile_Base, GameFile_Size);
+    if (!g_Options.newAudio) return Sound_Init(body, length, GameFile_Base, GameFile_Size);
+    return Audio_Load(body, length, GameFile_Base, GameFile_Size);
 }
 bool Audio_ReadAgrpChunk(const uint8_t* body, uint32_t length)
 {
@@ -268,7 +287,8 @@ bool Audio_ReadAgrpChunk(const uint8_t* body, uint32_t length)
 }
 bool Audio_ReadAudoChunk(const uint8_t* body, uint32_t length)
 {
-    return !g_Options.newAudio || Audio_WAVs(body, length, GameFile_Base, GameFile_Size, 0);
+    if (!g_Options.newAudio) return Wave_Init(body, length, GameFile_Base, GameFile_Size);
+    return Audio_WAVs(body, length, GameFile_Base, GameFile_Size, 0);
 }
 
 // ---- start-up and shut-down ----
@@ -336,6 +356,8 @@ void Audio_SetChannelCount(int32_t count)
 
 void Audio_Quit()
 {
+    // Recorders start under either system; their threads must not outlive the run.
+    Audio_StopAllRecorders();
     if (!g_Options.newAudio) return;
     Audio_StopAll(true);
     COggAudio::Shutdown();

@@ -18,6 +18,13 @@ constexpr float g_PlainMaxDistance = 100000.0f;
 bool Audio_Load(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size);
 bool AudioGroup_Load(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size);
 bool Audio_WAVs(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, int32_t group);
+// The entry lists of SOND and AUDO as both audio systems read them: false, with the
+// reason logged, when the list or an entry (a SOND entry's nine words and its name,
+// extension and file-name texts; an AUDO entry's length and bytes) leaves the file.
+bool Audio_CheckSondChunk(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, uint32_t* count);
+bool Audio_CheckAudoChunk(const uint8_t* body, uint32_t length, const uint8_t* base, uint32_t size, uint32_t* count);
+// Entry i of a checked list: its offset in the file, 0 for none.
+uint32_t Audio_ChunkEntry(const uint8_t* body, uint32_t i);
 // The three chunks of the loaded data file, as the chosen audio system takes them.
 bool Audio_ReadSondChunk(const uint8_t* body, uint32_t length);
 bool Audio_ReadAgrpChunk(const uint8_t* body, uint32_t length);
@@ -155,6 +162,14 @@ int32_t Audio_CreatePlayQueue(int32_t type, int32_t rate, int32_t channels);
 int32_t Audio_QueueBufferSound(int32_t queue, int32_t buffer, int32_t offset, int32_t length);
 // Every piece still queued is reported as event 74 with "queue_shutdown" 1.
 int32_t Audio_FreePlayQueue(int32_t queue);
+
+// ---- recording ----
+
+// The info map of a capture device of the last listing; -1 when there is no such device.
+int32_t Audio_GetRecorderInfo(int32_t device);
+// The recorder index now recording from the device; -1 when it cannot start.
+int32_t Audio_StartRecording(int32_t device);
+int32_t Audio_StopRecording(int32_t recorder);
 
 // ---- audio groups as the builtins reach them ----
 

@@ -1,6 +1,6 @@
 // Buffer sounds and play queues: sounds whose mixer buffer is a view on a data buffer's
 // bytes, and queues whose voice plays such pieces back to back, handing each finished
-// piece back to the scripts as event 74. Recording, not built yet, keeps its stand-in.
+// piece back to the scripts as event 74.
 #include "Files/Sound/Audio_Main.h"
 
 #include "Files/Buffer/Buffer.h"
@@ -48,13 +48,20 @@ size_t FreeSlot(AudioTable<CSoundAsset>& table, size_t growth)
     return first;
 }
 
-// Stops the voices of the buffer sound, lets go of its data buffer and deletes it.
-void FreeBufferSound(int32_t index, std::unique_ptr<CSoundAsset>& slot)
+// A data buffer its owner let go of while buffer sounds held it, now that none does.
+bool Abandoned(const IBuffer* data) { return data && data->m_deleteWhenUnused && data->UseCount() == 0; }
+
+// Stops the voices of the buffer sound, lets go of its data buffer and deletes it. An
+// abandoned data buffer goes with its last sound, unless the caller hands it on.
+void FreeBufferSound(int32_t index, std::unique_ptr<CSoundAsset>& slot, bool handsBufferOn = false)
 {
     for (auto& voice : Audio_Voices)
         if (voice->sound == index) Audio_StopVoice(voice.get(), true);
-    if (IBuffer* data = Buffer_Get(slot->bufferIndex)) data->ReleaseSoundRef();
+    const int32_t buffer = slot->bufferIndex;
+    IBuffer* data = Buffer_Get(buffer);
+    if (data) data->ReleaseSoundRef();
     slot.reset();
+    if (!handsBufferOn && Abandoned(data)) Buffer_Delete(buffer);
 }
 
 // Frees the buffer sound over a finished piece's mixer buffer; its data buffer's index,
@@ -65,17 +72,19 @@ int32_t FreePiece(uint32_t mixerBuffer)
         std::unique_ptr<CSoundAsset>& sound = Audio_BufferSounds[slot];
         if (!sound || sound->mixerBuffer != int32_t(mixerBuffer)) continue;
         const int32_t buffer = sound->bufferIndex;
-        FreeBufferSound(kBufferSoundBase + int32_t(slot), sound);
+        FreeBufferSound(kBufferSoundBase + int32_t(slot), sound, true);
         return buffer;
     }
     return -1;
 }
 
+// An abandoned buffer goes after this event, so that the index the event names still
+// names it while the scripts see it.
 void PostPlayback(int32_t queue, int32_t buffer, bool shutdown)
 {
     int32_t map = DS_MapCreateWithEntries(3, "queue_id", double(queue), nullptr, "buffer_id", double(buffer), nullptr,
                                           "queue_shutdown", shutdown ? 1.0 : 0.0, nullptr);
-    Async_PostEvent(map, ASYNC_EVENT_AUDIO_PLAYBACK);
+    Async_PostEventWithBuffer(map, Abandoned(Buffer_Get(buffer)) ? buffer : -1, ASYNC_EVENT_AUDIO_PLAYBACK);
 }
 
 // The queue's voice, set up as a plain sound at the listener; null when none is free.
@@ -274,5 +283,3 @@ void Audio_FreeBufferSoundsAndQueues()
     Audio_BufferSounds.clear();
     Audio_Queues.clear();
 }
-
-void Audio_TickRecorders() {}

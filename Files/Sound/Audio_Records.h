@@ -154,6 +154,8 @@ bool Audio_AdvanceRamp(float* gain, float startGain, float targetGain, int64_t s
 void Audio_ReapQueueBuffers(CAudioVoice* voice, int32_t queue, bool shutdown);
 // Frees every buffer sound (letting go of its data buffer) and every play queue.
 void Audio_FreeBufferSoundsAndQueues();
-// A stand-in for recording, which later work builds: no recorder exists yet, so there
-// is nothing to capture.
+// The capture step: each recording recorder's samples, once more than a tenth of a
+// second waits, go to the scripts as event 73.
 void Audio_TickRecorders();
+// Stops every recorder (at the end, under either audio system).
+void Audio_StopAllRecorders();

@@ -1,7 +1,7 @@
 // The audio builtin family: the legacy sound_ builtins over the legacy sound table, the
-// audio_ builtins of the audio front end, and their registration in the order compiled
-// code calls them by. Audio failures are never script errors; only a missing legacy
-// sound and the argument conversions raise one.
+// CD builtins and the media command, the audio_ builtins of the audio front end, and
+// their registration in the order compiled code calls them by. Audio failures are never
+// script errors; only a missing legacy sound and the argument conversions raise one.
 #include "Files/Sound/Function_Sound.h"
 
 #include "Files/Code/Arguments.h"
@@ -14,6 +14,8 @@
 #include "Files/Sound/Audio_Group.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/DURavoRO/ALu.h"
+#include "Files/Sound/MCI.h"
+#include "Files/Sound/Sound_Hardware.h"
 #include "Files/Sound/Sound_Main.h"
 
 namespace {
@@ -30,6 +32,8 @@ void Set(ScriptValue* result, double value) { ScriptValue_SetReal(result, value)
 
 // ---- the legacy sound builtins ----
 
+bool LegacyInert() { return g_AudioDisabled || g_Options.newAudio; }
+
 // Converts arguments 1 to n from the last to the first: `kinds` holds 'I' (integer) or
 // 'R' (real) for each, so a conversion error names the last wrong argument.
 void ConvertRest(ScriptValue* args, const char* kinds)
@@ -42,38 +46,50 @@ void ConvertRest(ScriptValue* args, const char* kinds)
     }
 }
 
-// A builtin's action on its sound's record. The legacy sound table is empty until the
-// legacy layer is built, so there is no record to act on and the lookup reports it.
-void ActOnRecord(int32_t index)
+// The record of a sound index; null, with the error reported, when there is none.
+CSound* Record(int32_t index)
 {
-    if (!Sound_Get(index)) Error_ReportWithCallStack("Sound does not exist.", false);
+    CSound* record = Sound_Get(index);
+    if (!record) Error_ReportWithCallStack("Sound does not exist.", false);
+    return record;
 }
 
-// The common shape: returns at once while inert, else converts the index and then the
-// rest, and acts on the record.
-void LegacyAction(ScriptValue* args, const char* rest, bool inertUnderNewAudio)
+const char* FileNameOf(const CSound* record) { return record->fileName ? record->fileName->c_str() : nullptr; }
+
+// The builtins whose only effect is on the record's slot: it is made, and its sound
+// loaded, when the record has none yet.
+void MakeSlot(ScriptValue* args, const char* rest, bool inertUnderNewAudio)
 {
     if (g_AudioDisabled || (inertUnderNewAudio && g_Options.newAudio)) return;
-    int32_t index = I(args, 0);
+    const int32_t index = I(args, 0);
     ConvertRest(args, rest);
-    ActOnRecord(index);
+    if (CSound* record = Record(index)) record->GetSoundId();
 }
 
-bool LegacyInert() { return g_AudioDisabled || g_Options.newAudio; }
+void PlayIndex(int32_t index, bool loop)
+{
+    CSound* record = Record(index);
+    if (!record) return;
+    Sound_Play(FileNameOf(record), record->GetSoundId(), loop);
+    // Back to the record's volume at the next frame, ending any fade.
+    Sound_SetVolume(record->GetSoundId(), record->volume, 1);
+}
 
 BUILTIN(F_SoundPlay)
 {
     // The index is converted even when the builtin is inert.
-    int32_t index = I(args, 0);
-    if (LegacyInert()) return;
-    ActOnRecord(index);
+    const int32_t index = I(args, 0);
+    if (!LegacyInert()) PlayIndex(index, false);
 }
-BUILTIN(F_SoundLoop) { LegacyAction(args, "", true); }
+BUILTIN(F_SoundLoop)
+{
+    if (!LegacyInert()) PlayIndex(I(args, 0), true);
+}
 BUILTIN(F_SoundStop)
 {
-    int32_t index = I(args, 0);
+    const int32_t index = I(args, 0);
     if (LegacyInert()) return;
-    ActOnRecord(index);
+    if (CSound* record = Record(index)) Sound_Stop(FileNameOf(record), record->GetSoundId());
 }
 BUILTIN(F_SoundStopAll)
 {
@@ -83,11 +99,35 @@ BUILTIN(F_SoundIsPlaying)
 {
     if (LegacyInert()) return;
     // A missing sound is not an error here: it is not playing.
-    if (!Sound_Get(I(args, 0))) Set(result, 0);
+    CSound* record = Sound_Get(I(args, 0));
+    Set(result, record && Sound_IsPlaying(FileNameOf(record), record->GetSoundId()));
 }
-BUILTIN(F_SoundVolume) { LegacyAction(args, "R", true); }
-BUILTIN(F_SoundFade) { LegacyAction(args, "RI", true); }
-BUILTIN(F_SoundPan) { LegacyAction(args, "R", true); }
+BUILTIN(F_SoundVolume)
+{
+    if (LegacyInert()) return;
+    const int32_t index = I(args, 0);
+    const double volume = R(args, 1);
+    CSound* record = Record(index);
+    if (!record) return;
+    record->volume = volume;
+    Sound_SetVolume(record->GetSoundId(), volume, 1);
+}
+BUILTIN(F_SoundFade)
+{
+    if (LegacyInert()) return;
+    const int32_t index = I(args, 0);
+    const int32_t milliseconds = I(args, 2);
+    const double volume = R(args, 1);
+    // The record keeps its own volume: the next play goes back to it.
+    if (CSound* record = Record(index)) Sound_SetVolume(record->GetSoundId(), volume, milliseconds);
+}
+BUILTIN(F_SoundPan)
+{
+    if (LegacyInert()) return;
+    const int32_t index = I(args, 0);
+    const double pan = R(args, 1);
+    if (CSound* record = Record(index)) Sound_SetPan(record->GetSoundId(), pan);
+}
 BUILTIN(F_SoundBackgroundTempo)
 {
     if (!LegacyInert()) R(args, 0);
@@ -100,23 +140,51 @@ BUILTIN(F_SoundSetSearchDirectory)
 {
     if (!LegacyInert()) Arg_GetString(args, 0);
 }
-BUILTIN(F_SoundEffectSet) { LegacyAction(args, "I", true); }
-BUILTIN(F_SoundEffectChorus) { LegacyAction(args, "RRRRIRI", true); }
-BUILTIN(F_SoundEffectCompressor) { LegacyAction(args, "RRRRRR", true); }
-BUILTIN(F_SoundEffectEcho) { LegacyAction(args, "RRRRI", true); }
-BUILTIN(F_SoundEffectFlanger) { LegacyAction(args, "RRRRIRI", true); }
-BUILTIN(F_SoundEffectGargle) { LegacyAction(args, "II", true); }
-BUILTIN(F_SoundEffectEqualizer) { LegacyAction(args, "RRR", true); }
-BUILTIN(F_SoundEffectReverb) { LegacyAction(args, "RRRR", true); }
-BUILTIN(F_Sound3dSetSoundPosition) { LegacyAction(args, "RRR", true); }
-BUILTIN(F_Sound3dSetSoundVelocity) { LegacyAction(args, "RRR", false); }
-BUILTIN(F_Sound3dSetSoundDistance) { LegacyAction(args, "RR", false); }
-BUILTIN(F_Sound3dSetSoundCone) { LegacyAction(args, "RRRIIR", false); }
+BUILTIN(F_SoundEffectSet)
+{
+    if (LegacyInert()) return;
+    const int32_t index = I(args, 0);
+    const int32_t effects = I(args, 1);
+    // The record's own effects do not change.
+    if (CSound* record = Record(index)) Sound_SetEffect(record->GetSoundId(), effects);
+}
+BUILTIN(F_SoundEffectChorus) { MakeSlot(args, "RRRRIRI", true); }
+BUILTIN(F_SoundEffectCompressor) { MakeSlot(args, "RRRRRR", true); }
+BUILTIN(F_SoundEffectEcho) { MakeSlot(args, "RRRRI", true); }
+BUILTIN(F_SoundEffectFlanger) { MakeSlot(args, "RRRRIRI", true); }
+BUILTIN(F_SoundEffectGargle) { MakeSlot(args, "II", true); }
+BUILTIN(F_SoundEffectEqualizer) { MakeSlot(args, "RRR", true); }
+BUILTIN(F_SoundEffectReverb) { MakeSlot(args, "RRRR", true); }
+BUILTIN(F_Sound3dSetSoundPosition) { MakeSlot(args, "RRR", true); }
+BUILTIN(F_Sound3dSetSoundVelocity) { MakeSlot(args, "RRR", false); }
+BUILTIN(F_Sound3dSetSoundDistance) { MakeSlot(args, "RR", false); }
+BUILTIN(F_Sound3dSetSoundCone) { MakeSlot(args, "RRRIIR", false); }
 
-// Builtins of parts of the audio system that are not built yet (CD and MCI music,
-// CD and MCI music and recording, not built yet, keep their place in the table; each is
-// replaced when its part lands.
-BUILTIN(F_SoundNotYet) {}
+// ---- CD audio and the media command ----
+
+BUILTIN(F_CdInit) { CD_Init(); }
+BUILTIN(F_CdPresent) { Set(result, CD_IsPresent()); }
+BUILTIN(F_CdNumber) { Set(result, CD_GetTrackCount()); }
+BUILTIN(F_CdPlaying) { Set(result, CD_IsPlaying()); }
+BUILTIN(F_CdPaused) { Set(result, CD_IsPaused()); }
+BUILTIN(F_CdTrack) { Set(result, CD_GetTrack()); }
+BUILTIN(F_CdLength) { Set(result, CD_GetLength()); }
+BUILTIN(F_CdTrackLength) { Set(result, CD_GetTrackLength(I(args, 0))); }
+BUILTIN(F_CdPosition) { Set(result, CD_GetPosition()); }
+BUILTIN(F_CdTrackPosition) { Set(result, CD_GetTrackPosition()); }
+BUILTIN(F_CdPlay)
+{
+    const int32_t first = I(args, 0);
+    CD_Play(first, I(args, 1));
+}
+BUILTIN(F_CdStop) { CD_Stop(); }
+BUILTIN(F_CdPause) { CD_Pause(); }
+BUILTIN(F_CdResume) { CD_Resume(); }
+BUILTIN(F_CdSetPosition) { CD_SetPosition(I(args, 0)); }
+BUILTIN(F_CdSetTrackPosition) { CD_SetTrackPosition(I(args, 0)); }
+BUILTIN(F_CdOpenDoor) { CD_OpenDoor(); }
+BUILTIN(F_CdCloseDoor) { CD_CloseDoor(); }
+BUILTIN(F_MciCommand) { ScriptValue_AssignString(result, MCI_Command(Arg_GetString(args, 0)).c_str()); }
 
 // ---- the audio front end ----
 
@@ -469,6 +537,22 @@ BUILTIN(F_AudioQueueSound)
     int32_t length = I(args, 3), offset = I(args, 2), buffer = I(args, 1);
     Set(result, Audio_QueueBufferSound(I(args, 0), buffer, offset, length));
 }
+BUILTIN(F_AudioStartRecording)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_StartRecording(I(args, 0)));
+}
+BUILTIN(F_AudioStopRecording) { Set(result, Audio_StopRecording(I(args, 0))); }
+BUILTIN(F_AudioGetRecorderCount)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_RefreshRecorderNames());
+}
+BUILTIN(F_AudioGetRecorderInfo)
+{
+    AUDIO_OFF_RETURN;
+    Set(result, Audio_GetRecorderInfo(I(args, 0)));
+}
 BUILTIN(F_AudioSoundGetListenerMask)
 {
     AUDIO_OFF_RETURN;
@@ -613,25 +697,25 @@ const Registration kSoundBuiltins[] = {
     {"sound_3d_set_sound_velocity", F_Sound3dSetSoundVelocity, 4},
     {"sound_3d_set_sound_distance", F_Sound3dSetSoundDistance, 3},
     {"sound_3d_set_sound_cone", F_Sound3dSetSoundCone, 7},
-    {"cd_init", F_SoundNotYet, 0},
-    {"cd_present", F_SoundNotYet, 0},
-    {"cd_number", F_SoundNotYet, 0},
-    {"cd_playing", F_SoundNotYet, 0},
-    {"cd_paused", F_SoundNotYet, 0},
-    {"cd_track", F_SoundNotYet, 0},
-    {"cd_length", F_SoundNotYet, 0},
-    {"cd_track_length", F_SoundNotYet, 1},
-    {"cd_position", F_SoundNotYet, 0},
-    {"cd_track_position", F_SoundNotYet, 0},
-    {"cd_play", F_SoundNotYet, 2},
-    {"cd_stop", F_SoundNotYet, 0},
-    {"cd_pause", F_SoundNotYet, 0},
-    {"cd_resume", F_SoundNotYet, 0},
-    {"cd_set_position", F_SoundNotYet, 1},
-    {"cd_set_track_position", F_SoundNotYet, 1},
-    {"cd_open_door", F_SoundNotYet, 0},
-    {"cd_close_door", F_SoundNotYet, 0},
-    {"MCI_command", F_SoundNotYet, 1},
+    {"cd_init", F_CdInit, 0},
+    {"cd_present", F_CdPresent, 0},
+    {"cd_number", F_CdNumber, 0},
+    {"cd_playing", F_CdPlaying, 0},
+    {"cd_paused", F_CdPaused, 0},
+    {"cd_track", F_CdTrack, 0},
+    {"cd_length", F_CdLength, 0},
+    {"cd_track_length", F_CdTrackLength, 1},
+    {"cd_position", F_CdPosition, 0},
+    {"cd_track_position", F_CdTrackPosition, 0},
+    {"cd_play", F_CdPlay, 2},
+    {"cd_stop", F_CdStop, 0},
+    {"cd_pause", F_CdPause, 0},
+    {"cd_resume", F_CdResume, 0},
+    {"cd_set_position", F_CdSetPosition, 1},
+    {"cd_set_track_position", F_CdSetTrackPosition, 1},
+    {"cd_open_door", F_CdOpenDoor, 0},
+    {"cd_close_door", F_CdCloseDoor, 0},
+    {"MCI_command", F_MciCommand, 1},
     {"audio_listener_position", F_AudioListenerPosition, 3},
     {"audio_listener_velocity", F_AudioListenerVelocity, 3},
     {"audio_listener_orientation", F_AudioListenerOrientation, 6},
@@ -702,10 +786,10 @@ const Registration kSoundBuiltins[] = {
     {"audio_create_play_queue", F_AudioCreatePlayQueue, 3},
     {"audio_free_play_queue", F_AudioFreePlayQueue, 1},
     {"audio_queue_sound", F_AudioQueueSound, 4},
-    {"audio_start_recording", F_SoundNotYet, 1},
-    {"audio_stop_recording", F_SoundNotYet, 1},
-    {"audio_get_recorder_count", F_SoundNotYet, 0},
-    {"audio_get_recorder_info", F_SoundNotYet, 1},
+    {"audio_start_recording", F_AudioStartRecording, 1},
+    {"audio_stop_recording", F_AudioStopRecording, 1},
+    {"audio_get_recorder_count", F_AudioGetRecorderCount, 0},
+    {"audio_get_recorder_info", F_AudioGetRecorderInfo, 1},
     {"audio_sound_get_listener_mask", F_AudioSoundGetListenerMask, 1},
     {"audio_sound_set_listener_mask", F_AudioSoundSetListenerMask, 2},
     {"audio_emitter_get_listener_mask", F_AudioEmitterGetListenerMask, 1},

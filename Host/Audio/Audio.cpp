@@ -1,4 +1,5 @@
-// The choice of audio output back end, made each time the playback device opens.
+// The choice of audio back end: for output each time the playback device opens, for
+// capture each time the capture endpoints are listed or one is opened.
 #include "Host/Audio/Audio.h"
 
 #include "Files/Debug/Console.h"
@@ -15,6 +16,7 @@ const AudioBackEnd kBackEnds[] = {
 };
 const AudioBackEnd* g_list = kBackEnds;
 int g_count = 2;
+const AudioCaptureBackEnd* g_capture = nullptr;
 } // namespace
 
 IAudioOutput* AudioOutput_OpenFrom(const AudioBackEnd* list, int count, bool headless, AudioRender render,
@@ -41,5 +43,13 @@ void AudioOutput_SetBackEnds(const AudioBackEnd* list, int count)
     g_list = list ? list : kBackEnds;
     g_count = list ? count : 2;
 }
+
+const AudioCaptureBackEnd* AudioCapture_BackEnd()
+{
+    if (g_capture) return g_capture;
+    return System_IsHeadless() ? NullAudio_Capture() : SdlAudio_Capture();
+}
+
+void AudioCapture_SetBackEnd(const AudioCaptureBackEnd* backEnd) { g_capture = backEnd; }
 
 } // namespace Host

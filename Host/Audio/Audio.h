@@ -1,11 +1,14 @@
-// Host audio output: the default playback endpoint in the terms the mixer's playback
-// device expects (open in a mix format, start, stop, and a callback that asks for n
-// frames on the back end's own thread). Back ends: Sdl (SDL2 audio) and Null (no
-// output: the runtime then falls back to its own silent device).
+// Host audio: the default playback endpoint in the terms the mixer's playback device
+// expects (open in a mix format, start, stop, and a callback that asks for n frames on
+// the back end's own thread), and the capture endpoints in the terms of its capture
+// device (listed by name, opened by index, polled for the frames they have captured).
+// Back ends: Sdl (SDL2 audio) and Null (no output: the runtime then falls back to its
+// own silent device; no capture endpoint).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Host {
 
@@ -53,5 +56,42 @@ IAudioOutput* AudioOutput_OpenFrom(const AudioBackEnd* list, int count, bool hea
                                    void* user, AudioFormat* format);
 // Test seam: AudioOutput_Open walks this list instead (null restores the real one).
 void AudioOutput_SetBackEnds(const AudioBackEnd* list, int count);
+
+// ---- capture ----
+
+// One opened capture endpoint, stopped until Start. Captured frames wait in the back end
+// until they are read.
+class IAudioCapture {
+public:
+    // Closes the endpoint.
+    virtual ~IAudioCapture() = default;
+    IAudioCapture(const IAudioCapture&) = delete;
+    IAudioCapture& operator=(const IAudioCapture&) = delete;
+
+    virtual bool Start() = 0;
+    virtual bool Stop() = 0;
+    // Frames captured and not yet read.
+    virtual uint32_t PendingFrames() = 0;
+    // Reads up to `frames` frames of the opened format into `out`; the frames read.
+    virtual uint32_t Read(void* out, uint32_t frames) = 0;
+
+protected:
+    IAudioCapture() = default;
+};
+
+struct AudioCaptureBackEnd {
+    const char* name;
+    // One name per endpoint in the back end's order; an empty name for one that cannot be
+    // read, so every endpoint keeps its own index.
+    void (*list)(std::vector<std::string>* names);
+    // The endpoint of that index, capturing mono at `frequency` in a format the back end
+    // chooses, reported in `format`; null with the reason when it cannot open.
+    IAudioCapture* (*open)(int32_t endpoint, uint32_t frequency, AudioFormat* format, std::string* whyNot);
+};
+
+// The capture back end: SDL unless headless, else Null (no endpoints).
+const AudioCaptureBackEnd* AudioCapture_BackEnd();
+// Test seam: the back end to use instead (null restores the real one).
+void AudioCapture_SetBackEnd(const AudioCaptureBackEnd* backEnd);
 
 } // namespace Host

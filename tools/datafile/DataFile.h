@@ -384,7 +384,7 @@ struct Sound {
     uint32_t effects = 0;
     float gain = 1.0f;
     float pan = 0.0f;
-    int32_t group = 0;
+    int32_t group = 0; // word 7: the audio group, or the preload flag of the legacy table
     uint32_t audoIndex = 0;
 };
 

@@ -191,7 +191,8 @@ std::vector<uint8_t> ChunkSeed(const datafile::DataFile& df, const std::string& 
     return prefix;
 }
 
-// The seeds of fuzz/corpus/{sond,agrp,audo}_fuzz under DIR: whole and damaged chunks.
+// The seeds of fuzz/corpus/{sond,agrp,audo,legacy_sound}_fuzz under DIR: whole and damaged
+// chunks.
 int AudioCorpus(int argc, char** argv)
 {
     if (argc != 3)
@@ -231,6 +232,14 @@ int AudioCorpus(int argc, char** argv)
     save("audo_fuzz", "whole_waves", ChunkSeed(df, "AUDO", {0x00}));
     save("audo_fuzz", "whole_decoded", ChunkSeed(df, "AUDO", {0x05}));
     save("audo_fuzz", "length_outside", ChunkSeed(damaged("AUDO", 16, 0x7FFFFFFFu), "AUDO", {0x00}));
+    // The legacy table reads SOND and AUDO of one file: the AUDO offset comes first.
+    auto legacy = [](const datafile::DataFile& d) {
+        const uint32_t audo = uint32_t(d.Write().layout.Find("AUDO")->bodyOffset);
+        return ChunkSeed(d, "SOND", {uint8_t(audo), uint8_t(audo >> 8), uint8_t(audo >> 16), uint8_t(audo >> 24)});
+    };
+    save("legacy_sound_fuzz", "whole", legacy(df));
+    save("legacy_sound_fuzz", "extension_outside", legacy(damaged("SOND", 24, 0xFFFFFFF0u)));
+    save("legacy_sound_fuzz", "wave_outside", legacy(damaged("AUDO", 4, 0x7FFFFFF0u)));
     return ok ? 0 : 1;
 }
 

@@ -130,6 +130,19 @@ int32_t alcGetError(ALCdevice_struct* device);
 const char* alcGetString(ALCdevice_struct* device, int32_t parameter);
 void alcGetIntegerv(ALCdevice_struct* device, int32_t parameter, int32_t size, int32_t* destination);
 
+// ---- capture (no lock: the main thread; the device records on its own thread) -------
+
+// A device of the capture list that alcGetString last gave, recording 16-bit mono at
+// 16000 Hz (frequency, format and size are not read); null when it is not in the list
+// or cannot open.
+ALCdevice_struct* alcCaptureOpenDevice(const char* name, uint32_t frequency, int32_t format, int32_t bufferSize);
+// Stops and closes the device, and deletes it.
+bool alcCaptureCloseDevice(ALCdevice_struct* device);
+void alcCaptureStart(ALCdevice_struct* device);
+void alcCaptureStop(ALCdevice_struct* device);
+// Takes up to `samples` samples out of the device's ring buffer.
+void alcCaptureSamples(ALCdevice_struct* device, void* destination, int32_t samples);
+
 // ---- listener ----------------------------------------------------------------------
 
 void alListener3f(int32_t parameter, float x, float y, float z);

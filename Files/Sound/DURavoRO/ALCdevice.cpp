@@ -54,8 +54,7 @@ const char* alcGetString(ALCdevice_struct* device, int32_t parameter)
             DebugConsole->Output("DURavoRo alcGetString currently does not support getting the name of a device\n");
             return nullptr;
         }
-        // No capture endpoints are enumerated yet: the list holds only its final empty name.
-        return "\0";
+        return ALC_EnumerateCaptureDevices();
     case ALC_DEVICE_SPECIFIER:
         return device ? "DURavoRO Device" : nullptr;
     default:

@@ -9,7 +9,8 @@
 #include <cstdint>
 
 class CThread;
-namespace Host { class IAudioOutput; }
+class RingBuffer;
+namespace Host { class IAudioOutput; class IAudioCapture; }
 
 // Speaker channel ids, the columns of the panning table.
 enum : int32_t {
@@ -82,6 +83,49 @@ struct ALCdevice_wasapi final : ALCdevice_struct {
     Host::IAudioOutput* output = nullptr;
     std::atomic<bool> playing{false};
 };
+
+// A capture endpoint of the host, recorded on its own thread: each packet is converted
+// to 16-bit mono at 16000 Hz and written into a ring buffer that the main thread reads.
+struct ALCdevice_capture_wasapi final : ALCdevice_struct {
+    static constexpr uint32_t kPacketFloats = 2048;
+    static constexpr uint32_t kOutputSamples = 2048;
+
+    explicit ALCdevice_capture_wasapi(int32_t endpoint);
+    // Waits for the recording thread; frees the ring buffer.
+    ~ALCdevice_capture_wasapi() override;
+    void OpenCapture(uint32_t frequency, uint32_t bufferSamples) override;
+    void CloseCapture() override;
+    void StartCapture() override;
+    void StopCapture() override;
+    void CaptureSamples(void* destination, int32_t count) override;
+    int32_t AvailableSamples() override;
+
+    static int32_t RecordThread(CThread* thread);
+    // One pass over the packets waiting: each converted and written into the ring.
+    void TakePackets();
+
+    int32_t endpoint;
+    CThread* thread;
+    RingBuffer* ring = nullptr;
+    Host::IAudioCapture* capture = nullptr;
+    // What the endpoint delivers.
+    uint32_t captureFrequency = 16000;
+    int32_t channels = 1;
+    int32_t bitsPerSample = 32;
+    // Off: what arrives is recorded as silence.
+    std::atomic<bool> recording{false};
+    float packet[kPacketFloats] = {};
+    int16_t output[kOutputSamples] = {};
+};
+
+// The samples of one packet of `frames` frames as 16-bit mono at 16000 Hz, at most 2048:
+// 16-bit mono is taken as it is, 32-bit float mono or stereo (averaged) is stepped
+// through at the rate's ratio. -1 for any other format.
+int32_t ALC_ConvertCapture(const void* packet, uint32_t frames, int32_t channels, int32_t bitsPerSample,
+                           uint32_t frequency, int16_t* out);
+// Lists the host's capture endpoints again: names one after another, each ended by a
+// zero byte, the list by an empty name.
+const char* ALC_EnumerateCaptureDevices();
 
 // The device format for a host mix format: float, 16 or 8 bits by channel count.
 int32_t ALC_FormatForMix(bool isFloat, int32_t bitsPerSample, int32_t channels);

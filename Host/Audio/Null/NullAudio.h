@@ -1,8 +1,9 @@
-// Null audio back end: no output; opening it always fails.
+// Null audio back end: no output, and no capture endpoint; opening either always fails.
 #pragma once
 
 #include "Host/Audio/Audio.h"
 
 namespace Host {
 IAudioOutput* NullAudio_Create();
+const AudioCaptureBackEnd* NullAudio_Capture();
 }

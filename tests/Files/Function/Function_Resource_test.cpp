@@ -11,8 +11,7 @@
 namespace {
 
 // Every row the family registers today, in order, with its argument count; "+" marks a
-// row of version-2 games only, "-" one of older games only. The legacy sounds register
-// nothing yet.
+// row of version-2 games only, "-" one of older games only.
 const char* const kResourceRows = R"(
 sprite_name:1 sprite_get_name:1 sprite_exists:1 sprite_get_number:1 sprite_get_width:1 sprite_get_height:1
 sprite_get_transparent:1 sprite_get_smooth:1 sprite_get_preload:1 sprite_get_xoffset:1 sprite_get_yoffset:1
@@ -35,6 +34,8 @@ background_delete:1 background_duplicate:1 background_assign:2 background_save:2
 background_prefetch_multi:1 background_flush:1 background_flush_multi:1
 texture_is_ready:1+ texture_prefetch:1+ texture_flush:1+ texturegroup_get_textures:1+ texturegroup_get_sprites:1+
 texturegroup_get_fonts:1+ texturegroup_get_tilesets:1+ texture_debug_messages:1+
+sound_name:1 sound_get_name:1 sound_exists:1 sound_get_kind:1 sound_get_preload:1 sound_discard:1
+sound_restore:1 sound_add:3 sound_replace:4 sound_delete:1 audio_delete:1
 font_name:1 font_get_name:1 font_exists:1 font_get_fontname:1 font_get_size:1 font_get_bold:1 font_get_italic:1
 font_get_first:1 font_get_last:1 font_add_enable_aa:1 font_add_get_enable_aa:0 font_add:6 font_add_sprite:4
 font_add_sprite_ext:4 font_replace_sprite:5 font_replace_sprite_ext:5 font_delete:1
@@ -118,7 +119,6 @@ TEST_F(ResourceRegistry, TheWholeTableInOrderWithAndWithoutTheVersion2Flag)
         EXPECT_EQ(Registered("sprite_name", expected.size()), expected) << "major version " << major;
         int32_t index = -1;
         EXPECT_EQ(Function_Find("texture_prefetch", &index), major >= 2);
-        EXPECT_FALSE(Function_Find("sound_discard", &index));
         Code_FreeEntries();
     }
 }
@@ -131,7 +131,8 @@ TEST_F(ResourceRegistry, NamesJoinedBySlashShareOneImplementation)
         {"background_create_color", "background_create_colour"}, {"font_name", "font_get_name"},
         {"path_name", "path_get_name"},             {"timeline_name", "timeline_get_name"},
         {"object_name", "object_get_name"},         {"room_name", "room_get_name"},
-        {"room_set_background_color", "room_set_background_colour"},
+        {"room_set_background_color", "room_set_background_colour"}, {"sound_name", "sound_get_name"},
+        {"sound_delete", "audio_delete"},
     };
     for (const auto& pair : pairs) {
         EXPECT_NE(Implementation(pair[0]), nullptr) << pair[0];

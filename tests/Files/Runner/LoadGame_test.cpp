@@ -209,12 +209,11 @@ TEST_F(LoadGameTest, PrepareStepsRunInTheirOrder)
     g_startup.text.clear();
     tagIConsole* saved = StartupConsole;
     StartupConsole = &g_startup;
-    g_LoadGameHooks.initSounds = [] { Mark("init sounds"); };
     g_LoadGameHooks.extensionPrepare = [] { Mark("extensions"); return true; };
     bool prepared = PrepareGame();
     StartupConsole = saved;
     EXPECT_TRUE(prepared);
-    const char* const order[] = {"initialise everything!", "[init sounds]", "Extension_Prepare()",
+    const char* const order[] = {"initialise everything!", "Extension_Prepare()",
                                  "[extensions]", "Code_Constant_Prepare()", "Script_Prepare()", "TimeLine_Prepare()",
                                  "Object_Prepare()", "Preparing 1 objects", "Room_Prepare()",
                                  "Sound_Prepare()", "Run_Start"};

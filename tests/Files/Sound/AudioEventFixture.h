@@ -1,6 +1,7 @@
 // The audio front end beside a writer-made room with one listener instance, whose
-// events 72 (save/load) and 74 (audio playback) log what async_load held when the real
-// pump delivered them; and a program folder for the group files.
+// events 72 (save/load), 73 (audio recording) and 74 (audio playback) log what
+// async_load held when the real pump delivered them; and a program folder for the
+// group files.
 #pragma once
 
 #include "Files/IO/Win32/SaveArea.h"
@@ -29,8 +30,8 @@ protected:
         AudioTest::SetUp();
         HTTP_FreeRequests();
         DS_FreeAll();
-        ASSERT_TRUE(world.Load({ObjectWorld::Obj("objListener", -1,
-                                                 {datafile::Event{7, 72, 1}, datafile::Event{7, 74, 2}})}));
+        ASSERT_TRUE(world.Load({ObjectWorld::Obj(
+            "objListener", -1, {datafile::Event{7, 72, 1}, datafile::Event{7, 73, 3}, datafile::Event{7, 74, 2}})}));
         world.Create(0);
         world.onCall = [this](int, CInstance*, CInstance*) {
             seen.push_back({g_EventNumber, Entries(g_AsyncLoadMapId)});

@@ -262,8 +262,12 @@ TEST_F(AudioTest, NoAudioLeavesEveryResultAsGiven)
         TestValue result = Real(-77);
         implementation(&result, nullptr, nullptr, count, args.data());
         std::string n = name;
+        // The CD and media builtins do not look at the switch.
+        if (n.rfind("cd_", 0) == 0 || n == "MCI_command") continue;
+        // Stopping a recorder does not look at it either: there is none to stop.
         double expected = n == "audio_system_is_available" ? 1 : n == "audio_sound_is_playable" ? 0
                         : n == "audio_music_is_playing"    ? 0
+                        : n == "audio_stop_recording"      ? -1
                                                            : -77;
         EXPECT_EQ(result.kind, uint32_t(VALUE_REAL)) << n;
         EXPECT_EQ(result.real, expected) << n;

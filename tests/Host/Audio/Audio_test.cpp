@@ -1,5 +1,6 @@
 // Host audio: the back-end choice, the null output, and SDL's output under its dummy
-// driver, on its own and beneath the playback device.
+// driver, on its own and beneath the playback device; capture on the null back end and
+// through SDL's disk driver.
 #include "Host/Audio/Audio.h"
 
 #include "Files/Debug/Console.h"
@@ -14,9 +15,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 using namespace Host;
 
@@ -130,4 +134,53 @@ TEST(HostAudio, PlaybackDeviceOverSdlAdvancesSourcesAndClosesWhilePlaying)
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
     EXPECT_TRUE(alcCloseDevice(device));
+}
+
+TEST(HostAudio, NullHasNoCaptureEndpoint)
+{
+    std::vector<std::string> names = {"stale"};
+    NullAudio_Capture()->list(&names);
+    EXPECT_TRUE(names.empty());
+    AudioFormat format;
+    std::string why;
+    EXPECT_EQ(NullAudio_Capture()->open(0, 16000, &format, &why), nullptr);
+    EXPECT_EQ(why, "no capture endpoint");
+}
+
+TEST(HostAudio, SdlCapturesWhatItsDiskDriverReads)
+{
+    // SDL's disk driver records from a file of raw samples in the opened format.
+    const std::string path = std::filesystem::temp_directory_path() / ("qv_capture_" + std::to_string(getpid()));
+    const std::vector<int16_t> samples(1024, 1234);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * 2));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", path.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+
+    std::vector<std::string> names;
+    SdlAudio_Capture()->list(&names);
+    ASSERT_EQ(names.size(), 1u);
+    AudioFormat format;
+    std::string why;
+    IAudioCapture* capture = SdlAudio_Capture()->open(0, 16000, &format, &why);
+    ASSERT_NE(capture, nullptr) << why;
+    EXPECT_EQ(format.frequency, 16000u);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(format.bitsPerSample, 16);
+    EXPECT_FALSE(format.isFloat);
+    EXPECT_TRUE(capture->Start());
+    // SDL's own thread queues what it reads (bounded in case it never does).
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (capture->PendingFrames() < 1024 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    std::vector<int16_t> read(1024, 0);
+    EXPECT_EQ(capture->Read(read.data(), 1024), 1024u);
+    EXPECT_EQ(read, samples);
+    EXPECT_TRUE(capture->Stop());
+    delete capture;
+    EXPECT_EQ(SdlAudio_Capture()->open(1, 16000, &format, &why), nullptr) << "no second endpoint";
+    unsetenv("SDL_DISKAUDIOFILEIN");
+    unsetenv("SDL_DISKAUDIODELAY");
+    UseDummyDriver();
+    std::filesystem::remove(path);
 }
