@@ -1,6 +1,6 @@
 // The effect parents, the one-shot effects and the blood, splash and smoke particles, run
 // step by step on the stand-in with their own sprites; walls of the tests' own.
-#include "game/GameFixture.h"
+#include "EffectsFixture.h"
 
 #include <cmath>
 #include <set>
@@ -8,33 +8,6 @@
 namespace {
 
 using namespace game;
-
-class EffectsTest : public SharedScriptsFixture {
-protected:
-    bool Exists(const Value& id) const { return bool(instance_exists(id)); }
-    // Steps until the instance is gone: how many it took, or -1 when it outlived `limit`.
-    int32_t Lifetime(const Value& id, int32_t limit = 400)
-    {
-        for (int32_t step = 1; step <= limit; step++) {
-            EXPECT_TRUE(harness->Step(1));
-            if (!Exists(id)) return step;
-        }
-        return -1;
-    }
-    // Steps until the frame index, which the runtime keeps in single precision, passes the
-    // last frame.
-    static int32_t Life(float start, float speed, float frames)
-    {
-        int32_t steps = 0;
-        for (float index = start; index < frames; index += speed) steps++;
-        return steps;
-    }
-    void Step(int32_t frames = 1)
-    {
-        ASSERT_TRUE(harness->Step(frames));
-        kit::g_Self = caller;
-    }
-};
 
 TEST_F(EffectsTest, OneShotEffectsPlayOnceAndAreGoneAfterTheirLastFrame)
 {
