@@ -2,6 +2,7 @@
 // step by step on the stand-in with their own sprites; walls of the tests' own.
 #include "EffectsFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -181,6 +182,31 @@ TEST_F(EffectsTest, SmokePuffsSlowAndEndWithTheirAnimation)
     EXPECT_NEAR(RealOf(of.yy(wisp)), 100 + 3 * wy, 1e-9) << "a constant rise";
     EXPECT_EQ(RealOf(of.y(wisp)), RealOf(game::round(of.yy(wisp))));
     EXPECT_GT(Lifetime(wisp), 0);
+}
+
+TEST_F(EffectsTest, BalloonPiecesPointAlongTheirFlightAndTheFasterGoSooner)
+{
+    std::vector<std::pair<double, int32_t>> lives; // launch speed, steps lived
+    for (int32_t n = 0; n < 6; n++) {
+        const Value piece = instance_create(80, 140, fxBalloonPiece);
+        const double sp = RealOf(of.sp(piece)), dir = RealOf(of.dir(piece));
+        ASSERT_TRUE(sp >= 3 && sp < 6) << sp;
+        ASSERT_TRUE(dir >= 0 && dir < 359) << dir;
+        EXPECT_FLOAT_EQ(float(RealOf(of.image_speed(piece))), float(sp * 0.1));
+        int32_t steps = 0;
+        while (Exists(piece)) {
+            EXPECT_NEAR(RealOf(of.image_angle(piece)), dir, 1e-3) << "its launch angle throughout";
+            const double xx = RealOf(of.xx(piece)), yy = RealOf(of.yy(piece));
+            EXPECT_LE(std::hypot(xx - 80, yy - 140), sp / 0.15);
+            EXPECT_EQ(RealOf(of.x(piece)), RealOf(game::round(xx)));
+            Step();
+            steps++;
+        }
+        EXPECT_EQ(steps, Life(0, float(sp * 0.1), 6)) << "its 6 frames at a tenth of its speed";
+        lives.push_back({sp, steps});
+    }
+    std::sort(lives.begin(), lives.end());
+    for (size_t i = 1; i < lives.size(); i++) EXPECT_LE(lives[i].second, lives[i - 1].second);
 }
 
 } // namespace
