@@ -1,5 +1,5 @@
-// What the rising notices share: their start, their rise with its blink, and where their
-// text lies so that it stays inside the view.
+// What the rising notices share: their start, their rise with its blink, and where and how
+// their text is drawn so that it stays inside the view.
 #include "RisingText.h"
 
 namespace game {
@@ -21,7 +21,7 @@ void RisingText_Step()
     if (self.flashing) self.drawing = -self.drawing;
 }
 
-Value RisingText_PlaceX()
+void RisingText_Place()
 {
     self.stWidth = string_width(string_hash_to_newline(self.text));
     self.xxx = x;
@@ -29,7 +29,14 @@ Value RisingText_PlaceX()
     self.underXview = (x - self.stWidth / 2) - __view_get(0, 0);
     if (self.overXview > -10) self.xxx = x - self.overXview - 10;
     else if (self.underXview < 10) self.xxx = x - self.underXview + 10;
-    return self.xxx;
+}
+
+void RisingText_Draw(const kit::Script& style)
+{
+    RisingText_Place();
+    draw_set_halign(fa_center);
+    if (self.drawing) style(self.xxx, y, self.text);
+    draw_set_halign(fa_left);
 }
 
 } // namespace game

@@ -25,7 +25,7 @@ GAME_EVENT(fxRisingGemmyText, Collision, 5eed0000_0000_4000_8000_0000000000ad)
 
 GAME_EVENT(fxRisingGemmyText, Draw, 0)
 {
-    RisingText_PlaceX();
+    RisingText_Place();
     if (!surface_exists(global.surfaceFx)) return;
     surface_set_target(global.surfaceFx);
     draw_set_halign(fa_center);

@@ -23,12 +23,6 @@ GAME_EVENT(fxRisingText, Collision, 5eed0000_0000_4000_8000_0000000000ac)
     if (id < other.id) y += 1;
 }
 
-GAME_EVENT(fxRisingText, Draw, 0)
-{
-    RisingText_PlaceX();
-    draw_set_halign(fa_center);
-    if (self.drawing) scrDrawBorderTextBlack(self.xxx, y, self.text);
-    draw_set_halign(fa_left);
-}
+GAME_EVENT(fxRisingText, Draw, 0) { RisingText_Draw(scrDrawBorderTextBlack); }
 
 } // namespace game

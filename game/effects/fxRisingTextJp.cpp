@@ -6,12 +6,6 @@ namespace game {
 
 GAME_EVENT(fxRisingTextJp, PreCreate, 0) { event_inherited(); }
 
-GAME_EVENT(fxRisingTextJp, Draw, 0)
-{
-    RisingText_PlaceX();
-    draw_set_halign(fa_center);
-    if (self.drawing) scrDrawBorderTextJp(self.xxx, y, self.text);
-    draw_set_halign(fa_left);
-}
+GAME_EVENT(fxRisingTextJp, Draw, 0) { RisingText_Draw(scrDrawBorderTextJp); }
 
 } // namespace game

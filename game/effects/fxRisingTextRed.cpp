@@ -20,7 +20,7 @@ GAME_EVENT(fxRisingTextRed, Step, 0) { RisingText_Step(); }
 
 GAME_EVENT(fxRisingTextRed, Draw, 0)
 {
-    RisingText_PlaceX();
+    RisingText_Place();
     draw_set_halign(fa_center);
     if (self.drawing) {
         draw_set_colour(c_red);

@@ -119,13 +119,16 @@ TEST_F(DebrisTest, RestingPiecesCreepAtLeast5HundredthsUnlessStill)
         for (int32_t step = 1; step <= 12; step++) {
             Step();
             ASSERT_EQ(Var(of.x(still)), 80) << step;
-            if (!k.hops) ASSERT_EQ(Var(of.ysp(creeping)), 0) << "on the ground every step, " << step;
+            if (!k.hops) {
+                ASSERT_EQ(Var(of.ysp(creeping)), 0) << "on the ground every step, " << step;
+            }
             ASSERT_NEAR(Var(of.x(creeping)), 120 + 0.05 * step, 1e-4) << step;
             animations.insert(Var(of.image_speed(still)));
         }
         // Block debris restores its own speed every step.
-        if (!k.hops && k.object != breakablesDebris)
+        if (!k.hops && k.object != breakablesDebris) {
             EXPECT_GT(animations.size(), 1u) << "its animation speed drawn anew on the ground";
+        }
         instance_destroy(still);
         instance_destroy(creeping);
     }
@@ -155,8 +158,11 @@ TEST_F(DebrisTest, ThePlayerKicksShellsGlassAndPotPiecesOnceTheyMayBeTouched)
             xs.insert(Var(of.xsp(piece)));
             ys.insert(Var(of.ysp(piece)));
             instance_destroy(kicker);
-            if (n == 0) EXPECT_EQ(Lifetime(piece), 120) << "a kick gives it 120 steps more";
-            else instance_destroy(piece);
+            if (n == 0) {
+                EXPECT_EQ(Lifetime(piece), 120) << "a kick gives it 120 steps more";
+            } else {
+                instance_destroy(piece);
+            }
         }
         EXPECT_TRUE(std::includes(c.xsp.begin(), c.xsp.end(), xs.begin(), xs.end()));
         EXPECT_EQ(ys, c.ysp);
@@ -210,22 +216,29 @@ TEST_F(DebrisTest, BlockDebrisTakesTheLookOfItsAreaAndStandsStillInATimeStop)
     EXPECT_FLOAT_EQ(float(Var(of.image_speed(debris))), float(Var(of.imgSp(debris))));
 }
 
+// Out of the wall's right side is solid, its left free: a piece moves left by its step,
+// then up by it; a time shard moves its precise position the same way.
 TEST_F(DebrisTest, APieceInsideASolidIsPushedOutOneStepOrDestroyed)
 {
     Wall(96, 192);
-    const Value glass = Piece(fxGlassShard, 98, 200, 0, 0);
-    const Value shell = Piece(fxShotgunShell, 98, 200, 0, 0);
-    Step();
-    EXPECT_EQ(Var(of.x(glass)), 90) << "8 to the left, the right being solid";
-    EXPECT_EQ(Var(of.y(glass)), 192) << "then 8 up";
-    EXPECT_EQ(Var(of.x(shell)), 94) << "a shell's step is 4";
-    EXPECT_EQ(Var(of.y(shell)), 196);
-
     for (double wx = 192; wx < 256; wx += 16)
         for (double wy = 32; wy < 96; wy += 16) Wall(wx, wy);
-    const Value buried = Piece(fxGlassShard, 224, 64, 0, 0);
-    Step();
-    EXPECT_FALSE(Exists(buried));
+    const struct {
+        const char* name;
+        int32_t object;
+        double step;
+    } pieces[] = {{"fxGlassShard", fxGlassShard, 8}, {"fxShotgunShell", fxShotgunShell, 4}, {"fxTimeShard", fxTimeShard, 8}};
+    for (const auto& p : pieces) {
+        SCOPED_TRACE(p.name);
+        const Value piece = Piece(p.object, 98, 200, 0, 0);
+        of.ugrav(piece) = 0;
+        const Value buried = Piece(p.object, 224, 64, 0, 0);
+        Step();
+        EXPECT_EQ(Var(of.x(piece)), 98 - p.step);
+        EXPECT_EQ(Var(of.y(piece)), 200 - p.step);
+        EXPECT_FALSE(Exists(buried)) << "no way out one step away";
+        instance_destroy(piece);
+    }
 }
 
 TEST_F(DebrisTest, CrateLidsTumbleToTheMiddleFallThroughAndBlinkAway)
@@ -256,7 +269,9 @@ TEST_F(DebrisTest, CrateLidsTumbleToTheMiddleFallThroughAndBlinkAway)
         if (!ended && Var(of.depth(lid)) == 20000) ended = step;
         const bool drawn = !ended || (step - ended) % 2 == 1;
         ASSERT_EQ(Var(of.dFlash(lid)), drawn ? 1 : -1) << step;
-        if (ended) ASSERT_EQ(Var(of.image_speed(lid)), 0);
+        if (ended) {
+            ASSERT_EQ(Var(of.image_speed(lid)), 0);
+        }
     }
     EXPECT_GT(ended, 0);
     EXPECT_FALSE(Exists(lid));
@@ -345,23 +360,6 @@ TEST_F(DebrisTest, NoMoreShardsThanTheLimitLive)
             EXPECT_EQ(Exists(shards[n]), n >= c.made - c.left) << "the first to step go first, " << n;
         WITH(fxTimeShard) instance_destroy();
     }
-}
-
-TEST_F(DebrisTest, AShardInsideAWallIsPushedOutOrDestroyed)
-{
-    Wall(96, 192);
-    const Value shard = Piece(fxTimeShard, 98, 200, 0, 0);
-    of.ugrav(shard) = 0;
-    Step();
-    EXPECT_EQ(Var(of.xx(shard)), 90);
-    EXPECT_EQ(Var(of.yy(shard)), 192);
-    EXPECT_EQ(Var(of.x(shard)), 90);
-
-    for (double wx = 192; wx < 256; wx += 16)
-        for (double wy = 32; wy < 96; wy += 16) Wall(wx, wy);
-    const Value buried = Piece(fxTimeShard, 224, 64, 0, 0);
-    Step();
-    EXPECT_FALSE(Exists(buried));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The effect parents, the one-shot effects and the blood, splash and smoke particles, run
-// step by step on the stand-in with their own sprites; walls of the tests' own.
+// The effect parents, the one-shot effects, the blood, splash and smoke particles and the
+// balloon pieces, run step by step on the stand-in with their own sprites; walls of the
+// tests' own.
 #include "EffectsFixture.h"
 
 #include <algorithm>
