@@ -3,6 +3,7 @@
 // sprite set and screen save.
 #include "Files/Object/InstanceCommands.h"
 
+#include "Files/Code/Conversion.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Graphics.h"
@@ -394,7 +395,7 @@ void Instance_Bounce(CInstance* instance, bool advanced, bool againstAll)
 }
 
 namespace {
-int32_t Steps(float maxDistance) { return maxDistance <= 0 ? 1000 : int32_t(std::nearbyint(maxDistance)); }
+int32_t Steps(float maxDistance) { return maxDistance <= 0 ? 1000 : Real_TruncInt32(std::nearbyint(maxDistance)); }
 } // namespace
 
 void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool againstAll)

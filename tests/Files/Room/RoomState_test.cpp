@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -166,6 +167,25 @@ TEST_F(RoomState, RoundTripKeepsTileIdsLayersAndInstances)
         }
         loaded.Clear();
     }
+}
+
+TEST_F(RoomState, InstancesAtPositionsThatAreNoNumberComeBackWithABox)
+{
+    const float nan = std::nanf("");
+    CInstance* far = Instance_FindById(100001);
+    ASSERT_NE(far, nullptr);
+    far->SetPosition(nan, 3e9f);
+    ASSERT_TRUE(m_room.WriteState(&m_saved));
+    m_saved.Seek(buffer_seek_start, 0);
+    m_room.Clear();
+    CRoom loaded;
+    ASSERT_TRUE(loaded.ReadState(&m_saved, true));
+    CInstance* back = Instance_FindById(100001);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(std::isnan(back->m_x));
+    back->ComputeBoundingBox(true);
+    EXPECT_EQ(back->m_bboxLeft, back->m_bboxRight);
+    loaded.Clear();
 }
 
 TEST_F(RoomState, DamagedRecordsAreRefusedAndChangeNothing)
