@@ -173,7 +173,9 @@ void Graphics_DrawTilemap(const ViewRect& rect, const CLayer* layer, const CLaye
     // The map's whole-pixel position may be anywhere in 32 bits: the view's distance from
     // it is taken in 64.
     const int64_t ox = Real_TruncInt32(x), oy = Real_TruncInt32(y);
-    const auto cells = [](int64_t n, int32_t limit) { return int32_t(std::clamp<int64_t>(n, 0, limit)); };
+    const auto cells = [](int64_t n, int32_t limit) {
+        return int32_t(std::min<int64_t>(std::max<int64_t>(n, 0), limit));
+    };
     const int32_t firstCol = cells((rect.x1 - ox) / tw, element->m_width);
     const int32_t endCol = cells((rect.x2 - ox + tw) / tw, element->m_width);
     const int32_t firstRow = cells((rect.y1 - oy) / th, element->m_height);
