@@ -18,6 +18,8 @@
 #include "Files/Sprite/Sprite.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +140,10 @@ void VisitCandidates(Query* q)
 
 CInstance* Result(const Query& q) { return q.list ? nullptr : q.found; }
 
+// A query box's edge held inside the 32-bit range, so that a box reaching past it still
+// covers what lies within.
+int32_t BoxEdge(double v) { return Real_TruncInt32(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
+
 // A shape query: the tree when the target allows it, else a walk of the target.
 CInstance* RunShapeQuery(Query q, bool treeAllowed)
 {
@@ -152,8 +158,8 @@ CInstance* RunShapeQuery(Query q, bool treeAllowed)
     if (q.shape == SHAPE_LINE) {
         Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, Gather, nullptr);
     } else {
-        const int32_t box[4] = {int32_t(std::floor(std::fmin(q.x1, q.x2))), int32_t(std::floor(std::fmin(q.y1, q.y2))),
-                                int32_t(std::ceil(std::fmax(q.x1, q.x2))), int32_t(std::ceil(std::fmax(q.y1, q.y2)))};
+        const int32_t box[4] = {BoxEdge(std::floor(std::fmin(q.x1, q.x2))), BoxEdge(std::floor(std::fmin(q.y1, q.y2))),
+                                BoxEdge(std::ceil(std::fmax(q.x1, q.x2))), BoxEdge(std::ceil(std::fmax(q.y1, q.y2)))};
         Collision_SearchTree(box, Gather, nullptr);
     }
     VisitCandidates(&q);
