@@ -2,6 +2,8 @@
 // the buffer, whatever its kind, size and alignment, and every byte of it reads back.
 // Input: one byte of kind and alignment, a 16-bit little-endian buffer size, the source
 // offset, length and destination offset as 32-bit little-endian numbers, then the file.
+// A grow buffer grows to the destination offset as asked: that offset is kept within
+// 1 MiB, so that each input stays small.
 #include "Files/Buffer/Buffer.h"
 #include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/Function.h"
@@ -81,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int id = Buffer_Create(bytes, kind, alignment);
     if (id < 0) return 0;
 
-    ScriptValue values[5] = {Real(id), {}, Real(Int32(data + 3)), Real(Int32(data + 7)), Real(Int32(data + 11))};
+    const int32_t destination = kind == buffer_grow ? Int32(data + 11) % (1 << 20) : Int32(data + 11);
+    ScriptValue values[5] = {Real(id), {}, Real(Int32(data + 3)), Real(Int32(data + 7)), Real(destination)};
     ScriptValue_InitString(&values[1], "partial.bin");
     ScriptValue* args[5] = {&values[0], &values[1], &values[2], &values[3], &values[4]};
     ScriptValue result{};
