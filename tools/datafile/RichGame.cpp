@@ -9,7 +9,8 @@ namespace datafile {
 namespace {
 
 // The five code entries keep the minimal game's names and order, which the compiled
-// tables of tests and fuzz targets list; their bytecode reaches every variable scope,
+// tables of tests and fuzz targets list; their bytecode reaches the global, instance,
+// local and other scopes (no built-in variable: the fuzz targets have no table of them),
 // builtins and scripts, branches and a with-block.
 void AddCode(DataFile& df)
 {
@@ -25,7 +26,7 @@ void AddCode(DataFile& df)
         push.d 2
         add.d.v
         pop.v.v local.$count$
-        push.b.v $argument0$
+        push.v global.$name$
         call.i string_length 1
         pop.v.v local.$i$
         push.v local.$i$
@@ -43,7 +44,7 @@ void AddCode(DataFile& df)
         push.i.e 5
         conv.i.v
         pop.v.v self.$score$
-        push.v builtin.$x$
+        push.v self.$score$
         push.d 16
         add.d.v
         pop.v.v self.$target$
