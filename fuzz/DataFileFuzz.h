@@ -9,6 +9,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Graphics.h"
+#include "Files/Room/RoomTable.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
@@ -46,6 +47,8 @@ inline std::vector<uint8_t> Load(const uint8_t* data, size_t size)
 
 inline void FreeTables()
 {
+    // The next file's room table would replace this one's without freeing it.
+    Room_FreeAll();
     Code_FreeEntries();
     // The pre-scan registers every builtin family and constant again on each input.
     Function_FreeAll();
