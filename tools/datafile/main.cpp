@@ -414,9 +414,11 @@ int RichCorpus(int argc, char** argv)
         uint8_t format;
         uint32_t major;
     };
+    // In code_chunks_fuzz's order: its selector byte names a version by its place here.
     const Version versions[] = {{"rich_v17", 17, 2}, {"rich_v16", 16, 2}, {"rich_v14_major1", 14, 1}};
     bool ok = true;
-    for (const Version& v : versions) {
+    for (uint8_t place = 0; place < 3; place++) {
+        const Version& v = versions[place];
         datafile::DataFile df = datafile::DataFile::Rich(v.format);
         df.header.majorVersion = v.major;
         const datafile::Written written = df.Write();
@@ -438,6 +440,23 @@ int RichCorpus(int argc, char** argv)
         ok = SaveBytes(behind({}, "AGRP"), root + "/agrp_fuzz/" + name) && ok;
         ok = SaveBytes(behind({0x24}, "AUDO"), root + "/audo_fuzz/" + name) && ok;
         if (v.format == 17) ok = df.WriteDebugInfoToFile(root + "/datafile_fuzz/" + v.name + ".zbdebug") && ok;
+        // code_chunks_fuzz: a selector byte (the chunk's place in its list, the version's
+        // place times 8), then the body; 7 and the debug information's file.
+        const char* const codeChunks[] = {"GEN8", "OPTN", "SCPT", "FUNC", "CODE", "VARI", "STRG"};
+        for (uint8_t chunk = 0; chunk < 7; chunk++) {
+            const datafile::ChunkPlace* c = written.layout.Find(codeChunks[chunk]);
+            if (!c) continue;
+            std::vector<uint8_t> bytes = {uint8_t(place * 8 + chunk)};
+            bytes.insert(bytes.end(), written.bytes.begin() + long(c->bodyOffset),
+                         written.bytes.begin() + long(c->bodyOffset + c->size));
+            ok = SaveBytes(bytes, root + "/code_chunks_fuzz/" + v.name + "_" + codeChunks[chunk] + ".bin") && ok;
+        }
+        if (v.format == 17) {
+            std::vector<uint8_t> bytes = {7};
+            const std::vector<uint8_t> debug = df.WriteDebugInfoToBytes();
+            bytes.insert(bytes.end(), debug.begin(), debug.end());
+            ok = SaveBytes(bytes, root + "/code_chunks_fuzz/" + v.name + "_debug.bin") && ok;
+        }
     }
 
     // For the GL ES back end: a pixel stage whose uniforms take every shape GL sends, their
