@@ -6,12 +6,10 @@
 // so that every other chunk keeps its place; for the debug information, the whole file.
 #include "fuzz/DataFileFuzz.h"
 
-#include "Files/Runner/DebugInfo.h"
 #include "tools/datafile/DataFile.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,23 +33,6 @@ const std::vector<datafile::Written>& Games()
     }();
     return games;
 }
-
-void ReadDebugInfo(const uint8_t* data, size_t size)
-{
-    // The reader keeps the block until DebugInfo_Free.
-    auto* block = static_cast<uint8_t*>(std::malloc(size + 1));
-    if (size) std::memcpy(block, data, size);
-    if (DebugInfo_ReadFile(block, uint32_t(size))) {
-        const uint8_t* words;
-        uint32_t count;
-        for (uint32_t i = 0; i < 16; i++) {
-            DebugInfo_SourceText(i);
-            DebugInfo_LineTable(i, &words, &count);
-            DebugInfo_InstanceName(i);
-        }
-    }
-    DebugInfo_Free();
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -63,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t length = size - 1;
     const uint8_t chunk = data[0] & 7;
     if (chunk == kDebugInfo) {
-        ReadDebugInfo(body, length);
+        datafile_fuzz::ReadDebugInfo(body, length);
         return 0;
     }
     const datafile::Written& game = Games()[(data[0] >> 3) % 3];
