@@ -53,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr size_t kHeader = 9;
     if (size < kHeader || size > (1u << 20)) return 0;
 
+    // A frame per input: the vertex ring takes back its buffers only from earlier frames.
+    Graphics_StartFrame();
     const uint8_t choice = data[0];
     Call("vertex_format_begin", {});
     Call(choice & 1 ? "vertex_format_add_position_3d" : "vertex_format_add_position", {});
@@ -77,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int primitive = 1; primitive <= 6; primitive++) Call("vertex_submit", {vertices, double(primitive), -1});
         Call("vertex_delete_buffer", {vertices});
     }
-    Graphics_FlushBatch();
+    Graphics_EndFrame(false);
     Buffer_Delete(buffer);
     Call("vertex_format_delete", {format});
     Error_ResetState();
