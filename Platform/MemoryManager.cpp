@@ -1,5 +1,6 @@
 // The memory manager's entries: pool cells (Platform/PoolCache.cpp), headed system-heap
-// blocks, aligned blocks, the two memory locks, the out-of-memory handler and the event log.
+// blocks, aligned blocks, the two memory locks, the out-of-memory handler, the allocation
+// operators and the event log.
 #include "Platform/MemoryManager.h"
 
 #include "Files/Base/Mutex.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,7 +144,8 @@ void* ReallocCore(void* block, uint32_t size, bool usePools)
 
 [[noreturn]] void NewHandler()
 {
-    // The standard handler is not told the size that failed.
+    // For the standard operators left (the aligned forms, and all of them where the
+    // sanitizers keep their own), which do not tell it the size that failed.
     Memory_OutOfMemory(0);
 }
 
@@ -272,6 +275,37 @@ void Memory_OutOfMemory(size_t size)
     // Only a test's exit hook returns.
     std::exit(-1);
 }
+
+void* Memory_NewOrExit(size_t size)
+{
+    // No block is larger than the largest pointer difference.
+    void* block = size > size_t(PTRDIFF_MAX) ? nullptr : std::malloc(size ? size : 1);
+    if (!block) Memory_OutOfMemory(size);
+    return block;
+}
+
+// The allocation operators, on the system heap, so that exhaustion says the size asked
+// for; the nothrow forms give null as their callers expect. The sanitizers keep their own.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QV_SANITIZED_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QV_SANITIZED_HEAP 1
+#endif
+#ifndef QV_SANITIZED_HEAP
+void* operator new(size_t size) { return Memory_NewOrExit(size); }
+void* operator new[](size_t size) { return Memory_NewOrExit(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+#endif
 
 // ---- event log ----
 

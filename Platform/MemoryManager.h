@@ -46,6 +46,8 @@ void Memory_SetFailureCallback(MemoryFailureCallback callback);
 [[noreturn]] void Memory_OutOfMemory(size_t size);
 // The box and message of Memory_OutOfMemory without the exit.
 void Memory_ReportOutOfMemory(size_t size);
+// A system-heap block for the allocation operators, or Memory_OutOfMemory with the size.
+void* Memory_NewOrExit(size_t size);
 
 // Per-frame hooks of the frame loop; nothing observable depends on them.
 void Memory_FrameStart();

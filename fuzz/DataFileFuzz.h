@@ -10,6 +10,8 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Graphics.h"
+#include "Files/Room/RoomTable.h"
+#include "Files/Runner/DebugInfo.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace datafile_fuzz {
@@ -49,11 +52,31 @@ inline std::vector<uint8_t> Load(const uint8_t* data, size_t size)
 inline void FreeTables()
 {
     Runner_StopThreads();
+    // The next file's room table would replace this one's without freeing it.
+    Room_FreeAll();
     Code_FreeEntries();
     // The pre-scan registers every builtin family and constant again on each input.
     Function_FreeAll();
     Code_Constant_FreeAll();
     Error_ResetState();
+}
+
+// The bytes as a debug-information file, and the first records of each kind asked for.
+inline void ReadDebugInfo(const uint8_t* data, size_t size)
+{
+    // The reader keeps the block until DebugInfo_Free.
+    auto* block = static_cast<uint8_t*>(std::malloc(size + 1));
+    if (size) std::memcpy(block, data, size);
+    if (DebugInfo_ReadFile(block, uint32_t(size))) {
+        const uint8_t* words;
+        uint32_t count;
+        for (uint32_t i = 0; i < 16; i++) {
+            DebugInfo_SourceText(i);
+            DebugInfo_LineTable(i, &words, &count);
+            DebugInfo_InstanceName(i);
+        }
+    }
+    DebugInfo_Free();
 }
 
 } // namespace datafile_fuzz

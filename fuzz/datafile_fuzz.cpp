@@ -10,12 +10,12 @@
 #include "Files/Debug/Error.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/RoomTable.h"
-#include "Files/Runner/DebugInfo.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Script/Script.h"
+#include "fuzz/DataFileFuzz.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -82,15 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::free(block);
     Error_ResetState();
 
-    if (DebugInfo_ReadFile(Copy(data, size), uint32_t(size))) {
-        const uint8_t* words;
-        uint32_t count;
-        for (uint32_t i = 0; i < 16; i++) {
-            DebugInfo_SourceText(i);
-            DebugInfo_LineTable(i, &words, &count);
-            DebugInfo_InstanceName(i);
-        }
-    }
-    DebugInfo_Free();
+    datafile_fuzz::ReadDebugInfo(data, size);
     return 0;
 }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (line.size() < 256) line.push_back(g->character);
         }
         line.push_back(0);
-        sum = sum + uint32_t(font->GetTextWidth(line.data()) + font->GetLineHeight());
+        sum = sum + uint32_t(font->GetTextWidth(line.data())) + uint32_t(font->GetLineHeight());
         if (font->m_entry) sum = sum + uint32_t(font->m_entry->cropWidth);
         font->DrawLine(0, 0, line.data(), 0xFFFFFF, 1);
         font->DrawLineTransformedColour(0, 0, line.data(), 1, 1, 30, 0, 0xFF, 0xFF00, 0xFF0000, 1);

@@ -1,5 +1,5 @@
-// json_decode over arbitrary text: whatever decodes encodes again, and the map and its
-// nested structures all go with the next sweep.
+// json_decode over arbitrary text: whatever decodes encodes again into a text that
+// decodes too, and the map and its nested structures all go with the next sweep.
 #include "Files/Support/DS_Json.h"
 #include "Files/Support/DataStructures.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!DS_MapToJsonText(map, json)) std::abort();
         int32_t again = DS_MapFromJsonText(json.c_str(), -1);
         std::string second;
-        if (again >= 0 && (!DS_MapToJsonText(again, second) || second.empty())) std::abort();
+        if (again < 0 || !DS_MapToJsonText(again, second) || second.empty()) std::abort();
     }
     DS_FreeAll();
     return 0;

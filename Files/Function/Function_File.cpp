@@ -41,10 +41,13 @@ struct TextFile {
 BinaryFile g_binary[kFileSlots];
 TextFile g_text[kFileSlots];
 
+// Written to a temporary file that replaces the file at the close, so the old file stays
+// whole until all of the new one is on the disk.
 struct LegacyFile {
     std::string fileName;
     std::FILE* stream = nullptr;
     int32_t state = TEXT_CLOSED;
+    std::string temp;
 };
 LegacyFile g_legacy;
 
@@ -152,7 +155,12 @@ void LegacyPuts(const char* text)
 
 void CloseLegacy()
 {
-    if (g_legacy.stream) std::fclose(g_legacy.stream);
+    if (g_legacy.stream && g_legacy.state == TEXT_WRITING) {
+        if (!File_EndWhole(g_legacy.stream, g_legacy.temp, g_legacy.fileName.c_str()))
+            DebugConsole->Output("ERROR!!! :: Failed to save file: %s\n", g_legacy.fileName.c_str());
+    } else if (g_legacy.stream) {
+        std::fclose(g_legacy.stream);
+    }
     g_legacy = LegacyFile();
 }
 
@@ -163,17 +171,21 @@ bool LegacyIn(int32_t state, const char* error)
     return false;
 }
 
-void OpenLegacyForWriting(const ScriptValue* args, const char* mode, const char* error)
+void OpenLegacyForWriting(const ScriptValue* args, bool append, const char* error)
 {
     std::string path = SavePath(Arg_GetString(args, 0));
     CloseLegacy();
-    if (!path.empty()) File_CreateParentDirectory(path.c_str());
-    std::FILE* stream = path.empty() ? nullptr : File_OpenUtf8(path.c_str(), mode);
+    // Appending starts from the old content, which must then be read whole; a failed
+    // write of it shows at the close, like any other.
+    std::string temp, old;
+    const bool readable = !append || !File_Exists(path.c_str()) || LoadSave_ReadWholeFile(path.c_str(), old);
+    std::FILE* stream = path.empty() || !readable ? nullptr : File_BeginWhole(path.c_str(), temp);
+    if (stream && !old.empty()) std::fwrite(old.data(), 1, old.size(), stream);
     if (!stream) {
         Report(error);
         return;
     }
-    g_legacy = LegacyFile{path, stream, TEXT_WRITING};
+    g_legacy = LegacyFile{path, stream, TEXT_WRITING, temp};
 }
 } // namespace
 
@@ -404,9 +416,9 @@ FILE_BUILTIN(file_open_read)
     if (std::FILE* stream = File_OpenUtf8(path.c_str(), "r")) g_legacy = LegacyFile{path, stream, TEXT_READING};
 }
 
-FILE_BUILTIN(file_open_write) { OpenLegacyForWriting(args, "w", "Error opening file for writing."); }
+FILE_BUILTIN(file_open_write) { OpenLegacyForWriting(args, false, "Error opening file for writing."); }
 
-FILE_BUILTIN(file_open_append) { OpenLegacyForWriting(args, "a", "Error opening file for appending."); }
+FILE_BUILTIN(file_open_append) { OpenLegacyForWriting(args, true, "Error opening file for appending."); }
 
 FILE_BUILTIN(file_close) { CloseLegacy(); }
 

@@ -2,15 +2,25 @@
 // to a quote before a comma or the line's end, and a doubled quote inside it is one.
 #include "Files/IO/Csv.h"
 
+#include "Files/Code/Value.h"
+#include "Files/Debug/Console.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Support/DataStructures.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
 
 namespace {
+// Cells any file may make, cells per byte of a larger one, and the most a grid holds in
+// one block sized in 32 bits.
+constexpr int64_t kCellsAlways = int64_t(1) << 20;
+constexpr int64_t kCellsPerByte = 16;
+constexpr int64_t kMostCells = int64_t(UINT32_MAX / sizeof(ScriptValue));
+
 bool QuoteEnds(const char* line, size_t i) { return line[i + 1] == ',' || line[i + 1] == '\0'; }
 } // namespace
 
@@ -139,8 +149,15 @@ int32_t CSV_ReadText(std::string text)
     std::vector<char*> lines = CSV_SplitLines(text.data(), rows);
     if (lines.empty() || !lines[0]) return -1;
     int32_t columns = CSV_CountFields(lines[0]);
-    // A grid the runtime cannot hold is refused, not attempted.
-    if (int64_t(columns) * rows > INT32_MAX) return -1;
+    // Short rows under a long first one could ask a small file for a grid far beyond what
+    // it fills: a grid is refused past a few million cells unless the file is that large.
+    const int64_t cells = int64_t(columns) * rows;
+    const int64_t fillable = std::max<int64_t>(kCellsAlways, int64_t(text.size()) * kCellsPerByte);
+    if (cells > std::min<int64_t>(fillable, kMostCells)) {
+        DebugConsole->Output("load_csv - a grid of %d x %d cells is more than a file of %zu bytes fills\n", columns,
+                             rows, text.size());
+        return -1;
+    }
     int32_t id = DS_CreateGrid(columns, rows);
     if (!CSV_FillGrid(lines, columns, id)) {
         DS_DestroySlot(DS_TYPE_GRID, id);

@@ -3,6 +3,7 @@
 #include "Files/Motion/Motion.h"
 
 #include "Files/Code/Value.h"
+#include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Graphics/Graphics.h"
@@ -120,8 +121,14 @@ CGrid::CGrid(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t c
 
 int32_t Grid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth, int32_t cellHeight)
 {
-    // Cells are indexed by 32-bit numbers.
-    if (columns < 1 || rows < 1 || cellWidth < 1 || cellHeight < 1 || int64_t(columns) * rows > INT32_MAX) return -1;
+    if (columns < 1 || rows < 1 || cellWidth < 1 || cellHeight < 1) return -1;
+    // At most the cells that a ds_grid copy holds in one block sized in 32 bits.
+    const int64_t cells = int64_t(columns) * rows;
+    if (cells > int64_t(UINT32_MAX / sizeof(ScriptValue))) {
+        DebugConsole->Output("mp_grid_create: %d x %d cells need %lld bytes, more than a grid can hold\n", columns,
+                             rows, static_cast<long long>(cells * int64_t(sizeof(int32_t))));
+        return -1;
+    }
     auto grid = std::make_unique<CGrid>(left, top, columns, rows, cellWidth, cellHeight);
     for (size_t i = 0; i < g_grids.size(); i++)
         if (!g_grids[i]) {

@@ -3,6 +3,7 @@
 // sprite set and screen save.
 #include "Files/Object/InstanceCommands.h"
 
+#include "Files/Code/Conversion.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Graphics.h"
@@ -17,6 +18,8 @@
 #include "Files/Sprite/Sprite.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +140,10 @@ void VisitCandidates(Query* q)
 
 CInstance* Result(const Query& q) { return q.list ? nullptr : q.found; }
 
+// A query box's edge held inside the 32-bit range, so that a box reaching past it still
+// covers what lies within.
+int32_t BoxEdge(double v) { return Real_TruncInt32(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
+
 // A shape query: the tree when the target allows it, else a walk of the target.
 CInstance* RunShapeQuery(Query q, bool treeAllowed)
 {
@@ -151,8 +158,8 @@ CInstance* RunShapeQuery(Query q, bool treeAllowed)
     if (q.shape == SHAPE_LINE) {
         Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, Gather, nullptr);
     } else {
-        const int32_t box[4] = {int32_t(std::floor(std::fmin(q.x1, q.x2))), int32_t(std::floor(std::fmin(q.y1, q.y2))),
-                                int32_t(std::ceil(std::fmax(q.x1, q.x2))), int32_t(std::ceil(std::fmax(q.y1, q.y2)))};
+        const int32_t box[4] = {BoxEdge(std::floor(std::fmin(q.x1, q.x2))), BoxEdge(std::floor(std::fmin(q.y1, q.y2))),
+                                BoxEdge(std::ceil(std::fmax(q.x1, q.x2))), BoxEdge(std::ceil(std::fmax(q.y1, q.y2)))};
         Collision_SearchTree(box, Gather, nullptr);
     }
     VisitCandidates(&q);
@@ -394,7 +401,7 @@ void Instance_Bounce(CInstance* instance, bool advanced, bool againstAll)
 }
 
 namespace {
-int32_t Steps(float maxDistance) { return maxDistance <= 0 ? 1000 : int32_t(std::nearbyint(maxDistance)); }
+int32_t Steps(float maxDistance) { return maxDistance <= 0 ? 1000 : Real_TruncInt32(std::nearbyint(maxDistance)); }
 } // namespace
 
 void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool againstAll)

@@ -3,6 +3,7 @@
 // and the physics body built from the object's shape.
 #include "Files/Object/Instance.h"
 
+#include "Files/Code/Conversion.h"
 #include "Files/Debug/Error.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Object.h"
@@ -30,6 +31,9 @@ int32_t Convert(double v)
     v = truncate ? std::trunc(v) : std::nearbyint(v);
     return v <= INT_MIN ? INT_MIN : v >= INT_MAX ? INT_MAX : int32_t(v);
 }
+
+// The last pixel before an edge; an edge at the lowest position stays there.
+int32_t LastBefore(int32_t edge) { return edge == INT_MIN ? edge : edge - 1; }
 
 int32_t MaskSprite(const CInstance* instance)
 {
@@ -81,9 +85,9 @@ bool MaskHitsShape(const InstanceMaskPlacement& m, int32_t shape, const int32_t 
 bool MaskHitsMask(const InstanceMaskPlacement& a, const InstanceMaskPlacement& b)
 {
     CSprite* s = Sprite_Get(a.sprite);
-    return s && s->CollisionMaskSprite(a.frame, a.box, int32_t(a.x), int32_t(a.y), a.xscale, a.yscale, a.angle,
-                                       Sprite_Get(b.sprite), b.frame, b.box, int32_t(b.x), int32_t(b.y), b.xscale,
-                                       b.yscale, b.angle);
+    return s && s->CollisionMaskSprite(a.frame, a.box, Real_TruncInt32(a.x), Real_TruncInt32(a.y), a.xscale,
+                                       a.yscale, a.angle, Sprite_Get(b.sprite), b.frame, b.box, Real_TruncInt32(b.x),
+                                       Real_TruncInt32(b.y), b.xscale, b.yscale, b.angle);
 }
 
 // The corners of the sprite box in sprite-local terms, scaled.
@@ -115,7 +119,7 @@ InstanceMaskPlacement Placement(const CInstance* instance, int32_t sprite, bool 
 {
     InstanceMaskPlacement p;
     p.sprite = sprite;
-    p.frame = int32_t(instance->m_imageIndex);
+    p.frame = Real_TruncInt32(instance->m_imageIndex);
     p.box[0] = instance->m_bboxLeft;
     p.box[1] = instance->m_bboxTop;
     p.box[2] = instance->m_bboxRight;
@@ -185,8 +189,8 @@ void CInstance::ComputeBoundingBox(bool updateTree)
     InstanceSpriteBox b;
     int32_t sprite = MaskSprite(this);
     if (!MaskBox(sprite, &b)) {
-        m_bboxLeft = m_bboxRight = int32_t(m_x);
-        m_bboxTop = m_bboxBottom = int32_t(m_y);
+        m_bboxLeft = m_bboxRight = Real_TruncInt32(m_x);
+        m_bboxTop = m_bboxBottom = Real_TruncInt32(m_y);
         m_instanceFlags &= ~INSTANCE_PRECISE;
     } else {
         if (m_imageAngle == 0) {
@@ -198,9 +202,9 @@ void CInstance::ComputeBoundingBox(bool updateTree)
             int32_t bottom = Convert(float(h) * m_imageYScale + float(top));
             if (top > bottom) std::swap(top, bottom);
             m_bboxLeft = left;
-            m_bboxRight = right - 1;
+            m_bboxRight = LastBefore(right);
             m_bboxTop = top;
-            m_bboxBottom = bottom - 1;
+            m_bboxBottom = LastBefore(bottom);
         } else {
             double sx1, sx2, sy1, sy2;
             LocalBox(this, b, &sx1, &sx2, &sy1, &sy2);
@@ -212,9 +216,9 @@ void CInstance::ComputeBoundingBox(bool updateTree)
             Ordered(c * sy1, c * sy2, &r1, &r2);
             Ordered(s * sx1, s * sx2, &t1, &t2);
             m_bboxLeft = Convert(m_x + p1 + q1);
-            m_bboxRight = Convert(m_x + p2 + q2) - 1;
+            m_bboxRight = LastBefore(Convert(m_x + p2 + q2));
             m_bboxTop = Convert(m_y + r1 - t2);
-            m_bboxBottom = Convert(m_y + r2 - t1) - 1;
+            m_bboxBottom = LastBefore(Convert(m_y + r2 - t1));
         }
         if (CollisionKind(sprite) == INSTANCE_COLLISION_PRECISE) m_instanceFlags |= INSTANCE_PRECISE;
         else m_instanceFlags &= ~INSTANCE_PRECISE;

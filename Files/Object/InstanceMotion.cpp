@@ -2,6 +2,7 @@
 // in step, friction and gravity, and starting and following a path.
 #include "Files/Object/Instance.h"
 
+#include "Files/Code/Conversion.h"
 #include "Files/Path/Path.h"
 #include "Files/Sprite/Sprite.h"
 
@@ -120,7 +121,7 @@ void CInstance::SetSpriteIndex(int32_t sprite)
         GetSkeletonInstance();
         frames = record->m_frameCount;
     }
-    if (int32_t(m_imageIndex) >= frames) m_imageIndex = 0;
+    if (Real_TruncInt32(m_imageIndex) >= frames) m_imageIndex = 0;
     MarkMoved(this);
 }
 

@@ -122,10 +122,9 @@ bool ReadLayer(Reader& r, SavedLayer& l)
         t.width = r.S32();
         t.height = r.S32();
         t.frame = r.F32();
+        // Up to 2^62 cells: compared with what is left in words, never multiplied into bytes.
         const int64_t cells = int64_t(t.width) * int64_t(t.height);
-        if (!r.good || t.width < 0 || t.height < 0 ||
-            cells * 4 > r.BytesLeft())
-            return r.good = false;
+        if (!r.good || t.width < 0 || t.height < 0 || cells > r.BytesLeft() / 4) return r.good = false;
         t.cells.resize(size_t(cells));
         for (uint32_t& cell : t.cells)
             cell = r.U32();

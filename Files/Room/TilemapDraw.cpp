@@ -4,6 +4,7 @@
 #include "Files/Room/RoomDraw.h"
 
 #include "Files/Background/Background.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Texture.h"
@@ -155,7 +156,7 @@ void Graphics_DrawTilemap(const ViewRect& rect, const CLayer* layer, const CLaye
         depth = g_GraphicsState.depth;
     }
     const uint32_t mask = element->m_mask & Layer_TileMask;
-    const int32_t frame = int32_t(element->m_animationFrame);
+    const int32_t frame = Real_TruncInt32(element->m_animationFrame);
     const int32_t tw = set->tileWidth, th = set->tileHeight;
     const uint32_t columns = uint32_t(set->columns);
 
@@ -169,11 +170,16 @@ void Graphics_DrawTilemap(const ViewRect& rect, const CLayer* layer, const CLaye
         return;
     }
 
-    const int32_t ox = int32_t(x), oy = int32_t(y);
-    const int32_t firstCol = std::max((rect.x1 - ox) / tw, 0);
-    const int32_t endCol = std::min((rect.x2 - ox + tw) / tw, element->m_width);
-    const int32_t firstRow = std::max((rect.y1 - oy) / th, 0);
-    const int32_t endRow = std::min((rect.y2 - oy + th) / th, element->m_height);
+    // The map's whole-pixel position may be anywhere in 32 bits: the view's distance from
+    // it is taken in 64.
+    const int64_t ox = Real_TruncInt32(x), oy = Real_TruncInt32(y);
+    const auto cells = [](int64_t n, int32_t limit) {
+        return int32_t(std::min<int64_t>(std::max<int64_t>(n, 0), limit));
+    };
+    const int32_t firstCol = cells((rect.x1 - ox) / tw, element->m_width);
+    const int32_t endCol = cells((rect.x2 - ox + tw) / tw, element->m_width);
+    const int32_t firstRow = cells((rect.y1 - oy) / th, element->m_height);
+    const int32_t endRow = cells((rect.y2 - oy + th) / th, element->m_height);
     if (firstRow >= endRow || firstCol >= endCol) return;
 
     const int32_t perBatch = Graphics_GetMaxBatchVertices() / 6;

@@ -319,6 +319,8 @@ void Run_EndRoom(bool gameEnding)
         Run_RemoveDestroyed();
     }
     g_RoomChangeCode = pending;
+    // What the end events asked for settles in this room, before its instances leave it.
+    Run_FlushInstances();
     Particle_RoomEnd();
 
     for (const RoomView& view : room->m_views) g_CameraManager.KeepCamera(view.cameraId, room->m_persistent);

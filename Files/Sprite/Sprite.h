@@ -155,7 +155,8 @@ private:
     void FreeFrames();
     void FreeBitmaps();
     void FinishBitmaps();
-    void LoadStrip(const uint8_t* pixels, int32_t width, int32_t height, bool transparent, bool smooth,
+    // False, with the sprite unchanged, for more frames than the image has columns.
+    bool LoadStrip(const uint8_t* pixels, int32_t width, int32_t height, bool transparent, bool smooth,
                    int32_t frames, bool alphaAsIs);
     CBitmap32* Convert(TBitmap* image, bool transparent, bool smooth, bool alphaAsIs) const;
     bool Culled(float x, float y, float half) const;

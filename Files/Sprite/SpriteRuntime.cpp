@@ -50,27 +50,30 @@ bool CSprite::LoadFromData(const uint8_t* data, uint32_t size, int32_t frames, b
                            bool smooth, int32_t xOrigin, int32_t yOrigin, bool alphaAsIs, bool pngNeedsSignature)
 {
     int32_t width = 0, height = 0;
+    bool loaded = false;
     auto decodeWith = [&](uint8_t* (*decode)(const void*, uint32_t, int32_t*, int32_t*)) {
         uint8_t* pixels = decode(data, size, &width, &height);
         if (!pixels) return false;
-        LoadFromPixels(pixels, width, height, frames, precise, transparent, smooth, xOrigin, yOrigin, alphaAsIs);
+        loaded =
+            LoadFromPixels(pixels, width, height, frames, precise, transparent, smooth, xOrigin, yOrigin, alphaAsIs);
         Memory_Free(pixels);
         return true;
     };
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF && decodeWith(Image_DecodeJpeg)) return true;
-    if (size >= 4 && !std::memcmp(data, "GIF8", 4) && decodeWith(Image_DecodeGif)) return true;
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF && decodeWith(Image_DecodeJpeg))
+        return loaded;
+    if (size >= 4 && !std::memcmp(data, "GIF8", 4) && decodeWith(Image_DecodeGif)) return loaded;
     if (pngNeedsSignature && !(size >= 4 && data[0] == 0x89 && !std::memcmp(data + 1, "PNG", 3))) return false;
     uint8_t* pixels = Image_DecodePng(data, size, &width, &height, false);
     if (!pixels) return false;
-    LoadFromPixels(pixels, width, height, frames, precise, transparent, smooth, xOrigin, yOrigin, alphaAsIs);
+    loaded = LoadFromPixels(pixels, width, height, frames, precise, transparent, smooth, xOrigin, yOrigin, alphaAsIs);
     Image_FreePngDecoder();
-    return true;
+    return loaded;
 }
 
 bool CSprite::LoadFromPixels(const uint8_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,
                              bool transparent, bool smooth, int32_t xOrigin, int32_t yOrigin, bool alphaAsIs)
 {
-    LoadStrip(pixels, width, height, transparent, smooth, frames, alphaAsIs);
+    if (!LoadStrip(pixels, width, height, transparent, smooth, frames, alphaAsIs)) return false;
     m_precise = precise;
     m_xOrigin = xOrigin;
     m_yOrigin = yOrigin;
@@ -88,9 +91,15 @@ void CSprite::FinishBitmaps()
     BuildDefaultMasks();
 }
 
-void CSprite::LoadStrip(const uint8_t* pixels, int32_t width, int32_t height, bool transparent, bool smooth,
+bool CSprite::LoadStrip(const uint8_t* pixels, int32_t width, int32_t height, bool transparent, bool smooth,
                         int32_t frames, bool alphaAsIs)
 {
+    // An image holds a frame per pixel column at most: more would be frames of no width.
+    if (pixels && width > 0 && frames > width) {
+        DebugConsole->Output("CSprite::LoadStrip :: %d frames do not fit an image %d pixels wide\n", frames,
+                             width);
+        return false;
+    }
     // Decoded pixels are red first; bitmaps keep blue first.
     std::vector<uint8_t> swapped;
     if (pixels && width > 0 && height > 0) {
@@ -104,7 +113,7 @@ void CSprite::LoadStrip(const uint8_t* pixels, int32_t width, int32_t height, bo
     m_smooth = smooth;
     if (!image) {
         DebugConsole->Output("CSprite::LoadStrip :: Unable to load sprite data\n");
-        return;
+        return true;
     }
     m_frameCount = std::max(frames, 1);
     m_width = image->GetWidth() / m_frameCount;
@@ -112,6 +121,7 @@ void CSprite::LoadStrip(const uint8_t* pixels, int32_t width, int32_t height, bo
     std::unique_ptr<CBitmap32> whole(CBitmap32::ConstructFromLoaded(image.get(), transparent, smooth, alphaAsIs));
     for (int32_t i = 0; i < m_frameCount; i++)
         m_bitmaps.push_back(CBitmap32::ConstructPart(whole.get(), i * m_width, 0, m_width, m_height));
+    return true;
 }
 
 void CSprite::CopyFrom(const CSprite& source)

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <json-c/json.h>
+#include <string_view>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -117,6 +119,67 @@ json_object* ValueToJson(const ScriptValue* value, Path& path)
 
 // ---- reading ----
 
+// Deep enough for what the writer writes: kMaxDepth structures, an object's own JSON form
+// inside the deepest, and the member json_decode frames a text in.
+constexpr int kReadDepth = int(kMaxDepth) + 2;
+
+bool IsWordByte(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == '_';
+}
+
+bool SameWord(std::string_view word, std::string_view expected)
+{
+    return word.size() == expected.size() && strncasecmp(word.data(), expected.data(), word.size()) == 0;
+}
+
+// One word outside strings and comments, as json-c reads it: the "%lf" texts of the
+// non-finite reals become its own words for them, and an integer of 19 digits or more,
+// which it would clamp to 64 bits, becomes a real, which keeps its value.
+void AppendReadableWord(std::string& out, std::string_view word)
+{
+    const std::string_view digits = word.substr(word[0] == '-' ? 1 : 0);
+    if (SameWord(word, "inf")) {
+        out += "Infinity";
+    } else if (SameWord(word, "-inf")) {
+        out += "-Infinity";
+    } else if (SameWord(digits, "nan")) {
+        out += "NaN";
+    } else {
+        out += word;
+        if (digits.size() >= 19 && digits.find_first_not_of("0123456789") == std::string_view::npos) out += "e0";
+    }
+}
+
+// The text with every word rewritten as above; strings (either quote) and comments, which
+// json-c also reads, are copied as they stand.
+std::string ReadableText(const char* text)
+{
+    std::string out;
+    out.reserve(std::strlen(text) + 16);
+    for (const char* p = text; *p;) {
+        const char* start = p;
+        if (*p == '"' || *p == '\'') {
+            const char quote = *p++;
+            while (*p && *p != quote) p += p[0] == '\\' && p[1] ? 2 : 1;
+            if (*p) p++;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            p = end ? end + 2 : p + std::strlen(p);
+        } else if (p[0] == '/' && p[1] == '/') {
+            while (*p && *p != '\n') p++;
+        } else if (IsWordByte(*p)) {
+            while (IsWordByte(*p)) p++;
+            AppendReadableWord(out, std::string_view(start, size_t(p - start)));
+            continue;
+        } else {
+            p++;
+        }
+        out.append(start, p);
+    }
+    return out;
+}
+
 int32_t ObjectToMap(json_object* object);
 int32_t ArrayToList(json_object* array);
 
@@ -186,7 +249,14 @@ int32_t ArrayToList(json_object* array)
 // The parsed object, or null when the text is not one JSON object.
 json_object* ParseObject(const std::string& text)
 {
-    json_object* parsed = json_tokener_parse(text.c_str());
+    json_tokener* tokener = json_tokener_new_ex(kReadDepth);
+    if (!tokener) return nullptr;
+    json_object* parsed = json_tokener_parse_ex(tokener, ReadableText(text.c_str()).c_str(), -1);
+    if (json_tokener_get_error(tokener) != json_tokener_success) {
+        json_object_put(parsed);
+        parsed = nullptr;
+    }
+    json_tokener_free(tokener);
     if (parsed && json_object_get_type(parsed) != json_type_object) {
         json_object_put(parsed);
         parsed = nullptr;

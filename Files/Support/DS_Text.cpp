@@ -10,9 +10,24 @@
 #include <cstring>
 
 namespace {
-// Arrays nested deeper than this are neither written nor read: a hostile text must not
-// exhaust the stack, nor an array that holds itself.
+// Arrays nested deeper than this are written empty, and read only when empty: a hostile
+// text must not exhaust the stack, nor an array that holds itself.
 constexpr int32_t kMaxNesting = 64;
+
+// The kinds that a zero payload makes a value: the previous layout keeps them so.
+bool HoldsNothing(uint32_t kind)
+{
+    switch (kind) {
+    case VALUE_REAL:
+    case VALUE_PTR:
+    case VALUE_UNDEFINED:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_NULL:
+    case VALUE_BOOL: return true;
+    default: return false;
+    }
+}
 
 void WriteValue(CStream* stream, const ScriptValue* value, int32_t depth)
 {
@@ -80,7 +95,13 @@ bool ReadValue(CStream* stream, ScriptValue* value, DS_Layout layout, int32_t de
     case VALUE_ARRAY: return ReadArray(stream, value, layout, depth);
     default: break;
     }
-    if (layout == DS_LAYOUT_PREVIOUS) return true;
+    // A text, an array or an object without its payload (a kind word with marks) is no
+    // value, nor is a kind the runtime does not have.
+    if (layout == DS_LAYOUT_PREVIOUS) {
+        if (HoldsNothing(value->kind)) return true;
+        value->kind = VALUE_UNDEFINED;
+        return false;
+    }
     switch (kind) {
     case VALUE_BOOL: value->real = stream->ReadReal(); return true;
     case VALUE_PTR:
@@ -100,7 +121,7 @@ bool ReadArray(CStream* stream, ScriptValue* value, DS_Layout layout, int32_t de
 {
     value->kind = VALUE_UNDEFINED;
     int32_t rowCount;
-    if (depth >= kMaxNesting || !DS_ReadCount(stream, 4, &rowCount)) return false;
+    if (!DS_ReadCount(stream, 4, &rowCount) || (depth >= kMaxNesting && rowCount > 0)) return false;
     CountedArray* array = CountedArray_New(value);
     value->arr = array;
     value->kind = VALUE_ARRAY;

@@ -11,7 +11,7 @@ namespace {
 // The highest border picture (global.pcbgMax), palette and play style, and the window
 // scales the display menu offers.
 constexpr double kHighestBorder = 3;
-constexpr double kHighestPalette = 35;
+constexpr double kHighestPalette = 37;
 constexpr double kHighestStyle = 4;
 constexpr double kSmallestScale = 1;
 constexpr double kLargestScale = 3.5;

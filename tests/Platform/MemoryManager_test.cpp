@@ -328,7 +328,20 @@ TEST(MemoryOutOfMemoryDeathTest, HandlerPrintsAndExitsWithMinusOne)
     EXPECT_EQ(ReadFile(out), "Out of Memory allocating 4096 bytes\n");
     std::filesystem::remove(out);
 
-    // The allocation operator's failure handler is the same one.
+    // The allocation operators say the size they were asked for.
+    EXPECT_EXIT(
+        {
+            std::freopen(out.c_str(), "w", stdout);
+            Memory_NewOrExit(size_t(PTRDIFF_MAX) + 1);
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(ReadFile(out), "Out of Memory allocating 9223372036854775808 bytes\n");
+    std::filesystem::remove(out);
+    void* block = Memory_NewOrExit(0);
+    ASSERT_NE(block, nullptr) << "a block even for no bytes";
+    std::free(block);
+
+    // The standard operators left call the same handler.
     ASSERT_NE(std::get_new_handler(), nullptr);
     EXPECT_EXIT(std::get_new_handler()(), testing::ExitedWithCode(255), "");
 }

@@ -563,6 +563,12 @@ struct DataFile {
     static DataFile Textured(uint8_t formatVersion = 17);
     // Names TPAG, TXTR, EMBI and TGIN in the chunk order, before CODE (or STRG), where missing.
     void AddTextureChunks();
+    // Every chunk the writer knows, with entries of each form its reader tells apart: the
+    // textured game's five code entries (same names) with bytecode of the global, instance,
+    // local and other scopes, builtin and script calls; objects with parents, physics and events; rooms with views,
+    // legacy backgrounds and tiles and all four layer kinds; sprites, backgrounds, fonts,
+    // sounds with audio groups and data, a shader, paths, timelines and debug information.
+    static DataFile Rich(uint8_t formatVersion = 17);
 
     Written Write() const;
     std::vector<uint8_t> WriteToBytes() const;

@@ -24,7 +24,8 @@ int Usage()
                  "       qv_datafile sprite-corpus DIR\n"
                  "       qv_datafile background-corpus DIR\n"
                  "       qv_datafile font-corpus DIR\n"
-                 "       qv_datafile language-corpus DIR\n");
+                 "       qv_datafile language-corpus DIR\n"
+                 "       qv_datafile rich-corpus ROOT\n");
     return 2;
 }
 
@@ -452,6 +453,90 @@ int FontCorpus(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// The rich game's seeds under ROOT (fuzz/corpus): the whole file for every target that
+// reads one, and for the targets of one chunk the file behind their header, which names
+// the chunk's body.
+int RichCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    const std::string root = argv[2];
+    struct Version {
+        const char* name;
+        uint8_t format;
+        uint32_t major;
+    };
+    // In code_chunks_fuzz's order: its selector byte names a version by its place here.
+    const Version versions[] = {{"rich_v17", 17, 2}, {"rich_v16", 16, 2}, {"rich_v14_major1", 14, 1}};
+    bool ok = true;
+    for (uint8_t place = 0; place < 3; place++) {
+        const Version& v = versions[place];
+        datafile::DataFile df = datafile::DataFile::Rich(v.format);
+        df.header.majorVersion = v.major;
+        const datafile::Written written = df.Write();
+        for (const char* target : {"datafile_fuzz", "datafile_read_fuzz", "bgnd_fuzz", "font_fuzz", "room_fuzz",
+                                   "shdr_fuzz", "shdr_gles_fuzz", "sprt_fuzz", "texture_chunks_fuzz"})
+            ok = SaveBytes(written.bytes, root + "/" + target + "/" + v.name + ".win") && ok;
+        auto behind = [&](const std::vector<uint8_t>& header, const char* tag) {
+            std::vector<uint8_t> bytes = header;
+            const uint32_t body = uint32_t(written.layout.Find(tag)->bodyOffset);
+            for (int i = 0; i < 4; i++) bytes.push_back(uint8_t(body >> (8 * i)));
+            bytes.insert(bytes.end(), written.bytes.begin(), written.bytes.end());
+            return bytes;
+        };
+        const std::string name = std::string(v.name) + ".bin";
+        ok = SaveBytes(behind({v.format}, "OBJT"), root + "/objt_fuzz/" + name) && ok;
+        ok = SaveBytes(behind({0}, "PATH"), root + "/path_timeline_fuzz/path_" + name) && ok;
+        ok = SaveBytes(behind({1}, "TMLN"), root + "/path_timeline_fuzz/timeline_" + name) && ok;
+        ok = SaveBytes(behind({}, "SOND"), root + "/sond_fuzz/" + name) && ok;
+        ok = SaveBytes(behind({}, "AGRP"), root + "/agrp_fuzz/" + name) && ok;
+        ok = SaveBytes(behind({0x24}, "AUDO"), root + "/audo_fuzz/" + name) && ok;
+        if (v.format == 17) ok = df.WriteDebugInfoToFile(root + "/datafile_fuzz/" + v.name + ".zbdebug") && ok;
+        // code_chunks_fuzz: a selector byte (the chunk's place in its list, the version's
+        // place times 8), then the body; 7 and the debug information's file.
+        const char* const codeChunks[] = {"GEN8", "OPTN", "SCPT", "FUNC", "CODE", "VARI", "STRG"};
+        for (uint8_t chunk = 0; chunk < 7; chunk++) {
+            const datafile::ChunkPlace* c = written.layout.Find(codeChunks[chunk]);
+            if (!c) continue;
+            std::vector<uint8_t> bytes = {uint8_t(place * 8 + chunk)};
+            bytes.insert(bytes.end(), written.bytes.begin() + long(c->bodyOffset),
+                         written.bytes.begin() + long(c->bodyOffset + c->size));
+            ok = SaveBytes(bytes, root + "/code_chunks_fuzz/" + v.name + "_" + codeChunks[chunk] + ".bin") && ok;
+        }
+        if (v.format == 17) {
+            std::vector<uint8_t> bytes = {7};
+            const std::vector<uint8_t> debug = df.WriteDebugInfoToBytes();
+            bytes.insert(bytes.end(), debug.begin(), debug.end());
+            ok = SaveBytes(bytes, root + "/code_chunks_fuzz/" + v.name + "_debug.bin") && ok;
+        }
+    }
+
+    // For the GL ES back end: a pixel stage whose uniforms take every shape GL sends, their
+    // reflection records in a 96-byte buffer, the last one reaching past it.
+    datafile::DataFile typed = datafile::DataFile::Rich();
+    datafile::Shader shader = datafile::PassThroughShader("shTypes");
+    shader.pixelText = "precision mediump float;\n"
+                       "varying vec2 v_vTexcoord;\n"
+                       "varying vec4 v_vColour;\n"
+                       "uniform sampler2D lm_BaseTexture;\n"
+                       "uniform vec2 u_offset;\n"
+                       "uniform ivec3 u_counts;\n"
+                       "uniform float u_weights[3];\n"
+                       "uniform mat3 u_turn;\n"
+                       "uniform bool u_on;\n"
+                       "void main() {\n"
+                       "    vec3 t = u_turn * vec3(v_vTexcoord + u_offset, u_weights[1]);\n"
+                       "    float on = u_on ? 1.0 : 0.0;\n"
+                       "    gl_FragColor = v_vColour * texture2D(lm_BaseTexture, t.xy) * on * float(u_counts.x);\n"
+                       "}\n";
+    shader.pixel->buffers = {{"$Globals", 0, 96}};
+    shader.pixel->variables = {{"u_offset", 0, 0, 8}, {"u_counts", 0, 16, 12}, {"u_weights", 0, 32, 36, 0, 1, 1, 3},
+                               {"u_turn", 0, 48, 44, 5, 3, 3, 0}, {"u_on", 0, 92, 16}};
+    typed.shaders = {shader, datafile::PassThroughShader("shPass", {"vy"})};
+    ok = Save(typed, root + "/shdr_gles_fuzz/uniform_shapes.win") && ok;
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -481,6 +566,8 @@ int main(int argc, char** argv)
         return FontCorpus(argc, argv);
     if (command == "language-corpus")
         return LanguageCorpus(argc, argv);
+    if (command == "rich-corpus")
+        return RichCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {
         for (const std::string& kind : datafile::BrokenKinds())
             std::printf("%s\n", kind.c_str());

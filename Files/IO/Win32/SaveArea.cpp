@@ -403,14 +403,24 @@ bool File_WriteToSaveArea(const char* name, const void* data, size_t size)
 
 bool File_WriteWhole(const char* path, const void* data, size_t size)
 {
-    if (!path || !*path || Host::Files_IsDirectory(path) || !File_CreateParentDirectory(path)) return false;
+    std::string temp;
+    std::FILE* file = File_BeginWhole(path, temp);
+    if (!file) return false;
+    if (size > 0) std::fwrite(data, 1, size, file);
+    return File_EndWhole(file, temp, path);
+}
+
+std::FILE* File_BeginWhole(const char* path, std::string& temp)
+{
+    if (!path || !*path || Host::Files_IsDirectory(path) || !File_CreateParentDirectory(path)) return nullptr;
     // A fresh name in the same folder, so the rename stays on one disk and no file the
     // game owns (say "notes.txt.tmp") is ever touched.
-    std::string folder = FolderOf(path);
-    std::string temp;
-    std::FILE* file = Host::Files_CreateUnique((folder + ".qvsave-").c_str(), temp);
-    if (!file) return false;
-    bool ok = (size == 0 || std::fwrite(data, 1, size, file) == size) && Host::Files_FlushToDisk(file);
+    return Host::Files_CreateUnique((FolderOf(path) + ".qvsave-").c_str(), temp);
+}
+
+bool File_EndWhole(std::FILE* file, const std::string& temp, const char* path)
+{
+    bool ok = !std::ferror(file) && Host::Files_FlushToDisk(file);
     ok = std::fclose(file) == 0 && ok;
     if (ok) ok = Host::Files_Rename(temp.c_str(), path);
     if (!ok) Host::Files_Remove(temp.c_str());

@@ -50,6 +50,11 @@ bool File_WriteToSaveArea(const char* name, const void* data, size_t size);
 // Writes the file at a resolved path through a temporary file that replaces it, so that
 // it is whole or not there; false when any step failed.
 bool File_WriteWhole(const char* path, const void* data, size_t size);
+// The same for a file written piece by piece: the stream of a new temporary file beside
+// the path (null when none can be made there), which File_EndWhole puts on the disk and
+// renames over the path; false, and the temporary file gone, when a write or a step failed.
+std::FILE* File_BeginWhole(const char* path, std::string& temp);
+bool File_EndWhole(std::FILE* file, const std::string& temp, const char* path);
 bool File_DeleteInSaveArea(const char* name);
 bool File_CreateParentDirectory(const char* path);
 // No resolution: callers resolve first.

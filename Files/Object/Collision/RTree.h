@@ -113,7 +113,11 @@ public:
         return Rect{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
                     a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
     }
-    static ELEMREAL Area(const Rect& r) { return ELEMREAL(r.right - r.left) * ELEMREAL(r.bottom - r.top); }
+    // Sides measured in ELEMREAL: across the whole integer range they do not fit an ELEM.
+    static ELEMREAL Area(const Rect& r)
+    {
+        return (ELEMREAL(r.right) - ELEMREAL(r.left)) * (ELEMREAL(r.bottom) - ELEMREAL(r.top));
+    }
 
 private:
     static constexpr ELEM kNowhereLow = std::numeric_limits<ELEM>::max();

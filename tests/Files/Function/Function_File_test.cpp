@@ -167,6 +167,30 @@ TEST_F(FileBuiltins, FilesOpenForWritingAreStoredAtShutdownAndAFailedStoreIsLogg
     EXPECT_NE(console.text.find("Failed to save file: "), std::string::npos);
 }
 
+TEST_F(FileBuiltins, TheLegacyFileReplacesTheOldOneOnlyWhenAllOfItLanded)
+{
+    WriteFile(SaveFolder() / "keep.txt", "old");
+    Call("file_open_write", {Str("keep.txt")});
+    Call("file_write_string", {Str("new")});
+    EXPECT_EQ(ReadFile(SaveFolder() / "keep.txt"), "old") << "untouched until the close";
+    Call("file_close");
+    EXPECT_EQ(ReadFile(SaveFolder() / "keep.txt"), "new");
+
+    Call("file_open_append", {Str("keep.txt")});
+    Call("file_write_string", {Str("er")});
+    Host::Files_InjectRenameFailures(1);
+    Call("file_close");
+    EXPECT_EQ(ReadFile(SaveFolder() / "keep.txt"), "new");
+    EXPECT_NE(console.text.find("ERROR!!! :: Failed to save file: "), std::string::npos);
+    for (const fs::directory_entry& entry : fs::directory_iterator(SaveFolder()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".qvsave-", 0), std::string::npos) << "left behind";
+
+    Call("file_open_append", {Str("keep.txt")});
+    Call("file_write_string", {Str("er")});
+    Call("file_close");
+    EXPECT_EQ(ReadFile(SaveFolder() / "keep.txt"), "newer");
+}
+
 TEST_F(FileBuiltins, TheLegacyFileStaysInTheSandbox)
 {
     Call("file_open_write", {Str("legacy.txt")});

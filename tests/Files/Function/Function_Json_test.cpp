@@ -3,10 +3,13 @@
 #include "Files/Function/Function_Json.h"
 
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Support/DS_Json.h"
 #include "Files/Support/DataStructures.h"
 #include "support/BuiltinFixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 class JsonBuiltins : public BuiltinFixture {
@@ -131,7 +134,7 @@ TEST_F(JsonBuiltins, NestedListsAreArraysOnlyWhenMarked)
     EXPECT_NE(Encode(plain).find("\"self\": null"), std::string::npos);
 }
 
-TEST_F(JsonBuiltins, VeryDeepNestingIsCutWithNull)
+TEST_F(JsonBuiltins, VeryDeepNestingIsCutWithNullAndReadBack)
 {
     double head = CallReal("ds_map_create");
     double at = head;
@@ -143,4 +146,40 @@ TEST_F(JsonBuiltins, VeryDeepNestingIsCutWithNull)
     std::string text = Encode(head);
     EXPECT_EQ(std::count(text.begin(), text.end(), '{'), 512);
     EXPECT_NE(text.find("\"next\": null"), std::string::npos);
+
+    // json_decode and the secure loads read what the writer wrote (the innermost null
+    // member is left out).
+    for (double copy : {Decode(Str(text.c_str())), double(DS_MapFromJsonText(text.c_str(), -1))}) {
+        ASSERT_GE(copy, 0);
+        std::string again = Encode(copy);
+        EXPECT_EQ(std::count(again.begin(), again.end(), '{'), 512);
+        EXPECT_EQ(again.find("null"), std::string::npos);
+    }
+}
+
+TEST_F(JsonBuiltins, NumbersKeepTheirValueThroughATextRoundTrip)
+{
+    double map = Decode(Str("{ \"big\": 123456789012345678901234567890, \"low\": -98765432109876543210987, "
+                            "\"top\": 18446744073709551615 }"));
+    ASSERT_GE(map, 0);
+    EXPECT_EQ(Find(map, "big").real, 123456789012345678901234567890.0) << "not clamped to 64 bits";
+    EXPECT_EQ(Find(map, "low").real, -98765432109876543210987.0);
+    EXPECT_EQ(Find(map, "top").real, 18446744073709551615.0);
+
+    // Non-finite reals are written as their "%lf" texts, which read back as the same values.
+    double special = CallReal("ds_map_create");
+    const double infinity = std::numeric_limits<double>::infinity();
+    Call("ds_map_add", {Real(special), Str("up"), Real(infinity)});
+    Call("ds_map_add", {Real(special), Str("down"), Real(-infinity)});
+    Call("ds_map_add", {Real(special), Str("none"), Real(std::nan(""))});
+    Call("ds_map_add", {Real(special), Str("note"), Str("inf nan 12345678901234567890")});
+    std::string text = Encode(special);
+    EXPECT_NE(text.find("\"up\": inf"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"down\": -inf"), std::string::npos) << text;
+    double copy = Decode(Str(text.c_str()));
+    ASSERT_GE(copy, 0) << text;
+    EXPECT_EQ(Find(copy, "up").real, infinity);
+    EXPECT_EQ(Find(copy, "down").real, -infinity);
+    EXPECT_TRUE(std::isnan(Find(copy, "none").real));
+    EXPECT_EQ(TextOf(Find(copy, "note")), "inf nan 12345678901234567890") << "texts stay as they are";
 }

@@ -3,6 +3,7 @@
 #include "Files/IO/Csv.h"
 
 #include "Files/Support/DataStructures.h"
+#include "support/CapturedConsole.h"
 #include "support/SaveAreaFixture.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +67,23 @@ TEST_F(CsvTest, FilesComeFromTheSaveAreaFirst)
     WriteFile(SaveFolder() / "table.csv", "saved,2");
     EXPECT_EQ(Cells(CSV_Load("table.csv")), (std::vector<std::vector<std::string>>{{"saved", "2"}}));
     EXPECT_EQ(CSV_Load("missing.csv"), -1);
+}
+
+TEST_F(CsvTest, AGridFarLargerThanItsFileIsRefused)
+{
+    // 60 KB: a first row of 20,001 fields over 20,000 short rows asks for 400 million cells.
+    std::string text(20000, ',');
+    text += std::string(20000, '\n');
+    CapturedConsole console(DebugConsole);
+    EXPECT_EQ(CSV_ReadText(text), -1);
+    EXPECT_NE(console.text.find("load_csv - a grid of 20001 x 20001 cells is more than a file of 40000 bytes fills"),
+              std::string::npos)
+        << console.text;
+    EXPECT_EQ(DS_CountGrids(), 0);
+
+    // A long first row over a few short ones still reads.
+    text = std::string(999, ',') + std::string(1000, '\n');
+    const int32_t grid = CSV_ReadText(text);
+    ASSERT_GE(grid, 0);
+    EXPECT_EQ(static_cast<CDS_Grid*>(DS_SlotGet(DS_GetTable(DS_TYPE_GRID), grid))->GetWidth(), 1000);
 }

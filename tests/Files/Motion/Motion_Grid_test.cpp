@@ -7,6 +7,7 @@
 #include "Files/Option/Options.h"
 #include "Files/Path/Path.h"
 #include "support/BuiltinFixture.h"
+#include "support/CapturedConsole.h"
 #include "support/ObjectWorld.h"
 #include "support/RenderFixture.h"
 #include "support/SpriteStandIn.h"
@@ -47,7 +48,15 @@ TEST(MotionGrid, CreationRefusesEmptyGridsAndReusesFreeSlots)
     Grids grids;
     for (auto bad : {std::array<int32_t, 4>{0, 4, 8, 8}, {4, 0, 8, 8}, {4, 4, 0, 8}, {4, 4, 8, -1}})
         EXPECT_EQ(Grid_Create(0, 0, bad[0], bad[1], bad[2], bad[3]), -1);
-    EXPECT_EQ(Grid_Create(0, 0, 65536, 65536, 1, 1), -1); // more cells than 32-bit indexes reach
+    {
+        // More cells than 32-bit indexes reach, or than a ds_grid copy holds: refused, saying what they need.
+        CapturedConsole console(DebugConsole);
+        EXPECT_EQ(Grid_Create(0, 0, 65536, 65536, 1, 1), -1);
+        EXPECT_EQ(Grid_Create(0, 0, 46340, 46340, 1, 1), -1);
+        EXPECT_NE(console.text.find("mp_grid_create: 46340 x 46340 cells need 8589582400 bytes"), std::string::npos)
+            << console.text;
+        EXPECT_EQ(Grid_CountLive(), 0);
+    }
     EXPECT_EQ(Grid_Create(0, 0, 2, 2, 8, 8), 0);
     EXPECT_EQ(Grid_Create(0, 0, 2, 2, 8, 8), 1);
     Grid_Destroy(0);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 using datafile::Event;
 
@@ -65,6 +67,24 @@ TEST(InstanceCommands, QueriesFindTheSameInBothModes)
         EXPECT_TRUE(Instance_PlaceEmpty(mover, 200, 200, -3));
         EXPECT_TRUE(Instance_PlaceMeeting(mover, 70, 0, child->m_id));
         EXPECT_FALSE(Instance_PlaceMeeting(mover, 70, 0, 0)); // never itself
+
+        // A box reaching past the 32-bit range still covers what lies inside it; one that
+        // is no number is a box too.
+        EXPECT_EQ(Instance_CollisionRectangle(mover, -3e9f, -3e9f, 3e9f, 3e9f, 2, false, false, nullptr), child);
+        EXPECT_EQ(Instance_CollisionRectangle(mover, 3e9f, 0, 4e9f, 5, -3, false, false, nullptr), nullptr);
+        Instance_CollisionEllipse(mover, std::nanf(""), 0, 5, 5, -3, false, false, nullptr);
+
+        // Placing far out of range, at infinity or at no number tries a box there and puts
+        // the instance back, with a sprite or without one (its box is then its position).
+        for (int32_t sprite : {1, -1})
+            for (float far : {3e9f, -3e9f, 1e30f, INFINITY, -INFINITY, std::nanf("")}) {
+                SCOPED_TRACE(testing::Message() << "sprite " << sprite << " at " << far);
+                mover->SetSpriteIndex(sprite);
+                EXPECT_TRUE(Instance_PlaceEmpty(mover, far, far, -3));
+                EXPECT_TRUE(Instance_PlaceFree(mover, far, 0));
+                EXPECT_FALSE(Instance_PlaceMeeting(mover, 0, far, child->m_id));
+                EXPECT_EQ(mover->m_x, 0.0f);
+            }
     }
 }
 

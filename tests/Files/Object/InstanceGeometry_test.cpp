@@ -1,6 +1,7 @@
 // Instance geometry on real instances with stand-in sprites: the bounding box in both
 // rounding modes, the shape tests, the oriented-box kernels and the physics body.
 #include "Files/Object/Collision/Collision.h"
+#include "Files/Object/InstanceCommands.h"
 #include "Files/Option/Options.h"
 #include "Files/Physics/PhysicsFixture_Class.h"
 #include "Files/Physics/PhysicsObject.h"
@@ -100,6 +101,63 @@ TEST(InstanceGeometry, ShapeTestsGateOnTheBoxThenTheMask)
 
     i->m_instanceFlags |= INSTANCE_DESTROYED;
     EXPECT_FALSE(i->CollisionPoint(100, 50, false));
+}
+
+// Positions, scales and frames far out of range or not a number: every conversion to whole
+// pixels is defined (the sanitizer stops at any that is not), in both rounding modes,
+// through the box, the mask tests, the tree and the contact motions.
+TEST(InstanceGeometry, FarOutValuesConvertWithoutFault)
+{
+    const float nan = std::nanf("");
+    const struct {
+        const char* name;
+        float x, y, xscale, angle, frame;
+        int32_t sprite;
+    } cases[] = {
+        {"far right", 3e9f, 3e9f, 1, 0, 0, 1},
+        {"far left", -3e9f, -3e9f, 1, 0, 0, 1},
+        {"not a number", nan, nan, 1, 0, 0, 1},
+        {"turned far out", 3e9f, -3e9f, 1, 30, 0, 1},
+        {"no sprite far out", 3e9f, -3e9f, 1, 0, 0, -1},
+        {"no sprite not a number", nan, nan, 1, 0, 0, -1},
+        {"huge scale", 0, 0, 1e30f, 0, 0, 1},
+        {"frame 2^31", 100, 50, 1, 0, 2147483648.0f, 1},
+        {"frame not a number", 100, 50, 1, 0, nan, 1},
+    };
+    for (bool truncate : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (truncate ? ", truncating" : ", rounding"));
+            ObjectWorld world;
+            ASSERT_TRUE(world.Load({ObjectWorld::Obj("objThing")}));
+            SpriteStandIn sprites;
+            sprites.Add(1, 16, 16, 8, 8, INSTANCE_COLLISION_PRECISE);
+            RoundingMode mode(truncate);
+            // Enough neighbours in the tree that inserting splits nodes and compares areas.
+            for (int n = 0; n < 8; n++) world.Create(0, float(n) * 20, 50)->SetSpriteIndex(1);
+            Instance_RebuildCollisionTree(true);
+            CInstance* near = world.Create(0, 100, 50);
+            near->SetSpriteIndex(1);
+            CInstance* far = world.Create(0);
+            far->SetSpriteIndex(c.sprite);
+            far->m_imageIndex = c.frame;
+            far->SetImageXScale(c.xscale);
+            far->SetImageAngle(c.angle);
+            far->SetPosition(c.x, c.y);
+            far->ComputeBoundingBox(true);
+            far->CollisionInstance(near, true);
+            near->CollisionInstance(far, true);
+            far->CollisionPoint(100, 50, true);
+            far->CollisionRectangle(-1e30f, -1e30f, 1e30f, 1e30f, true);
+            far->CollisionLine(0, 0, 3e9f, 3e9f, true);
+            const int32_t everywhere[4] = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+            Collision_SearchTree(everywhere, [](CInstance*, void*) { return true; }, nullptr);
+            for (float distance : {3e9f, -3e9f, nan}) {
+                Instance_MoveContact(far, 0, distance, true);
+                Instance_MoveOutside(far, 0, distance, true);
+            }
+            far->SetSpriteIndex(c.sprite < 0 ? 1 : -1);
+            Collision_ClearTree();
+        }
 }
 
 TEST(InstanceGeometry, PointInEllipseTakesAZeroHalfSizeAsTheCentreLine)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -168,6 +169,25 @@ TEST_F(RoomState, RoundTripKeepsTileIdsLayersAndInstances)
     }
 }
 
+TEST_F(RoomState, InstancesAtPositionsThatAreNoNumberComeBackWithABox)
+{
+    const float nan = std::nanf("");
+    CInstance* far = Instance_FindById(100001);
+    ASSERT_NE(far, nullptr);
+    far->SetPosition(nan, 3e9f);
+    ASSERT_TRUE(m_room.WriteState(&m_saved));
+    m_saved.Seek(buffer_seek_start, 0);
+    m_room.Clear();
+    CRoom loaded;
+    ASSERT_TRUE(loaded.ReadState(&m_saved, true));
+    CInstance* back = Instance_FindById(100001);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(std::isnan(back->m_x));
+    back->ComputeBoundingBox(true);
+    EXPECT_EQ(back->m_bboxLeft, back->m_bboxRight);
+    loaded.Clear();
+}
+
 TEST_F(RoomState, DamagedRecordsAreRefusedAndChangeNothing)
 {
     ASSERT_TRUE(m_room.WriteState(&m_saved));
@@ -203,30 +223,34 @@ TEST_F(RoomState, DamagedRecordsAreRefusedAndChangeNothing)
 
 TEST_F(RoomState, AbsurdTilemapSizeIsRefused)
 {
-    Buffer_Standard record(64, buffer_grow, 1);
-    auto put = [&](int type, double v) {
-        ScriptValue_SetReal(&record.m_scratch, v);
-        record.Write(type, &record.m_scratch);
-    };
-    put(buffer_s32, 9);
-    record.WriteString("L");
-    for (int type : {buffer_s32, buffer_f32, buffer_f32, buffer_f32, buffer_f32, buffer_s32, buffer_s32, buffer_s32,
-                     buffer_s32, buffer_s32})
-        put(type, 0);
-    put(buffer_s32, 0); // backgrounds
-    put(buffer_s32, 1); // tilemaps
-    put(buffer_s32, 0);
-    record.WriteString("map");
-    put(buffer_f32, 0);
-    put(buffer_f32, 0);
-    put(buffer_s32, 65536);
-    put(buffer_s32, 65536);
-    put(buffer_f32, 0);
-    record.Seek(buffer_seek_start, 0);
-    const int32_t layers = m_room.m_layerCount;
-    CapturedConsole console(DebugConsole);
-    EXPECT_EQ(Layer_ReadState(&record, &m_room), nullptr);
-    EXPECT_EQ(m_room.m_layerCount, layers);
+    // The second size's cells in bytes are beyond 64 bits.
+    for (int32_t side : {65536, INT32_MAX}) {
+        SCOPED_TRACE(side);
+        Buffer_Standard record(64, buffer_grow, 1);
+        auto put = [&](int type, double v) {
+            ScriptValue_SetReal(&record.m_scratch, v);
+            record.Write(type, &record.m_scratch);
+        };
+        put(buffer_s32, 9);
+        record.WriteString("L");
+        for (int type : {buffer_s32, buffer_f32, buffer_f32, buffer_f32, buffer_f32, buffer_s32, buffer_s32,
+                         buffer_s32, buffer_s32, buffer_s32})
+            put(type, 0);
+        put(buffer_s32, 0); // backgrounds
+        put(buffer_s32, 1); // tilemaps
+        put(buffer_s32, 0);
+        record.WriteString("map");
+        put(buffer_f32, 0);
+        put(buffer_f32, 0);
+        put(buffer_s32, side);
+        put(buffer_s32, side);
+        put(buffer_f32, 0);
+        record.Seek(buffer_seek_start, 0);
+        const int32_t layers = m_room.m_layerCount;
+        CapturedConsole console(DebugConsole);
+        EXPECT_EQ(Layer_ReadState(&record, &m_room), nullptr);
+        EXPECT_EQ(m_room.m_layerCount, layers);
+    }
 }
 
 TEST_F(RoomState, PhysicsRoomEndsTheGameAndWritesNothing)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -159,3 +160,17 @@ TEST_F(TilemapDraw, ADrawnTileTakesItsFrameAsANonNegativeRemainder)
 }
 
 } // namespace
+
+TEST_F(TilemapDraw, PositionsAndFramesOutOfTheIntegerRangeDrawNothing)
+{
+    const float nan = std::nanf("");
+    const struct {
+        float x, y, frame;
+    } cases[] = {{3e9f, 0, 0}, {-3e9f, -3e9f, 0}, {nan, nan, 0}, {0, 3e9f, 0}, {0, 0, 2147483648.0f}, {0, 0, nan}};
+    for (const auto& c : cases) {
+        CLayerElement map = Map(4, 4, 1);
+        map.m_animationFrame = c.frame;
+        Graphics_DrawTilemap(ViewRect{0, 0, 63, 63}, nullptr, &map, c.x, c.y, 0);
+        EXPECT_TRUE(Drawn().empty()) << c.x << ", " << c.y << ", frame " << c.frame;
+    }
+}

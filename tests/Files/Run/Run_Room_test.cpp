@@ -150,3 +150,59 @@ TEST(RunRoom, InstancesParkedInAPersistentRoomComeBackWithoutTheirDeletedObject)
     EXPECT_EQ(parked->m_objectIndex, 0);
     EXPECT_TRUE(StepOnce(world).empty());
 }
+
+// Changes queued in a persistent room's Room End settle in that room, before its
+// instances are parked: nothing of them reaches the next room.
+TEST(RunRoom, ChangesQueuedInAPersistentRoomsEndStayInThatRoom)
+{
+    constexpr int kStep = 1, kRoomEnd = 2, kOtherStep = 3, kControlEnd = 4;
+    enum class Change { Object, Deactivation, DestroyedOnActivation };
+    for (Change change : {Change::Object, Change::Deactivation, Change::DestroyedOnActivation}) {
+        SCOPED_TRACE(int(change));
+        ObjectWorld world;
+        ASSERT_TRUE(world.Load({ObjectWorld::Obj("objPlain", -1, {Event{3, 0, kStep}, Event{7, 5, kRoomEnd}}),
+                                ObjectWorld::Obj("objOther", -1, {Event{3, 0, kOtherStep}}),
+                                ObjectWorld::Obj("objControl", -1, {Event{7, 5, kControlEnd}})},
+                               17, {RoomWith({{0, 100001}, {2, 100002}}, true), RoomWith({{1, 100003}}, false)}));
+        world.onCall = [change](int code, CInstance* self, CInstance*) {
+            if (code == kRoomEnd && change == Change::Object) Instance_ChangeObject(self, 1);
+            if (code == kRoomEnd && change == Change::Deactivation) Instance_QueueActivation(self, false);
+            if (code == kControlEnd && change == Change::DestroyedOnActivation) {
+                CInstance* parked = Instance_FindById(100001);
+                Instance_QueueActivation(parked, true);
+                Instance_Destroy(parked);
+            }
+        };
+        if (change == Change::DestroyedOnActivation) {
+            Instance_QueueActivation(Instance_FindById(100001), false);
+            Run_FlushInstances();
+        }
+
+        Run_SwitchRoom(1);
+        EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{100003, 1}}));
+        if (change == Change::DestroyedOnActivation) {
+            EXPECT_EQ(Instance_FindById(100001), nullptr);
+        }
+
+        Run_SwitchRoom(0);
+        world.onCall = nullptr;
+        switch (change) {
+        case Change::Object:
+            EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{100001, 1}}));
+            EXPECT_EQ(world.Codes(), std::vector<int>{kOtherStep});
+            EXPECT_EQ(Object_Get(1)->m_instances.count, 1);
+            break;
+        case Change::Deactivation:
+            EXPECT_TRUE(StepOnce(world).empty());
+            ASSERT_EQ(world.Deactivated().head, Instance_FindById(100001));
+            Instance_QueueActivation(world.Deactivated().head, true);
+            Run_FlushInstances();
+            EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{100001, 1}}));
+            break;
+        case Change::DestroyedOnActivation:
+            EXPECT_EQ(Instance_FindById(100001), nullptr);
+            EXPECT_EQ(world.Active().count + world.Deactivated().count, 1);
+            break;
+        }
+    }
+}

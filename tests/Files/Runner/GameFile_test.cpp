@@ -7,6 +7,7 @@
 #include "Files/Run/Run.h"
 #include "Files/Script/Script.h"
 #include "Files/Variable/Variable.h"
+#include "support/CapturedConsole.h"
 #include "tools/datafile/ChunkBuilder.h"
 
 #include <algorithm>
@@ -266,6 +267,26 @@ TEST_F(GameFileTest, BrokenFilesFailCleanlyOrLoad)
     }
     Code_FreeEntries();
     EXPECT_TRUE(g_exitCodes.empty());
+}
+
+// The fuzz targets' richest seed: every chunk the writer knows reads without a damage
+// message, with the compiled table and without it.
+TEST_F(GameFileTest, TheRichGameLoadsWhole)
+{
+    for (uint8_t version : {uint8_t(16), uint8_t(17)})
+        for (bool compiled : {true, false}) {
+            SCOPED_TRACE(std::to_string(version) + (compiled ? " compiled" : " bytecode"));
+            if (compiled) Link();
+            CapturedConsole console(DebugConsole);
+            EXPECT_TRUE(Load(datafile::DataFile::Rich(version)));
+            EXPECT_EQ(console.text.find("damaged"), std::string::npos) << console.text;
+            EXPECT_GT(Room_GetCount(), 2);
+            EXPECT_TRUE(g_exitCodes.empty()) << (Error_GetLast() ? Error_GetLast()->text : "");
+            Code_FreeEntries();
+            Code_SetCompiledCodeProvider(nullptr);
+            Room_FreeAll();
+            Object_FreeTable();
+        }
 }
 
 // ---- occurrence patches ----

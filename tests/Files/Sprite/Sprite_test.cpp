@@ -397,6 +397,16 @@ TEST_F(Sprites, AStripCutsIntoFramesOfTheRequestedCount)
         ASSERT_EQ(s->m_bitmaps.size(), size_t(c.expectedFrames));
         EXPECT_EQ(s->m_bitmaps.back()->GetPixels()[0], 0xFFFF0000u);
     }
+    const int32_t count = Sprite_Count();
+    for (int32_t frames : {97, INT32_MAX}) {
+        console.text.clear();
+        EXPECT_EQ(Sprite_AddFromFile("strip.png", frames, false, false, false, false, 0, 0), -1) << frames;
+        EXPECT_NE(console.text.find(std::to_string(frames) + " frames do not fit an image 96 pixels wide"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(Sprite_Count(), count);
+    EXPECT_FALSE(Sprite_Replace(0, "strip.png", 97, false, false, false, false, 0, 0));
+    EXPECT_EQ(Sprite_Get(0)->m_frameCount, 3) << "a refused replacement leaves the sprite as it was";
 }
 
 TEST_F(Sprites, AFileThatIsNoGifIsTriedAsPng)

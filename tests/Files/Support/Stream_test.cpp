@@ -402,6 +402,48 @@ TEST(DsTextTest, HostileTextsAreRefusedAndLeaveTheStructureAlone)
     CDS_List marked;
     ASSERT_TRUE(marked.Read(Hex().I32(301).I32(1).I32(int32_t(VALUE_MARK_MAP)).str().c_str(), false));
     EXPECT_EQ(marked.GetItem(0)->kind, VALUE_REAL);
+
+    // the previous layout keeps a zero payload only where that is a value
+    const struct {
+        const char* what;
+        uint32_t kind;
+    } malformed[] = {
+        {"array with a mark", VALUE_ARRAY | VALUE_MARK_LIST},
+        {"text with a mark", VALUE_STRING | VALUE_MARK_MAP},
+        {"object", VALUE_OBJECT},
+        {"unknown kind", 99},
+    };
+    for (const auto& c : malformed) {
+        CDS_List list;
+        list.Add(&keep);
+        EXPECT_FALSE(list.Read(Hex().I32(301).I32(1).I32(int32_t(c.kind)).str().c_str(), false)) << c.what;
+        ASSERT_EQ(list.GetCount(), 1) << c.what;
+        EXPECT_EQ(list.GetItem(0)->real, 9) << c.what;
+    }
+}
+
+TEST(DsTextTest, ArraysNestedPastTheLimitAreWrittenEmptyAndReadBack)
+{
+    Val nested = Real(1);
+    for (int depth = 0; depth < 70; depth++) {
+        Val outer;
+        Op_AssignValue(ScriptValue_GetArrayElementForWrite(&outer.v, 0), &nested.v);
+        nested = outer;
+    }
+    CDS_List list;
+    list.Add(&nested);
+    std::string text = Written(list);
+    CDS_List back;
+    ASSERT_TRUE(back.Read(text.c_str(), false));
+    EXPECT_EQ(Written(back), text);
+    const ScriptValue* at = back.GetItem(0);
+    int depth = 0;
+    while (at->kind == VALUE_ARRAY && at->arr && at->arr->rowCount > 0) {
+        at = &at->arr->rows[0].items[0];
+        depth++;
+    }
+    EXPECT_EQ(depth, 64);
+    EXPECT_EQ(at->kind, VALUE_ARRAY) << "the innermost array written is empty";
 }
 
 namespace {

@@ -190,10 +190,11 @@ TEST_F(InitializeTest, HandEditedValuesComeIntoRange)
         const char* save;
         double border, scale, palette, style;
     } cases[] = {
-        {"[stats]\r\nshader=99\r\nstyle=-3\r\n[option]\r\npcbgNum=17\r\npcDispScale=0\r\n", 3, 1, 35, 0},
+        {"[stats]\r\nshader=99\r\nstyle=-3\r\n[option]\r\npcbgNum=17\r\npcDispScale=0\r\n", 3, 1, 37, 0},
         {"[stats]\r\nshader=-1\r\nstyle=12\r\n[option]\r\npcbgNum=-2\r\npcDispScale=1e999\r\n", 0, 3.5, 0, 4},
         {"[stats]\r\nshader=2.7\r\nstyle=1.5\r\n[option]\r\npcbgNum=2.5\r\npcDispScale=2.5\r\n", 2, 2.5, 2, 1},
-        {"[stats]\r\nshader=35\r\nstyle=4\r\n[option]\r\npcbgNum=3\r\npcDispScale=3.5\r\n", 3, 3.5, 35, 4},
+        {"[stats]\r\nshader=36\r\nstyle=4\r\n[option]\r\npcbgNum=3\r\npcDispScale=3.5\r\n", 3, 3.5, 36, 4},
+        {"[stats]\r\nshader=37\r\nstyle=0\r\n[option]\r\npcbgNum=0\r\npcDispScale=1\r\n", 0, 1, 37, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.save);
