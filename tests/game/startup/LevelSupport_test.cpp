@@ -16,9 +16,13 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        // A well-sized room with nothing but a player: time-stop strip from 160 to 320.
+        // A well-sized room: time-stop strip from 160 to 320. Its player goes, with the camera
+        // the player tests' stand-in spawns for it: the player sets the time stop by where it
+        // stands, and the tests place their own camera.
         GoToRoom(room11);
         ASSERT_EQ(RealOf(room_width), 480);
+        WITH(objPlayer_n) instance_destroy();
+        WITH(parentCamera) instance_destroy();
     }
 
     // The steps, counted from the creation, in which the spike flag was up.
