@@ -51,6 +51,7 @@
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Runner/Highscore.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
 #include "Files/Sound/Audio_Main.h"
@@ -177,7 +178,7 @@ void InitLUMFunctions()
         void (*registrar)();
     };
     static const Family kFamilies[] = {
-        {"HighScore..", nullptr},
+        {"HighScore..", Highscore_Init},
         {"Game..", Function_RegisterGame},
         {"Math..", Function_RegisterMath},
         {"Graphic..", Function_RegisterGraphic},
@@ -245,6 +246,7 @@ bool Runner_InitList()
     Clock_Init();
     CRC32_InitTable();
     IO_Clear();
+    Highscore_Clear();
     Variable_RegisterBuiltIns();
     Code_Constant_InitTable();
     g_GPUState.Reset();
@@ -379,6 +381,7 @@ void Runner_Shutdown()
     Object_FreeTable();
     // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
+    Highscore_SaveIfChanged();
     File_CloseAllFiles();
     Timeline_FreeAll();
     Sprite_FreeAll();
