@@ -11,6 +11,7 @@
 #include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/InputQuery.h"
 #include "Files/Font/Font.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
@@ -260,11 +261,12 @@ void Runner_PumpMessages()
 {
     if (!Host::System_IsMainThread()) return;
     Host::IWindow* window = Window_Get();
-    if (!window) return;
-    if (!window->PumpMessages()) {
+    if (window && !window->PumpMessages()) {
         g_RunFlag = false;
         g_QuitRequested = true;
     }
+    // The dialog open beside the game got its events with the window's.
+    DialogQueue_Pump();
 }
 
 void Splash_Show()
@@ -369,6 +371,7 @@ void Runner_Shutdown()
     Runner_StopThreads();
     GC_Shutdown();
     // Pending requests release the maps they own, so they go before the structures.
+    DialogQueue_Clear();
     HTTP_FreeRequests();
     DS_FreeAll();
     GC_ResetGenerations();
