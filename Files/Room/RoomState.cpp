@@ -540,21 +540,25 @@ bool CRoom::ReadState(IBuffer* buffer, bool registerInstances)
     m_tileCache = m_tiles.empty() ? -1 : int32_t(m_tiles.size()) - 1;
     for (const SavedLayer& l : layers)
         CommitLayer(l, this);
-    for (CInstance* instance : active) {
+    for (CInstance* instance : active)
         CInstanceList::InsertByDepth(&m_active, instance);
-        if (registerInstances) {
-            Instance_AddToIdMap(instance);
-            if (instance->m_object)
-                instance->m_object->AddInstance(instance);
-            Layer_AddInstance(this, instance);
-        }
-    }
-    for (CInstance* instance : deactivated) {
+    for (CInstance* instance : deactivated)
         CInstanceList::Append(&m_deactivated, instance);
-        if (registerInstances) {
-            Instance_AddToIdMap(instance);
-            Layer_AddInstance(this, instance);
-        }
-    }
+    if (registerInstances)
+        RegisterInstances();
     return true;
+}
+
+void CRoom::RegisterInstances()
+{
+    for (CInstance* at = m_active.head; at; at = at->m_roomNext) {
+        Instance_AddToIdMap(at);
+        if (at->m_object)
+            at->m_object->AddInstance(at);
+        Layer_AddInstance(this, at);
+    }
+    for (CInstance* at = m_deactivated.head; at; at = at->m_roomNext) {
+        Instance_AddToIdMap(at);
+        Layer_AddInstance(this, at);
+    }
 }
