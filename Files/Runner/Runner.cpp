@@ -47,6 +47,7 @@
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/IO/Platform.h"
+#include "Files/Run/GameSave.h"
 #include "Files/Run/Run.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
@@ -385,6 +386,7 @@ void Runner_Shutdown()
     // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
     Highscore_SaveIfChanged();
+    Game_ForgetPendingLoad();
     File_CloseAllFiles();
     Timeline_FreeAll();
     Sprite_FreeAll();
