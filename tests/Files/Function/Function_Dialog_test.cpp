@@ -4,6 +4,7 @@
 // high-score builtins and the drawn table.
 #include "Files/Function/Function_Dialog.h"
 
+#include "Files/Debug/Error.h"
 #include "Files/Debug/InputQuery.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Networking/AsyncEvents.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -100,6 +102,16 @@ TEST_F(DialogBuiltins, MessagesAndQuestions)
     EXPECT_EQ(CallText("get_directory", {Str("x")}), "");
     EXPECT_EQ(console.text, "show_message_ext(str,but1,but2,but3) not impleneted\nget_color(def) is not "
                             "implemented\nget_directory(dname) not implemented.\n");
+
+    // show_error goes through the error report; without abort the game goes on.
+    Error_ResetState();
+    testing::internal::CaptureStdout();
+    Call("show_error", {Str("bad#thing"), Real(0)});
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(Error_GetLast(), nullptr);
+    EXPECT_NE(std::string(Error_GetLast()->text).find("bad\nthing"), std::string::npos);
+    EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_NONE);
+    Error_ResetState();
 }
 
 TEST_F(DialogBuiltins, ModalTextInput)
@@ -110,6 +122,11 @@ TEST_F(DialogBuiltins, ModalTextInput)
     EXPECT_STREQ(Host::Dialog_LastDefault(), "42");
     Host::Dialog_QueueInput(false, "ignored");
     EXPECT_EQ(CallText("get_string", {Str("Name:"), Str("")}), "") << "Cancel";
+    // The dialog's text buffer holds 8,193 bytes: a longer default and answer are cut.
+    const std::string longer(9000, 'x');
+    Host::Dialog_QueueInput(true, longer.c_str());
+    EXPECT_EQ(CallText("get_string", {Str("Name:"), Str(longer.c_str())}).size(), 8193u);
+    EXPECT_EQ(std::strlen(Host::Dialog_LastDefault()), 8193u);
 
     Host::Dialog_QueueInput(true, "12 apples");
     EXPECT_EQ(CallReal("get_integer", {Str("How many?"), Real(0)}), 12);
