@@ -43,21 +43,9 @@ struct RunState {
     bool drawEvents;
 };
 
-struct Writer {
-    IBuffer* b;
-    void Put(int type, double v)
-    {
-        ScriptValue_SetReal(&b->m_scratch, v);
-        b->Write(type, &b->m_scratch);
-    }
-    void S32(int32_t v) { Put(buffer_s32, v); }
-    void Bool(bool v) { Put(buffer_s32, v ? 1 : 0); }
-    void Text(const std::string& text) { b->WriteString(text.c_str()); }
-};
-
 void WriteRunState(IBuffer* buffer)
 {
-    Writer w{buffer};
+    SavedRecordWriter w{buffer};
     w.S32(kMarker);
     w.S32(g_GameId);
     w.S32(g_CurrentRoomIndex);
@@ -66,17 +54,17 @@ void WriteRunState(IBuffer* buffer)
     w.S32(g_Score);
     w.Bool(g_ShowScore);
     w.Bool(g_ScoreShownSet);
-    w.Text(g_CaptionScore);
+    w.Text(g_CaptionScore.c_str());
     w.S32(g_Lives);
     w.Bool(g_ShowLives);
-    w.Text(g_CaptionLives);
+    w.Text(g_CaptionLives.c_str());
     w.Put(buffer_f64, g_Health);
     w.Bool(g_ShowHealth);
-    w.Text(g_CaptionHealth);
+    w.Text(g_CaptionHealth.c_str());
     w.S32(g_CursorSprite);
     w.S32(g_StepCounter);
     w.Bool(g_DrawEventsEnabled);
-    ScriptValue_SetReal(&buffer->m_scratch, 0.0);
+    w.Done();
 }
 
 bool ReadRunState(IBuffer* buffer, RunState* s)

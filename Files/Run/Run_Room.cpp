@@ -3,7 +3,6 @@
 #include "Files/Run/Run.h"
 
 #include "Files/Base/SaveStep.h"
-#include "Files/Buffer/Buffer.h"
 #include "Files/Buffer/SavedRecord.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
@@ -397,25 +396,17 @@ void Run_FreeRooms()
 
 // ---- the rooms in a saved game ----
 
-namespace {
-// The write and read of the record table's counts.
-void PutS32(IBuffer* buffer, int32_t value)
-{
-    ScriptValue_SetReal(&buffer->m_scratch, value);
-    buffer->Write(buffer_s32, &buffer->m_scratch);
-}
-} // namespace
-
 bool Run_WriteRooms(IBuffer* buffer)
 {
-    PutS32(buffer, int32_t(g_rooms.size()));
-    PutS32(buffer, Instance_GetLastId());
-    PutS32(buffer, Tile_GetLastId());
+    SavedRecordWriter w{buffer};
+    w.S32(int32_t(g_rooms.size()));
+    w.S32(Instance_GetLastId());
+    w.S32(Tile_GetLastId());
     for (CRoom* room : g_rooms) {
-        PutS32(buffer, room ? 1 : 0);
+        w.Bool(room != nullptr);
         if (room && !room->WriteState(buffer)) return false;
     }
-    ScriptValue_SetReal(&buffer->m_scratch, 0.0);
+    w.Done();
     return true;
 }
 

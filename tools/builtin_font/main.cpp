@@ -181,6 +181,7 @@ int WriteStandInFont(FT_Face face, const char* path)
     std::fclose(out);
     return 0;
 }
+
 // The dialogs' glyphs: cells of the advance and the line height, one after another.
 int WriteDialogFont(FT_Face face, const char* path)
 {

@@ -27,19 +27,6 @@
 namespace {
 using Bytes = std::vector<uint8_t>;
 
-datafile::Room RoomWith(std::vector<std::pair<int32_t, int32_t>> instances, bool persistent)
-{
-    datafile::Room room;
-    room.persistent = persistent;
-    for (auto [object, id] : instances) {
-        datafile::RoomInstance instance;
-        instance.object = object;
-        instance.id = id;
-        room.instances.push_back(instance);
-    }
-    return room;
-}
-
 class GameSaveTest : public SaveAreaFixture {
 protected:
     void SetUp() override
@@ -47,7 +34,8 @@ protected:
         SaveAreaFixture::SetUp();
         world = std::make_unique<ObjectWorld>();
         ASSERT_TRUE(world->Load({ObjectWorld::Obj("objA"), ObjectWorld::Obj("objB")}, 17,
-                                {RoomWith({{0, 100001}, {0, 100002}}, true), RoomWith({{1, 100003}}, false)}));
+                                {ObjectWorld::RoomWith({{0, 100001}, {0, 100002}}, true),
+                                 ObjectWorld::RoomWith({{1, 100003}}, false)}));
         // The test's globals stand in for the world's until the world goes.
         worldGlobal = g_pGlobal;
         g_pGlobal = &global;
