@@ -19,7 +19,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 constexpr int32_t kMarker = 852;
@@ -181,14 +180,11 @@ bool Game_LoadFromBuffer(int32_t bufferId)
 bool Game_ReadSnapshot(IBuffer* buffer)
 {
     RunState state;
-    std::vector<SaveStep> steps;
-    bool good = ReadRunState(buffer, &state);
-    if (good) steps.push_back(Variable_ReadGlobals(buffer));
-    if (good && steps.back()) steps.push_back(g_CameraManager.ReadFromBuffer(buffer));
-    if (good && steps.back()) steps.push_back(Run_ReadRooms(buffer, state.room));
-    if (good && steps.back()) steps.push_back(IO_LoadVirtualKeys(buffer));
+    SaveStep steps[4];
+    const bool good = ReadRunState(buffer, &state) && (steps[0] = Variable_ReadGlobals(buffer)) &&
+                      (steps[1] = g_CameraManager.ReadFromBuffer(buffer)) &&
+                      (steps[2] = Run_ReadRooms(buffer, state.room)) && (steps[3] = IO_LoadVirtualKeys(buffer));
     ScriptValue_SetReal(&buffer->m_scratch, 0.0);
-    good = good && steps.back();
     if (!good) {
         DebugConsole->Output("WARNING: Game load failed, the saved game is damaged\n");
         return false;
