@@ -3,6 +3,7 @@
 // and the physics body built from the object's shape.
 #include "Files/Object/Instance.h"
 
+#include "Files/Code/Conversion.h"
 #include "Files/Debug/Error.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Object.h"
@@ -182,8 +183,8 @@ void CInstance::ComputeBoundingBox(bool updateTree)
     InstanceSpriteBox b;
     int32_t sprite = MaskSprite(this);
     if (!MaskBox(sprite, &b)) {
-        m_bboxLeft = m_bboxRight = int32_t(m_x);
-        m_bboxTop = m_bboxBottom = int32_t(m_y);
+        m_bboxLeft = m_bboxRight = Real_TruncInt32(m_x);
+        m_bboxTop = m_bboxBottom = Real_TruncInt32(m_y);
         m_instanceFlags &= ~INSTANCE_PRECISE;
     } else {
         if (m_imageAngle == 0) {
