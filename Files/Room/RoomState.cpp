@@ -113,7 +113,7 @@ bool ReadLayer(Reader& r, SavedLayer& l)
         t.frame = r.F32();
         const int64_t cells = int64_t(t.width) * int64_t(t.height);
         if (!r.good || t.width < 0 || t.height < 0 ||
-            cells * 4 > r.BytesLeft())
+            cells > r.BytesLeft() / 4)
             return r.good = false;
         t.cells.resize(size_t(cells));
         for (uint32_t& cell : t.cells)

@@ -203,30 +203,34 @@ TEST_F(RoomState, DamagedRecordsAreRefusedAndChangeNothing)
 
 TEST_F(RoomState, AbsurdTilemapSizeIsRefused)
 {
-    Buffer_Standard record(64, buffer_grow, 1);
-    auto put = [&](int type, double v) {
-        ScriptValue_SetReal(&record.m_scratch, v);
-        record.Write(type, &record.m_scratch);
-    };
-    put(buffer_s32, 9);
-    record.WriteString("L");
-    for (int type : {buffer_s32, buffer_f32, buffer_f32, buffer_f32, buffer_f32, buffer_s32, buffer_s32, buffer_s32,
-                     buffer_s32, buffer_s32})
-        put(type, 0);
-    put(buffer_s32, 0); // backgrounds
-    put(buffer_s32, 1); // tilemaps
-    put(buffer_s32, 0);
-    record.WriteString("map");
-    put(buffer_f32, 0);
-    put(buffer_f32, 0);
-    put(buffer_s32, 65536);
-    put(buffer_s32, 65536);
-    put(buffer_f32, 0);
-    record.Seek(buffer_seek_start, 0);
-    const int32_t layers = m_room.m_layerCount;
-    CapturedConsole console(DebugConsole);
-    EXPECT_EQ(Layer_ReadState(&record, &m_room), nullptr);
-    EXPECT_EQ(m_room.m_layerCount, layers);
+    // The largest sizes hold more cells than a 64-bit byte count can say.
+    for (int32_t size : {65536, 0x7FFFFFFF}) {
+        SCOPED_TRACE(size);
+        Buffer_Standard record(64, buffer_grow, 1);
+        auto put = [&](int type, double v) {
+            ScriptValue_SetReal(&record.m_scratch, v);
+            record.Write(type, &record.m_scratch);
+        };
+        put(buffer_s32, 9);
+        record.WriteString("L");
+        for (int type : {buffer_s32, buffer_f32, buffer_f32, buffer_f32, buffer_f32, buffer_s32, buffer_s32, buffer_s32,
+                         buffer_s32, buffer_s32})
+            put(type, 0);
+        put(buffer_s32, 0); // backgrounds
+        put(buffer_s32, 1); // tilemaps
+        put(buffer_s32, 0);
+        record.WriteString("map");
+        put(buffer_f32, 0);
+        put(buffer_f32, 0);
+        put(buffer_s32, size);
+        put(buffer_s32, size);
+        put(buffer_f32, 0);
+        record.Seek(buffer_seek_start, 0);
+        const int32_t layers = m_room.m_layerCount;
+        CapturedConsole console(DebugConsole);
+        EXPECT_EQ(Layer_ReadState(&record, &m_room), nullptr);
+        EXPECT_EQ(m_room.m_layerCount, layers);
+    }
 }
 
 TEST_F(RoomState, PhysicsRoomEndsTheGameAndWritesNothing)
