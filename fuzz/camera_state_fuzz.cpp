@@ -1,6 +1,7 @@
 // Reads the camera manager's saved-game record from arbitrary bytes over a manager that
 // holds two cameras. A refused record must leave both as they were; a read one is
 // written again and every camera freed.
+#include "Files/Base/SaveStep.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Room/Camera.h"
 #include "Platform/MemoryManager.h"
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     void* memory = size ? Memory_Alloc(uint32_t(size), __FILE__, __LINE__, false) : nullptr;
     if (memory) std::memcpy(memory, data, size);
     IBuffer in(memory, int(size), buffer_fixed, 1, true);
-    if (g_CameraManager.ReadFromBuffer(&in)) {
+    if (SaveStep commit = g_CameraManager.ReadFromBuffer(&in)) {
+        commit();
         IBuffer out(16, buffer_grow, 1);
         g_CameraManager.WriteToBuffer(&out);
     } else {

@@ -1,11 +1,12 @@
 // Loads the globals of a saved game from arbitrary bytes. A refused record must leave the
 // globals as they were; an accepted one must hold no pointer taken from the bytes; both
 // must release cleanly.
+#include "Files/Base/SaveStep.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/Value.h"
-#include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
 #include "Files/Variable/Variable.h"
+#include "Files/Variable/VariableSave.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstdint>
@@ -13,8 +14,6 @@
 #include <cstring>
 
 namespace {
-void IgnoreError(const char*) {}
-
 bool HoldsNoAddress(const ScriptValue* value)
 {
     switch (ScriptValue_Kind(value)) {
@@ -35,7 +34,6 @@ bool HoldsNoAddress(const ScriptValue* value)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20)) return 0;
-    Error_SetRaiseHook(IgnoreError);
     constexpr int32_t kGlobals = 4;
     CInstance global(kGlobals, 0, 0);
     g_pGlobal = &global;
@@ -49,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (memory) std::memcpy(memory, data, size);
     IBuffer in(memory, int(size), buffer_fixed, 1, true);
 
-    if (Variable_LoadGlobals(&in)) {
+    if (SaveStep commit = Variable_ReadGlobals(&in)) {
+        commit();
         for (int32_t i = 0; i < kGlobals; i++) {
             const ScriptValue* slot = global.FindVariableInMap(i);
             if (slot && !HoldsNoAddress(slot)) std::abort();
@@ -62,6 +61,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)Variable_IsGlobalVar(i);
 
     g_pGlobal = nullptr;
-    Error_SetRaiseHook(nullptr);
     return 0;
 }

@@ -1,9 +1,21 @@
-// Typed reads of saved-game records.
+// Typed writes and reads of saved-game records.
 #include "Files/Buffer/SavedRecord.h"
 
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/Value.h"
 #include "Platform/MemoryManager.h"
+
+void SavedRecordWriter::Put(int type, double value)
+{
+    ScriptValue_SetReal(&buffer->m_scratch, value);
+    buffer->Write(type, &buffer->m_scratch);
+}
+
+void SavedRecordWriter::S32(int32_t value) { Put(buffer_s32, value); }
+void SavedRecordWriter::U32(uint32_t value) { Put(buffer_u32, value); }
+void SavedRecordWriter::F32(float value) { Put(buffer_f32, value); }
+void SavedRecordWriter::Text(const char* text) { buffer->WriteString(text ? text : ""); }
+void SavedRecordWriter::Done() { ScriptValue_SetReal(&buffer->m_scratch, 0.0); }
 
 double SavedRecordReader::Number(int type)
 {

@@ -1,11 +1,25 @@
-// Reading the typed values of a saved-game record from a buffer: the first value that
-// cannot be read marks the record bad, and every later read gives 0.
+// Writing and reading the typed values of a saved-game record in a buffer. In reading,
+// the first value that cannot be read marks the record bad, and every later read gives 0.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class IBuffer;
+
+// Writes through the buffer's scratch value; Done leaves the scratch holding no text.
+struct SavedRecordWriter {
+    IBuffer* buffer;
+
+    void Put(int type, double value);
+    void S32(int32_t value);
+    void U32(uint32_t value);
+    void F32(float value);
+    void Bool(bool value) { S32(value ? 1 : 0); }
+    // A zero-terminated text; null writes an empty one.
+    void Text(const char* text);
+    void Done();
+};
 
 struct SavedRecordReader {
     IBuffer* buffer;

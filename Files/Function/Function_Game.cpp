@@ -647,9 +647,8 @@ const Registration kGameBuiltins[] = {
     ROW(instance_deactivate_object, 1), ROW(instance_deactivate_region, 6), ROW(instance_activate_all, 0),
     ROW(instance_activate_object, 1), ROW(instance_activate_region, 5), ROW(instance_deactivate_region_special, 8),
     ROW(room_goto, 1), ROW(room_goto_previous, 0), ROW(room_goto_next, 0), ROW(room_previous, 1), ROW(room_next, 1),
-    ROW(room_restart, 0), ROW(game_end, -1), ROW(game_restart, 0), {"game_load", F_game_save_load, 1},
-    {"game_save", F_game_save_load, 1}, {"game_save_buffer", F_game_save_load, 1},
-    {"game_load_buffer", F_game_save_load, 1}, ROW(transition_define, 2), {"transition_exists", F_transition_define, 1},
+    ROW(room_restart, 0), ROW(game_end, -1), ROW(game_restart, 0), ROW(game_load, 1), ROW(game_save, 1),
+    ROW(game_save_buffer, 1), ROW(game_load_buffer, 1), ROW(transition_define, 2), {"transition_exists", F_transition_define, 1},
     ROW(sleep, 1), ROW(point_in_rectangle, 6), ROW(point_in_triangle, 8), ROW(point_in_circle, 5),
     ROW(rectangle_in_rectangle, 8), ROW(rectangle_in_triangle, 10), ROW(rectangle_in_circle, 7),
 };

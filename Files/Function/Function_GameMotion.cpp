@@ -14,6 +14,7 @@
 #include "Files/Path/Path.h"
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
+#include "Files/Run/GameSave.h"
 #include "Files/Run/Run.h"
 
 #include <cmath>
@@ -358,8 +359,11 @@ void Direct_game_end(int32_t argc, ScriptValue* args)
 
 void Direct_game_restart() { Game_Restart(); }
 
-// The whole-game save and load are not built: the four builtins hold their places.
-GAME_BUILTIN(game_save_load) {}
+// The whole-game save and load: each answers whether it did (or queued) its work.
+GAME_BUILTIN(game_save) { SetTruth(result, Game_Save(Arg_GetString(args, 0))); }
+GAME_BUILTIN(game_save_buffer) { SetTruth(result, Game_SaveToBuffer(Arg_GetInt32(args, 0))); }
+GAME_BUILTIN(game_load) { SetTruth(result, Game_Load(Arg_GetString(args, 0))); }
+GAME_BUILTIN(game_load_buffer) { SetTruth(result, Game_LoadFromBuffer(Arg_GetInt32(args, 0))); }
 
 // The legacy room transitions do nothing; both builtins answer -1.
 GAME_BUILTIN(transition_define) { ScriptValue_SetReal(result, -1); }

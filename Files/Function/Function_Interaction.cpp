@@ -5,6 +5,7 @@
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
+#include "Files/Function/Function_Dialog.h"
 #include "Files/IO/Gesture.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Joystick.h"
@@ -336,9 +337,8 @@ void Mouse_CheckButtonReleasedOnDevice(ScriptValue* result, int32_t button, int3
 
 void Function_RegisterInteraction()
 {
-    // The dialogs' caption is set up first here, once the dialogs are built.
     for (const Registration& r : kInputBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
-    // The dialog, file-chooser, message, splash and high-score builtins come here.
+    Function_RegisterDialogs();
     for (const Registration& r : kJoystickBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
     if (g_Version2) Function_RegisterGestures();
 }

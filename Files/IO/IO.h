@@ -8,6 +8,7 @@
 
 class CIniFile;
 class IBuffer;
+struct SaveStep;
 
 // Mouse devices 0-9: device 0 is the desktop mouse (and the first finger on a touch
 // screen), devices 1-9 further fingers, each with button 1 held while it touches.
@@ -117,10 +118,10 @@ void IO_DeleteVirtualKey(int32_t slot);
 void IO_DeleteAllVirtualKeys();
 // [IO_VIRTUAL_BUTTONS] and [IO_BUTTON_<n>] of options.ini.
 void IO_ReadVirtualButtons(CIniFile* ini);
-// The table in the legacy saved-game stream. Loading a damaged or foreign block fails
-// and leaves the table as it was.
+// The table in the legacy saved-game stream. Loading reads the block and returns the
+// step that puts it in place; a damaged or foreign block gives an empty step.
 void IO_SaveVirtualKeys(IBuffer* buffer);
-bool IO_LoadVirtualKeys(IBuffer* buffer);
+SaveStep IO_LoadVirtualKeys(IBuffer* buffer);
 
 // ---- recording ----
 

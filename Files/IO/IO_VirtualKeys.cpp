@@ -4,6 +4,7 @@
 #include "Files/IO/IO_Internal.h"
 
 #include "Files/Base/IniFile.h"
+#include "Files/Base/SaveStep.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Conversion.h"
@@ -222,20 +223,21 @@ void IO_SaveVirtualKeys(IBuffer* buffer)
     }
 }
 
-bool IO_LoadVirtualKeys(IBuffer* buffer)
+SaveStep IO_LoadVirtualKeys(IBuffer* buffer)
 {
     int32_t magic = 0, count = 0;
-    if (!Get(buffer, buffer_s32, &magic) || magic != kSaveMagic) return false;
-    if (!Get(buffer, buffer_s32, &count) || count < 0) return false;
+    if (!Get(buffer, buffer_s32, &magic) || magic != kSaveMagic) return {};
+    if (!Get(buffer, buffer_s32, &count) || count < 0) return {};
     // The table keeps its 128 slots: slots saved past them are read and dropped.
     std::vector<VirtualKey> kept;
     VirtualKey slot{};
     for (int32_t i = 0; i < count; i++) {
-        if (!ReadSlot(buffer, &slot)) return false;
+        if (!ReadSlot(buffer, &slot)) return {};
         if (i < IO_VIRTUAL_KEY_SLOTS) kept.push_back(slot);
     }
-    std::memset(g_keys, 0, sizeof g_keys);
-    if (!kept.empty()) std::memcpy(g_keys, kept.data(), kept.size() * sizeof(VirtualKey));
-    g_count = int32_t(kept.size());
-    return true;
+    return [kept] {
+        std::memset(g_keys, 0, sizeof g_keys);
+        if (!kept.empty()) std::memcpy(g_keys, kept.data(), kept.size() * sizeof(VirtualKey));
+        g_count = int32_t(kept.size());
+    };
 }

@@ -60,11 +60,11 @@ bool Window_HasFocus()
     return window && window->HasFocus();
 }
 
+const char* Window_DialogCaption() { return *Window_GetCaption() ? Window_GetCaption() : kDefaultCaption; }
+
 int Platform_MessageBox(const char* text)
 {
-    // The caption that window_set_caption keeps, else the default.
-    const char* caption = *Window_GetCaption() ? Window_GetCaption() : kDefaultCaption;
-    int answer = Host::Dialog_MessageBox(text ? text : "", caption, Host::MB_OK | Host::MB_TOPMOST);
+    int answer = Host::Dialog_MessageBox(text ? text : "", Window_DialogCaption(), Host::MB_OK | Host::MB_TOPMOST);
     IO_Clear();
     return answer;
 }

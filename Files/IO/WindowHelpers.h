@@ -10,6 +10,9 @@ class CInstance;
 
 // True when the main window has the keyboard focus.
 bool Window_HasFocus();
+// The caption of message boxes and dialogs: the one window_set_caption keeps, or the
+// default until one is set.
+const char* Window_DialogCaption();
 // A top-most box with OK only, titled with the window caption; the keys used in it do
 // not reach the game.
 int Platform_MessageBox(const char* text);

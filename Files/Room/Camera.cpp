@@ -2,6 +2,7 @@
 // the slots by id, the per-room copies, and the saved-game record.
 #include "Files/Room/Camera.h"
 
+#include "Files/Base/SaveStep.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Buffer/SavedRecord.h"
 #include "Files/Code/GC.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 CCameraManager g_CameraManager;
@@ -510,32 +512,30 @@ void CCameraManager::WriteToBuffer(IBuffer* buffer) const
     }
 }
 
-bool CCameraManager::ReadFromBuffer(IBuffer* buffer)
+SaveStep CCameraManager::ReadFromBuffer(IBuffer* buffer)
 {
     // A camera record is 16 words and 6 matrices of 16 floats; a slot takes at least a
     // presence word.
     constexpr int32_t kCameraBytes = (16 + 96) * 4;
     SavedRecordReader r{buffer};
     const int32_t capacity = r.Count(4);
-    std::vector<CCamera*> read;
+    auto read = std::make_shared<std::vector<std::unique_ptr<CCamera>>>();
     for (int32_t i = 0; r.good && i < capacity; i++) {
         if (!r.S32()) continue;
-        if (r.BytesLeft() < kCameraBytes) {
-            r.good = false;
-            break;
+        if (r.BytesLeft() < kCameraBytes) return {};
+        read->push_back(std::make_unique<CCamera>());
+        CCamera* camera = read->back().get();
+        if (!camera->ReadFromBuffer(buffer) || camera->m_id < 0 || camera->m_id >= capacity) return {};
+    }
+    if (!r.good) return {};
+    return [this, read] {
+        FreeAll();
+        for (std::unique_ptr<CCamera>& camera : *read) {
+            const int32_t id = camera->m_id;
+            AddCameraAt(camera.release(), id);
         }
-        CCamera* camera = new CCamera();
-        read.push_back(camera);
-        if (!camera->ReadFromBuffer(buffer) || camera->m_id < 0 || camera->m_id >= capacity) r.good = false;
-    }
-    if (!r.good) {
-        for (CCamera* camera : read) delete camera;
-        return false;
-    }
-    FreeAll();
-    for (CCamera* camera : read) AddCameraAt(camera, camera->m_id);
-    UpdateViewSlots();
-    return true;
+        UpdateViewSlots();
+    };
 }
 
 // ---- view areas, the default camera ----

@@ -9,6 +9,7 @@
 
 class CInstance;
 class IBuffer;
+struct SaveStep;
 struct RoomView;
 
 class CCamera {
@@ -79,9 +80,11 @@ public:
     void EndRoom();
     void Clear();
     void WriteToBuffer(IBuffer* buffer) const;
-    // A record whose count exceeds what the bytes left could hold, or whose ids leave the
-    // slots it declares, is refused: false and the cameras unchanged.
-    bool ReadFromBuffer(IBuffer* buffer);
+    // Reads the record and returns the step that puts its cameras in place of every
+    // camera there is; nothing changes before the step runs. A record whose count exceeds
+    // what the bytes left could hold, or whose ids leave the slots it declares, gives an
+    // empty step.
+    SaveStep ReadFromBuffer(IBuffer* buffer);
 
     // The slot from which new cameras and the room-end sweep start: the cameras made
     // while the data file was read are never reused or swept.

@@ -194,6 +194,9 @@ public:
     // False, with the reason on the debug console and the room unchanged, for a damaged
     // record.
     bool ReadState(IBuffer* buffer, bool registerInstances);
+    // What registering a read record does: every instance into the id map and onto its
+    // layer, the active ones into their objects' lists.
+    void RegisterInstances();
 
     int32_t m_tileCache = -1;
     std::string m_caption;

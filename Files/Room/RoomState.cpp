@@ -33,19 +33,8 @@ constexpr int64_t kInstanceBytes = 45 * 4;
 
 // ---- writing ----
 
-struct Writer {
-    IBuffer* b;
-    void Put(int type, double v)
-    {
-        ScriptValue_SetReal(&b->m_scratch, v);
-        b->Write(type, &b->m_scratch);
-    }
-    void S32(int32_t v) { Put(buffer_s32, v); }
-    void Bool(bool v) { Put(buffer_s32, v ? 1 : 0); }
-    void U32(uint32_t v) { Put(buffer_u32, v); }
-    void F32(float v) { Put(buffer_f32, v); }
-    void Trunc(float v) { Put(buffer_s32, Real_TruncInt32(v)); }
-    void Text(const char* text) { b->WriteString(text ? text : ""); }
+struct Writer : SavedRecordWriter {
+    void Trunc(float v) { S32(Real_TruncInt32(v)); }
 };
 
 int32_t CountKind(const CLayer* layer, int32_t kind)
@@ -279,7 +268,7 @@ bool ReadInstances(Reader& r, std::vector<CInstance*>& out)
 
 void Layer_WriteState(const CLayer* layer, IBuffer* buffer)
 {
-    Writer w{buffer};
+    Writer w{{buffer}};
     w.S32(layer->m_id);
     w.Text(layer->m_name);
     w.S32(layer->m_depth);
@@ -383,7 +372,7 @@ bool CRoom::WriteState(IBuffer* buffer)
         Error_Show("ERROR: game_save unavailable for rooms using physics", true);
         return false;
     }
-    Writer w{buffer};
+    Writer w{{buffer}};
     w.Text(m_caption.c_str());
     w.S32(m_width);
     w.S32(m_height);
@@ -539,21 +528,25 @@ bool CRoom::ReadState(IBuffer* buffer, bool registerInstances)
     m_tileCache = m_tiles.empty() ? -1 : int32_t(m_tiles.size()) - 1;
     for (const SavedLayer& l : layers)
         CommitLayer(l, this);
-    for (CInstance* instance : active) {
+    for (CInstance* instance : active)
         CInstanceList::InsertByDepth(&m_active, instance);
-        if (registerInstances) {
-            Instance_AddToIdMap(instance);
-            if (instance->m_object)
-                instance->m_object->AddInstance(instance);
-            Layer_AddInstance(this, instance);
-        }
-    }
-    for (CInstance* instance : deactivated) {
+    for (CInstance* instance : deactivated)
         CInstanceList::Append(&m_deactivated, instance);
-        if (registerInstances) {
-            Instance_AddToIdMap(instance);
-            Layer_AddInstance(this, instance);
-        }
-    }
+    if (registerInstances)
+        RegisterInstances();
     return true;
+}
+
+void CRoom::RegisterInstances()
+{
+    for (CInstance* at = m_active.head; at; at = at->m_roomNext) {
+        Instance_AddToIdMap(at);
+        if (at->m_object)
+            at->m_object->AddInstance(at);
+        Layer_AddInstance(this, at);
+    }
+    for (CInstance* at = m_deactivated.head; at; at = at->m_roomNext) {
+        Instance_AddToIdMap(at);
+        Layer_AddInstance(this, at);
+    }
 }

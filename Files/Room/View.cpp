@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 float g_PortScaleX = 1;
 float g_PortScaleY = 1;
@@ -161,14 +162,15 @@ void Room_ResizeWindowToRoom()
     if (!room) return;
     int32_t width = room->m_width, height = room->m_height;
     if (room->m_viewsEnabled) {
-        width = height = 0;
+        // A port's far edge may lie past what 32 bits hold: it saturates.
+        int64_t right = 8, bottom = 8;
         for (const RoomView& v : room->m_views) {
             if (!v.visible) continue;
-            width = std::max(width, v.xport + v.wport);
-            height = std::max(height, v.yport + v.hport);
+            right = std::max(right, int64_t(v.xport) + v.wport);
+            bottom = std::max(bottom, int64_t(v.yport) + v.hport);
         }
-        width = std::max(width, 8);
-        height = std::max(height, 8);
+        width = int32_t(std::min<int64_t>(right, INT32_MAX));
+        height = int32_t(std::min<int64_t>(bottom, INT32_MAX));
     }
     if (width == Window_GetWindowedWidth() && height == Window_GetWindowedHeight()) return;
     Graphics_SetDrawingSize(width, height);

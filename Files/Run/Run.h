@@ -6,6 +6,8 @@
 #include <string>
 
 class CRoom;
+class IBuffer;
+struct SaveStep;
 
 // ---- the room-change code ----
 
@@ -83,6 +85,15 @@ void Run_LoadPendingGame();
 void Run_SetCurrentRoom(CRoom* room);
 void Run_FreeRooms();
 
+// The rooms' section of a saved game: the record table's size, the last instance and
+// tile ids, and the record of every live room (persistent rooms left earlier among
+// them). Writing is false when a room refuses to be saved. Reading returns the step
+// that puts the records in place of every live one, the one at `currentRoom` current;
+// nothing changes before the step runs, and a damaged section, or one without a record
+// at `currentRoom`, gives an empty step.
+bool Run_WriteRooms(IBuffer* buffer);
+SaveStep Run_ReadRooms(IBuffer* buffer, int32_t currentRoom);
+
 // game_end and game_restart: they only set the code; the frame acts on it. game_end
 // runs the game-end code once; given an exit code (any value) it sets it first.
 void Game_End();
@@ -100,7 +111,6 @@ void Room_GotoPrevious();
 
 // Each may be null until its subsystem fills it: the pass then does nothing.
 struct RunHooks {
-    void (*deferredSaveLoad)() = nullptr;     // whole-game save and load requested by a buffer operation
     void (*networkPoll)() = nullptr;          // networking and the Steam link's callbacks
     bool (*runExtensionsInit)() = nullptr;    // extensions; false stops the run's start
     bool (*runExtensionsFinal)() = nullptr;   // extensions

@@ -21,6 +21,7 @@
 #include "Files/Option/Options.h"
 #include "Files/Particle/Particle.h"
 #include "Files/Room/Room.h"
+#include "Files/Run/GameSave.h"
 #include "Files/Run/Run_Draw.h"
 #include "Files/Run/Run_Passes.h"
 #include "Files/Run/Run_Timing.h"
@@ -74,7 +75,7 @@ void Run_Step()
     Object_ReleaseRetiredLists();
     GC_Tick();
     g_GPUState.ForceApply();
-    Call(g_RunHooks.deferredSaveLoad);
+    Game_ProcessPendingLoad();
     IO_StartStep();
     Platform_FrameUpdate();
     if (g_Options.freezeWhenInactive && !g_WindowHasFocus) return;

@@ -2,6 +2,8 @@
 // carried between them, and ending or restarting the game.
 #include "Files/Run/Run.h"
 
+#include "Files/Base/SaveStep.h"
+#include "Files/Buffer/SavedRecord.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Code/GC.h"
@@ -34,6 +36,7 @@
 #include "Platform/MemoryManager.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 int32_t g_Score = 0;
@@ -396,6 +399,58 @@ void Run_FreeRooms()
     FreeRoomArray();
     DeleteCarried();
     Run_SetCurrentRoom(nullptr);
+}
+
+// ---- the rooms in a saved game ----
+
+bool Run_WriteRooms(IBuffer* buffer)
+{
+    SavedRecordWriter w{buffer};
+    w.S32(int32_t(g_rooms.size()));
+    w.S32(Instance_GetLastId());
+    w.S32(Tile_GetLastId());
+    for (CRoom* room : g_rooms) {
+        w.Bool(room != nullptr);
+        if (room && !room->WriteState(buffer)) return false;
+    }
+    w.Done();
+    return true;
+}
+
+SaveStep Run_ReadRooms(IBuffer* buffer, int32_t currentRoom)
+{
+    SavedRecordReader r{buffer};
+    // Each room takes at least its has-record word.
+    const int32_t count = r.Count(4);
+    const int32_t lastInstance = r.S32();
+    const int32_t lastTile = r.S32();
+    auto rooms = std::make_shared<std::vector<std::unique_ptr<CRoom>>>(size_t(count));
+    for (std::unique_ptr<CRoom>& room : *rooms) {
+        if (!r.good || !r.S32()) continue;
+        room = std::make_unique<CRoom>();
+        if (!room->ReadState(buffer, false)) return {};
+    }
+    if (!r.good || currentRoom < 0 || currentRoom >= count || !(*rooms)[size_t(currentRoom)]) return {};
+    return [rooms, currentRoom, lastInstance, lastTile] {
+        // The records that were there go without events: the loaded ones take their ids.
+        Run_SetCurrentRoom(nullptr);
+        for (CRoom* room : g_rooms) delete room;
+        g_rooms.clear();
+        DeleteCarried();
+        Instance_ClearIdMap(0);
+        Collision_ClearTree();
+        for (std::unique_ptr<CRoom>& room : *rooms) g_rooms.push_back(room.release());
+        Instance_SetLastId(lastInstance);
+        Tile_SetLastId(lastTile);
+
+        g_CurrentRoomIndex = currentRoom;
+        CRoom* room = g_rooms[size_t(currentRoom)];
+        Run_SetCurrentRoom(room);
+        Layer_BindRoomElements(room);
+        room->RegisterInstances();
+        Instance_RebuildCollisionTree(true);
+        Room_ResizeWindowToRoom();
+    };
 }
 
 void Game_End(int32_t exitCode)

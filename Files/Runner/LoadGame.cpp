@@ -157,7 +157,10 @@ uint32_t RunnerLoadGame_Length() { return g_length; }
 
 std::optional<std::string> Runner_ChooseGameFile()
 {
-    std::optional<std::string> chosen = Host::Dialog_OpenFile("All Files (*.*)", "*.*", true);
+    Host::FileChooser request;
+    request.filters = {{"All Files (*.*)", "*.*"}};
+    request.mustExist = true;
+    std::optional<std::string> chosen = Host::Dialog_ChooseFile(request);
     IO_Clear();
     return chosen;
 }

@@ -11,6 +11,7 @@
 #include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/InputQuery.h"
 #include "Files/Font/Font.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
@@ -50,11 +51,13 @@
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/IO/Platform.h"
+#include "Files/Run/GameSave.h"
 #include "Files/Run/Run.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Runner/Highscore.h"
 #include "Files/Runner/LoadGame.h"
 #include "Files/Option/Options.h"
 #include "Files/Particle/Function_Particle.h"
@@ -191,7 +194,7 @@ void InitLUMFunctions()
         void (*registrar)();
     };
     static const Family kFamilies[] = {
-        {"HighScore..", nullptr},
+        {"HighScore..", Highscore_Init},
         {"Game..", Function_RegisterGame},
         {"Math..", Function_RegisterMath},
         {"Graphic..", Function_RegisterGraphic},
@@ -259,6 +262,7 @@ bool Runner_InitList()
     Clock_Init();
     CRC32_InitTable();
     IO_Clear();
+    Highscore_Clear();
     Variable_RegisterBuiltIns();
     Code_Constant_InitTable();
     g_GPUState.Reset();
@@ -273,11 +277,12 @@ void Runner_PumpMessages()
 {
     if (!Host::System_IsMainThread()) return;
     Host::IWindow* window = Window_Get();
-    if (!window) return;
-    if (!window->PumpMessages()) {
+    if (window && !window->PumpMessages()) {
         g_RunFlag = false;
         g_QuitRequested = true;
     }
+    // The dialog open beside the game got its events with the window's.
+    DialogQueue_Pump();
 }
 
 void Splash_Show()
@@ -384,6 +389,7 @@ void Runner_Shutdown()
     Sound_Free();
     GC_Shutdown();
     // Pending requests release the maps they own, so they go before the structures.
+    DialogQueue_Clear();
     HTTP_FreeRequests();
     Gesture_Shutdown();
     DS_FreeAll();
@@ -399,6 +405,8 @@ void Runner_Shutdown()
     Particle_Shutdown();
     // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
+    Highscore_SaveIfChanged();
+    Game_ForgetPendingLoad();
     File_CloseAllFiles();
     Timeline_FreeAll();
     Sprite_FreeAll();

@@ -8,7 +8,6 @@
 struct ScriptValue;
 class CInstance;
 class ZBObjectBase;
-class IBuffer;
 
 constexpr int32_t VARIABLE_SLOT_BASE = 100000;
 constexpr int32_t VARIABLE_BUILTIN_LIMIT = 10000;
@@ -115,11 +114,6 @@ void Variable_LoadLocalNames(const VariableLocalNames* records, int32_t count);
 
 int32_t Variable_IsGlobalVar(int32_t id);
 void Variable_InitGlobalVarFlags();
-// Writes the globals and their flags into the buffer.
-void Variable_SaveGlobals(IBuffer* buffer);
-// Reads what Variable_SaveGlobals wrote. A record that does not fit this program, or
-// that is damaged, raises "Save game format has changed" and changes nothing.
-bool Variable_LoadGlobals(IBuffer* buffer);
 void Variable_Shutdown();
 
 // Global variables by id for the bytecode and the variable builtins. An unset global

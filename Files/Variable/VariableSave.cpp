@@ -1,14 +1,18 @@
 // The global variables in a saved game, and the global-variable flags saved with them.
-#include "Files/Variable/Variable.h"
+#include "Files/Variable/VariableSave.h"
 
+#include "Files/Base/SaveStep.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/Value.h"
-#include "Files/Debug/Error.h"
+#include "Files/Debug/Console.h"
 #include "Files/Object/Instance.h"
+#include "Files/Variable/Variable.h"
 #include "Files/Variable/VariableInternal.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 const char* const kSource = "Files\\Variable\\Variable_Save";
@@ -83,10 +87,44 @@ bool Variable_SanitiseLoaded(ScriptValue* value)
 }
 
 namespace {
-void FreeValues(ScriptValue* values, int32_t count)
+// A globals record read whole, waiting for its step; what the step did not take is
+// released with it.
+struct SavedGlobals {
+    std::vector<ScriptValue> values;
+    uint8_t* flags = nullptr;
+    int32_t flagCount = 0;
+
+    SavedGlobals() = default;
+    SavedGlobals(const SavedGlobals&) = delete;
+    SavedGlobals& operator=(const SavedGlobals&) = delete;
+    ~SavedGlobals()
+    {
+        for (ScriptValue& v : values) ScriptValue_Release(&v);
+        Memory_Free(flags);
+    }
+
+    void Commit()
+    {
+        for (size_t i = 0; i < values.size(); i++) {
+            ScriptValue* slot = Variable_SlotFor(g_pGlobal, int32_t(i), ScriptValue_Kind(&values[i]) != VALUE_UNSET);
+            if (!slot) continue;
+            ScriptValue_SetIndexed(slot, &values[i], ARRAY_NO_INDEX);
+            // The loaded array's owner was the staged value; the slot takes its place.
+            if (ScriptValue_Kind(slot) == VALUE_ARRAY && slot->arr && slot->arr->owner == &values[i])
+                slot->arr->owner = slot;
+        }
+        Memory_Free(g_globalFlags);
+        g_globalFlags = flags;
+        g_globalFlagCount = flagCount;
+        flags = nullptr;
+    }
+};
+
+SaveStep Refused(IBuffer* buffer)
 {
-    for (int32_t i = 0; i < count; i++) ScriptValue_Release(&values[i]);
-    Memory_Free(values);
+    ScriptValue_SetReal(&buffer->m_scratch, 0.0);
+    DebugConsole->Output("Save game format has changed\n");
+    return {};
 }
 } // namespace
 
@@ -117,53 +155,27 @@ void Variable_SaveGlobals(IBuffer* buffer)
     for (int32_t i = 0; i < g_globalFlagCount; i++) WriteInt(buffer, g_globalFlags[i]);
 }
 
-bool Variable_LoadGlobals(IBuffer* buffer)
+SaveStep Variable_ReadGlobals(IBuffer* buffer)
 {
     int32_t count = Variable_GlobalCount();
     int32_t saved;
-    if (!ReadInt(buffer, &saved) || saved != count) {
-        Error_Raise("Save game format has changed");
-        return false;
-    }
-    // Everything is read and checked before anything changes, so a damaged record
-    // leaves the globals as they were.
-    auto* values = static_cast<ScriptValue*>(
-        Memory_Alloc(uint32_t(count) * uint32_t(sizeof(ScriptValue)), kSource, __LINE__, true));
-    bool good = true;
-    for (int32_t i = 0; good && i < count; i++)
-        good = ScriptValue_ReadFromBuffer(&values[i], buffer) && Variable_SanitiseLoaded(&values[i]);
-    int32_t flagCount = 0;
-    uint8_t* flags = nullptr;
-    if (good) good = ReadCount(buffer, &flagCount);
-    if (good && flagCount > 0) {
-        flags = static_cast<uint8_t*>(Memory_Alloc(uint32_t(flagCount), kSource, __LINE__, true));
-        for (int32_t i = 0; good && i < flagCount; i++) {
+    if (!ReadInt(buffer, &saved) || saved != count) return Refused(buffer);
+    auto staged = std::make_shared<SavedGlobals>();
+    // Read in place: a loaded array names its value as owner.
+    staged->values.assign(size_t(count), ScriptValue{0, 0, VALUE_UNDEFINED});
+    for (ScriptValue& value : staged->values)
+        if (!ScriptValue_ReadFromBuffer(&value, buffer) || !Variable_SanitiseLoaded(&value)) return Refused(buffer);
+    if (!ReadCount(buffer, &staged->flagCount)) return Refused(buffer);
+    if (staged->flagCount > 0) {
+        staged->flags = static_cast<uint8_t*>(Memory_Alloc(uint32_t(staged->flagCount), kSource, __LINE__, true));
+        for (int32_t i = 0; i < staged->flagCount; i++) {
             int32_t flag;
-            good = ReadInt(buffer, &flag);
-            if (good) flags[i] = uint8_t(flag);
+            if (!ReadInt(buffer, &flag)) return Refused(buffer);
+            staged->flags[i] = uint8_t(flag);
         }
     }
     ScriptValue_SetReal(&buffer->m_scratch, 0.0);
-    if (!good) {
-        FreeValues(values, count);
-        Memory_Free(flags);
-        Error_Raise("Save game format has changed");
-        return false;
-    }
-
-    for (int32_t i = 0; i < count; i++) {
-        ScriptValue* slot = Variable_SlotFor(g_pGlobal, i, ScriptValue_Kind(&values[i]) != VALUE_UNSET);
-        if (!slot) continue;
-        ScriptValue_SetIndexed(slot, &values[i], ARRAY_NO_INDEX);
-        // The loaded array's owner was the temporary; the slot takes its place.
-        if (ScriptValue_Kind(slot) == VALUE_ARRAY && slot->arr && slot->arr->owner == &values[i])
-            slot->arr->owner = slot;
-    }
-    FreeValues(values, count);
-    Memory_Free(g_globalFlags);
-    g_globalFlags = flags;
-    g_globalFlagCount = flagCount;
-    return true;
+    return [staged] { staged->Commit(); };
 }
 
 void Variable_Shutdown() {}

@@ -83,6 +83,20 @@ public:
         return o;
     }
 
+    // A room holding instances given as {object, id}.
+    static datafile::Room RoomWith(const std::vector<std::pair<int32_t, int32_t>>& instances, bool persistent)
+    {
+        datafile::Room room;
+        room.persistent = persistent;
+        for (auto [object, id] : instances) {
+            datafile::RoomInstance instance;
+            instance.object = object;
+            instance.id = id;
+            room.instances.push_back(instance);
+        }
+        return room;
+    }
+
     // Writes the objects, the rooms (one empty room when none is given) and the scripts
     // into a data file of the format version, reads its OBJT, ROOM and SCPT chunks (the
     // scripts bound to the compiled functions of their code indexes) and starts room 0.

@@ -1,5 +1,4 @@
-// Scripted dialog back end: answers from a queue, records what it was asked.
-#include "Host/Dialog/Dialog.h"
+// Scripted dialog back end: answers from queues, records what it was asked.
 #include "Host/Dialog/Scripted/ScriptedDialog.h"
 
 #include <deque>
@@ -11,11 +10,15 @@ namespace {
 std::mutex g_lock;
 std::deque<int> g_answers;
 std::deque<std::string> g_files;
+std::deque<DialogAnswer> g_inputs;
+std::optional<DialogRequest> g_modeless;
 bool g_forced = false;
 int g_count = 0;
 std::string g_lastText;
 std::string g_lastTitle;
+std::string g_lastDefault;
 std::string g_lastButtons;
+FileChooser g_lastChooser;
 
 int FirstButton(unsigned flags)
 {
@@ -27,19 +30,50 @@ int FirstButton(unsigned flags)
     default: return IDOK;
     }
 }
+
+// Hold the lock.
+void Record(const std::string& text, const std::string& title, const std::string& fallback = "")
+{
+    g_count++;
+    g_lastText = text;
+    g_lastTitle = title;
+    g_lastDefault = fallback;
+    g_lastButtons.clear();
+}
+
+int TakeAnswer(int firstButton)
+{
+    if (g_answers.empty()) return firstButton;
+    int answer = g_answers.front();
+    g_answers.pop_front();
+    return answer;
+}
+
+// Hold the lock.
+DialogAnswer Answer(const DialogRequest& request)
+{
+    DialogAnswer answer;
+    switch (request.kind) {
+    case DialogKind::Question: answer.ok = TakeAnswer(IDYES) == IDYES; break;
+    case DialogKind::Message: answer.ok = TakeAnswer(IDOK) == IDOK; break;
+    case DialogKind::Input:
+    case DialogKind::Login:
+        if (!g_inputs.empty()) {
+            answer = g_inputs.front();
+            g_inputs.pop_front();
+        }
+        break;
+    }
+    return answer;
+}
 } // namespace
 
 int ScriptedDialog_ButtonBox(const char* text, const char* title, int firstButton, const char* buttons)
 {
     std::lock_guard<std::mutex> hold(g_lock);
-    g_count++;
+    Record(text ? text : "", title ? title : "");
     g_lastButtons = buttons ? buttons : "";
-    g_lastText = text ? text : "";
-    g_lastTitle = title ? title : "";
-    if (g_answers.empty()) return firstButton;
-    int answer = g_answers.front();
-    g_answers.pop_front();
-    return answer;
+    return TakeAnswer(firstButton);
 }
 
 int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flags)
@@ -47,13 +81,42 @@ int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flag
     return ScriptedDialog_ButtonBox(text, title, FirstButton(flags));
 }
 
-std::optional<std::string> ScriptedDialog_OpenFile(const char* filterDescription)
+DialogAnswer ScriptedDialog_Run(const DialogRequest& request)
 {
     std::lock_guard<std::mutex> hold(g_lock);
-    g_count++;
-    g_lastText = filterDescription ? filterDescription : "";
-    g_lastTitle.clear();
-    g_lastButtons.clear();
+    Record(request.kind == DialogKind::Login ? request.text : request.prompt, request.caption,
+           request.kind == DialogKind::Login ? request.password : request.text);
+    return Answer(request);
+}
+
+void ScriptedDialog_OpenModeless(const DialogRequest& request)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    Record(request.kind == DialogKind::Login ? request.text : request.prompt, request.caption,
+           request.kind == DialogKind::Login ? request.password : request.text);
+    g_modeless = request;
+}
+
+std::optional<DialogAnswer> ScriptedDialog_PollModeless()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!g_modeless) return std::nullopt;
+    DialogAnswer answer = Answer(*g_modeless);
+    g_modeless.reset();
+    return answer;
+}
+
+void ScriptedDialog_CloseModeless()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_modeless.reset();
+}
+
+std::optional<std::string> ScriptedDialog_ChooseFile(const FileChooser& request)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    Record(request.filters.empty() ? "" : request.filters.front().first, request.title, request.fileName);
+    g_lastChooser = request;
     if (g_files.empty()) return std::nullopt;
     std::string path = g_files.front();
     g_files.pop_front();
@@ -86,6 +149,12 @@ void Dialog_QueueFile(const char* path)
     g_files.push_back(path ? path : "");
 }
 
+void Dialog_QueueInput(bool ok, const char* text, const char* password)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_inputs.push_back(DialogAnswer{ok, text ? text : "", password ? password : ""});
+}
+
 int Dialog_ScriptedCount()
 {
     std::lock_guard<std::mutex> hold(g_lock);
@@ -94,7 +163,9 @@ int Dialog_ScriptedCount()
 
 const char* Dialog_LastText() { return g_lastText.c_str(); }
 const char* Dialog_LastTitle() { return g_lastTitle.c_str(); }
+const char* Dialog_LastDefault() { return g_lastDefault.c_str(); }
 const char* Dialog_LastButtons() { return g_lastButtons.c_str(); }
+const FileChooser& Dialog_LastFileChooser() { return g_lastChooser; }
 
 void Dialog_ResetScripted()
 {
@@ -102,10 +173,14 @@ void Dialog_ResetScripted()
     g_forced = false;
     g_answers.clear();
     g_files.clear();
+    g_inputs.clear();
+    g_modeless.reset();
     g_count = 0;
     g_lastText.clear();
     g_lastTitle.clear();
+    g_lastDefault.clear();
     g_lastButtons.clear();
+    g_lastChooser = FileChooser();
 }
 
 } // namespace Host

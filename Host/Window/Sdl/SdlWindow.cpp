@@ -1,6 +1,7 @@
 // SDL window back end: a real window whose SDL events become the runtime's messages.
 #include "Host/Window/Sdl/SdlWindow.h"
 
+#include "Host/Dialog/Sdl/SdlDialog.h"
 #include "Host/Window/Sdl/SdlKeys.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
@@ -213,6 +214,8 @@ protected:
         SDL_Event e;
         bool closePosted = false;
         while (SDL_PollEvent(&e)) {
+            // The dialog open beside the game takes its own window's events.
+            if (SdlDialog_TakeEvent(e)) continue;
             switch (e.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -245,7 +248,10 @@ protected:
                 PostWheel(y * WHEEL_DELTA, sx, sy);
                 break;
             }
-            case SDL_WINDOWEVENT: closePosted |= OnWindowEvent(e.window); break;
+            case SDL_WINDOWEVENT:
+                // Late events of a dialog window that is gone are not the game's.
+                if (m_window && e.window.windowID == SDL_GetWindowID(m_window)) closePosted |= OnWindowEvent(e.window);
+                break;
             case SDL_JOYDEVICEADDED:
             case SDL_JOYDEVICEREMOVED: PostDeviceChange(); break;
             case SDL_QUIT:

@@ -3,6 +3,7 @@
 #include "Files/IO/IO.h"
 
 #include "Files/Base/IniFile.h"
+#include "Files/Base/SaveStep.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/IO/Platform.h"
@@ -430,7 +431,9 @@ std::vector<uint8_t> Saved()
 bool Load(std::vector<uint8_t> bytes)
 {
     IBuffer buffer(bytes.data(), int(bytes.size()), buffer_fixed, 1, false);
-    return IO_LoadVirtualKeys(&buffer);
+    SaveStep commit = IO_LoadVirtualKeys(&buffer);
+    if (commit) commit();
+    return bool(commit);
 }
 
 void PutS32(std::vector<uint8_t>& bytes, size_t at, int32_t value)

@@ -49,6 +49,9 @@ TEST(InstanceGeometry, BoundingBoxes)
         {"round mode", 3, 10.9f, 0, 1, 0, false, 11, 0, 26, 15},
         {"truncate mode", 3, 10.9f, 0, 1, 0, true, 10, 0, 25, 15},
         {"no sprite", -1, 10.7f, -3.2f, 1, 0, false, 10, -3, 10, -3},
+        // Truncated as the machine does: a position that is no number, or too far, gives
+        // the lowest integer.
+        {"no sprite, not a number", -1, NAN, 1e10f, 1, 0, false, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);

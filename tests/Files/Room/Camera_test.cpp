@@ -1,3 +1,4 @@
+#include "Files/Base/SaveStep.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Object/Instance.h"
@@ -151,7 +152,9 @@ TEST_F(Cameras, ASavedGameReplacesCamerasById)
     g_CameraManager.GetCamera(1)->m_x = 50;
     const int32_t later = g_CameraManager.AddCamera()->m_id;
     saved.Seek(0, 0);
-    ASSERT_TRUE(g_CameraManager.ReadFromBuffer(&saved));
+    SaveStep commit = g_CameraManager.ReadFromBuffer(&saved);
+    ASSERT_TRUE(commit);
+    commit();
     for (int32_t id : {0, 1, 2}) {
         ASSERT_NE(g_CameraManager.GetCamera(id), nullptr) << id;
         EXPECT_FLOAT_EQ(g_CameraManager.GetCamera(id)->m_x, float(id + 1));

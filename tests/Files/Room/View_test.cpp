@@ -67,6 +67,13 @@ TEST_F(Views, ARoomWithOneSmallPortResizesTheDrawingAreaToAtLeastEight)
     Room_ResizeWindowToRoom();
     EXPECT_EQ(g_GraphicsState.width, 8);
     EXPECT_EQ(g_GraphicsState.height, 8);
+
+    // Ports whose far edge lies past 32 bits give the largest size, not a wrapped one.
+    m_room.m_views[0].xport = m_room.m_views[0].wport = 2000000000;
+    m_room.m_views[0].hport = 30;
+    Room_ResizeWindowToRoom();
+    EXPECT_GT(g_GraphicsState.width, 8);
+    EXPECT_EQ(g_GraphicsState.height, 30);
 }
 
 TEST_F(Views, PortScalesMapTheVisiblePortsOntoTheSurface)

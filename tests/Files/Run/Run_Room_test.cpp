@@ -18,19 +18,6 @@ using datafile::Event;
 constexpr int kKeeperStep = 1;
 constexpr int kPlainStep = 2;
 
-datafile::Room RoomWith(std::vector<std::pair<int32_t, int32_t>> instances, bool persistent)
-{
-    datafile::Room room;
-    room.persistent = persistent;
-    for (auto [object, id] : instances) {
-        datafile::RoomInstance instance;
-        instance.object = object;
-        instance.id = id;
-        room.instances.push_back(instance);
-    }
-    return room;
-}
-
 // Step events per instance id over one Step pass.
 std::map<int32_t, int> StepOnce(ObjectWorld& world)
 {
@@ -58,7 +45,8 @@ TEST(RunRoom, PersistentInstanceReturningToAPersistentRoom)
     auto keeper = ObjectWorld::Obj("objKeeper", -1, {Event{3, 0, kKeeperStep}});
     keeper.persistent = true;
     ASSERT_TRUE(world.Load({keeper, ObjectWorld::Obj("objPlain", -1, {Event{3, 0, kPlainStep}})}, 17,
-                           {RoomWith({{0, 100001}, {1, 100002}}, true), RoomWith({{1, 100003}}, false)}));
+                           {ObjectWorld::RoomWith({{0, 100001}, {1, 100002}}, true),
+                            ObjectWorld::RoomWith({{1, 100003}}, false)}));
     EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{100001, 1}, {100002, 1}}));
 
     Run_SwitchRoom(1);
@@ -139,7 +127,7 @@ TEST(RunRoom, InstancesParkedInAPersistentRoomComeBackWithoutTheirDeletedObject)
 {
     ObjectWorld world;
     ASSERT_TRUE(world.Load({ObjectWorld::Obj("objPlain", -1, {Event{3, 0, kPlainStep}})}, 17,
-                           {RoomWith({{0, 100001}}, true), RoomWith({}, false)}));
+                           {ObjectWorld::RoomWith({{0, 100001}}, true), ObjectWorld::RoomWith({}, false)}));
     Run_SwitchRoom(1);
     TestValue args[1] = {Real(0)}, result;
     F_object_delete(&result, nullptr, nullptr, 1, args);
@@ -163,7 +151,9 @@ TEST(RunRoom, ChangesQueuedInAPersistentRoomsEndStayInThatRoom)
         ASSERT_TRUE(world.Load({ObjectWorld::Obj("objPlain", -1, {Event{3, 0, kStep}, Event{7, 5, kRoomEnd}}),
                                 ObjectWorld::Obj("objOther", -1, {Event{3, 0, kOtherStep}}),
                                 ObjectWorld::Obj("objControl", -1, {Event{7, 5, kControlEnd}})},
-                               17, {RoomWith({{0, 100001}, {2, 100002}}, true), RoomWith({{1, 100003}}, false)}));
+                               17,
+                               {ObjectWorld::RoomWith({{0, 100001}, {2, 100002}}, true),
+                                ObjectWorld::RoomWith({{1, 100003}}, false)}));
         world.onCall = [change](int code, CInstance* self, CInstance*) {
             if (code == kRoomEnd && change == Change::Object) Instance_ChangeObject(self, 1);
             if (code == kRoomEnd && change == Change::Deactivation) Instance_QueueActivation(self, false);

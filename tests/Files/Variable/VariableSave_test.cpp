@@ -1,9 +1,12 @@
-// The globals in a saved game: round trip, a record from another build, damaged records.
+// The globals in a saved game: round trip, a record from another build, damaged records
+// (refused on the debug console, the globals unchanged).
+#include "Files/Base/SaveStep.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/Value.h"
-#include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
 #include "Files/Variable/Variable.h"
+#include "Files/Variable/VariableSave.h"
+#include "support/CapturedConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +14,18 @@
 #include <vector>
 
 namespace {
-std::vector<std::string> g_errors;
-void CaptureError(const char* message) { g_errors.push_back(message); }
+// Reads the record and, when it is accepted, puts it in place.
+bool Load(IBuffer* buffer)
+{
+    SaveStep commit = Variable_ReadGlobals(buffer);
+    if (commit) commit();
+    return bool(commit);
+}
 
 class VariableSaveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_errors.clear();
-        Error_SetRaiseHook(CaptureError);
         global = new CInstance(4, 0, 0);
         g_pGlobal = global;
         Variable_InitGlobalVarFlags();
@@ -29,7 +35,6 @@ protected:
         delete global;
         g_pGlobal = nullptr;
         Variable_InitGlobalVarFlags();
-        Error_SetRaiseHook(nullptr);
     }
 
     void SetGlobalReal(int32_t slot, double number)
@@ -73,8 +78,9 @@ TEST_F(VariableSaveTest, GlobalsRoundTrip)
     SetGlobalReal(1, -1);
     SetGlobalReal(2, -1);
     buffer.Seek(buffer_seek_start, 0);
-    ASSERT_TRUE(Variable_LoadGlobals(&buffer));
-    EXPECT_TRUE(g_errors.empty());
+    CapturedConsole console(DebugConsole);
+    ASSERT_TRUE(Load(&buffer));
+    EXPECT_EQ(console.text, "");
 
     EXPECT_EQ(Slot(0)->real, 12.5);
     EXPECT_STREQ(ScriptValue_GetStringPtr(Slot(1)), "level 3");
@@ -103,7 +109,7 @@ TEST_F(VariableSaveTest, FlagsAreSavedAndAZeroCountFreesThem)
     WriteInt(buffer, 0);
     WriteInt(buffer, 1);
     buffer.Seek(buffer_seek_start, 0);
-    ASSERT_TRUE(Variable_LoadGlobals(&buffer));
+    ASSERT_TRUE(Load(&buffer));
     EXPECT_EQ(Variable_IsGlobalVar(VARIABLE_SLOT_BASE + 2), 1);
     EXPECT_EQ(Variable_IsGlobalVar(VARIABLE_SLOT_BASE + 3), 0); // past the loaded table
     EXPECT_EQ(Slot(0), nullptr); // unset values create no slots
@@ -116,7 +122,7 @@ TEST_F(VariableSaveTest, FlagsAreSavedAndAZeroCountFreesThem)
     }
     WriteInt(none, 0);
     none.Seek(buffer_seek_start, 0);
-    ASSERT_TRUE(Variable_LoadGlobals(&none));
+    ASSERT_TRUE(Load(&none));
     EXPECT_EQ(Variable_IsGlobalVar(VARIABLE_SLOT_BASE + 2), 0);
 }
 
@@ -126,9 +132,9 @@ TEST_F(VariableSaveTest, RecordFromAnotherBuildIsRefused)
     IBuffer buffer(16, buffer_grow, 1);
     WriteInt(buffer, 5);
     buffer.Seek(buffer_seek_start, 0);
-    EXPECT_FALSE(Variable_LoadGlobals(&buffer));
-    ASSERT_EQ(g_errors.size(), 1u);
-    EXPECT_EQ(g_errors[0], "Save game format has changed");
+    CapturedConsole console(DebugConsole);
+    EXPECT_FALSE(Load(&buffer));
+    EXPECT_EQ(console.text, "Save game format has changed\n");
     EXPECT_EQ(Slot(0)->real, 5.0);
 }
 
@@ -153,13 +159,13 @@ TEST_F(VariableSaveTest, DamagedRecordsChangeNothing)
                                  int32_t(VALUE_UNSET), -2}},
     };
     for (const Case& c : cases) {
-        g_errors.clear();
+        CapturedConsole console(DebugConsole);
         IBuffer buffer(16, buffer_grow, 1);
         WriteInt(buffer, 4);
         for (int32_t word : c.words) WriteInt(buffer, word);
         buffer.Seek(buffer_seek_start, 0);
-        EXPECT_FALSE(Variable_LoadGlobals(&buffer)) << c.what;
-        EXPECT_EQ(g_errors.size(), 1u) << c.what;
+        EXPECT_FALSE(Load(&buffer)) << c.what;
+        EXPECT_EQ(console.Count("Save game format has changed"), 1) << c.what;
         EXPECT_EQ(Slot(0)->real, 5.0) << c.what;
     }
 
@@ -169,9 +175,8 @@ TEST_F(VariableSaveTest, DamagedRecordsChangeNothing)
     for (int cut = 0; cut < 120 && cut < total; cut++) cuts.push_back(cut);
     for (int cut : {total / 2, total - 4, total - 1}) cuts.push_back(cut);
     for (int cut : cuts) {
-        g_errors.clear();
         IBuffer buffer(good.m_data, cut, buffer_fixed, 1, false);
-        EXPECT_FALSE(Variable_LoadGlobals(&buffer)) << cut;
+        EXPECT_FALSE(Load(&buffer)) << cut;
         EXPECT_EQ(Slot(0)->real, 5.0);
     }
 }

@@ -1,0 +1,18 @@
+// The dialog, file-chooser, message, splash and high-score builtins of the
+// "Interaction.." family.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The system choosers behind get_open_filename and get_save_filename (and their _ext
+// forms): the filter is "description|pattern|description|pattern..."; a save proposes
+// the first pattern's extension. A chosen path is also let through the file sandbox,
+// for reading (open) or writing (save). Nothing on Cancel.
+std::optional<std::string> FileDialog_Open(const char* filter, const char* fileName, const char* folder,
+                                           const char* title);
+std::optional<std::string> FileDialog_Save(const char* filter, const char* fileName, const char* folder,
+                                           const char* title);
+
+// Registered by Function_RegisterInteraction between the input and the joystick builtins.
+void Function_RegisterDialogs();
