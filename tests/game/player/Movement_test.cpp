@@ -201,6 +201,22 @@ TEST_F(MovementTest, ALandingTakesTwoStepsAndAHardOneHopsWithADirectionHeld)
     }
 }
 
+TEST_F(MovementTest, ALandingInASurfaceRoomCuesNoLevelMusic)
+{
+    EnterRoom(rmMenu);
+    self.napping = 0;
+    global.bgmOn = 0;
+    global.achNoLand = 1;
+    PlacePlayer(240, 100, 0, 0, true);
+    self.airstatus = 1;
+    ClearCalls();
+    scrPlMovement();
+    EXPECT_TRUE(g_levelBeginCueCalls.empty());
+    EXPECT_EQ(RealOf(global.bgmOn), 0);
+    EXPECT_EQ(RealOf(global.achNoLand), 0) << "the challenge flags clear all the same";
+    EXPECT_EQ(g_soundLandCalls.size(), 1u);
+}
+
 TEST_F(MovementTest, StandingEndsTheComboUnlessTimeStandsStill)
 {
     for (double timeStop : {0.0, 1.0}) {
