@@ -1,7 +1,9 @@
 // The player character, object 0: its creation, and the frame that runs the gravity,
 // water, movement and collision scripts in order, integrates the exact position and
 // keeps the re-activation band, the wrap, the camera-locker and interaction flags, the
-// time stop with its music, the run timer, the death flags and the facing.
+// time stop with its music, the run timer, the death flags and the facing; and its
+// timers: the death phases, the flags they clear, burst shots, after-images, breath
+// bubbles and the oxygen clock.
 #include "GameNames.h"
 
 namespace game {
@@ -18,6 +20,11 @@ constexpr double kActivateBand = 16;
 constexpr int32_t kJetSound = 343;
 constexpr int32_t kTimeStopSound = 184;
 constexpr int32_t kTimeRunsSound = 185;
+constexpr int32_t kDrownSound = 5;
+constexpr int32_t kDrownEffect = 114;
+constexpr int32_t kBreathSound = 306;
+constexpr int32_t kShortBreathSound = 310;
+constexpr double kFullOxygen = 100;
 
 // Instances the level builder deactivated come to life band by band below the view.
 void ActivateAhead()
@@ -97,6 +104,28 @@ void TimeStopTransitions()
         soundPlay(kTimeRunsSound, 80, 0, 1);
         bgmDuck(200, 0.7);
     }
+}
+
+// Out of oxygen: one health point, a slow-down, the hurt period and a small bounce.
+void Drown()
+{
+    self.hitInvi = 240;
+    if (global.death) return;
+    global.playerHp -= 1;
+    scrDmgCalcFxPlayer(1, point_direction(x, y, global.plx, global.ply));
+    soundPlay(kDrownSound, 90, 0, 0);
+    bgmDuck(500, 0.7);
+    global.pHit = 1;
+    WITH(objControlerN)
+    {
+        room_speed = 40;
+        self.slown = 23;
+        alarm[0] = room_speed * 1;
+    }
+    global.playerDamaged = 1;
+    of.alarm(objPlayer_n)[1] = self.hitInvi;
+    scrFjump(0, 0.5);
+    if (global.playerHp > 0) scrEffectSpawn(global.plx, global.ply, kDrownEffect, 0.4, 0, -100000);
 }
 
 } // namespace
@@ -190,5 +219,86 @@ GAME_EVENT(objPlayer_n, Step, 2)
 }
 
 GAME_EVENT(objPlayer_n, Draw, 0) { playerDraw(); }
+
+// The death menu 120 steps after the death animation's first phase.
+GAME_EVENT(objPlayer_n, Alarm, 0)
+{
+    if (self.deathani == -1) {
+        self.deathani = -2;
+        instance_create(0, 0, DeathMenu);
+    } else if (self.deathani) {
+        self.deathani = -1;
+        if (self.grounded) instance_create(x, y, objJumpSmallerFx);
+        alarm[0] = 120;
+    }
+}
+
+GAME_EVENT(objPlayer_n, Alarm, 1) { global.playerDamaged = 0; }
+GAME_EVENT(objPlayer_n, Alarm, 2) { self.shotDelay = 0; }
+GAME_EVENT(objPlayer_n, Alarm, 3) { scrBurstFire(); }
+GAME_EVENT(objPlayer_n, Alarm, 4) { self.wet = 0; }
+GAME_EVENT(objPlayer_n, Alarm, 5) { self.jumpShootLock = 0; }
+GAME_EVENT(objPlayer_n, Alarm, 6) { self.hardLandJump = 0; }
+
+// The after-image history: every row moves down one, the current pose becomes row 0.
+GAME_EVENT(objPlayer_n, Alarm, 7)
+{
+    if (!self.afterImageOn) return;
+    for (Value row = self.afterImageNumber; row >= 1; row -= 1)
+        for (int32_t column = 0; column < 5; column++) self.afterImage(row, column) = self.afterImage(row - 1, column);
+    self.afterImage(0, 0) = sprite_index;
+    self.afterImage(0, 1) = image_index;
+    self.afterImage(0, 2) = image_xscale;
+    self.afterImage(0, 3) = x;
+    self.afterImage(0, 4) = y;
+    alarm[7] = self.afterImageInterval;
+}
+
+// A breath under water is four bubbles 5 steps apart, the last with its sound; the pause
+// before the next shortens as the oxygen runs low.
+GAME_EVENT(objPlayer_n, Alarm, 8)
+{
+    if (!global.gInWater || global.death || self.goalStop) {
+        alarm[8] = self.breathTimer;
+        return;
+    }
+    instance_create(x, y, airBubbleMicro);
+    if (self.breath < 3) {
+        self.breath += 1;
+        alarm[8] = 5;
+        return;
+    }
+    self.breath = 0;
+    if (global.oxygen > 40) {
+        soundPlayOL(kBreathSound, 80, 0, 1, "waterThings");
+        audio_sound_pitch(self.sndsnd, random_range(0.7, 1));
+        alarm[8] = self.breathTimer;
+    } else if (global.oxygen > 20) {
+        soundPlayOL(kShortBreathSound, 80, 0, 1, "waterThings");
+        alarm[8] = self.breathTimer / 2;
+    } else {
+        soundPlayOL(kShortBreathSound, 80, 0, 1, "waterThings");
+        audio_sound_pitch(self.sndsnd, 1.2);
+        alarm[8] = self.breathTimer / 3;
+    }
+}
+
+// The oxygen clock: it pauses while time stands still or the player is hurt, and the air
+// refills the meter at once.
+GAME_EVENT(objPlayer_n, Alarm, 9)
+{
+    if (global.gInWater) {
+        if (!global.pTimeStop && !global.playerDamaged) {
+            if (global.oxygen > 0) global.oxygen -= 1;
+            if (global.oxygen <= 0) Drown();
+        }
+    } else {
+        global.oxygen = kFullOxygen;
+    }
+    if (global.oxygen <= kFullOxygen) alarm[9] = global.oxygenDepRate;
+    else alarm[9] = global.oxygenDepRate / 2;
+}
+
+GAME_EVENT(objPlayer_n, Alarm, 10) { self.tinyJumpThreshold = 0; }
 
 } // namespace game

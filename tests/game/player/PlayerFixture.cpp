@@ -15,6 +15,32 @@ WATCH_GAME_SCRIPT(styleUpdate, 22)
 WATCH_GAME_SCRIPT(soundPlay, 20)
 WATCH_GAME_SCRIPT(soundPlayOL, 22)
 WATCH_GAME_SCRIPT(bgmDuck, 18)
+WATCH_GAME_SCRIPT(saveStats, 20)
+WATCH_GAME_SCRIPT(soundLand, 20)
+WATCH_GAME_SCRIPT(soundFootstep, 24)
+WATCH_GAME_SCRIPT(levelBeginCue, 24)
+WATCH_GAME_SCRIPT(scrFjump, 19)
+WATCH_GAME_SCRIPT(scrPlayerShootN, 26)
+WATCH_GAME_SCRIPT(scrRisingText, 24)
+WATCH_GAME_SCRIPT(scrDmgCalcFxPlayer, 29)
+
+// The one-shot effect, kept in the caller's myFx, while the terrain's script makes none.
+std::vector<std::vector<double>> g_scrEffectSpawnCalls;
+WRAP_GAME_SCRIPT(scrEffectSpawn, 25)
+{
+    std::vector<double>& call = g_scrEffectSpawnCalls.emplace_back();
+    for (int32_t i = 0; i < args.count; i++) call.push_back(RealOf(args.items[i]));
+    const Value before = instance_number(parentNoloopFx);
+    Value result = REAL_GAME_SCRIPT(scrEffectSpawn, 25)(args);
+    if (instance_number(parentNoloopFx) == before) {
+        self.myFx = instance_create(args.items[0], args.items[1], parentNoloopFx);
+        of.sprite_index(self.myFx) = args.items[2];
+        of.image_speed(self.myFx) = args.items[3];
+        of.image_angle(self.myFx) = args.items[4];
+        of.depth(self.myFx) = args.items[5];
+    }
+    return result;
+}
 
 // The room's camera at the caller, kept in myCam, while the script makes none.
 WRAP_GAME_SCRIPT(scrSpawnCamera, 25)

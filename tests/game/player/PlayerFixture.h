@@ -11,7 +11,8 @@
 // The calls that the player's code makes to these scripts: the arguments of each, reals
 // as they are and anything else as NaN (PlayerFixture.cpp).
 extern std::vector<std::vector<double>> g_comboDoneCalls, g_scrRechargeCalls, g_styleUpdateCalls, g_soundPlayCalls,
-    g_soundPlayOLCalls, g_bgmDuckCalls;
+    g_soundPlayOLCalls, g_bgmDuckCalls, g_scrEffectSpawnCalls, g_saveStatsCalls, g_soundLandCalls, g_soundFootstepCalls,
+    g_levelBeginCueCalls, g_scrFjumpCalls, g_scrPlayerShootNCalls, g_scrRisingTextCalls, g_scrDmgCalcFxPlayerCalls;
 
 // The game's table with the controller's key-flag events in place of its placeholders.
 void GameWithControllerKeys(CompiledCodeLink* link);
@@ -69,7 +70,9 @@ protected:
     static void ClearCalls()
     {
         for (auto* calls : {&g_comboDoneCalls, &g_scrRechargeCalls, &g_styleUpdateCalls, &g_soundPlayCalls,
-                            &g_soundPlayOLCalls, &g_bgmDuckCalls})
+                            &g_soundPlayOLCalls, &g_bgmDuckCalls, &g_scrEffectSpawnCalls, &g_saveStatsCalls,
+                            &g_soundLandCalls, &g_soundFootstepCalls, &g_levelBeginCueCalls, &g_scrFjumpCalls,
+                            &g_scrPlayerShootNCalls, &g_scrRisingTextCalls, &g_scrDmgCalcFxPlayerCalls})
             calls->clear();
     }
 

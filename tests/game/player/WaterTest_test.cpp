@@ -42,8 +42,9 @@ TEST_F(WaterTestTest, AFastFallIntoThePoolIsCappedAfterItsDropletsTookItsSpeed)
     EXPECT_EQ(RealOf(self.ysp), 0.5);
     EXPECT_EQ(RealOf(self.yy), 197.5);
     EXPECT_EQ(RealOf(self.sp), 5) << "the foot 4 pixels under the surface";
-    EXPECT_EQ(RealOf(self.breath), -15);
-    EXPECT_EQ(RealOf(game::alarm[8]), 0) << "the breath alarm of 1, counted down in the step's alarm pass";
+    EXPECT_EQ(RealOf(self.breath), -14) << "the breath alarm of 1 blew the first bubble in the step's alarm pass";
+    EXPECT_EQ(RealOf(game::alarm[8]), 5);
+    EXPECT_EQ(Count(airBubbleMicro), 1);
     EXPECT_EQ(RealOf(of.alarm(caller->m_id)[2]), 89) << "90, counted once";
     EXPECT_EQ(g_soundPlayOLCalls.size(), 1u);
     EXPECT_EQ(g_soundPlayOLCalls[0][0], 307);
