@@ -41,13 +41,16 @@ protected:
         EXPECT_TRUE(Surface_WritePixels(id, reinterpret_cast<const uint8_t*>(pixels.data())));
         return id;
     }
-    test_images::ReadGif SavedBuffer(double handle)
+    // The GIF's bytes through gif_save_buffer; the buffer is deleted after.
+    test_images::Bytes SavedBytes(double handle)
     {
-        const double buffer = CallReal("gif_save_buffer", {Real(handle)});
-        const IBuffer* b = Buffer_Get(int32_t(buffer));
-        if (!b) return {};
-        return ReadGifBack(test_images::Bytes(b->m_data, b->m_data + b->m_usedSize));
+        const int32_t buffer = int32_t(CallReal("gif_save_buffer", {Real(handle)}));
+        const IBuffer* b = Buffer_Get(buffer);
+        test_images::Bytes bytes = b ? test_images::Bytes(b->m_data, b->m_data + b->m_usedSize) : test_images::Bytes{};
+        Buffer_Delete(buffer);
+        return bytes;
     }
+    test_images::ReadGif SavedBuffer(double handle) { return ReadGifBack(SavedBytes(handle)); }
     static int Error(const GifColorType& c, uint32_t pixel)
     {
         return std::abs(c.Red - int(pixel & 0xFF)) + std::abs(c.Green - int(pixel >> 8 & 0xFF)) +
@@ -101,11 +104,7 @@ TEST_F(GifSurfaces, QuantisedFramesComeBackWithinTheQuantisersError)
     // Without the last three arguments: offset 0, 0 and quality 2.
     EXPECT_EQ(CallReal("gif_add_surface", {Real(handle), Real(surface), Real(9.0)}), 0);
 
-    const std::vector<uint8_t> file = [&] {
-        const double buffer = CallReal("gif_save_buffer", {Real(handle)});
-        const IBuffer* b = Buffer_Get(int32_t(buffer));
-        return std::vector<uint8_t>(b->m_data, b->m_data + b->m_usedSize);
-    }();
+    const test_images::Bytes file = SavedBytes(handle);
     const test_images::ReadGif back = ReadGifBack(file);
     ASSERT_TRUE(back.ok);
     ASSERT_EQ(back.frames.size(), 4u);

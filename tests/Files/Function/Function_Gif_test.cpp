@@ -28,10 +28,13 @@ protected:
         BuiltinFixture::TearDown();
     }
     double Open(std::vector<TestValue> args) { return CallReal("gif_open", std::move(args)); }
-    static test_images::Bytes BytesOf(int32_t buffer)
+    // The bytes of a buffer that gif_save_buffer handed over, which is then deleted.
+    static test_images::Bytes TakeBytes(int32_t buffer)
     {
         const IBuffer* b = Buffer_Get(buffer);
-        return b ? test_images::Bytes(b->m_data, b->m_data + b->m_usedSize) : test_images::Bytes{};
+        test_images::Bytes bytes = b ? test_images::Bytes(b->m_data, b->m_data + b->m_usedSize) : test_images::Bytes{};
+        Buffer_Delete(buffer);
+        return bytes;
     }
 };
 
@@ -45,7 +48,7 @@ TEST_F(GifBuiltins, HandlesTakeTheFirstFreeSlotAndEndWithTheGif)
 
     const double buffer = CallReal("gif_save_buffer", {Real(1.0)});
     ASSERT_GE(buffer, 0);
-    const test_images::ReadGif back = ReadGifBack(BytesOf(int32_t(buffer)));
+    const test_images::ReadGif back = ReadGifBack(TakeBytes(int32_t(buffer)));
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(back.version, "GIF87a"); // no frame, no extension
     EXPECT_EQ(back.width, 10);
