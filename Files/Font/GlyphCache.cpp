@@ -60,8 +60,9 @@ void GlyphCache::Init(int32_t width, int32_t height, FT_FaceRec_* ftFace, int32_
 {
     face = ftFace;
     paddingX = paddingY = 2;
-    cellWidth = ClampToInt32(FontPixelsCeil(face->size->metrics.max_advance));
-    cellHeight = ClampToInt32(FontPixelsCeil(face->size->metrics.height));
+    // A damaged face may give sizes below zero: its cells are empty then.
+    cellWidth = std::max(ClampToInt32(FontPixelsCeil(face->size->metrics.max_advance)), 0);
+    cellHeight = std::max(ClampToInt32(FontPixelsCeil(face->size->metrics.height)), 0);
     textureWidth = width;
     textureHeight = height;
     const int64_t across = std::max<int64_t>((int64_t(width) - 4) / (int64_t(cellWidth) + paddingX), 0);
