@@ -8,7 +8,6 @@
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -19,7 +18,7 @@ constexpr uint32_t kClearTexel = 0x00FFFFFF;
 
 int32_t ClampToInt32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
-// Coverage of one bitmap row as alpha bytes; false for a pixel mode it does not know.
+// Alpha bytes of one row of 1, 2 or 4 bits a pixel; false for any other pixel mode.
 bool RowCoverage(const FT_Bitmap& bitmap, const uint8_t* row, int32_t width, uint8_t* alpha)
 {
     switch (bitmap.pixel_mode) {
@@ -32,9 +31,6 @@ bool RowCoverage(const FT_Bitmap& bitmap, const uint8_t* row, int32_t width, uin
     case FT_PIXEL_MODE_GRAY4:
         for (int32_t x = 0; x < width; x++) alpha[x] = uint8_t(((row[x >> 1] >> (4 - 4 * (x & 1))) & 15) * 17);
         return true;
-    case FT_PIXEL_MODE_GRAY:
-    case FT_PIXEL_MODE_LCD:
-    case FT_PIXEL_MODE_LCD_V: std::memcpy(alpha, row, size_t(width)); return true;
     default: return false;
     }
 }
@@ -166,10 +162,15 @@ void GlyphCache::CopyBitmap(CD3DTexture* texture, const GlyphCacheCell& cell)
     const size_t pitch = size_t(texture->width) * size_t(Texture_BytesPerPixel(texture));
     // Rows go down by the pitch; a negative pitch starts from the block's last row.
     const uint8_t* first = bitmap.buffer + (bitmap.pitch < 0 ? -int64_t(bitmap.pitch) * (bitmap.rows - 1) : 0);
-    std::vector<uint8_t> alpha(static_cast<size_t>(columns));
+    m_rowAlpha.resize(size_t(columns));
     for (int64_t r = 0; r < rows; r++) {
-        if (!RowCoverage(bitmap, first + r * bitmap.pitch, columns, alpha.data())) continue;
+        const uint8_t* row = first + r * bitmap.pitch;
+        // 8-bit coverage and the LCD modes' bytes are their own alphas.
+        const bool bytes = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_LCD ||
+                           bitmap.pixel_mode == FT_PIXEL_MODE_LCD_V;
+        const uint8_t* alpha = bytes ? row : m_rowAlpha.data();
+        if (alpha != row && !RowCoverage(bitmap, row, columns, m_rowAlpha.data())) continue;
         uint8_t* out = texture->pixels + size_t(top + r) * pitch + size_t(cell.x) * 4;
-        for (int32_t x = 0; x < columns; x++) out[4 * x + 3] = alpha[size_t(x)];
+        for (int32_t x = 0; x < columns; x++) out[4 * x + 3] = alpha[x];
     }
 }

@@ -47,6 +47,7 @@ private:
     void ClearCell(CD3DTexture* texture, const GlyphCacheCell& cell);
     void CopyBitmap(CD3DTexture* texture, const GlyphCacheCell& cell);
     std::vector<GlyphCacheCell> m_cells;
+    std::vector<uint8_t> m_rowAlpha; // one row's coverage as alpha
 };
 
 // Bytes a texel of the texture's format takes: 4, 2 or 1.
