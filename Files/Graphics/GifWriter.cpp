@@ -116,40 +116,9 @@ GifPalette MakeFixedPalette()
     return p;
 }
 
-} // namespace
-
-const GifPalette& Gif_FixedPalette()
-{
-    static const GifPalette palette = MakeFixedPalette();
-    return palette;
-}
-
-bool Gif_SizeAllowed(int64_t width, int64_t height)
-{
-    return width >= 1 && height >= 1 && width <= GIF_MAX_SIDE && height <= GIF_MAX_SIDE &&
-           width * height <= GIF_MAX_PIXELS;
-}
-
-bool Gif_QuantiseFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t sampling, GifPalette* palette,
-                       uint8_t* raster)
-{
-    NeuQuant quantiser(sampling);
-    if (!quantiser.Valid() || !quantiser.SetPixels(pixels, width, height)) return false;
-    quantiser.Learn();
-    quantiser.Unbias();
-    quantiser.Quantise();
-    const auto& map = quantiser.ColourMap();
-    for (size_t k = 0; k < palette->size(); k++)
-        (*palette)[k] = {uint8_t(map[k][2]), uint8_t(map[k][1]), uint8_t(map[k][0])};
-    const size_t count = size_t(width) * size_t(height);
-    for (size_t i = 0; i < count; i++) {
-        const uint32_t p = pixels[i];
-        raster[i] = uint8_t(quantiser.Lookup(int32_t(p >> 16 & 0xFF), int32_t(p >> 8 & 0xFF), int32_t(p & 0xFF)));
-    }
-    return true;
-}
-
-void Gif_Compress(const uint8_t* indices, size_t count, std::vector<uint8_t>& out)
+// The LZW code stream of a raster of 8-bit indices, in sub-blocks of up to 255 bytes
+// ending with an empty one; the minimum code size byte comes first.
+void Compress(const uint8_t* indices, size_t count, std::vector<uint8_t>& out)
 {
     out.push_back(kMinimumCodeSize);
     CodeWriter writer(out);
@@ -188,6 +157,39 @@ void Gif_Compress(const uint8_t* indices, size_t count, std::vector<uint8_t>& ou
     writer.End();
 }
 
+} // namespace
+
+const GifPalette& Gif_FixedPalette()
+{
+    static const GifPalette palette = MakeFixedPalette();
+    return palette;
+}
+
+bool Gif_SizeAllowed(int64_t width, int64_t height)
+{
+    return width >= 1 && height >= 1 && width <= GIF_MAX_SIDE && height <= GIF_MAX_SIDE &&
+           width * height <= GIF_MAX_PIXELS;
+}
+
+bool Gif_QuantiseFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t sampling, GifPalette* palette,
+                       uint8_t* raster)
+{
+    NeuQuant quantiser(sampling);
+    if (!quantiser.Valid() || !quantiser.SetPixels(pixels, width, height)) return false;
+    quantiser.Learn();
+    quantiser.Unbias();
+    quantiser.Quantise();
+    const auto& map = quantiser.ColourMap();
+    for (size_t k = 0; k < palette->size(); k++)
+        (*palette)[k] = {uint8_t(map[k][2]), uint8_t(map[k][1]), uint8_t(map[k][0])};
+    const size_t count = size_t(width) * size_t(height);
+    for (size_t i = 0; i < count; i++) {
+        const uint32_t p = pixels[i];
+        raster[i] = uint8_t(quantiser.Lookup(int32_t(p >> 16 & 0xFF), int32_t(p >> 8 & 0xFF), int32_t(p & 0xFF)));
+    }
+    return true;
+}
+
 CGifEncoder::CGifEncoder(int32_t width, int32_t height, uint8_t background)
     : m_width(width), m_height(height), m_background(background)
 {
@@ -209,7 +211,7 @@ bool CGifEncoder::AddFrame(const uint8_t* indices, const GifPalette& palette, in
     };
     out.insert(out.end(), std::begin(blocks), std::end(blocks));
     PutPalette(out, palette);
-    Gif_Compress(indices, size_t(m_width) * size_t(m_height), out);
+    Compress(indices, size_t(m_width) * size_t(m_height), out);
     // The file, with its header, global table and trailer, must fit a buffer.
     if (out.size() + 13 + 768 + 1 > size_t(BUFFER_MAX_SIZE)) {
         out.resize(before);

@@ -58,7 +58,3 @@ private:
 // when the quantiser refused the frame (with its error raised).
 bool Gif_QuantiseFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t sampling, GifPalette* palette,
                        uint8_t* raster);
-
-// The LZW code stream of a raster of 8-bit indices, in sub-blocks of up to 255 bytes
-// ending with an empty one; the minimum code size byte comes first.
-void Gif_Compress(const uint8_t* indices, size_t count, std::vector<uint8_t>& out);
