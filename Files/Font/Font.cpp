@@ -6,6 +6,7 @@
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
 #include "Files/Font/BuiltinFont.h"
+#include "Files/Font/GlyphCache.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Sprite/Sprite.h"
 
@@ -39,7 +40,12 @@ CFontLM::~CFontLM() { Clear(); }
 void CFontLM::Clear()
 {
     m_fontName.clear();
+    // The face reads from the file: it is closed first.
+    m_glyphCache.reset();
+    m_fontFile.clear();
+    m_cells.clear();
     m_glyphs.clear();
+    m_glyphBlock.clear();
     m_ownedGlyphs.clear();
     m_alphaMap.clear();
     ReleaseTexture();
@@ -158,21 +164,6 @@ void CFontLM::CreateFromSprite(int32_t spriteIndex, const char* mapping, bool pr
     m_last = m_first + int32_t(m_glyphs.size());
 }
 
-void CFontLM::CreateFromFile(const char* fileName, float size, bool bold, bool italic, int32_t first, int32_t last)
-{
-    Clear();
-    m_fontName = fileName ? fileName : "";
-    m_bold = bold;
-    m_italic = italic;
-    m_size = size;
-    m_charset = 0;
-    m_first = std::max(first, 0);
-    m_last = std::min(last, 255);
-    m_antialias = g_FontAddAntialias ? 3 : 0;
-    // Outline files are not rasterised yet: the font stays without glyphs.
-    if (m_ownTexture < 0) CreateAlphaTexture();
-}
-
 void CFontLM::CreateBuiltin()
 {
     Clear();
@@ -239,7 +230,7 @@ const FontGlyph* CFontLM::GetGlyph(uint32_t character) const
     while (low <= high) {
         const int32_t middle = low + (high - low) / 2;
         const uint32_t at = m_glyphs[size_t(middle)]->character;
-        if (at == character) return m_glyphs[size_t(middle)];
+        if (at == character) return m_glyphCache ? CachedGlyph(size_t(middle)) : m_glyphs[size_t(middle)];
         if (at < character) low = middle + 1;
         else high = middle - 1;
     }

@@ -6,8 +6,12 @@
 #include "Files/Graphics/Texture.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class GlyphCache;
+struct GlyphCacheCell;
 
 // A glyph as FONT stores it; read in place, so unaligned. Kerning pairs
 // {u16 character, s16 amount} follow the record; nothing applies them.
@@ -38,9 +42,13 @@ public:
     // One glyph per code of the UTF-8 mapping text, a frame each; an added space when the
     // text has none. Empty when the sprite is missing or has no page entries.
     void CreateFromSprite(int32_t sprite, const char* mapping, bool proportional, int32_t separation);
-    // An outline file at run time. Files are not rasterised: the font keeps its name,
-    // size, style and range, and has no glyphs.
+    // An outline file at run time: glyph metrics now, images when first drawn (FontFile.cpp).
     void CreateFromFile(const char* fileName, float size, bool bold, bool italic, int32_t first, int32_t last);
+    // The file named by the font name, from the save area, else the program folder; a
+    // font without glyphs when it cannot be read or opened.
+    void LoadFreeType();
+    // The same for a file already in memory, which the face reads from for its whole life.
+    void LoadFreeTypeFrom(std::vector<uint8_t> file);
     // The built-in font of version-2 games, on a texture made from its image.
     void CreateBuiltin();
     // The legacy built-in font: characters 32..136 at the built-in rectangles of a
@@ -49,7 +57,8 @@ public:
     void CreateAlphaTexture();
     void ReleaseTexture();
 
-    // The glyph of a character, else the U+25AF glyph, else null.
+    // The glyph of a character, else the U+25AF glyph, else null. A run-time font renders
+    // the glyph into its cache first when it is not there.
     const FontGlyph* GetGlyph(uint32_t character) const;
     int32_t GetCharShift(uint32_t character) const;
     // Truncated to a whole pixel after every character; 0 for a null text.
@@ -85,9 +94,18 @@ public:
     float m_xScale = 1.0f, m_yScale = 1.0f;
     float m_texelInset = 0;
 
+    // Run-time fonts: the file the face reads from, the cache that holds rendered glyphs,
+    // and for each glyph of the table the cell that holds its image (null for none).
+    std::vector<uint8_t> m_fontFile;
+    std::unique_ptr<GlyphCache> m_glyphCache;
+    mutable std::vector<GlyphCacheCell*> m_cells;
+
 private:
     void SortGlyphs();
+    const FontGlyph* CachedGlyph(size_t index) const;
     std::vector<FontGlyph> m_ownedGlyphs;
+    // Run-time glyph records, each followed by its kerning pairs.
+    std::vector<uint8_t> m_glyphBlock;
     CTexturePageEntry m_ownedEntry{};
 };
 
@@ -112,6 +130,10 @@ bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* mapping, b
 // font_add's switches for rasterised fonts.
 extern bool g_FontAddAntialias;
 extern int32_t g_FontDynamicTextureSize;
+
+// Starts the font library once; false (with the error on the debug console) when it
+// cannot start.
+bool Font_StartFreeType();
 
 // Number of characters before the terminating 0.
 int32_t Text_Utf32Length(const uint32_t* text);

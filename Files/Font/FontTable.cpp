@@ -47,6 +47,7 @@ std::string MappingFrom(int32_t sprite, int32_t first)
 
 void Font_Init()
 {
+    Font_StartFreeType();
     g_fonts.fonts.clear();
     g_fonts.names.clear();
 }

@@ -14,6 +14,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Date.h"
+#include "Files/Function/Function_Gif.h"
 #include "Files/Graphics/Surface.h"
 #include "Files/Sprite/Sprite.h"
 #include "Files/IO/WindowHelpers.h"
@@ -386,7 +387,7 @@ const Registration kDebugging[] = {
 };
 
 const Registration kGif[] = {
-    STAND_IN(gif_add_surface, 3), STAND_IN(gif_save, 2), STAND_IN(gif_save_buffer, 1), STAND_IN(gif_open, -1),
+    ROW(gif_add_surface, 3), ROW(gif_save, 2), ROW(gif_save_buffer, 1), ROW(gif_open, -1),
 };
 
 const Registration kVariables[] = {

@@ -187,6 +187,8 @@ void VertexBuilder_StartFrame()
     g_GraphicsFrameStats = GraphicsFrameStats();
 }
 
+uint64_t Graphics_GetFrameNumber() { return g_frame; }
+
 void VertexBuilder_Shutdown()
 {
     for (CDynamicVertexBuffer* node = g_ringFirst; node;) {

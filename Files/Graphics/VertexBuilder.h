@@ -81,6 +81,8 @@ int32_t Graphics_GetBatchTextureStage();
 
 // Once a frame: a new frame number, no pending batch, counters at zero.
 void VertexBuilder_StartFrame();
+// The number of the frame being drawn (glyph caches stamp their cells with it).
+uint64_t Graphics_GetFrameNumber();
 // Releases the ring and the device's built-in shaders (device teardown).
 void VertexBuilder_Shutdown();
 // The ring's nodes and the bytes of device buffer they hold.

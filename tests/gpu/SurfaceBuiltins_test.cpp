@@ -8,8 +8,8 @@
 #include "Files/Object/InstanceCommands.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
+#include "gpu/GpuBuiltinFixture.h"
 #include "gpu/GpuFixture.h"
-#include "support/BuiltinFixture.h"
 #include "support/ImageEncoders.h"
 
 #include <string>
@@ -25,35 +25,25 @@ constexpr int32_t kScreen = 32;
 // A colour argument: red in the low byte.
 TestValue ColourArg(uint32_t r, uint32_t g, uint32_t b) { return Real(double(r | g << 8 | b << 16)); }
 
-class SurfaceBuiltins : public BuiltinFixture {
+class SurfaceBuiltins : public GpuBuiltinFixture {
 protected:
+    SurfaceBuiltins() : GpuBuiltinFixture(kScreen) {}
     void SetUp() override
     {
-        BuiltinFixture::SetUp();
-        m_started = GR_D3D_Init(nullptr, kScreen, kScreen, 0);
-        if (!m_started || std::strcmp(Host::Gpu_Host()->Name(), "gles") != 0)
-            GTEST_SKIP() << "GL ES through EGL's surfaceless platform is not available";
-        ASSERT_TRUE(Graphics_StartFrame());
+        GpuBuiltinFixture::SetUp();
+        if (IsSkipped()) return;
         Function_RegisterGraphic();
         Function_RegisterBuffers();
     }
     void TearDown() override
     {
-        if (m_started) {
-            while (Surface_StackDepth() > 0 && Direct_surface_reset_target()) {
-            }
-            Graphics_EndFrame(false);
-            Texture_FreeAll();
-            Graphics_Shutdown();
-            g_GraphicsState = GraphicsState();
-            g_GPUState.Reset();
+        while (Surface_StackDepth() > 0 && Direct_surface_reset_target()) {
         }
+        GpuBuiltinFixture::TearDown();
         g_ApplicationSurface = APPLICATION_SURFACE_NONE;
         g_ApplicationSurfaceResizePending = false;
         g_SurfaceDepthBuffers = true;
-        g_Version2 = false;
         Debug_TakeMessages();
-        BuiltinFixture::TearDown();
     }
 
     int32_t Create(int32_t width, int32_t height) { return int32_t(CallReal("surface_create", {Real(width), Real(height)})); }
@@ -88,9 +78,6 @@ protected:
         Error_SetHeadless(true);
         return found;
     }
-
-private:
-    bool m_started = false;
 };
 
 TEST_F(SurfaceBuiltins, CreateAndResizeCheckTheirSizes)

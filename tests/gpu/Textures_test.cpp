@@ -56,6 +56,19 @@ TEST_F(Textures, AnImageIsUploadedIntoAPowerOfTwoTextureWithItsEdgesRepeated)
     D3DTexture_Free(texture);
 }
 
+TEST_F(Textures, ARectangleUpdateReachesATextureThatADrawLeftBound)
+{
+    CD3DTexture* texture = MakeTexture(4, 4, std::vector<uint32_t>(16, Colour(10, 20, 30)));
+    TexturedQuad(-1, -1, 1, 1, texture);
+    // The draw leaves the texture bound, and another unit may be the active one.
+    const uint32_t changed = Colour(200, 100, 50);
+    std::memcpy(texture->pixels + (1 * texture->width + 2) * 4, &changed, 4);
+    ASSERT_TRUE(D3DTexture_UpdateRect(texture, 2, 1, 1, 1));
+    EXPECT_TRUE(Near(Pixel(texture, 2, 1), {{200, 100, 50, 255}}, 0));
+    EXPECT_TRUE(Near(Pixel(texture, 1, 1), {{10, 20, 30, 255}}, 0));
+    D3DTexture_Free(texture);
+}
+
 TEST_F(Textures, AReadThatStartsOutsideGivesZerosThere)
 {
     CD3DTexture* texture = MakeTexture(2, 2, {Colour(1, 2, 3), Colour(4, 5, 6), Colour(7, 8, 9), Colour(10, 11, 12)});

@@ -1,9 +1,10 @@
 // Image files made in the tests with the libraries' own encoders (PNG, JPEG, GIF) and
-// by hand (BMP), and a reader that gives a PNG back as 8-bit RGBA.
+// by hand (BMP), and readers that give a PNG back as 8-bit RGBA and a GIF back frame by frame.
 #pragma once
 
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -236,6 +237,79 @@ inline Bytes MakeBmp(const BmpSpec& spec)
     PutLE(out, 0, 4);
     out.insert(out.end(), spec.palette.begin(), spec.palette.end());
     out.insert(out.end(), spec.rows.begin(), spec.rows.end());
+    return out;
+}
+
+// A whole GIF as the library's reader gives it back: the screen, the global table and
+// every frame with its own table, indexes, delay and whether it carries a loop-forever
+// extension.
+struct ReadFrame {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<GifColorType> colours;
+    Bytes indexes;
+    int delay = -1; // hundredths; -1 without a control block
+    bool loopsForever = false;
+};
+struct ReadGif {
+    bool ok = false;
+    std::string version;
+    int width = 0, height = 0, background = 0;
+    std::vector<GifColorType> colours;
+    std::vector<ReadFrame> frames;
+};
+
+struct GifInputBytes {
+    const Bytes* bytes;
+    size_t at = 0;
+};
+inline int GifReadBytes(GifFileType* gif, GifByteType* out, int length)
+{
+    auto* in = static_cast<GifInputBytes*>(gif->UserData);
+    const size_t n = std::min(size_t(length), in->bytes->size() - in->at);
+    std::memcpy(out, in->bytes->data() + in->at, n);
+    in->at += n;
+    return int(n);
+}
+
+inline ReadGif ReadGifBack(const Bytes& file)
+{
+    ReadGif out;
+    GifInputBytes in{&file};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&in, GifReadBytes, &error);
+    if (!gif) return out;
+    // The library reads a file without images to its end and then calls it an error.
+    const bool read = DGifSlurp(gif) == GIF_OK || (gif->Error == D_GIF_ERR_NO_IMAG_DSCR && gif->ImageCount == 0);
+    if (read) {
+        out.ok = true;
+        out.version.assign(reinterpret_cast<const char*>(file.data()), std::min<size_t>(6, file.size()));
+        out.width = gif->SWidth;
+        out.height = gif->SHeight;
+        out.background = gif->SBackGroundColor;
+        if (gif->SColorMap) out.colours.assign(gif->SColorMap->Colors, gif->SColorMap->Colors + gif->SColorMap->ColorCount);
+        for (int i = 0; i < gif->ImageCount; i++) {
+            const SavedImage& image = gif->SavedImages[i];
+            ReadFrame f;
+            f.left = image.ImageDesc.Left;
+            f.top = image.ImageDesc.Top;
+            f.width = image.ImageDesc.Width;
+            f.height = image.ImageDesc.Height;
+            if (const ColorMapObject* map = image.ImageDesc.ColorMap) f.colours.assign(map->Colors, map->Colors + map->ColorCount);
+            f.indexes.assign(image.RasterBits, image.RasterBits + size_t(f.width) * size_t(f.height));
+            GraphicsControlBlock control;
+            if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) f.delay = control.DelayTime;
+            for (int e = 0; e + 1 < image.ExtensionBlockCount; e++) {
+                const ExtensionBlock& app = image.ExtensionBlocks[e];
+                const ExtensionBlock& next = image.ExtensionBlocks[e + 1];
+                if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
+                    std::memcmp(app.Bytes, "NETSCAPE2.0", 11) == 0 && next.Function == CONTINUE_EXT_FUNC_CODE &&
+                    next.ByteCount == 3 && next.Bytes[0] == 1 && next.Bytes[1] == 0 && next.Bytes[2] == 0)
+                    f.loopsForever = true;
+            }
+            out.frames.push_back(std::move(f));
+        }
+    }
+    DGifCloseFile(gif, &error);
     return out;
 }
 } // namespace test_images

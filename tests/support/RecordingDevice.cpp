@@ -196,6 +196,10 @@ CD3DTexture* D3DTexture_Create(int32_t width, int32_t height, int32_t mipLimit, 
     CD3DTexture* texture = width <= 0 || height <= 0 ? NewTexture(format, 0, 0)
                            : target                  ? NewTexture(format, width, height)
                                                      : NewTexture(format, RoundUp(width), RoundUp(height));
+    // As on the real device, a texture that is no render target keeps a copy of its texels.
+    if (!target && texture->width > 0)
+        texture->pixels = static_cast<uint8_t*>(
+            Memory_Alloc(uint32_t(texture->width) * uint32_t(texture->height) * 4, __FILE__, __LINE__, true));
     texture->mipLimit = target ? 0 : mipLimit;
     if (target && (createFlags & TEXTURE_CREATE_DEPTH)) texture->flags |= TEXTURE_DEPTH_TARGET;
     if (createFlags & TEXTURE_CREATE_KEEP) texture->flags |= TEXTURE_KEEP;
@@ -294,7 +298,14 @@ bool D3DTexture_Free(CD3DTexture* texture)
     for (CD3DTexture*& stage : g_device.stages)
         if (stage == texture) stage = nullptr;
     g_device.rgba.erase(texture);
+    Memory_Free(texture->pixels);
     delete texture;
+    return true;
+}
+
+bool D3DTexture_UpdateRect(CD3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    g_device.rectUpdates.push_back({texture, x, y, width, height});
     return true;
 }
 

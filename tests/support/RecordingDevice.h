@@ -37,6 +37,12 @@ struct RecordedClear {
     bool depth;
 };
 
+// A rectangle of a texture's copy sent to the device.
+struct RecordedRectUpdate {
+    const CD3DTexture* texture;
+    int32_t x, y, width, height;
+};
+
 struct RecordingDevice {
     bool ready = false;
     int32_t colourDepth = 32; // what the desktop reports
@@ -68,6 +74,7 @@ struct RecordingDevice {
     CD3DTexture* targets[4] = {};
     // The pixels of textures made from pixels, for read-back.
     std::map<const CD3DTexture*, std::vector<uint8_t>> rgba;
+    std::vector<RecordedRectUpdate> rectUpdates;
 };
 
 RecordingDevice& Recording();

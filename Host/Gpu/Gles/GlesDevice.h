@@ -281,6 +281,7 @@ private:
         uint32_t stencilRef = 0;
         std::array<GLuint, GPU_TEXTURE_SLOTS> samplers{};
         std::array<GLuint, GPU_TEXTURE_SLOTS> textures{};
+        int32_t activeUnit = -1;
         std::array<GLuint, 2 * GPU_CONSTANT_BUFFER_SLOTS> constantBuffers{};
         GLuint program = 0;
         GLuint arrayBuffer = 0;

@@ -406,8 +406,13 @@ void GlesGpu::IASetVertexBuffer(GpuBuffer buffer, uint32_t stride, uint32_t offs
 
 void GlesGpu::BindTexture(int32_t unit, GLuint texture)
 {
+    // Uploads write the active unit's texture: the unit becomes active even when it
+    // already holds this texture.
+    if (m_applied.activeUnit != unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        m_applied.activeUnit = unit;
+    }
     if (m_applied.textures[size_t(unit)] == texture) return;
-    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, texture);
     m_applied.textures[size_t(unit)] = texture;
 }

@@ -216,7 +216,7 @@ TEST_F(Fonts, BuiltinsOfAMissingFontAnswerTheirDefaults)
     EXPECT_EQ(Font_Count(), 1);
 }
 
-TEST_F(Fonts, FontsAddedFromFilesKeepTheirSlotWithoutGlyphs)
+TEST_F(Fonts, FontAddKeepsItsArgumentsWithTheRangeHeldTo0To255)
 {
     Function_RegisterResource();
     const TestValue none = Call("font_add_enable_aa", {Real(0.0)});
@@ -231,7 +231,7 @@ TEST_F(Fonts, FontsAddedFromFilesKeepTheirSlotWithoutGlyphs)
     EXPECT_EQ(CallReal("font_get_first", {Real(0.0)}), 0);
     EXPECT_EQ(CallReal("font_get_last", {Real(0.0)}), 255);
     EXPECT_EQ(Font_Get(0)->m_antialias, 0);
-    EXPECT_TRUE(Font_Get(0)->m_glyphs.empty());
+    EXPECT_TRUE(Font_Get(0)->m_glyphs.empty()); // there is no such file
     Call("font_add_enable_aa", {Real(1.0)});
     Call("font_set_dynamic_texture_size", {Real(2048.0)});
     EXPECT_EQ(CallReal("font_get_dynamic_texture_size"), 2048);
