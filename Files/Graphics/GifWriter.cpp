@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -122,7 +123,11 @@ void Compress(const uint8_t* indices, size_t count, std::vector<uint8_t>& out)
 {
     out.push_back(kMinimumCodeSize);
     CodeWriter writer(out);
-    static thread_local CodeTable table;
+    // On the heap: a 64 KB thread-local would be carved from every thread's stack, and
+    // threads started with small stacks (the platform's audio threads) could not start.
+    static thread_local std::unique_ptr<CodeTable> owned;
+    if (!owned) owned = std::make_unique<CodeTable>();
+    CodeTable& table = *owned;
     table.Clear();
     int size = kMinimumCodeSize + 1;
     uint32_t next = kFirstCode;
