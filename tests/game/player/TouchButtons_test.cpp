@@ -505,3 +505,36 @@ TEST_F(TouchDrawTest, ATabletDrawsItsButtonsAtTheirPlacesFrontAndBack)
 }
 
 } // namespace
+
+namespace {
+
+// A tablet in the 4:3 frame, frame by frame.
+class TabletFrameTest : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        Platform_SetReportedSystem(os_ios, device_ios_ipad);
+        PlayerFixture::SetUp();
+        ASSERT_EQ(RealOf(global.isTablet), 1);
+        ASSERT_EQ(RealOf(global.disp4x3), 1);
+        StartDrawTrace();
+    }
+};
+
+TEST_F(TabletFrameTest, TheButtonsAreDrawnTwiceAFrameIntoTheSurfaceAndTheGuiLayer)
+{
+    global.touchButtonShow = 1;
+    draw_trace::g_calls.clear();
+    Step();
+    const std::vector<TracedCall> lefts = [&] {
+        std::vector<TracedCall> found;
+        for (const TracedCall& call : Named(TracedBy(caller->m_id), "draw_sprite"))
+            if (call.args[0] == 386) found.push_back(call);
+        return found;
+    }();
+    ASSERT_EQ(lefts.size(), 2u);
+    EXPECT_EQ(lefts[0].args, lefts[1].args) << "the same place both times";
+    ExpectNoError();
+}
+
+} // namespace
