@@ -25,7 +25,8 @@ void PhoneLayout()
     self.spriteJump = 389;
 }
 
-// The tablet layouts share their widths and sprites but for the up button's.
+// A tablet layout; every tablet shares the finger limit, the band's top and the side
+// buttons' sprites.
 void TabletLayout(const Value& leftEnd, const Value& rightEnd, const Value& between, double vbottom, double pauseTapGap,
                   const Value& leftButtonx, const Value& upButtonx, double buttonsy, double spriteJump)
 {
@@ -45,8 +46,13 @@ void TabletLayout(const Value& leftEnd, const Value& rightEnd, const Value& betw
     self.spriteJump = spriteJump;
 }
 
-// The landscape layout takes no shift: its buttons sit left of the GUI origin.
-void LandscapeLayout() { TabletLayout(-78, 64, 204 - -78 - 64, 250, 48, -108, 216, 222, 391); }
+// The landscape layout takes no shift: its side buttons sit left of the GUI origin, and
+// the up button begins at x 204.
+void LandscapeLayout()
+{
+    constexpr double kLeftEnd = -78, kRightEnd = 64, kUpStart = 204;
+    TabletLayout(kLeftEnd, kRightEnd, kUpStart - kLeftEnd - kRightEnd, 250, 48, -108, 216, 222, 391);
+}
 
 void PortraitLayout()
 {
