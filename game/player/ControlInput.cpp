@@ -1,29 +1,32 @@
-// The desktop control reader: keyboard, gamepad, touch and the controller's key flags
-// folded once a step into the control globals that the player, menus and characters
-// read; their start values; and an uncalled older reader that reads two gamepads.
+// The control readers: keyboard, gamepad, touch and the controller's key flags folded
+// once a step into the control globals that the player, menus and characters read; on
+// phones and tablets the touch buttons and one gamepad; their start values; and an
+// uncalled older reader that reads two gamepads.
 #include "GameNames.h"
 
 namespace game {
 
 namespace {
 
-// The gamepad slots a reader takes together: a button counts when it holds on any of
-// them, an axis is off centre when any of them is, and positive when any is.
+// The gamepad slots a reader takes together, `count` from `first`: a button counts when
+// it holds on any of them, an axis is off centre when any of them is, and positive when
+// any is.
 struct Pads {
-    int32_t slots;
+    int32_t first;
+    int32_t count;
 
     bool Pressed(double button) const { return AnySlot(gamepad_button_check_pressed, button); }
     bool Held(double button) const { return AnySlot(gamepad_button_check, button); }
     bool Released(double button) const { return AnySlot(gamepad_button_check_released, button); }
     bool OffCentre(double axis) const
     {
-        for (int32_t slot = 0; slot < slots; slot++)
+        for (int32_t slot = first; slot < first + count; slot++)
             if (gamepad_axis_value(slot, axis) != 0) return true;
         return false;
     }
     bool Positive(double axis) const
     {
-        for (int32_t slot = 0; slot < slots; slot++)
+        for (int32_t slot = first; slot < first + count; slot++)
             if (gamepad_axis_value(slot, axis) > 0) return true;
         return false;
     }
@@ -31,7 +34,7 @@ struct Pads {
 private:
     bool AnySlot(const kit::Builtin& check, double button) const
     {
-        for (int32_t slot = 0; slot < slots; slot++)
+        for (int32_t slot = first; slot < first + count; slot++)
             if (check(slot, button)) return true;
         return false;
     }
@@ -59,7 +62,8 @@ void StickTowards(bool right)
     }
 }
 
-void ReadControls(const Pads& pads)
+// The gamepad's buttons, its d-pad and its stick into the pad globals.
+void ReadPads(const Pads& pads)
 {
     global.padUp = pads.Pressed(gp_face1);
     global.padUpHeld = pads.Held(gp_face1);
@@ -88,7 +92,20 @@ void ReadControls(const Pads& pads)
         if (pads.OffCentre(gp_axislh)) StickTowards(pads.Positive(gp_axislh));
         else self.analogPressed = 0;
     }
+}
 
+// Each key event of the controller counts in one read only.
+void ClearKeyFlags()
+{
+    self.vkLeftPressed = 0;
+    self.vkRightPressed = 0;
+    self.vkUpPressed = 0;
+    self.vkUpReleased = 0;
+}
+
+void ReadControls(const Pads& pads)
+{
+    ReadPads(pads);
     global.dUp = keyboard_check_pressed(vk_space) || global.padUp || global.dTouchUp || self.vkUpPressed;
     global.dUpHeld = keyboard_check(vk_space) || global.padUpHeld || global.dTouchUpHeld || self.vkUpHeld;
     global.dUpRel = keyboard_check_released(vk_space) || global.padUpRel || global.dTouchUpRel || self.vkUpReleased;
@@ -100,12 +117,15 @@ void ReadControls(const Pads& pads)
     global.dRightPressed = keyboard_check_pressed(kKeyD) || self.padRightPressed || global.dTouchRightPressed ||
                            self.vkRightPressed;
     global.anyInput = global.dUp || global.dLeftPressed || global.dRightPressed;
+    ClearKeyFlags();
+}
 
-    // Each key event of the controller counts in one read only.
-    self.vkLeftPressed = 0;
-    self.vkRightPressed = 0;
-    self.vkUpPressed = 0;
-    self.vkUpReleased = 0;
+// The mobile reader's gamepad: the first connected one of slots 0 and 1, or none.
+Value MobilePad()
+{
+    for (int32_t slot = 0; slot <= 1; slot++)
+        if (gamepad_is_connected(slot)) return slot;
+    return -1;
 }
 
 } // namespace
@@ -129,14 +149,31 @@ GAME_SCRIPT(scrControlInit)
 
 GAME_SCRIPT(scrControlInput)
 {
-    ReadControls(Pads{1});
+    ReadControls(Pads{0, 1});
+    return 0;
+}
+
+GAME_SCRIPT(scrControlInputMobile)
+{
+    const Value pad = MobilePad();
+    self.iosGamepad = pad;
+    if (pad >= 0) ReadPads(Pads{pad.Int(), 1});
+    global.dUp = global.dTouchUp || global.padUp;
+    global.dUpHeld = global.dTouchUpHeld || global.padUpHeld;
+    global.dUpRel = global.dTouchUpRel || global.padUpRel;
+    global.dLeft = global.dTouchLeft || global.padLeft;
+    global.dLeftPressed = global.dTouchLeftPressed || self.padLeftPressed;
+    global.dRight = global.dTouchRight || global.padRight;
+    global.dRightPressed = global.dTouchRightPressed || self.padRightPressed;
+    global.anyInput = global.dUp || global.dLeftPressed || global.dRightPressed;
+    ClearKeyFlags();
     return 0;
 }
 
 GAME_SCRIPT(script127)
 {
     self.iosGamepad = -1;
-    ReadControls(Pads{2});
+    ReadControls(Pads{0, 2});
     return 0;
 }
 

@@ -1,9 +1,9 @@
 // The player character, object 0: its creation, and the frame that runs the gravity,
 // water, movement and collision scripts in order, integrates the exact position and
 // keeps the re-activation band, the wrap, the camera-locker and interaction flags, the
-// time stop with its music, the run timer, the death flags and the facing; and its
-// timers: the death phases, the flags they clear, burst shots, after-images, breath
-// bubbles and the oxygen clock.
+// time stop with its music, the run timer, the death flags and the facing; its timers:
+// the death phases, the flags they clear, burst shots, after-images, breath bubbles and
+// the oxygen clock; and its debug keys.
 #include "GameNames.h"
 
 namespace game {
@@ -25,6 +25,8 @@ constexpr int32_t kDrownEffect = 114;
 constexpr int32_t kBreathSound = 306;
 constexpr int32_t kShortBreathSound = 310;
 constexpr double kFullOxygen = 100;
+constexpr int32_t kRefillSound = 167;
+constexpr int32_t kRefillSparkle = 105;
 
 // Instances the level builder deactivated come to life band by band below the view.
 void ActivateAhead()
@@ -300,5 +302,83 @@ GAME_EVENT(objPlayer_n, Alarm, 9)
 }
 
 GAME_EVENT(objPlayer_n, Alarm, 10) { self.tinyJumpThreshold = 0; }
+
+// The debug keys, dead unless the debug switch is on. 0: a hit that takes all health.
+GAME_EVENT(objPlayer_n, KeyPress, 48)
+{
+    if (global.debugMode) scrTypicalDamage(100, 0, 0);
+}
+
+// 1 to 5: the first level of that area.
+GAME_EVENT(objPlayer_n, KeyPress, 49)
+{
+    if (global.debugMode) scrNextLevel(1);
+}
+GAME_EVENT(objPlayer_n, KeyPress, 50)
+{
+    if (global.debugMode) scrNextLevel(2);
+}
+GAME_EVENT(objPlayer_n, KeyPress, 51)
+{
+    if (global.debugMode) scrNextLevel(3);
+}
+GAME_EVENT(objPlayer_n, KeyPress, 52)
+{
+    if (global.debugMode) scrNextLevel(4);
+}
+GAME_EVENT(objPlayer_n, KeyPress, 53)
+{
+    if (global.debugMode) scrNextLevel(5);
+}
+
+// 7: the end of the demo.
+GAME_EVENT(objPlayer_n, KeyPress, 55)
+{
+    if (global.debugMode) room_goto(rmEndOfDemo);
+}
+
+// C: the box flash at the room's origin.
+GAME_EVENT(objPlayer_n, KeyPress, 67)
+{
+    if (global.debugMode) instance_create(0, 0, boxFlash);
+}
+
+// M: the next level, in English.
+GAME_EVENT(objPlayer_n, KeyPress, 77)
+{
+    if (!global.debugMode) return;
+    global.globalLanguage = "english";
+    scrNextLevel(0);
+}
+
+// T: a gun module above the player.
+GAME_EVENT(objPlayer_n, KeyPress, 84)
+{
+    if (global.debugMode) instance_create(x, y - 16, GunModule);
+}
+
+// U: oxygen, charge, gems, the gem high and health.
+GAME_EVENT(objPlayer_n, KeyPress, 85)
+{
+    if (!global.debugMode) return;
+    global.oxygen += 100;
+    global.ammo += 2;
+    global.stammo = global.ammo;
+    self.getAmount = 10000;
+    global.currency += self.getAmount;
+    global.gameGem += self.getAmount;
+    global.gemStreak += self.getAmount;
+    global.gemStreakTimer = global.gemStreakTimerStart;
+    WITH(objControlerN) self.gemStreakAscend = 0;
+    soundPlay(kRefillSound, 10, 0, 1);
+    gainHp(2);
+    scrFxNol(kRefillSparkle, 0.8);
+}
+
+// Y: the result screen, outside the last area.
+GAME_EVENT(objPlayer_n, KeyPress, 89)
+{
+    if (global.area != 5 && global.debugMode) room_goto(rmResult);
+}
 
 } // namespace game

@@ -127,8 +127,6 @@ GAME_EVENT(objControlerN, Create, 0)
     self.vkUpHeld = 0;
     self.vkUpPressed = 0;
     self.vkUpReleased = 0;
-    // No jump press before the control reader's first step: the start-up room reads it.
-    global.dUp = 0;
     self.globalLanguageEnteringPause = "none";
 }
 

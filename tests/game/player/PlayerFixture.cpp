@@ -21,8 +21,21 @@ WATCH_GAME_SCRIPT(soundFootstep, 24)
 WATCH_GAME_SCRIPT(levelBeginCue, 24)
 WATCH_GAME_SCRIPT(scrFjump, 19)
 WATCH_GAME_SCRIPT(scrPlayerShootN, 26)
-WATCH_GAME_SCRIPT(scrRisingText, 24)
 WATCH_GAME_SCRIPT(scrDmgCalcFxPlayer, 29)
+WATCH_GAME_SCRIPT(steamAchGet, 22)
+WATCH_GAME_SCRIPT(scrFxNol, 19)
+WATCH_GAME_SCRIPT(scrNextLevel, 23)
+WATCH_GAME_SCRIPT(drawComboNumber, 26)
+
+// The rising texts: the position as watched, and the text.
+std::vector<std::vector<double>> g_scrRisingTextCalls;
+std::vector<std::string> g_risingTexts;
+WRAP_GAME_SCRIPT(scrRisingText, 24)
+{
+    g_scrRisingTextCalls.push_back({RealOf(args.items[0]), RealOf(args.items[1])});
+    g_risingTexts.push_back(TextOf(args.items[2]));
+    return REAL_GAME_SCRIPT(scrRisingText, 24)(args);
+}
 
 // The one-shot effect, kept in the caller's myFx, while the terrain's script makes none.
 std::vector<std::vector<double>> g_scrEffectSpawnCalls;

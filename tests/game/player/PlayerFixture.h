@@ -6,13 +6,17 @@
 #include "Files/Debug/Error.h"
 #include "game/GameFixture.h"
 
+#include <string>
 #include <vector>
 
 // The calls that the player's code makes to these scripts: the arguments of each, reals
 // as they are and anything else as NaN (PlayerFixture.cpp).
 extern std::vector<std::vector<double>> g_comboDoneCalls, g_scrRechargeCalls, g_styleUpdateCalls, g_soundPlayCalls,
     g_soundPlayOLCalls, g_bgmDuckCalls, g_scrEffectSpawnCalls, g_saveStatsCalls, g_soundLandCalls, g_soundFootstepCalls,
-    g_levelBeginCueCalls, g_scrFjumpCalls, g_scrPlayerShootNCalls, g_scrRisingTextCalls, g_scrDmgCalcFxPlayerCalls;
+    g_levelBeginCueCalls, g_scrFjumpCalls, g_scrPlayerShootNCalls, g_scrRisingTextCalls, g_scrDmgCalcFxPlayerCalls,
+    g_steamAchGetCalls, g_scrFxNolCalls, g_scrNextLevelCalls, g_drawComboNumberCalls;
+// The texts of the scrRisingText calls.
+extern std::vector<std::string> g_risingTexts;
 
 // The game's table with the controller's key-flag events in place of its placeholders.
 void GameWithControllerKeys(CompiledCodeLink* link);
@@ -72,8 +76,10 @@ protected:
         for (auto* calls : {&g_comboDoneCalls, &g_scrRechargeCalls, &g_styleUpdateCalls, &g_soundPlayCalls,
                             &g_soundPlayOLCalls, &g_bgmDuckCalls, &g_scrEffectSpawnCalls, &g_saveStatsCalls,
                             &g_soundLandCalls, &g_soundFootstepCalls, &g_levelBeginCueCalls, &g_scrFjumpCalls,
-                            &g_scrPlayerShootNCalls, &g_scrRisingTextCalls, &g_scrDmgCalcFxPlayerCalls})
+                            &g_scrPlayerShootNCalls, &g_scrRisingTextCalls, &g_scrDmgCalcFxPlayerCalls,
+                            &g_steamAchGetCalls, &g_scrFxNolCalls, &g_scrNextLevelCalls, &g_drawComboNumberCalls})
             calls->clear();
+        g_risingTexts.clear();
     }
 
     // The first arguments of the calls of a watched script, one per call.

@@ -83,6 +83,7 @@ TEST_F(PositionAndFacingTest, StompOnlyMoreThanTwoPixelsBelowThePlayer)
 {
     using Calls = std::vector<std::vector<double>>;
     global.ply = 100;
+    self.ehp = 1000; // the stomp takes it, as from any enemy
     const struct {
         double yy;
         bool stomp;

@@ -86,6 +86,7 @@ TEST_F(BeginstepCheckTest, BoughtItemsAreHandedOutInRowOrderOneUnitPerStep)
     global.ammo = 8;
     global.stammo = 3;
     global.playerHpMax = 4;
+    global.playerHp = 0; // room below the maximum for every heal: no heart piece raises it
 
     scrControlBeginstepCheck();
     const std::vector<int32_t> notices = Notices();
@@ -99,6 +100,7 @@ TEST_F(BeginstepCheckTest, BoughtItemsAreHandedOutInRowOrderOneUnitPerStep)
     EXPECT_EQ(RealOf(global.ammo), 12) << "battery, car battery and energy drink";
     EXPECT_EQ(RealOf(global.stammo), 12);
     EXPECT_EQ(RealOf(global.playerHpMax), 5) << "curry";
+    EXPECT_EQ(RealOf(global.playerHp), 5) << "rice ball, sushi, energy drink and curry";
     for (int32_t row = 100; row <= 105; row++) EXPECT_EQ(RealOf(global.ug(row, 1)), row == 101 ? 1 : 0) << row;
 
     scrControlBeginstepCheck();
