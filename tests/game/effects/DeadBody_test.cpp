@@ -141,9 +141,9 @@ TEST_F(DeadBodyTest, InTheAquiferBodiesMoveAtAQuarterOfTheirSpeed)
 
 TEST_F(DeadBodyTest, WithKnifeAndForkTheActivePlayerEatsTheBody)
 {
-    global.plx = 30;
-    global.ply = 40;
-    Player(100, 100);
+    // Beside the body, touching it: the blood bursts where the player stands.
+    FloorUnder(108, 100);
+    Player(108, 100);
     const struct {
         double knifeFork, death;
         bool eaten;
@@ -161,8 +161,8 @@ TEST_F(DeadBodyTest, WithKnifeAndForkTheActivePlayerEatsTheBody)
         const std::vector<int32_t> blood = harness->Instances("fxBlood");
         ASSERT_EQ(blood.size(), c.eaten ? 5u : 0u);
         for (int32_t drop : blood) {
-            EXPECT_EQ(Var(of.x(drop)), 30) << "at the player, not at the body";
-            EXPECT_EQ(Var(of.y(drop)), 40);
+            EXPECT_EQ(Var(of.x(drop)), 108) << "at the player, not at the body";
+            EXPECT_EQ(Var(of.y(drop)), 100);
         }
         if (Exists(body)) instance_destroy(body);
     }
@@ -216,7 +216,7 @@ TEST_F(DeadBodyTest, BodiesBlinkFromStep120AndVanishInTheirPuffAtStep180)
 TEST_F(DeadBodyTest, ATimeStopHoldsTheBodyButItStillBecomesActiveAndBlinks)
 {
     GoToRoom(rmMain);
-    global.pTimeStop = 1;
+    StopTimeInTheWell(true);
     const Value body = Body(240, 1000, 1, 1);
     of.disappearing(body) = 1;
     Step(10);
@@ -229,7 +229,7 @@ TEST_F(DeadBodyTest, ATimeStopHoldsTheBodyButItStillBecomesActiveAndBlinks)
     Step();
     EXPECT_EQ(Var(of.dflash(body)), 1);
 
-    global.pTimeStop = 0;
+    StopTimeInTheWell(false);
     Step();
     EXPECT_NEAR(Var(of.xx(body)), 241, 1e-9);
 }

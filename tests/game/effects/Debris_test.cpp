@@ -148,6 +148,7 @@ TEST_F(DebrisTest, ThePlayerKicksShellsGlassAndPotPiecesOnceTheyMayBeTouched)
     };
     for (const auto& c : cases) {
         std::set<double> xs, ys;
+        FloorUnder(100, 100);
         for (int32_t n = 0; n < 8; n++) {
             const Value kicker = Player(100, 100);
             const Value piece = Piece(c.object, 100, 100, 0, 0);
@@ -197,8 +198,10 @@ TEST_F(DebrisTest, BlockDebrisTakesTheLookOfItsAreaAndStandsStillInATimeStop)
         instance_destroy(debris);
     }
 
+    // The well's player loads its area's sounds, and the game has no area 6.
+    global.area = 1;
     GoToRoom(rmMain);
-    global.pTimeStop = 1;
+    StopTimeInTheWell(true);
     const Value debris = Piece(breakablesDebris, 240, 1000, 1, 1);
     of.dissapearing(debris) = 1;
     Step();
@@ -210,7 +213,7 @@ TEST_F(DebrisTest, BlockDebrisTakesTheLookOfItsAreaAndStandsStillInATimeStop)
     EXPECT_EQ(Var(of.dflash(debris)), dflash) << "no blink";
     EXPECT_EQ(Var(of.alarm(debris)[0]), 30);
     EXPECT_EQ(Var(of.alarm(debris)[2]), 7);
-    global.pTimeStop = 0;
+    StopTimeInTheWell(false);
     Step();
     EXPECT_EQ(Var(of.x(debris)), 241);
     EXPECT_FLOAT_EQ(float(Var(of.image_speed(debris))), float(Var(of.imgSp(debris))));
@@ -299,9 +302,13 @@ TEST_F(DebrisTest, TimeShardsDriftSlowingDownAndFallAtMost72Hundredths)
     EXPECT_NEAR(Var(of.xsp(landing)), 0.7 * 0.9, 1e-9);
 }
 
+// The player stands in a time field: time stops until the field is gone.
 TEST_F(DebrisTest, TimeShardsFloatFrozenDuringATimeStop)
 {
-    global.pTimeStop = 1;
+    FloorUnder(40, 100);
+    Move(player, 40, 100);
+    of.sprite_index(player) = kPlayerIdle;
+    const Value field = instance_create(32, 92, TestObjects::Get().timeField);
     const Value shard = Piece(fxTimeShard, 100, 100, 1, 0);
     of.imgSp(shard) = 0.3;
     of.image_speed(shard) = 0.3;
@@ -313,29 +320,35 @@ TEST_F(DebrisTest, TimeShardsFloatFrozenDuringATimeStop)
     EXPECT_EQ(Var(of.alarm(shard)[0]), life);
     EXPECT_EQ(Var(of.alarm(shard)[1]), 40);
     EXPECT_EQ(Var(of.alarm(shard)[2]), 27) << "alarm 2 runs on";
-    global.pTimeStop = 0;
+    instance_destroy(field);
     Step();
     EXPECT_FLOAT_EQ(float(Var(of.image_speed(shard))), 0.3f);
     EXPECT_NEAR(Var(of.ysp(shard)), 0.08 * 0.9, 1e-9);
 }
 
+// Still on a floor or moving through the air, the player nudges the shard by the signs
+// of its speeds as they are when the two touch, after the player's own step.
 TEST_F(DebrisTest, ThePlayerNudgesShardsAlongItsMotion)
 {
+    FloorUnder(40, 100);
     const struct {
-        double xsp, ysp;
-    } motions[] = {{0, 0}, {3, 5}, {-3, -5}};
+        double x, xsp, ysp;
+    } motions[] = {{40, 0, 0}, {100, 3, 5}, {100, -3, -5}};
     for (const auto& m : motions) {
-        const Value mover = Player(100, 100);
+        const Value mover = Player(m.x, 100);
         of.xsp(mover) = m.xsp;
         of.ysp(mover) = m.ysp;
-        const Value shard = Piece(fxTimeShard, 100, 100, 0, 0);
+        const Value shard = Piece(fxTimeShard, m.x, 100, 0, 0);
         of.ugrav(shard) = 0;
         of.noTouch(shard) = 0;
         const double life = Var(of.alarm(shard)[0]);
         Step();
+        const double moverX = Var(of.xsp(mover)), moverY = Var(of.ysp(mover));
+        EXPECT_EQ(std::copysign(moverX != 0, moverX), std::copysign(m.xsp != 0, m.xsp)) << "the player's motion";
+        EXPECT_EQ(std::copysign(moverY != 0, moverY), std::copysign(m.ysp != 0, m.ysp));
         const double xsp = Var(of.xsp(shard)), ysp = Var(of.ysp(shard));
-        EXPECT_TRUE(xsp * m.xsp >= 0 && std::abs(xsp) < 2 && (m.xsp != 0 || xsp == 0)) << m.xsp << ": " << xsp;
-        EXPECT_TRUE(ysp * m.ysp >= 0 && std::abs(ysp) < 2 && (m.ysp != 0 || ysp == 0)) << m.ysp << ": " << ysp;
+        EXPECT_TRUE(xsp * moverX >= 0 && std::abs(xsp) < 2 && (moverX != 0 || xsp == 0)) << moverX << ": " << xsp;
+        EXPECT_TRUE(ysp * moverY >= 0 && std::abs(ysp) < 2 && (moverY != 0 || ysp == 0)) << moverY << ": " << ysp;
         EXPECT_EQ(Var(of.noTouch(shard)), 1);
         EXPECT_EQ(Var(of.alarm(shard)[2]), 5) << "touchable again in 5 steps";
         EXPECT_EQ(Var(of.alarm(shard)[0]), life - 1) << "its life goes on";

@@ -1,6 +1,9 @@
 // The rising-text scripts: the notice each raises with its text, what the caller keeps,
 // nothing in the trailer room, and the shop's one notice at a time.
+#include "Files/Code/Code.h"
 #include "game/GameFixture.h"
+
+#include <string_view>
 
 namespace {
 
@@ -8,8 +11,29 @@ using namespace game;
 
 std::vector<std::string> g_raised;
 
+// The trailer room's end setter takes the room's first camera, which the room's
+// instance code reads, while its own Create is a placeholder.
+void TakeCamera(CInstance* self, CInstance* other)
+{
+    kit::EventFrame frame("test_trailerEndsetter_Create_0", self, other);
+    game::self.myCam = instance_find(parentCamera, 0);
+}
+
+std::vector<CompiledFunction> g_table;
+
+void GameWithTrailerEndSetter(CompiledCodeLink* link)
+{
+    Game_FillLink(link);
+    g_table.assign(link->functions, link->functions + link->functionCount);
+    for (CompiledFunction& f : g_table)
+        if (f.function == kit::PlaceholderEvent && std::string_view(f.name) == "lum_Object_trailerEndsetter_Create_0")
+            f.function = TakeCamera;
+    link->functions = g_table.data();
+}
+
 class RisingTextsTest : public SharedScriptsFixture {
 protected:
+    CompiledCodeProvider Provider() const override { return GameWithTrailerEndSetter; }
     std::vector<int32_t> Notices() const
     {
         std::vector<int32_t> ids = harness->Instances("fxRisingText");
