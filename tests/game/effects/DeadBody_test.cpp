@@ -2,6 +2,7 @@
 // rest, the eating and the explosions of the two upgrades, its blink and its puff, and
 // the time stop.
 #include "EffectsFixture.h"
+#include "game/player/PlayerFixture.h"
 
 #include <cmath>
 
@@ -83,6 +84,22 @@ TEST_F(DeadBodyTest, BodiesStartWhereTheyAreMadeAndOutOfWalls)
     EXPECT_NEAR(Var(of.yy(buried)), by, 4);
 }
 
+// A lone wall tile, as the level builder lays them, at depth 100.
+TEST_F(DeadBodyTest, ABodyInAWallTileIsMovedOutOfIt)
+{
+    tile_add(738, 0, 0, 16, 16, 96, 192, 100);
+    for (int32_t n = 0; n < 8; n++) {
+        const Value body = instance_create(101, 197, objDeadBody);
+        const double rr = Var(of.rr(body)), wl = Var(of.wl(body)), rx = Var(of.rx(body)), ry = Var(of.ry(body));
+        EXPECT_EQ(rr, std::min(4 + 4 * wl, 36.0));
+        EXPECT_EQ(Var(of.x(body)), 96 + rx) << "snapped to 96 first";
+        EXPECT_EQ(Var(of.y(body)), 192 + ry);
+        EXPECT_EQ(RealOf(tile_layer_find(100, of.x(body), of.y(body))), -1) << "out of the tile";
+        EXPECT_EQ(Var(of.yy(body)), Var(of.y(body)));
+        instance_destroy(body);
+    }
+}
+
 TEST_F(DeadBodyTest, GravityIsHarderWhileRisingFast)
 {
     const Value body = Body(100, 100, 0, -2);
@@ -152,12 +169,19 @@ TEST_F(DeadBodyTest, WithKnifeAndForkTheActivePlayerEatsTheBody)
         global.pugKnifefork = c.knifeFork;
         global.death = c.death;
         global.bodiesEaten = 0;
+        g_soundPlayOLCalls.clear();
         const Value body = StillBody(100, 100);
         Step(7);
         ASSERT_TRUE(Exists(body)) << "not eaten in its first steps";
         Step();
         EXPECT_EQ(Exists(body), !c.eaten);
         EXPECT_EQ(Var(global.bodiesEaten), c.eaten ? 1 : 0);
+        // The eating sound on the UI channel: sound 83, priority 80, once, cutting the last.
+        std::vector<std::vector<double>> eating;
+        for (const std::vector<double>& call : g_soundPlayOLCalls)
+            if (call.size() == 5 && call[0] == 83) eating.push_back({call.begin(), call.begin() + 4});
+        const std::vector<std::vector<double>> once = {{83, 80, 0, 1}};
+        EXPECT_EQ(eating, c.eaten ? once : std::vector<std::vector<double>>());
         const std::vector<int32_t> blood = harness->Instances("fxBlood");
         ASSERT_EQ(blood.size(), c.eaten ? 5u : 0u);
         for (int32_t drop : blood) {
