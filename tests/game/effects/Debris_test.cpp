@@ -146,9 +146,10 @@ TEST_F(DebrisTest, ThePlayerKicksShellsGlassAndPotPiecesOnceTheyMayBeTouched)
         {fxGlassShard, 30, {-1, 0, 1}, {-2, -1}},
         {fxPoisonPotPieces, 7, {-1, 0, 1}, {-2, -1}},
     };
+    // The kicker stands where the piece is made.
+    FloorUnder(100, 100);
     for (const auto& c : cases) {
         std::set<double> xs, ys;
-        FloorUnder(100, 100);
         for (int32_t n = 0; n < 8; n++) {
             const Value kicker = Player(100, 100);
             const Value piece = Piece(c.object, 100, 100, 0, 0);
