@@ -80,7 +80,7 @@ class SharedScriptsFixture : public GameFixture {
 protected:
     void SetUp() override
     {
-        StartGame(Game_FillLink, TestObjects::Get().path);
+        StartGame(Provider(), TestObjects::Get().path);
         ASSERT_NE(caller, nullptr);
         CallNamed("random_set_seed", {42});
         game::global.death = 0;
@@ -92,6 +92,8 @@ protected:
         game::global.grav = 0.2;
         game::global.fallspeed = 0;
     }
+    // The game's table; a suite may stand in for a placeholder that a room it enters needs.
+    virtual CompiledCodeProvider Provider() const { return Game_FillLink; }
 };
 
 inline double RealOf(const kit::Value& v) { return v.Kind() == VALUE_REAL ? v.Raw()->real : -12345; }

@@ -4,9 +4,11 @@
 // calls the script on, the same while it is a placeholder and once it is built.
 #pragma once
 
+#include "Files/Graphics/Graphics_Text.h"
 #include "game/kit/Kit.h"
 
 #include <limits>
+#include <string>
 #include <vector>
 
 // The script itself, for a watch or a test's own version: REAL_GAME_SCRIPT(scrHit, 17)(args).
@@ -30,4 +32,25 @@
             call.push_back(item.Kind() == VALUE_REAL ? item.Real() : std::numeric_limits<double>::quiet_NaN());        \
         }                                                                                                              \
         return REAL_GAME_SCRIPT(name, length)(args);                                                                   \
+    }
+
+// Watching a text-drawing script called as (x, y, text): where and what it was asked to
+// draw, and the horizontal alignment it was asked under.
+struct WatchedText {
+    double x, y;
+    std::string text;
+    int32_t halign;
+};
+
+// WATCH_GAME_TEXT_SCRIPT(scrGemmyText, 23) defines g_scrGemmyTextTexts.
+#define WATCH_GAME_TEXT_SCRIPT(name, length)                                                                           \
+    std::vector<WatchedText> g_##name##Texts;                                                                          \
+    extern "C" kit::Value __real__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(kit::Args args);                    \
+    extern "C" kit::Value __wrap__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(kit::Args args)                     \
+    {                                                                                                                  \
+        const kit::Value& text = args.items[2];                                                                        \
+        g_##name##Texts.push_back({args.items[0].Real(), args.items[1].Real(),                                         \
+                                   text.Kind() == VALUE_STRING ? ScriptValue_GetStringText(text.Raw()) : "<not text>", \
+                                   Graphics_GetTextHAlign()});                                                         \
+        return __real__ZN4game##length##lum_Script_##name##EN3kit4ArgsE(args);                                         \
     }

@@ -1,40 +1,15 @@
-// The effect parents, the one-shot effects and the blood, splash and smoke particles, run
-// step by step on the stand-in with their own sprites; walls of the tests' own.
-#include "game/GameFixture.h"
+// The effect parents, the one-shot effects, the blood, splash and smoke particles and the
+// balloon pieces, run step by step on the stand-in with their own sprites; walls of the
+// tests' own.
+#include "EffectsFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 namespace {
 
 using namespace game;
-
-class EffectsTest : public SharedScriptsFixture {
-protected:
-    bool Exists(const Value& id) const { return bool(instance_exists(id)); }
-    // Steps until the instance is gone: how many it took, or -1 when it outlived `limit`.
-    int32_t Lifetime(const Value& id, int32_t limit = 400)
-    {
-        for (int32_t step = 1; step <= limit; step++) {
-            EXPECT_TRUE(harness->Step(1));
-            if (!Exists(id)) return step;
-        }
-        return -1;
-    }
-    // Steps until the frame index, which the runtime keeps in single precision, passes the
-    // last frame.
-    static int32_t Life(float start, float speed, float frames)
-    {
-        int32_t steps = 0;
-        for (float index = start; index < frames; index += speed) steps++;
-        return steps;
-    }
-    void Step(int32_t frames = 1)
-    {
-        ASSERT_TRUE(harness->Step(frames));
-        kit::g_Self = caller;
-    }
-};
 
 TEST_F(EffectsTest, OneShotEffectsPlayOnceAndAreGoneAfterTheirLastFrame)
 {
@@ -208,6 +183,31 @@ TEST_F(EffectsTest, SmokePuffsSlowAndEndWithTheirAnimation)
     EXPECT_NEAR(RealOf(of.yy(wisp)), 100 + 3 * wy, 1e-9) << "a constant rise";
     EXPECT_EQ(RealOf(of.y(wisp)), RealOf(game::round(of.yy(wisp))));
     EXPECT_GT(Lifetime(wisp), 0);
+}
+
+TEST_F(EffectsTest, BalloonPiecesPointAlongTheirFlightAndTheFasterGoSooner)
+{
+    std::vector<std::pair<double, int32_t>> lives; // launch speed, steps lived
+    for (int32_t n = 0; n < 6; n++) {
+        const Value piece = instance_create(80, 140, fxBalloonPiece);
+        const double sp = RealOf(of.sp(piece)), dir = RealOf(of.dir(piece));
+        ASSERT_TRUE(sp >= 3 && sp < 6) << sp;
+        ASSERT_TRUE(dir >= 0 && dir < 359) << dir;
+        EXPECT_FLOAT_EQ(float(RealOf(of.image_speed(piece))), float(sp * 0.1));
+        int32_t steps = 0;
+        while (Exists(piece)) {
+            EXPECT_NEAR(RealOf(of.image_angle(piece)), dir, 1e-3) << "its launch angle throughout";
+            const double xx = RealOf(of.xx(piece)), yy = RealOf(of.yy(piece));
+            EXPECT_LE(std::hypot(xx - 80, yy - 140), sp / 0.15);
+            EXPECT_EQ(RealOf(of.x(piece)), RealOf(game::round(xx)));
+            Step();
+            steps++;
+        }
+        EXPECT_EQ(steps, Life(0, float(sp * 0.1), 6)) << "its 6 frames at a tenth of its speed";
+        lives.push_back({sp, steps});
+    }
+    std::sort(lives.begin(), lives.end());
+    for (size_t i = 1; i < lives.size(); i++) EXPECT_LE(lives[i].second, lives[i - 1].second);
 }
 
 } // namespace

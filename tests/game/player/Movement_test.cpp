@@ -270,7 +270,6 @@ TEST_F(MovementTest, DeathSavesOnceAndOpensTheMenuAfterTheAnimation)
     Step();
     ASSERT_EQ(RealOf(global.death), 1);
     EXPECT_TRUE(g_saveStatsCalls.empty()) << "handled the step after";
-    const double speed = RealOf(room_speed);
     int menuAt = -1;
     for (int frame = 0; frame < 400 && menuAt < 0; frame++) {
         Step();
@@ -280,8 +279,9 @@ TEST_F(MovementTest, DeathSavesOnceAndOpensTheMenuAfterTheAnimation)
         }
         if (Count(DeathMenu) > 0) menuAt = frame;
     }
-    // Alarm 0 of 1.5 x room_speed, counted down in the handling step's own alarm pass.
-    EXPECT_EQ(menuAt, int(speed * 1.5) - 1 + 120);
+    // Alarm 0 of 1.5 x room_speed, which the death flash made just before has slowed to 20,
+    // counted down in the handling step's own alarm pass.
+    EXPECT_EQ(menuAt, int(20 * 1.5) - 1 + 120);
     EXPECT_EQ(g_saveStatsCalls.size(), 1u);
     EXPECT_EQ(RealOf(self.deathani), -2);
     Step(200);

@@ -1,0 +1,27 @@
+// A spent bullet casing: thrown against the player's facing, bouncing with a small hop now
+// and then, kicked by the player after its first 30 steps, blinking from step 60 and gone
+// at step 120.
+#include "BouncingDebris.h"
+
+namespace game {
+
+GAME_EVENT(fxCasing, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(fxCasing, Create, 0) { Shell_Create(); }
+
+GAME_EVENT(fxCasing, Alarm, 0) { action_kill_object(); }
+
+GAME_EVENT(fxCasing, Alarm, 1) { self.dissapearing = 1; }
+
+GAME_EVENT(fxCasing, Alarm, 2) { self.noTouch = 0; }
+
+GAME_EVENT(fxCasing, Step, 0) { Debris_Step(kShellRule); }
+
+GAME_EVENT(fxCasing, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { Shell_Kick(); }
+
+GAME_EVENT(fxCasing, Draw, 0)
+{
+    if (!self.dflash) draw_self();
+}
+
+} // namespace game

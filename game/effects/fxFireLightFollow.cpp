@@ -1,0 +1,12 @@
+// A glow that its owner carries along: a looping animation that does not move by itself.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(fxFireLightFollow, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(fxFireLightFollow, Create, 0) { image_speed = 1; }
+
+GAME_EVENT(fxFireLightFollow, Step, 0) {}
+
+} // namespace game

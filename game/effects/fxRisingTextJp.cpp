@@ -1,0 +1,11 @@
+// A rising notice in Japanese: the plain notice's rise and life, drawn with the border of
+// the Japanese texts.
+#include "RisingText.h"
+
+namespace game {
+
+GAME_EVENT(fxRisingTextJp, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(fxRisingTextJp, Draw, 0) { RisingText_Draw(scrDrawBorderTextJp); }
+
+} // namespace game
