@@ -65,10 +65,12 @@ protected:
         screen_.clear();
     }
 
-    // GUI coordinates on the window: the stand-in's port is the window, so the GUI layer
-    // (half the port) covers the window two pixels to one from its left edge.
-    static constexpr int32_t kGuiLeft = 0;
-    static int32_t WindowX(double x) { return int32_t(std::floor(kGuiLeft + 2 * x)); }
+    // GUI coordinates on the window: the GUI layer (half the port, 160 x 284) lies over the
+    // game image, kept at its aspect two pixels to one in the middle of the window.
+    static int32_t WindowX(double x)
+    {
+        return int32_t(std::floor((RealOf(global.windowWidth) - 320) / 2 + 2 * x));
+    }
     static int32_t WindowY(double y) { return int32_t(std::floor(2 * y)); }
     bool PictureAtGui(double x, double y) { return WindowPixel(WindowX(x), WindowY(y)) == colour_; }
 
@@ -100,10 +102,8 @@ TEST_F(ControllerDrawTest, TheGameImageLandsInsideTheFourThreeFrame)
     EXPECT_EQ(WindowPixel(WindowX(161), WindowY(20)), edge);
 }
 
-// The border from x -110 needs the GUI layer laid over the game image in the middle of
-// the window (a 160 x 284 GUI layer over the kept-aspect application surface); the
-// stand-in's 760 x 568 port gives a 380 x 284 layer from the window's left edge.
-TEST_F(ControllerDrawTest, DISABLED_TheFourThreeFrameFillsTheWindow)
+// The border drawn from GUI x -110 to 270 reaches both edges of the window.
+TEST_F(ControllerDrawTest, TheFourThreeFrameFillsTheWindow)
 {
     Frame();
     const uint32_t border = WindowPixel(1, WindowY(kPictureY));
