@@ -1,7 +1,6 @@
 // Mapping between window pixels and room positions through the recorded view ports.
 #include "Files/Graphics/Graphics_WindowMapping.h"
 
-#include "Files/Graphics/Graphics.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Platform.h"
@@ -213,9 +212,6 @@ void Window_GetBackBufferSize(int32_t* width, int32_t* height)
     // The swap chain's size, not the drawing size: a room's narrower ports shrink only the
     // latter, and the frame still fills the window.
     GR_D3D_GetBackBufferSize(width, height);
-    if (*width > 0 && *height > 0) return;
-    *width = g_GraphicsState.width;
-    *height = g_GraphicsState.height;
     if (*width <= 0 || *height <= 0) Platform_GetWindowSize(width, height);
 }
 
