@@ -1,7 +1,7 @@
 // Mapping between window pixels and room positions through the recorded view ports.
 #include "Files/Graphics/Graphics_WindowMapping.h"
 
-#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Platform.h"
 #include "Files/Room/Camera.h"
@@ -209,8 +209,9 @@ void Window_ViewsMouseGetXY(int32_t device, int32_t* x, int32_t* y)
 
 void Window_GetBackBufferSize(int32_t* width, int32_t* height)
 {
-    *width = g_GraphicsState.width;
-    *height = g_GraphicsState.height;
+    // The swap chain's size, not the drawing size: a room's narrower ports shrink only the
+    // latter, and the frame still fills the window.
+    GR_D3D_GetBackBufferSize(width, height);
     if (*width <= 0 || *height <= 0) Platform_GetWindowSize(width, height);
 }
 

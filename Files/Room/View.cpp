@@ -143,10 +143,11 @@ void Graphics_SetupGUIView()
 
 void Graphics_BeginGUI()
 {
-    GraphicsState& g = g_GraphicsState;
-    Graphics_SetViewport(0, 0, g.width, g.height);
+    int32_t width, height;
+    Window_GetBackBufferSize(&width, &height);
+    Graphics_SetViewport(0, 0, width, height);
     Matrix44 projection;
-    Matrix_BuildOrthographic(&projection, float(g.width), -(g.yDirection * float(g.height)), 1, 32000);
+    Matrix_BuildOrthographic(&projection, float(width), -(g_GraphicsState.yDirection * float(height)), 1, 32000);
     Graphics_SetMatrix(MATRIX_PROJECTION, projection);
     Graphics_SetupGUIView();
 }
@@ -172,6 +173,10 @@ void Room_ResizeWindowToRoom()
         width = int32_t(std::min<int64_t>(right, INT32_MAX));
         height = int32_t(std::min<int64_t>(bottom, INT32_MAX));
     }
+    int32_t windowWidth, windowHeight;
+    Window_GetBackBufferSize(&windowWidth, &windowHeight);
+    width = std::min(width, windowWidth);
+    height = std::min(height, windowHeight);
     if (width == Window_GetWindowedWidth() && height == Window_GetWindowedHeight()) return;
     Graphics_SetDrawingSize(width, height);
 }

@@ -7,6 +7,7 @@
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics/Graphics_WindowMapping.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/Surface.h"
@@ -170,7 +171,8 @@ void Graphics_DrawApplicationSurface(int32_t surface, float x, float y, float wi
 void Graphics_DrawScreen()
 {
     GraphicsState& g = g_GraphicsState;
-    const int32_t width = g.width, height = g.height;
+    int32_t width, height;
+    Window_GetBackBufferSize(&width, &height);
     CRoom* room = Run_Room;
     PrepareApplicationSurface(width, height);
 

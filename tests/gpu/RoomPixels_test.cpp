@@ -3,6 +3,7 @@
 // application surface in the window, the GUI passes and an unbalanced surface stack.
 #include "Files/Background/Background.h"
 #include "Files/Debug/Error.h"
+#include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics/Graphics_WindowMapping.h"
 #include "Files/Graphics/Primitives.h"
@@ -237,6 +238,28 @@ TEST_F(RoomPixels, TheLetterboxedApplicationSurfaceAndGuiSpace)
     EXPECT_TRUE(Near(ScreenPixel(8, 8), kRedPixel, 0));
     EXPECT_TRUE(Near(ScreenPixel(0, 4), kYellowPixel, 0));
     EXPECT_TRUE(Near(ScreenPixel(0, 3), kBluePixel, 0));
+}
+
+TEST_F(RoomPixels, APortNarrowerThanTheWindowStillFillsIt)
+{
+    // The room start shrinks the drawing size to the 8 x 16 port; the frame is still drawn
+    // across the whole 16 x 16 window: the room to its right edge, the GUI layer over all.
+    datafile::Room room;
+    room.viewsEnabled = true;
+    room.colour = kRed;
+    datafile::RoomView view;
+    view.visible = true;
+    view.viewW = view.portW = 8;
+    view.viewH = view.portH = 16;
+    room.views = {view};
+    ASSERT_TRUE(Load(room, {At(0, 0, 100001)}));
+    int32_t width, height;
+    Graphics_GetDrawingSize(&width, &height);
+    ASSERT_EQ(width, 8);
+    onGui = [](CInstance*) { Rect(14, 14, 16, 16, kYellow); };
+    Frame();
+    EXPECT_TRUE(Near(ScreenPixel(12, 8), kRedPixel, 0));
+    EXPECT_TRUE(Near(ScreenPixel(15, 15), kYellowPixel, 0));
 }
 
 TEST_F(RoomPixels, AnUnbalancedStackSkipsOneFramesGui)

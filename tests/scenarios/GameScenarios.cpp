@@ -37,6 +37,7 @@
 #include "tools/gamelist/GameList.h"
 #include "tools/standin/StandIn.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -513,8 +514,9 @@ void SplashToSurface()
     std::filesystem::remove(shot);
     const uint32_t rock = standin::WallRockColour(uint32_t(standin::FamilyColour("surface")));
     int ground = 0, sky = 0;
+    // The game image lies 320 pixels wide in the middle of the window.
     for (int32_t y = 0; y < height; y++)
-        for (int32_t x = 0; x < 320 && x < width; x++)
+        for (int32_t x = std::max(0, (width - 320) / 2); x < (width + 320) / 2 && x < width; x++)
             if (colours[size_t(y * width + x)] == rock) (y >= 512 ? ground : sky)++;
     Expect(width == 760 && height == 568, "the last frame is written at the window's size");
     Expect(ground > 320 * 40, "the surface room's ground shows: " + std::to_string(ground) + " rock pixels");

@@ -309,6 +309,11 @@ datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int
     // Room speed paces the frames; the version-2 run orders the mouse press first.
     df.header.majorVersion = g_scenario == "input_mouse_events_v2" ? 2 : 1;
     if (g_scenario == "gamepad_restart") df.header.featureMask = 4; // XInput pads are read
+    if (g_scenario.rfind("input_mouse_events", 0) == 0) {
+        // A window of the room's size: window pixels are room pixels.
+        df.header.windowWidth = 640;
+        df.header.windowHeight = 480;
+    }
     df.strings = {"scenario"};
     for (const CompiledFunction& f : kTable) {
         datafile::CodeEntry entry;

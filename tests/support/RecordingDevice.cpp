@@ -67,6 +67,8 @@ void GR_D3D_Shutdown()
 {
     VertexBuilder_Shutdown();
     g_device.ready = false;
+    // The swap chain goes with the device: the next test's window has no back buffer yet.
+    g_device.backWidth = g_device.backHeight = 0;
     g_inFrame = false;
 }
 

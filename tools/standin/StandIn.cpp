@@ -202,6 +202,8 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
     df.header.windowHeight = uint32_t(description.windowHeight);
     df.header.frameRate = float(kRoomSpeed);
     df.header.featureMask = 1u << 2; // the game reads XInput pads
+    // The game image keeps its aspect in the wider window, letterboxed in the middle.
+    df.header.infoFlags |= 1u << 4;
     df.options.flags |= datafile::kOptNewAudio;
 
     // Code entries in the list's order: the compiled game's table is the same list.
@@ -268,8 +270,8 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
         view.visible = true;
         view.viewW = kViewWidth;
         view.viewH = kViewHeight;
-        view.portW = description.windowWidth;
-        view.portH = description.windowHeight;
+        view.portW = kViewWidth * kPortScale;
+        view.portH = kViewHeight * kPortScale;
         room.views.push_back(view);
         for (const PlacedInstance& placed : layout.instances) {
             datafile::RoomInstance instance;

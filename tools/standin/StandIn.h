@@ -62,10 +62,12 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
 // music.
 std::vector<uint8_t> AudioGroupFile(const datafile::DataFile& df, int32_t group);
 
-// Every room: speed 60 and view 0 showing 160 x 284 room pixels.
+// Every room: speed 60 and view 0 showing 160 x 284 room pixels on a port of twice that,
+// the desktop's scale.
 constexpr int32_t kRoomSpeed = 60;
 constexpr int32_t kViewWidth = 160;
 constexpr int32_t kViewHeight = 284;
+constexpr int32_t kPortScale = 2;
 // The tilemap layers of placed wall tiles lie behind the instances.
 constexpr int32_t kTileDepth = 100;
 // Sound slots 0 to kLastSound and audio groups 0 to kLastAudioGroup: the indexes the game uses.

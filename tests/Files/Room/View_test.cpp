@@ -7,6 +7,7 @@
 #include "Files/Room/View.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
+#include "support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ protected:
     {
         View_ResetGUI();
         View_InitPortRecords();
-        g_GraphicsState.width = 1920;
-        g_GraphicsState.height = 1080;
+        Window(1920, 1080);
         g_ApplicationSurface = 3;
         g_ApplicationSurfaceWidth = 1920;
         g_ApplicationSurfaceHeight = 1080;
@@ -31,9 +31,16 @@ protected:
         View_ResetGUI();
         View_InitPortRecords();
         g_GraphicsState = GraphicsState();
+        Window(0, 0);
         g_ApplicationSurface = APPLICATION_SURFACE_NONE;
         g_ApplicationSurfaceWidth = g_ApplicationSurfaceHeight = -1;
         g_GameHeader.infoFlags = 0;
+    }
+    // The window as the runtime sees it: the swap chain's back buffer.
+    static void Window(int32_t width, int32_t height)
+    {
+        Recording().backWidth = width;
+        Recording().backHeight = height;
     }
     CRoom m_room;
 };
@@ -68,12 +75,19 @@ TEST_F(Views, ARoomWithOneSmallPortResizesTheDrawingAreaToAtLeastEight)
     EXPECT_EQ(g_GraphicsState.width, 8);
     EXPECT_EQ(g_GraphicsState.height, 8);
 
-    // Ports whose far edge lies past 32 bits give the largest size, not a wrapped one.
+    // Ports whose far edge lies past 32 bits end at the window's edge, not at a wrapped one.
     m_room.m_views[0].xport = m_room.m_views[0].wport = 2000000000;
     m_room.m_views[0].hport = 30;
     Room_ResizeWindowToRoom();
-    EXPECT_GT(g_GraphicsState.width, 8);
+    EXPECT_EQ(g_GraphicsState.width, 1920);
     EXPECT_EQ(g_GraphicsState.height, 30);
+    // A port larger than the window is drawn at the window's size.
+    m_room.m_views[0].xport = 0;
+    m_room.m_views[0].wport = 4000;
+    m_room.m_views[0].hport = 2000;
+    Room_ResizeWindowToRoom();
+    EXPECT_EQ(g_GraphicsState.width, 1920);
+    EXPECT_EQ(g_GraphicsState.height, 1080);
 }
 
 TEST_F(Views, PortScalesMapTheVisiblePortsOntoTheSurface)
@@ -117,7 +131,7 @@ TEST_F(Views, ALegacyViewFollowsItsInstance)
 
 TEST_F(Views, TheApplicationRectangleKeepsTheSurfaceAspect)
 {
-    g_GraphicsState.width = g_GraphicsState.height = 1000;
+    Window(1000, 1000);
     g_ApplicationSurfaceWidth = 320;
     g_ApplicationSurfaceHeight = 180;
     g_GameHeader.infoFlags = GAME_INFO_KEEP_ASPECT;
@@ -141,8 +155,9 @@ TEST_F(Views, TheApplicationRectangleKeepsTheSurfaceAspect)
 
 TEST_F(Views, ARotatedViewMapsItsPortCentreToItsViewCentre)
 {
-    g_GraphicsState.width = g_ApplicationSurfaceWidth = 640;
-    g_GraphicsState.height = g_ApplicationSurfaceHeight = 480;
+    Window(640, 480);
+    g_ApplicationSurfaceWidth = 640;
+    g_ApplicationSurfaceHeight = 480;
     m_room.m_viewsEnabled = true;
     m_room.m_views[0] = RoomView{true, 100, 50, 200, 100, 40, 20, 200, 100, 90};
     View_UpdateAll();

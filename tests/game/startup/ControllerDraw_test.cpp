@@ -2,11 +2,14 @@
 // 4:3 frame and turned by each rotation, a palette past the table, the screen surfaces
 // across room changes and lost layers, the pause snapshot and the splash's dither.
 #include "Files/Graphics/Surface.h"
+#include "Files/IO/Win32/SaveArea.h"
 #include "Platform/MemoryManager.h"
 #include "game/GameFixture.h"
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -65,11 +68,14 @@ protected:
         screen_.clear();
     }
 
-    // GUI coordinates on the window: the stand-in's port is the window, so the GUI layer
-    // (half the port) covers the window two pixels to one from its left edge.
-    static constexpr int32_t kGuiLeft = 0;
-    static int32_t WindowX(double x) { return int32_t(std::floor(kGuiLeft + 2 * x)); }
-    static int32_t WindowY(double y) { return int32_t(std::floor(2 * y)); }
+    // GUI coordinates on the window: the GUI layer (half the port, 160 x 284) lies over the
+    // game image, kept at its aspect in the middle of the window at the settings' scale.
+    static double Scale() { return RealOf(global.windowHeight) / RealOf(global.g_cameraHeight); }
+    static int32_t WindowX(double x)
+    {
+        return int32_t(std::floor((RealOf(global.windowWidth) - 160 * Scale()) / 2 + Scale() * x));
+    }
+    static int32_t WindowY(double y) { return int32_t(std::floor(Scale() * y)); }
     bool PictureAtGui(double x, double y) { return WindowPixel(WindowX(x), WindowY(y)) == colour_; }
 
     uint32_t colour_ = 0;
@@ -100,16 +106,30 @@ TEST_F(ControllerDrawTest, TheGameImageLandsInsideTheFourThreeFrame)
     EXPECT_EQ(WindowPixel(WindowX(161), WindowY(20)), edge);
 }
 
-// The border from x -110 needs the GUI layer laid over the game image in the middle of
-// the window (a 160 x 284 GUI layer over the kept-aspect application surface); the
-// stand-in's 760 x 568 port gives a 380 x 284 layer from the window's left edge.
-TEST_F(ControllerDrawTest, DISABLED_TheFourThreeFrameFillsTheWindow)
+// The border drawn from GUI x -110 to 270 reaches both edges of the window, at the default
+// scale and at the scales that save.ini may hold.
+TEST_F(ControllerDrawTest, TheFourThreeFrameFillsTheWindow)
 {
-    Frame();
-    const uint32_t border = WindowPixel(1, WindowY(kPictureY));
-    EXPECT_EQ(WindowPixel(width_ - 2, WindowY(kPictureY)), border);
-    EXPECT_TRUE(PictureAtGui(kPictureX, kPictureY));
-    EXPECT_EQ(WindowPixel(width_ / 2, WindowY(kPictureY)), colour_) << "the game image in the middle";
+    for (double scale : {2.0, 1.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        if (scale != 2) {
+            const auto save = std::filesystem::path(Platform_GetSaveDirectory()) / "save.ini";
+            std::filesystem::create_directories(save.parent_path());
+            std::ofstream(save, std::ios::binary) << "[option]\r\nfullscreenreset=-1\r\npcDispScale=" << scale << "\r\n";
+            global.initTimes = 0;
+            scrInitialize();
+            global.showSplash = 0;
+        }
+        Frame(2);
+        WindowPixel(0, 0);
+        ASSERT_EQ(width_, 380 * scale);
+        ASSERT_EQ(height_, 284 * scale);
+        const uint32_t border = WindowPixel(1, WindowY(kPictureY));
+        EXPECT_EQ(WindowPixel(width_ - 2, WindowY(kPictureY)), border);
+        EXPECT_NE(border, colour_);
+        EXPECT_TRUE(PictureAtGui(kPictureX, kPictureY));
+        EXPECT_EQ(WindowPixel(width_ / 2, WindowY(kPictureY)), colour_) << "the game image in the middle";
+    }
 }
 
 TEST_F(ControllerDrawTest, EachRotationPlacesTheImage)

@@ -131,8 +131,8 @@ TEST_F(InitializeTest, StartValuesAfterTheSaveFile)
     EXPECT_EQ(RealOf(global.isPaused), 0);
     EXPECT_EQ(RealOf(global.showSplash), 0);
     EXPECT_EQ(RealOf(global.lowSpec), -1);
-    // Half of view 0's port, 760 x 568 in the stand-in's start-up room.
-    EXPECT_EQ(RealOf(CallNamed("display_get_gui_width", {})), 380);
+    // Half of view 0's port, 320 x 568 in the stand-in's start-up room.
+    EXPECT_EQ(RealOf(CallNamed("display_get_gui_width", {})), 160);
     EXPECT_EQ(RealOf(CallNamed("display_get_gui_height", {})), 284);
 }
 

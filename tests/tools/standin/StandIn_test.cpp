@@ -90,7 +90,11 @@ TEST(StandIn, BuildsFromTheSameListAsTheTable)
     ASSERT_EQ(well.views.size(), 1u);
     EXPECT_EQ(well.views[0].viewW, standin::kViewWidth);
     EXPECT_EQ(well.views[0].viewH, standin::kViewHeight);
-    EXPECT_EQ(well.views[0].portW, 640);
+    // The port is the desktop's scale of the view, whatever the window; the window keeps
+    // the game image at its aspect.
+    EXPECT_EQ(well.views[0].portW, 320);
+    EXPECT_EQ(well.views[0].portH, 568);
+    EXPECT_TRUE(df.header.infoFlags & (1u << 4));
     ASSERT_EQ(well.instances.size(), 2u);
     EXPECT_EQ(well.instances[1].creationCode, 5);
     EXPECT_EQ(well.instances[1].object, 2);
