@@ -1,6 +1,8 @@
 // Small scripts that single objects call, or nothing: the play menu's wobbling caption,
 // the air bubble's oxygen, the release notes, limbo debris sounds, the wall crawler's
 // probe, a neighbour-mask tile picker and a test of the well's middle passage.
+#include "game/terrain/WallLook.h"
+
 #include "GameNames.h"
 
 #include <iterator>
@@ -132,11 +134,7 @@ GAME_SCRIPT(crawlCheck)
 GAME_SCRIPT(autoTileImage)
 {
     self.checkTarget = arg(0);
-    self.i = 0;
-    if (place_meeting(x, y - 16, self.checkTarget)) self.i += 1;
-    if (place_meeting(x + 16, y, self.checkTarget)) self.i += 2;
-    if (place_meeting(x, y + 16, self.checkTarget)) self.i += 4;
-    if (place_meeting(x - 16, y, self.checkTarget)) self.i += 8;
+    self.i = NeighbourMask(self.checkTarget);
     image_index = self.i;
     return 0;
 }

@@ -40,10 +40,10 @@ inline std::string WriteDataFile(const datafile::DataFile& df, const std::filesy
 // origin at the top left: a 16 x 16 wall under subparentSolidWall (so a parentWall and a
 // solid wall), a 16 x 16 platform under parentThinwall, a 16 x 16 time field under
 // parentTimeField, an 8 x 8 mover of no family, and 16 x 16 blocks of water (parentWater),
-// a box (objBox_n), a goal time field (goalTimeField), a camera locker (camLocker) and a
-// sign (parentInteractable). Written once per process, removed at its end.
+// a box (objBox_n), a goal time field (goalTimeField), a camera locker (camLocker), a
+// sign (parentInteractable) and an enemy (subparentEnemy). Written once per process, removed at its end.
 struct TestObjects {
-    int32_t wall, platform, timeField, mover, water, box, goalField, locker, sign;
+    int32_t wall, platform, timeField, mover, water, box, goalField, locker, sign, enemy;
     std::string path;
 
     static const TestObjects& Get()
@@ -86,6 +86,7 @@ private:
         t.goalField = addObject("testGoalField", game::goalTimeField, tile);
         t.locker = addObject("testLocker", game::camLocker, tile);
         t.sign = addObject("testSign", game::parentInteractable, tile);
+        t.enemy = addObject("testEnemy", game::subparentEnemy, tile);
         static const Folder folder;
         t.path = WriteDataFile(df, folder.path);
         if (t.path.empty()) Fail("cannot write " + folder.path.string());

@@ -95,14 +95,16 @@ TEST_F(WallCollisionTest, ACeilingStopsTheRiseAndABoxThereBreaks)
     } cases[] = {{false, 0}, {true, 1}};
     for (const auto& c : cases) {
         EnterRoom(rmMain);
-        const int32_t ceiling = Put(c.box ? objects.box : objects.wall, 232, 100);
+        // The game's box on the same cell: the wall sheet's origin is its centre.
+        const int32_t ceiling = c.box ? Put(objBox_n, 240, 108) : Put(objects.wall, 232, 100);
         of.wallHp(ceiling) = 3;
         PlacePlayer(240, 124, 0, -5);
         Step();
         EXPECT_EQ(RealOf(self.ycollision), -1) << c.box;
         EXPECT_EQ(RealOf(self.ysp), c.ysp) << c.box;
         EXPECT_EQ(RealOf(self.yy), 122 + c.ysp) << "snapped under it, then moved by the speed";
-        EXPECT_EQ(RealOf(of.wallHp(ceiling)), c.box ? 0 : 3);
+        if (c.box) EXPECT_FALSE(instance_exists(ceiling)) << "its hit points gone, it broke in the same step";
+        else EXPECT_EQ(RealOf(of.wallHp(ceiling)), 3);
         EXPECT_EQ(RealOf(self.boxAbove), c.box ? ceiling : -4);
     }
 }

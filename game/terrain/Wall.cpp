@@ -1,0 +1,12 @@
+// A plain wall: its empty events keep the wall tile's look and culling off it.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(Wall, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(Wall, Create, 0) {}
+
+GAME_EVENT(Wall, Step, 2) {}
+
+} // namespace game

@@ -1,0 +1,68 @@
+// The neighbour mask, the pillar frames and the light corners of the joined-up tiles.
+#include "game/terrain/WallLook.h"
+
+#include "GameNames.h"
+
+namespace game {
+
+void TakeWallSheet()
+{
+    sprite_index = global.wallTile;
+    if (global.glitchMode) sprite_index = choose(51, 52, 53, 55, 57);
+}
+
+Value NeighbourMask(const Value& kind)
+{
+    Value mask = 0;
+    if (place_meeting(x, y - 16, kind)) mask += 1;
+    if (place_meeting(x + 16, y, kind)) mask += 2;
+    if (place_meeting(x, y + 16, kind)) mask += 4;
+    if (place_meeting(x - 16, y, kind)) mask += 8;
+    return mask;
+}
+
+Value PillarFrame(const Value& mask, const Value& isPillar)
+{
+    const int32_t m = mask.Int();
+    if (isPillar == 1) {
+        if (m == 0 || (m >= 8 && m <= 14)) return 15;
+        if (m == 1 || m == 3 || m == 4 || m == 5) return 7;
+    } else if (isPillar == -1) {
+        if (m == 0 || m == 2 || m == 3 || m == 6 || m == 7 || m == 10 || m == 11 || m == 14) return 15;
+        if (m == 1 || m == 4 || m == 5 || m == 9) return 13;
+    }
+    return mask;
+}
+
+void SetLightCorners(const Value& kind)
+{
+    self.lightUpLeft = 1;
+    self.lightUpRight = 1;
+    self.lightDownLeft = 1;
+    self.lightDownRight = 1;
+    self.chkdist = 16;
+    if (position_meeting(x - self.chkdist, y - self.chkdist, kind)) self.lightUpLeft = 0;
+    if (position_meeting(x + self.chkdist, y - self.chkdist, kind)) self.lightUpRight = 0;
+    if (position_meeting(x - self.chkdist, y + self.chkdist, kind)) self.lightDownLeft = 0;
+    if (position_meeting(x + self.chkdist, y + self.chkdist, kind)) self.lightDownRight = 0;
+}
+
+bool ExposedTop(const Value& frame)
+{
+    constexpr int32_t kOpenTops[] = {0, 2, 6, 8, 10, 12, 14};
+    for (int32_t open : kOpenTops)
+        if (frame == open) return true;
+    return false;
+}
+
+void DrawWithLightCorners()
+{
+    draw_self();
+    if (image_index != 15) return;
+    if (self.lightUpLeft) draw_sprite(sprite_index, 25, x, y);
+    if (self.lightUpRight) draw_sprite(sprite_index, 24, x, y);
+    if (self.lightDownLeft) draw_sprite(sprite_index, 21, x, y);
+    if (self.lightDownRight) draw_sprite(sprite_index, 20, x, y);
+}
+
+} // namespace game

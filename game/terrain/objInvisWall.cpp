@@ -1,0 +1,16 @@
+// An invisible wall of rock, culled far outside the view in the well room.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(objInvisWall, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(objInvisWall, Create, 0)
+{
+    event_inherited();
+    self.material = "rock";
+}
+
+GAME_EVENT(objInvisWall, Step, 2) { scrOutofview(); }
+
+} // namespace game

@@ -1,0 +1,14 @@
+// The parent of the walls that bullets wear down.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(subparentShootableWall, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(subparentShootableWall, Create, 0)
+{
+    self.wallHp = 5;
+    self.hit = 0;
+}
+
+} // namespace game
