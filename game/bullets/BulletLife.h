@@ -51,6 +51,11 @@ void BulletWalkIntoWall();
 // memory decides, then its health loses the damage when it has any left. True on a hit.
 bool BulletHitThingOnce();
 bool BulletHitWallOnce();
+// A bullet that brakes (bulletRanged.cpp): on its first step the spread and the velocity,
+// no flash; once decelerate is set a share of its speed goes every step, and the first step
+// below 3 pixels a step starts its end animation at fadeSpeed; then the wall check and the
+// move.
+void BulletBrakingStep(const Value& fadeSpeed);
 // The laser's hit on the enemy that is other (BulletRules.cpp).
 void LaserHitsEnemy();
 

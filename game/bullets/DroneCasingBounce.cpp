@@ -40,24 +40,7 @@ GAME_EVENT(bulletDrone, Create, 0)
 
 GAME_EVENT(bulletDrone, Alarm, 0) { self.decelerate = 1; }
 
-GAME_EVENT(bulletDrone, Step, 0)
-{
-    if (!self.allSet) {
-        BulletSpread();
-        BulletAim();
-        image_angle = self.bDir;
-        self.allSet = 1;
-    }
-    if (self.decelerate) self.bSpeed *= self.declSp;
-    image_angle = self.bDir;
-    if (self.bSpeed < 3 && self.animation == 0) {
-        self.animation = 1;
-        image_speed = 0.5;
-    }
-    BulletAim();
-    scrBulCheckSolid();
-    BulletFly();
-}
+GAME_EVENT(bulletDrone, Step, 0) { BulletBrakingStep(0.5); }
 
 GAME_EVENT(bulletDrone, Step, 2) { BulletCull(); }
 GAME_EVENT(bulletDrone, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }

@@ -27,7 +27,9 @@ void RangedCreate()
     alarm[0] = self.decTimer;
 }
 
-void RangedStep()
+} // namespace
+
+void BulletBrakingStep(const Value& fadeSpeed)
 {
     if (!self.allSet) {
         BulletSpread();
@@ -39,19 +41,17 @@ void RangedStep()
     image_angle = self.bDir;
     if (self.bSpeed < 3 && self.animation == 0) {
         self.animation = 1;
-        image_speed = self.imgSp;
+        image_speed = fadeSpeed;
     }
     BulletAim();
     scrBulCheckSolid();
     BulletFly();
 }
 
-} // namespace
-
 GAME_EVENT(bulletRanged, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(bulletRanged, Create, 0) { RangedCreate(); }
 GAME_EVENT(bulletRanged, Alarm, 0) { self.decelerate = 1; }
-GAME_EVENT(bulletRanged, Step, 0) { RangedStep(); }
+GAME_EVENT(bulletRanged, Step, 0) { BulletBrakingStep(self.imgSp); }
 GAME_EVENT(bulletRanged, Step, 2) { BulletCull(); }
 GAME_EVENT(bulletRanged, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }
 GAME_EVENT(bulletRanged, Other, 7) { action_kill_object(); }
@@ -62,7 +62,7 @@ GAME_EVENT(Shockwave, Create, 0) { RangedCreate(); }
 GAME_EVENT(Shockwave, Alarm, 0) { self.decelerate = 1; }
 // A wall-following step that nothing arms: it does nothing.
 GAME_EVENT(Shockwave, Alarm, 1) {}
-GAME_EVENT(Shockwave, Step, 0) { RangedStep(); }
+GAME_EVENT(Shockwave, Step, 0) { BulletBrakingStep(self.imgSp); }
 GAME_EVENT(Shockwave, Step, 2) { BulletCull(); }
 GAME_EVENT(Shockwave, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }
 GAME_EVENT(Shockwave, Other, 7) { action_kill_object(); }

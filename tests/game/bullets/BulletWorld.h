@@ -1,7 +1,7 @@
-// The bullets' world for tests and benchmarks: the stand-in with targets of the tests'
-// own (an enemy, a breakable wall, a plain wall, a shootable thing, each a 16 x 16 box
-// from its top left corner, and a 2 x 2 bullet sprite centred on its origin), and the
-// game's table with the parents' defaults standing in while those events are placeholders.
+// The bullets' world for tests and benchmarks: the stand-in with the tests' objects
+// (StandInFile.h: an enemy, walls, a shootable thing, a bullet sprite), the game's table
+// with the parents' defaults standing in while those events are placeholders, and a gun
+// of the tests' own in the gun globals.
 #pragma once
 
 #include "Files/Code/Code.h"
@@ -14,15 +14,6 @@
 #include <vector>
 
 struct BulletWorld {
-    int32_t enemy, breakable, wall, thing, bulletSprite;
-    std::string path;
-
-    static const BulletWorld& Get()
-    {
-        static const BulletWorld built = Build();
-        return built;
-    }
-
     // The game's table with the stand-ins of the parents' Create events.
     static void Provide(CompiledCodeLink* link)
     {
@@ -35,6 +26,23 @@ struct BulletWorld {
                 if (std::string_view(f.name) == s.entry) f.function = s.function;
         }
         link->functions = table.data();
+    }
+
+    // A gun that fires still bullets of 4 damage with the tests' sprite: no spread, no
+    // braking within a run, nothing piercing, waving or exploding.
+    static void ArmGun()
+    {
+        using namespace game;
+        global.pBulSprite = TestObjects::Get().bulletSprite;
+        global.pBulDamage = 4;
+        global.pBulSpeed = 0;
+        global.pBulPierce = 0;
+        global.pBulWave = 0;
+        global.pBulExplode = 0;
+        global.pBulMuzzle = 601;
+        global.pBulAccuracy = 0;
+        global.pBulSpecial[0] = 0;
+        global.pBulSpecial[1] = 1000000;
     }
 
 private:
@@ -102,51 +110,5 @@ private:
         {"lum_Object_subparentEnemy_Create_0", EnemyDefaults},
         {"lum_Object_parentShootableThing_Create_0", ThingDefaults},
         {"lum_Object_subparentShootableWall_Create_0", BreakableDefaults},
-    };
-
-    static BulletWorld Build()
-    {
-        datafile::DataFile df;
-        std::string errors;
-        if (!BuildStandIn(true, &df, &errors)) Fail(errors);
-        const auto addSprite = [&df](int32_t size, int32_t origin) {
-            datafile::Sprite s;
-            s.name = "sprBulletTest" + std::to_string(df.sprites.size());
-            s.width = s.height = size;
-            s.right = s.bottom = size - 1;
-            s.xOrigin = s.yOrigin = origin;
-            s.frames = {-1};
-            df.sprites.push_back(s);
-            return int32_t(df.sprites.size() - 1);
-        };
-        const auto addObject = [&df](const char* name, int32_t parent, int32_t sprite) {
-            datafile::Object o;
-            o.name = name;
-            o.parent = parent;
-            o.sprite = sprite;
-            df.objects.push_back(o);
-            return int32_t(df.objects.size() - 1);
-        };
-        const int32_t tile = addSprite(16, 0);
-        BulletWorld w;
-        w.bulletSprite = addSprite(2, 1);
-        w.enemy = addObject("testEnemy", game::subparentEnemy, tile);
-        w.breakable = addObject("testBreakable", game::subparentShootableWall, tile);
-        w.wall = addObject("testWall", game::subparentSolidWall, tile);
-        w.thing = addObject("testThing", game::parentShootableThing, tile);
-        static const Folder folder;
-        w.path = WriteDataFile(df, folder.path);
-        if (w.path.empty()) Fail("cannot write " + folder.path.string());
-        return w;
-    }
-    [[noreturn]] static void Fail(const std::string& why)
-    {
-        std::fprintf(stderr, "the stand-in with the bullets' targets: %s\n", why.c_str());
-        std::abort();
-    }
-    struct Folder {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("qv_bullet_world_" + std::to_string(getpid()));
-        ~Folder() { std::filesystem::remove_all(path); }
     };
 };

@@ -1,5 +1,5 @@
-// The bullets' tests: the bullets' world (BulletWorld.h) in its first room, a fixed seed, a
-// gun of the tests' own in the gun globals, and helpers that make targets and bullets.
+// The bullets' tests: the bullets' world (BulletWorld.h) in its first room, a fixed seed, the
+// tests' gun, and helpers that make targets and bullets.
 #pragma once
 
 #include "game/GameFixture.h"
@@ -18,20 +18,11 @@ class BulletsTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        StartGame(BulletWorld::Provide, BulletWorld::Get().path);
+        StartGame(BulletWorld::Provide, TestObjects::Get().path);
         ASSERT_NE(caller, nullptr);
         CallNamed("random_set_seed", {42});
+        BulletWorld::ArmGun();
         using namespace game;
-        global.pBulSprite = BulletWorld::Get().bulletSprite;
-        global.pBulDamage = 4;
-        global.pBulSpeed = 0;
-        global.pBulPierce = 0;
-        global.pBulWave = 0;
-        global.pBulExplode = 0;
-        global.pBulMuzzle = 601;
-        global.pBulAccuracy = 0;
-        global.pBulSpecial[0] = 0;
-        global.pBulSpecial[1] = 1000;
         global.pugLasersight = 0;
         global.pugLeak = 0;
         global.pTimeStop = 0;
@@ -68,16 +59,16 @@ protected:
     // Targets with their top left corner at the point; the enemy with its health.
     static kit::Value Enemy(double px, double py, double hp = 100)
     {
-        const kit::Value id = game::instance_create(px, py, BulletWorld::Get().enemy);
+        const kit::Value id = game::instance_create(px, py, TestObjects::Get().enemy);
         game::of.ehp(id) = hp;
         return id;
     }
-    static kit::Value Wall(double px, double py) { return game::instance_create(px, py, BulletWorld::Get().wall); }
+    static kit::Value Wall(double px, double py) { return game::instance_create(px, py, TestObjects::Get().wall); }
     static kit::Value Breakable(double px, double py)
     {
-        return game::instance_create(px, py, BulletWorld::Get().breakable);
+        return game::instance_create(px, py, TestObjects::Get().breakable);
     }
-    static kit::Value Thing(double px, double py) { return game::instance_create(px, py, BulletWorld::Get().thing); }
+    static kit::Value Thing(double px, double py) { return game::instance_create(px, py, TestObjects::Get().thing); }
 
     static bool Exists(const kit::Value& id) { return bool(game::instance_exists(id)); }
     static double Count(int32_t object) { return RealOf(game::instance_number(object)); }

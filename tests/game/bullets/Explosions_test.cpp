@@ -141,8 +141,8 @@ TEST_F(BulletsTest, BlastAndAreaHurtOnceUntilFrame3)
         EXPECT_TRUE(DamageTo(late).empty());
     }
     // The area takes the gun's damage and a plain wall neither stops nor ends it.
-    of.bulletImmune(BulletWorld::Get().enemy) = 0;
-    WITH(BulletWorld::Get().enemy) instance_destroy();
+    of.bulletImmune(TestObjects::Get().enemy) = 0;
+    WITH(TestObjects::Get().enemy) instance_destroy();
     Step();
     const Value area = instance_create(kX, kY, bulletArea);
     const Value enemy = Enemy(kX - 8, kY - 8, 200);

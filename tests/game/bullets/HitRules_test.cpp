@@ -205,7 +205,7 @@ TEST_F(BulletsTest, PropertiesComeFromTheGunOnce)
     global.pBulAccuracy = 10;
     const Value bullet = Fire(bulletStandard, kX, kY, 270);
     global.pBulDamage = 1;
-    EXPECT_EQ(RealOf(of.sprite_index(bullet)), BulletWorld::Get().bulletSprite);
+    EXPECT_EQ(RealOf(of.sprite_index(bullet)), TestObjects::Get().bulletSprite);
     EXPECT_EQ(RealOf(of.bdmg(bullet)), 7);
     EXPECT_EQ(RealOf(of.bSpeed(bullet)), 3);
     EXPECT_EQ(RealOf(of.bConsistent(bullet)) + RealOf(of.bWave(bullet)) + RealOf(of.bExplode(bullet)), 3);
