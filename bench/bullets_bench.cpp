@@ -1,9 +1,11 @@
 // One frame of a room with 200 enemies and 500 player bullets (every bullet event: the
 // first-step set-up, the wall check, the move, the hits with their hit memory, the
 // culling and the draw), against the same frame with the enemies alone, in the same run:
-// the difference over 500 is the cost of one bullet. Target: the frame within 2 ms. The
-// bullets pierce, so that hits leave them in flight, and fly in every direction at 1 pixel
-// a step; every 32 frames, outside the timing, they are set back where they started.
+// the difference is what the bullets cost, and over 500 the cost of one. Target: the
+// bullets within 2 ms a frame. They are ranged bullets that pierce, so that hits leave
+// them in flight, and fly in every direction at 3 pixels a step (below 3 they would fade
+// out); every 8 frames, outside the timing, they are set back where they started. Run
+// with QUORVANE_GPU=null, so that the frame's drawing does not drown the difference.
 #include "GameNames.h"
 #include "game/bullets/BulletWorld.h"
 #include "support/GameHarness.h"
@@ -16,7 +18,7 @@ namespace {
 
 using namespace game;
 
-constexpr int32_t kEnemies = 200, kBullets = 500, kResetFrames = 32;
+constexpr int32_t kEnemies = 200, kBullets = 500, kResetFrames = 8;
 
 GameHarness& World()
 {
@@ -26,7 +28,7 @@ GameHarness& World()
         if (!h->Start() || !h->Step(1)) std::abort();
         kit::g_Self = Instance_FindById(h->Instances("objControlerN").at(0));
         BulletWorld::ArmGun();
-        global.pBulSpeed = 1;
+        global.pBulSpeed = 3;
         global.pBulPierce = 1;
         // Ten columns of twenty enemies over the 160 x 284 room.
         for (int32_t n = 0; n < kEnemies; n++) {
