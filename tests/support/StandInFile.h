@@ -41,9 +41,13 @@ inline std::string WriteDataFile(const datafile::DataFile& df, const std::filesy
 // solid wall), a 16 x 16 platform under parentThinwall, a 16 x 16 time field under
 // parentTimeField, an 8 x 8 mover of no family, and 16 x 16 blocks of water (parentWater),
 // a box (objBox_n), a goal time field (goalTimeField), a camera locker (camLocker), a
-// sign (parentInteractable) and an enemy (subparentEnemy). Written once per process, removed at its end.
+// sign (parentInteractable), and the bullets' targets: an enemy (subparentEnemy), a
+// breakable wall (subparentShootableWall) and a shootable thing (parentShootableThing),
+// with a 2 x 2 bullet sprite centred on its origin. Written once per process, removed at
+// its end.
 struct TestObjects {
-    int32_t wall, platform, timeField, mover, water, box, goalField, locker, sign, enemy;
+    int32_t wall, platform, timeField, mover, water, box, goalField, locker, sign;
+    int32_t enemy, breakable, thing, bulletSprite;
     std::string path;
 
     static const TestObjects& Get()
@@ -58,11 +62,12 @@ private:
         datafile::DataFile df;
         std::string errors;
         if (!BuildStandIn(true, &df, &errors)) Fail(errors);
-        const auto addSprite = [&df](int32_t size) {
+        const auto addSprite = [&df](int32_t size, int32_t origin = 0) {
             datafile::Sprite s;
             s.name = "sprTest" + std::to_string(df.sprites.size());
             s.width = s.height = size;
             s.right = s.bottom = size - 1;
+            s.xOrigin = s.yOrigin = origin;
             s.frames = {-1};
             df.sprites.push_back(s);
             return int32_t(df.sprites.size() - 1);
@@ -87,6 +92,9 @@ private:
         t.locker = addObject("testLocker", game::camLocker, tile);
         t.sign = addObject("testSign", game::parentInteractable, tile);
         t.enemy = addObject("testEnemy", game::subparentEnemy, tile);
+        t.breakable = addObject("testBreakable", game::subparentShootableWall, tile);
+        t.thing = addObject("testThing", game::parentShootableThing, tile);
+        t.bulletSprite = addSprite(2, 1);
         static const Folder folder;
         t.path = WriteDataFile(df, folder.path);
         if (t.path.empty()) Fail("cannot write " + folder.path.string());

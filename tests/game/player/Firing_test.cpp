@@ -128,7 +128,8 @@ TEST_F(FiringTest, LaserSightTakesTheSpreadOfTheLastBulletOfTheFirstEmission)
     for (const auto& c : cases) {
         const std::vector<int32_t> bullets = Shoot(c.type);
         for (size_t n = 0; n < bullets.size(); n++)
-            EXPECT_EQ(RealOf(of.bdirRand(bullets[n])) == 0, n == c.straight) << "gun " << c.type << ", bullet " << n;
+            EXPECT_EQ(RealOf(of.bdirRand(bullets[n])), n == c.straight ? 0 : RealOf(global.pBulAccuracy))
+                << "gun " << c.type << ", bullet " << n;
     }
 }
 

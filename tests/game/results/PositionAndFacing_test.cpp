@@ -3,8 +3,9 @@
 #include "game/GameFixture.h"
 #include "game/ScriptWatch.h"
 
-namespace {
+// The bullets' tests read the damage calls too.
 WATCH_GAME_SCRIPT(scrTypicalDamage, 27)
+namespace {
 WATCH_GAME_SCRIPT(scrEnemyStomped, 26)
 } // namespace
 

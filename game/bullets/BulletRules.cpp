@@ -1,0 +1,139 @@
+// The rules every player bullet shares: the gun's properties, the hit memory, the hit on
+// an enemy for bullets and for explosions, and the impact handed to the enemy.
+#include "game/bullets/BulletLife.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kImmuneSpark = 112;
+constexpr int32_t kHitSpark = 605;
+constexpr int32_t kHitSound = 29;
+
+// Off an immune enemy: spark, one of two sounds, the enemy told, the bullet gone.
+void BounceOff(const Value& angle)
+{
+    scrEffectSpawn(x, y, kImmuneSpark, 0.3, 0, 10000);
+    soundPlay(choose(30, 31), 50, 0, 1);
+    other.hit = 1;
+    other.hitDir = self.bDir;
+    other.hitAngle = angle;
+    instance_destroy();
+}
+
+// The memory of a piercing bullet decides; any other bullet explodes when it may and is
+// gone, its hit still applied. True when the hit applies.
+bool FirstTouch()
+{
+    self.hitIgnore = 0;
+    if (self.bConsistent) hitIgnoreCheck(other.id);
+    if (!self.bConsistent) {
+        if (self.bExplode) instance_create(x, y, bulletExplosion1);
+        instance_destroy();
+    }
+    return self.hitIgnore == 0;
+}
+
+void DamageFeedback()
+{
+    scrDamageEnemy(self.bdmg);
+    soundPlay(kHitSound, 90, 0, 1);
+    scrBulletImpact();
+    scrEffectSpawn(x, y, kHitSpark, 0.4, self.bDir, 0);
+}
+
+} // namespace
+
+GAME_SCRIPT(bulPropertyCheck)
+{
+    sprite_index = global.pBulSprite;
+    self.bdmg = global.pBulDamage;
+    self.bSpeed = global.pBulSpeed;
+    self.bConsistent = global.pBulPierce;
+    self.bWave = global.pBulWave;
+    self.bExplode = global.pBulExplode;
+    self.mFlash = global.pBulMuzzle;
+    self.bdirRand = global.pBulAccuracy;
+    return 0;
+}
+
+GAME_SCRIPT(hitIgnoreCheck)
+{
+    self.checkTarget = other.id;
+    self.hitIgnore = 0;
+    if (self.hitMemCount > 0) {
+        for (Value i = 0; i < self.hitMemCount; i += 1)
+            if (self.hitMem[i] == self.checkTarget) self.hitIgnore = 1;
+        if (self.hitIgnore == 0) {
+            self.hitMem[self.hitMemCount] = self.checkTarget;
+            self.hitMemCount += 1;
+        }
+    } else {
+        self.hitMem[0] = self.checkTarget;
+        self.hitMemCount = 1;
+    }
+    return 0;
+}
+
+GAME_SCRIPT(scrTypicalBulletDamage)
+{
+    if (other.bulletThrough) return 0;
+    if (other.bulletImmune) {
+        BounceOff(point_direction(x, y, other.x, other.y));
+        return 0;
+    }
+    if (!(other.ehp > 0)) return 0;
+    if (!FirstTouch()) return 0;
+    other.hit = 1;
+    other.hitDir = self.bDir;
+    other.hitAngle = point_direction(x, y, other.x, other.y);
+    other.hitDmg += self.bdmg;
+    DamageFeedback();
+    if (!other.hitStun) momentDelay();
+    return 0;
+}
+
+GAME_SCRIPT(scrTypicalExplosionDamage)
+{
+    if (other.bulletThrough || other.bulletImmune) return 0;
+    if (!(other.ehp > 0)) return 0;
+    if (!FirstTouch()) return 0;
+    other.hit = 1;
+    other.hitDir = self.bDir;
+    DamageFeedback();
+    momentDelay();
+    return 0;
+}
+
+GAME_SCRIPT(scrBulletImpact)
+{
+    other.takenImpact = self.bdmg / 5;
+    return 0;
+}
+
+// The laser's own hit on an enemy: the shared rule with its differences (the angle is
+// always 270, a surviving enemy stops even a piercing laser, its own feedback).
+void LaserHitsEnemy()
+{
+    if (other.bulletThrough) return;
+    if (other.bulletImmune) {
+        BounceOff(270);
+        return;
+    }
+    if (!(other.ehp > 0)) return;
+    if (!FirstTouch()) return;
+    other.hit = 1;
+    other.hitDir = self.bDir;
+    other.hitAngle = 270;
+    other.hitDmg += self.bdmg;
+    if (other.ehp > self.bdmg) instance_destroy();
+    scrBloodfx(3, 0);
+    scrDamageEnemy(self.bdmg);
+    scrFlashballfx(x, y, 1, 0, 2);
+    soundPlay(16, 50, 0, 1);
+    scrBulletImpact();
+    instance_create(x, y, fxHit);
+    momentDelay();
+}
+
+} // namespace game

@@ -1,0 +1,113 @@
+// The explosions: shake, sound and hit-stop at once, then they hurt every enemy, shootable
+// thing and breakable wall they overlap once, while their animation passes a window of
+// frames, and end with it. explosionSmall has no behaviour of its own.
+#include "game/bullets/BulletLife.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kExplosionSprite = 461;
+// Explosions made on one spot step off each other in diagonal steps of 3 pixels; a spot
+// covered for good would hold the walk for ever, so it gives up after this many steps.
+constexpr int32_t kSpreadSteps = 256;
+
+void Detonate(const Value& startFrame, const Value& endFrame)
+{
+    event_inherited();
+    self.bdmg = 50;
+    self.bConsistent = 1;
+    self.damageStart = 0;
+    self.damageStartFrame = startFrame;
+    self.damageEnd = 0;
+    self.damageEndFrame = endFrame;
+}
+
+void Bang()
+{
+    scrSShake(6, 8);
+    soundPlayOL(choose(91, 92, 93), 60, 0, 1, "gunwall");
+    momentDelay();
+}
+
+void WindowStep()
+{
+    if (image_index > self.damageStartFrame) self.damageStart = 1;
+    if (image_index > self.damageEndFrame) self.damageEnd = 1;
+    if (TimeStopBound()) {
+        image_speed = self.imgSp;
+    } else {
+        image_speed = 0;
+        alarmStop(0);
+    }
+}
+
+bool WindowOpen() { return self.damageStart && !self.damageEnd; }
+
+void HitEnemy()
+{
+    if (WindowOpen()) scrTypicalExplosionDamage();
+}
+
+void HitThing()
+{
+    if (WindowOpen() && BulletHitThingOnce()) scrFlashballfx(x, y, 1, 0, 0);
+}
+
+void HitWall()
+{
+    if (WindowOpen()) BulletHitWallOnce();
+}
+
+} // namespace
+
+GAME_EVENT(bulletExplosion1, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(bulletExplosion1, Create, 0)
+{
+    Detonate(2, 3);
+    Bang();
+    self.imgSp = random_range(0.25, 0.4);
+    image_speed = self.imgSp;
+    image_xscale = choose(1, -1);
+    image_angle = choose(0, 90, 180, 270);
+    for (int32_t step = 0; step < kSpreadSteps; step++) {
+        if (collision_point(x, y, bulletExplosion1, 0, 1) == noone) break;
+        x += choose(3, -3);
+        y += choose(3, -3);
+    }
+}
+
+GAME_EVENT(bulletExplosion1, Alarm, 0) { self.disregardWall = 0; }
+GAME_EVENT(bulletExplosion1, Step, 0) { WindowStep(); }
+GAME_EVENT(bulletExplosion1, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { HitEnemy(); }
+GAME_EVENT(bulletExplosion1, Collision, c366bd95_2222_4351_a533_82fc7566d408) { HitWall(); }
+GAME_EVENT(bulletExplosion1, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
+GAME_EVENT(bulletExplosion1, Other, 7) { action_kill_object(); }
+GAME_EVENT(bulletExplosion1, Draw, 0) { drawFx(); }
+
+GAME_EVENT(bulletExplosion, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(bulletExplosion, Create, 0)
+{
+    Detonate(0, 5);
+    sprite_index = kExplosionSprite;
+    Bang();
+    self.imgSp = random_range(0.3, 0.4);
+    image_speed = self.imgSp;
+    image_xscale = choose(1, -1);
+    y += 8;
+    image_angle = 180;
+}
+
+GAME_EVENT(bulletExplosion, Alarm, 0) { self.disregardWall = 0; }
+GAME_EVENT(bulletExplosion, Step, 0) { WindowStep(); }
+GAME_EVENT(bulletExplosion, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { HitEnemy(); }
+GAME_EVENT(bulletExplosion, Collision, c366bd95_2222_4351_a533_82fc7566d408) { HitWall(); }
+GAME_EVENT(bulletExplosion, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
+GAME_EVENT(bulletExplosion, Other, 7) { action_kill_object(); }
+GAME_EVENT(bulletExplosion, Draw, 0) { drawFx(); }
+
+GAME_EVENT(explosionSmall, PreCreate, 0) { event_inherited(); }
+
+} // namespace game

@@ -1,0 +1,37 @@
+// The plain player bullet: straight at the gun's speed.
+#include "game/bullets/BulletLife.h"
+
+namespace game {
+
+GAME_EVENT(bulletStandard, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(bulletStandard, Create, 0)
+{
+    event_inherited();
+    bulPropertyCheck();
+    image_speed = 0.3;
+    self.allSet = 0;
+    image_index = 0;
+    BulletForgetHits();
+}
+
+GAME_EVENT(bulletStandard, Step, 0)
+{
+    if (!self.allSet) {
+        BulletSpread();
+        BulletAim();
+        image_angle = self.bDir;
+        scrEffectSpawn(x, y, self.mFlash, 0.5, self.bDir, 0);
+        self.allSet = 1;
+    }
+    scrBulCheckSolid();
+    BulletFly();
+}
+
+GAME_EVENT(bulletStandard, Step, 2) { BulletCull(); }
+
+GAME_EVENT(bulletStandard, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }
+
+GAME_EVENT(bulletStandard, Draw, 0) { BulletDrawWhenSet(); }
+
+} // namespace game
