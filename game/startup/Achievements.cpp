@@ -6,10 +6,10 @@ namespace game {
 
 namespace {
 constexpr const char* kAchievementNames[] = {
-    "allTrophies",  "levelNoDamage", "levelNoSideroom", "levelNoShot",    "combo10",     "combo30",
-    "areaNoDamage", "beatCavern",    "beatCatacombs",   "beatAquifer",    "beatLimbo",   "beatAbyss",
-    "levelNoKill",  "levelNoLand",   "combo100",        "save3000gem",    "areaNoLand",  "beatCavernH",
-    "beatCatacombsH", "beatAquiferH", "beatLimboH",     "beatAbyssH",     "save5000gem"};
+    "allTrophies", "levelNoDamage", "levelNoSideroom", "levelNoShot", "combo10", "combo30",
+    "areaNoDamage", "beatCavern", "beatCatacombs", "beatAquifer", "beatLimbo", "beatAbyss",
+    "levelNoKill", "levelNoLand", "combo100", "save3000gem", "areaNoLand", "beatCavernH",
+    "beatCatacombsH", "beatAquiferH", "beatLimboH", "beatAbyssH", "save5000gem"};
 
 constexpr double kPanelSprite = 697;
 constexpr double kIconSprite = 696;

@@ -18,8 +18,8 @@ struct Boards {
     const char* timeHard;
 };
 constexpr Boards kBoardNames = {"gemsSingleRun", "longestCombo", "fastestClearTime", "fastestClearTimeHard"};
-// The identifiers the Android store service assigns to the four boards: build settings
-// of the store release, to be filled in from its console.
+// The Android store service assigns the four boards identifiers of its own; these stand
+// in for them until a store release sets them.
 constexpr Boards kAndroidBoardIds = {"ANDROID_BOARD_GEMS", "ANDROID_BOARD_COMBO", "ANDROID_BOARD_TIME",
                                      "ANDROID_BOARD_TIMEH"};
 
