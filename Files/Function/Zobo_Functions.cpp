@@ -12,12 +12,14 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Function/Function_Achievement.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_OtherPlatforms.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Platform.h"
 #include "Files/IO/PlatformDevice.h"
+#include "Files/IO/PlatformServices.h"
 #include "Files/IO/WindowHelpers.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Room/View.h"
@@ -475,12 +477,12 @@ const Registration kDigestBuiltins[] = {
 
 void Function_RegisterZobo()
 {
-    // The achievement cache's and callback queue's locks, the achievement cache and the
-    // platform's achievement start-up come first, with the achievement builtins.
+    AchievementCache_Load();
+    Platform_InitAchievements();
     Platform_DefineConstants();
     for (const Registration& r : kPlatformBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
     for (const Registration& r : kDigestBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
-    // The achievement, cloud, advertising and social builtins come here.
+    Function_RegisterAchievement();
     Function_RegisterOtherPlatformStubs();
     // The object runtime's builtins follow.
 }

@@ -9,6 +9,7 @@
 #include "Files/Graphics/Graphics_WindowMapping.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/IO/IO.h"
+#include "Files/IO/PlatformServices.h"
 #include "Files/Room/View.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Variable/Variable.h"
@@ -191,7 +192,7 @@ int32_t Platform_GetOrientation() { return 0; }
 
 void Platform_FrameUpdate()
 {
-    // The achievement cache's step comes here with the achievement builtins.
+    AchievementCache_Step();
     if (g_pauseRequested) {
         DebugConsole->Output("Pause event has been registered for this frame\n");
         g_paused = true;

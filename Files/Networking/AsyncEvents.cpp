@@ -3,6 +3,7 @@
 
 #include "Files/Base/Mutex.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/IO/PlatformServices.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Object.h"
 #include "Files/Run/Run_Passes.h"
@@ -54,7 +55,7 @@ void Async_RaiseEvent(int32_t subtype)
 
 void Async_PumpEvents()
 {
-    if (g_AsyncHooks.runQueuedCallbacks) g_AsyncHooks.runQueuedCallbacks();
+    Callbacks_RunQueued();
     if (g_AsyncHooks.httpWorkerCheck) g_AsyncHooks.httpWorkerCheck();
 
     CMutexLock http(HTTP_RequestLock());

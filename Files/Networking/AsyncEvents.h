@@ -12,8 +12,7 @@ extern int32_t g_EventDataMapId;
 // Services the pump runs before its walk that belong to subsystems not built yet; a
 // null entry does nothing.
 struct AsyncHooks {
-    void (*runQueuedCallbacks)() = nullptr; // the platform services' queued callbacks
-    void (*httpWorkerCheck)() = nullptr;    // marks requests whose worker ended as finished
+    void (*httpWorkerCheck)() = nullptr; // marks requests whose worker ended as finished
 };
 extern AsyncHooks g_AsyncHooks;
 

@@ -51,6 +51,7 @@
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/IO/Platform.h"
+#include "Files/IO/PlatformServices.h"
 #include "Files/Run/GameSave.h"
 #include "Files/Run/Run.h"
 #include "Files/Run/Run_Timing.h"
@@ -406,6 +407,7 @@ void Runner_Shutdown()
     // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
     Highscore_SaveIfChanged();
+    AchievementCache_Shutdown();
     Game_ForgetPendingLoad();
     File_CloseAllFiles();
     Timeline_FreeAll();

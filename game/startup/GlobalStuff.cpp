@@ -38,6 +38,7 @@ GAME_SCRIPT(scrGlobalStuff)
     global.spikeDmg = 1;
     global.wrapMode = 0;
     global.gameGem = 0;
+    global.gameGemSaved = 0;
     global.noBgm = -1;
     global.shaderType = 0;
     global.glitchMode = -1;
