@@ -125,21 +125,19 @@ void VisitValue(const ScriptValue* value)
     }
 }
 
-// The lines of an object that marking reads (its links and the words after the slot map).
-void PrefetchObject(const ZBObjectBase* object)
+// The prefetching helpers are always inlined: called, the compiler finds that they change
+// nothing and drops the calls.
+
+// The lines of an object that marking reads (its links, its slot map and the words after).
+[[gnu::always_inline]] inline void PrefetchObject(const ZBObjectBase* object)
 {
     __builtin_prefetch(&object->m_slots);
     __builtin_prefetch(&object->m_prototype);
+    __builtin_prefetch(&object->m_slotMap);
     __builtin_prefetch(&object->m_tableIndex);
 }
 
-void PrefetchHeld(const ScriptValue* value)
-{
-    if (HoldsObject(value)) PrefetchObject(value->obj);
-}
-
-// Objects lie all over memory: the values of an object and what they hold are asked for
-// together before any is visited, so that their misses overlap instead of queueing.
+// Visits everything the object holds.
 void Trace(ZBObjectBase* object)
 {
     if (object->m_kind == OBJECT_KIND_SCRIPTREF) {
@@ -148,18 +146,32 @@ void Trace(ZBObjectBase* object)
         VisitValue(&ref->m_bound2);
     }
     if (object->m_prototype) Visit(object->m_prototype);
-    if (object->m_slots) {
-        for (uint32_t i = 0; i < object->m_slotCount; i++) PrefetchHeld(&object->m_slots[i]);
+    if (object->m_slots)
         for (uint32_t i = 0; i < object->m_slotCount; i++) VisitValue(&object->m_slots[i]);
-    }
     if (const CHashMapInt* map = object->m_slotMap) {
         const int size = map->Size();
         for (int at = 0; at < size; at++)
-            if (map->At(at).hash) __builtin_prefetch(map->At(at).value);
-        for (int at = 0; at < size; at++)
-            if (map->At(at).hash) PrefetchHeld(static_cast<const ScriptValue*>(map->At(at).value));
-        for (int at = 0; at < size; at++)
             if (map->At(at).hash) VisitValue(static_cast<const ScriptValue*>(map->At(at).value));
+    }
+}
+
+// Tracing an object waits on a chain of loads: the object, then what holds its slots,
+// then a slot map's entries. The roots are known in advance, so each link of their chains
+// is asked for a few roots ahead (the object eight ahead, its slots or slot map four
+// ahead, the map's entries two ahead), and the waits of many roots overlap.
+[[gnu::always_inline]] inline void PrefetchRootsAhead(const GCObjectArray& roots, int32_t at)
+{
+    if (at + 8 < roots.count) PrefetchObject(roots.items[at + 8]);
+    if (at + 4 < roots.count) {
+        const ZBObjectBase* object = roots.items[at + 4];
+        if (object->m_slots) __builtin_prefetch(object->m_slots);
+        if (object->m_slotMap) __builtin_prefetch(object->m_slotMap);
+    }
+    if (at + 2 >= roots.count) return;
+    if (const CHashMapInt* map = roots.items[at + 2]->m_slotMap) {
+        const auto* entries = reinterpret_cast<const char*>(&map->At(0));
+        const size_t bytes = std::min<size_t>(size_t(map->Size()) * sizeof(CHashMapInt::Entry), 256);
+        for (size_t line = 0; line < bytes; line += 64) __builtin_prefetch(entries + line);
     }
 }
 
@@ -570,7 +582,10 @@ void GC_CollectGeneration(int32_t g, int32_t frame, bool fullRoots)
         if (object->m_generation == g) age = std::max(age, int32_t(g_GCCollectionNumber - object->m_birthStamp));
         MarkRoot(object);
     }
-    for (int32_t i = 0; i < r.roots.count; i++) MarkRoot(r.roots.items[i]);
+    for (int32_t i = 0; i < r.roots.count; i++) {
+        PrefetchRootsAhead(r.roots, i);
+        MarkRoot(r.roots.items[i]);
+    }
     g_markLimit = GC_GENERATION_COUNT;
 
     r.freed = Sweep(g);

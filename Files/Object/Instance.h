@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Files/Code/ScriptObject.h"
+#include "Files/Object/Collision/RTreeSlot.h"
 #include "Files/Object/ObjectInstanceList.h"
 
 #include <cstddef>
@@ -236,6 +237,8 @@ public:
     // fields above.
     ObjectInstanceNode m_objectWithChildrenNode{};
     CObjectLM* m_listedIn = nullptr;
+    // The collision tree's leaf that holds the instance.
+    RTreeLeafSlot m_treeSlot;
     // The instance-by-id map chains its instances through the links beside the own node:
     // adding or removing one takes no memory of its own. `m_idKey` is the id it was added
     // under.

@@ -5,7 +5,9 @@
 #include "Files/Object/Collision/RTree.h"
 #include "Files/Object/Instance.h"
 
+inline RTreeLeafSlot& RTree_LeafSlot(CInstance* instance) { return instance->m_treeSlot; }
 using CollisionTree = RTree<CInstance*, int, float, 6, 2>;
+static_assert(CollisionTree::kSlotted, "an instance keeps the leaf that holds it");
 
 extern CollisionTree* g_CollisionTree;
 // Sentinels of the moved, interest and holding lists.

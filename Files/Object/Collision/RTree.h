@@ -3,18 +3,25 @@
 // visit leaves depth first in branch order, so results follow the tree's shape. A node
 // keeps its branches' rectangles side by side (every left, then every top, ...), so that
 // the overlap tests and the growth of a node's branches are worked out for all at once.
+// A data type that has an `RTree_LeafSlot(data)` (RTreeSlot.h) is told the leaf it lies
+// in, and its removal walks up from there.
 #pragma once
 
 #include "Files/Object/Collision/Collision.h"
+#include "Files/Object/Collision/RTreeSlot.h"
 
 #include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
+
+// Every tree's serial, which data slots name it by.
+inline uint64_t g_RTreeSerials = 0;
 
 template <typename DATA, typename ELEM, typename ELEMREAL, int MAXNODES, int MINNODES>
 class RTree {
@@ -28,6 +35,11 @@ class RTree {
     using RealLanes = float __attribute__((vector_size(16)));
 
 public:
+    // Whether the data keep their leaves (RTreeSlot.h).
+    static constexpr bool kSlotted = requires(DATA data) {
+        { RTree_LeafSlot(data) } -> std::same_as<RTreeLeafSlot&>;
+    };
+
     struct Rect {
         ELEM left, top, right, bottom;
     };
@@ -38,9 +50,10 @@ public:
         Rect rect;
         void* item;
     };
-    struct Node {
+    struct alignas(64) Node {
         int32_t count;
         int32_t level; // 0 leaf, -1 fresh
+        Node* parent;  // null at the root
         // The lanes past the count hold a rectangle that lies nowhere: left and top at the
         // largest value, right and bottom at the smallest.
         alignas(16) ELEM left[kLanes], top[kLanes], right[kLanes], bottom[kLanes];
@@ -50,7 +63,10 @@ public:
         const Node* ChildAt(int32_t i) const { return static_cast<const Node*>(item[i]); }
     };
 
-    explicit RTree(int32_t blockSize = 1024) : m_blockSize(blockSize) { m_root = NewLeaf(); }
+    explicit RTree(int32_t blockSize = 1024) : m_serial(++g_RTreeSerials), m_blockSize(blockSize)
+    {
+        m_root = NewLeaf();
+    }
     virtual ~RTree()
     {
         for (Node* block : m_blocks) delete[] block;
@@ -60,11 +76,12 @@ public:
 
     void Insert(const Rect& rect, DATA data) { InsertRect(Branch{rect, data}, 0); }
 
-    // False when the entry is not under the rectangle.
+    // False when the entry is not in the tree, or, for data without a slot, not under the
+    // rectangle.
     bool Remove(const Rect& rect, DATA data)
     {
         m_queued.clear();
-        if (!RemoveRec(rect, data, m_root)) return false;
+        if (!RemoveFromLeaf(data) && !RemoveRec(rect, data, m_root)) return false;
         for (Node* node : m_queued) {
             for (int32_t i = 0; i < node->count; i++) InsertRect(Branch{node->RectAt(i), node->item[i]}, node->level);
             FreeNode(node);
@@ -73,6 +90,7 @@ public:
             Node* child = Child(m_root, 0);
             FreeNode(m_root);
             m_root = child;
+            m_root->parent = nullptr;
         }
         return true;
     }
@@ -144,16 +162,32 @@ private:
         const Lanes height = Lanes(UnsignedLanes(bottom) - UnsignedLanes(top));
         return __builtin_convertvector(width, RealLanes) * __builtin_convertvector(height, RealLanes);
     }
+    // Lane i of `a` swapped with lane i ^ 2, then with lane i ^ 1: after both, every lane
+    // has met every other.
+    static Lanes SwapHalves(Lanes a) { return __builtin_shuffle(a, Lanes{2, 3, 0, 1}); }
+    static Lanes SwapPairs(Lanes a) { return __builtin_shuffle(a, Lanes{1, 0, 3, 2}); }
+    static ELEM Least(Lanes a)
+    {
+        a = Min(a, SwapHalves(a));
+        return Min(a, SwapPairs(a))[0];
+    }
+    static ELEM Greatest(Lanes a)
+    {
+        a = Max(a, SwapHalves(a));
+        return Max(a, SwapPairs(a))[0];
+    }
+    static Lanes Hits(const Node* node, const Rect& r, int32_t half)
+    {
+        return (Load(node->right, half) >= Splat(r.left)) & (Splat(r.right) >= Load(node->left, half)) &
+               (Load(node->bottom, half) >= Splat(r.top)) & (Splat(r.bottom) >= Load(node->top, half));
+    }
     // Bit i for branch i of the node whose rectangle overlaps.
     static uint32_t OverlapBits(const Node* node, const Rect& r)
     {
-        uint32_t bits = 0;
-        for (int32_t half = 0; half < 2; half++) {
-            const Lanes hit = (Load(node->right, half) >= Splat(r.left)) & (Splat(r.right) >= Load(node->left, half)) &
-                              (Load(node->bottom, half) >= Splat(r.top)) & (Splat(r.bottom) >= Load(node->top, half));
-            for (int32_t i = 0; i < 4; i++) bits |= (uint32_t(hit[i]) & 1u) << (4 * half + i);
-        }
-        return bits & ((1u << node->count) - 1);
+        Lanes bits = (Hits(node, r, 0) & Lanes{1, 2, 4, 8}) | (Hits(node, r, 1) & Lanes{16, 32, 64, 128});
+        bits |= SwapHalves(bits);
+        bits |= SwapPairs(bits);
+        return uint32_t(bits[0]) & ((1u << node->count) - 1);
     }
 
     // ---- nodes ----
@@ -171,17 +205,35 @@ private:
         SetRect(node, i, b.rect);
         node->item[i] = b.item;
     }
+    // Branch i has come to this node: its child or datum learns where it is.
+    void Adopt(Node* node, int32_t i)
+    {
+        if (node->level > 0) {
+            Child(node, i)->parent = node;
+        } else if constexpr (kSlotted) {
+            RTree_LeafSlot(static_cast<DATA>(node->item[i])) = RTreeLeafSlot{m_serial, node};
+        }
+    }
+    static int32_t IndexOf(const Node* node, const void* item)
+    {
+        for (int32_t i = 0; i < node->count; i++)
+            if (node->item[i] == item) return i;
+        return -1;
+    }
     static void Empty(Node* node)
     {
         node->count = 0;
         for (int32_t i = 0; i < kLanes; i++) SetRect(node, i, Rect{kNowhereLow, kNowhereLow, kNowhereHigh, kNowhereHigh});
     }
 
+    // The lanes past the count lie nowhere, so they change no side of the cover.
     static Rect NodeCover(const Node* node)
     {
-        Rect cover = node->RectAt(0);
-        for (int32_t i = 1; i < node->count; i++) cover = Combine(cover, node->RectAt(i));
-        return node->count ? cover : Rect{0, 0, 0, 0};
+        if (node->count == 0) return Rect{0, 0, 0, 0};
+        return Rect{Least(Min(Load(node->left, 0), Load(node->left, 1))),
+                    Least(Min(Load(node->top, 0), Load(node->top, 1))),
+                    Greatest(Max(Load(node->right, 0), Load(node->right, 1))),
+                    Greatest(Max(Load(node->bottom, 0), Load(node->bottom, 1)))};
     }
 
     Node* AllocNode()
@@ -199,6 +251,7 @@ private:
         }
         Empty(node);
         node->level = -1;
+        node->parent = nullptr;
         return node;
     }
     Node* NewLeaf()
@@ -237,38 +290,38 @@ private:
     bool AddBranch(const Branch& b, Node* node, Node** split)
     {
         if (node->count < MAXNODES) {
-            Put(node, node->count++, b);
+            Put(node, node->count, b);
+            Adopt(node, node->count++);
             return false;
         }
         SplitNode(node, b, split);
         return true;
     }
 
-    bool InsertRec(const Branch& b, Node* node, Node** split, int32_t level)
-    {
-        if (node->level > level) {
-            int32_t index = PickBranch(b.rect, node);
-            Node* child = Child(node, index);
-            Node* other;
-            if (!InsertRec(b, child, &other, level)) {
-                SetRect(node, index, Combine(b.rect, node->RectAt(index)));
-                return false;
-            }
-            SetRect(node, index, NodeCover(child));
-            return AddBranch(Branch{NodeCover(other), other}, node, split);
-        }
-        return AddBranch(b, node, split);
-    }
-
+    // Down to the level, each chosen branch grown to cover the new rectangle; a split on
+    // the way back up sets its parent's branch to the cover of what stayed and adds one
+    // for the new node, which may split the parent in turn.
     void InsertRect(const Branch& b, int32_t level)
     {
+        Node* node = m_root;
+        while (node->level > level) {
+            const int32_t index = PickBranch(b.rect, node);
+            SetRect(node, index, Combine(b.rect, node->RectAt(index)));
+            node = Child(node, index);
+        }
         Node* split;
-        if (!InsertRec(b, m_root, &split, level)) return;
+        if (!AddBranch(b, node, &split)) return;
+        for (Node* parent = node->parent; parent; node = parent, parent = node->parent) {
+            SetRect(parent, IndexOf(parent, node), NodeCover(node));
+            if (!AddBranch(Branch{NodeCover(split), split}, parent, &split)) return;
+        }
         Node* root = AllocNode();
         root->level = m_root->level + 1;
         Put(root, 0, Branch{NodeCover(m_root), m_root});
         Put(root, 1, Branch{NodeCover(split), split});
         root->count = 2;
+        Adopt(root, 0);
+        Adopt(root, 1);
         m_root = root;
     }
 
@@ -343,7 +396,8 @@ private:
         Empty(node);
         for (int32_t i = 0; i < kTotal; i++) {
             Node* to = group[i] == 0 ? node : *split;
-            Put(to, to->count++, buffer[i]);
+            Put(to, to->count, buffer[i]);
+            Adopt(to, to->count++);
         }
     }
 
@@ -353,6 +407,39 @@ private:
         Put(node, index, Branch{node->RectAt(last), node->item[last]});
         SetRect(node, last, Rect{kNowhereLow, kNowhereLow, kNowhereHigh, kNowhereHigh});
         node->count--;
+    }
+
+    // The removal that the search from the root makes, from the leaf the datum's slot
+    // names; false when the slot names no leaf of this tree. A branch's rectangle is
+    // exactly its child's cover, so once a cover stays as it was nothing above changes.
+    bool RemoveFromLeaf(DATA data)
+    {
+        if constexpr (kSlotted) {
+            RTreeLeafSlot& slot = RTree_LeafSlot(data);
+            if (slot.tree != m_serial) return false;
+            Node* node = static_cast<Node*>(slot.leaf);
+            const int32_t at = IndexOf(node, data);
+            if (at < 0) return false;
+            slot = RTreeLeafSlot{};
+            Disconnect(node, at);
+            for (; node != m_root; node = node->parent) {
+                Node* parent = node->parent;
+                const int32_t i = IndexOf(parent, node);
+                if (node->count < MINNODES) {
+                    m_queued.push_back(node);
+                    Disconnect(parent, i);
+                    continue;
+                }
+                const Rect cover = NodeCover(node);
+                const Rect was = parent->RectAt(i);
+                if (cover.left == was.left && cover.top == was.top && cover.right == was.right &&
+                    cover.bottom == was.bottom)
+                    break;
+                SetRect(parent, i, cover);
+            }
+            return true;
+        }
+        return false;
     }
 
     // True when the entry was found and removed below this node; underfull nodes on the
@@ -385,14 +472,15 @@ private:
 
     static bool SearchRec(const Node* node, const Rect& rect, Callback callback, void* context, int32_t* found)
     {
-        for (uint32_t hits = OverlapBits(node, rect); hits; hits &= hits - 1) {
-            const int32_t i = std::countr_zero(hits);
-            if (node->level > 0) {
-                if (!SearchRec(node->ChildAt(i), rect, callback, context, found)) return false;
-            } else {
-                ++*found;
-                if (callback && !callback(static_cast<DATA>(node->item[i]), context)) return false;
-            }
+        uint32_t hits = OverlapBits(node, rect);
+        if (node->level > 0) {
+            for (; hits; hits &= hits - 1)
+                if (!SearchRec(node->ChildAt(std::countr_zero(hits)), rect, callback, context, found)) return false;
+            return true;
+        }
+        for (; hits; hits &= hits - 1) {
+            ++*found;
+            if (callback && !callback(static_cast<DATA>(node->item[std::countr_zero(hits)]), context)) return false;
         }
         return true;
     }
@@ -419,6 +507,7 @@ private:
         return true;
     }
 
+    uint64_t m_serial;
     Node* m_root;
     Node* m_free = nullptr;
     std::vector<Node*> m_blocks;

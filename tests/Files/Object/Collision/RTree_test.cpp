@@ -1,64 +1,89 @@
 // The collision tree's R-tree against a brute-force scan: thousands of random inserts,
 // removes and queries with a fixed seed give the same hits, and every node keeps 2 to 6
-// branches whose rectangles exactly cover their children.
+// branches whose rectangles exactly cover their children. Each runs on data that keep
+// their leaves and on data that do not: both must make the same tree.
+#include "Files/Object/Collision/RTreeSlot.h"
+
+// A datum that keeps the leaf holding it, as instances do.
+struct Slotted {
+    RTreeLeafSlot slot;
+};
+RTreeLeafSlot& RTree_LeafSlot(Slotted* datum) { return datum->slot; }
+
 #include "Files/Object/Collision/RTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
 namespace {
-using Tree = RTree<int*, int, float, 6, 2>;
+template <typename T>
+using TreeOf = RTree<T*, int, float, 6, 2>;
+static_assert(TreeOf<Slotted>::kSlotted && !TreeOf<int>::kSlotted);
 
-struct Entry {
-    Tree::Rect rect;
-    bool live;
-};
-
-bool Collect(int* data, void* context)
+template <typename T>
+bool Collect(T* data, void* context)
 {
-    static_cast<std::vector<int*>*>(context)->push_back(data);
+    static_cast<std::vector<T*>*>(context)->push_back(data);
     return true;
 }
 
-// Checks the node's shape and returns its depth below it.
-void CheckNode(const Tree::Node* node, bool root, int* leaves)
+// Checks the node's shape, its children's parent links and its data's slots, and counts
+// the data under it.
+template <typename Tree>
+void CheckNode(const Tree& tree, const typename Tree::Node* node, bool root, int* leaves)
 {
     if (!root) {
         EXPECT_GE(node->count, 2);
     }
     EXPECT_LE(node->count, 6);
+    EXPECT_EQ(node->parent == nullptr, root);
     if (node->level == 0) {
         *leaves += node->count;
+        if constexpr (Tree::kSlotted) {
+            for (int i = 0; i < node->count; i++) EXPECT_EQ(static_cast<Slotted*>(node->item[i])->slot.leaf, node);
+        }
         return;
     }
     if (root) {
         EXPECT_GE(node->count, 2);
     }
     for (int i = 0; i < node->count; i++) {
-        const Tree::Node* child = node->ChildAt(i);
+        const typename Tree::Node* child = node->ChildAt(i);
         ASSERT_EQ(child->level, node->level - 1);
-        Tree::Rect cover = child->RectAt(0);
+        EXPECT_EQ(child->parent, node);
+        typename Tree::Rect cover = child->RectAt(0);
         for (int k = 1; k < child->count; k++) cover = Tree::Combine(cover, child->RectAt(k));
-        const Tree::Rect r = node->RectAt(i);
+        const typename Tree::Rect r = node->RectAt(i);
         EXPECT_TRUE(r.left == cover.left && r.top == cover.top && r.right == cover.right && r.bottom == cover.bottom);
-        CheckNode(child, false, leaves);
+        CheckNode(tree, child, false, leaves);
     }
 }
+
+template <typename T>
+class RTreeOf : public testing::Test {};
+using DataKinds = testing::Types<int, Slotted>;
+TYPED_TEST_SUITE(RTreeOf, DataKinds);
 } // namespace
 
-TEST(RTree, AgreesWithABruteForceScan)
+TYPED_TEST(RTreeOf, AgreesWithABruteForceScan)
 {
+    using Tree = TreeOf<TypeParam>;
+    struct Entry {
+        typename Tree::Rect rect;
+        bool live;
+    };
     std::mt19937 random(1234);
     std::uniform_int_distribution<int> coord(0, 2000), size(0, 60), action(0, 9);
     Tree tree(16); // small blocks, so the pool adds and reuses several
     std::vector<Entry> entries(4000);
-    std::vector<int> ids(entries.size());
+    std::vector<TypeParam> ids(entries.size());
     auto randomRect = [&] {
         int x = coord(random), y = coord(random);
-        return Tree::Rect{x, y, x + size(random), y + size(random)};
+        return typename Tree::Rect{x, y, x + size(random), y + size(random)};
     };
     int live = 0;
     for (int round = 0; round < 20000; round++) {
@@ -73,10 +98,10 @@ TEST(RTree, AgreesWithABruteForceScan)
             entries[size_t(k)].live = false;
             live--;
         } else {
-            Tree::Rect q = randomRect();
+            typename Tree::Rect q = randomRect();
             q.right += 100;
-            std::vector<int*> hits, expected;
-            int found = tree.Search(q, Collect, &hits);
+            std::vector<TypeParam*> hits, expected;
+            int found = tree.Search(q, Collect<TypeParam>, &hits);
             EXPECT_EQ(found, int(hits.size()));
             for (size_t e = 0; e < entries.size(); e++)
                 if (entries[e].live && Tree::Overlap(entries[e].rect, q)) expected.push_back(&ids[e]);
@@ -87,9 +112,9 @@ TEST(RTree, AgreesWithABruteForceScan)
                   y2 = float(coord(random));
             hits.clear();
             expected.clear();
-            tree.SearchLine(x1, y1, x2, y2, Collect, &hits);
+            tree.SearchLine(x1, y1, x2, y2, Collect<TypeParam>, &hits);
             for (size_t e = 0; e < entries.size(); e++) {
-                const Tree::Rect& r = entries[e].rect;
+                const typename Tree::Rect& r = entries[e].rect;
                 const int32_t box[4] = {r.left, r.top, r.right, r.bottom};
                 if (entries[e].live && Collision_SegmentHitsBox(x1, y1, x2, y2, box)) expected.push_back(&ids[e]);
             }
@@ -98,20 +123,21 @@ TEST(RTree, AgreesWithABruteForceScan)
         }
         if (round % 2000 == 0) {
             int leaves = 0;
-            CheckNode(tree.Root(), true, &leaves);
+            CheckNode(tree, tree.Root(), true, &leaves);
             EXPECT_EQ(leaves, live);
         }
     }
     // Removing what is not there finds nothing and changes nothing.
-    int stranger = 0;
-    EXPECT_FALSE(tree.Remove(Tree::Rect{0, 0, 3000, 3000}, &stranger));
+    TypeParam stranger{};
+    EXPECT_FALSE(tree.Remove(typename Tree::Rect{0, 0, 3000, 3000}, &stranger));
     int leaves = 0;
-    CheckNode(tree.Root(), true, &leaves);
+    CheckNode(tree, tree.Root(), true, &leaves);
     EXPECT_EQ(leaves, live);
 }
 
-TEST(RTree, ShapesAndSearchOrderStayAsTheyWere)
+TYPED_TEST(RTreeOf, ShapesAndSearchOrderStayAsTheyWere)
 {
+    using Tree = TreeOf<TypeParam>;
     // Collision events follow the order in which searches meet their hits, so the shape
     // of the tree is part of the behaviour: boxes that keep moving (removed and put back
     // a little further on, some removed under a stale box) and searches over them leave
@@ -119,13 +145,13 @@ TEST(RTree, ShapesAndSearchOrderStayAsTheyWere)
     std::mt19937 random(77);
     Tree tree(16);
     constexpr int kEntries = 3000;
-    std::vector<Tree::Rect> rects(kEntries);
+    std::vector<typename Tree::Rect> rects(kEntries);
     std::vector<bool> live(kEntries, false);
-    std::vector<int> ids(kEntries);
+    std::vector<TypeParam> ids(kEntries);
     uint64_t fingerprint = 1469598103934665603u;
     auto fold = [&fingerprint](uint64_t value) { fingerprint = (fingerprint ^ value) * 1099511628211u; };
     auto place = [&](int k, int x, int y) {
-        rects[size_t(k)] = Tree::Rect{x, y, x + int(random() % 24), y + int(random() % 24)};
+        rects[size_t(k)] = typename Tree::Rect{x, y, x + int(random() % 24), y + int(random() % 24)};
         tree.Insert(rects[size_t(k)], &ids[size_t(k)]);
         live[size_t(k)] = true;
     };
@@ -139,7 +165,7 @@ TEST(RTree, ShapesAndSearchOrderStayAsTheyWere)
             ASSERT_TRUE(tree.Remove(rects[size_t(k)], &ids[size_t(k)]));
             live[size_t(k)] = false;
         } else {
-            Tree::Rect stale = rects[size_t(k)];
+            typename Tree::Rect stale = rects[size_t(k)];
             if (action == 1) stale.left = stale.right = stale.left - 500;
             if (!tree.Remove(stale, &ids[size_t(k)])) {
                 ASSERT_TRUE(tree.Remove(tree.Cover(), &ids[size_t(k)]));
@@ -148,9 +174,9 @@ TEST(RTree, ShapesAndSearchOrderStayAsTheyWere)
         }
         if (round % 100 == 0) {
             const int x = int(random() % 3000), y = int(random() % 3000);
-            std::vector<int*> hits;
-            fold(uint64_t(tree.Search(Tree::Rect{x, y, x + 200, y + 120}, Collect, &hits)));
-            for (int* hit : hits) fold(uint64_t(hit - ids.data()));
+            std::vector<TypeParam*> hits;
+            fold(uint64_t(tree.Search(typename Tree::Rect{x, y, x + 200, y + 120}, Collect<TypeParam>, &hits)));
+            for (TypeParam* hit : hits) fold(uint64_t(hit - ids.data()));
             fold(uint64_t(tree.Level()));
         }
     }
@@ -159,13 +185,33 @@ TEST(RTree, ShapesAndSearchOrderStayAsTheyWere)
 
 TEST(RTree, SearchStopsWhenTheCallbackSaysSo)
 {
-    Tree tree;
+    TreeOf<int> tree;
     int ids[10];
-    for (int i = 0; i < 10; i++) tree.Insert(Tree::Rect{i, 0, i, 0}, &ids[i]);
+    for (int i = 0; i < 10; i++) tree.Insert(TreeOf<int>::Rect{i, 0, i, 0}, &ids[i]);
     int seen = 0;
     int found = tree.Search(
-        Tree::Rect{0, 0, 100, 100},
+        TreeOf<int>::Rect{0, 0, 100, 100},
         [](int*, void* context) { return ++*static_cast<int*>(context) < 3; }, &seen);
     EXPECT_EQ(seen, 3);
     EXPECT_EQ(found, 3);
+}
+
+TEST(RTree, ASlotNamingAnotherTreeIsNeverFollowed)
+{
+    using Tree = TreeOf<Slotted>;
+    Slotted datum;
+    auto gone = std::make_unique<Tree>();
+    gone->Insert(Tree::Rect{0, 0, 4, 4}, &datum);
+    gone.reset();
+    // The slot still names the freed tree's leaf: another tree looks under the rectangle
+    // instead, and finds nothing.
+    Tree tree;
+    Slotted other;
+    tree.Insert(Tree::Rect{0, 0, 4, 4}, &other);
+    EXPECT_FALSE(tree.Remove(Tree::Rect{0, 0, 4, 4}, &datum));
+    tree.Insert(Tree::Rect{1, 1, 2, 2}, &datum);
+    EXPECT_TRUE(tree.Remove(Tree::Rect{50, 50, 60, 60}, &datum)) << "found from its leaf, wherever the rectangle";
+    EXPECT_FALSE(tree.Remove(Tree::Rect{1, 1, 2, 2}, &datum));
+    int found = tree.Search(Tree::Rect{0, 0, 10, 10}, nullptr, nullptr);
+    EXPECT_EQ(found, 1);
 }
