@@ -1,10 +1,27 @@
-// What the enemies' bullets share: the first step's velocity and sprite angle, the flight
-// along ebDir, the speed-up clamped at maxsp, whole-pixel placing and the contact.
+// What the enemies' bullets share: their defaults, the first step's velocity and sprite angle,
+// the flight along ebDir with its speed-up clamped at maxsp, whole-pixel placing and the contact.
 #pragma once
 
 #include "GameNames.h"
 
 namespace game {
+
+// What every enemy bullet's Create sets, with its own starting speed.
+inline void EnemyBulletDefaults(double speed)
+{
+    self.ebDir = 45;
+    self.ebSpeed = speed;
+    self.ebDmg = 1;
+    self.accl = 0.025;
+    self.maxsp = 2;
+    self.imageAngled = 0;
+    self.xsp = 0;
+    self.ysp = -1;
+    self.allSet = 0;
+    self.xx = x;
+    self.yy = y;
+    self.active = 1;
+}
 
 inline void EnemyBulletAim()
 {
@@ -32,6 +49,13 @@ inline void EnemyBulletAccelerate()
 {
     if (self.ebSpeed < self.maxsp) self.ebSpeed += self.accl;
     if (self.ebSpeed > self.maxsp) self.ebSpeed = self.maxsp;
+}
+
+inline void EnemyBulletFly()
+{
+    EnemyBulletAim();
+    EnemyBulletMove();
+    EnemyBulletAccelerate();
 }
 
 inline void EnemyBulletPlace()

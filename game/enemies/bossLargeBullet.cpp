@@ -6,7 +6,7 @@ namespace game {
 
 namespace {
 
-// Life, x, y, x speed, y speed and life per step of trail particle i (self.i).
+// The columns of a trail particle's row: position, life, velocity and life per step.
 enum Column { kX = 0, kY = 1, kLife = 2, kXsp = 3, kYsp = 4, kGrowth = 5 };
 
 void Reemit()
@@ -60,18 +60,7 @@ GAME_EVENT(bossLargeBullet, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(bossLargeBullet, Create, 0)
 {
-    self.ebDir = 45;
-    self.ebSpeed = 0.5;
-    self.ebDmg = 1;
-    self.accl = 0.025;
-    self.maxsp = 2;
-    self.imageAngled = 0;
-    self.xsp = 0;
-    self.ysp = -1;
-    self.allSet = 0;
-    self.xx = x;
-    self.yy = y;
-    self.active = 1;
+    EnemyBulletDefaults(0.5);
     self.rSize = 10;
     self.fPartAmt = 10;
     for (self.i = 0; self.i <= self.fPartAmt; self.i += 1) {
@@ -90,9 +79,7 @@ GAME_EVENT(bossLargeBullet, Step, 0)
     EnemyBulletSetUp();
     if (!global.pTimeStop) {
         Trail();
-        EnemyBulletAim();
-        EnemyBulletMove();
-        EnemyBulletAccelerate();
+        EnemyBulletFly();
     }
     EnemyBulletPlace();
     if (!scrInView(-64, -160, 160)) instance_destroy();

@@ -8,19 +8,8 @@ GAME_EVENT(enmBulRanged, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(enmBulRanged, Create, 0)
 {
-    self.ebDir = 45;
-    self.ebSpeed = 2;
-    self.ebDmg = 1;
+    EnemyBulletDefaults(2);
     self.animation = 0;
-    self.accl = 0.025;
-    self.maxsp = 2;
-    self.imageAngled = 0;
-    self.xsp = 0;
-    self.ysp = -1;
-    self.allSet = 0;
-    self.xx = x;
-    self.yy = y;
-    self.active = 1;
     self.declSp = 0.9;
     self.decelerate = 0;
     self.decTimer = 16;

@@ -9,29 +9,14 @@ GAME_EVENT(enmbul1, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(enmbul1, Create, 0)
 {
     sprite_index = choose(319);
-    self.ebDir = 45;
-    self.ebSpeed = 0.5;
-    self.ebDmg = 1;
-    self.accl = 0.025;
-    self.maxsp = 2;
-    self.imageAngled = 0;
-    self.xsp = 0;
-    self.ysp = -1;
-    self.allSet = 0;
-    self.xx = x;
-    self.yy = y;
-    self.active = 1;
+    EnemyBulletDefaults(0.5);
     image_speed = 0.2;
 }
 
 GAME_EVENT(enmbul1, Step, 0)
 {
     EnemyBulletSetUp();
-    if (!global.pTimeStop) {
-        EnemyBulletAim();
-        EnemyBulletMove();
-        EnemyBulletAccelerate();
-    }
+    if (!global.pTimeStop) EnemyBulletFly();
     EnemyBulletPlace();
     if (!scrInView(-32, -160, 160)) instance_destroy();
     if (global.bossDead) instance_destroy();
