@@ -20,13 +20,12 @@ void CatchUp(const char* name, const std::vector<std::vector<double>>& calls, si
     for (; *seen < calls.size(); ++*seen) g_enemyCalls.push_back({name, calls[*seen], RealOf(self.stomped)});
 }
 
-kit::Value Log(const char* name, const kit::Args& args)
+void Log(const char* name, const kit::Args& args)
 {
     EnemyCallsFlush();
     std::vector<double> values;
     for (int32_t i = 0; i < args.count; i++) values.push_back(RealOf(args.items[i]));
     g_enemyCalls.push_back({name, values, RealOf(self.stomped)});
-    return {};
 }
 
 } // namespace
