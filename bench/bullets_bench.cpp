@@ -7,6 +7,7 @@
 // out); every 8 frames, outside the timing, they are set back where they started. Run
 // with QUORVANE_GPU=null, so that the frame's drawing does not drown the difference.
 #include "GameNames.h"
+#include "game/Game.h"
 #include "game/bullets/BulletWorld.h"
 #include "support/GameHarness.h"
 
@@ -24,7 +25,7 @@ GameHarness& World()
 {
     static GameHarness* harness = [] {
         const TestObjects& w = TestObjects::Get();
-        auto* h = new GameHarness({w.path, BulletWorld::Provide, {}});
+        auto* h = new GameHarness({w.path, Game_FillLink, {}});
         if (!h->Start() || !h->Step(1)) std::abort();
         kit::g_Self = Instance_FindById(h->Instances("objControlerN").at(0));
         BulletWorld::ArmGun();
@@ -33,6 +34,8 @@ GameHarness& World()
         // Ten columns of twenty enemies over the 160 x 284 room.
         for (int32_t n = 0; n < kEnemies; n++) {
             const Value enemy = instance_create(n % 10 * 16, n / 10 * 14, w.enemy);
+            // Off the grid the enemies' Create snaps to, so that the rows stay 14 apart.
+            of.y(enemy) = n / 10 * 14;
             of.ehp(enemy) = 1000000;
         }
         return h;

@@ -14,10 +14,16 @@
 namespace {
 bool PlayingOrPaused(int32_t state) { return state == AL_PLAYING || state == AL_PAUSED; }
 
-// What a play may still refuse once audio is on: a missing sound (0) or a group that is
-// not loaded (`notLoaded`). Null asset when refused, with `*result` set.
+// What a play may still refuse once audio is on: no sound (-1), a missing sound (0) or a
+// group that is not loaded (`notLoaded`). Null asset when refused, with `*result` set.
 CSoundAsset* PlayableAsset(int32_t sound, int32_t notLoaded, int32_t* result)
 {
+    // A sound below 0 is the game's "no sound": no voice, and no index 0 a caller could
+    // then change the gain or pitch of.
+    if (sound < 0) {
+        *result = -1;
+        return nullptr;
+    }
     CSoundAsset* asset = Audio_GetSound(sound);
     if (!asset) {
         DebugConsole->Output("Error: no sound exists for soundid %d\n", sound);

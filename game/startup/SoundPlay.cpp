@@ -11,6 +11,13 @@ namespace {
 // The channel names in channel-number order.
 constexpr const char* kChannels[] = {"footsteps", "gunshot",    "gunwall",     "merchant", "enemymove",
                                      "music",     "waterEnemy", "waterThings", "UI",       "boss"};
+
+// A sound below 0 (the callers' "no sound") plays nothing and leaves the channels alone.
+Value NoSound()
+{
+    self.sndsnd = -1;
+    return -1;
+}
 } // namespace
 
 GAME_SCRIPT(soundPlay)
@@ -19,6 +26,7 @@ GAME_SCRIPT(soundPlay)
     self.soundPriority = arg(1);
     self.loop = arg(2);
     self.cutPrv = arg(3);
+    if (self.sfxIndex < 0) return NoSound();
     if (self.cutPrv && audio_is_playing(self.sfxIndex)) audio_stop_sound(self.sfxIndex);
     self.sndsnd = audio_play_sound(self.sfxIndex, self.soundPriority, self.loop);
     self.sndgain = SoundGain(self.sndsnd);
@@ -36,6 +44,7 @@ GAME_SCRIPT(soundPlayOL)
     self.loop = arg(2);
     self.cutPrv = arg(3);
     self.OLnum = arg(4);
+    if (self.sfxIndex < 0) return NoSound();
     self.chanNum = 0;
     for (int32_t n = 0; n < int32_t(std::size(kChannels)); n++) {
         if (self.OLnum != kChannels[n]) continue;

@@ -152,4 +152,21 @@ TEST_F(AudioTest, PlaysSetTheirSourceParameters)
                             "\n");
 }
 
+// A sound below 0 is "no sound": every play gives no voice (-1) and says nothing, where a
+// missing sound gives 0, which callers would then take for sound 0.
+TEST_F(AudioTest, SoundBelowZeroPlaysNothing)
+{
+    LoadOneSecond();
+    const int32_t emitter = Audio_CreateEmitter();
+    CapturedConsole log(DebugConsole);
+    EXPECT_EQ(Number("audio_play_sound", {Real(-1), Real(5), Real(0)}), -1);
+    EXPECT_EQ(Number("audio_play_sound_at", {Real(-3), Real(0), Real(0), Real(0), Real(1), Real(100), Real(1),
+                                             Real(0), Real(5)}),
+              -1);
+    EXPECT_EQ(Number("audio_play_sound_on", {Real(emitter), Real(-1), Real(0), Real(5)}), -1);
+    EXPECT_TRUE(Audio_Voices.empty());
+    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(Number("audio_is_playing", {Real(-1)}), 0);
+}
+
 } // namespace

@@ -18,7 +18,7 @@ class BulletsTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        StartGame(BulletWorld::Provide, TestObjects::Get().path);
+        StartGame(Game_FillLink, TestObjects::Get().path);
         ASSERT_NE(caller, nullptr);
         CallNamed("random_set_seed", {42});
         BulletWorld::ArmGun();
@@ -56,10 +56,13 @@ protected:
         return id;
     }
 
-    // Targets with their top left corner at the point; the enemy with its health.
+    // Targets with their top left corner at the point; the enemy with its health, moved
+    // there from the 16-pixel grid its parent's Create snaps it to, as a moving enemy may be.
     static kit::Value Enemy(double px, double py, double hp = 100)
     {
         const kit::Value id = game::instance_create(px, py, TestObjects::Get().enemy);
+        game::of.x(id) = px;
+        game::of.y(id) = py;
         game::of.ehp(id) = hp;
         return id;
     }

@@ -213,7 +213,10 @@ TEST_F(DeadBodyTest, WithRestInPiecesAShotDownBodyExplodes)
         const std::vector<int32_t> blasts = harness->Instances("bulletExplosion1");
         EXPECT_EQ(blasts.size(), size_t(c.blasts));
         EXPECT_EQ(harness->Instances("explosionSmall").size(), 3u);
-        for (int32_t blast : blasts) EXPECT_FLOAT_EQ(float(Var(of.y(blast))), 100.4f) << "at the precise height";
+        // The first at the precise height; the later ones step off the blasts already there.
+        ASSERT_FALSE(blasts.empty());
+        EXPECT_FLOAT_EQ(float(Var(of.y(blasts[0]))), 100.4f);
+        for (int32_t blast : blasts) EXPECT_NEAR(std::fmod(double(Var(of.y(blast))), 1), 0.4, 1e-4) << "unrounded";
         WITH(bulletExplosion1) instance_destroy();
         WITH(explosionSmall) instance_destroy();
     }

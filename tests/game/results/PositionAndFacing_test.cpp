@@ -3,11 +3,9 @@
 #include "game/GameFixture.h"
 #include "game/ScriptWatch.h"
 
-// The bullets' tests read the damage calls too.
+// The bullets' and the enemies' tests read these calls too.
 WATCH_GAME_SCRIPT(scrTypicalDamage, 27)
-namespace {
 WATCH_GAME_SCRIPT(scrEnemyStomped, 26)
-} // namespace
 
 namespace {
 

@@ -161,6 +161,23 @@ TEST_F(SoundTest, CutPreviousStopsTheChannelsLastSound)
     EXPECT_EQ(RealOf(self.chanNum), 0);
 }
 
+// The skull and the shop pass -1: nothing plays, the channel's sound goes on, and sound 0
+// keeps its gain and pitch.
+TEST_F(SoundTest, SoundBelowZeroIsNoSound)
+{
+    global.gInWater = 1;
+    const Value step = soundPlayOL(48, 60, 0, 1, "footsteps");
+    ASSERT_TRUE(Playing(step));
+    EXPECT_EQ(RealOf(soundPlayOL(-1, 60, 0, 1, "footsteps")), -1);
+    EXPECT_EQ(RealOf(soundPlay(-1, 50, 0, 1)), -1);
+    EXPECT_EQ(RealOf(self.sndsnd), -1);
+    EXPECT_EQ(RealOf(self.sfxIndex), -1);
+    EXPECT_TRUE(Playing(step));
+    EXPECT_EQ(RealOf(global.OLchannel[0]), 48);
+    EXPECT_NEAR(RealOf(audio_sound_get_pitch(0)), 1, 1e-6);
+    EXPECT_NEAR(RealOf(audio_sound_get_gain(0)), 1, 1e-6);
+}
+
 TEST_F(SoundTest, SameSoundChannelsStopTheirOwnVoices)
 {
     struct Case {

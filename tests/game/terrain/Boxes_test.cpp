@@ -70,17 +70,18 @@ TEST_F(BoxesTest, AChainOfFiveBreaksOneBoxEveryFiveSteps)
     const std::vector<int32_t> row = Row(5);
     of.wallHp(row[0]) = 0;
     std::vector<int32_t> brokenAt(row.size(), -1);
+    // Each drone as it was launched: the first ones fly off before the last is made.
+    std::map<double, std::pair<double, double>> drones;
     for (int32_t step = 1; step <= 25; step++) {
         Step();
         for (size_t k = 0; k < row.size(); k++)
             if (brokenAt[k] < 0 && !instance_exists(row[k])) brokenAt[k] = step;
+        for (Value bullet : InstancesOf(bulletDrone))
+            drones.try_emplace(RealOf(bullet), RealOf(of.bDir(bullet)), RealOf(of.bdmg(bullet)));
     }
     EXPECT_EQ(brokenAt, (std::vector<int32_t>{1, 6, 11, 16, 21}));
-    EXPECT_EQ(Number(bulletDrone), 5);
-    for (Value bullet : InstancesOf(bulletDrone)) {
-        EXPECT_EQ(RealOf(of.bDir(bullet)), 90);
-        EXPECT_EQ(RealOf(of.bdmg(bullet)), 20);
-    }
+    EXPECT_EQ(drones.size(), 5u);
+    for (const auto& [id, drone] : drones) EXPECT_EQ(drone, std::make_pair(90.0, 20.0)) << id;
     EXPECT_EQ(g_soundPlayCalls.size(), 5u);
     ExpectNoError();
 }

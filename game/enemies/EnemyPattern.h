@@ -1,0 +1,49 @@
+// The standard enemy pattern every enemy stands on: the animation held by the time stop,
+// the hit stun, the death test and the death sequence with its gem drop and body.
+#pragma once
+
+#include "GameNames.h"
+
+namespace game {
+
+// Restores the animation after a time stop.
+inline void EnemyResumeAnimation()
+{
+    if (image_speed != self.imgSp) image_speed = self.imgSp;
+}
+
+// A hit taken since the last Step restarts the 5-step stun and the animation; the sprite
+// shows the stun while it lasts.
+inline void EnemyStun()
+{
+    if (self.hit) {
+        self.hit = 0;
+        image_index = 0;
+        self.hitStun = 1;
+        alarm[0] = 5;
+    }
+    sprite_index = self.hitStun ? Value(self.stunSpr) : Value(self.normalSpr);
+}
+
+// True once the hit points have run out; also while time is stopped.
+inline bool EnemyDead()
+{
+    if (self.ehp <= 0) self.alive = 0;
+    return !self.alive;
+}
+
+// The kill bookkeeping, the effects, the gems (attracted when stomped) and the body;
+// the enemy's death sound and its destruction follow.
+inline void EnemyDeathSequence(const Value& bodySprite)
+{
+    scrEnemyDeath();
+    scrBloodfx(0, 0);
+    scrSmokefx(self.xx, self.yy, 1, 0);
+    scrFlashballfx(self.xx, self.yy, 1, 0, 0);
+    scrCurrencySpawn(self.money);
+    scrDeadBody(bodySprite, self.takenImpact, 102);
+}
+
+inline void EnemySound(const Value& sound) { soundPlayOL(sound, 50, 0, 1, "enemymove"); }
+
+} // namespace game

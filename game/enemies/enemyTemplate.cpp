@@ -1,0 +1,48 @@
+// The model enemy: stands still, is stunned by hits, held by the time stop, stomped or
+// hurting on contact, and dies with effects, gems and a body.
+#include "game/enemies/EnemyPattern.h"
+
+namespace game {
+
+GAME_EVENT(enemyTemplate, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(enemyTemplate, Create, 0)
+{
+    event_inherited();
+    self.normalSpr = sprite_index;
+    self.stunSpr = sprite_index;
+    self.deadSpr = 291;
+    mask_index = self.normalSpr;
+    self.ehp = 15;
+    self.xsp = 0;
+    self.ysp = 0;
+    self.xx = x;
+    self.yy = y;
+    self.money = 1;
+    self.imgSp = 0.1;
+    image_speed = self.imgSp;
+}
+
+GAME_EVENT(enemyTemplate, Step, 0)
+{
+    if (global.pTimeStop) {
+        image_speed = 0;
+        alarmStop(0);
+    } else {
+        EnemyResumeAnimation();
+        EnemyStun();
+    }
+    if (EnemyDead()) {
+        EnemyDeathSequence(self.deadSpr);
+        instance_destroy();
+    }
+}
+
+GAME_EVENT(enemyTemplate, Alarm, 0) { self.hitStun = 0; }
+
+// Replaces the parent's End Step: stomped stays set and the wrap does not apply.
+GAME_EVENT(enemyTemplate, Step, 2) { scrOutofview(); }
+
+GAME_EVENT(enemyTemplate, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+
+} // namespace game

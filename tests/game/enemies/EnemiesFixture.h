@@ -1,0 +1,61 @@
+// The enemies' tests: the stand-in with the tests' objects (walls, water) in the start-up
+// room, whose view shows (0, 0) to (160, 284), a fixed seed, gravity, and a log of the
+// death-sequence calls in the order they came.
+#pragma once
+
+#include "game/terrain/TerrainFixture.h"
+
+#include <string>
+#include <vector>
+
+// Each death-sequence call by name, with the caller's `stomped` when it was made
+// (EnemiesFixture.cpp); the watched gem drop and channel sound join it in order.
+struct LoggedCall {
+    std::string name;
+    std::vector<double> args;
+    double stomped;
+};
+extern std::vector<LoggedCall> g_enemyCalls;
+void EnemyCallsReset();
+void EnemyCallsFlush();
+
+extern std::vector<std::vector<double>> g_scrTypicalDamageCalls, g_scrEnemyStompedCalls;
+
+class EnemiesTest : public TerrainFixture {
+protected:
+    void SetUp() override
+    {
+        TerrainFixture::SetUp();
+        game::global.maxgrav = 4;
+        game::global.bossDead = 0;
+        game::global.gInWater = 0;
+        // The level has begun: a kill starts no music.
+        game::global.firstLand = 1;
+        EnemyCallsReset();
+        g_scrTypicalDamageCalls.clear();
+        g_scrEnemyStompedCalls.clear();
+    }
+
+    // The death-sequence calls so far, the watched ones included.
+    static std::vector<std::string> CallNames()
+    {
+        EnemyCallsFlush();
+        std::vector<std::string> names;
+        for (const LoggedCall& c : g_enemyCalls) names.push_back(c.name);
+        return names;
+    }
+    static const LoggedCall* Logged(const std::string& name)
+    {
+        EnemyCallsFlush();
+        for (const LoggedCall& c : g_enemyCalls)
+            if (c.name == name) return &c;
+        return nullptr;
+    }
+
+    // A row of test walls whose tops lie at `top`, from x0 up to (not including) x1.
+    static void Floor(double x0, double x1, double top)
+    {
+        for (double px = x0; px < x1; px += 16) game::instance_create(px, top, TestObjects::Get().wall);
+    }
+    static bool Exists(const kit::Value& id) { return bool(game::instance_exists(id)); }
+};
