@@ -1,12 +1,10 @@
-// The bullets' tests' watches: the enemy damage service, standing in for the player's
-// while that script is a placeholder, and the one-shot effect of broken things.
+// The bullets' tests' watch on the enemy damage service (the one-shot effect of broken
+// things is watched by the player's fixture).
 #include "game/bullets/BulletsFixture.h"
 
 #include "game/ScriptWatch.h"
 
 using namespace game;
-
-WATCH_GAME_SCRIPT(scrFxNol, 19)
 
 std::vector<std::pair<int32_t, double>> g_enemyDamage;
 
