@@ -1,5 +1,7 @@
 // The level builder's step: which chunk it takes, when, and mirrored or not; then the walk
 // that turns the chunk's characters into the objects of its cells.
+#include "game/levels/Builder.h"
+
 #include "GameNames.h"
 
 namespace game {
@@ -207,9 +209,9 @@ void Walk()
 
 } // namespace
 
-GAME_SCRIPT(scrBuilder)
+void LevelBuilder_Step()
 {
-    if (y - (__view_get(1, 0) + __view_get(3, 0)) >= 128 || self.endReached) return 0;
+    if (y - (__view_get(1, 0) + __view_get(3, 0)) >= 128 || self.endReached) return;
     self.makeShop = 0;
     self.levelStr = "none";
     self.pixelBuilt = y - ystart;
@@ -231,7 +233,6 @@ GAME_SCRIPT(scrBuilder)
     self.reverseBuild = self.makeShop ? Value(0) : choose(0, 1);
     if (self.genCount == 0 && global.area == 5) self.reverseBuild = 0;
     Walk();
-    return 0;
 }
 
 } // namespace game

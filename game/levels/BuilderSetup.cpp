@@ -1,5 +1,7 @@
 // The level builder's set-up: its starting values, the area's pattern set and the objects
 // of the area, and the chunk numbers at which the side rooms open.
+#include "game/levels/Builder.h"
+
 #include "GameNames.h"
 
 namespace game {
@@ -62,7 +64,7 @@ void ChooseSideRoomRow()
 
 } // namespace
 
-GAME_SCRIPT(scrBuilderCreation)
+void LevelBuilder_Create()
 {
     self.extraColumn = 4;
     self.pixelBuilt = 0;
@@ -92,7 +94,6 @@ GAME_SCRIPT(scrBuilderCreation)
             ChooseSideRoomRow();
         }
     }
-    return 0;
 }
 
 } // namespace game

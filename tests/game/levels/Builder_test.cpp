@@ -2,6 +2,7 @@
 // the order of the chunks it takes, the walk of a chunk into cells and walls, and a whole
 // Cavern level against its golden instance list.
 #include "game/ScriptWatch.h"
+#include "game/levels/Builder.h"
 #include "game/terrain/TerrainFixture.h"
 
 #include <algorithm>
@@ -100,14 +101,22 @@ public:
 
     static double ViewBottom() { return RealOf(__view_get(1, 0)) + RealOf(__view_get(3, 0)); }
     // A builder far above the view, so that every step takes a chunk.
-    static int32_t MakeBuilder(double y = -50000) { return int32_t(RealOf(instance_create(160, y, objBuilder))); }
+    static int32_t MakeBuilder(double y = -50000)
+    {
+        const int32_t builder = int32_t(RealOf(instance_create(160, y, objBuilder)));
+        CInstance* keep = kit::g_Self;
+        kit::g_Self = Instance_FindById(builder);
+        LevelBuilder_Create();
+        kit::g_Self = keep;
+        return builder;
+    }
     // One run of the builder's step with the builder as self; what it created.
     std::vector<Created> Build(int32_t builder)
     {
         kit::g_Self = Instance_FindById(builder);
         g_created.clear();
         g_watching = true;
-        scrBuilder();
+        LevelBuilder_Step();
         g_watching = false;
         kit::g_Self = caller;
         return g_created;
@@ -171,7 +180,9 @@ TEST_F(LevelBuilderTest, CavernParametersByLevelFirstBootAndStyle)
             EXPECT_EQ(rooms, c.rooms) << what;
         else
             EXPECT_TRUE(rooms == 2 || rooms == 3) << what;
-        if (c.pug) EXPECT_EQ(RealOf(Of(b, self.rightRoom[1])), 0) << what;
+        if (c.pug) {
+            EXPECT_EQ(RealOf(Of(b, self.rightRoom[1])), 0) << what;
+        }
         EXPECT_EQ(RealOf(Of(b, self.partMain[100])), 40) << what;
         EXPECT_EQ(RealOf(Of(b, self.partShopR[100])), 1) << what;
         EXPECT_EQ(RealOf(Of(b, self.levelPixelLength)), 99999) << what;
@@ -223,7 +234,9 @@ TEST_F(LevelBuilderTest, AreasAddTheirObjectsAndTheAbyssHasNoSideRooms)
         const int32_t b = MakeBuilder();
         EXPECT_EQ(RealOf(Of(b, self.levelLength)), 1000);
         EXPECT_EQ(RealOf(Of(b, self.rightRoomAmt)), pug);
-        if (pug) EXPECT_EQ(RealOf(Of(b, self.rightRoom[1])), 0);
+        if (pug) {
+            EXPECT_EQ(RealOf(Of(b, self.rightRoom[1])), 0);
+        }
     }
 }
 
@@ -369,7 +382,7 @@ TEST_F(LevelBuilderTest, TheBuilderWaitsWhileItLies128PixelsBelowTheView)
     const double bottom = ViewBottom();
     const int32_t b = MakeBuilder(bottom + 128);
     EXPECT_TRUE(Build(b).empty());
-    EXPECT_EQ(RealOf(Of(b, self.genCount)), -30 + 20);
+    EXPECT_EQ(RealOf(Of(b, self.genCount)), -10);
     Set(b, self.y, bottom + 127.5);
     EXPECT_FALSE(Build(b).empty());
     EXPECT_EQ(RealOf(Of(b, self.genCount)), -9);
@@ -415,7 +428,9 @@ TEST_F(LevelBuilderTest, TheShopByStyleAndMembersCard)
         }
         EXPECT_GE(first, c.low) << "style " << c.style;
         EXPECT_LE(first, c.high) << "style " << c.style;
-        if (c.style == 4 && !c.pug) EXPECT_EQ(lastIsShop, 700);
+        if (c.style == 4 && !c.pug) {
+            EXPECT_EQ(lastIsShop, 700);
+        }
     }
     ExpectNoError();
 }
@@ -609,11 +624,14 @@ TEST_F(CavernLevelTest, ASeededLevelGivesItsGoldenInstanceList)
     const std::vector<int32_t> builders = harness->Instances("objBuilder");
     ASSERT_EQ(builders.size(), 1u);
     CInstance* builder = Instance_FindById(builders[0]);
+    kit::g_Self = builder;
+    LevelBuilder_Create();
+    kit::g_Self = caller;
     const Value camera = CallNamed("view_get_camera", {0});
     for (int n = 0; n < 200 && !of.endReached(builders[0]); ++n) {
         CallNamed("camera_set_view_pos", {camera, 0, RealOf(of.y(builders[0])) - RealOf(__view_get(3, 0))});
         kit::g_Self = builder;
-        scrBuilder();
+        LevelBuilder_Step();
         kit::g_Self = caller;
     }
     g_watching = false;
