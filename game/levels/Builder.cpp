@@ -1,0 +1,238 @@
+// The level builder's step: which chunk it takes, when, and mirrored or not; then the walk
+// that turns the chunk's characters into the objects of its cells.
+#include "game/levels/Builder.h"
+
+#include "GameNames.h"
+
+namespace game {
+
+namespace {
+
+// The two-row stretch of empty well laid before the start chunk.
+constexpr const char* kEmptyChunk = "\r\n.........\r\n.........";
+
+void Draw(const kit::Ref& array)
+{
+    self.randLevel = irandom(array[100]);
+    self.levelStr = array[self.randLevel];
+}
+
+// The side room that opens at this chunk number: the shop, or a room of `partRight` that
+// the level has not used yet (after 61 draws the last one is taken even so).
+void TakeSideRoom()
+{
+    self.rightRoomMade += 1;
+    if (self.shopMade == 0) {
+        if (global.playStyle == 1)
+            self.makeShop = choose(0, 0, 0, 0, 0, 0, 1);
+        else if (global.playStyle == 4) {
+            if (self.rightRoomMade >= self.rightRoomAmt) self.makeShop = 1;
+        } else
+            self.makeShop = choose(0, 1);
+        if (global.pugMember) self.makeShop = 1;
+    }
+    if (self.makeShop) {
+        Draw(self.partShopR);
+        self.shopMade += 1;
+    } else {
+        self.wl = 0;
+        do {
+            self.wl += 1;
+            self.reShuffle = 0;
+            self.randLevel = irandom(self.partRight[100]);
+            for (self.rm = 1; self.rm <= self.rightRoomAmt; self.rm += 1)
+                if (self.sideRoomLog[self.rm] == self.randLevel) self.reShuffle += 1;
+        } while (self.reShuffle != 0 && self.wl <= 60);
+        self.sideRoomLog[self.i] = self.randLevel;
+        self.levelStr = self.partRight[self.randLevel];
+    }
+    self.genCount += 1;
+}
+
+// A main chunk unlike the one before it; a set of one template repeats it.
+void TakeMainChunk()
+{
+    do
+        self.randLevel = irandom(self.partMain[100]);
+    while (self.randLevel == self.prvstr && self.partMain[100] > 0);
+    self.levelStr = self.partMain[self.randLevel];
+    self.prvstr = self.randLevel;
+    self.genCount += 1;
+}
+
+// Chunks 0 to levelLength: the spawner with the first, side rooms at their numbers, and
+// otherwise a main chunk (in the Aquifer, with fillers between).
+void TakeNumberedChunk()
+{
+    if (!self.spawnerMade) {
+        instance_create(x - 100, y, Spawner);
+        self.spawnerMade = 1;
+    }
+    for (self.i = 1; self.i <= self.rightRoomAmt; self.i += 1)
+        if (self.genCount == self.rightRoom[self.i]) TakeSideRoom();
+    if (self.levelStr != "none") return;
+    if (global.area != 3) return TakeMainChunk();
+    if (self.buildFiller) {
+        Draw(self.partFiller);
+        if (global.hardMode) {
+            self.buildFiller += 1;
+            if (self.buildFiller > 2) self.buildFiller = -1;
+        } else {
+            self.buildFiller = -1;
+        }
+    } else {
+        TakeMainChunk();
+        self.buildFiller = 1;
+    }
+}
+
+// A side wall of the well at column t, which the wall bends toward the room's middle.
+void SideWall()
+{
+    if (!self.setPillar) return;
+    const Value wall = instance_create(self.buildx, y + 16 * self.k, objWall_n);
+    of.isPillar(wall) = self.buildx > room_width / 2 ? 1 : -1;
+}
+
+// The wall behind a side room's "{" or "}", on the room's far side of the well.
+void SideRoomBoundary(double mask)
+{
+    self.sideroomRightmost = self.buildx < room_width / 2 ? Value(-16) : room_width - 144;
+    const Value wall = instance_create(self.sideroomRightmost, y, objWall_n);
+    of.mask_index(wall) = mask;
+    of.i(wall) = 15;
+    of.image_index(wall) = 15;
+    of.checked(wall) = 1;
+}
+
+// "@": gem chunks and gun modules alternate through the level.
+void GemChunkOrModule(const Value& cellY)
+{
+    if (self.chunkOrCrate == 0)
+        self.chunkOrCrate = choose(gemChunk, GunModule);
+    else if (self.chunkOrCrate == GunModule)
+        self.chunkOrCrate = gemChunk;
+    else
+        self.chunkOrCrate = GunModule;
+    if (global.playerHp <= 2 && self.chunkOrCrate != GunModule && choose(0, 1, 1, 1, 1, 1) == 1)
+        self.chunkOrCrate = GunModule;
+    if (global.playStyle == 1) self.chunkOrCrate = GunModule;
+    instance_create(self.buildx, cellY, self.chunkOrCrate);
+}
+
+void AreaCharacters()
+{
+    if (global.area == 1)
+        builderCavern();
+    else if (global.area == 2)
+        builderCatacomb();
+    else if (global.area == 3)
+        builderAquifer();
+    else if (global.area == 4)
+        builderLimbo();
+    else if (global.area == 5)
+        builderBoss();
+}
+
+void RowBreak()
+{
+    if (self.i == 1) {
+        self.t -= 2;
+        return;
+    }
+    self.i += 1;
+    scrSetBuildx();
+    SideWall();
+    self.t = 0;
+    scrSetBuildx();
+    SideWall();
+    y += 16;
+}
+
+// The characters every area shares.
+void SharedCharacter(const Value& character)
+{
+    if (character == global.newline) return RowBreak();
+    const Value cellY = y + 16 * self.k;
+    switch (*ScriptValue_GetStringText(character.Raw())) {
+    case '1': of.deactivate(instance_create(self.buildx, cellY, objWall_n)) = 1; break;
+    case '2':
+        if (choose(0, 1) == 1) of.deactivate(instance_create(self.buildx, cellY, objWall_n)) = 1;
+        break;
+    case '3':
+        if (choose(0, 1) == 1) instance_deactivate_object(instance_create(self.buildx, cellY, objBox_n));
+        break;
+    case '-': instance_create(self.buildx, cellY, objThinPlatform); break;
+    case 'B': instance_deactivate_object(instance_create(self.buildx, cellY, objBox_n)); break;
+    case 'W': instance_create(self.buildx, cellY, objWaterTop_n); break;
+    case 'N': instance_create(self.buildx, cellY, npcTest); break;
+    case '$': instance_create(self.buildx, cellY, Shop); break;
+    case '\\': instance_create(self.buildx, cellY, shopSign); break;
+    case 'v': instance_create(self.buildx, cellY, voidAmbience); break;
+    case '@': GemChunkOrModule(cellY); break;
+    case '+': instance_create(self.buildx, cellY, GunModule); break;
+    case 'O': instance_create(self.buildx, cellY, parentTimeField); break;
+    case '?':
+        if (choose(0, 0, 0, 1) == 1) instance_create(self.buildx, cellY, Crate);
+        break;
+    case '=': instance_create(self.buildx, cellY, objLineToResult); break;
+    case '_': instance_create(self.buildx, cellY, sideCamLocker); break;
+    case '|': instance_create(self.buildx, cellY, objWall_n); break;
+    case '{': SideRoomBoundary(594); break;
+    case '}': SideRoomBoundary(595); break;
+    default: break;
+    }
+}
+
+// The chunk in levelStr, cell by cell from the builder's y, then the spacer rows.
+void Walk()
+{
+    for (self.i = 1; self.i <= string_length(self.levelStr); self.i += 1) {
+        self.t += 1;
+        scrSetBuildx();
+        AreaCharacters();
+        SharedCharacter(string_char_at(self.levelStr, self.i));
+    }
+    if (self.genCount > 0) {
+        for (int32_t n = 0, count = round(self.extraColumn).Int(); n < count; ++n) {
+            self.t = 0;
+            scrSetBuildx();
+            SideWall();
+            self.t = 10;
+            scrSetBuildx();
+            SideWall();
+            y += 16;
+        }
+    }
+    global.builderPoint = y;
+}
+
+} // namespace
+
+void LevelBuilder_Step()
+{
+    if (y - (__view_get(1, 0) + __view_get(3, 0)) >= 128 || self.endReached) return;
+    self.makeShop = 0;
+    self.levelStr = "none";
+    self.pixelBuilt = y - ystart;
+    if (self.pixelBuilt >= self.levelPixelLength) self.genCount = self.levelLength + 1;
+    if (self.genCount > self.levelLength) {
+        Draw(self.partEnd);
+        self.endReached = 1;
+    } else if (self.genCount < -1) {
+        self.levelStr = kEmptyChunk;
+        self.genCount += 1;
+    } else if (self.genCount == -1) {
+        Draw(self.partStart);
+        self.genCount += 1;
+    } else {
+        TakeNumberedChunk();
+    }
+    self.k = 0;
+    self.t = 0;
+    self.reverseBuild = self.makeShop ? Value(0) : choose(0, 1);
+    if (self.genCount == 0 && global.area == 5) self.reverseBuild = 0;
+    Walk();
+}
+
+} // namespace game
