@@ -4,15 +4,23 @@
 # runtime's process-wide state untouched.
 set(QV_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuitesList.cmake)
 
-# qv_add_test_suites(<target> PREFIX <name.>): the suites become tests "<name.><Suite>",
-# listed from the binary after each build and run with QUORVANE_HEADLESS=1.
+# qv_add_test_suites(<target> PREFIX <name.> [NULL_GPU_BUT <Suite>...]): the suites become
+# tests "<name.><Suite>", listed from the binary after each build and run with
+# QUORVANE_HEADLESS=1. With NULL_GPU_BUT, every suite but the ones named runs on the null
+# device: drawing real frames is most of a game step's cost, and only those suites read
+# pixels back.
 function(qv_add_test_suites target)
-  cmake_parse_arguments(arg "" "PREFIX" "" ${ARGN})
+  cmake_parse_arguments(arg "" "PREFIX" "NULL_GPU_BUT" ${ARGN})
+  set(gpu_suites "")
+  if(DEFINED arg_NULL_GPU_BUT)
+    string(JOIN "|" gpu_suites ${arg_NULL_GPU_BUT})
+    set(gpu_suites "-D" "GPU_SUITES=^(${gpu_suites})$")
+  endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D PREFIX=${arg_PREFIX}
-            -D OUT=${list_file} -P ${QV_TEST_SUITES_SCRIPT}
+            ${gpu_suites} -D OUT=${list_file} -P ${QV_TEST_SUITES_SCRIPT}
     BYPRODUCTS ${list_file}
     VERBATIM)
   file(WRITE ${include_file}
