@@ -11,16 +11,16 @@ set(QV_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuitesList.cmake)
 # pixels back.
 function(qv_add_test_suites target)
   cmake_parse_arguments(arg "" "PREFIX" "NULL_GPU_BUT" ${ARGN})
-  set(gpu_suites "")
+  set(gpu_suites_arg "")
   if(DEFINED arg_NULL_GPU_BUT)
-    string(JOIN "|" gpu_suites ${arg_NULL_GPU_BUT})
-    set(gpu_suites "-D" "GPU_SUITES=^(${gpu_suites})$")
+    string(JOIN "|" gpu_pattern ${arg_NULL_GPU_BUT})
+    set(gpu_suites_arg "-D" "GPU_SUITES=^(${gpu_pattern})$")
   endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D PREFIX=${arg_PREFIX}
-            ${gpu_suites} -D OUT=${list_file} -P ${QV_TEST_SUITES_SCRIPT}
+            ${gpu_suites_arg} -D OUT=${list_file} -P ${QV_TEST_SUITES_SCRIPT}
     BYPRODUCTS ${list_file}
     VERBATIM)
   file(WRITE ${include_file}
