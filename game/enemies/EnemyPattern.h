@@ -58,6 +58,15 @@ inline void EnemyDeathPuffs()
     }
 }
 
+// The floaters' death: the kill, four puffs, the flash at the rounded position and the gems.
+inline void EnemyPuffDeath()
+{
+    scrEnemyDeath();
+    EnemyDeathPuffs();
+    scrFlashballfx(x, y, 1, 0, 0);
+    scrCurrencySpawn(self.money);
+}
+
 // One slow puff drifting upwards from the exact position, skipped while time is stopped;
 // the emitting alarm keeps its rhythm either way.
 inline void EnemyTrailPuff(const Value& sprite, int alarmNumber)

@@ -7,6 +7,18 @@
 
 namespace game {
 
+// A floater's speed, its cap, its gain inside the cone and its loss outside it, the cone's
+// half-width and the turn per step.
+inline void EnemyHoming(double movesp, double maxsp, double acclamt, double dcclamt, double moyacone, double rotatesp)
+{
+    self.movesp = movesp;
+    self.maxsp = maxsp;
+    self.acclamt = acclamt;
+    self.dcclamt = dcclamt;
+    self.moyacone = moyacone;
+    self.rotatesp = rotatesp;
+}
+
 // `direction` keeps the sign of what is written to it, and the difference is corrected
 // once only: a heading that has turned below 0 can take the long way round. That turn is
 // the floaters' own and is kept.

@@ -55,10 +55,7 @@ inline void GasEmitPuff()
 inline void GasDie()
 {
     self.active = 0;
-    scrEnemyDeath();
-    EnemyDeathPuffs();
-    scrFlashballfx(x, y, 1, 0, 0);
-    scrCurrencySpawn(self.money);
+    EnemyPuffDeath();
     EnemySound(130);
     mask_index = 582;
 }

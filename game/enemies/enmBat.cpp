@@ -120,12 +120,7 @@ GAME_EVENT(enmBat, Create, 0)
     self.yy = y;
     self.xsp = 0;
     self.ysp = 0;
-    self.movesp = 1.25;
-    self.maxsp = 1.25;
-    self.acclamt = 0.05;
-    self.dcclamt = 0.025;
-    self.moyacone = 20;
-    self.rotatesp = 10;
+    EnemyHoming(1.25, 1.25, 0.05, 0.025, 20, 10);
     direction = irandom(359);
     self.active = 1;
     self.hang = 0;

@@ -98,12 +98,7 @@ GAME_EVENT(enmObake, Create, 0)
     self.ysp = 0;
     self.xx = x;
     self.yy = y;
-    self.movesp = 0.1;
-    self.maxsp = 1;
-    self.acclamt = 0.05;
-    self.dcclamt = 0.001;
-    self.moyacone = 10;
-    self.rotatesp = 6;
+    EnemyHoming(0.1, 1, 0.05, 0.001, 10, 6);
     direction = point_direction(x, y, global.plx, global.ply);
     self.playerDir = direction;
     self.avenge = 0;
@@ -130,10 +125,7 @@ GAME_EVENT(enmObake, Step, 0)
         y = round(self.yy);
     }
     if (EnemyDead()) {
-        scrEnemyDeath();
-        EnemyDeathPuffs();
-        scrFlashballfx(x, y, 1, 0, 0);
-        scrCurrencySpawn(self.money);
+        EnemyPuffDeath();
         scrDeadBody(self.deadSpr, self.takenImpact, 102);
         EnemySound(kDeathSound);
         ForEachBaby([](const Value& baby) {

@@ -74,12 +74,7 @@ GAME_EVENT(enmRedBall, Create, 0)
     self.xx = x;
     self.yy = y;
     self.hitStun = 0;
-    self.movesp = 0.1;
-    self.maxsp = 1.2;
-    self.acclamt = 0.05;
-    self.dcclamt = 0.25;
-    self.moyacone = 90;
-    self.rotatesp = 2;
+    EnemyHoming(0.1, 1.2, 0.05, 0.25, 90, 2);
     self.ang16 = 22.5;
     direction = point_direction(x, y, global.plx, global.ply);
     self.playerDir = direction;
@@ -106,10 +101,7 @@ GAME_EVENT(enmRedBall, Step, 0)
         image_speed = 0;
     }
     if (EnemyDead()) {
-        scrEnemyDeath();
-        EnemyDeathPuffs();
-        scrFlashballfx(x, y, 1, 0, 0);
-        scrCurrencySpawn(self.money);
+        EnemyPuffDeath();
         EnemySound(kDeathSound);
         instance_destroy();
     }

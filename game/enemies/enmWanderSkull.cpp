@@ -147,10 +147,7 @@ GAME_EVENT(enmWanderSkull, Step, 0)
         TendTheCry();
     }
     if (EnemyDead()) {
-        scrEnemyDeath();
-        EnemyDeathPuffs();
-        scrFlashballfx(x, y, 1, 0, 0);
-        scrCurrencySpawn(self.money);
+        EnemyPuffDeath();
         scrDeadBody(self.deadSpr, self.takenImpact, 102);
         EnemySound(kDeathSound);
         EnemyDebris();

@@ -60,12 +60,7 @@ GAME_EVENT(enmWhiteJelly, Create, 0)
     self.xsp = 0;
     self.ysp = 0;
     self.hitStun = 0;
-    self.movesp = 0.2;
-    self.maxsp = 0.2;
-    self.acclamt = 0.05;
-    self.dcclamt = 0.001;
-    self.moyacone = 10;
-    self.rotatesp = 1.5;
+    EnemyHoming(0.2, 0.2, 0.05, 0.001, 10, 1.5);
     direction = point_direction(x, y, global.plx, global.ply);
     self.playerDir = direction;
     self.active = 1;

@@ -31,12 +31,7 @@ GAME_EVENT(gasChaser, Create, 0)
     event_inherited();
     GasBodyCreate();
     self.money = 10;
-    self.movesp = 1;
-    self.maxsp = 1.25;
-    self.acclamt = 0.05;
-    self.dcclamt = 0.25;
-    self.moyacone = 10;
-    self.rotatesp = 2;
+    EnemyHoming(1, 1.25, 0.05, 0.25, 10, 2);
     direction = point_direction(x, y, global.plx, global.ply);
     self.playerDir = direction;
 }
