@@ -44,6 +44,42 @@ inline void EnemyDeathSequence(const Value& bodySprite)
     scrDeadBody(bodySprite, self.takenImpact, 102);
 }
 
-inline void EnemySound(const Value& sound) { soundPlayOL(sound, 50, 0, 1, "enemymove"); }
+// The enemy's sound on its channel; the voice's handle.
+inline Value EnemySound(const Value& sound) { return soundPlayOL(sound, 50, 0, 1, "enemymove"); }
+
+// Four puffs flung off at random from the exact position, as floaters die.
+inline void EnemyDeathPuffs()
+{
+    for (int n = 0; n < 4; n++) {
+        const Value animation = random_range(0.2, 0.3);
+        const Value angle = random(359);
+        const Value speed = random_range(1, 2);
+        emitMovingFx(self.xx, self.yy, 703, animation, angle, speed);
+    }
+}
+
+// The floaters' death: the kill, four puffs, the flash at the rounded position and the gems.
+inline void EnemyPuffDeath()
+{
+    scrEnemyDeath();
+    EnemyDeathPuffs();
+    scrFlashballfx(x, y, 1, 0, 0);
+    scrCurrencySpawn(self.money);
+}
+
+// One slow puff drifting upwards from the exact position, skipped while time is stopped;
+// the emitting alarm keeps its rhythm either way.
+inline void EnemyTrailPuff(const Value& sprite, int alarmNumber)
+{
+    if (!global.pTimeStop) emitMovingFx(self.xx, self.yy, sprite, 0.1, random_range(-20, 20) + 90, 0.5);
+    alarm[alarmNumber] = self.emitTimer;
+}
+
+// The crumbs of a skull or a skeleton that breaks.
+inline void EnemyDebris()
+{
+    instance_create(x, y - 5, breakablesDebris);
+    instance_create(x, y - 5, breakablesDebris);
+}
 
 } // namespace game

@@ -1,6 +1,7 @@
 // The snake: falls until it stands on a solid, then patrols its platform at half a pixel
 // a step, turning at walls (flush against them) and 8 pixels before a ledge ends.
 #include "game/enemies/EnemyPattern.h"
+#include "game/enemies/EnemyWalk.h"
 
 namespace game {
 
@@ -8,43 +9,14 @@ namespace {
 
 constexpr int32_t kWalkSprite = 163, kFallSprite = 164, kBodySprite = 165, kDeathSound = 121;
 
-bool SolidAt(const Value& px, const Value& py) { return bool(place_meeting(px, py, sParentSolid)); }
-
-// Falling into a floor: the free distance below, found pixel by pixel, is the next fall.
-void Land()
-{
-    if (!SolidAt(self.xx, self.yy + self.ysp)) {
-        self.grounded = SolidAt(self.xx, self.yy + 1) ? 1 : 0;
-        return;
-    }
-    if (self.ysp <= 0) return;
-    if (SolidAt(self.xx, self.yy + 1)) {
-        self.ysp = 0;
-        self.grounded = 1;
-        return;
-    }
-    self.coldis = 0;
-    self.i = 1;
-    while (!SolidAt(self.xx, self.yy + self.i)) {
-        self.coldis += 1;
-        self.i += 1;
-    }
-    self.ysp = self.coldis;
-}
-
 void Walk()
 {
     EnemyResumeAnimation();
-    self.ysp += global.grav;
-    if (self.ysp >= global.maxgrav) self.ysp = global.maxgrav;
-    if (self.grounded) self.active = 0;
-    if (!self.active && self.grounded && !SolidAt(self.xx + sign(self.xsp) * 8, self.yy + 1)) self.xsp = -self.xsp;
-    if (SolidAt(self.xx + self.xsp, self.yy)) {
-        while (!SolidAt(self.xx + sign(self.xsp), self.yy)) self.xx += sign(self.xsp);
-        self.xsp = -self.xsp;
-    }
+    EnemyFall(global.grav);
+    EnemyTurnAtLedge(8);
+    EnemyTurnAtWall();
     self.inWater = place_meeting(self.xx, self.yy, parentWater) ? 1 : 0;
-    Land();
+    EnemyLand();
     sprite_index = self.grounded ? kWalkSprite : kFallSprite;
     if (self.xsp != 0) image_xscale = sign(self.xsp);
     if (scrInView(0, 0, 32)) {

@@ -52,6 +52,15 @@ protected:
         return nullptr;
     }
 
+    // The last channel sound's id, -1 when none came.
+    static double LastSound()
+    {
+        EnemyCallsFlush();
+        for (auto c = g_enemyCalls.rbegin(); c != g_enemyCalls.rend(); ++c)
+            if (c->name == "soundPlayOL") return c->args[0];
+        return -1;
+    }
+
     // A row of test walls whose tops lie at `top`, from x0 up to (not including) x1.
     static void Floor(double x0, double x1, double top)
     {

@@ -1,0 +1,159 @@
+// The bat: at its first step it hangs under a ceiling or clings to a side wall with open
+// space below, else flies at once; it wakes when the player comes level, its perch goes
+// or a hit lands, then flutters after the target point with a jittered aim.
+#include "game/enemies/EnemyPattern.h"
+#include "game/enemies/EnemySteering.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kFlySprite = 153, kStunSprite = 154, kHangSprite = 157, kClingSprite = 162, kBodySprite = 158;
+constexpr int32_t kHitSound = 112, kWakeSound = 110, kDeathSound = 111;
+constexpr double kCeiling = -10;
+
+bool WallAt(const Value& px, const Value& py) { return bool(place_meeting(px, py, parentWall)); }
+
+// A ceiling first, then a wall on the right, then on the left; a floor just below a side
+// wall leaves the bat awake.
+void FindPerch()
+{
+    if (WallAt(x, y - 16)) {
+        self.active = 0;
+        self.hang = kCeiling;
+    } else if (WallAt(x + 16, y)) {
+        if (!WallAt(x, y + 16)) {
+            self.active = 0;
+            self.hang = 1;
+        }
+    } else if (WallAt(x - 16, y)) {
+        if (!WallAt(x, y + 16)) {
+            self.active = 0;
+            self.hang = -1;
+        }
+    }
+    self.allSet = 1;
+}
+
+void Wake()
+{
+    self.active = 1;
+    EnemySound(kWakeSound);
+}
+
+// Run on every step the bat roosts or is stunned: the player level with it, or the wall
+// the test looks at gone (for a bat with no perch, the wall on its left).
+void WakingTests()
+{
+    if (global.ply > y - 4) Wake();
+    if (self.hang == kCeiling) {
+        if (!WallAt(x, y - 16)) Wake();
+    } else if (self.hang) {
+        if (!WallAt(x + 16, y)) Wake();
+    } else if (!WallAt(x - 16, y)) {
+        Wake();
+    }
+}
+
+void Fly()
+{
+    self.playerDir = point_direction(self.xx, self.yy, global.eplx, global.eply);
+    self.playerDir += random_range(-20, 20);
+    EnemyHomeTurn();
+    EnemyVelocity();
+    scrCheckCollisionWith(parentWall);
+    if (self.xcollision != 0) self.xsp = 0;
+    if (self.ycollision != 0) self.ysp = 0;
+    xscaleXsp();
+    self.xx += self.xsp;
+    self.yy += self.ysp;
+}
+
+void Move()
+{
+    EnemyResumeAnimation();
+    if (self.hit) {
+        self.hit = 0;
+        self.hitStun = 1;
+        alarm[0] = 3;
+        EnemySound(kHitSound);
+        direction = self.hitDir;
+        self.movesp = 3;
+        image_index = 0;
+        self.active = 1;
+    }
+    if (self.active && !self.hitStun) Fly();
+    else WakingTests();
+    x = round(self.xx);
+    y = round(self.yy);
+}
+
+// A roosting bat is set to drop straight down at speed 2 when it wakes.
+void ShowPose()
+{
+    if (self.active) {
+        sprite_index = self.hitStun ? kStunSprite : kFlySprite;
+        mask_index = sprite_index;
+        return;
+    }
+    if (self.hang > kCeiling) {
+        sprite_index = kClingSprite;
+        image_xscale = -self.hang;
+    } else {
+        sprite_index = kHangSprite;
+    }
+    direction = 270;
+    self.movesp = 2;
+}
+
+} // namespace
+
+GAME_EVENT(enmBat, PreCreate, 0) { event_inherited(); }
+
+// The bat waits deactivated until the player's region activation brings it back.
+GAME_EVENT(enmBat, Create, 0)
+{
+    event_inherited();
+    self.ehp = 15;
+    self.money = 12;
+    self.xx = x;
+    self.yy = y;
+    self.xsp = 0;
+    self.ysp = 0;
+    EnemyHoming(1.25, 1.25, 0.05, 0.025, 20, 10);
+    direction = irandom(359);
+    self.active = 1;
+    self.hang = 0;
+    self.allSet = 0;
+    self.imgSp = 0.2;
+    image_speed = self.imgSp;
+    instance_deactivate_object(id);
+}
+
+GAME_EVENT(enmBat, Alarm, 0) { self.hitStun = 0; }
+
+GAME_EVENT(enmBat, Step, 0)
+{
+    if (!self.allSet) FindPerch();
+    if (global.pTimeStop) image_speed = 0;
+    else Move();
+    ShowPose();
+    if (EnemyDead()) {
+        scrEnemyDeath();
+        scrBloodfx(0, 0);
+        scrSmokefx(x, y, 1, 0);
+        scrFlashballfx(x, y, 1, 0, 0);
+        scrCurrencySpawn(self.money);
+        scrDeadBody(kBodySprite, self.takenImpact, 102);
+        EnemySound(kDeathSound);
+        instance_destroy();
+    }
+}
+
+GAME_EVENT(enmBat, Step, 2) { scrOutofview(); }
+
+GAME_EVENT(enmBat, Collision, ab3f864b_11ec_439a_911b_85987cf0b14c) { EnemyTurnAway(); }
+
+GAME_EVENT(enmBat, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+
+} // namespace game

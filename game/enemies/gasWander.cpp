@@ -1,0 +1,76 @@
+// The gas wanderer: a gas body drifting on curves whose turn rate it draws anew every 30
+// to 180 steps, locking on a player within 96 pixels instead; a shot sends it darting down
+// away from the player's side, and it hurts on every touch, dissolving or not.
+#include "game/enemies/GasBody.h"
+
+namespace game {
+
+namespace {
+
+void Steer()
+{
+    if (self.hit) {
+        self.hit = 0;
+        direction = 270 + 20 * sign(x - global.plx);
+        self.movesp = 2;
+        image_index = 0;
+        self.maxsp = 1;
+        EnemySound(131);
+        self.hitStun = 1;
+        alarm[1] = 5;
+        self.imgSp = 0.4;
+    }
+    if (self.movesp < self.maxsp) self.movesp += self.acclamt;
+    if (self.movesp > self.maxsp) self.movesp -= self.dcclamt;
+    direction += self.rotAmt;
+    EnemyVelocity();
+}
+
+} // namespace
+
+GAME_EVENT(gasWander, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(gasWander, Create, 0)
+{
+    event_inherited();
+    self.normalSpr = sprite_index;
+    self.stunSpr = sprite_index;
+    GasBodyCreate();
+    EnemyDrawTurnRate();
+    self.rotSwitchAlarm = 60;
+    alarm[2] = self.rotSwitchAlarm;
+    self.movesp = random_range(0.5, 1);
+    self.maxsp = self.movesp;
+    self.acclamt = 0.05;
+    self.dcclamt = 0.05;
+    direction = random(359);
+    self.money = 8;
+}
+
+GAME_EVENT(gasWander, Alarm, 1) { self.hitStun = 0; }
+
+GAME_EVENT(gasWander, Alarm, 2) { EnemyChangeCourse(); }
+
+GAME_EVENT(gasWander, Step, 0)
+{
+    GasBodyStep(Steer);
+    sprite_index = self.hitStun ? Value(self.stunSpr) : Value(self.normalSpr);
+}
+
+GAME_EVENT(gasWander, Step, 2)
+{
+    scrOutofview();
+    if (y < __view_get(1, 0) - 124 && room == rmMain) instance_destroy();
+}
+
+GAME_EVENT(gasWander, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJostle(); }
+
+GAME_EVENT(gasWander, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+
+GAME_EVENT(gasWander, Draw, 0)
+{
+    if (self.alive) drawShade();
+    GasBodyDraw();
+}
+
+} // namespace game

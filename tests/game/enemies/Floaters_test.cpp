@@ -1,0 +1,265 @@
+// The homing floaters: the white jelly's cone, caps and decay, the bat's perch and waking,
+// the red ball's bounces and eye, the ghost's rise, knock-back and strip, and the
+// wandering skull's anger and its cry.
+#include "game/enemies/EnemiesFixture.h"
+
+#include "Files/Object/Instance.h"
+
+#include <cmath>
+
+using namespace game;
+
+namespace {
+
+class FloatersTest : public EnemiesTest {
+protected:
+    void SetUp() override
+    {
+        EnemiesTest::SetUp();
+        // The player far above, out of every reach.
+        global.plx = global.eplx = 80;
+        global.ply = global.eply = -1000;
+    }
+    // The target point `distance` pixels from (px, py) along `degrees`.
+    static void TargetAlong(double px, double py, double degrees, double distance = 1000)
+    {
+        const double r = degrees * M_PI / 180;
+        global.eplx = px + distance * std::cos(r);
+        global.eply = py - distance * std::sin(r);
+    }
+    static void Wall(double px, double py) { instance_create(px, py, TestObjects::Get().wall); }
+    // Clears the walls and the enemies of one case before the next.
+    static void ClearOut(int32_t object)
+    {
+        WITH(TestObjects::Get().wall) instance_destroy();
+        WITH(object) instance_destroy();
+    }
+    void Perform(const Value& id, double event, double number)
+    {
+        kit::g_Self = Instance_FindById(id.Int());
+        CallNamed("event_perform", {event, number});
+        kit::g_Self = caller;
+    }
+};
+
+TEST_F(FloatersTest, TheJellyGainsSpeedInsideItsConeUpToACapByItsHeading)
+{
+    struct Case {
+        double heading, cap;
+    };
+    for (Case c : {Case{0, 0.4}, Case{270, 0.8}}) {
+        global.plx = 48 + 100 * std::cos(c.heading * M_PI / 180);
+        global.ply = 96 - 100 * std::sin(c.heading * M_PI / 180);
+        global.eplx = global.plx;
+        global.eply = global.ply;
+        const Value j = instance_create(48, 96, enmWhiteJelly);
+        Step(2);
+        EXPECT_NEAR(RealOf(of.movesp(j)), 0.25, 1e-9) << "the first step finds the cap at 0.2";
+        Step(20);
+        EXPECT_NEAR(RealOf(of.movesp(j)), c.cap, 1e-9) << c.heading;
+        instance_destroy(j);
+    }
+}
+
+// Knocked along the shot at 3, stunned in place for 5 steps, then shedding 0.2 a step.
+TEST_F(FloatersTest, AHitKnocksTheJellyBackAndTheSpeedDecays)
+{
+    TargetAlong(48, 96, 0);
+    global.plx = global.eplx;
+    global.ply = global.eply;
+    const Value j = instance_create(48, 96, enmWhiteJelly);
+    Step();
+    of.hit(j) = 1;
+    of.hitDir(j) = 0;
+    Step();
+    EXPECT_EQ(RealOf(of.movesp(j)), 3);
+    EXPECT_EQ(RealOf(of.sprite_index(j)), 175);
+    const double heldAt = RealOf(of.xx(j));
+    Step(4);
+    EXPECT_EQ(RealOf(of.xx(j)), heldAt);
+    Step();
+    EXPECT_NEAR(RealOf(of.movesp(j)), 2.8, 1e-9);
+    Step();
+    EXPECT_NEAR(RealOf(of.movesp(j)), 2.6, 1e-9);
+    EXPECT_EQ(RealOf(of.sprite_index(j)), 176);
+}
+
+// Walls around a bat at (80, 112): a ceiling before a side, the right before the left, and
+// a floor below a side wall leaves it awake.
+TEST_F(FloatersTest, TheBatPicksItsPerchInOrder)
+{
+    enum Side { kAbove = 1, kRight = 2, kLeft = 4, kBelow = 8 };
+    struct Case {
+        int walls;
+        double hang, active, sprite;
+    };
+    const Case cases[] = {
+        {kAbove | kRight, -10, 0, 157}, {kRight | kLeft, 1, 0, 162}, {kRight | kLeft | kBelow, 0, 1, 153},
+        {kLeft, -1, 0, 162},            {kLeft | kBelow, 0, 1, 153}, {0, 0, 1, 153},
+    };
+    for (const Case& c : cases) {
+        if (c.walls & kAbove) Wall(72, 88);
+        if (c.walls & kRight) Wall(88, 104);
+        if (c.walls & kLeft) Wall(56, 104);
+        if (c.walls & kBelow) Wall(72, 120);
+        const Value bat = instance_create(80, 112, enmBat);
+        EXPECT_EQ(RealOf(instance_number(enmBat)), 0) << "deactivated at its creation";
+        instance_activate_all();
+        Step();
+        EXPECT_EQ(RealOf(of.hang(bat)), c.hang) << c.walls;
+        EXPECT_EQ(RealOf(of.active(bat)), c.active) << c.walls;
+        EXPECT_EQ(RealOf(of.sprite_index(bat)), c.sprite) << c.walls;
+        if (c.hang == 1) {
+            EXPECT_EQ(RealOf(of.image_xscale(bat)), -1) << "mirrored for the wall on its right";
+        }
+        ClearOut(enmBat);
+    }
+}
+
+TEST_F(FloatersTest, ARoostingBatWakesWhenThePlayerComesLevel)
+{
+    Wall(72, 88);
+    const Value bat = instance_create(80, 112, enmBat);
+    instance_activate_all();
+    Step(3);
+    ASSERT_EQ(RealOf(of.active(bat)), 0);
+    EXPECT_EQ(RealOf(of.direction(bat)), 270);
+    global.ply = 109;
+    Step();
+    EXPECT_EQ(RealOf(of.active(bat)), 1);
+    EXPECT_EQ(Logged("soundPlayOL")->args[0], 110);
+    EXPECT_EQ(RealOf(of.sprite_index(bat)), 153);
+}
+
+// Blocked on the right heading 45, from below heading 300, in a corner heading 45.
+TEST_F(FloatersTest, TheRedBallBouncesOffWalls)
+{
+    struct Case {
+        double heading;
+        bool right, below, above;
+        double leaves;
+    };
+    for (Case c : {Case{45, true, false, false, 135}, Case{300, false, true, false, 60},
+                   Case{45, true, false, true, 225}}) {
+        if (c.right) Wall(88, 136);
+        if (c.below) Wall(72, 152);
+        if (c.above) Wall(72, 120);
+        const Value ball = instance_create(80, 144, enmRedBall);
+        of.direction(ball) = c.heading;
+        of.movesp(ball) = 1.2;
+        TargetAlong(80, 144, c.heading);
+        Step();
+        EXPECT_NEAR(RealOf(of.direction(ball)), c.leaves, 1e-9) << c.heading;
+        ClearOut(enmRedBall);
+    }
+}
+
+// The eye by the bearing to the target, the last sector running on to 360; a ball made
+// with the target at 359.4 has its eye from the start.
+TEST_F(FloatersTest, TheRedBallsEyeFollowsTheBearing)
+{
+    global.plx = 80 + 100 * std::cos(359.4 * M_PI / 180);
+    global.ply = 144 - 100 * std::sin(359.4 * M_PI / 180);
+    const Value ball = instance_create(80, 144, enmRedBall);
+    EXPECT_EQ(RealOf(of.eye(ball)), 182);
+    EXPECT_EQ(RealOf(of.eyex(ball)), 1);
+    of.active(ball) = 0;
+    struct Case {
+        double bearing, eye, eyex;
+    };
+    for (Case c : {Case{0, 182, 1}, Case{22.5, 184, 1}, Case{90, 185, 1}, Case{120, 184, -1}, Case{180, 182, -1},
+                   Case{210, 183, -1}, Case{270, 181, -1}, Case{320, 183, 1}, Case{340, 182, 1}, Case{359.4, 182, 1}}) {
+        of.playerDir(ball) = c.bearing;
+        Step();
+        EXPECT_EQ(RealOf(of.eye(ball)), c.eye) << c.bearing;
+        EXPECT_EQ(RealOf(of.eyex(ball)), c.eyex) << c.bearing;
+    }
+}
+
+// It rises at 2.25 a step to its mark under the player, slows, sinks back past it and pops.
+TEST_F(FloatersTest, TheGhostRisesThenPopsOut)
+{
+    global.ply = 100;
+    const Value g = instance_create(80, 240, enmObake);
+    of.ascent(g) = 1;
+    of.randAscent(g) = 40;
+    Step();
+    EXPECT_EQ(RealOf(of.yy(g)), 237.75);
+    EXPECT_EQ(RealOf(of.sprite_index(g)), 203);
+    int steps = 0;
+    while (RealOf(of.ascent(g)) != 0 && steps++ < 200) Step();
+    EXPECT_GT(RealOf(of.yy(g)), 140);
+    EXPECT_EQ(RealOf(of.sprite_index(g)), 192);
+    EXPECT_EQ(Logged("soundPlayOL")->args[0], 129);
+    EXPECT_EQ(RealOf(instance_number(fxSmoke)), 2);
+}
+
+TEST_F(FloatersTest, AHitKnocksTheGhostBackAndTheWellsSidesHoldIt)
+{
+    const Value g = instance_create(80, 144, enmObake);
+    of.ascent(g) = 0;
+    of.direction(g) = 90;
+    TargetAlong(80, 144, 270);
+    of.hit(g) = 1;
+    Step();
+    EXPECT_EQ(RealOf(of.movesp(g)), -0.8) << "no gain while the target lies behind";
+    EXPECT_GT(RealOf(of.yy(g)), 144) << "heading up, drifting down";
+    instance_destroy(g);
+    // Within 160 pixels of a side it cannot move further out (the tests' room is 160 wide,
+    // so both tests hold it).
+    struct Case {
+        double xx, heading;
+    };
+    for (Case c : {Case{RealOf(Value(room_width)) - 150, 0}, Case{150, 180}}) {
+        const Value held = instance_create(80, 144, enmObake);
+        of.xx(held) = c.xx;
+        of.ascent(held) = 0;
+        of.movesp(held) = 1;
+        of.direction(held) = c.heading;
+        TargetAlong(c.xx, 144, c.heading);
+        Step(3);
+        EXPECT_EQ(RealOf(of.xx(held)), c.xx) << c.heading;
+        instance_destroy(held);
+    }
+}
+
+// Knocked down at 2 and angry at once: with the player outside its cone the first angry
+// step sheds 0.05 and 0.2.
+TEST_F(FloatersTest, TheWanderingSkullTurnsAngryAtItsFirstHit)
+{
+    const Value s = instance_create(80, 144, enmWanderSkull);
+    global.eplx = 80;
+    global.eply = 0;
+    of.hit(s) = 1;
+    Step();
+    EXPECT_EQ(RealOf(of.angry(s)), 1);
+    EXPECT_NEAR(RealOf(of.movesp(s)), 1.75, 1e-9);
+    EXPECT_EQ(RealOf(of.maxsp(s)), 1.8);
+    EXPECT_EQ(RealOf(of.normalSpr(s)), 232);
+    EXPECT_EQ(RealOf(of.sprite_index(s)), 231);
+    EXPECT_EQ(Logged("soundPlayOL")->args[0], 145);
+    of.hit(s) = 1;
+    Step();
+    EXPECT_EQ(LastSound(), 144) << "an angry skull's hit";
+}
+
+// The cry pauses while time is stopped, resumes after, and stops at the room's end.
+TEST_F(FloatersTest, TheAngrySkullsCryPausesInTheTimeStopAndEndsWithTheRoom)
+{
+    const Value s = instance_create(80, 144, enmWanderSkull);
+    of.hit(s) = 1;
+    Step();
+    const Value voice = of.myAngryVoice(s);
+    ASSERT_GE(RealOf(voice), 0);
+    EXPECT_TRUE(bool(audio_is_playing(voice)));
+    global.pTimeStop = 1;
+    Step();
+    EXPECT_TRUE(bool(audio_is_paused(voice)));
+    global.pTimeStop = 0;
+    Step();
+    EXPECT_FALSE(bool(audio_is_paused(voice)));
+    Perform(s, ev_other, ev_room_end);
+    EXPECT_FALSE(bool(audio_is_playing(voice)));
+}
+
+} // namespace
