@@ -1,7 +1,5 @@
 // The level builder's step: which chunk it takes, when, and mirrored or not; then the walk
 // that turns the chunk's characters into the objects of its cells.
-#include "game/levels/Builder.h"
-
 #include "GameNames.h"
 
 namespace game {
@@ -209,9 +207,9 @@ void Walk()
 
 } // namespace
 
-void LevelBuilder_Step()
+GAME_SCRIPT(scrBuilder)
 {
-    if (y - (__view_get(1, 0) + __view_get(3, 0)) >= 128 || self.endReached) return;
+    if (y - (__view_get(1, 0) + __view_get(3, 0)) >= 128 || self.endReached) return 0;
     self.makeShop = 0;
     self.levelStr = "none";
     self.pixelBuilt = y - ystart;
@@ -233,6 +231,7 @@ void LevelBuilder_Step()
     self.reverseBuild = self.makeShop ? Value(0) : choose(0, 1);
     if (self.genCount == 0 && global.area == 5) self.reverseBuild = 0;
     Walk();
+    return 0;
 }
 
 } // namespace game
