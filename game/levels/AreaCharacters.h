@@ -6,7 +6,8 @@
 
 namespace game {
 
-// The character at position i of levelStr, as one byte (0 past the end).
+// The character at position i of levelStr, as one byte (0 past the end): the templates
+// hold one byte per character.
 char CellCharacter();
 // The y of the cell's row: the builder's y plus 16 per row of k.
 kit::Value CellY();

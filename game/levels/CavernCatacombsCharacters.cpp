@@ -6,14 +6,6 @@
 
 namespace game {
 
-char CellCharacter()
-{
-    const Value character = string_char_at(self.levelStr, self.i);
-    return *ScriptValue_GetStringText(character.Raw());
-}
-
-Value CellY() { return y + 16 * self.k; }
-
 // Every character draws its gate, whatever it is, so that a seed gives one level.
 GAME_SCRIPT(builderCavern)
 {
