@@ -203,6 +203,26 @@ std::string Trace(LevelBuilderTest* test, int32_t b, std::vector<double>* mains 
     return trace;
 }
 
+// An area whose pattern set is still empty lays the Cavern's chunks through its own
+// character builder, from the lead-in to the end chunk (the Abyss's level of 1000 chunks
+// only in part), without an error.
+TEST_F(LevelBuilderTest, AreasWithoutTheirSetsYetStillLayALevel)
+{
+    const struct {
+        double area, hard;
+    } cases[] = {{2, 0}, {3, 1}, {4, 0}, {4, 1}, {5, 0}};
+    for (const auto& c : cases) {
+        global.area = c.area;
+        global.hardMode = c.hard;
+        const int32_t b = MakeBuilder();
+        const std::string trace = Trace(this, b);
+        EXPECT_GT(trace.size(), 10u) << "area " << c.area;
+        if (c.area < 5) EXPECT_EQ(trace.back(), 'E') << "area " << c.area;
+        instance_destroy(b);
+    }
+    ExpectNoError();
+}
+
 TEST_F(LevelBuilderTest, ALevelRunsFromTheLeadInThroughItsNumberedChunksToTheEnd)
 {
     global.level = 2;
