@@ -1,12 +1,32 @@
 // The level builder's step: which chunk it takes, when, and mirrored or not; then the walk
 // that turns the chunk's characters into the objects of its cells.
-#include "game/levels/Builder.h"
+#include "game/levels/AreaCharacters.h"
 
 #include "GameNames.h"
 
 namespace game {
 
 namespace {
+
+// The counted text a value holds, or null.
+const CountedString* TextIn(const Value& value) { return value.Kind() == VALUE_STRING ? value.Raw()->str : nullptr; }
+
+// The chunk's length in characters: its templates hold one byte per character, so the
+// byte count, which the text keeps, stands for the runtime's walk over UTF-8.
+int32_t LevelLength()
+{
+    const Value chunk = self.levelStr;
+    const CountedString* text = TextIn(chunk);
+    return text ? text->length : 0;
+}
+
+// A character equal to global.newline, the one-character CR, breaks the row.
+bool IsRowBreak(char character)
+{
+    const Value newline = global.newline;
+    const CountedString* text = TextIn(newline);
+    return text && text->length == 1 && text->text[0] == character;
+}
 
 // The two-row stretch of empty well laid before the start chunk.
 constexpr const char* kEmptyChunk = "\r\n.........\r\n.........";
@@ -150,11 +170,11 @@ void RowBreak()
 }
 
 // The characters every area shares.
-void SharedCharacter(const Value& character)
+void SharedCharacter(char character)
 {
-    if (character == global.newline) return RowBreak();
-    const Value cellY = y + 16 * self.k;
-    switch (*ScriptValue_GetStringText(character.Raw())) {
+    if (IsRowBreak(character)) return RowBreak();
+    const Value cellY = CellY();
+    switch (character) {
     case '1': of.deactivate(instance_create(self.buildx, cellY, objWall_n)) = 1; break;
     case '2':
         if (choose(0, 1) == 1) of.deactivate(instance_create(self.buildx, cellY, objWall_n)) = 1;
@@ -187,11 +207,11 @@ void SharedCharacter(const Value& character)
 // The chunk in levelStr, cell by cell from the builder's y, then the spacer rows.
 void Walk()
 {
-    for (self.i = 1; self.i <= string_length(self.levelStr); self.i += 1) {
+    for (self.i = 1; self.i <= LevelLength(); self.i += 1) {
         self.t += 1;
         scrSetBuildx();
         AreaCharacters();
-        SharedCharacter(string_char_at(self.levelStr, self.i));
+        SharedCharacter(CellCharacter());
     }
     if (self.genCount > 0) {
         for (int32_t n = 0, count = round(self.extraColumn).Int(); n < count; ++n) {
@@ -209,9 +229,20 @@ void Walk()
 
 } // namespace
 
-void LevelBuilder_Step()
+// The character at position i, as string_char_at gives it for a text of single bytes.
+char CellCharacter()
 {
-    if (y - (__view_get(1, 0) + __view_get(3, 0)) >= 128 || self.endReached) return;
+    const Value chunk = self.levelStr;
+    const CountedString* text = TextIn(chunk);
+    const int32_t at = self.i.Get().Int() - 1;
+    return text && at >= 0 && at < text->length ? text->text[at] : 0;
+}
+
+Value CellY() { return y + 16 * self.k; }
+
+GAME_SCRIPT(scrBuilder)
+{
+    if (y - (__view_get(1, 0) + __view_get(3, 0)) >= 128 || self.endReached) return 0;
     self.makeShop = 0;
     self.levelStr = "none";
     self.pixelBuilt = y - ystart;
@@ -233,6 +264,7 @@ void LevelBuilder_Step()
     self.reverseBuild = self.makeShop ? Value(0) : choose(0, 1);
     if (self.genCount == 0 && global.area == 5) self.reverseBuild = 0;
     Walk();
+    return 0;
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 // The level builder's set-up: its starting values, the area's pattern set and the objects
 // of the area, and the chunk numbers at which the side rooms open.
-#include "game/levels/Builder.h"
+#include "game/levels/ChunkStore.h"
 
 #include "GameNames.h"
 
@@ -8,27 +8,40 @@ namespace game {
 
 namespace {
 
+// Each area's pattern set, by mode (only Limbo's differs); below area 1 the Cavern's.
+const kit::Script kPatternSets[][2] = {
+    {scrLevelPat1, scrLevelPat1},         // 1 Cavern
+    {scrLevelPat2, scrLevelPat2},         // 2 Catacombs
+    {scrLevelPat4, scrLevelPat4},         // 3 Aquifer
+    {scrLevelPat3, scrLevelPatLimboHard}, // 4 Limbo
+    {scrLevelPat6, scrLevelPat6},         // 5 Abyss
+};
+
+// An area whose set has no templates in the store yet writes no parameters: its levels
+// are laid from the Cavern's chunks (fillers too), so that they can be played through.
+void CavernInPlace()
+{
+    scrLevelPat1();
+    StoreChunks(self.partFiller, CavernChunks().main);
+}
+
 // The pattern set of the area, and what the area adds after it.
 void RunPatternSet()
 {
-    if (global.area <= 1) {
-        scrLevelPat1();
-    } else if (global.area == 2) {
-        scrLevelPat2();
+    int32_t row = global.area <= 1 ? 0 : -1;
+    for (int32_t area = 2; area <= 5 && row < 0; ++area)
+        if (global.area == area) row = area - 1;
+    if (row < 0) return;
+    kPatternSets[row][global.hardMode ? 1 : 0]();
+    if (self.genCount.Get().Kind() == VALUE_UNSET) CavernInPlace();
+    if (global.area == 2) {
         if (global.hardMode) instance_create(0, 0, hardSpikeController);
     } else if (global.area == 3) {
-        scrLevelPat4();
         if (global.level >= 2) instance_create(160, 0, WaterLine);
     } else if (global.area == 4) {
-        if (global.hardMode) {
-            scrLevelPatLimboHard();
-            global.wrapMode = 0;
-        } else {
-            scrLevelPat3();
-        }
+        if (global.hardMode) global.wrapMode = 0;
         if (global.level == 1) instance_create(160, 640, WaterLineBottom);
     } else if (global.area == 5) {
-        scrLevelPat6();
         self.levelLength = 1000;
         self.rightRoomAmt = 0;
         self.rightRoomMade = 0;
@@ -64,7 +77,7 @@ void ChooseSideRoomRow()
 
 } // namespace
 
-void LevelBuilder_Create()
+GAME_SCRIPT(scrBuilderCreation)
 {
     self.extraColumn = 4;
     self.pixelBuilt = 0;
@@ -94,6 +107,7 @@ void LevelBuilder_Create()
             ChooseSideRoomRow();
         }
     }
+    return 0;
 }
 
 } // namespace game

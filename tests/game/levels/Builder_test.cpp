@@ -1,9 +1,7 @@
 // The level builder: its set-up by area, level and style, the side rooms' chunk numbers,
 // the order of the chunks it takes, the walk of a chunk into cells and walls, and a whole
 // Cavern level against its golden instance list.
-#include "game/ScriptWatch.h"
-#include "game/levels/Builder.h"
-#include "game/terrain/TerrainFixture.h"
+#include "game/levels/LevelsFixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,141 +11,7 @@ namespace {
 
 using namespace game;
 
-// Every instance_create of the game while `g_watching` is set: x, y and object.
-struct Created {
-    double x, y;
-    int32_t object, id;
-};
-bool g_watching = false;
-std::vector<Created> g_created;
-
-} // namespace
-
-WRAP_GAME_SCRIPT(instance_create, 26)
-{
-    kit::Value made = REAL_GAME_SCRIPT(instance_create, 26)(args);
-    if (g_watching) g_created.push_back({args.items[0].Real(), args.items[1].Real(), args.items[2].Int(), made.Int()});
-    return made;
-}
-
-// The sets of areas 2 to 5 stand in for a set of the test's own while `g_testSet` is set:
-// a short level, a main set of one template, and a filler to tell apart.
-namespace {
-bool g_testSet = false;
-double g_testLength = 5, g_testRooms = 2;
-constexpr const char* kTestMain = "\r\n1........";
-constexpr const char* kTestFiller = "\r\n........1";
-
-void TestSet()
-{
-    self.extraColumn = 0;
-    self.levelLength = g_testLength;
-    self.genCount = -1;
-    self.rightRoomAmt = g_testRooms;
-    self.rightRoomMade = 0;
-    self.shopMade = 0;
-    for (auto array : {self.partStart, self.partEnd, self.partRight, self.partShopR}) {
-        array[0] = "\r\n.........";
-        array[100] = 0;
-    }
-    self.partMain[0] = kTestMain;
-    self.partMain[100] = 0;
-    self.partFiller[0] = kTestFiller;
-    self.partFiller[100] = 0;
-}
-} // namespace
-
-#define TEST_SET(name, length)                                                                                         \
-    WRAP_GAME_SCRIPT(name, length)                                                                                     \
-    {                                                                                                                  \
-        if (!g_testSet) return REAL_GAME_SCRIPT(name, length)(args);                                                   \
-        TestSet();                                                                                                     \
-        return 0;                                                                                                      \
-    }
-TEST_SET(scrLevelPat2, 23)
-TEST_SET(scrLevelPat3, 23)
-TEST_SET(scrLevelPat4, 23)
-TEST_SET(scrLevelPat6, 23)
-TEST_SET(scrLevelPatLimboHard, 31)
-
-namespace {
-
-class LevelBuilderTest : public TerrainFixture {
-public:
-    void SetUp() override
-    {
-        TerrainFixture::SetUp();
-        global.level = 1;
-        global.firstBoot = 2;
-        global.playStyle = 0;
-        global.pugMember = 0;
-        global.wrapMode = 0;
-        global.hardMode = 0;
-        global.playerHp = 4;
-        g_created.clear();
-        g_testSet = false;
-        g_testLength = 5;
-        g_testRooms = 2;
-        // The view far below: every builder above it takes a chunk in each step.
-        CallNamed("camera_set_view_pos", {CallNamed("view_get_camera", {0}), 0, 100000});
-    }
-    void TearDown() override
-    {
-        g_watching = false;
-        g_testSet = false;
-        TerrainFixture::TearDown();
-    }
-
-
-    static double ViewBottom() { return RealOf(__view_get(1, 0)) + RealOf(__view_get(3, 0)); }
-    // A builder far above the view, so that every step takes a chunk.
-    static int32_t MakeBuilder(double y = -50000)
-    {
-        const int32_t builder = int32_t(RealOf(instance_create(160, y, objBuilder)));
-        CInstance* keep = kit::g_Self;
-        kit::g_Self = Instance_FindById(builder);
-        LevelBuilder_Create();
-        kit::g_Self = keep;
-        return builder;
-    }
-    // One run of the builder's step with the builder as self; what it created.
-    std::vector<Created> Build(int32_t builder)
-    {
-        kit::g_Self = Instance_FindById(builder);
-        g_created.clear();
-        g_watching = true;
-        LevelBuilder_Step();
-        g_watching = false;
-        kit::g_Self = caller;
-        return g_created;
-    }
-    static Value Of(int32_t builder, const kit::Ref& variable)
-    {
-        CInstance* keep = kit::g_Self;
-        kit::g_Self = Instance_FindById(builder);
-        Value v = variable;
-        kit::g_Self = keep;
-        return v;
-    }
-    static void Set(int32_t builder, const kit::Ref& variable, const Value& value)
-    {
-        CInstance* keep = kit::g_Self;
-        kit::g_Self = Instance_FindById(builder);
-        variable = value;
-        kit::g_Self = keep;
-    }
-    // Lays one chunk of `text` as the level's end chunk, the builder's row at `y`.
-    std::vector<Created> Walk(int32_t builder, const char* text, double y, double extraColumn = 0)
-    {
-        Set(builder, self.partEnd[0], text);
-        Set(builder, self.partEnd[100], 0);
-        Set(builder, self.genCount, 100);
-        Set(builder, self.endReached, 0);
-        Set(builder, self.extraColumn, extraColumn);
-        Set(builder, self.y, y);
-        return Build(builder);
-    }
-};
+using LevelBuilderTest = LevelsFixture;
 
 TEST_F(LevelBuilderTest, CavernParametersByLevelFirstBootAndStyle)
 {
@@ -240,17 +104,20 @@ TEST_F(LevelBuilderTest, AreasAddTheirObjectsAndTheAbyssHasNoSideRooms)
     }
 }
 
+// The rows themselves on the test's small set, which stores a handful of templates where
+// the Cavern's stores fifty: the lengths of the Cavern's levels, two or three rooms.
 TEST_F(LevelBuilderTest, SideRoomsOpenAtLeastThreeChunksApart)
 {
-    int threeRooms = 0;
+    global.area = 2;
+    g_testSet = true;
     for (int seed = 0; seed < 10000; ++seed) {
         CallNamed("random_set_seed", {seed});
-        global.level = 1 + seed % 3;
+        g_testLength = 16 + seed % 3;
+        g_testRooms = 2 + seed % 2;
         global.pugMember = seed % 5 == 0 ? 1 : 0;
         const int32_t b = MakeBuilder();
-        const double length = RealOf(Of(b, self.levelLength));
         const int rooms = int(RealOf(Of(b, self.rightRoomAmt)));
-        if (rooms - (global.pugMember ? 1 : 0) == 3) ++threeRooms;
+        EXPECT_EQ(rooms, g_testRooms + global.pugMember.Get().Real()) << seed;
         std::vector<double> rows;
         for (int r = 1; r <= rooms; ++r) {
             const double row = RealOf(Of(b, self.rightRoom[r]));
@@ -260,7 +127,7 @@ TEST_F(LevelBuilderTest, SideRoomsOpenAtLeastThreeChunksApart)
                 EXPECT_EQ(row, 0);
             } else {
                 EXPECT_GE(row, 3) << seed;
-                EXPECT_LE(row, length - 1) << seed;
+                EXPECT_LE(row, g_testLength - 1) << seed;
             }
             for (double other : rows) EXPECT_GE(std::abs(row - other), 3) << seed;
             rows.push_back(row);
@@ -268,8 +135,18 @@ TEST_F(LevelBuilderTest, SideRoomsOpenAtLeastThreeChunksApart)
         instance_destroy(b);
         if (HasFailure()) break;
     }
-    // Levels 2 and 3 draw two rooms twice as often as three; level 1 always has two.
-    EXPECT_NEAR(threeRooms / 10000.0, 2.0 / 3 / 3, 0.03);
+}
+
+TEST_F(LevelBuilderTest, TheCavernDrawsTwoRoomsTwiceAsOftenAsThree)
+{
+    global.level = 2;
+    int three = 0;
+    for (int n = 0; n < 800; ++n) {
+        self.rightRoomAmt = 0;
+        scrLevelPat1();
+        three += RealOf(self.rightRoomAmt) == 3;
+    }
+    EXPECT_NEAR(three / 800.0, 1.0 / 3, 0.05);
 }
 
 TEST_F(LevelBuilderTest, AShortLevelDropsTheRoomThatCannotFitAndTheShopStillComes)
@@ -324,6 +201,26 @@ std::string Trace(LevelBuilderTest* test, int32_t b, std::vector<double>* mains 
         }
     }
     return trace;
+}
+
+// An area whose pattern set is still empty lays the Cavern's chunks through its own
+// character builder, from the lead-in to the end chunk (the Abyss's level of 1000 chunks
+// only in part), without an error.
+TEST_F(LevelBuilderTest, AreasWithoutTheirSetsYetStillLayALevel)
+{
+    const struct {
+        double area, hard;
+    } cases[] = {{2, 0}, {3, 1}, {4, 0}, {4, 1}, {5, 0}};
+    for (const auto& c : cases) {
+        global.area = c.area;
+        global.hardMode = c.hard;
+        const int32_t b = MakeBuilder();
+        const std::string trace = Trace(this, b);
+        EXPECT_GT(trace.size(), 10u) << "area " << c.area;
+        if (c.area < 5) EXPECT_EQ(trace.back(), 'E') << "area " << c.area;
+        instance_destroy(b);
+    }
+    ExpectNoError();
 }
 
 TEST_F(LevelBuilderTest, ALevelRunsFromTheLeadInThroughItsNumberedChunksToTheEnd)
@@ -388,49 +285,56 @@ TEST_F(LevelBuilderTest, TheBuilderWaitsWhileItLies128PixelsBelowTheView)
     EXPECT_EQ(RealOf(Of(b, self.genCount)), -9);
 }
 
+// The steps at the two rooms' numbers, level after level on one builder: the rooms are
+// what is checked, and the chunks between them add nothing.
 TEST_F(LevelBuilderTest, TheShopByStyleAndMembersCard)
 {
     struct Case {
         double style, pug, shopMade;
-        int shopsFirst;  // levels of 700 in which the first room reached is the shop
-        double low, high;
+        int levels;
+        double low, high;  // levels in which the first room reached is the shop
     };
-    // The test's small set: two-row chunks and no fillers.
+    // The test's small set: one-row chunks and no fillers.
     global.area = 2;
     g_testSet = true;
     const Case cases[] = {
-        {1, 0, 0, 0, 70, 130},     // 1 in 7
-        {0, 0, 0, 0, 310, 390},    // 1 in 2
-        {4, 0, 0, 0, 0, 0},        // only the room that completes the count
-        {0, 1, 0, 0, 700, 700},    // the member's card: the room at chunk 0
-        {1, 1, 1, 0, 0, 0},        // a set that keeps the level without a shop
+        {1, 0, 0, 700, 70, 130},  // 1 in 7
+        {0, 0, 0, 700, 310, 390}, // 1 in 2
+        {4, 0, 0, 40, 0, 0},      // only the room that completes the count
+        {0, 1, 0, 40, 40, 40},    // the member's card: the room at chunk 0
+        {1, 1, 1, 40, 0, 0},      // a set that keeps the level without a shop
     };
     for (const Case& c : cases) {
         global.playStyle = c.style;
         global.pugMember = c.pug;
+        const double rows[2] = {c.pug ? 0.0 : 1.0, c.pug ? 4.0 : 5.0};
+        const int32_t b = MakeBuilder();
+        Set(b, self.spawnerMade, 1);
+        Set(b, self.rightRoomAmt, 2);
+        for (int r = 0; r < 2; ++r) Set(b, self.rightRoom[r + 1], rows[r]);
         int first = 0, lastIsShop = 0;
-        for (int n = 0; n < 700; ++n) {
-            const int32_t b = MakeBuilder();
-            Set(b, self.genCount, 0);
+        for (int n = 0; n < c.levels; ++n) {
             Set(b, self.shopMade, c.shopMade);
-            Set(b, self.rightRoom[1], c.pug ? 0 : 1);
-            Set(b, self.rightRoom[2], c.pug ? 4 : 5);
-            Set(b, self.rightRoomAmt, 2);
             Set(b, self.rightRoomMade, 0);
-            Set(b, self.levelLength, 6);
-            std::string trace = Trace(this, b);
-            const std::string rooms = {trace[c.pug ? 0 : 1], trace[c.pug ? 4 : 5]};
-            if (rooms[0] == '$') ++first;
-            if (rooms[1] == '$') ++lastIsShop;
-            EXPECT_LE(std::count(trace.begin(), trace.end(), '$'), c.shopMade ? 0 : 1) << trace;
-            instance_destroy(b);
-            for (int32_t id : harness->Instances("Spawner")) instance_destroy(id);
+            bool shop[2];
+            for (int r = 0; r < 2; ++r) {
+                Set(b, self.sideRoomLog[r + 1], -1);
+                Set(b, self.genCount, rows[r]);
+                Build(b);
+                shop[r] = bool(Of(b, self.makeShop));
+                EXPECT_EQ(RealOf(Of(b, self.genCount)), rows[r] + 1);
+                if (shop[r]) EXPECT_FALSE(Of(b, self.reverseBuild)) << "a shop is never mirrored";
+            }
+            first += shop[0];
+            lastIsShop += shop[1];
+            EXPECT_LE(shop[0] + shop[1], c.shopMade ? 0 : 1) << "style " << c.style;
         }
         EXPECT_GE(first, c.low) << "style " << c.style;
         EXPECT_LE(first, c.high) << "style " << c.style;
         if (c.style == 4 && !c.pug) {
-            EXPECT_EQ(lastIsShop, 700);
+            EXPECT_EQ(lastIsShop, c.levels);
         }
+        instance_destroy(b);
     }
     ExpectNoError();
 }
@@ -592,7 +496,8 @@ TEST_F(LevelBuilderTest, GemChunksAndGunModulesAlternate)
     EXPECT_NEAR(modules / 1800.0, 6.0 / 7, 0.03);
 }
 
-// A whole Cavern level in the well room of the stand-in, the view following the builder.
+// Whole Cavern levels in the well room of the stand-in, the view following the builder.
+// QV_UPDATE_GOLDEN=1 ctest -R CavernLevelTest writes the golden lists anew.
 class CavernLevelTest : public GameFixture {};
 
 std::string LevelList(const std::vector<Created>& made)
@@ -610,39 +515,44 @@ std::string LevelList(const std::vector<Created>& made)
     return out.str();
 }
 
-TEST_F(CavernLevelTest, ASeededLevelGivesItsGoldenInstanceList)
+TEST_F(CavernLevelTest, SeededLevelsGiveTheirGoldenInstanceLists)
 {
-    global.area = 1;
-    global.level = 1;
-    global.firstBoot = 2;
-    global.playStyle = 4;
-    global.pugMember = 0;
-    CallNamed("random_set_seed", {66});
-    g_created.clear();
-    g_watching = true;
-    GoToRoom(rmMain);
-    const std::vector<int32_t> builders = harness->Instances("objBuilder");
-    ASSERT_EQ(builders.size(), 1u);
-    CInstance* builder = Instance_FindById(builders[0]);
-    kit::g_Self = builder;
-    LevelBuilder_Create();
-    kit::g_Self = caller;
-    const Value camera = CallNamed("view_get_camera", {0});
-    for (int n = 0; n < 200 && !of.endReached(builders[0]); ++n) {
-        CallNamed("camera_set_view_pos", {camera, 0, RealOf(of.y(builders[0])) - RealOf(__view_get(3, 0))});
-        kit::g_Self = builder;
-        LevelBuilder_Step();
-        kit::g_Self = caller;
+    std::string lists;
+    for (double hard : {0, 1}) {
+        for (double level = 1; level <= 3; ++level) {
+            global.area = 1;
+            global.level = level;
+            global.hardMode = hard;
+            global.firstBoot = 2;
+            global.playStyle = 4;
+            global.pugMember = 0;
+            CallNamed("random_set_seed", {66});
+            g_created.clear();
+            g_watching = true;
+            GoToRoom(rmMain);
+            const std::vector<int32_t> builders = harness->Instances("objBuilder");
+            ASSERT_EQ(builders.size(), 1u);
+            CInstance* builder = Instance_FindById(builders[0]);
+            const Value camera = CallNamed("view_get_camera", {0});
+            for (int n = 0; n < 200 && !of.endReached(builders[0]); ++n) {
+                CallNamed("camera_set_view_pos", {camera, 0, RealOf(of.y(builders[0])) - RealOf(__view_get(3, 0))});
+                kit::g_Self = builder;
+                scrBuilder();
+                kit::g_Self = caller;
+            }
+            g_watching = false;
+            EXPECT_TRUE(of.endReached(builders[0]));
+            lists += std::string(hard ? "hard" : "normal") + " level " + std::to_string(int(level)) + '\n' +
+                     LevelList(g_created);
+        }
     }
-    g_watching = false;
-    EXPECT_TRUE(of.endReached(builders[0]));
-    const std::string list = LevelList(g_created);
-    const std::string path = std::string(QV_LEVELS_GOLDEN_DIR) + "/cavern1.golden";
-    if (std::getenv("QV_UPDATE_GOLDEN")) std::ofstream(path) << list;
+    const std::string path = std::string(QV_LEVELS_GOLDEN_DIR) + "/cavern.golden";
+    if (std::getenv("QV_UPDATE_GOLDEN")) std::ofstream(path) << lists;
     std::ifstream in(path);
     std::stringstream golden;
     golden << in.rdbuf();
-    EXPECT_EQ(list, golden.str()) << "QV_UPDATE_GOLDEN=1 writes the list anew";
+    EXPECT_EQ(lists, golden.str()) << "QV_UPDATE_GOLDEN=1 writes the lists anew";
+    EXPECT_FALSE(Error_GetOccurred());
 }
 
 } // namespace

@@ -15,6 +15,9 @@ protected:
     void SetUp() override
     {
         PlayerFixture::SetUp();
+        // The shots fly down an empty well: the builder goes before it lays the level,
+        // whose blocks would land the player and recharge the gun.
+        WITH(objBuilder) instance_destroy();
         global.ending = 0;
         global.pugLasersight = 0;
         self.shootLeg = -1;

@@ -34,11 +34,11 @@ protected:
         ASSERT_NE(colour_, SurfacePixel(application_surface, 2, 2)) << "the picture shows on the game image";
     }
 
-    // A picture in the middle of the game image: an object without a Draw event of its
-    // own draws its sprite.
+    // A picture in the middle of the game image: an object without events of its own (the
+    // depth meter, whose y only the player reads) draws its sprite.
     void ShowPicture()
     {
-        const Value picture = instance_create(kPictureX, kPictureY, objBuilder);
+        const Value picture = instance_create(kPictureX, kPictureY, objDepthMeter);
         of.sprite_index(picture) = kPicture;
     }
 
