@@ -66,36 +66,6 @@ const ChunkTemplate kEmptyMain[] = {
      "........."},
 };
 
-const ChunkTemplate kEmptyEnd[] = {
-    {kOpen, kGiven, // 0
-     "AA......A "
-     "11A....A1 "
-     "111...A11 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111...111 "
-     "111.=.111"},
-};
-
 const ChunkTemplate kEmptyRight[] = {
     {kOpen, kGiven, // 0
      ".........1{........ "
@@ -202,8 +172,8 @@ const ChunkTemplate kEmptyLeft[] = {
      "}........1........."},
 };
 
-const ChunkTemplate kGateMain[] = {
-    {kClosed, kOurs, // 0
+// The gate set's templates 0, 1 and 4, which the block set holds too.
+constexpr const char* kBlockMass0 =
      "......... "
      "......... "
      "11--..... "
@@ -215,8 +185,8 @@ const ChunkTemplate kGateMain[] = {
      "..BB....1 "
      "..BB..... "
      ".......d. "
-     "......111"},
-    {kOpen, kOurs, // 1
+     "......111";
+constexpr const char* kBlockMass1 =
      "......... "
      "......... "
      "111.BBBBB "
@@ -228,7 +198,22 @@ const ChunkTemplate kGateMain[] = {
      ".....1111 "
      "d...B.... "
      "111...... "
-     "11....BBB"},
+     "11....BBB";
+constexpr const char* kBlockMass4 =
+     "......... "
+     "......... "
+     "111.BBB.. "
+     "11.BB.... "
+     "......--- "
+     "1111..... "
+     "...BBB... "
+     "11....... "
+     "11....d.b "
+     "......BBB";
+
+const ChunkTemplate kGateMain[] = {
+    {kClosed, kOurs, kBlockMass0}, // 0
+    {kOpen, kOurs, kBlockMass1}, // 1
     {kOpen, kOurs, // 2
      "......... "
      "......... "
@@ -255,17 +240,7 @@ const ChunkTemplate kGateMain[] = {
      ".....BB.. "
      ".BB...... "
      "1111....."},
-    {kClosed, kOurs, // 4
-     "......... "
-     "......... "
-     "111.BBB.. "
-     "11.BB.... "
-     "......--- "
-     "1111..... "
-     "...BBB... "
-     "11....... "
-     "11....d.b "
-     "......BBB"},
+    {kClosed, kOurs, kBlockMass4}, // 4
     {kOpen, kOurs, // 5
      "......... "
      "111---... "
@@ -409,32 +384,8 @@ const ChunkTemplate kGateMain[] = {
 };
 
 const ChunkTemplate kBlockMain[] = {
-    {kClosed, kOurs, // 0
-     "......... "
-     "......... "
-     "11--..... "
-     "1....BBB. "
-     ".....1111 "
-     "....BBB.. "
-     ".......b. "
-     "..BBB..11 "
-     "..BB....1 "
-     "..BB..... "
-     ".......d. "
-     "......111"},
-    {kOpen, kOurs, // 1
-     "......... "
-     "......... "
-     "111.BBBBB "
-     "......... "
-     "......b.. "
-     "..---.111 "
-     "......111 "
-     "....BB... "
-     ".....1111 "
-     "d...B.... "
-     "111...... "
-     "11....BBB"},
+    {kClosed, kOurs, kBlockMass0}, // 0
+    {kOpen, kOurs, kBlockMass1}, // 1
     {kOpen, kOurs, // 2
      "......... "
      "......... "
@@ -461,17 +412,7 @@ const ChunkTemplate kBlockMain[] = {
      "....BBB.. "
      ".BB..B... "
      "1111....."},
-    {kClosed, kOurs, // 4
-     "......... "
-     "......... "
-     "111.BBB.. "
-     "11.BB.... "
-     "......--- "
-     "1111..... "
-     "...BBB... "
-     "11....... "
-     "11....d.b "
-     "......BBB"},
+    {kClosed, kOurs, kBlockMass4}, // 4
     {kOpen, kOurs, // 5
      "......... "
      "111-B-... "
@@ -648,7 +589,7 @@ const ChunkTemplate kShaftRoom[] = {
 
 const ChunkSet& EmptyPatternChunks()
 {
-    static const ChunkSet set{kEmptyStart, kEmptyMain, kEmptyEnd, kEmptyRight, kEmptyShop, kEmptyLeft};
+    static const ChunkSet set{kEmptyStart, kEmptyMain, LimboChunks().end, kEmptyRight, kEmptyShop, kEmptyLeft};
     return set;
 }
 
