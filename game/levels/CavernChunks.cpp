@@ -911,17 +911,4 @@ const ChunkSet& CavernChunks()
     return set;
 }
 
-std::string ChunkText(const ChunkTemplate& chunk)
-{
-    std::string text = "\r\n";
-    for (const char* c = chunk.rows; *c; ++c) {
-        if (*c == ' ')
-            text += "\r\n";
-        else
-            text += *c;
-    }
-    if (chunk.closed) text += "\r\n";
-    return text;
-}
-
 } // namespace game

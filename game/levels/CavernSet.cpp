@@ -5,18 +5,6 @@
 
 namespace game {
 
-// A chunk script: `i` runs over the entries as they are stored, and entry 100 keeps the
-// last index.
-void StoreChunks(const kit::Ref& array, std::span<const ChunkTemplate> templates)
-{
-    self.i = 0;
-    for (size_t n = 0; n < templates.size(); ++n) {
-        if (n > 0) self.i += 1;
-        array[self.i] = Value(ChunkText(templates[n]).c_str());
-    }
-    array[100] = self.i;
-}
-
 GAME_SCRIPT(scrLevelPat1)
 {
     self.extraColumn = global.level + 1;

@@ -24,10 +24,32 @@ struct ChunkTemplate {
 
 // The arrays of one pattern set, in the order its chunk scripts store them.
 struct ChunkSet {
-    std::span<const ChunkTemplate> start, main, end, right, shop, left;
+    std::span<const ChunkTemplate> start, main, end, right, shop, left, filler;
+};
+
+// The main chunk sets that replace the Abyss's during the boss fight and after it.
+struct BossChunkSets {
+    std::span<const ChunkTemplate> phase2, phase3, phase4, afterDeath, pit;
 };
 
 const ChunkSet& CavernChunks();
+const ChunkSet& CatacombsChunks();
+std::span<const ChunkTemplate> CatacombsVariantMain();
+const ChunkSet& LimboChunks();
+const ChunkSet& LimboHardChunks();
+const ChunkSet& AquiferChunks();  // the short starts of levels 2 and 3
+std::span<const ChunkTemplate> AquiferSplash();
+const ChunkSet& AbyssChunks();
+const ChunkTemplate& AbyssHiddenStart();
+const BossChunkSets& BossChunks();
+const ChunkSet& Pattern5Chunks();
+
+// The sets that no area selects.
+const ChunkSet& EmptyPatternChunks();
+std::span<const ChunkTemplate> GateMainChunks();
+std::span<const ChunkTemplate> BlockMainChunks();
+const ChunkTemplate& ShaftRoomChunk();
+const ChunkSet& EarlyChunks(int set);  // 1 or 2
 
 // The builder's text of a template: CR LF, the rows joined by CR LF, and a closing CR LF
 // when the template has one.
