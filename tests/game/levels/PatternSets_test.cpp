@@ -1,6 +1,5 @@
 // The pattern sets run on a builder: the level parameters and arrays each leaves, by level
 // and mode, the Abyss's main chunks replaced during the fight, and the sets no area selects.
-#include "game/levels/Builder.h"
 #include "game/levels/ChunkStore.h"
 #include "game/terrain/TerrainFixture.h"
 
@@ -218,12 +217,12 @@ protected:
     {
         global.area = area;
         NewBuilder(-50000);
-        LevelBuilder_Create();
+        scrBuilderCreation();
     }
     // Steps until the chunk counter reaches `count`.
     void StepTo(double count)
     {
-        for (int n = 0; n < 400 && RealOf(self.genCount) < count; ++n) LevelBuilder_Step();
+        for (int n = 0; n < 400 && RealOf(self.genCount) < count; ++n) scrBuilder();
         ASSERT_EQ(RealOf(self.genCount), count);
     }
 };
@@ -253,11 +252,11 @@ TEST_F(PatternLevelTest, AReplacedAbyssSetIsDrawnOnlyUpToItsNewLastIndex)
     StepTo(6);
     const double before = RealOf(self.prvstr);
     scrBossPat2();
-    LevelBuilder_Step();
+    scrBuilder();
     // The first draw from the new set avoids the old set's last index.
     EXPECT_NE(RealOf(self.randLevel), before);
     for (int n = 0; n < 300; ++n) {
-        LevelBuilder_Step();
+        scrBuilder();
         const double drawn = RealOf(self.randLevel);
         ASSERT_TRUE(drawn >= 0 && drawn <= 5) << drawn;
         EXPECT_EQ(TextOf(self.levelStr), ChunkText(BossChunks().phase2[size_t(drawn)]));
@@ -271,7 +270,7 @@ TEST_F(PatternLevelTest, TheMembersCardPutsTheOneRowShopRightAfterTheAbyssStart)
         global.pugMember = pug;
         Create(5);
         StepTo(0);
-        LevelBuilder_Step();
+        scrBuilder();
         const std::string after = TextOf(self.levelStr);
         if (pug)
             EXPECT_EQ(after, ChunkText(AbyssChunks().shop[0]));
