@@ -188,7 +188,9 @@ TEST_F(SurfaceSceneTest, AFirstVisitAnimatesWithSparklesBurstsAndReleases)
         const size_t added = g_emitMovingFxCalls.size() - before;
         if (trigger < 0 && RealOf(global.firstBoot) == 1) trigger = step;
         // A sparkle rises but is drawn upright.
-        if (added > 0) EXPECT_EQ(RealOf(of.image_angle(of.myFx(title))), 0);
+        if (added > 0) {
+            EXPECT_EQ(RealOf(of.image_angle(of.myFx(title))), 0);
+        }
         if (added == 20) burst = step;
         else if (added == 1) sparkleSteps++;
         else EXPECT_EQ(added, 0u) << "step " << step;
