@@ -43,11 +43,11 @@ inline std::string WriteDataFile(const datafile::DataFile& df, const std::filesy
 // a box (objBox_n), a goal time field (goalTimeField), a camera locker (camLocker), a
 // sign (parentInteractable), and the bullets' targets: an enemy (subparentEnemy), a
 // breakable wall (subparentShootableWall) and a shootable thing (parentShootableThing),
-// with a 2 x 2 bullet sprite centred on its origin. Written once per process, removed at
-// its end.
+// with a 2 x 2 bullet sprite centred on its origin; then a camera that stands still
+// (parentCamera). Written once per process, removed at its end.
 struct TestObjects {
     int32_t wall, platform, timeField, mover, water, box, goalField, locker, sign;
-    int32_t enemy, breakable, thing, bulletSprite;
+    int32_t enemy, breakable, thing, bulletSprite, camera;
     std::string path;
 
     static const TestObjects& Get()
@@ -95,6 +95,7 @@ private:
         t.breakable = addObject("testBreakable", game::subparentShootableWall, tile);
         t.thing = addObject("testThing", game::parentShootableThing, tile);
         t.bulletSprite = addSprite(2, 1);
+        t.camera = addObject("testCamera", game::parentCamera, tile);
         static const Folder folder;
         t.path = WriteDataFile(df, folder.path);
         if (t.path.empty()) Fail("cannot write " + folder.path.string());

@@ -272,6 +272,8 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
         view.viewH = kViewHeight;
         view.portW = kViewWidth * kPortScale;
         view.portH = kViewHeight * kPortScale;
+        // View 0 follows the room's camera, the first instance of the camera family.
+        view.object = list.ObjectIndex("parentCamera");
         room.views.push_back(view);
         for (const PlacedInstance& placed : layout.instances) {
             datafile::RoomInstance instance;

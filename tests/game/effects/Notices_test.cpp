@@ -348,6 +348,8 @@ TEST_F(NoticesTest, ComboBreakBouncesOffFloorsAndRightWallsButHugsLeftWalls)
 TEST_F(NoticesTest, ComboBreakBlinksFromStep20AndIsGoneAtStep39)
 {
     instance_create(20, 20, objPlayer_n);
+    // The view stays where the test puts it: without the player's camera, nothing moves it.
+    WITH(camMain) instance_destroy();
     MoveView(10, 20);
     global.surfaceFx = surface_create(160, 284);
     const Value number = instance_create(80.4, 100, ComboBreak);

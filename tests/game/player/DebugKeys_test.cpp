@@ -87,7 +87,8 @@ TEST_F(PlayerDebugKeysTest, ThePickupKeys)
     Down('C');
     const std::vector<int32_t> flashes = harness->Instances("boxFlash");
     ASSERT_EQ(flashes.size(), 1u);
-    EXPECT_EQ(harness->InstanceVariable(flashes[0], "x").real, 0);
+    // Made at (0, 0), the flash keeps to the middle of the view.
+    EXPECT_EQ(harness->InstanceVariable(flashes[0], "x").real, RealOf(__view_get(0, 0)) + 80);
     EXPECT_EQ(harness->InstanceVariable(flashes[0], "y").real, 0);
     Up('C');
     Down('T');

@@ -1,5 +1,5 @@
-// The player's tests' stand-ins: the controller's arrow and shift key events, the room
-// camera that the camera's script makes, and the watched scripts.
+// The player's tests' stand-ins: the controller's arrow and shift key events, and the
+// watched scripts.
 #include "game/player/PlayerFixture.h"
 
 #include "Files/Code/Code.h"
@@ -52,14 +52,6 @@ WRAP_GAME_SCRIPT(scrEffectSpawn, 25)
         of.image_angle(self.myFx) = args.items[4];
         of.depth(self.myFx) = args.items[5];
     }
-    return result;
-}
-
-// The room's camera at the caller, kept in myCam, while the script makes none.
-WRAP_GAME_SCRIPT(scrSpawnCamera, 25)
-{
-    Value result = REAL_GAME_SCRIPT(scrSpawnCamera, 25)(args);
-    if (!instance_exists(parentCamera)) self.myCam = instance_create(x, y, camMain);
     return result;
 }
 

@@ -137,6 +137,8 @@ TEST_F(PlayerTest, AWrapLevelWrapsBeyondItsTwoEdges)
 
 TEST_F(PlayerTest, TheLevelBelowTheViewComesToLifeSixteenPixelsAStep)
 {
+    // The view holds still: without the player's camera nothing moves it.
+    WITH(camMain) instance_destroy();
     const double viewBottom = RealOf(__view_get(1, 0)) + RealOf(__view_get(3, 0));
     ASSERT_GT(viewBottom, 216);
     const int32_t sleeper = Put(TestObjects::Get().mover, 400, 200);

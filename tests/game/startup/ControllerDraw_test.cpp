@@ -237,6 +237,9 @@ TEST_F(ControllerDrawTest, LiveSurfacesStayFlatOverFramesAndRoomChanges)
 TEST_F(ControllerDrawTest, ThePauseSnapshotHoldsTheGameImage)
 {
     GoToRoom(rmMain);
+    // The view stays on the picture: without the player's camera nothing moves it.
+    WITH(camMain) instance_destroy();
+    CallNamed("camera_set_view_pos", {CallNamed("view_get_camera", {0}), 0, 0});
     ShowPicture();
     // A view that is not cleared still holds the last frame when Draw Begin copies it.
     background_showcolour = false;

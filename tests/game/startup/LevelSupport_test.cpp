@@ -60,7 +60,8 @@ TEST_F(LevelSupportTest, TheDitherBandFollowsTheCameraSixteenPixelsAtATime)
         double lowSpec, y, gap, after;
     } cases[] = {{-1, 1000, 271, 1000}, {-1, 1000, 272, 1016}, {1, 1000, 207, 1000}, {1, 1000, 208, 1016},
                  {-1, 1000, 2000, 1016}, {-1, 1000, -50, 1000}, {-1, 1000.4, 10, 1000}, {-1, 1000.6, 300, 1017}};
-    const Value camera = instance_create(300, 0, camMain);
+    // A camera of the family that stands still, where the test puts it.
+    const Value camera = instance_create(300, 0, parentCamera);
     for (const auto& c : cases) {
         global.lowSpec = c.lowSpec;
         of.y(camera) = c.y + c.gap;
