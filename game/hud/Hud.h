@@ -13,10 +13,10 @@ void RollGemCount();
 // The HP gauge with its corner at (x, y), a bar `length` long and the frame sprite
 // `frame`; it leaves the colour white and the alignment centre and middle.
 void DrawHpGauge(const Value& x, const Value& y, const Value& length, int32_t frame);
-// stammoMeter, stammoAmmoCon, meterDivide and meterScale from meterLength.
-void TakeAmmoLengths();
-// The gauge's drop loses one pixel towards 0.
-void DecayGaugeDrop();
+// The ammunition gauge of `length` pixels: its lengths from the ammunition, its top edge
+// metery with the drop (which then decays a pixel), and its frame's back at (viewx,
+// metery); the vertical alignment top.
+void StartAmmoGauge(int32_t length);
 // The ammunition count's kick: settles by one, and jumps to 2 in the frame of a shot.
 void KickAmmoCount();
 // The gem meter at base B with its count T pixels lower, and the oxygen readout.

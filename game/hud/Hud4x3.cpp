@@ -8,7 +8,6 @@ namespace game {
 namespace {
 constexpr int32_t kHpFrame = 415;
 constexpr int32_t kGemIcon = 376;
-constexpr int32_t kGaugeFrame = 373;
 constexpr int32_t kCasing = 416;
 constexpr int32_t kWhiteBar = 590;
 constexpr int32_t kFilledCell = 419;
@@ -58,14 +57,7 @@ void DrawMarks()
 
 void DrawAmmoGauge()
 {
-    self.meterLengthMax = 184;
-    self.meterLength = self.meterLengthMax;
-    self.gaugeSprite = kGaugeFrame;
-    hud::TakeAmmoLengths();
-    self.metery = self.viewy + 21 + self.meterJiggle;
-    hud::DecayGaugeDrop();
-    draw_set_valign(fa_top);
-    draw_sprite(self.gaugeSprite, 0, self.viewx, self.metery);
+    hud::StartAmmoGauge(184);
 
     self.chargeMeterx = 174;
     self.chargeMetery = 229 + 4 * self.meterJiggle;

@@ -8,7 +8,6 @@ namespace game {
 namespace {
 constexpr int32_t kHpFrame = 377;
 constexpr int32_t kGemIcon = 376;
-constexpr int32_t kGaugeFrame = 373;
 constexpr int32_t kChargedColumn = 379;
 constexpr int32_t kFirstColumn = 381; // also the marks
 constexpr int32_t kEmptyColumn = 382;
@@ -63,14 +62,7 @@ void DrawMarks()
 
 void DrawAmmoGauge()
 {
-    self.meterLengthMax = 123;
-    self.meterLength = self.meterLengthMax;
-    self.gaugeSprite = kGaugeFrame;
-    hud::TakeAmmoLengths();
-    self.metery = self.viewy + 21 + self.meterJiggle;
-    hud::DecayGaugeDrop();
-    draw_set_valign(fa_top);
-    draw_sprite(self.gaugeSprite, 0, self.viewx, self.metery);
+    hud::StartAmmoGauge(123);
     self.chargeMeterx = self.viewx + 33;
     DrawColumns();
     DrawMarks();

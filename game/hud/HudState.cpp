@@ -10,6 +10,7 @@ constexpr int32_t kHealthFill = 383;
 constexpr int32_t kHeartPieceFill = 422;
 constexpr int32_t kHeartPieceTick = 378;
 constexpr int32_t kUpgradeIconColumn = 2;
+constexpr int32_t kGaugeFrame = 373;
 
 // part / whole, or 0 when there is no whole: a bar over a maximum of 0 stays empty.
 Value Ratio(const Value& part, const Value& whole) { return whole > 0 ? Value(part / whole) : Value(0); }
@@ -80,17 +81,20 @@ void DrawHpGauge(const Value& x, const Value& y, const Value& length, int32_t fr
     draw_sprite(frame, 0, self.hpgx, self.hpgy);
 }
 
-void TakeAmmoLengths()
+void StartAmmoGauge(int32_t length)
 {
+    self.meterLengthMax = length;
+    self.meterLength = self.meterLengthMax;
+    self.gaugeSprite = kGaugeFrame;
     self.stammoMeter = self.meterLength * Ratio(global.stammo, global.ammo);
     self.stammoAmmoCon = self.meterLength * Ratio(global.pBulConRate, global.ammo);
     self.meterDivide = self.meterLength * Ratio(global.pBulConRate, global.ammo);
     self.meterScale = self.meterLength * Ratio(1, global.ammo);
-}
-
-void DecayGaugeDrop()
-{
+    // A recharge drops the gauge 4, 3, 2 and 1 pixels in the frames that follow it.
+    self.metery = self.viewy + 21 + self.meterJiggle;
     if (self.meterJiggle != 0) self.meterJiggle -= sign(self.meterJiggle);
+    draw_set_valign(fa_top);
+    draw_sprite(self.gaugeSprite, 0, self.viewx, self.metery);
 }
 
 void KickAmmoCount()

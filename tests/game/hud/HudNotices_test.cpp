@@ -227,13 +227,11 @@ TEST_F(HudNoticesTest, TheModuleNoticeSpellsItsNameThenRaisesTheItemNotice)
 TEST_F(HudNoticesTest, NoticesStayInsideTheViewAndStackUp)
 {
     const double vx = RealOf(__view_get(0, 0)), vw = RealOf(__view_get(2, 0)), vy = RealOf(__view_get(1, 0));
-    // The stand-in gives the notices no mask: the test gives them one.
     const auto make = [&](double x) {
         const Value notice = instance_create(x, vy + 150, moduleText);
         of.moduleTxt(notice) = "GUN";
         of.moduleType(notice) = 1;
         of.itemAmount(notice) = 1;
-        of.sprite_index(notice) = 582;
         return notice;
     };
     const Value notice = make(vx + vw - 2);
@@ -262,7 +260,7 @@ TEST_F(HudNoticesTest, NoticesStayInsideTheViewAndStackUp)
     }
     EXPECT_EQ(seen, "DD-D-") << "drawn every other step from step 60";
     EXPECT_FALSE(bool(instance_exists(item))) << "gone at step 90";
-    EXPECT_EQ(RealOf(of.y(older)), vy + 154) << "until they no longer overlap";
+    EXPECT_EQ(RealOf(of.y(older)), vy + 166) << "until they no longer overlap: 16 pixels";
 }
 
 TEST_F(HudNoticesTest, TimeFieldsRingTheirAreaAndTheGoalStartsTheWindOnce)
