@@ -498,7 +498,12 @@ void SplashToSurface()
     Expect(pages == std::vector<std::pair<double, int>>{{1, 10}, {2, 180}, {3, 180}, {4, 240}, {5, 60}, {6, 60}},
            "the six pages take 10, 180, 180, 240, 60 and 60 steps");
     Expect(RealOf(harness.Global("showSplash")) == 0, "the page counter is cleared");
+    // The room opens under the dither fade, which hands control back once it has played out.
     Expect(harness.Step(3), "the surface room runs");
+    Expect(RealOf(harness.Global("noControl")) == 1, "the fade holds the player's input");
+    for (int step = 0; step < 200 && RealOf(harness.Global("noControl")) == 1; step++) harness.Step(1);
+    Expect(RealOf(harness.Global("noControl")) == 0, "the fade hands control back");
+    Expect(harness.Step(1), "the surface room runs on");
     const bool gles = Gles();
     Expect(harness.End() == 0, "the run ends with exit code 0");
     unsetenv("QUORVANE_SCREENSHOT");

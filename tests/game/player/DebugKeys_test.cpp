@@ -117,7 +117,7 @@ TEST_F(PlayerDebugKeysTest, URefillsEverythingAndHeals)
     EXPECT_EQ(RealOf(global.gameGem), 10006);
     EXPECT_EQ(RealOf(global.gemStreak), 10007);
     EXPECT_EQ(RealOf(global.gemStreakTimer), 300);
-    EXPECT_EQ(RealOf(of.gemStreakAscend(caller->m_id)), 0);
+    EXPECT_EQ(RealOf(of.gemStreakAscend(caller->m_id)), 2) << "from 0, an eighth of the way up in the frame's draw";
     EXPECT_EQ(RealOf(global.playerHp), 3);
     ASSERT_GE(g_soundPlayCalls.size(), 2u);
     EXPECT_EQ(g_soundPlayCalls[0], (std::vector<double>{167, 10, 0, 1}));

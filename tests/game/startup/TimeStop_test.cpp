@@ -20,10 +20,11 @@ protected:
         WITH(objPlayer_n) instance_destroy();
         subject_ = instance_create(240, 400, itemNotif);
         of.sprite_index(subject_) = kBox16;
+        of.notifAmount(subject_) = 1;
     }
 
-    // The script as the subject runs it: an object whose alarms 0 and 1 have events, so
-    // that the alarm pass counts them.
+    // The script as the subject runs it: an item notice, whose alarms 0 and 1 have events,
+    // so that the alarm pass counts them.
     Value On(const kit::Script& script, std::initializer_list<Value> args = {})
     {
         CInstance* saved = kit::g_Self;
@@ -86,7 +87,7 @@ TEST_F(TimeStopTest, AlarmsHoldWhileFrozenAndRunAfter)
     EXPECT_EQ(RealOf(of.i(subject_)), 1) << "a free instance keeps its counter";
     EXPECT_EQ(subject->GetAlarm(0), 2);
     ASSERT_TRUE(harness->Step(3));
-    EXPECT_EQ(subject->GetAlarm(0), -1);
+    EXPECT_FALSE(bool(instance_exists(subject_))) << "alarm 0 ran out: the notice's own end";
 }
 
 TEST_F(TimeStopTest, AlarmStopLeavesStoppedAlarmsAndThoseAboveItsLimit)

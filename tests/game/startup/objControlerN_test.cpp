@@ -90,6 +90,8 @@ TEST_F(ControllerTest, EscapeInTheWellPausesAtTheNextBeginStepAndAlarmsHold)
 TEST_F(ControllerTest, TheAlarmFreezeLeavesStoppedAlarmsAndAlarmEight)
 {
     GoToRoom(rmMain);
+    // The 4:3 display's loops count with the controller's i too: low spec draws it not.
+    global.lowSpec = 1;
     Press(vk_escape);
     self.alarm[0] = 0;
     self.alarm[2] = -1;
