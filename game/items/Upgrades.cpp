@@ -1,5 +1,6 @@
 // The upgrade table: every upgrade and shop item with its name, icon, description,
-// maximum and price, in English and Japanese, and the run's upgrade flags.
+// maximum and price, in English and Japanese; the run's upgrade flags; and the one gain
+// that every upgrade and item goes through.
 #include "GameNames.h"
 
 #include <iterator>
@@ -67,6 +68,18 @@ constexpr Upgrade kUpgrades[] = {
      "あんぜんジェットパック", "でんちぎれの ときに つかえる#ジェットパック"},
 };
 
+constexpr int32_t kFirstShopItem = 100;
+constexpr int32_t kFortuneSound = 167;
+// What a gain pays when the upgrade or item is already at its maximum.
+constexpr double kSurplusGems = 100;
+
+enum UpgradeId : int32_t {
+    kYouth = 6,
+    kApple = 13,
+    kSuperCharge = 19,
+    kSuddenFortune = 21,
+};
+
 constexpr Upgrade kShopItems[] = {
     {100, "RICE BALL", 152, "heals 1 HP", 100, 300,
      "おにぎり", "HP 1 かいふく"},
@@ -117,6 +130,64 @@ GAME_SCRIPT(scrUpgrades)
     return 0;
 }
 
+GAME_SCRIPT(scrGainUg)
+{
+    const Value which = arg(0);
+    if (global.ug(which, 1) < global.ug(which, 4)) {
+        global.ug(which, 1) += 1;
+        scrIncrementPug(which);
+        if (which < kFirstShopItem) {
+            global.ugHave += 1;
+            global.ugOrder[global.ugHave] = which;
+        }
+    } else {
+        global.currency += kSurplusGems;
+    }
+    // These act on every gain, the ones beyond the maximum too.
+    if (which == kApple) {
+        gainHp(4);
+    } else if (which == kYouth) {
+        gainHp(1);
+    } else if (which == kSuperCharge) {
+        global.ammo += 4;
+        global.stammo = global.ammo;
+    } else if (which == kSuddenFortune) {
+        global.currency += 400;
+        global.gameGem += 400;
+        soundPlay(kFortuneSound, 60, 0, 1);
+    }
+    return 0;
+}
+
+// APPLE, SUPER CHARGE and SUDDEN FORTUNE have no flag; neither do the shop's items.
+GAME_SCRIPT(scrIncrementPug)
+{
+    switch (arg(0).Int()) {
+    case 0: global.pugExplodingKnees += 1; break;
+    case 1: global.pugEngineer += 1; break;
+    case 2: global.pugGravsuit += 1; break;
+    case 3: global.pugRip += 1; break;
+    case 4: global.pugGemPowered += 1; break;
+    case 5: global.pugChainReaction += 1; break;
+    case 6: global.pugYouth += 1; break;
+    case 7: global.pugCandle += 1; break;
+    case 8: global.pugLeak += 1; break;
+    case 9: global.pugDrone += 1; break;
+    case 10: global.pugAttractor += 1; break;
+    case 11: global.pugKnifefork += 1; break;
+    case 12: global.pugLasersight += 1; break;
+    case 14: global.pugMember += 1; break;
+    case 15: global.pugDecoy += 1; break;
+    case 16: global.pugGemPop += 1; break;
+    case 17: global.pugTime += 1; break;
+    case 18: global.pugRocket += 1; break;
+    case 20: global.pugLessResist += 1; break;
+    case 22: global.pugJet += 1; break;
+    default: break;
+    }
+    return 0;
+}
+
 GAME_SCRIPT(scrPugVarSet)
 {
     global.pugExplodingKnees = 0;
@@ -142,5 +213,8 @@ GAME_SCRIPT(scrPugVarSet)
     global.pugJet = 0;
     return 0;
 }
+
+// The final boss's end: the flags stop acting, the owned counts and list stay for the HUD.
+GAME_SCRIPT(scrPugReset) { return scrPugVarSet(); }
 
 } // namespace game

@@ -1,5 +1,7 @@
 // The player's gravity: one step of fall for its medium and style, up to the medium's
 // terminal speed.
+#include "game/items/Decoy.h"
+
 #include "GameNames.h"
 
 namespace game {
@@ -24,7 +26,7 @@ GAME_SCRIPT(scrGravity_n)
         self.finalMaxgrav = global.maxgrav;
         self.finalGrav = global.grav;
     }
-    if (global.ballooning) self.finalMaxgrav -= 1;
+    if (Decoy_Held()) self.finalMaxgrav -= 1;
     self.ysp += self.finalGrav;
     if (self.ysp >= self.finalMaxgrav) self.ysp = self.finalMaxgrav;
     return 0;

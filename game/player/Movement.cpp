@@ -2,9 +2,9 @@
 // that homing enemies chase; the held directions turned into speed, walls beside and
 // ledges ahead noticed; the landing on the step after touch-down; the ground and air
 // bookkeeping; and the death sequence.
-#include "GameNames.h"
+#include "game/items/Decoy.h"
 
-#include "Files/Object/Object.h"
+#include "GameNames.h"
 
 namespace game {
 
@@ -17,15 +17,6 @@ constexpr double kLedgeAhead = 5;
 constexpr double kLedgeDepth = 16;
 constexpr double kDeathFriction = 0.08;
 constexpr double kDeathSkipPresses = 3;
-
-// The held decoy draws the enemies while it is an instance that exists. A balloon writes
-// 1 into the flag when it finds it cleared, and 1 is an object index, not a decoy.
-bool DecoyHeld()
-{
-    if (!global.pugDecoy || !global.ballooning) return false;
-    const Value decoy = global.ballooning;
-    return decoy >= OBJECT_INDEX_LIMIT && instance_exists(decoy);
-}
 
 // Dust at the feet; it faces `direction` (-1, 1), or is not drawn for 0.
 void Dust(const Value& direction)
@@ -162,7 +153,7 @@ GAME_SCRIPT(scrPlMovement)
 {
     global.plx = self.xx;
     global.ply = self.yy;
-    if (DecoyHeld()) {
+    if (global.pugDecoy && Decoy_Held()) {
         global.eplx = of.x(global.ballooning);
         global.eply = of.y(global.ballooning);
     } else {

@@ -27,7 +27,9 @@ TEST_F(WallCollisionTest, GravityByMediumStyleAndBalloon)
         global.area = c.area;
         global.gInWater = c.inWater;
         global.playStyle = c.style;
-        global.ballooning = c.balloon;
+        // The cap drops only for a held balloon that exists.
+        const Value balloon = c.balloon ? instance_create(0, 0, decoyBalloon) : Value(noone);
+        global.ballooning = c.balloon ? balloon : Value(0);
         self.ysp = -1;
         scrGravity_n();
         EXPECT_EQ(RealOf(self.finalGrav), c.grav) << c.area << c.inWater << c.style << c.balloon;
@@ -36,7 +38,11 @@ TEST_F(WallCollisionTest, GravityByMediumStyleAndBalloon)
         self.ysp = c.maxgrav - c.grav + 0.000005;
         scrGravity_n();
         EXPECT_EQ(RealOf(self.ysp), c.maxgrav) << "clamped at the terminal speed within the tolerance";
+        if (c.balloon) instance_destroy(balloon);
     }
+    global.ballooning = 1;
+    scrGravity_n();
+    EXPECT_EQ(RealOf(self.finalMaxgrav), 7) << "a flag naming no balloon lowers nothing";
 }
 
 TEST_F(WallCollisionTest, AFallLandsOnAPlatformInTheSameStep)
