@@ -15,6 +15,13 @@ protected:
     void SetUp() override
     {
         PlayerFixture::SetUp();
+        // The notices are placed against a still view: a camera that stands where the
+        // player's was.
+        WITH(camMain)
+        {
+            instance_create(RealOf(self.x), RealOf(self.y), TestObjects::Get().camera);
+            instance_destroy();
+        }
         StartDrawTrace();
         global.death = 0;
         global.hardMode = 0;
@@ -172,7 +179,9 @@ TEST_F(HudNoticesTest, ALetterRestsThenFallsOutOfSight)
     global.level = 1;
     const Value card = instance_create(0, 0, levelNumber);
     const int32_t id = RealOf(card);
-    std::vector<double> offsets;
+    // From the offset it was made with: whether the first frame draws it depends on the
+    // effects surface being there yet.
+    std::vector<double> offsets{RealOf(of.txtAt(card)(1, 2))};
     std::vector<double> drawnAt;
     const double txty = 84;
     for (int32_t frame = 0; frame < 200 && bool(instance_exists(card)); frame++) {
@@ -226,6 +235,7 @@ TEST_F(HudNoticesTest, TheModuleNoticeSpellsItsNameThenRaisesTheItemNotice)
 
 TEST_F(HudNoticesTest, NoticesStayInsideTheViewAndStackUp)
 {
+    Step(); // the view settles on the still camera
     const double vx = RealOf(__view_get(0, 0)), vw = RealOf(__view_get(2, 0)), vy = RealOf(__view_get(1, 0));
     const auto make = [&](double x) {
         const Value notice = instance_create(x, vy + 150, moduleText);
