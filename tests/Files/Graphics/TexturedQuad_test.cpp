@@ -133,7 +133,7 @@ TEST(TurnedCorners, AreTheLibrarysSineAndCosineRoundedToFloatBitForBit)
     std::mt19937 random(55);
     std::uniform_int_distribution<uint32_t> bits(0, std::bit_cast<uint32_t>(65535.99f));
     for (int32_t k = 0; k < 200000; k++) angles.push_back(std::bit_cast<float>(bits(random)));
-    for (int32_t k = 0; k < 6000; k++) angles.push_back(float(k) * 0.0105f);
+    for (int32_t k = 1; k <= 6000; k++) angles.push_back(float(k) * 0.0105f);
     for (float angle : std::vector<float>(angles)) angles.push_back(-angle);
     for (float angle : angles) {
         float corners[8];
