@@ -113,18 +113,23 @@ std::array<TurnStep, kTurnSteps> MakeTurnSteps()
 }
 const std::array<TurnStep, kTurnSteps> kTurns = MakeTurnSteps();
 
-// The sine and cosine of a float angle, inline and correctly rounded to float: a drawer
+struct SineCosine {
+    float sine, cosine;
+};
+
+// The library's double results rounded to float, for the few angles the series below
+// cannot decide.
+__attribute__((noinline, cold)) SineCosine LibrarySinCos(double x) { return {float(std::sin(x)), float(std::cos(x))}; }
+
+// The sine and cosine of a float angle, inline, equal to the library's double results
+// rounded to float (every angle below 65,536 was checked; zero's sign aside): a drawer
 // turns every quad by them, and the library call was most of a turned quad's cost. The
 // nearest of 256 steps comes off in double precision (the step's first 30 bits, then the
 // rest, so that whole steps come off exactly), and the remainder, under pi/256, needs
 // only the first terms of its series. Far-out angles go to the library.
-void SinCos(float angle, float* sine, float* cosine)
+SineCosine SinCos(float angle)
 {
-    if (!(std::fabs(angle) < 65536.0f)) {
-        *sine = std::sin(angle);
-        *cosine = std::cos(angle);
-        return;
-    }
+    if (!(std::fabs(angle) < 65536.0f)) return {std::sin(angle), std::cos(angle)};
     // Adding and taking away 1.5 * 2^52 rounds to the nearest whole step, which the low
     // bits of the sum hold.
     constexpr double kRound = 6755399441055744.0;
@@ -137,22 +142,40 @@ void SinCos(float angle, float* sine, float* cosine)
     const double sd = d + d * d2 * (-1.0 / 6 + d2 * (1.0 / 120));
     const double cd = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24));
     const TurnStep& at = kTurns[size_t(std::bit_cast<uint64_t>(rounded) & (kTurnSteps - 1))];
-    *sine = float(at.sine * cd + at.cosine * sd);
-    *cosine = float(at.cosine * cd - at.sine * sd);
+    const double sine = at.sine * cd + at.cosine * sd, cosine = at.cosine * cd - at.sine * sd;
+    // These lie within a few dozen units in the last place of the library's doubles, so
+    // one within 2^16 units of halfway between two floats might round to the other float:
+    // those, about one angle in 10,000, go to the library.
+    constexpr uint64_t kDropped = (uint64_t(1) << 29) - 1, kHalf = uint64_t(1) << 28, kNear = uint64_t(1) << 16;
+    const uint64_t sineNear = (std::bit_cast<uint64_t>(sine) + kNear - kHalf) & kDropped;
+    const uint64_t cosineNear = (std::bit_cast<uint64_t>(cosine) + kNear - kHalf) & kDropped;
+    if (__builtin_expect(std::min(sineNear, cosineNear) < 2 * kNear, 0)) return LibrarySinCos(x);
+    return {float(sine), float(cosine)};
 }
 
-// Four corners from edge offsets about (x, y), turned by the angle unless it is tiny.
-// Single precision is plenty for a screen position, and twice as fast as double.
-void Corners(float x, float y, float left, float top, float right, float bottom, float angle, float threshold,
-             float out[8])
+// A quad's turn: none for an angle whose size is below the threshold.
+struct Turn {
+    bool on = false;
+    float sine = 0, cosine = 1;
+};
+
+Turn TurnOf(float angle, float threshold)
 {
-    if (std::fabs(angle) < threshold) {
+    if (std::fabs(angle) < threshold) return Turn{};
+    const SineCosine turned = SinCos(angle);
+    return Turn{true, turned.sine, turned.cosine};
+}
+
+// Four corners from edge offsets about (x, y), turned. Single precision is plenty for a
+// screen position, and twice as fast as double.
+void Corners(float x, float y, float left, float top, float right, float bottom, const Turn& turn, float out[8])
+{
+    if (!turn.on) {
         const float c[8] = {x + left, y + top, x + right, y + top, x + right, y + bottom, x + left, y + bottom};
         std::copy(c, c + 8, out);
         return;
     }
-    float cs, sn;
-    SinCos(angle, &sn, &cs);
+    const float cs = turn.cosine, sn = turn.sine;
     // Each corner is the anchor plus a turned x part and a turned y part.
     const float lx = cs * left, ly = -sn * left, rx = cs * right, ry = -sn * right;
     const float tx = sn * top, ty = cs * top, bx = sn * bottom, by = cs * bottom;
@@ -161,14 +184,14 @@ void Corners(float x, float y, float left, float top, float right, float bottom,
     std::copy(c, c + 8, out);
 }
 
-bool DrawExt(const Source& s, float xo, float yo, float x, float y, float sx, float sy, float angle,
+bool DrawExt(const Source& s, float xo, float yo, float x, float y, float sx, float sy, const Turn& turn,
              const uint32_t colours[4])
 {
     // The room first, so that none of the arithmetic below waits in memory across the call.
     QuadVertex* v = QuadRoom(s.native);
     const float left = -(xo - s.xOffset) * sx, top = -(yo - s.yOffset) * sy;
     float corners[8];
-    Corners(x, y, left, top, left + s.cropWidth * sx, top + s.cropHeight * sy, angle, 0.001f, corners);
+    Corners(x, y, left, top, left + s.cropWidth * sx, top + s.cropHeight * sy, turn, corners);
     PutQuad(v, corners, s.pageX * s.rcpWidth, s.pageY * s.rcpHeight, (s.pageX + s.pageWidth) * s.rcpWidth,
             (s.pageY + s.pageHeight) * s.rcpHeight, colours);
     return true;
@@ -254,7 +277,7 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
 {
     if (!(sx >= 0.0001f && sy >= 0.0001f)) return true; // NaN too
     const bool plainCamera = Camera_ActiveIsSimple2D();
-    if ((!tileX && !tileY) || (g_Version2 && !plainCamera)) return DrawExt(s, xo, yo, x, y, sx, sy, 0, colours);
+    if ((!tileX && !tileY) || (g_Version2 && !plainCamera)) return DrawExt(s, xo, yo, x, y, sx, sy, Turn{}, colours);
 
     x -= xo * sx;
     y -= yo * sy;
@@ -309,7 +332,7 @@ void Texture_WriteNativeQuad(CD3DTexture* native, const float corners[8], float 
 void Texture_QuadCorners(float x, float y, float left, float top, float right, float bottom, float angle,
                          float threshold, float out[8])
 {
-    Corners(x, y, left, top, right, bottom, angle, threshold, out);
+    Corners(x, y, left, top, right, bottom, TurnOf(angle, threshold), out);
 }
 
 bool Texture_WriteQuad(int32_t texture, const float corners[8], float u0, float v0, float u1, float v1,
@@ -334,8 +357,9 @@ bool Texture_DrawSimple(int32_t texture, float x, float y)
 bool Texture_DrawExt(int32_t texture, float xOrigin, float yOrigin, float x, float y, float xScale, float yScale,
                      float angle, uint32_t colour, double alpha)
 {
+    const Turn turn = TurnOf(angle, 0.001f);
     Source s;
-    return FromTexture(texture, &s) && DrawExt(s, xOrigin, yOrigin, x, y, xScale, yScale, angle, Uniform(colour, alpha));
+    return FromTexture(texture, &s) && DrawExt(s, xOrigin, yOrigin, x, y, xScale, yScale, turn, Uniform(colour, alpha));
 }
 
 bool Texture_DrawPart(int32_t texture, float left, float top, float width, float height, float x, float y,
@@ -389,9 +413,12 @@ __attribute__((flatten)) bool TexturePage_DrawExt(const CTexturePageEntry* entry
                                                   float x, float y, float xScale, float yScale, float angle,
                                                   uint32_t colour, double alpha)
 {
+    // The turn first: its arithmetic is the longest chain here, and it goes on while the
+    // calls below run.
+    const Turn turn = TurnOf(angle, 0.001f);
     Source s;
     return FromEntry(entry, &s) &&
-           DrawExt(s, xOrigin, yOrigin, x, y, xScale, yScale, angle, Graphics_GetCornerColours(colour, alpha));
+           DrawExt(s, xOrigin, yOrigin, x, y, xScale, yScale, turn, Graphics_GetCornerColours(colour, alpha));
 }
 
 bool TexturePage_DrawPart(const CTexturePageEntry* entry, float left, float top, float width, float height, float x,

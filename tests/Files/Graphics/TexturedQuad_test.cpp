@@ -6,7 +6,9 @@
 #include "tests/support/RenderFixture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <random>
 #include <set>
 
 namespace {
@@ -118,6 +120,27 @@ TEST_F(TexturedQuad, TurnedCornersUseTheSineAndCosineRoundedToFloat)
             EXPECT_NEAR(v[1].x, x, 1e-4) << angle;
             EXPECT_NEAR(v[1].y, y, 1e-4) << angle;
         }
+    }
+}
+
+TEST(TurnedCorners, AreTheLibrarysSineAndCosineRoundedToFloatBitForBit)
+{
+    // Corners of the unit offset (1, 0) about the origin are (cos, -sin) exactly. The first
+    // angles' series results fall within a few units of halfway between two floats and
+    // round apart from the library unless they go to it; then a sweep of every size below
+    // 65,536.
+    std::vector<float> angles = {0x1.c4dfap-4f, 0x1.e7061ep-2f, 0x1.4b3ef8p+1f, 0x1.2e2296p+6f, 1e-30f};
+    std::mt19937 random(55);
+    std::uniform_int_distribution<uint32_t> bits(0, std::bit_cast<uint32_t>(65535.99f));
+    for (int32_t k = 0; k < 200000; k++) angles.push_back(std::bit_cast<float>(bits(random)));
+    for (int32_t k = 1; k <= 6000; k++) angles.push_back(float(k) * 0.0105f);
+    for (float angle : std::vector<float>(angles)) angles.push_back(-angle);
+    for (float angle : angles) {
+        float corners[8];
+        Texture_QuadCorners(0, 0, 1, 0, 1, 0, angle, 0, corners);
+        const float cs = float(std::cos(double(angle))), sn = float(std::sin(double(angle)));
+        ASSERT_EQ(std::bit_cast<uint32_t>(corners[0]), std::bit_cast<uint32_t>(cs)) << std::hexfloat << angle;
+        ASSERT_EQ(std::bit_cast<uint32_t>(corners[1]), std::bit_cast<uint32_t>(-sn)) << std::hexfloat << angle;
     }
 }
 
