@@ -17,14 +17,6 @@ const kit::Script kPatternSets[][2] = {
     {scrLevelPat6, scrLevelPat6},         // 5 Abyss
 };
 
-// An area whose set has no templates in the store yet writes no parameters: its levels
-// are laid from the Cavern's chunks (fillers too), so that they can be played through.
-void CavernInPlace()
-{
-    scrLevelPat1();
-    StoreChunks(self.partFiller, CavernChunks().main);
-}
-
 // The pattern set of the area, and what the area adds after it.
 void RunPatternSet()
 {
@@ -33,7 +25,6 @@ void RunPatternSet()
         if (global.area == area) row = area - 1;
     if (row < 0) return;
     kPatternSets[row][global.hardMode ? 1 : 0]();
-    if (self.genCount.Get().Kind() == VALUE_UNSET) CavernInPlace();
     if (global.area == 2) {
         if (global.hardMode) instance_create(0, 0, hardSpikeController);
     } else if (global.area == 3) {

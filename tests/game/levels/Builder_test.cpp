@@ -203,10 +203,10 @@ std::string Trace(LevelBuilderTest* test, int32_t b, std::vector<double>* mains 
     return trace;
 }
 
-// An area whose pattern set is still empty lays the Cavern's chunks through its own
-// character builder, from the lead-in to the end chunk (the Abyss's level of 1000 chunks
-// only in part), without an error.
-TEST_F(LevelBuilderTest, AreasWithoutTheirSetsYetStillLayALevel)
+// Every area lays its own set's chunks through its own character builder, from the
+// lead-in to the end chunk (the Abyss's level of 1000 chunks only in part), without an
+// error.
+TEST_F(LevelBuilderTest, EveryAreaLaysALevelFromTheLeadInToTheEnd)
 {
     const struct {
         double area, hard;
@@ -217,7 +217,9 @@ TEST_F(LevelBuilderTest, AreasWithoutTheirSetsYetStillLayALevel)
         const int32_t b = MakeBuilder();
         const std::string trace = Trace(this, b);
         EXPECT_GT(trace.size(), 10u) << "area " << c.area;
-        if (c.area < 5) EXPECT_EQ(trace.back(), 'E') << "area " << c.area;
+        if (c.area < 5) {
+            EXPECT_EQ(trace.back(), 'E') << "area " << c.area;
+        }
         instance_destroy(b);
     }
     ExpectNoError();
@@ -323,7 +325,9 @@ TEST_F(LevelBuilderTest, TheShopByStyleAndMembersCard)
                 Build(b);
                 shop[r] = bool(Of(b, self.makeShop));
                 EXPECT_EQ(RealOf(Of(b, self.genCount)), rows[r] + 1);
-                if (shop[r]) EXPECT_FALSE(Of(b, self.reverseBuild)) << "a shop is never mirrored";
+                if (shop[r]) {
+                    EXPECT_FALSE(Of(b, self.reverseBuild)) << "a shop is never mirrored";
+                }
             }
             first += shop[0];
             lastIsShop += shop[1];
@@ -496,9 +500,9 @@ TEST_F(LevelBuilderTest, GemChunksAndGunModulesAlternate)
     EXPECT_NEAR(modules / 1800.0, 6.0 / 7, 0.03);
 }
 
-// Whole Cavern levels in the well room of the stand-in, the view following the builder.
-// QV_UPDATE_GOLDEN=1 ctest -R CavernLevelTest writes the golden lists anew.
-class CavernLevelTest : public GameFixture {};
+// Whole levels of each area in the well room of the stand-in, the view following the
+// builder. QV_UPDATE_GOLDEN=1 ctest -R AreaLevelTest writes the golden lists anew.
+class AreaLevelTest : public GameFixture {};
 
 std::string LevelList(const std::vector<Created>& made)
 {
@@ -515,44 +519,52 @@ std::string LevelList(const std::vector<Created>& made)
     return out.str();
 }
 
-TEST_F(CavernLevelTest, SeededLevelsGiveTheirGoldenInstanceLists)
+TEST_F(AreaLevelTest, SeededLevelsGiveTheirGoldenInstanceLists)
 {
-    std::string lists;
-    for (double hard : {0, 1}) {
-        for (double level = 1; level <= 3; ++level) {
-            global.area = 1;
-            global.level = level;
-            global.hardMode = hard;
-            global.firstBoot = 2;
-            global.playStyle = 4;
-            global.pugMember = 0;
-            CallNamed("random_set_seed", {66});
-            g_created.clear();
-            g_watching = true;
-            GoToRoom(rmMain);
-            const std::vector<int32_t> builders = harness->Instances("objBuilder");
-            ASSERT_EQ(builders.size(), 1u);
-            CInstance* builder = Instance_FindById(builders[0]);
-            const Value camera = CallNamed("view_get_camera", {0});
-            for (int n = 0; n < 200 && !of.endReached(builders[0]); ++n) {
-                CallNamed("camera_set_view_pos", {camera, 0, RealOf(of.y(builders[0])) - RealOf(__view_get(3, 0))});
-                kit::g_Self = builder;
-                scrBuilder();
-                kit::g_Self = caller;
+    // The Abyss's level runs on for 1000 chunks: its list is of the first 200 steps.
+    const char* const names[] = {"cavern", "catacombs", "aquifer", "limbo", "abyss"};
+    for (double area = 1; area <= 5; ++area) {
+        SCOPED_TRACE(names[int(area) - 1]);
+        std::string lists;
+        for (double hard : {0, 1}) {
+            for (double level = 1; level <= 3; ++level) {
+                global.area = area;
+                global.level = level;
+                global.hardMode = hard;
+                global.firstBoot = 2;
+                global.playStyle = 4;
+                global.pugMember = 0;
+                CallNamed("random_set_seed", {66});
+                g_created.clear();
+                g_watching = true;
+                GoToRoom(rmMain);
+                const std::vector<int32_t> builders = harness->Instances("objBuilder");
+                ASSERT_EQ(builders.size(), 1u);
+                CInstance* builder = Instance_FindById(builders[0]);
+                const Value camera = CallNamed("view_get_camera", {0});
+                for (int n = 0; n < 200 && !of.endReached(builders[0]); ++n) {
+                    CallNamed("camera_set_view_pos",
+                              {camera, 0, RealOf(of.y(builders[0])) - RealOf(__view_get(3, 0))});
+                    kit::g_Self = builder;
+                    scrBuilder();
+                    kit::g_Self = caller;
+                }
+                g_watching = false;
+                if (area < 5) {
+                    EXPECT_TRUE(of.endReached(builders[0])) << "level " << level << " hard " << hard;
+                }
+                lists += std::string(hard ? "hard" : "normal") + " level " + std::to_string(int(level)) + '\n' +
+                         LevelList(g_created);
             }
-            g_watching = false;
-            EXPECT_TRUE(of.endReached(builders[0]));
-            lists += std::string(hard ? "hard" : "normal") + " level " + std::to_string(int(level)) + '\n' +
-                     LevelList(g_created);
         }
+        const std::string path = std::string(QV_LEVELS_GOLDEN_DIR) + "/" + names[int(area) - 1] + ".golden";
+        if (std::getenv("QV_UPDATE_GOLDEN")) std::ofstream(path) << lists;
+        std::ifstream in(path);
+        std::stringstream golden;
+        golden << in.rdbuf();
+        EXPECT_EQ(lists, golden.str()) << "QV_UPDATE_GOLDEN=1 writes the lists anew";
+        EXPECT_FALSE(Error_GetOccurred());
     }
-    const std::string path = std::string(QV_LEVELS_GOLDEN_DIR) + "/cavern.golden";
-    if (std::getenv("QV_UPDATE_GOLDEN")) std::ofstream(path) << lists;
-    std::ifstream in(path);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(lists, golden.str()) << "QV_UPDATE_GOLDEN=1 writes the lists anew";
-    EXPECT_FALSE(Error_GetOccurred());
 }
 
 } // namespace
