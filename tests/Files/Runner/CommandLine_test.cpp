@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace command_line_test {
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
@@ -26,7 +26,6 @@ protected:
         Runner_ParseCommandLine({"quorvane"});
     }
 };
-} // namespace
 
 TEST_F(CommandLineTest, EveryArgumentIsAParameterAndUnknownSwitchesAreIgnored)
 {
@@ -141,3 +140,5 @@ TEST_F(CommandLineTest, OverLongArgumentsAndTooManyParametersAreRefused)
     EXPECT_EQ(Runner_ParameterCount(), RUNNER_MAX_PARAMETERS);
     EXPECT_TRUE(g_CommandLineInAWindow); // switches past the list still count
 }
+
+}  // namespace command_line_test

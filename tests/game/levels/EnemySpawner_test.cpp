@@ -124,7 +124,9 @@ TEST_F(EnemySpawnerTest, DeathTheEndChunkAndTheCapHoldItBack)
         hold();
         const size_t made = Fall(s, 600, 50).size();
         EXPECT_EQ(RealOf(Of(s, self.falldepthMem)), 50) << "the fall is followed all the same";
-        if (made == 0) EXPECT_EQ(Channel(s, 1, 0), 600) << "no countdown lowered";
+        if (made == 0) {
+            EXPECT_EQ(Channel(s, 1, 0), 600) << "no countdown lowered";
+        }
         instance_destroy(s);
         return made;
     };
