@@ -20,6 +20,10 @@ protected:
         g_ExitPath.clear();
         g_Headless = false;
         g_SleepMarginFromCommandLine = false;
+        // Left set, the vertex-buffer and sync switches would fix a later test's options.
+        g_VertexBufferMethodFixed = false;
+        g_NoVertexBuffer = false;
+        g_ManualVSync = false;
         g_ErrorShowDialog = true;
         g_LaunchArgs.clear();
         Clock_SetSleepMargin(10);
