@@ -31,3 +31,16 @@ function(qv_add_test_suites target)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# qv_unity_tests(<target>): compiles the target's test files a batch at a time as one
+# translation unit. Parsing GoogleTest and the runtime's headers and generating their inline
+# code is most of a test file's compile; a batch pays for it once. The files of a batch share
+# one scope: a test file keeps helpers whose names another test file also uses in a namespace
+# named after the file (value_test, hud_numbers_test), and undefines the macros it defines.
+# A file with compile properties of its own (FontFile_test's include folder) is compiled
+# alone. New files join the batches without edits.
+set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unity unit")
+function(qv_unity_tests target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                        UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+endfunction()

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace memory_manager_test {
 uint32_t WordBelow(const void* p, int bytes)
 {
     uint32_t word;
@@ -71,7 +71,6 @@ protected:
     }
     void TearDown() override { Memory_SetFailureCallback(nullptr); }
 };
-} // namespace
 
 TEST(MemoryPoolTest, RequestSizeChoosesFirstPoolLargeEnough)
 {
@@ -497,3 +496,5 @@ TEST(MemoryEventLogTest, RecordsAreWrittenOnlyWhenALogIsOpen)
     EXPECT_EQ(ReadFile(path).size(), 9u + 208u);
     std::filesystem::remove(path);
 }
+
+}  // namespace memory_manager_test

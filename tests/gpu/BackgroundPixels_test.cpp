@@ -14,7 +14,7 @@
 #include <memory>
 #include <utility>
 
-namespace {
+namespace background_pixels_test {
 
 constexpr int32_t kScreen = 32;
 

@@ -12,7 +12,7 @@
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/ObjectWorld.h"
 
-namespace {
+namespace particle_pixels_test {
 
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 const Rgba kRedPixel{{255, 0, 0, 255}}, kGreenPixel{{0, 255, 0, 255}}, kBluePixel{{0, 0, 255, 255}};

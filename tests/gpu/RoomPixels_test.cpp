@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace room_pixels_test {
 
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
 const Rgba kRedPixel{{255, 0, 0, 255}}, kGreenPixel{{0, 255, 0, 255}}, kBluePixel{{0, 0, 255, 255}};

@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace {
+namespace surface_builtins_test {
 
 using test_images::Bytes;
 using test_images::DecodedPng;
@@ -281,8 +281,6 @@ TEST_F(SurfaceBuiltins, ADisplayChangeFreesEverySurface)
     EXPECT_EQ(CallReal("surface_exists", {Real(id)}), 0);
 }
 
-} // namespace
-
 TEST_F(SurfaceBuiltins, BuffersTakeAndGiveTheSurfacesPixels)
 {
     const int32_t id = Filled(2, 2, Colour(200, 100, 40));
@@ -310,3 +308,5 @@ TEST_F(SurfaceBuiltins, BuffersTakeAndGiveTheSurfacesPixels)
     EXPECT_EQ(raised.Take(), "surface does not exist " + std::to_string(id + 7));
     Buffer_Delete(buffer);
 }
+
+}  // namespace surface_builtins_test

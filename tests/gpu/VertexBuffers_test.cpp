@@ -9,7 +9,7 @@
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/BuiltinCalls.h"
 
-namespace {
+namespace vertex_buffers_test {
 
 class ScriptVertices : public GpuTest {
 protected:

@@ -31,46 +31,47 @@ struct Val {
         const char* t = ScriptValue_GetStringPtr(&v);
         return t ? t : "";
     }
+
+    // Makers for each kind, as members so that they stand apart from other helpers' makers.
+    static Val Real(double d)
+    {
+        Val out;
+        ScriptValue_SetReal(&out.v, d);
+        return out;
+    }
+
+    static Val Str(const char* text)
+    {
+        Val out;
+        ScriptValue_AssignString(&out.v, text);
+        return out;
+    }
+
+    static Val Int32(int32_t n)
+    {
+        Val out;
+        out.v.kind = VALUE_INT32;
+        out.v.i64 = 0;
+        out.v.i32 = n;
+        return out;
+    }
+
+    static Val Int64(int64_t n)
+    {
+        Val out;
+        out.v.kind = VALUE_INT64;
+        out.v.i64 = n;
+        return out;
+    }
+
+    static Val Kind(uint32_t kind)
+    {
+        Val out;
+        out.v.kind = kind;
+        out.v.i64 = 0;
+        return out;
+    }
 };
-
-inline Val Real(double d)
-{
-    Val out;
-    ScriptValue_SetReal(&out.v, d);
-    return out;
-}
-
-inline Val Str(const char* text)
-{
-    Val out;
-    ScriptValue_AssignString(&out.v, text);
-    return out;
-}
-
-inline Val Int32(int32_t n)
-{
-    Val out;
-    out.v.kind = VALUE_INT32;
-    out.v.i64 = 0;
-    out.v.i32 = n;
-    return out;
-}
-
-inline Val Int64(int64_t n)
-{
-    Val out;
-    out.v.kind = VALUE_INT64;
-    out.v.i64 = n;
-    return out;
-}
-
-inline Val Kind(uint32_t kind)
-{
-    Val out;
-    out.v.kind = kind;
-    out.v.i64 = 0;
-    return out;
-}
 
 // Collects the messages of the non-fatal reports (from the report lines on the output
 // console) and of the fatal raises while alive.

@@ -28,7 +28,7 @@
 #include <cstring>
 #include <optional>
 
-namespace {
+namespace background_test {
 
 using datafile::DataFile;
 using BackgroundEntry = datafile::Background;
@@ -286,7 +286,6 @@ TEST_F(Backgrounds, FilesThatAreMissingOrUndecodable)
     EXPECT_TRUE(TakeReport("Trying to replace non-existing background."));
 }
 
-namespace {
 struct FakeGet {
     std::string url;
     AsyncCompletion completion = nullptr;
@@ -307,7 +306,6 @@ int32_t Complete(const std::vector<uint8_t>& bytes, int32_t status = 200)
     EXPECT_EQ(request->m_completion(request, request->m_userData, &map), ASYNC_EVENT_IMAGE);
     return map;
 }
-} // namespace
 
 TEST_F(Backgrounds, DownloadsFillTheSlotUnlessItWasDeleted)
 {
@@ -432,4 +430,4 @@ TEST_F(Backgrounds, TextureAndUVQueries)
     EXPECT_TRUE(TakeReport("Trying to get texture from non-existing background."));
 }
 
-} // namespace
+}  // namespace background_test

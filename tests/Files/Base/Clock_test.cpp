@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-namespace {
+namespace clock_test {
 int g_pumps = 0;
 FakeClock* g_rewindOnPump = nullptr;
 
@@ -37,7 +37,6 @@ protected:
     FakeClock clock;
     FakeClockScope scope{clock};
 };
-} // namespace
 
 TEST_F(ClockTest, CountsFromInit)
 {
@@ -149,3 +148,5 @@ TEST(EnvTest, UnsetIsNothingAndNonAsciiComesBackAsUtf8)
     EXPECT_EQ(Env_GetVariable("QV_TEST_TEXT_VARIABLE"), std::string());
     unsetenv("QV_TEST_TEXT_VARIABLE");
 }
+
+}  // namespace clock_test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace digest_test {
 const std::string kMillionA(1000000, 'a');
 
 // Feeds the text in uneven pieces so the block buffering is crossed at every offset.
@@ -30,7 +30,6 @@ std::string Md5InPieces(const std::string& text)
     for (int i = 0; i < 16; i++) std::snprintf(hex + i * 2, 3, "%02x", context.digest[i]);
     return hex;
 }
-} // namespace
 
 TEST(DigestTest, Md5MatchesTheRfcVectors)
 {
@@ -128,7 +127,6 @@ TEST(DigestTest, TextsEndAtTheirFirstZeroByte)
     EXPECT_EQ(SHA1_StringUnicode(std::string("A\0B", 3)), SHA1_StringUnicode("A"));
 }
 
-namespace {
 class FileDigestTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -148,7 +146,6 @@ protected:
     }
     std::filesystem::path dir;
 };
-} // namespace
 
 TEST_F(FileDigestTest, SaveCopyWinsOverTheBundle)
 {
@@ -184,3 +181,5 @@ TEST_F(FileDigestTest, UnreadableCopyGivesNoText)
     source = {false, {}, true, (dir / "bundle" / "missing.bin").string()};
     EXPECT_EQ(SHA1_File(source), std::nullopt);
 }
+
+}  // namespace digest_test

@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace ini_file_test {
 struct ParseCase {
     const char* text;
     const char* section;
@@ -56,7 +56,6 @@ std::unique_ptr<CIniFile> Parsed(const std::string& text)
     ini->OpenFromText(text.c_str());
     return ini;
 }
-} // namespace
 
 TEST(IniFileParse, ReadsTheTableOfTexts)
 {
@@ -260,3 +259,5 @@ TEST_F(IniFileStoreTest, GameEndFlushesOpenFiles)
     EXPECT_FALSE(IniFile_FlushOpenFiles());
     EXPECT_TRUE(named.IsDirty());
 }
+
+}  // namespace ini_file_test

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace {
+namespace buffer_test {
 ScriptValue Num(double d)
 {
     ScriptValue v;
@@ -18,7 +18,6 @@ ScriptValue Num(double d)
     v.kind = VALUE_REAL;
     return v;
 }
-} // namespace
 
 TEST(BufferTest, AlignmentRoundsUpToAPowerOfTwoOfTheLowNineBits)
 {
@@ -146,12 +145,10 @@ TEST(BufferTest, SeekRules)
     EXPECT_EQ(buffer.m_position, 0) << "resizing below the position resets it";
 }
 
-namespace {
 std::vector<uint8_t> Bytes(const IBuffer& buffer)
 {
     return std::vector<uint8_t>(buffer.m_data, buffer.m_data + buffer.m_size);
 }
-} // namespace
 
 TEST(BufferTest, WrapPhaseKeepsValuesAlignedInTheUnrolledStream)
 {
@@ -367,3 +364,5 @@ TEST(BufferTest, BlocksReadAndWriteWithoutAlignment)
     IBuffer none(0, buffer_fixed, 1);
     EXPECT_EQ(none.WriteBlock("x", 1, 1), 0);
 }
+
+}  // namespace buffer_test

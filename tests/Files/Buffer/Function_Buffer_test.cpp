@@ -18,7 +18,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace function_buffer_test {
 class BufferBuiltins : public BuiltinFixture {
 protected:
     void SetUp() override
@@ -62,7 +62,6 @@ protected:
     ObjectWorld world;
     std::vector<std::map<std::string, double>> events;
 };
-} // namespace
 
 TEST_F(BufferBuiltins, CreateChecksItsArgumentsAndLeavesNoSlotBehind)
 {
@@ -304,3 +303,5 @@ TEST_F(BufferBuiltins, VertexBufferCopiesFindNoVertexBuffer)
     EXPECT_EQ(CallReal("buffer_create_from_vertex_buffer", {Real(0), Real(buffer_grow), Real(1)}), -1);
     EXPECT_TRUE(TakeReport("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist."));
 }
+
+}  // namespace function_buffer_test

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace {
+namespace arguments_test {
 class ArgumentsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -26,7 +26,6 @@ protected:
     const char* saved = nullptr;
     RaisedErrors errors;
 };
-} // namespace
 
 TEST_F(ArgumentsTest, RefusalsNameTheBuiltinTheArgumentAndItsKind)
 {
@@ -141,3 +140,5 @@ TEST_F(ArgumentsTest, StringsBorrowTheTextOrMakeOneInTheScratchArea)
     EXPECT_STREQ(texts[4], "100000000000000000000.00");
     EXPECT_EQ(errors.Take(), "");
 }
+
+}  // namespace arguments_test

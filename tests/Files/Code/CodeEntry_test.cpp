@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-namespace {
+namespace code_entry_test {
 CInstance* g_seenSelf = nullptr;
 CInstance* g_seenOther = nullptr;
 int g_calls = 0;

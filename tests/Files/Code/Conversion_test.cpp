@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace {
+namespace conversion_test {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
@@ -29,7 +29,6 @@ template <typename T> struct Case {
     T expected;
     const char* message; // "" when no error
 };
-} // namespace
 
 TEST(ConversionTest, ToRealByKind)
 {
@@ -310,3 +309,5 @@ TEST(ConversionTest, ScratchTextsSurviveGrowthUntilReset)
     EXPECT_NE(again, nullptr);
     Scratch_Reset();
 }
+
+}  // namespace conversion_test

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace function_test {
 struct Seen {
     int calls = 0;
     int32_t argc = -1;
@@ -79,7 +79,6 @@ protected:
         g_CodeCompiled = true;
     }
 };
-} // namespace
 
 TEST_F(FunctionTest, FirstRegistrationWinsAndReplaceChangesOnlyIt)
 {
@@ -259,3 +258,5 @@ TEST_F(FunctionTest, ManyArgumentsAndIndexesOutsideTheTable)
         EXPECT_EQ(result.kind, uint32_t(VALUE_UNDEFINED));
     }
 }
+
+}  // namespace function_test

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace {
+namespace operators_test {
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -30,7 +30,6 @@ class OperatorsTest : public ::testing::Test {
 protected:
     RaisedErrors errors;
 };
-} // namespace
 
 TEST_F(OperatorsTest, AdditionKeepsOrWidensTheLeftKind)
 {
@@ -395,3 +394,5 @@ TEST_F(OperatorsTest, UnreadableTextsAreUnequalAndOnlyOrderingRaises)
         EXPECT_EQ(errors.Take(), c.message);
     }
 }
+
+}  // namespace operators_test

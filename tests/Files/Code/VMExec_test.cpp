@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vm_exec_test {
 using gamefile_test::GameFileTest;
 
 std::vector<std::string> g_errors;
@@ -206,7 +206,6 @@ std::string CountDown(int n)
         exit.i
     )";
 }
-} // namespace
 
 TEST_F(VMExecTest, ResettingTheFileLeavesTheNextFilesCodeCompiled)
 {
@@ -867,7 +866,6 @@ TEST_F(VMExecTest, ListingShowsColumnsAndReadsBackAsTheText)
     EXPECT_STREQ(VM_TypeSuffix(12), "");
 }
 
-namespace {
 // A headless main window, so that the branch counter's pump has messages to take.
 class VMPumpTest : public VMExecTest {
 protected:
@@ -897,7 +895,6 @@ protected:
     }
     Host::HeadlessWindow* window = nullptr;
 };
-} // namespace
 
 TEST_F(VMPumpTest, TenThousandBranchesPumpTwice)
 {
@@ -924,3 +921,5 @@ TEST_F(VMPumpTest, TenThousandBranchesPumpTwice)
     EXPECT_EQ(g_VMBranchCount, 10000u);
     EXPECT_TRUE(g_RunFlag);
 }
+
+}  // namespace vm_exec_test

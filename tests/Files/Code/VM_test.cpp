@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace vm_test {
 
 struct Case {
     const char* op;
@@ -199,8 +199,6 @@ protected:
     int64_t memoryAtStart = 0;
     bool countMemory = true;
 };
-
-} // namespace
 
 TEST_F(VMTest, FormatDecodesFieldsAndSizes)
 {
@@ -475,7 +473,6 @@ TEST_F(VMTest, ConvBetweenTypes)
     EXPECT_EQ(Pop('b'), "b:0");
 }
 
-namespace {
 // A frame with a locals object, a global object and self, all with slot arrays of four.
 class VMVariableTest : public VMTest {
 protected:
@@ -503,7 +500,6 @@ protected:
     CInstance* global = nullptr;
     CInstance* self = nullptr;
 };
-} // namespace
 
 TEST_F(VMVariableTest, PushConstantsAndImmediates)
 {
@@ -705,3 +701,5 @@ TEST_F(VMVariableTest, TargetReadsFollowThePrototypeChain)
     GC_DisposeObject(object, false);
     GC_DisposeObject(base, false);
 }
+
+}  // namespace vm_test

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace value_array_test {
 std::vector<std::string> g_errors;
 void RecordError(const char* message) { g_errors.push_back(message); }
 
@@ -76,7 +76,6 @@ protected:
         EXPECT_EQ(g_ArrayIndexError.rowLength, rowLength);
     }
 };
-} // namespace
 
 TEST(ArrayIndexTest, FlatIndexSplitsTowardZero)
 {
@@ -436,3 +435,5 @@ TEST_F(ArrayTest, ThreadsReleaseHoldersWhileThisOneCopiesAndWrites)
     EXPECT_EQ(element->refCount, 8) << "one per element of the array: every private copy gave its own back";
     EXPECT_STREQ(ScriptValue_GetStringPtr(ScriptValue_GetArrayElementForRead(&live, 3)), "element");
 }
+
+}  // namespace value_array_test

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace {
+namespace value_buffer_test {
 ScriptValue Real(double d)
 {
     ScriptValue v;
@@ -120,7 +120,6 @@ void ExpectSameForm(const ScriptValue* a, const ScriptValue* b)
     default: break;
     }
 }
-} // namespace
 
 TEST(ValueBufferTest, TwoRowArrayExample)
 {
@@ -276,3 +275,5 @@ TEST(ValueBufferTest, WritesThatDoNotFitOrNeverEndFail)
     EXPECT_EQ(array->refCount, 1);
     ScriptValue_Release(&loop);
 }
+
+}  // namespace value_buffer_test

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace value_test {
 ScriptValue Real(double d)
 {
     ScriptValue v;
@@ -48,7 +48,6 @@ ScriptValue OwnedPtr(bool owned)
     v.flags = owned ? VALUE_FLAG_OWNED : 0;
     return v;
 }
-} // namespace
 
 TEST(ValueTest, LayoutIsPayloadFlagsKind)
 {
@@ -233,3 +232,5 @@ TEST(ValueTest, ReleasesOnAnotherThreadBalanceCopiesOnThisOne)
     EXPECT_EQ(record->refCount, 1);
     ScriptValue_Release(&source);
 }
+
+}  // namespace value_test

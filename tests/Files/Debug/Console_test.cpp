@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace console_test {
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -34,7 +34,6 @@ protected:
     }
     std::filesystem::path dir;
 };
-} // namespace
 
 TEST_F(ConsoleTest, PercentAfterFormattingReachesLogLiterally)
 {
@@ -108,3 +107,5 @@ TEST(ErrStreamConsole, GrowsAndKeepsTextWhole)
     EXPECT_EQ(std::string(console.m_text), expected);
     EXPECT_GT(console.m_capacity, 200000u);
 }
+
+}  // namespace console_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace error_test {
 std::vector<int32_t> g_exits;
 
 const std::string kHashes(92, '#');
@@ -65,7 +65,6 @@ protected:
     FakeClock clock;
     FakeClockScope clockScope{clock};
 };
-} // namespace
 
 TEST_F(ErrorTest, RaiseInsideNestedFramesReportsTheCallStackAndExits)
 {
@@ -380,3 +379,5 @@ TEST(ErrorDeathTest, FatalErrorEndsTheProcessWithCodeOne)
         },
         ::testing::ExitedWithCode(1), "");
 }
+
+}  // namespace error_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace font_test {
 
 using datafile::DataFile;
 

@@ -14,7 +14,7 @@
 #include <ctime>
 #include <string>
 
-namespace {
+namespace date_test {
 
 class DateBuiltins : public ::testing::Test {
 protected:
@@ -50,8 +50,6 @@ protected:
 
     RaisedErrors raised;
 };
-
-} // namespace
 
 TEST_F(DateBuiltins, CreatesAndTakesApartInUTC)
 {
@@ -169,3 +167,5 @@ TEST_F(DateBuiltins, CurrentTimeIsNowInEitherZone)
     EXPECT_LT(now - before, 5.0 / 86400);
     EXPECT_EQ(Get("date_is_today", now), 1);
 }
+
+}  // namespace date_test

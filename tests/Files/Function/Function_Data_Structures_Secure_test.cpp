@@ -11,7 +11,7 @@
 
 #include <fstream>
 
-namespace {
+namespace function_data_structures_secure_test {
 class SecureMaps : public BuiltinFixture {
 protected:
     void SetUp() override
@@ -51,7 +51,6 @@ protected:
 
     std::filesystem::path machineFile;
 };
-} // namespace
 
 TEST_F(SecureMaps, FilesHoldTheKeyBlockThenTheJsonInBase64)
 {
@@ -129,3 +128,5 @@ TEST_F(SecureMaps, BuffersAreReadFromTheirPosition)
     EXPECT_EQ(CallReal("ds_map_secure_save_buffer", {Real(map), Real(42)}), -1);
     EXPECT_EQ(raised.Take(), "Illegal Buffer Index 42");
 }
+
+}  // namespace function_data_structures_secure_test

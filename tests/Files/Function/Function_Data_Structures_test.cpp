@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace function_data_structures_test {
 const char* const kMissing = "Data structure with index does not exist.";
 
 Val Call(const char* name, std::initializer_list<Val> arguments)
@@ -37,7 +37,6 @@ protected:
     }
     CapturedErrors errors;
 };
-} // namespace
 
 TEST_F(DsBuiltinsTest, MissingIdsGiveEachFamilysDefaultAndError)
 {
@@ -97,45 +96,45 @@ TEST_F(DsBuiltinsTest, DestroyingAFreedSlotIsSilentOnlyForListsAndMaps)
     Call("ds_queue_destroy", {queue});
     Call("ds_queue_destroy", {queue});
     EXPECT_EQ(errors.Reports(), std::vector<std::string>{kMissing});
-    EXPECT_EQ(Number(Call("ds_exists", {list, Real(DS_TYPE_LIST)})), 0);
-    EXPECT_EQ(Number(Call("ds_exists", {list, Real(7)})), 0);
+    EXPECT_EQ(Number(Call("ds_exists", {list, Val::Real(DS_TYPE_LIST)})), 0);
+    EXPECT_EQ(Number(Call("ds_exists", {list, Val::Real(7)})), 0);
 }
 
 TEST_F(DsBuiltinsTest, ListBuiltins)
 {
     Val id = Call("ds_list_create", {});
-    Call("ds_list_add", {id, Real(1), Str("two"), Real(3)});
+    Call("ds_list_add", {id, Val::Real(1), Val::Str("two"), Val::Real(3)});
     EXPECT_EQ(Number(Call("ds_list_size", {id})), 3);
-    EXPECT_EQ(Call("ds_list_find_value", {id, Real(1)}).Text(), "two");
-    EXPECT_TRUE(Call("ds_list_find_value", {id, Real(3)}).IsUndefined());
-    EXPECT_TRUE(Call("ds_list_find_value", {id, Real(-1)}).IsUndefined());
-    EXPECT_EQ(Number(Call("ds_list_find_index", {id, Str("two")})), 1);
+    EXPECT_EQ(Call("ds_list_find_value", {id, Val::Real(1)}).Text(), "two");
+    EXPECT_TRUE(Call("ds_list_find_value", {id, Val::Real(3)}).IsUndefined());
+    EXPECT_TRUE(Call("ds_list_find_value", {id, Val::Real(-1)}).IsUndefined());
+    EXPECT_EQ(Number(Call("ds_list_find_index", {id, Val::Str("two")})), 1);
 
     CapturedConsole console(DebugConsole);
-    Call("ds_list_set", {id, Real(-1), Real(0)});
+    Call("ds_list_set", {id, Val::Real(-1), Val::Real(0)});
     EXPECT_EQ(console.text, "LIST " + std::to_string(int(id.v.real)) + " index is negative (-1)\n");
     EXPECT_TRUE(errors.raised.empty());
-    Call("ds_list_set_post", {id, Real(-1), Real(0)});
+    Call("ds_list_set_post", {id, Val::Real(-1), Val::Real(0)});
     EXPECT_EQ(errors.raised, std::vector<std::string>{"DS_LIST index is negative (-1)\n"});
 
-    Call("ds_list_set", {id, Real(5), Real(6)});
+    Call("ds_list_set", {id, Val::Real(5), Val::Real(6)});
     EXPECT_EQ(Number(Call("ds_list_size", {id})), 6);
-    EXPECT_EQ(Number(Call("ds_list_set_post", {id, Real(5), Real(7)})), 6);
-    EXPECT_EQ(Number(Call("ds_list_set_pre", {id, Real(5), Real(8)})), 8);
+    EXPECT_EQ(Number(Call("ds_list_set_post", {id, Val::Real(5), Val::Real(7)})), 6);
+    EXPECT_EQ(Number(Call("ds_list_set_pre", {id, Val::Real(5), Val::Real(8)})), 8);
 
     Val nested = Call("ds_map_create", {});
-    Call("ds_list_replace", {id, Real(0), nested});
-    Val marked = Call("ds_list_mark_as_map", {id, Real(0)});
+    Call("ds_list_replace", {id, Val::Real(0), nested});
+    Val marked = Call("ds_list_mark_as_map", {id, Val::Real(0)});
     EXPECT_EQ(marked.v.kind, VALUE_REAL); // the result carries no mark
-    EXPECT_EQ(Call("ds_list_find_value", {id, Real(0)}).v.kind, VALUE_REAL);
-    EXPECT_EQ(Number(Call("ds_list_mark_as_list", {id, Real(40)})), -1);
+    EXPECT_EQ(Call("ds_list_find_value", {id, Val::Real(0)}).v.kind, VALUE_REAL);
+    EXPECT_EQ(Number(Call("ds_list_mark_as_list", {id, Val::Real(40)})), -1);
     Call("ds_list_destroy", {id});
-    EXPECT_EQ(Number(Call("ds_exists", {nested, Real(DS_TYPE_MAP)})), 0);
+    EXPECT_EQ(Number(Call("ds_exists", {nested, Val::Real(DS_TYPE_MAP)})), 0);
 
     Val sorted = Call("ds_list_create", {});
-    Call("ds_list_add", {sorted, Real(2), Real(1), Real(3)});
-    Call("ds_list_sort", {sorted, Real(0)});
-    EXPECT_EQ(Number(Call("ds_list_find_value", {sorted, Real(0)})), 3);
+    Call("ds_list_add", {sorted, Val::Real(2), Val::Real(1), Val::Real(3)});
+    Call("ds_list_sort", {sorted, Val::Real(0)});
+    EXPECT_EQ(Number(Call("ds_list_find_value", {sorted, Val::Real(0)})), 3);
     Val text = Call("ds_list_write", {sorted});
     Val copy = Call("ds_list_create", {});
     Call("ds_list_read", {copy, text});
@@ -146,32 +145,32 @@ TEST_F(DsBuiltinsTest, ListBuiltins)
 TEST_F(DsBuiltinsTest, MapBuiltins)
 {
     Val id = Call("ds_map_create", {});
-    EXPECT_EQ(Number(Call("ds_map_add", {id, Str("k"), Real(1)})), 1);
-    EXPECT_EQ(Number(Call("ds_map_add", {id, Str("k"), Real(2)})), 0);
-    EXPECT_EQ(Number(Call("ds_map_find_value", {id, Str("k")})), 1);
-    EXPECT_EQ(Number(Call("ds_map_replace", {id, Str("new"), Real(3)})), 0);
-    EXPECT_EQ(Number(Call("ds_map_exists", {id, Str("new")})), 1);
-    EXPECT_EQ(Number(Call("ds_map_set_post", {id, Str("k"), Real(5)})), 1);
-    EXPECT_EQ(Number(Call("ds_map_set_post", {id, Str("fresh"), Real(6)})), 6);
+    EXPECT_EQ(Number(Call("ds_map_add", {id, Val::Str("k"), Val::Real(1)})), 1);
+    EXPECT_EQ(Number(Call("ds_map_add", {id, Val::Str("k"), Val::Real(2)})), 0);
+    EXPECT_EQ(Number(Call("ds_map_find_value", {id, Val::Str("k")})), 1);
+    EXPECT_EQ(Number(Call("ds_map_replace", {id, Val::Str("new"), Val::Real(3)})), 0);
+    EXPECT_EQ(Number(Call("ds_map_exists", {id, Val::Str("new")})), 1);
+    EXPECT_EQ(Number(Call("ds_map_set_post", {id, Val::Str("k"), Val::Real(5)})), 1);
+    EXPECT_EQ(Number(Call("ds_map_set_post", {id, Val::Str("fresh"), Val::Real(6)})), 6);
 
     Val list = Call("ds_list_create", {});
-    Val listAsInt = Int32(int32_t(list.v.real));
-    EXPECT_EQ(Number(Call("ds_map_add_list", {id, Str("l"), listAsInt})), 0);
+    Val listAsInt = Val::Int32(int32_t(list.v.real));
+    EXPECT_EQ(Number(Call("ds_map_add_list", {id, Val::Str("l"), listAsInt})), 0);
     EXPECT_EQ(errors.Reports(), std::vector<std::string>{"Invalid list index for value"});
-    EXPECT_EQ(Number(Call("ds_map_replace_list", {id, Str("l"), listAsInt})), 0); // added, not replaced
-    Val plain = Call("ds_map_find_value", {id, Str("l")});
+    EXPECT_EQ(Number(Call("ds_map_replace_list", {id, Val::Str("l"), listAsInt})), 0); // added, not replaced
+    Val plain = Call("ds_map_find_value", {id, Val::Str("l")});
     EXPECT_EQ(plain.v.kind, VALUE_INT32);
     errors.Clear();
-    EXPECT_EQ(Number(Call("ds_map_replace_map", {id, Str("m"), id})), 0);
+    EXPECT_EQ(Number(Call("ds_map_replace_map", {id, Val::Str("m"), id})), 0);
     EXPECT_EQ(errors.Reports(), std::vector<std::string>{"Unable to use same map for replace"});
     errors.Clear();
-    EXPECT_EQ(Number(Call("ds_map_add_map", {id, Str("self"), id})), 1); // not refused
+    EXPECT_EQ(Number(Call("ds_map_add_map", {id, Val::Str("self"), id})), 1); // not refused
 
     Val first = Call("ds_map_find_first", {id});
     EXPECT_FALSE(first.IsUndefined());
     Val last = Call("ds_map_find_last", {id});
     EXPECT_TRUE(Call("ds_map_find_next", {id, last}).IsUndefined());
-    EXPECT_TRUE(Call("ds_map_find_next", {id, Str("absent")}).IsUndefined());
+    EXPECT_TRUE(Call("ds_map_find_next", {id, Val::Str("absent")}).IsUndefined());
     EXPECT_TRUE(Call("ds_map_find_previous", {id, first}).IsUndefined());
 
     Val text = Call("ds_map_write", {id});
@@ -181,10 +180,10 @@ TEST_F(DsBuiltinsTest, MapBuiltins)
 
     // destroying the map destroys the list it holds with a mark, and itself only once
     Call("ds_map_destroy", {id});
-    EXPECT_EQ(Number(Call("ds_exists", {list, Real(DS_TYPE_LIST)})), 0);
+    EXPECT_EQ(Number(Call("ds_exists", {list, Val::Real(DS_TYPE_LIST)})), 0);
     EXPECT_TRUE(errors.Reports().empty());
 
-    Val sized = Call("ds_map_create", {Real(100)});
+    Val sized = Call("ds_map_create", {Val::Real(100)});
     EXPECT_EQ(static_cast<CDS_Map*>(DS_SlotGet(DS_GetTable(DS_TYPE_MAP), int32_t(sized.v.real)))->GetBucketCount(),
               128);
 }
@@ -192,14 +191,14 @@ TEST_F(DsBuiltinsTest, MapBuiltins)
 TEST_F(DsBuiltinsTest, StackQueueAndPriorityBuiltins)
 {
     Val stack = Call("ds_stack_create", {});
-    Call("ds_stack_push", {stack, Real(1), Real(2), Real(3)});
+    Call("ds_stack_push", {stack, Val::Real(1), Val::Real(2), Val::Real(3)});
     EXPECT_EQ(Number(Call("ds_stack_pop", {stack})), 3);
     EXPECT_EQ(Number(Call("ds_stack_pop", {stack})), 2);
     EXPECT_EQ(Number(Call("ds_stack_pop", {stack})), 1);
     EXPECT_TRUE(Call("ds_stack_pop", {stack}).IsUndefined());
 
     Val queue = Call("ds_queue_create", {});
-    Call("ds_queue_enqueue", {queue, Real(1), Real(2)});
+    Call("ds_queue_enqueue", {queue, Val::Real(1), Val::Real(2)});
     EXPECT_EQ(Number(Call("ds_queue_head", {queue})), 1);
     EXPECT_EQ(Number(Call("ds_queue_tail", {queue})), 2);
     EXPECT_EQ(DS_QueueSize(int32_t(queue.v.real)), 2);
@@ -214,37 +213,37 @@ TEST_F(DsBuiltinsTest, StackQueueAndPriorityBuiltins)
     EXPECT_EQ(empty.v.kind, VALUE_REAL);
     EXPECT_EQ(Number(empty), 0);
     EXPECT_TRUE(Call("ds_priority_find_max", {priority}).IsUndefined());
-    Call("ds_priority_add", {priority, Str("low"), Real(1)});
-    Call("ds_priority_add", {priority, Str("high"), Real(9)});
+    Call("ds_priority_add", {priority, Val::Str("low"), Val::Real(1)});
+    Call("ds_priority_add", {priority, Val::Str("high"), Val::Real(9)});
     EXPECT_EQ(Call("ds_priority_find_max", {priority}).Text(), "high");
-    EXPECT_EQ(Number(Call("ds_priority_find_priority", {priority, Str("low")})), 1);
+    EXPECT_EQ(Number(Call("ds_priority_find_priority", {priority, Val::Str("low")})), 1);
     Val text = Call("ds_priority_write", {priority});
     Val copy = Call("ds_priority_create", {});
-    Call("ds_priority_read", {copy, text, Real(0)});
+    Call("ds_priority_read", {copy, text, Val::Real(0)});
     EXPECT_EQ(Call("ds_priority_delete_min", {copy}).Text(), "low");
     EXPECT_TRUE(errors.Reports().empty());
 }
 
 TEST_F(DsBuiltinsTest, GridBuiltins)
 {
-    Val grid = Call("ds_grid_create", {Real(3), Real(2)});
-    Call("ds_grid_set", {grid, Real(1), Real(1), Real(4)});
-    EXPECT_EQ(Number(Call("ds_grid_set_post", {grid, Real(1), Real(1), Real(5)})), 4);
-    EXPECT_EQ(Number(Call("ds_grid_set_pre", {grid, Real(1), Real(1), Real(6)})), 6);
-    EXPECT_EQ(Number(Call("ds_grid_get", {grid, Real(1), Real(1)})), 6);
+    Val grid = Call("ds_grid_create", {Val::Real(3), Val::Real(2)});
+    Call("ds_grid_set", {grid, Val::Real(1), Val::Real(1), Val::Real(4)});
+    EXPECT_EQ(Number(Call("ds_grid_set_post", {grid, Val::Real(1), Val::Real(1), Val::Real(5)})), 4);
+    EXPECT_EQ(Number(Call("ds_grid_set_pre", {grid, Val::Real(1), Val::Real(1), Val::Real(6)})), 6);
+    EXPECT_EQ(Number(Call("ds_grid_get", {grid, Val::Real(1), Val::Real(1)})), 6);
 
     {
         CapturedConsole console(OutputConsole);
         std::string id = std::to_string(int(grid.v.real));
-        EXPECT_TRUE(Call("ds_grid_get", {grid, Real(3), Real(0)}).IsUndefined());
+        EXPECT_TRUE(Call("ds_grid_get", {grid, Val::Real(3), Val::Real(0)}).IsUndefined());
         EXPECT_EQ(console.text, "Grid " + id + ", index out of bounds writing [3,0] - size is [3,2]\n");
     }
     EXPECT_TRUE(errors.Reports().empty());
 
     Function_SwapGridAccessors(false);
-    EXPECT_EQ(Number(Call("ds_grid_get", {grid, Real(1), Real(1)})), 6);
+    EXPECT_EQ(Number(Call("ds_grid_get", {grid, Val::Real(1), Val::Real(1)})), 6);
     if (BuiltinFunction unchecked = F_DsGridGetUnchecked) {
-        Val args[3] = {grid, Real(99), Real(0)};
+        Val args[3] = {grid, Val::Real(99), Val::Real(0)};
         Val result;
         ScriptValue raw[3] = {args[0].v, args[1].v, args[2].v};
         unchecked(&result.v, nullptr, nullptr, 3, raw); // outside: nothing, no report
@@ -252,14 +251,14 @@ TEST_F(DsBuiltinsTest, GridBuiltins)
     }
     Function_SwapGridAccessors(true);
 
-    Call("ds_grid_set", {grid, Real(0), Real(0), Real(9)});
-    Call("ds_grid_sort", {grid, Real(0), Real(0)});
-    EXPECT_EQ(Number(Call("ds_grid_get", {grid, Real(0), Real(0)})), 9);
-    EXPECT_EQ(Number(Call("ds_grid_get_max", {grid, Real(0), Real(0), Real(2), Real(1)})), 9);
-    EXPECT_EQ(Number(Call("ds_grid_value_exists", {grid, Real(0), Real(0), Real(2), Real(1), Real(6)})), 1);
+    Call("ds_grid_set", {grid, Val::Real(0), Val::Real(0), Val::Real(9)});
+    Call("ds_grid_sort", {grid, Val::Real(0), Val::Real(0)});
+    EXPECT_EQ(Number(Call("ds_grid_get", {grid, Val::Real(0), Val::Real(0)})), 9);
+    EXPECT_EQ(Number(Call("ds_grid_get_max", {grid, Val::Real(0), Val::Real(0), Val::Real(2), Val::Real(1)})), 9);
+    EXPECT_EQ(Number(Call("ds_grid_value_exists", {grid, Val::Real(0), Val::Real(0), Val::Real(2), Val::Real(1), Val::Real(6)})), 1);
 
     Val text = Call("ds_grid_write", {grid});
-    Val other = Call("ds_grid_create", {Real(1), Real(1)});
+    Val other = Call("ds_grid_create", {Val::Real(1), Val::Real(1)});
     Call("ds_grid_read", {other, text});
     EXPECT_EQ(Number(Call("ds_grid_width", {other})), 3);
     Call("ds_grid_destroy", {grid});
@@ -269,7 +268,7 @@ TEST_F(DsBuiltinsTest, GridBuiltins)
 
 TEST_F(DsBuiltinsTest, PrecisionIsKeptAsItsAbsoluteValue)
 {
-    Call("ds_set_precision", {Real(-0.01)});
+    Call("ds_set_precision", {Val::Real(-0.01)});
     EXPECT_EQ(DS_Precision, 0.01);
     DS_SetPrecision(0.00000001);
 }
@@ -312,3 +311,5 @@ TEST(DsRegistrationTest, RegistersEveryBuiltinThroughTheRegistryInOrder)
     EXPECT_EQ(implementation, F_DsGridGetUnchecked);
     Function_SwapGridAccessors(true);
 }
+
+}  // namespace function_data_structures_test

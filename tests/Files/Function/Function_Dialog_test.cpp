@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace function_dialog_test {
 using datafile::Event;
 using Entries = std::map<std::string, std::string>;
 

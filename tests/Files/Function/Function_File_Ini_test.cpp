@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace function_file_ini_test {
 
 class IniBuiltinsTest : public BuiltinFixture {
 protected:

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace function_file_system_test {
 class FileSystemBuiltins : public BuiltinFixture {
 protected:
     void SetUp() override
@@ -57,7 +57,6 @@ protected:
         ASSERT_EQ(zip_close(archive), 0);
     }
 };
-} // namespace
 
 TEST_F(FileSystemBuiltins, SearchesListEachNameOnceSaveAreaFirst)
 {
@@ -223,3 +222,5 @@ TEST_F(FileSystemBuiltins, LoadCsvWantsAName)
     EXPECT_TRUE(TakeReport("load_csv - parameter should be a filename"));
     EXPECT_EQ(CallReal("load_csv", {Str("absent.csv")}), -1);
 }
+
+}  // namespace function_file_system_test

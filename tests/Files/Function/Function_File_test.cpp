@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace function_file_test {
 class FileBuiltins : public BuiltinFixture {
 protected:
     void SetUp() override
@@ -25,7 +25,6 @@ protected:
     double Open(const char* builtin, const char* name) { return CallReal(builtin, {Str(name)}); }
     std::string Text(const char* builtin, double id) { return CallText(builtin, {Real(id)}); }
 };
-} // namespace
 
 TEST_F(FileBuiltins, LineBreaksStayUnreadUntilReadlnPassesThem)
 {
@@ -217,3 +216,5 @@ TEST_F(FileBuiltins, TheLegacyFileStaysInTheSandbox)
     Call("file_read_string");
     EXPECT_TRUE(TakeReport("File not opened for reading."));
 }
+
+}  // namespace function_file_test

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace function_game_motion_test {
 
 // objMover (0) and objWall (1, solid), both with a 16 x 16 sprite at their top left.
 std::vector<std::optional<datafile::Object>> Objects()
@@ -69,8 +69,6 @@ protected:
     SpriteStandIn sprites;
     CInstance* mover = nullptr;
 };
-
-} // namespace
 
 TEST_F(GameMotion, MotionSetsExactSpeeds)
 {
@@ -216,3 +214,5 @@ TEST_F(GameMotion, RoomOrderAndControl)
         EXPECT_LT(clock.now - before, waited + 1000) << ms;
     }
 }
+
+}  // namespace function_game_motion_test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace function_game_test {
 
 uint32_t Kind(const TestValue& value) { return ScriptValue_Kind(&value); }
 using datafile::Event;
@@ -98,8 +98,6 @@ protected:
 };
 
 bool Deactivated(const CInstance* i) { return (i->m_instanceFlags & INSTANCE_DEACTIVATED) != 0; }
-
-} // namespace
 
 TEST(GameRegistration, RegistersTheRowsInOrderWithInstanceCreateOnlyBeforeVersion2)
 {
@@ -310,3 +308,5 @@ TEST(GameGeometry, TestsAnswerAsTheirTablesSay)
     }
     Function_FreeAll();
 }
+
+}  // namespace function_game_test

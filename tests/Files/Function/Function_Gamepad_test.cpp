@@ -15,7 +15,7 @@
 #include <cmath>
 #include <string>
 
-namespace {
+namespace function_gamepad_test {
 
 enum : int32_t {
     gp_face1 = 32769, gp_face2, gp_face3, gp_face4, gp_shoulderl, gp_shoulderr, gp_shoulderlb, gp_shoulderrb,

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace function_gif_test {
 
 using test_images::ReadGifBack;
 

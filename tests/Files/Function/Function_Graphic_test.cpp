@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace function_graphic_test {
 
 std::vector<double> Reals(const ScriptValue& value)
 {

@@ -15,7 +15,7 @@
 
 using namespace Host;
 
-namespace {
+namespace function_interaction_test {
 
 TestValue Call(const char* name, std::vector<TestValue> args = {})
 {

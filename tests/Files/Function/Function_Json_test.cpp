@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace function_json_test {
 class JsonBuiltins : public BuiltinFixture {
 protected:
     void SetUp() override
@@ -34,7 +34,6 @@ protected:
 };
 
 std::string TextOf(const TestValue& value) { return ScriptValue_GetStringText(&value); }
-} // namespace
 
 TEST_F(JsonBuiltins, ObjectsDecodeIntoMapsAndArraysIntoMarkedLists)
 {
@@ -183,3 +182,5 @@ TEST_F(JsonBuiltins, NumbersKeepTheirValueThroughATextRoundTrip)
     EXPECT_TRUE(std::isnan(Find(copy, "none").real));
     EXPECT_EQ(TextOf(Find(copy, "note")), "inf nan 12345678901234567890") << "texts stay as they are";
 }
+
+}  // namespace function_json_test

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace function_misc_test {
 
 uint32_t Kind(const TestValue& value) { return ScriptValue_Kind(&value); }
 
@@ -123,8 +123,6 @@ protected:
     tagIConsole* savedOutput = nullptr;
     tagIConsole* savedDebug = nullptr;
 };
-
-} // namespace
 
 TEST(MiscRegistration, RegistersInOrderWithItsConditionalGroups)
 {
@@ -302,3 +300,5 @@ TEST_F(MiscBuiltins, ExtensionOptionsComeFromTheOptionsFile)
     EXPECT_TRUE(reported("should be passed two parameters"));
     Option_SetIni(nullptr);
 }
+
+}  // namespace function_misc_test

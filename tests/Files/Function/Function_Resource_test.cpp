@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-namespace {
+namespace function_resource_test {
 
 // Every row the family registers today, in order, with its argument count; "+" marks a
 // row of version-2 games only, "-" one of older games only.

@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace function_sprite_draw_test {
 
 using datafile::DataFile;
 

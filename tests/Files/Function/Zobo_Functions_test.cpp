@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace zobo_functions_test {
 
 TestValue Call(const char* name, std::vector<TestValue> args = {})
 {

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace function_matrix_test {
 
 TestValue MatrixValue(const Matrix44& m)
 {

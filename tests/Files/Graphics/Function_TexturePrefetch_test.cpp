@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace function_texture_prefetch_test {
 
 using datafile::DataFile;
 

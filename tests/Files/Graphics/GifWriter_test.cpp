@@ -10,7 +10,7 @@
 
 #include <random>
 
-namespace {
+namespace gif_writer_test {
 
 using test_images::Bytes;
 using test_images::ReadGifBack;

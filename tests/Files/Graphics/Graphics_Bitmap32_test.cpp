@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace graphics_bitmap32_test {
 using Bitmap = std::unique_ptr<CBitmap32>;
 using Pixels = std::vector<uint32_t>;
 
@@ -33,7 +33,6 @@ Bitmap FromPixels(const Pixels& pixels, int width, int height)
 }
 
 constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF;
-} // namespace
 
 TEST(Bitmap32Test, FilledBitmapsAreAtLeastOnePixel)
 {
@@ -238,3 +237,5 @@ TEST(Bitmap32Test, EllipseRingsMatchTheRingByRingPainting)
         }
     }
 }
+
+}  // namespace graphics_bitmap32_test

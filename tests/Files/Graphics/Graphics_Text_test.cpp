@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace graphics_text_test {
 
 // Every printable character 6 wide and 10 high; 'A' and 'B' with their own boxes.
 datafile::Font Mono()

@@ -10,7 +10,7 @@ using test_images::Bytes;
 using test_images::EncodeGif;
 using test_images::GifFrame;
 
-namespace {
+namespace image_gif_test {
 using Decoded = test_images::DecodedBlock;
 
 void Decode(const Bytes& file, Decoded* d)
@@ -32,7 +32,6 @@ GifFrame Frame(int left, int top, int width, int height, Bytes indexes)
     frame.indexes = std::move(indexes);
     return frame;
 }
-} // namespace
 
 TEST(GifDecodeTest, TheTransparentIndexClearsAlphaExactlyWhereItIs)
 {
@@ -118,3 +117,5 @@ TEST(GifDecodeTest, DamagedFilesGiveNull)
     Decode(good, &whole);
     EXPECT_EQ(whole.Pixel(2, 2), kGreen); // only the first frame is drawn
 }
+
+}  // namespace image_gif_test

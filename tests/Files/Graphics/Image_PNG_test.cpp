@@ -12,7 +12,7 @@ using test_images::EncodePng;
 using test_images::EncodeRgbaPng;
 using test_images::PngSpec;
 
-namespace {
+namespace image_png_test {
 // The debug console captured for one test.
 struct ConsoleCapture {
     ConsoleCapture() : old(DebugConsole) { DebugConsole = &console; }
@@ -43,7 +43,6 @@ class PngDecodeTest : public ::testing::Test {
 protected:
     void TearDown() override { Image_FreePngDecoder(); }
 };
-} // namespace
 
 TEST_F(PngDecodeTest, EveryColourTypeComesOutAsEightBitRgba)
 {
@@ -243,3 +242,5 @@ TEST_F(WritePngTest, RefusalsAndFailuresLeaveNoFile)
     EXPECT_TRUE(std::filesystem::is_directory(SaveFolder() / "taken.png"));
     EXPECT_FALSE(std::filesystem::exists(SaveFolder() / "taken.png.tmp"));
 }
+
+}  // namespace image_png_test

@@ -9,7 +9,7 @@
 #include <functional>
 #include <limits>
 
-namespace {
+namespace matrix_test {
 
 Matrix44 Identity()
 {

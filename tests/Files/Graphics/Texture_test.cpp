@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace texture_test {
 
 using gamefile_test::GameFileTest;
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace vertex_builder_test {
 
 class VertexBatch : public RenderTest {
 protected:

@@ -9,14 +9,13 @@
 using test_images::Bytes;
 using test_images::EncodeJpeg;
 
-namespace {
+namespace image_jpeg_test {
 using Decoded = test_images::DecodedBlock;
 
 void Decode(const Bytes& file, Decoded* d)
 {
     d->pixels = Image_DecodeJpeg(file.data(), uint32_t(file.size()), &d->width, &d->height);
 }
-} // namespace
 
 TEST(JpegDecodeTest, GreyPixelsSpreadToThreeChannels)
 {
@@ -75,3 +74,5 @@ TEST(JpegDecodeTest, DamagedDataGivesNull)
     Decode(cutData, &d);
     EXPECT_NE(d.pixels, nullptr);
 }
+
+}  // namespace image_jpeg_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace csv_test {
 class CsvTest : public SaveAreaFixture {
 protected:
     void SetUp() override
@@ -38,7 +38,6 @@ protected:
         return rows;
     }
 };
-} // namespace
 
 TEST_F(CsvTest, RowsAndFields)
 {
@@ -87,3 +86,5 @@ TEST_F(CsvTest, AGridFarLargerThanItsFileIsRefused)
     ASSERT_GE(grid, 0);
     EXPECT_EQ(static_cast<CDS_Grid*>(DS_SlotGet(DS_GetTable(DS_TYPE_GRID), grid))->GetWidth(), 1000);
 }
+
+}  // namespace csv_test

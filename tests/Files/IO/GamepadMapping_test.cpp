@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace gamepad_mapping_test {
 
 const uint8_t kGuid[16] = {0x03, 0x00, 0x12, 0x34, 0x6d, 0x04, 0, 0, 0x16, 0xc2, 0, 0, 0x11, 0x01, 0, 0};
 const char kGuidText[] = "030012346d04000016c2000011010000";

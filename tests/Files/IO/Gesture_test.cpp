@@ -19,7 +19,7 @@
 #include <map>
 #include <string>
 
-namespace {
+namespace gesture_test {
 
 using datafile::Event;
 using Host::FingerPhase;

@@ -24,7 +24,7 @@
 
 using namespace Host;
 
-namespace {
+namespace io_test {
 
 TestValue GetVariable(const char* name)
 {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace {
+namespace joystick_test {
 
 TestValue Call(const char* name, std::vector<TestValue> args)
 {

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace window_helpers_test {
 
 TestValue Call(BuiltinFunction builtin, std::vector<TestValue> args = {})
 {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace {
+namespace language_test {
 
 using datafile::DataFile;
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace motion_grid_test {
 
 using Points = std::vector<std::pair<float, float>>;
 

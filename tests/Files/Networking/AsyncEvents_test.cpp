@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace async_events_test {
 using datafile::Event;
 
 // What one instance saw in one asynchronous event: its subtype and async_load's entries.
@@ -81,7 +81,6 @@ HTTP_REQ_CONTEXT* Request(const char* url, const char* body, AsyncCompletion com
     std::memcpy(context->m_data, body, std::strlen(body));
     return context;
 }
-} // namespace
 
 TEST_F(AsyncPump, RequestIdsCountFromZeroAndReceivingRequestsReportProgress)
 {
@@ -218,3 +217,5 @@ TEST_F(HttpFileResult, BodyIsStoredAtThePathAndReportedAsTheResult)
     DS_MapDestroyByIndex(map);
     HTTP_FreeRequests();
 }
+
+}  // namespace async_events_test

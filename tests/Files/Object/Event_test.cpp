@@ -9,11 +9,10 @@
 
 #include <string>
 
-namespace {
+namespace event_test {
 using datafile::Event;
 
 std::string LastError() { return Error_GetLast() ? Error_GetLast()->text : ""; }
-} // namespace
 
 TEST(EventDispatch, PerformAllRunsInRoomOrderAndListsFollowObjectIndex)
 {
@@ -157,3 +156,5 @@ TEST(EventDispatch, TimelineMomentsRunAsTheirOwnEventKind)
     EXPECT_EQ(world.calls.size(), 2u);
     EXPECT_EQ(g_EventType, -1);
 }
+
+}  // namespace event_test

@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace {
+namespace instance_commands_test {
 using datafile::Event;
 
 // objMover (0), objWall (1, solid), objOther (2, child of objWall); every object has a
@@ -38,7 +38,6 @@ struct CommandWorld {
     ObjectWorld world;
     SpriteStandIn sprites;
 };
-} // namespace
 
 TEST(InstanceCommands, QueriesFindTheSameInBothModes)
 {
@@ -170,3 +169,5 @@ TEST(InstanceCommands, RoomCommandsAbortOnMissingRooms)
     Room_GotoNext(); // the only room is the last
     EXPECT_EQ(g_RoomChangeCode, ROOM_CHANGE_ABORT);
 }
+
+}  // namespace instance_commands_test

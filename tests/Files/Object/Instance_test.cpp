@@ -16,7 +16,7 @@
 #include <iterator>
 #include <vector>
 
-namespace {
+namespace instance_test {
 using datafile::Event;
 
 std::vector<std::optional<datafile::Object>> Family()
@@ -41,7 +41,6 @@ std::vector<CInstance*> Iterate(int32_t target, CInstance* self, bool deactivate
     for (it.Begin(target, self, nullptr, deactivated); it.Current(); it.Advance()) seen.push_back(it.Current());
     return seen;
 }
-} // namespace
 
 TEST(Instance, ConstructionDefaults)
 {
@@ -593,3 +592,5 @@ TEST(Instance, SkeletalImageIndexFollowsTheFrameCount)
     EXPECT_EQ(scaled, 2.0f);
     a->m_skeleton = nullptr; // not ours to free
 }
+
+}  // namespace instance_test

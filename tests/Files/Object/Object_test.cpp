@@ -9,7 +9,7 @@
 
 #include <set>
 
-namespace {
+namespace object_test {
 using datafile::Event;
 
 CEvent* Fake(uintptr_t n) { return reinterpret_cast<CEvent*>(n * 16); }
@@ -20,7 +20,6 @@ uint64_t Inverse(uint64_t odd)
     for (int i = 0; i < 6; i++) inv *= 2 - odd * inv;
     return inv;
 }
-} // namespace
 
 TEST(EventMap, GrowsErasesAndFindsEveryKey)
 {
@@ -306,3 +305,5 @@ TEST(ObjectLoad, DamagedChunksFailAndLeaveNothing)
         EXPECT_FALSE(Object_Exists(0));
     }
 }
+
+}  // namespace object_test

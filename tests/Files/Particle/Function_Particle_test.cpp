@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace function_particle_test {
 
 class ParticleBuiltins : public ParticleTest {
 protected:

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <functional>
 
-namespace {
+namespace particle_test {
 
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 

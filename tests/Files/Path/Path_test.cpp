@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace path_test {
 
 CPath Made(int32_t kind, bool closed, int32_t precision, std::vector<PathPoint> points)
 {

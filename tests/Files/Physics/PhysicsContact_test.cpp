@@ -5,7 +5,7 @@
 
 #include "Files/Physics/PhysicsContact.h"
 
-namespace {
+namespace physics_contact_test {
 
 struct Seen {
     int32_t code;

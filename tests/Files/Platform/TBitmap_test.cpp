@@ -13,7 +13,7 @@ using test_images::BmpSpec;
 using test_images::Bytes;
 using test_images::MakeBmp;
 
-namespace {
+namespace tbitmap_test {
 std::unique_ptr<TBitmap> Load(const Bytes& file)
 {
     CStream stream;
@@ -59,7 +59,6 @@ BmpSpec Palette8()
     spec.rows = {2, 1, 0, 0xEE, 0, 1, 2, 0xEE};
     return spec;
 }
-} // namespace
 
 TEST(TBitmapTest, TwentyFourBitRowsDropTheirPaddingAndComeTopFirst)
 {
@@ -197,3 +196,5 @@ TEST(TBitmapTest, LoaderHandsOutCopiesOfItsOneFrame)
     std::unique_ptr<BitmapLoader> none(BitmapLoader_Create(pixels, 0, 2));
     EXPECT_EQ(none->GetFrameCount(), 0);
 }
+
+}  // namespace tbitmap_test

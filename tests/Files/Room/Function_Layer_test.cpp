@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-namespace {
+namespace function_layer_test {
 
 // The layer family in registration order, "name:count".
 const char* const kLayerNames = R"(

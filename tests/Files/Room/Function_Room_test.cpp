@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace {
+namespace function_room_test {
 
 TestValue Call(const char* name, std::vector<TestValue> args)
 {

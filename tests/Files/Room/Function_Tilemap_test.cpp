@@ -3,7 +3,7 @@
 // masked word, the map's fields and masks, and each builtin's missing-map message.
 #include "tests/Files/Room/LayerBuiltinFixture.h"
 
-namespace {
+namespace function_tilemap_test {
 
 class Tilemaps : public LayerBuiltins {
 protected:

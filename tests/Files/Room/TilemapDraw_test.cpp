@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace tilemap_draw_test {
 
 // A tile set of 16 x 16 tiles in 8 columns, no borders, on a whole 128 x 128 texture;
 // its animation table shows each tile as itself (two frames: the second shows tile + 1).
@@ -159,8 +159,6 @@ TEST_F(TilemapDraw, ADrawnTileTakesItsFrameAsANonNegativeRemainder)
     }
 }
 
-} // namespace
-
 TEST_F(TilemapDraw, PositionsAndFramesOutOfTheIntegerRangeDrawNothing)
 {
     const float nan = std::nanf("");
@@ -174,3 +172,5 @@ TEST_F(TilemapDraw, PositionsAndFramesOutOfTheIntegerRangeDrawNothing)
         EXPECT_TRUE(Drawn().empty()) << c.x << ", " << c.y << ", frame " << c.frame;
     }
 }
+
+}  // namespace tilemap_draw_test

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace game_save_test {
 using Bytes = std::vector<uint8_t>;
 
 class GameSaveTest : public SaveAreaFixture {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace run_layers_test {
 
 datafile::RoomInstance At(int32_t object, int32_t id)
 {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace run_passes_test {
 using datafile::Event;
 
 int Count(const ObjectWorld& world, int code, CInstance* self = nullptr)
@@ -28,7 +28,6 @@ void Call(ObjectBuiltin builtin, std::vector<TestValue> args)
     TestValue result;
     builtin(&result, nullptr, nullptr, int32_t(args.size()), args.data());
 }
-} // namespace
 
 TEST(RunPasses, StepPassSkipsInstancesCreatedDuringIt)
 {
@@ -294,3 +293,5 @@ TEST(RunPasses, InstancesOfADeletedObjectComeBackWithoutItAndChildrenKeepTheirEv
     EXPECT_EQ(world.calls[0].self, child);
     EXPECT_EQ(world.calls[1].self, child);
 }
+
+}  // namespace run_passes_test

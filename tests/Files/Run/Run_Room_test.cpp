@@ -12,7 +12,7 @@
 
 #include <map>
 
-namespace {
+namespace run_room_test {
 using datafile::Event;
 
 constexpr int kKeeperStep = 1;
@@ -37,7 +37,6 @@ void ExpectNoDestroyedById()
         EXPECT_TRUE(!found || !(found->m_instanceFlags & INSTANCE_DESTROYED)) << id;
     }
 }
-} // namespace
 
 TEST(RunRoom, PersistentInstanceReturningToAPersistentRoom)
 {
@@ -196,3 +195,5 @@ TEST(RunRoom, ChangesQueuedInAPersistentRoomsEndStayInThatRoom)
         }
     }
 }
+
+}  // namespace run_room_test

@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace at_files_test {
 class AtFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,7 +29,6 @@ protected:
     fs::path root;
     fs::path program;
 };
-} // namespace
 
 TEST_F(AtFilesTest, NamesWithAtsMoveIntoTheirFolders)
 {
@@ -83,3 +82,5 @@ TEST_F(AtFilesTest, OverLongNamesAndNamesWithoutAtAreNotMoved)
     std::string longName = "a@" + std::string(RUNNER_MAX_AT_NAME, 'b');
     EXPECT_FALSE(File_MoveAtPath(program.c_str(), longName.c_str()));
 }
+
+}  // namespace at_files_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace command_line_test {
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
@@ -20,13 +20,16 @@ protected:
         g_ExitPath.clear();
         g_Headless = false;
         g_SleepMarginFromCommandLine = false;
+        // Left set, the vertex-buffer and sync switches would fix a later test's options.
+        g_VertexBufferMethodFixed = false;
+        g_NoVertexBuffer = false;
+        g_ManualVSync = false;
         g_ErrorShowDialog = true;
         g_LaunchArgs.clear();
         Clock_SetSleepMargin(10);
         Runner_ParseCommandLine({"quorvane"});
     }
 };
-} // namespace
 
 TEST_F(CommandLineTest, EveryArgumentIsAParameterAndUnknownSwitchesAreIgnored)
 {
@@ -141,3 +144,5 @@ TEST_F(CommandLineTest, OverLongArgumentsAndTooManyParametersAreRefused)
     EXPECT_EQ(Runner_ParameterCount(), RUNNER_MAX_PARAMETERS);
     EXPECT_TRUE(g_CommandLineInAWindow); // switches past the list still count
 }
+
+}  // namespace command_line_test

@@ -10,7 +10,7 @@
 using namespace gamefile_test;
 namespace fs = std::filesystem;
 
-namespace {
+namespace game_file_read_test {
 
 constexpr uint32_t kExtra = 5; // the first code entry after the minimal game's own
 

@@ -16,7 +16,7 @@
 
 using namespace gamefile_test;
 
-namespace {
+namespace game_file_test {
 
 datafile::DataFile HeaderGame(uint8_t version, uint32_t major)
 {
@@ -320,7 +320,6 @@ TEST_F(GameFileTest, OccurrenceCountBeyondTheFileIsDamage)
     EXPECT_FALSE(Process());
 }
 
-namespace {
 // The minimal file's call, renamed to a builtin no family registers.
 datafile::DataFile CallingAnUnknownBuiltin()
 {
@@ -328,7 +327,6 @@ datafile::DataFile CallingAnUnknownBuiltin()
     df.functions[0].name = "no_such_builtin";
     return df;
 }
-} // namespace
 
 TEST_F(GameFileTest, UnknownFunctionShowsTheLoadErrorAndExitsWithOne)
 {
@@ -512,4 +510,4 @@ TEST_F(GameFileTest, ResetLeavesNothingOfTheOldFile)
     EXPECT_EQ(g_GameHeader.formatVersion, 16);
 }
 
-} // namespace
+}  // namespace game_file_test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace highscore_test {
 using Bytes = std::vector<uint8_t>;
 
 class HighscoreTest : public SaveAreaFixture {

@@ -28,7 +28,7 @@
 using namespace gamefile_test;
 namespace fs = std::filesystem;
 
-namespace {
+namespace load_game_test {
 
 // The minimal game with a room to start in, holding one objMain.
 datafile::DataFile WithFirstRoom(datafile::DataFile df)

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace function_script_test {
 
 struct Seen {
     int32_t argc = -1;

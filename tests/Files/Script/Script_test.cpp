@@ -9,7 +9,7 @@
 
 using namespace gamefile_test;
 
-namespace {
+namespace script_test {
 
 datafile::DataFile ScriptGame()
 {
@@ -111,9 +111,6 @@ TEST_F(GameFileTest, WithoutCodeAndCompiledGameScriptsKeepTheirText)
     g_CodeCompiled = true;
 }
 
-} // namespace
-
-namespace {
 // Under the bytecode binding: scrOuter's code defines scrInner, which starts 8 bytes in.
 datafile::DataFile SharedCodeGame()
 {
@@ -147,7 +144,6 @@ protected:
         g_CodeCompiled = true;
     }
 };
-} // namespace
 
 TEST_F(BytecodeBinding, EntriesReadTheirRecordAndFindOwnerFindsTheDefiningScript)
 {
@@ -184,3 +180,5 @@ TEST_F(GameFileTest, FindOwnerIsForTheBytecodeBindingOnly)
     ASSERT_TRUE(Script_Prepare());
     EXPECT_EQ(Script_FindOwner("scrHello"), nullptr);
 }
+
+}  // namespace script_test

@@ -7,7 +7,7 @@
 
 #include <iterator>
 
-namespace {
+namespace audio_group_test {
 
 using datafile::Sound;
 

@@ -6,7 +6,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Support/DataStructures.h"
 
-namespace {
+namespace audio_main_test {
 
 using datafile::Sound;
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
+namespace audio_streams_test {
 
 namespace fs = std::filesystem;
 

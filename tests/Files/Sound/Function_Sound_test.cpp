@@ -10,7 +10,7 @@
 
 #include <sstream>
 
-namespace {
+namespace function_sound_test {
 
 std::string LastError()
 {

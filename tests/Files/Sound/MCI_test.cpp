@@ -7,7 +7,7 @@
 #include "support/BuiltinFixture.h"
 #include "tests/Files/Sound/ScriptedMedia.h"
 
-namespace {
+namespace mci_test {
 
 using Commands = std::vector<std::string>;
 

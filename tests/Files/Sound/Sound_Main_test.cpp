@@ -22,7 +22,7 @@
 #include "tools/datafile/DataFile.h"
 #include "tools/datafile/WaveImage.h"
 
-namespace {
+namespace sound_main_test {
 
 using Commands = std::vector<std::string>;
 

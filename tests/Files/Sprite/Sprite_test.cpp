@@ -26,7 +26,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace {
+namespace sprite_test {
 
 using datafile::DataFile;
 using SpriteEntry = datafile::Sprite;
@@ -442,7 +442,6 @@ TEST_F(Sprites, SaveStripNeedsBitmapsThatADuplicateReadsBack)
     EXPECT_EQ(Sprite_Get(1)->m_ownedEntries[0].frameWidth, 16);
 }
 
-namespace {
 struct FakeGet {
     std::string url;
     AsyncCompletion completion = nullptr;
@@ -451,7 +450,6 @@ struct FakeGet {
     int32_t kind = 0;
 };
 FakeGet g_get;
-} // namespace
 
 TEST_F(Sprites, AUrlAddReturnsAtOnceAndTheCompletionFillsIt)
 {
@@ -579,4 +577,4 @@ TEST_F(Sprites, SpeedBuiltinsNeedTheVersion2Flag)
     }
 }
 
-} // namespace
+}  // namespace sprite_test

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
-namespace {
+namespace data_structures_test {
 class DataStructuresTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,11 +37,10 @@ std::vector<double> Reals(CDS_List& list)
 
 Val Marked(int32_t id, uint32_t mark)
 {
-    Val v = Real(id);
+    Val v = Val::Real(id);
     v.v.kind |= mark;
     return v;
 }
-} // namespace
 
 TEST_F(DataStructuresTest, TheShutdownSweepEmptiesTheTables)
 {
@@ -75,7 +74,7 @@ TEST_F(DataStructuresTest, SlotsReuseTheLowestFreeIdAndGrowBySixteen)
 TEST_F(DataStructuresTest, ListGrowsBySixteenThenByAnEighth)
 {
     CDS_List list;
-    Val one = Real(1);
+    Val one = Val::Real(1);
     for (int i = 0; i < 128; i++) list.Add(&one);
     EXPECT_EQ(list.GetCapacity(), 128);
     list.Add(&one);
@@ -88,13 +87,13 @@ TEST_F(DataStructuresTest, ListGrowsBySixteenThenByAnEighth)
 TEST_F(DataStructuresTest, ListSetExtendsWithZeroesAndRefusesNegativeIndex)
 {
     CDS_List list;
-    Val seven = Real(7);
+    Val seven = Val::Real(7);
     list.Set(5, &seven);
     ASSERT_EQ(list.GetCount(), 6);
     for (int i = 0; i < 5; i++) EXPECT_EQ(list.GetItem(i)->kind, VALUE_REAL);
     EXPECT_EQ(list.GetItem(5)->real, 7);
     Val old;
-    Val eight = Real(8);
+    Val eight = Val::Real(8);
     list.Set(5, &eight, &old);
     EXPECT_EQ(old.v.real, 7);
 
@@ -109,10 +108,10 @@ TEST_F(DataStructuresTest, ListInsertDeleteReplaceAndFind)
 {
     CDS_List list;
     for (double d : {1.0, 2.0, 3.0}) {
-        Val v = Real(d);
+        Val v = Val::Real(d);
         list.Add(&v);
     }
-    Val nine = Real(9);
+    Val nine = Val::Real(9);
     list.Insert(1, &nine);
     list.Insert(9, &nine); // outside: nothing
     EXPECT_EQ(Reals(list), (std::vector<double>{1, 9, 2, 3}));
@@ -121,18 +120,18 @@ TEST_F(DataStructuresTest, ListInsertDeleteReplaceAndFind)
     list.Replace(2, &nine);
     EXPECT_EQ(Reals(list), (std::vector<double>{9, 2, 9}));
     EXPECT_EQ(list.FindIndex(&nine), 0);
-    Val missing = Str("9");
+    Val missing = Val::Str("9");
     EXPECT_EQ(list.FindIndex(&missing), 0); // text compares with a number by its value
-    Val absent = Real(4);
+    Val absent = Val::Real(4);
     EXPECT_EQ(list.FindIndex(&absent), -1);
     EXPECT_EQ(list.GetItem(3), nullptr);
 
     DS_SetPrecision(-0.5);
     EXPECT_EQ(DS_Precision, 0.5);
     CDS_List close;
-    Val one = Real(1);
+    Val one = Val::Real(1);
     close.Add(&one);
-    Val nearly = Real(1.4);
+    Val nearly = Val::Real(1.4);
     EXPECT_EQ(close.FindIndex(&nearly), 0);
 }
 
@@ -141,7 +140,7 @@ TEST_F(DataStructuresTest, SortKeepsEqualItemsInOrderAscendingAndReversesThemDes
     double one = 1.0, oneB = 1.0 + 1e-10; // equal within the precision, different bits
     CDS_List list;
     for (double d : {2.0, one, oneB, 0.5}) {
-        Val v = Real(d);
+        Val v = Val::Real(d);
         list.Add(&v);
     }
     list.Sort(true);
@@ -149,7 +148,7 @@ TEST_F(DataStructuresTest, SortKeepsEqualItemsInOrderAscendingAndReversesThemDes
 
     CDS_List down;
     for (double d : {one, oneB, 2.0}) {
-        Val v = Real(d);
+        Val v = Val::Real(d);
         down.Add(&v);
     }
     down.Sort(false);
@@ -157,7 +156,7 @@ TEST_F(DataStructuresTest, SortKeepsEqualItemsInOrderAscendingAndReversesThemDes
 
     CDS_List texts;
     for (const char* t : {"b", "a", "c"}) {
-        Val v = Str(t);
+        Val v = Val::Str(t);
         texts.Add(&v);
     }
     texts.Sort(true);
@@ -171,7 +170,7 @@ TEST_F(DataStructuresTest, ShuffleIsSeededAndKeepsEveryItem)
         Random_SetSeed(seed);
         CDS_List list;
         for (int i = 0; i < 20; i++) {
-            Val v = Real(i);
+            Val v = Val::Real(i);
             list.Add(&v);
         }
         list.Shuffle();
@@ -190,7 +189,7 @@ TEST_F(DataStructuresTest, StackPopsInReverseAndKeepsPoppedReferences)
 {
     CDS_Stack stack;
     for (double d : {1.0, 2.0, 3.0}) {
-        Val v = Real(d);
+        Val v = Val::Real(d);
         stack.Push(&v);
     }
     EXPECT_EQ(stack.Top()->real, 3);
@@ -198,7 +197,7 @@ TEST_F(DataStructuresTest, StackPopsInReverseAndKeepsPoppedReferences)
     EXPECT_EQ(stack.Pop()->real, 2);
     EXPECT_EQ(stack.Pop()->real, 1);
     EXPECT_EQ(stack.Pop(), nullptr);
-    Val text = Str("kept");
+    Val text = Val::Str("kept");
     stack.Push(&text);
     CDS_Stack copy;
     copy.Assign(&stack);
@@ -210,7 +209,7 @@ TEST_F(DataStructuresTest, QueueCompactsWhenTheDeadPrefixOutgrowsTheRest)
 {
     CDS_Queue queue;
     for (int i = 0; i < 40; i++) {
-        Val v = Real(i);
+        Val v = Val::Real(i);
         queue.Enqueue(&v);
     }
     for (int i = 0; i < 20; i++) EXPECT_EQ(queue.Dequeue()->real, i);
@@ -230,7 +229,7 @@ TEST_F(DataStructuresTest, PriorityRemovesTheFirstExtremeAndMovesTheLastPairInto
     const char* names[] = {"a", "b", "c"};
     double priorities[] = {5, 9, 9};
     for (int i = 0; i < 3; i++) {
-        Val v = Str(names[i]), p = Real(priorities[i]);
+        Val v = Val::Str(names[i]), p = Val::Real(priorities[i]);
         queue.Add(&v, &p);
     }
     EXPECT_STREQ(ScriptValue_GetStringPtr(queue.FindMax()), "b");
@@ -241,12 +240,12 @@ TEST_F(DataStructuresTest, PriorityRemovesTheFirstExtremeAndMovesTheLastPairInto
     EXPECT_STREQ(ScriptValue_GetStringPtr(queue.ValueAt(1)), "c");
     EXPECT_EQ(queue.PriorityAt(1)->real, 9);
 
-    Val c = Str("c"), one = Real(1);
+    Val c = Val::Str("c"), one = Val::Real(1);
     queue.ChangePriority(&c, &one);
     queue.DeleteMin(&out);
     EXPECT_EQ(out.Text(), "c");
     EXPECT_EQ(queue.FindPriority(&c), nullptr);
-    Val a = Str("a");
+    Val a = Val::Str("a");
     queue.DeleteValue(&a);
     EXPECT_TRUE(queue.IsEmpty());
     queue.DeleteMin(&out);
@@ -258,7 +257,7 @@ TEST_F(DataStructuresTest, PriorityRemovesTheFirstExtremeAndMovesTheLastPairInto
 TEST_F(DataStructuresTest, MapKeysAreIdentifiedByHashThenComparison)
 {
     CDS_Map map;
-    Val five = Real(5), fiveText = Str("5"), fiveInt = Int32(5), a = Str("a"), b = Str("b");
+    Val five = Val::Real(5), fiveText = Val::Str("5"), fiveInt = Val::Int32(5), a = Val::Str("a"), b = Val::Str("b");
     EXPECT_TRUE(map.Add(&five, &a));
     EXPECT_TRUE(map.Add(&fiveText, &b)); // the text "5" is another key
     EXPECT_FALSE(map.Add(&fiveInt, &b)); // int32 5 is the real 5
@@ -266,17 +265,17 @@ TEST_F(DataStructuresTest, MapKeysAreIdentifiedByHashThenComparison)
     EXPECT_EQ(DS_HashKey(&five), DS_HashKey(&fiveInt));
     EXPECT_NE(DS_HashKey(&five), DS_HashKey(&fiveText));
 
-    Val c = Str("c");
+    Val c = Val::Str("c");
     map.Set(&fiveInt, &c);
     DSMapEntry* entry = map.Find(&five);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->key.kind, VALUE_INT32);
     EXPECT_STREQ(ScriptValue_GetStringPtr(&entry->value), "c");
 
-    Val newKey = Str("new"), out;
+    Val newKey = Val::Str("new"), out;
     map.Set(&newKey, &a, &out);
     EXPECT_EQ(out.Text(), "a");
-    Val other = Str("other");
+    Val other = Val::Str("other");
     EXPECT_FALSE(map.Replace(&other, &a));
     EXPECT_TRUE(map.Exists(&other));
     EXPECT_TRUE(map.Replace(&other, &b));
@@ -286,7 +285,7 @@ TEST_F(DataStructuresTest, MapKeysAreIdentifiedByHashThenComparison)
 
     CDS_Map close;
     DS_SetPrecision(0.5);
-    Val x = Real(1.0), y = Real(1.1);
+    Val x = Val::Real(1.0), y = Val::Real(1.1);
     EXPECT_TRUE(close.Add(&x, &a));
     EXPECT_TRUE(close.Add(&y, &a)); // different bytes, different hash: the precision does not join them
 }
@@ -295,7 +294,7 @@ TEST_F(DataStructuresTest, MapWalksBucketsInOrderAndEachBucketInInsertionOrder)
 {
     CDS_Map map;
     std::vector<Val> keys;
-    for (int i = 0; i < 600; i++) keys.push_back(Real(i * 3));
+    for (int i = 0; i < 600; i++) keys.push_back(Val::Real(i * 3));
     for (Val& k : keys) map.Add(&k, &k);
     std::vector<std::pair<uint32_t, int>> expected; // (bucket, insertion index)
     for (int i = 0; i < 600; i++) expected.push_back({DS_HashKey(&keys[size_t(i)]) & 255u, i});
@@ -312,12 +311,12 @@ TEST_F(DataStructuresTest, MapWalksBucketsInOrderAndEachBucketInInsertionOrder)
     // first, next, previous, last follow the same order
     EXPECT_EQ(map.FindFirst()->key.real, walked.front());
     EXPECT_EQ(map.FindLast()->key.real, walked.back());
-    Val second = Real(walked[1]), last = Real(walked.back()), absent = Real(1);
+    Val second = Val::Real(walked[1]), last = Val::Real(walked.back()), absent = Val::Real(1);
     EXPECT_EQ(map.FindNext(map.FindFirst() ? &map.FindFirst()->key : nullptr)->key.real, walked[1]);
     EXPECT_EQ(map.FindPrevious(&second)->key.real, walked[0]);
     EXPECT_EQ(map.FindNext(&last), nullptr);
     EXPECT_EQ(map.FindNext(&absent), nullptr);
-    Val first = Real(walked[0]);
+    Val first = Val::Real(walked[0]);
     EXPECT_EQ(map.FindPrevious(&first), nullptr);
 }
 
@@ -328,7 +327,7 @@ TEST_F(DataStructuresTest, CreateWithEntriesKeepsTheFirstValueOfARepeatedKey)
     CDS_Map* map = DS_GetMap(id);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetCount(), 2);
-    Val key = Str("id");
+    Val key = Val::Str("id");
     EXPECT_EQ(map->Find(&key)->value.real, 4);
     EXPECT_TRUE(DS_MapAddRealChecked(id, "status", 1));
     EXPECT_FALSE(DS_MapAddRealChecked(id + 1, "status", 1));
@@ -347,7 +346,7 @@ TEST_F(DataStructuresTest, ClearingDestroysMarkedNestedStructures)
     EXPECT_EQ(Map(nestedMap), nullptr);
 
     int32_t map = int32_t(DS_CreateMap());
-    Val l = Marked(nestedList, VALUE_MARK_LIST), k = Marked(keyList, VALUE_MARK_LIST), one = Real(1);
+    Val l = Marked(nestedList, VALUE_MARK_LIST), k = Marked(keyList, VALUE_MARK_LIST), one = Val::Real(1);
     Map(map)->Add(&one, &l);
     Map(map)->Add(&k, &one); // a marked key destroys nothing
     DS_DestroySlot(DS_TYPE_MAP, map);
@@ -378,7 +377,7 @@ TEST_F(DataStructuresTest, StructuresThatHoldThemselvesAreClearedAndDestroyedOnc
     // a cycle through a map: clearing one side destroys the other, never the one cleared
     int32_t a = DS_CreateList();
     int32_t b = int32_t(DS_CreateMap());
-    Val toB = Marked(b, VALUE_MARK_MAP), toA = Marked(a, VALUE_MARK_LIST), key = Real(0);
+    Val toB = Marked(b, VALUE_MARK_MAP), toA = Marked(a, VALUE_MARK_LIST), key = Val::Real(0);
     List(a)->Add(&toB);
     Map(b)->Add(&key, &toA);
     List(a)->Clear();
@@ -410,7 +409,7 @@ TEST_F(DataStructuresTest, FreeAllEmptiesEveryTable)
 TEST_F(DataStructuresTest, CollectorSeesOnlyObjectValuesInTheDocumentedRanges)
 {
     CDS_Queue queue;
-    Val object = Kind(VALUE_OBJECT), number = Real(1);
+    Val object = Val::Kind(VALUE_OBJECT), number = Val::Real(1);
     queue.Enqueue(&object);
     queue.Enqueue(&number);
     queue.Dequeue(); // a dequeued object stays a root until its slot is reused
@@ -427,7 +426,6 @@ TEST_F(DataStructuresTest, CollectorSeesOnlyObjectValuesInTheDocumentedRanges)
 
 // ---- grids ----
 
-namespace {
 std::string CellText(CDS_Grid& grid, int x, int y)
 {
     ScriptValue* c = grid.Cell(x, y);
@@ -436,7 +434,6 @@ std::string CellText(CDS_Grid& grid, int x, int y)
     std::snprintf(buffer, sizeof buffer, "%g", c->real);
     return buffer;
 }
-} // namespace
 
 TEST_F(DataStructuresTest, GridCellOperations)
 {
@@ -446,13 +443,13 @@ TEST_F(DataStructuresTest, GridCellOperations)
         std::string expected;
     };
     Case cases[] = {
-        {Str("ab"), Str("cd"), DS_GRID_ADD, "abcd"},
-        {Str("ab"), Real(5), DS_GRID_ADD, "5"},
-        {Real(2), Str("x"), DS_GRID_ADD, "x"},
-        {Real(2), Real(3), DS_GRID_ADD, "5"},
-        {Str("ab"), Real(3), DS_GRID_MULTIPLY, "ab"},
-        {Real(2), Int32(3), DS_GRID_MULTIPLY, "6"},
-        {Real(2), Str("s"), DS_GRID_SET, "s"},
+        {Val::Str("ab"), Val::Str("cd"), DS_GRID_ADD, "abcd"},
+        {Val::Str("ab"), Val::Real(5), DS_GRID_ADD, "5"},
+        {Val::Real(2), Val::Str("x"), DS_GRID_ADD, "x"},
+        {Val::Real(2), Val::Real(3), DS_GRID_ADD, "5"},
+        {Val::Str("ab"), Val::Real(3), DS_GRID_MULTIPLY, "ab"},
+        {Val::Real(2), Val::Int32(3), DS_GRID_MULTIPLY, "6"},
+        {Val::Real(2), Val::Str("s"), DS_GRID_SET, "s"},
     };
     CDS_Grid grid(1, 1);
     for (Case& c : cases) {
@@ -460,7 +457,7 @@ TEST_F(DataStructuresTest, GridCellOperations)
         DS_GridApplyOp(c.op, grid.Cell(0, 0), &c.operand);
         EXPECT_EQ(CellText(grid, 0, 0), c.expected);
     }
-    Val two = Int32(2), three = Real(3);
+    Val two = Val::Int32(2), three = Val::Real(3);
     grid.SetCell(0, 0, &two);
     DS_GridApplyOp(DS_GRID_ADD, grid.Cell(0, 0), &three);
     EXPECT_EQ(grid.Cell(0, 0)->kind, VALUE_REAL); // add always makes a real
@@ -469,7 +466,7 @@ TEST_F(DataStructuresTest, GridCellOperations)
 TEST_F(DataStructuresTest, GridDisksAndRectanglesSelectTheDocumentedCells)
 {
     CDS_Grid grid(5, 5);
-    Val one = Real(1);
+    Val one = Val::Real(1);
     grid.ApplyDisk(DS_GRID_SET, 2, 2, 1, &one);
     std::vector<std::pair<int, int>> set;
     for (int x = 0; x < 5; x++)
@@ -494,7 +491,7 @@ TEST_F(DataStructuresTest, GridDisksAndRectanglesSelectTheDocumentedCells)
 TEST_F(DataStructuresTest, GridMeansSumsAndExtremes)
 {
     CDS_Grid grid(3, 1);
-    Val one = Real(1), a = Str("a"), three = Real(3);
+    Val one = Val::Real(1), a = Val::Str("a"), three = Val::Real(3);
     grid.SetCell(0, 0, &one);
     grid.SetCell(1, 0, &a);
     grid.SetCell(2, 0, &three);
@@ -514,7 +511,7 @@ TEST_F(DataStructuresTest, GridMeansSumsAndExtremes)
     }
 
     CDS_Grid fives(3, 1);
-    Val five = Real(5), fiveTag = Real(5 + 1e-12);
+    Val five = Val::Real(5), fiveTag = Val::Real(5 + 1e-12);
     fives.SetCell(0, 0, &one);
     fives.SetCell(1, 0, &five);
     fives.SetCell(2, 0, &fiveTag);
@@ -523,13 +520,13 @@ TEST_F(DataStructuresTest, GridMeansSumsAndExtremes)
     EXPECT_EQ(best.v.real, 5); // the first of equal cells
 
     CDS_Grid mixed(2, 1);
-    Val z = Str("z");
+    Val z = Val::Str("z");
     mixed.SetCell(0, 0, &three);
     mixed.SetCell(1, 0, &z);
     CapturedConsole console(OutputConsole);
     mixed.GetRegionMax(&best, 0, 0, 1, 0);
     EXPECT_EQ(console.text, "Warning:: ds_grid_get_max called on grid with mix of strings and numerical values\n");
-    Val untouched = Real(42);
+    Val untouched = Val::Real(42);
     mixed.GetRegionMin(&untouched, 5, 5, 6, 6);
     EXPECT_EQ(untouched.v.real, 42);
 
@@ -545,7 +542,7 @@ TEST_F(DataStructuresTest, GridResizeKeepsPositionsAndRegionCopiesDoNotSmear)
     CDS_Grid grid(3, 2);
     for (int x = 0; x < 3; x++)
         for (int y = 0; y < 2; y++) {
-            Val v = Real(10 * x + y + 1);
+            Val v = Val::Real(10 * x + y + 1);
             grid.SetCell(x, y, &v);
         }
     grid.Resize(2, 3);
@@ -558,7 +555,7 @@ TEST_F(DataStructuresTest, GridResizeKeepsPositionsAndRegionCopiesDoNotSmear)
 
     CDS_Grid row(5, 1);
     for (int x = 0; x < 5; x++) {
-        Val v = Real(x + 1);
+        Val v = Val::Real(x + 1);
         row.SetCell(x, 0, &v);
     }
     row.ApplyGridRegion(DS_GRID_SET, &row, 0, 0, 2, 0, 1, 0);
@@ -576,7 +573,7 @@ TEST_F(DataStructuresTest, GridSortsRowsByAColumn)
     CDS_Grid grid(2, 4);
     double keys[] = {3, 1, 4, 2};
     for (int y = 0; y < 4; y++) {
-        Val k = Real(keys[y]), tag = Real(100 + y);
+        Val k = Val::Real(keys[y]), tag = Val::Real(100 + y);
         grid.SetCell(0, y, &k);
         grid.SetCell(1, y, &tag);
     }
@@ -595,3 +592,5 @@ TEST_F(DataStructuresTest, GridSortsRowsByAColumn)
         for (int y = 0; y < 4; y++) total += grid.Cell(x, y)->real;
     EXPECT_EQ(total, 10 + 406);
 }
+
+}  // namespace data_structures_test

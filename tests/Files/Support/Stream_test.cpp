@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-namespace {
+namespace stream_test {
 // Builds a stream's text by hand: little-endian fields in upper-case hexadecimal.
 class Hex {
 public:
@@ -53,7 +53,6 @@ template <typename T> std::string Written(const T& structure)
     Memory_Free(text);
     return out;
 }
-} // namespace
 
 TEST(StreamTest, HexTextOfAStreamTooLargeForOneBlockIsRefused)
 {
@@ -150,7 +149,6 @@ TEST(StreamTest, UnscrambleInvertsTheSeededSubstitution)
     EXPECT_EQ(std::memcmp(stream.GetBuffer(), plain, sizeof plain - 1), 0);
 }
 
-namespace {
 CStream* Deflated(const std::string& payload, bool prefix)
 {
     uLongf size = compressBound(uLong(payload.size()));
@@ -162,7 +160,6 @@ CStream* Deflated(const std::string& payload, bool prefix)
     stream->SetPosition(0);
     return stream;
 }
-} // namespace
 
 TEST(StreamTest, ZDecompressInflatesTheBlockAtThePosition)
 {
@@ -209,7 +206,7 @@ TEST(DsTextTest, ListFixturesReadAndWriteByteForByte)
 {
     CDS_List list;
     EXPECT_EQ(Written(list), "2E01000000000000");
-    Val one = Real(1);
+    Val one = Val::Real(1);
     list.Add(&one);
     EXPECT_EQ(Written(list), "2E0100000100000000000000000000000000F03F");
 
@@ -226,7 +223,7 @@ TEST(DsTextTest, ListFixturesReadAndWriteByteForByte)
 
 TEST(DsTextTest, EveryKindRoundTripsItsLayout)
 {
-    Val a = Str("abc"), two = Real(2), big = Int64(1ll << 40), small = Int32(-7), b = Kind(VALUE_BOOL);
+    Val a = Val::Str("abc"), two = Val::Real(2), big = Val::Int64(1ll << 40), small = Val::Int32(-7), b = Val::Kind(VALUE_BOOL);
     b.v.real = 1;
 
     CDS_Stack stack;
@@ -281,10 +278,10 @@ TEST(DsTextTest, EveryKindRoundTripsItsLayout)
 TEST(DsTextTest, ArraysNestAndUnsupportedKindsWriteOnlyTheirKind)
 {
     Val array;
-    Val one = Real(1), inner;
+    Val one = Val::Real(1), inner;
     Op_AssignValue(ScriptValue_GetArrayElementForWrite(&inner.v, 0), &one.v);
     Op_AssignValue(ScriptValue_GetArrayElementForWrite(&array.v, 1), &inner.v);
-    Val null = Kind(VALUE_NULL);
+    Val null = Val::Kind(VALUE_NULL);
     CDS_List list;
     list.Add(&array);
     list.Add(&null);
@@ -330,7 +327,7 @@ TEST(DsTextTest, OlderAndLegacyValueLayouts)
 
 TEST(DsTextTest, MapTextsRepeatedKeysAndTheLegacyForm)
 {
-    Val k = Str("k");
+    Val k = Val::Str("k");
     std::string repeated = Hex().I32(402).I32(2).String("k").Real(1).String("k").Real(2).str();
     CDS_Map map;
     ASSERT_TRUE(map.Read(repeated.c_str(), false));
@@ -340,7 +337,7 @@ TEST(DsTextTest, MapTextsRepeatedKeysAndTheLegacyForm)
     ASSERT_TRUE(map.Read("1:6B:0000000000000000,2:3FF0:41,1:6B:4000000000000000", false));
     EXPECT_EQ(map.GetCount(), 3); // legacy records are appended without a key check
     EXPECT_EQ(map.Find(&k)->value.real, 0);
-    Val one = Real(1);
+    Val one = Val::Real(1);
     EXPECT_STREQ(ScriptValue_GetStringPtr(&map.Find(&one)->value), "A");
 
     EXPECT_FALSE(map.Read("A", false));
@@ -354,7 +351,7 @@ TEST(DsTextTest, MapTextsRepeatedKeysAndTheLegacyForm)
 
 TEST(DsTextTest, HostileTextsAreRefusedAndLeaveTheStructureAlone)
 {
-    Val keep = Real(9);
+    Val keep = Val::Real(9);
     struct Case {
         const char* what;
         std::string text;
@@ -424,7 +421,7 @@ TEST(DsTextTest, HostileTextsAreRefusedAndLeaveTheStructureAlone)
 
 TEST(DsTextTest, ArraysNestedPastTheLimitAreWrittenEmptyAndReadBack)
 {
-    Val nested = Real(1);
+    Val nested = Val::Real(1);
     for (int depth = 0; depth < 70; depth++) {
         Val outer;
         Op_AssignValue(ScriptValue_GetArrayElementForWrite(&outer.v, 0), &nested.v);
@@ -446,9 +443,7 @@ TEST(DsTextTest, ArraysNestedPastTheLimitAreWrittenEmptyAndReadBack)
     EXPECT_EQ(at->kind, VALUE_ARRAY) << "the innermost array written is empty";
 }
 
-namespace {
 class StreamFileTest : public SaveAreaFixture {};
-} // namespace
 
 TEST_F(StreamFileTest, LoadsFromTheSaveAreaFirstThenTheBundle)
 {
@@ -475,3 +470,5 @@ TEST(DsTextTest, AVeryWideGridWithoutRowsReadsAndWritesAtOnce)
     EXPECT_EQ(grid.GetWidth(), 0x7FFFFFFF);
     EXPECT_EQ(Written(grid), text);
 }
+
+}  // namespace stream_test

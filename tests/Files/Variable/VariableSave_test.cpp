@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace variable_save_test {
 // Reads the record and, when it is accepted, puts it in place.
 bool Load(IBuffer* buffer)
 {

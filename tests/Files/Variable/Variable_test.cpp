@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace variable_test {
 std::vector<std::string> g_errors;
 void CaptureError(const char* message) { g_errors.push_back(message); }
 

@@ -24,7 +24,7 @@
 
 using namespace Host;
 
-namespace {
+namespace audio_test {
 // SDL's dummy driver plays nothing but runs the callback on its own thread at the
 // block's pace.
 void UseDummyDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
@@ -45,7 +45,6 @@ void Count(void* user, void* out, uint32_t frames)
     calls->frames = frames;
     calls->arrived.notify_all();
 }
-} // namespace
 
 TEST(HostAudio, NullHasNoOutput)
 {
@@ -184,3 +183,5 @@ TEST(HostAudio, SdlCapturesWhatItsDiskDriverReads)
     UseDummyDriver();
     std::filesystem::remove(path);
 }
+
+}  // namespace audio_test

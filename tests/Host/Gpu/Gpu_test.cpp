@@ -11,7 +11,7 @@
 
 using namespace Host;
 
-namespace {
+namespace gpu_test {
 int32_t StartNull(NullGpu& gpu)
 {
     const int32_t levels[] = {GPU_LEVEL_11_1, GPU_LEVEL_11_0, GPU_LEVEL_10_0};
@@ -20,7 +20,6 @@ int32_t StartNull(NullGpu& gpu)
     EXPECT_EQ(reached, GPU_LEVEL_11_0);
     return result;
 }
-} // namespace
 
 TEST(NullGpu, BuffersAndStagingTexturesKeepTheirBytes)
 {
@@ -80,7 +79,6 @@ TEST(NullGpu, AnInjectedLossFailsThePresentUntilTheDeviceIsMadeAgain)
     EXPECT_EQ(gpu.CreateDevice(GPU_DRIVER_WARP, tooNew, 1, &reached), GPU_E_INVALIDARG);
 }
 
-namespace {
 class RecordingConsole : public tagIConsole {
 public:
     void VOutput(const char* format, va_list args) override
@@ -99,7 +97,6 @@ IGpu* OpenFailing(IWindow*, std::string* whyNot)
     *whyNot = "no EGL here";
     return nullptr;
 }
-} // namespace
 
 TEST(GpuBackEnd, OneThatCannotStartLogsOneLineAndTheNextIsTried)
 {
@@ -120,3 +117,5 @@ TEST(GpuBackEnd, OneThatCannotStartLogsOneLineAndTheNextIsTried)
     EXPECT_EQ(Gpu_OpenFrom(list, 1, nullptr), nullptr);
     DebugConsole = saved;
 }
+
+}  // namespace gpu_test

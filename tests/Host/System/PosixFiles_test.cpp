@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace posix_files_test {
 class EnvGuard {
 public:
     explicit EnvGuard(const char* name) : m_name(name)
@@ -30,7 +30,6 @@ private:
     std::string m_value;
     bool m_had = false;
 };
-} // namespace
 
 TEST(PosixFiles, UserDataFolderFollowsTheBaseDirectoryRules)
 {
@@ -76,3 +75,5 @@ TEST(PosixFiles, InspectsLinksAndMakesFolders)
     EXPECT_FALSE(Host::Files_Remove((root / "a").c_str())) << "never a folder";
     fs::remove_all(root);
 }
+
+}  // namespace posix_files_test

@@ -12,7 +12,7 @@
 
 using namespace Host;
 
-namespace {
+namespace window_test {
 std::vector<WindowMessage> g_seen;
 IWindow* g_window = nullptr;
 
@@ -83,7 +83,6 @@ void ExpectSequence(const std::vector<WindowMessage>& got, const std::vector<Exp
         EXPECT_EQ(got[i].lParam, want[i].lParam) << "lParam of message " << i;
     }
 }
-} // namespace
 
 TEST_F(HeadlessWindowTest, CreationPostsTheFirstSizeMessage)
 {
@@ -366,7 +365,6 @@ TEST_F(HeadlessWindowTest, DestroySendsDestroyAndKeepsThePostedQuit)
     EXPECT_TRUE(window.IsFullscreen());
 }
 
-namespace {
 int g_displayStarts = 0;
 IWindow* FailingDisplayStart(std::string* whyNot)
 {
@@ -382,7 +380,6 @@ IWindow* WorkingDisplayStart(std::string*)
 }
 HeadlessWindow g_fallback;
 IWindow* FallbackStart(std::string*) { return &g_fallback; }
-} // namespace
 
 TEST(WindowBackEnd, ChoiceFollowsTheOrderedListAndTheHeadlessSwitch)
 {
@@ -416,3 +413,5 @@ TEST(WindowBackEnd, HeadlessEnvironmentGivesTheHeadlessWindow)
     EXPECT_EQ(Window_Host(), Window_Host());
     EXPECT_EQ(Window_Host()->NativeHandle(), nullptr);
 }
+
+}  // namespace window_test

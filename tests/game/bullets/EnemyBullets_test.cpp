@@ -3,7 +3,7 @@
 
 using namespace game;
 
-namespace {
+namespace bullets_enemy_bullets_test {
 
 constexpr double kX = 80, kY = 100;
 
@@ -44,7 +44,7 @@ TEST_F(BulletsTest, BoneRisesFortyStepsAndFreezesInTheTimeStop)
         lastY = yy;
     }
     EXPECT_EQ(rising, 39) << "the 40th step's speed is 0 within the tolerance";
-    EXPECT_EQ(RealOf(of.y(bone)), RealOf(round(of.yy(bone))));
+    EXPECT_EQ(RealOf(of.y(bone)), RealOf(game::round(of.yy(bone))));
 
     global.pTimeStop = 1;
     const double heldX = RealOf(of.x(bone)), heldY = RealOf(of.y(bone));

@@ -6,7 +6,7 @@
 
 using namespace game;
 
-namespace {
+namespace explosions_test {
 
 constexpr double kX = 80, kY = 100;
 

@@ -5,7 +5,7 @@
 
 using namespace game;
 
-namespace {
+namespace hit_rules_test {
 
 constexpr double kX = 80, kY = 100;
 

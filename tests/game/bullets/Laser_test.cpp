@@ -7,7 +7,7 @@
 
 using namespace game;
 
-namespace {
+namespace laser_test {
 
 constexpr double kX = 80, kY = 100;
 

@@ -7,7 +7,7 @@
 
 using namespace game;
 
-namespace {
+namespace enemies_enemy_bullets_test {
 
 constexpr double kX = 80, kY = 150;
 

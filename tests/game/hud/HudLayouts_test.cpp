@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace hud_layouts_test {
 
 using namespace game;
 using Golden = std::vector<std::string>;

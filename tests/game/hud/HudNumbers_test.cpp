@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace hud_numbers_test {
 
 using namespace game;
 using Golden = std::vector<std::string>;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace {
+namespace rising_texts_test {
 
 using namespace game;
 

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace {
+namespace screen_shake_test {
 
 using namespace game;
 

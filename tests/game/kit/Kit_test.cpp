@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace kit_test {
 
 using kit::Value;
 
@@ -133,8 +133,6 @@ protected:
 };
 
 double RealOf(const Value& v) { return v.Kind() == VALUE_REAL ? v.Raw()->real : -12345; }
-
-} // namespace
 
 TEST_F(KitTest, VariablesOnSelfOtherAndGlobal)
 {
@@ -458,3 +456,5 @@ TEST_F(KitTest, InstancesOfAnObject)
     for (Value id : kit::InstancesOf(2)) none += id.Kind() == VALUE_REAL;
     EXPECT_EQ(none, 0);
 }
+
+}  // namespace kit_test

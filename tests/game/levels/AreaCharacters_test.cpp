@@ -124,6 +124,7 @@ TEST_F(AreaCharactersTest, EachBuilderMakesItsObjectsAsOftenAsItsTableSays)
         {SCRIPT(builderBoss), 'c', 1, 0, {}, 0},
         {SCRIPT(builderBoss), 'j', 1, 0, {}, 0},
     };
+#undef SCRIPT
     for (const Case& c : cases) {
         const std::string what = std::string(c.script) + " '" + c.character + "' level " + std::to_string(int(c.level)) +
                                  (c.hard ? " hard" : "");

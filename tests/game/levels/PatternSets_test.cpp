@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace {
+namespace pattern_sets_test {
 
 using namespace game;
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace combo_end_test {
 
 using namespace game;
 using Calls = std::vector<std::vector<double>>;

@@ -2,7 +2,7 @@
 // shortcut with it (areas, levels, rooms, pickups, the refill and the hit).
 #include "game/player/PlayerFixture.h"
 
-namespace {
+namespace debug_keys_test {
 
 using namespace game;
 using Calls = std::vector<std::vector<double>>;

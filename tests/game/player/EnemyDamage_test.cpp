@@ -3,7 +3,7 @@
 // a dead enemy leaves.
 #include "game/player/PlayerFixture.h"
 
-namespace {
+namespace enemy_damage_test {
 
 using namespace game;
 using Calls = std::vector<std::vector<double>>;

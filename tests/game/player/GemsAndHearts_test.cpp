@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace {
+namespace gems_and_hearts_test {
 
 using namespace game;
 using Calls = std::vector<std::vector<double>>;

@@ -4,7 +4,7 @@
 // above, with CANDLE or TIMEOUT).
 #include "game/player/PlayerFixture.h"
 
-namespace {
+namespace player_damage_test {
 
 using namespace game;
 using Calls = std::vector<std::vector<double>>;

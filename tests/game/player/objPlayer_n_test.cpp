@@ -130,7 +130,7 @@ TEST_F(PlayerTest, AWrapLevelWrapsBeyondItsTwoEdges)
         PlacePlayer(c.from, 64);
         Step();
         EXPECT_EQ(RealOf(self.xx), c.to) << c.wrapMode << ", " << c.from;
-        EXPECT_EQ(RealOf(x), RealOf(round(c.to))) << c.from;
+        EXPECT_EQ(RealOf(x), RealOf(game::round(c.to))) << c.from;
     }
     ExpectNoError();
 }
@@ -251,7 +251,7 @@ TEST_F(PlayerTest, TheRunTimerCountsOnlyInTheLiveWell)
         // The speed the movement left is the step's move.
         EXPECT_EQ(RealOf(self.xx), c.goalStop ? 240 : 240 + RealOf(self.xsp)) << c.what;
         EXPECT_GT(RealOf(self.xsp), 1) << c.what;
-        EXPECT_EQ(RealOf(x), RealOf(round(self.xx))) << c.what;
+        EXPECT_EQ(RealOf(x), RealOf(game::round(self.xx))) << c.what;
     }
     EnterRoom(rmMenu);
     const Value before = global.gameTime;

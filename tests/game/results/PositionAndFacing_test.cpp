@@ -37,8 +37,8 @@ TEST_F(PositionAndFacingTest, FractionalStepsKeepThePixelPosition)
         self.xx += self.xsp;
         self.yy += self.ysp;
         roundPosition();
-        ASSERT_EQ(RealOf(x), RealOf(round(self.xx))) << step;
-        ASSERT_EQ(RealOf(y), RealOf(round(self.yy))) << step;
+        ASSERT_EQ(RealOf(x), RealOf(game::round(self.xx))) << step;
+        ASSERT_EQ(RealOf(y), RealOf(game::round(self.yy))) << step;
     }
     EXPECT_NEAR(RealOf(self.xx), 70.25, 1e-9) << "the fractions add up";
     EXPECT_NEAR(RealOf(self.yy), 15, 1e-9);

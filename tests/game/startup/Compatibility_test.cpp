@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace {
+namespace compatibility_test {
 
 using namespace game;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace creation_code_test {
 
 using namespace game;
 

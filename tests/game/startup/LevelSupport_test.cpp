@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace {
+namespace level_support_test {
 
 using namespace game;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace stats_test {
 
 using namespace game;
 

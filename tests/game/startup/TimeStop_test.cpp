@@ -3,7 +3,7 @@
 // pass until the stop ends.
 #include "game/GameFixture.h"
 
-namespace {
+namespace time_stop_test {
 
 using namespace game;
 

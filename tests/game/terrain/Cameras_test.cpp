@@ -323,4 +323,6 @@ TEST_F(CameraTest, LayoutCamerasClampFreeAndLatchTheHeightRightOfTheEdge)
     ExpectNoError();
 }
 
+#undef CAM
+
 } // namespace

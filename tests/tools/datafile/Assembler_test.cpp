@@ -11,14 +11,13 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace {
+namespace assembler_test {
 uint32_t WordAt(const std::vector<uint8_t>& code, uint32_t at)
 {
     uint32_t word;
     std::memcpy(&word, code.data() + at, 4);
     return word;
 }
-} // namespace
 
 TEST(AssemblerTest, TextDecodesToTheSameFields)
 {
@@ -77,7 +76,6 @@ TEST(AssemblerTest, TextDecodesToTheSameFields)
     EXPECT_THROW(datafile::Assemble("b nowhere"), std::invalid_argument);
 }
 
-namespace {
 using gamefile_test::GameFileTest;
 
 const CompiledFunction kTable[] = {
@@ -88,7 +86,6 @@ const CompiledFunction kTable[] = {
     {"lum_GameEnd_0", gamefile_test::Compiled<4>},
     {"lum_Script_asm", gamefile_test::Compiled<0>},
 };
-} // namespace
 
 TEST_F(GameFileTest, AssembledCodeLoadsWithItsOperandsPatched)
 {
@@ -132,3 +129,5 @@ TEST_F(GameFileTest, AssembledCodeLoadsWithItsOperandsPatched)
         s->DecRef();
     }
 }
+
+}  // namespace assembler_test

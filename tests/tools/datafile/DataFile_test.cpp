@@ -14,7 +14,7 @@ using datafile::DataFile;
 using datafile_test::FormChunk;
 using datafile_test::FormReader;
 
-namespace {
+namespace data_file_test {
 
 FormReader Read(const DataFile& df) { return FormReader(df.WriteToBytes()); }
 
@@ -46,8 +46,6 @@ size_t CodeStart(const FormReader& r, size_t codeIndex)
     size_t entry = r.U32(code.body + 4 + 4 * codeIndex);
     return size_t(int64_t(entry + 12) + r.S32(entry + 12)); // relative to the field itself
 }
-
-} // namespace
 
 TEST(DataFileWriter, ContainerHoldsTheChunksInOrderWithExactLengths)
 {
@@ -641,3 +639,5 @@ TEST(DataFileWriter, WriteToFileMatchesTheBytes)
     EXPECT_EQ(bytes, df.WriteToBytes());
     EXPECT_FALSE(df.WriteToFile("/nonexistent-dir/x.win"));
 }
+
+}  // namespace data_file_test

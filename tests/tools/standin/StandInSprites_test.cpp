@@ -12,7 +12,7 @@
 #include <iterator>
 #include <sstream>
 
-namespace {
+namespace stand_in_sprites_test {
 
 std::string ReadFile(const std::string& path)
 {

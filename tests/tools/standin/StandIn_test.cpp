@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace stand_in_test {
 
 gamelist::GameList List()
 {
@@ -55,8 +55,6 @@ std::vector<int16_t> Samples(const std::vector<uint8_t>& wave)
 }
 
 double Seconds(const std::vector<uint8_t>& wave) { return double(Samples(wave).size()) / standin::kSampleRate; }
-
-} // namespace
 
 TEST(StandIn, BuildsFromTheSameListAsTheTable)
 {
@@ -318,3 +316,5 @@ TEST(StandIn, TablesRefuseWhatTheyCannotDraw)
         EXPECT_NE(errors.find(c.fault), std::string::npos) << c.sprites << c.sounds << "\n" << errors;
     }
 }
+
+}  // namespace stand_in_test

@@ -6,7 +6,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace save_area_test {
 struct ResolveCase {
     const char* name;
     const char* bundle; // "" when refused
@@ -30,7 +30,6 @@ const ResolveCase kCases[] = {
     {"@/prog2/x.ini", "", ""},
     {"@/run2/x.ini", "", ""},
 };
-} // namespace
 
 class SaveAreaTest : public SaveAreaFixture {};
 
@@ -258,3 +257,5 @@ TEST_F(SaveAreaTest, WritingAFileNeverTouchesTheGamesOtherFiles)
     EXPECT_EQ(ReadFile(SaveFolder() / ".notes.txt"), "hidden");
     EXPECT_EQ(Names(SaveFolder()), (std::vector<std::string>{".notes.txt", "notes.txt", "notes.txt.tmp"}));
 }
+
+}  // namespace save_area_test

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace collision_pass_test {
 using datafile::Event;
 
 // Moves the instance as the motion pass would: previous position kept, then the step.
@@ -38,7 +38,6 @@ std::vector<std::optional<datafile::Object>> Pair(bool both, bool bSolid = false
     b.solid = bSolid;
     return {a, b};
 }
-} // namespace
 
 TEST(CollisionPass, PairsMeetOnceInBothDirections)
 {
@@ -201,3 +200,5 @@ TEST(CollisionPass, ThePairListSurvivesParentsChangedAndObjectsDeletedByItsEvent
     EXPECT_EQ(Count(world, 1), 1);
     EXPECT_FALSE(Object_Exists(1));
 }
+
+}  // namespace collision_pass_test

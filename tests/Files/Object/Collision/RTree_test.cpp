@@ -19,7 +19,7 @@ RTreeLeafSlot& RTree_LeafSlot(Slotted* datum) { return datum->slot; }
 #include <random>
 #include <vector>
 
-namespace {
+namespace rtree_test {
 template <typename T>
 using TreeOf = RTree<T*, int, float, 6, 2>;
 static_assert(TreeOf<Slotted>::kSlotted && !TreeOf<int>::kSlotted);
@@ -67,7 +67,6 @@ template <typename T>
 class RTreeOf : public testing::Test {};
 using DataKinds = testing::Types<int, Slotted>;
 TYPED_TEST_SUITE(RTreeOf, DataKinds);
-} // namespace
 
 TYPED_TEST(RTreeOf, AgreesWithABruteForceScan)
 {
@@ -215,3 +214,5 @@ TEST(RTree, ASlotNamingAnotherTreeIsNeverFollowed)
     int found = tree.Search(Tree::Rect{0, 0, 10, 10}, nullptr, nullptr);
     EXPECT_EQ(found, 1);
 }
+
+}  // namespace rtree_test

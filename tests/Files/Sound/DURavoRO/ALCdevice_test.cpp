@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace alc_device_test {
 const char kFallback[] = "Could not initialize audio output device.  Falling back to use dummy output.\n";
 
 size_t Count(const std::string& text, const std::string& what)
@@ -94,7 +94,6 @@ protected:
 
     SteppedClock clock;
 };
-} // namespace
 
 TEST_F(Devices, SilentDeviceStopsAOneSecondBufferAfterThirtyBlocks)
 {
@@ -231,3 +230,5 @@ TEST_F(Devices, DefaultContextOpensOnceAndClosesOnce)
     EXPECT_TRUE(alOpenDefaultContext(&argc, argv));
     EXPECT_TRUE(alCloseDefaultContext());
 }
+
+}  // namespace alc_device_test

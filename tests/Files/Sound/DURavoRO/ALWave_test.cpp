@@ -10,7 +10,7 @@
 using datafile::WaveImage;
 using Wave = MixerTest;
 
-namespace {
+namespace al_wave_test {
 struct Read {
     int32_t format;
     int32_t frequency;
@@ -18,7 +18,6 @@ struct Read {
 };
 
 WaveImage Mono16() { return WaveImage::Pcm16(1, 22050, {0, 1000, -1000, 32767, -32768, 12}); }
-} // namespace
 
 TEST_F(Wave, ReadsEveryPlainLayout)
 {
@@ -114,3 +113,5 @@ TEST_F(Wave, ClampedDataPlaysWithoutReadingPastTheImage)
     Block(256);
     EXPECT_EQ(State(s), AL_STOPPED);
 }
+
+}  // namespace al_wave_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace alu_debug_test {
 struct Drawn {
     float x, y;
     uint32_t colour;
@@ -43,7 +43,6 @@ protected:
         MixerTest::TearDown();
     }
 };
-} // namespace
 
 TEST(AudioDebug, BuiltinSwitchesTheOverlayWord)
 {
@@ -111,3 +110,5 @@ TEST_F(Overlay, DrawsNothingWithoutItsTools)
     ALu_DrawDebug();
     EXPECT_TRUE(g_drawn.empty());
 }
+
+}  // namespace alu_debug_test

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace {
+namespace alu_panning_test {
 constexpr float kHalf = 0.70710678f;
 
 class Panning : public MixerTest {
@@ -26,7 +26,6 @@ protected:
         return s;
     }
 };
-} // namespace
 
 TEST_F(Panning, StereoTableRows)
 {
@@ -212,3 +211,5 @@ TEST(PanningLayouts, OtherFormatsGetNoSpeakers)
     for (int32_t p = 0; p < ALU_PANNING_ROWS; p++)
         for (int32_t id = 0; id < 9; id++) ASSERT_EQ(device.panning[p][id], 0.0f);
 }
+
+}  // namespace alu_panning_test

@@ -12,7 +12,7 @@
 
 using Mix = MixerTest;
 
-namespace {
+namespace alu_test {
 constexpr float kHalf = 0.70710678f;
 
 std::vector<int16_t> Ramp16(size_t frames, int16_t step)
@@ -21,7 +21,6 @@ std::vector<int16_t> Ramp16(size_t frames, int16_t step)
     for (size_t i = 0; i < frames; i++) samples[i] = int16_t(int32_t(i) * step);
     return samples;
 }
-} // namespace
 
 TEST_F(Mix, ConstantMonoAtTheListenerGivesHalfOfHalfPowerPerSlot)
 {
@@ -304,3 +303,5 @@ TEST_F(Mix, NothingIsWrittenWithoutAContext)
     alcMakeContextCurrent(context);
     EXPECT_EQ(Record(s)->bufferPosition, 0u);
 }
+
+}  // namespace alu_test

@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace {
+namespace null_gamepad_test {
 
 double Number(const char* name, std::vector<TestValue> args = {})
 {

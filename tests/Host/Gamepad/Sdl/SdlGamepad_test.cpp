@@ -22,7 +22,7 @@
 #include <map>
 #include <string>
 
-namespace {
+namespace sdl_gamepad_test {
 
 enum : int32_t { gp_face1 = 32769, gp_face2 = 32770, gp_shoulderlb = 32775, gp_padu = 32781, gp_axislh = 32785, gp_axislv = 32786 };
 

@@ -7,7 +7,7 @@
 
 using namespace Host;
 
-namespace {
+namespace sdl_keys_test {
 // SDL scancodes are the USB usage numbers; written out so no SDL header is needed here.
 enum {
     SC_A = 4, SC_M = 16, SC_Q = 20, SC_Z = 29, SC_1 = 30, SC_0 = 39, SC_MINUS = 45,
@@ -73,7 +73,6 @@ const Case kCases[] = {
     {"unknown key", 0, 0, true, 0, 0, false},
     {"out of range", 100000, 'a', true, 0, 0, false},
 };
-} // namespace
 
 TEST(SdlKeys, TranslatesToWindowsVirtualKeys)
 {
@@ -94,3 +93,5 @@ TEST(SdlKeys, EveryLetterDigitAndFunctionKeyIsMapped)
     for (int i = 0; i < 12; i++) EXPECT_EQ(SdlKeys_Translate(SC_F13 + i, 0, true).vk, VK_F1 + 12 + i);
     for (int i = 0; i < 9; i++) EXPECT_EQ(SdlKeys_Translate(SC_KP_1 + i, 0, true).vk, VK_NUMPAD0 + 1 + i);
 }
+
+}  // namespace sdl_keys_test
