@@ -320,13 +320,13 @@ TEST_F(FinalBossTest, AWaveSummonsWhileFewerThanSixEnemiesExist)
         std::vector<Value> others;
         for (int n = 0; n < c.others; n++) others.push_back(instance_create(16 * n, 250, TestObjects::Get().enemy));
         of.state(b) = c.state;
-        of.spawnArea(b) = 4;
         of.alarm(b)[1] = 1;
         g_created.clear();
         Step();
         std::vector<Created> minions;
         for (const Created& made : g_created)
-            if (made.object == gasAscendFast || made.object == gasStraightBounce) minions.push_back(made);
+            if (made.object == neonBat || made.object == neonJelly || made.object == neonRedBall)
+                minions.push_back(made);
         ASSERT_EQ(minions.size(), c.summoned);
         if (c.summoned) {
             const Created& m = minions[0];
@@ -360,7 +360,6 @@ TEST_F(FinalBossTest, HardModeDoublesEveryBurstAndHastensTheFallingBullets)
         SCOPED_TRACE(c.hard);
         global.hardMode = c.hard;
         const Value b = FightingBoss();
-        of.spawnArea(b) = 4;
         const double tentacleY = RealOf(of.y(of.myTentacle(b)));
         of.alarm(b)[7] = 1;
         of.alarm(b)[6] = 2;
