@@ -1,5 +1,6 @@
 // The water test in the well room on writer-made water: the entry's cap, droplets, sound,
 // breath and cue alarms; the way out; each transition's effects once, none while staying.
+#include "game/levels/LevelsFixture.h"
 #include "game/player/PlayerFixture.h"
 
 #include <algorithm>
@@ -36,7 +37,10 @@ protected:
 TEST_F(WaterTestTest, AFastFallIntoThePoolIsCappedAfterItsDropletsTookItsSpeed)
 {
     PlacePlayer(240, 197, 0, 7);
+    g_created.clear();
+    g_watching = true;
     const std::vector<int32_t> droplets = StepAndNewDroplets();
+    g_watching = false;
     EXPECT_EQ(RealOf(global.gInWater), 1);
     EXPECT_EQ(RealOf(self.inWater), 1);
     EXPECT_EQ(RealOf(self.ysp), 0.5);
@@ -44,7 +48,10 @@ TEST_F(WaterTestTest, AFastFallIntoThePoolIsCappedAfterItsDropletsTookItsSpeed)
     EXPECT_EQ(RealOf(self.sp), 5) << "the foot 4 pixels under the surface";
     EXPECT_EQ(RealOf(self.breath), -14) << "the breath alarm of 1 blew the first bubble in the step's alarm pass";
     EXPECT_EQ(RealOf(game::alarm[8]), 5);
-    EXPECT_EQ(Count(airBubbleMicro), 1);
+    // The breath bubble is blown at the player, above the surface, where it pops at once.
+    EXPECT_EQ(std::count_if(g_created.begin(), g_created.end(),
+                            [](const Created& made) { return made.object == airBubbleMicro; }),
+              1);
     EXPECT_EQ(RealOf(of.alarm(caller->m_id)[2]), 89) << "90, counted once";
     EXPECT_EQ(g_soundPlayOLCalls.size(), 1u);
     EXPECT_EQ(g_soundPlayOLCalls[0][0], 307);
