@@ -1,0 +1,30 @@
+// The trailer room's end setter holds the camera above it until the player reaches it;
+// the two test objects have no behaviour of their own.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(trailerEndsetter, PreCreate, 0) { event_inherited(); }
+
+// A room without a camera yet has nothing to hold: the setter then leaves it alone.
+GAME_EVENT(trailerEndsetter, Create, 0)
+{
+    self.myCam = instance_find(parentCamera, 0);
+    if (instance_exists(self.myCam)) of.roomEnd(self.myCam) = y - 160;
+}
+
+GAME_EVENT(trailerEndsetter, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+{
+    if (instance_exists(self.myCam)) of.roomEnd(self.myCam) = -1;
+    instance_destroy();
+}
+
+GAME_EVENT(buckettest, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(testLight, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(testLight, Step, 0) {}
+
+GAME_EVENT(testLight, Draw, 0) {}
+
+} // namespace game
