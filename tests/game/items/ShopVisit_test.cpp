@@ -78,4 +78,17 @@ TEST_F(ShopVisitTest, EnterBuyAndLeave)
     ExpectNoError();
 }
 
+TEST_F(ShopVisitTest, AShopFarOutOfTheWellsViewGoesAndStopsItsRadio)
+{
+    const double viewTop = RealOf(__view_get(1, 0));
+    for (double offset : {-330.0, 3010.0}) {
+        const Value shop = instance_create(kShopX, viewTop + offset, Shop);
+        const Value radio = of.radio(shop);
+        Step();
+        EXPECT_FALSE(bool(instance_exists(shop))) << offset;
+        EXPECT_FALSE(bool(audio_is_playing(radio)));
+        EXPECT_EQ(RealOf(instance_number(shopKeeper)), offset < 0 ? 1 : 2) << "the fittings stay";
+    }
+}
+
 } // namespace
