@@ -1,4 +1,5 @@
-// The goal table that the pause menu reads while its script is not yet the game's own.
+// The goal table that the pause menu reads, and whether every goal is reached, while the
+// unlock scripts are not yet the game's own.
 #include "game/ScriptWatch.h"
 #include "game/menus/MenusFixture.h"
 
@@ -16,5 +17,6 @@ WRAP_GAME_SCRIPT(unlockGoalNum, 24)
                             80000,  85000,  90000,  95000,  100000, 110000, 120000, 130000, 140000, 150000, 175000,
                             200000, 225000, 250000, 300000, 350000, 400000, 450000, 500000, 99999999999};
     for (int32_t k = 0; k < int32_t(std::size(goals)); k++) self.tng[k] = goals[k];
+    if (Value(global.unlockMax).Kind() == VALUE_UNSET) global.unlockMax = global.totalGems >= goals[40];
     return result;
 }
