@@ -37,4 +37,18 @@ GAME_SCRIPT(scrShaderListInit)
     return 0;
 }
 
+// The next unlocked palette, back to the first after the last, saved at once.
+GAME_SCRIPT(scrShaderToggle)
+{
+    WITH(objControlerN)
+    {
+        global.shaderType += 1;
+        if (global.shaderType > global.shaderArUnlocked) global.shaderType = 0;
+        ini_open("save.ini");
+        ini_write_real("stats", "shader", global.shaderType);
+        ini_close();
+    }
+    return 0;
+}
+
 } // namespace game

@@ -72,6 +72,8 @@ TEST_F(RunResetTest, AResetReadsTheSettingsAgainAndARetryGoesToThePlayMenu)
 // Without a controller only its alarms are left alone: the game is initialised all the same.
 TEST_F(RunResetTest, WithoutAControllerTheGameIsStillInitialised)
 {
+    // The pause menu stays while the game is paused.
+    global.isPaused = 1;
     const Value menu = instance_create(0, 0, objPauseMenu);
     instance_destroy(caller->m_id);
     ASSERT_TRUE(harness->Step(1));

@@ -1,0 +1,8 @@
+// DebugMenu, the debug menu.
+#include "GameNames.h"
+
+namespace game {
+
+GAME_EVENT(DebugMenu, PreCreate, 0) { event_inherited(); }
+
+} // namespace game
