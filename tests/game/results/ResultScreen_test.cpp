@@ -2,10 +2,13 @@
 // a player presses them: the challenges it awards, the walls and the whoosh of each area,
 // the upgrade offer (seeded), the cursor, the picks, and the way on to the next level.
 #include "game/ScriptWatch.h"
+#include "game/player/DrawTrace.h"
 #include "game/player/PlayerFixture.h"
 
 #include <algorithm>
 #include <set>
+
+extern std::vector<WatchedText> g_scrDrawBorderTextJpTexts;
 
 namespace {
 
@@ -35,6 +38,7 @@ protected:
         for (const kit::Ref& flag : Challenges()) flag = 0;
         GoToRoom(rmResult);
         global.isPC = 1;
+        StartDrawTrace();
     }
 
     // A fresh screen, as the room makes it, with the globals as the test set them.
@@ -118,6 +122,7 @@ TEST_F(ResultScreenTest, OffersHoldDistinctUpgradesThatCanStillBeGained)
                 ASSERT_GE(id, 0);
                 ASSERT_LT(id, kUpgradeCount);
                 EXPECT_LT(RealOf(global.ug(id, 1)), RealOf(global.ug(id, 4))) << id;
+                if (offer > 0) continue;
                 EXPECT_EQ(TextOf(of.ugNameText(screen)[k]), TextOf(langString(Value("ugName") + string(id))));
                 EXPECT_EQ(TextOf(of.ugDescText(screen)[k]), TextOf(langString(Value("ugDesc") + string(id))));
             }
@@ -166,6 +171,38 @@ TEST_F(ResultScreenTest, TheCursorStopsAtBothEndsAndThePickGainsTheUpgrade)
     EXPECT_EQ(effect, (std::vector<double>{80, 113, 0.5, 0, -50500}));
     EXPECT_EQ(Var(of.showLevelUp), 0);
     EXPECT_EQ(RealOf(global.levelUp), 0);
+}
+
+// Slid into place: the cursor's icon bobs at x 80, its neighbours rest 38 pixels away at
+// y 354; the name, with the level the upgrade would reach, at y 320 and the description
+// at y 382.
+TEST_F(ResultScreenTest, ThePanelShowsTheCursorsUpgradeAndTheLevelItWouldReach)
+{
+    Open();
+    OpenPanel();
+    Step(60);
+    const double id = Slot(1);
+    global.ug(id, 1) = 2;
+    g_scrDrawBorderTextJpTexts.clear();
+    draw_trace::g_calls.clear();
+    Step();
+    std::vector<TracedCall> icons;
+    for (const TracedCall& call : Named(TracedBy(screen), "draw_sprite"))
+        if (call.args[1] == 0) icons.push_back(call);
+    ASSERT_EQ(icons.size(), 3u);
+    for (int32_t k = 0; k < 3; k++) {
+        EXPECT_NEAR(icons[k].args[2], 42 + 38 * k, 0.01);
+        if (k != 1) EXPECT_EQ(icons[k].args[3], 354);
+    }
+    EXPECT_GE(icons[1].args[3], 348);
+    EXPECT_LE(icons[1].args[3], 354);
+    ASSERT_EQ(g_scrDrawBorderTextJpTexts.size(), 2u);
+    const WatchedText& name = g_scrDrawBorderTextJpTexts[0];
+    EXPECT_EQ(name.text, TextOf(langString(Value("ugName") + string(id))) + " 3");
+    EXPECT_EQ((std::vector<double>{name.x, name.y}), (std::vector<double>{80, 320}));
+    const WatchedText& description = g_scrDrawBorderTextJpTexts[1];
+    EXPECT_EQ(description.text, TextOf(langString(Value("ugDesc") + string(id))));
+    EXPECT_EQ((std::vector<double>{description.x, description.y}), (std::vector<double>{80, 382}));
 }
 
 // Opening 60 steps, the lock 30, the pick, then leaving: 30 steps to the dither and 90

@@ -199,6 +199,40 @@ TEST_F(RunMenusTest, TheBarFillsFromThePreviousGoalAndMarksTheTotalBeforeTheRun)
     EXPECT_EQ(Var(of.progBarShow), 96 * 500.0 / 1000);
 }
 
+// Settled, both menus put their rows at view y 88 and on: labels at x 42, separators at 62;
+// the gem icon 8 above the gem line, the bar's middle row 17 below it.
+TEST_F(RunMenusTest, BothMenusLayTheirRowsAndGemBlockOutAlike)
+{
+    const struct {
+        int32_t object;
+        double gemLine;
+    } menus[] = {{DeathMenu, 160}, {EndMenu, 165}};
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.object);
+        Open(m.object, 1500, 0);
+        Step(200);
+        draw_trace::g_calls.clear();
+        Step();
+        const std::vector<TracedCall> sprites = Named(TracedBy(menu), "draw_sprite");
+        std::vector<std::vector<double>> labels, separators;
+        for (const TracedCall& call : sprites) {
+            if (call.args[0] != 400) continue;
+            (call.args[1] == 0 ? separators : labels).push_back({call.args[1], call.args[2], call.args[3]});
+        }
+        EXPECT_EQ(labels, (std::vector<std::vector<double>>{
+                              {3, 42, 88}, {1, 42, 98}, {4, 42, 108}, {5, 42, 122}, {6, 42, 136}}));
+        ASSERT_EQ(separators.size(), 5u);
+        EXPECT_EQ(separators[4], (std::vector<double>{0, 62, 136}));
+        const auto icon = std::find_if(sprites.begin(), sprites.end(), [](auto& c) { return c.args[0] == 401; });
+        ASSERT_NE(icon, sprites.end());
+        EXPECT_EQ(icon->args[3], m.gemLine - 8);
+        const std::vector<TracedCall> bar = Named(TracedBy(menu), "draw_sprite_stretched");
+        ASSERT_FALSE(bar.empty());
+        EXPECT_EQ(bar[0].args, (std::vector<double>{422, 1, 32, m.gemLine + 17, 96, 1}));
+        WITH(menu) instance_destroy();
+    }
+}
+
 TEST_F(RunMenusTest, TheCursorWrapsBothWaysWithItsSound)
 {
     Open(DeathMenu, 0, 0);
