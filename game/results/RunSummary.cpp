@@ -115,7 +115,10 @@ void Arrive(bool endMenu)
 
 void CountUp(bool endMenu)
 {
-    if (!(self.fakeTotalGems < global.totalGems)) return Arrive(endMenu);
+    if (!(self.fakeTotalGems < global.totalGems)) {
+        Arrive(endMenu);
+        return;
+    }
     const Value span = self.gr > 0 ? self.nextGoal - self.tng[self.gr - 1] : Value(self.nextGoal);
     const Value a = ceil((global.totalGems - self.fakeTotalGems) / 15);
     const Value b = ceil(span / 30);
