@@ -164,6 +164,13 @@ TEST_F(ControllerTest, RequestsOutsideTheWellAndSurfaceOrWithoutControlAreDroppe
     } cases[] = {{rmInit, 0, false}, {rmPlayMenu, 0, false}, {rmResult, 0, false}, {rmMain, 1, false},
                  {rmMenu, 0, true},  {rmGroundDouble, 0, true}, {rmMain, 0, true}};
     for (const auto& c : cases) {
+        // The result screen shows the level just cleared and the player's figure.
+        global.area = 1;
+        global.level = 1;
+        global.playerSprite = 31;
+        global.playerImageIndex = 0;
+        global.playerImageSpeed = 0;
+        global.plxDir = 1;
         GoToRoom(c.room);
         global.noControl = c.noControl;
         global.pauseInput = 1;
