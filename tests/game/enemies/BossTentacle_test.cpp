@@ -8,7 +8,7 @@ using namespace game;
 
 extern std::vector<std::vector<double>> g_scrFjumpCalls, g_soundPlayCalls;
 
-namespace {
+namespace boss_tentacle_test {
 
 class BossTentacleTest : public BossTest {
 protected:

@@ -24,7 +24,7 @@ LOG_BOSS_CHUNKS(5)
 extern std::vector<std::vector<double>> g_scrFjumpCalls, g_saveStatsCalls, g_steamAchGetCalls, g_comboDoneCalls,
     g_scrRechargeCalls;
 
-namespace {
+namespace final_boss_test {
 
 using Steps = std::vector<int>;
 
@@ -174,7 +174,9 @@ TEST_F(FinalBossTest, ContactBouncesThePlayerAndHurtsWhileTheBossLives)
         EXPECT_EQ(g_scrTypicalDamageCalls.size(), c.hurt);
         ASSERT_FALSE(g_scrFjumpCalls.empty());
         EXPECT_EQ(g_scrFjumpCalls.back(), (std::vector<double>{0, 5}));
-        if (c.state == 0) EXPECT_NEAR(RealOf(of.movesp(b)), 2 - 0.01 - 0.05, 1e-9) << "pushed down";
+        if (c.state == 0) {
+            EXPECT_NEAR(RealOf(of.movesp(b)), 2 - 0.01 - 0.05, 1e-9) << "pushed down";
+        }
         instance_destroy(player);
         instance_destroy(of.myTentacle(b));
         instance_destroy(b);

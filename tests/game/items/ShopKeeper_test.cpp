@@ -9,7 +9,7 @@
 
 extern std::vector<std::vector<double>> g_soundPlayCalls, g_scrCurrencySpawnCalls;
 
-namespace {
+namespace shop_keeper_test {
 
 using namespace game;
 

@@ -2,7 +2,7 @@
 // room, talks, buys, leaves, and the run controller hands out the item.
 #include "game/player/PlayerFixture.h"
 
-namespace {
+namespace shop_visit_test {
 
 using namespace game;
 

@@ -9,7 +9,7 @@
 extern std::vector<std::vector<double>> g_soundPlayOLCalls;
 extern std::vector<WatchedText> g_scrDrawBorderTextBlackTexts, g_scrDrawBorderTextRedTexts;
 
-namespace {
+namespace shop_test {
 
 using namespace game;
 

@@ -5,7 +5,7 @@
 #include "game/menus/MenusFixture.h"
 #include "game/player/DrawTrace.h"
 
-namespace {
+namespace pause_menu_test {
 
 using namespace game;
 

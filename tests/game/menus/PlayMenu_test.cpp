@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace play_menu_test {
 
 using namespace game;
 

@@ -2,7 +2,7 @@
 // player's sprites of each.
 #include "game/GameFixture.h"
 
-namespace {
+namespace play_styles_test {
 
 using namespace game;
 

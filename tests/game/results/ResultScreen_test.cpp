@@ -10,7 +10,7 @@
 
 extern std::vector<WatchedText> g_scrDrawBorderTextJpTexts;
 
-namespace {
+namespace result_screen_test {
 
 using namespace game;
 
@@ -192,7 +192,9 @@ TEST_F(ResultScreenTest, ThePanelShowsTheCursorsUpgradeAndTheLevelItWouldReach)
     ASSERT_EQ(icons.size(), 3u);
     for (int32_t k = 0; k < 3; k++) {
         EXPECT_NEAR(icons[k].args[2], 42 + 38 * k, 0.01);
-        if (k != 1) EXPECT_EQ(icons[k].args[3], 354);
+        if (k != 1) {
+            EXPECT_EQ(icons[k].args[3], 354);
+        }
     }
     EXPECT_GE(icons[1].args[3], 348);
     EXPECT_LE(icons[1].args[3], 354);
@@ -267,7 +269,9 @@ TEST_F(ResultScreenTest, EachAreaScrollsItsWallsAndTheAquiferHasNoWhoosh)
         global.level = a.level;
         Open();
         EXPECT_EQ(Played(186), a.whoosh ? 1 : 0);
-        if (!a.whoosh) EXPECT_EQ(Var(of.whoosh), -1);
+        if (!a.whoosh) {
+            EXPECT_EQ(Var(of.whoosh), -1);
+        }
         Step();
         EXPECT_EQ(Var(of.tiley), -a.scroll);
         Step(70);

@@ -10,7 +10,7 @@
 
 extern std::vector<WatchedText> g_scrDrawBorderTextBlackTexts;
 
-namespace {
+namespace run_menus_test {
 
 using namespace game;
 
@@ -271,7 +271,9 @@ TEST_F(RunMenusTest, EachChoiceResetsTheRunAndLeadsOn)
         Press({kConfirm});
         EXPECT_EQ(Played(321), 1) << "the run is reset once";
         EXPECT_EQ(g_scrNextLevelCalls.size(), choice.newRun ? 1u : 0u);
-        if (choice.newRun) EXPECT_EQ(g_scrNextLevelCalls[0], std::vector<double>{1});
+        if (choice.newRun) {
+            EXPECT_EQ(g_scrNextLevelCalls[0], std::vector<double>{1});
+        }
         Step();
         EXPECT_EQ(harness->Room(), choice.room);
     }

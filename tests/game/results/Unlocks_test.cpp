@@ -2,7 +2,7 @@
 // notice of a goal passed.
 #include "game/GameFixture.h"
 
-namespace {
+namespace unlocks_test {
 
 using namespace game;
 
@@ -78,7 +78,9 @@ TEST_F(UnlocksTest, AStyleGoalNamesItsStyleAndAPaletteGoalUnlocksThePaletteAtOnc
         EXPECT_EQ(RealOf(self.unlockSprite), c.sprite);
         EXPECT_EQ(RealOf(global.shaderArUnlocked), 4 + c.palettesAdded);
         EXPECT_EQ(RealOf(global.styleUnlock), 1) << "a style reached here is selectable after the next start";
-        if (c.nameKey) EXPECT_EQ(TextOf(self.unlockName), TextOf(langString(c.nameKey)));
+        if (c.nameKey) {
+            EXPECT_EQ(TextOf(self.unlockName), TextOf(langString(c.nameKey)));
+        }
     }
 }
 

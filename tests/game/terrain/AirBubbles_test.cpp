@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace {
+namespace air_bubbles_test {
 
 using namespace game;
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace {
+namespace effect_and_trailer_objects_test {
 
 using namespace game;
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-namespace {
+namespace gates_test {
 
 using namespace game;
 
@@ -73,9 +73,11 @@ TEST_F(GatesTest, EachTileKeepsTheFirstSideItWasReachedFrom)
     Step(4);
     EXPECT_EQ(RealOf(of.breaking(bend)), 3) << "the corner below stepped first; the diagonal tile's 4 came too late";
     Step(20);
-    for (const std::vector<double>& call : g_emitMovingFxCalls)
-        if (call[2] == 85 && call[0] == 6 * 16 + 8 && call[1] == 10 * 16 + 8)
+    for (const std::vector<double>& call : g_emitMovingFxCalls) {
+        if (call[2] == 85 && call[0] == 6 * 16 + 8 && call[1] == 10 * 16 + 8) {
             EXPECT_NEAR(call[4], 180, 20) << "thrown back to the left";
+        }
+    }
     for (int32_t tile : {right, corner, bend, diagonal}) EXPECT_FALSE(instance_exists(tile));
     ExpectNoError();
 }

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace {
+namespace gem_stones_test {
 
 using namespace game;
 

@@ -2,7 +2,7 @@
 // following the player on it, and burst by an enemy.
 #include "game/terrain/WellThingsFixture.h"
 
-namespace {
+namespace heart_balloon_test {
 
 using namespace game;
 

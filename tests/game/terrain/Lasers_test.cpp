@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-namespace {
+namespace lasers_test {
 
 using namespace game;
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace {
+namespace limbo_test {
 
 using namespace game;
 
@@ -126,7 +126,9 @@ TEST_F(LimboTest, AShotKnocksAShardBelowThePlayerDownOnce)
         EXPECT_EQ(RealOf(of.noTouch(shard)), c.knocked ? 1 : 0) << c.dx << ", " << c.dy;
         if (c.knocked) {
             EXPECT_EQ(RealOf(of.alarm(shard)[2]), 5);
-            if (c.dx == 0) EXPECT_EQ(RealOf(of.xsp(shard)), 0);
+            if (c.dx == 0) {
+                EXPECT_EQ(RealOf(of.xsp(shard)), 0);
+            }
             EXPECT_GT(RealOf(of.ysp(shard)), 2 * 0.9 - 1e-9);
             of.ysp(shard) = 0;
             global.pFired = 1;

@@ -2,7 +2,7 @@
 // throws jumping bodies up only in its first two steps.
 #include "game/terrain/HazardsFixture.h"
 
-namespace {
+namespace morph_bomb_test {
 
 using namespace game;
 
@@ -33,7 +33,9 @@ TEST_F(MorphBombTest, TheFuseIsHarmlessTheBlastHurtsAndThrowsOnlyAtFirst)
         }
         if (RealOf(of.ysp(ball)) == -7.25) thrownSteps.push_back(step);
         if (!instance_exists(bomb)) goneAt = step;
-        else if (step == 60) EXPECT_EQ(RealOf(of.sprite_index(bomb)), 470);
+        else if (step == 60) {
+            EXPECT_EQ(RealOf(of.sprite_index(bomb)), 470);
+        }
     }
     ASSERT_FALSE(hurtSteps.empty());
     EXPECT_EQ(hurtSteps.front(), 60) << "the fuse burns 60 steps";

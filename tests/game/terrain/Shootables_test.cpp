@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace shootables_test {
 
 using namespace game;
 

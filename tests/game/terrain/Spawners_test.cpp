@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace spawners_test {
 
 using namespace game;
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace {
+namespace spike_trap_test {
 
 using namespace game;
 
@@ -54,7 +54,9 @@ TEST_F(SpikeTrapTest, OneShotWarnsExtendsStaysOutAndRetractsHurtingOnlyAboveFram
         const bool hurt = !g_scrTypicalDamageCalls.empty();
         EXPECT_EQ(hurt, image > 5 + 1e-5) << "step " << step << " frame " << image;
         hurts += hurt;
-        if (hurt) EXPECT_EQ(g_scrTypicalDamageCalls[0], (std::vector<double>{1, 3, 2}));
+        if (hurt) {
+            EXPECT_EQ(g_scrTypicalDamageCalls[0], (std::vector<double>{1, 3, 2}));
+        }
         if (state == 1 && runs.size() == 1 && runs[0].second == 1) {
             EXPECT_EQ(CallsWith(g_soundPlayCalls, 190), 1u) << "the click";
             ASSERT_EQ(g_emitMovingFxCalls.size(), 1u);

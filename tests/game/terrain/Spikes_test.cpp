@@ -2,7 +2,7 @@
 // deals on contact.
 #include "game/terrain/HazardsFixture.h"
 
-namespace {
+namespace spikes_test {
 
 using namespace game;
 

@@ -3,7 +3,7 @@
 #include "game/ScriptWatch.h"
 #include "game/terrain/WellThingsFixture.h"
 
-namespace {
+namespace torches_test {
 
 using namespace game;
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-namespace {
+namespace water_test {
 
 using namespace game;
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-namespace {
+namespace uni_dead_test {
 
 using namespace game;
 
