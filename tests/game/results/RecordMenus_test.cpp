@@ -223,16 +223,18 @@ TEST_F(TrophyTrackerTest, NewTrophiesAreAnnouncedOneAtATimeInOrder)
     EXPECT_EQ(Sounds(), std::vector<double>{336});
     Frames(40);
     EXPECT_EQ(Sounds(), (std::vector<double>{336, 17}));
-    int32_t steps = 61;
+    std::vector<double> leaving;
+    int32_t steps = 60;
     while (Showing() == 3 && steps < 400) {
         Frames();
         steps++;
+        if (steps >= 180 && steps <= 191) leaving.push_back(Y());
     }
-    EXPECT_GE(steps, 210);
-    EXPECT_LE(steps, 225);
-    EXPECT_EQ(Y(), -20);
-    Frames();
+    EXPECT_EQ(leaving, (std::vector<double>{22, 20, 18, 16, 14, 12, 10, 4, -2, -8, -14, -20}));
+    // The pause's alarm frees the tracker in the step whose search starts the next banner.
+    EXPECT_EQ(steps, 180 + 11 + 30);
     EXPECT_EQ(Showing(), 7);
+    EXPECT_EQ(Y(), -20);
     EXPECT_EQ(RealOf(global.g_trophyNotified), (1 << 7) | (1 << 3));
     ExpectNoError();
 }
