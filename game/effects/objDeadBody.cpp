@@ -2,6 +2,7 @@
 // rest, blinks from step 120 and vanishes into its puff at step 180. With knife and fork
 // the player eats it on touch; with rest in pieces the player's bullets blow it up.
 #include "GameNames.h"
+#include "game/effects/WallEscape.h"
 
 namespace game {
 
@@ -24,17 +25,7 @@ bool SolidAt(const Value& px, const Value& py) { return bool(place_meeting(px, p
 // lands in a wall; after 33 tries the last offset stands all the same.
 void Unstick()
 {
-    move_snap(16, 16);
-    self.wl = 0;
-    self.rr = 4;
-    while (true) {
-        self.rx = irandom_range(-self.rr, self.rr);
-        self.ry = irandom_range(-self.rr, self.rr);
-        if (!WallAt(x + self.rx, y + self.ry)) break;
-        if (self.rr <= 32) self.rr += 4;
-        self.wl += 1;
-        if (self.wl > 32) break;
-    }
+    FindClearOffset(WallAt, 32);
     x += self.rx;
     y += self.ry;
 }

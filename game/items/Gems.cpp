@@ -1,6 +1,7 @@
 // Gems: an amount paid out as large and small gems at the payer, and the gem itself,
 // which scatters, falls and bounces, homes in on the player once near (or at once when
 // dropped by a stomp), blinks out when left, and is collected on touch.
+#include "game/effects/WallEscape.h"
 #include "game/items/PickupTiming.h"
 
 namespace game {
@@ -26,17 +27,7 @@ bool Blocked(const Value& px, const Value& py)
 void Unstick()
 {
     if (!Blocked(x, y)) return;
-    move_snap(16, 16);
-    self.wl = 0;
-    self.rr = 4;
-    while (true) {
-        self.rx = irandom_range(-self.rr, self.rr);
-        self.ry = irandom_range(-self.rr, 0);
-        if (!Blocked(x + self.rx, y + self.ry)) break;
-        if (self.rr <= 64) self.rr += 4;
-        self.wl += 1;
-        if (self.wl > 32) break;
-    }
+    FindClearOffset(Blocked, 64, true);
     x += self.rx;
     y += self.ry;
 }

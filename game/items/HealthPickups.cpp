@@ -1,6 +1,7 @@
 // The battery (or rice ball), heart and tomato pickups: the battery queues its shop item
 // and drifts down after the player within reach of the view; the heart homes in and
 // heals 1 HP; the tomato stays put, heals 8 HP and raises the charge by 10.
+#include "game/effects/WallEscape.h"
 #include "game/items/PickupTiming.h"
 
 namespace game {
@@ -30,19 +31,9 @@ void TimingFields()
 void Unstick()
 {
     if (!place_meeting(x, y, parentWall)) return;
-    move_snap(16, 16);
-    self.wl = 0;
-    self.rr = 4;
-    while (true) {
-        self.rx = irandom_range(-self.rr, self.rr);
-        self.ry = irandom_range(-self.rr, self.rr);
-        if (!place_meeting(x + self.rx, y + self.ry, parentWall)) break;
-        if (self.rr <= 32) self.rr += 4;
-        self.wl += 1;
-        if (self.wl > 32) {
-            instance_destroy();
-            return;
-        }
+    if (!FindClearOffset(WallAtAll, 32)) {
+        instance_destroy();
+        return;
     }
     x += self.rx;
     y += self.ry;

@@ -91,6 +91,22 @@ bool Decoy_Held()
     return decoy >= OBJECT_INDEX_LIMIT && instance_exists(decoy);
 }
 
+void Balloon_Burst()
+{
+    for (int32_t n = 0; n < 3; n++) instance_create(x, y, bulletExplosion1);
+    for (int32_t n = 0; n < 3; n++) instance_create(x, y, explosionSmall);
+    instance_destroy();
+    global.ballooning = 0;
+}
+
+void Balloon_Draw()
+{
+    draw_set_colour(kWhite);
+    if (self.held) draw_line(x, y, global.plx, global.ply);
+    else draw_line(x, y, x, y + self.stringLength + 4);
+    draw_self();
+}
+
 GAME_EVENT(decoyBalloon, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(decoyBalloon, Create, 0)
@@ -123,22 +139,10 @@ GAME_EVENT(decoyBalloon, Step, 2)
     if (!global.pugDecoy) LetGo();
 }
 
-GAME_EVENT(decoyBalloon, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3)
-{
-    for (int32_t n = 0; n < 3; n++) instance_create(x, y, bulletExplosion1);
-    for (int32_t n = 0; n < 3; n++) instance_create(x, y, explosionSmall);
-    instance_destroy();
-    global.ballooning = 0;
-}
+GAME_EVENT(decoyBalloon, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { Balloon_Burst(); }
 
 GAME_EVENT(decoyBalloon, Collision, b4ac6780_bbc9_46cc_9a8e_58f59d4600fa) {}
 
-GAME_EVENT(decoyBalloon, Draw, 0)
-{
-    draw_set_colour(kWhite);
-    if (self.held) draw_line(x, y, global.plx, global.ply);
-    else draw_line(x, y, x, y + self.stringLength + 4);
-    draw_self();
-}
+GAME_EVENT(decoyBalloon, Draw, 0) { Balloon_Draw(); }
 
 } // namespace game

@@ -81,6 +81,19 @@ void DrawTitle(const Value& y)
     scrDrawBorderTextBlack(self.vx + 80, y, self.pauseText);
 }
 
+void DrawItemText(const Value& text)
+{
+    if (self.selected) {
+        draw_set_colour(c_red);
+        draw_text(self.menuTextx + self.powan - 1, self.menuTexty + 1, text);
+        draw_set_colour(c_white);
+        draw_text(self.menuTextx + self.powan, self.menuTexty + 1 - floor(self.powan), text);
+    } else {
+        draw_set_colour(c_red);
+        draw_text(self.menuTextx, self.menuTexty, text);
+    }
+}
+
 void DrawItems(double itemTop, double itemLeft)
 {
     draw_set_halign(fa_left);
@@ -93,16 +106,7 @@ void DrawItems(double itemTop, double itemLeft)
         self.apartByy = 10;
         self.menuTexty = self.ditheryTop + itemTop + self.i * self.apartByy + self.powany + self.wholePowan2;
         self.menuTextx = self.vx + itemLeft + self.i * self.apartByx;
-        const Value text = string_hash_to_newline(self.pauseMenu[self.i]);
-        if (self.selected) {
-            draw_set_colour(c_red);
-            draw_text(self.menuTextx + self.powan - 1, self.menuTexty + 1, text);
-            draw_set_colour(c_white);
-            draw_text(self.menuTextx + self.powan, self.menuTexty + 1 - floor(self.powan), text);
-        } else {
-            draw_set_colour(c_red);
-            draw_text(self.menuTextx, self.menuTexty, text);
-        }
+        DrawItemText(string_hash_to_newline(self.pauseMenu[self.i]));
     }
 }
 

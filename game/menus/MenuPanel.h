@@ -40,6 +40,10 @@ void DrawBand(double ditherTop);
 void DrawTitle(const Value& y);
 void DrawItems(double itemTop, double itemLeft);
 
+// One item's text at (`menuTextx`, `menuTexty`): red, or lifted in white over a red shadow
+// by `powan` while selected.
+void DrawItemText(const Value& text);
+
 // The whole panel Draw; `itemLeft` 16 for most menus, 8 for the display menu.
 void Draw(double itemLeft = 16);
 

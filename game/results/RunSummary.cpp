@@ -3,6 +3,7 @@
 // the goal detection, the gem count-up and the end of the sequence at fixed points of its
 // order.
 #include "RunMenus.h"
+#include "game/menus/MenuPanel.h"
 
 namespace game {
 
@@ -256,16 +257,7 @@ void DrawChoices(bool endMenu)
             self.menuTexty = self.ditheryTop + 80 + self.i * self.apartByy + self.powany + self.wholePowan2 + 12;
             self.menuTextx = self.vx + 8 + 8 + self.i * self.apartByx;
         }
-        const Value text = string_hash_to_newline(self.pauseMenu[self.i]);
-        if (self.selected) {
-            draw_set_colour(kRed);
-            draw_text(self.menuTextx + self.powan - 1, self.menuTexty + 1, text);
-            draw_set_colour(kWhite);
-            draw_text(self.menuTextx + self.powan, self.menuTexty + 1 - floor(self.powan), text);
-        } else {
-            draw_set_colour(kRed);
-            draw_text(self.menuTextx, self.menuTexty, text);
-        }
+        panel::DrawItemText(string_hash_to_newline(self.pauseMenu[self.i]));
     }
 }
 } // namespace

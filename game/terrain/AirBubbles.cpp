@@ -1,6 +1,7 @@
 // Air under water: pockets that refill while touched, full-refill bubbles, the small
 // bubbles that give 10 and pace the next breath, and the decorative micro bubbles.
 #include "GameNames.h"
+#include "game/effects/WallEscape.h"
 
 namespace game {
 
@@ -19,20 +20,7 @@ void GiveOxygen(double amount)
 // the 33rd failed try the bubble is given up.
 void EscapeWall()
 {
-    move_snap(16, 16);
-    self.wl = 0;
-    self.rr = 4;
-    while (true) {
-        self.rx = irandom_range(-self.rr, self.rr);
-        self.ry = irandom_range(-self.rr, self.rr);
-        if (!place_meeting(x + self.rx, y + self.ry, parentWall)) break;
-        if (self.rr <= 32) self.rr += 4;
-        self.wl += 1;
-        if (self.wl > 32) {
-            instance_destroy();
-            break;
-        }
-    }
+    if (!FindClearOffset(WallAtAll, 32)) instance_destroy();
     x += self.rx;
     y += self.ry;
 }

@@ -1,13 +1,13 @@
 // The heart balloon on its string: free it rises until a ceiling stops it; once the player
 // touches its string it follows the player on the string; an enemy bursts it.
 #include "GameNames.h"
+#include "game/items/Decoy.h"
 
 namespace game {
 
 namespace {
 
 constexpr int32_t kUprightSprite = 700, kLeaningSprite = 699;
-constexpr double kWhite = 16777215;
 
 // The string's top: above the player, or just under a ceiling.
 void FindAnchor()
@@ -96,22 +96,10 @@ GAME_EVENT(objBigHeart, Step, 0)
 
 GAME_EVENT(objBigHeart, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(objBigHeart, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3)
-{
-    for (int32_t n = 0; n < 3; n++) instance_create(x, y, bulletExplosion1);
-    for (int32_t n = 0; n < 3; n++) instance_create(x, y, explosionSmall);
-    instance_destroy();
-    global.ballooning = 0;
-}
+GAME_EVENT(objBigHeart, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { Balloon_Burst(); }
 
 GAME_EVENT(objBigHeart, Collision, b4ac6780_bbc9_46cc_9a8e_58f59d4600fa) {}
 
-GAME_EVENT(objBigHeart, Draw, 0)
-{
-    draw_set_colour(kWhite);
-    if (self.held) draw_line(x, y, global.plx, global.ply);
-    else draw_line(x, y, x, y + self.stringLength + 4);
-    draw_self();
-}
+GAME_EVENT(objBigHeart, Draw, 0) { Balloon_Draw(); }
 
 } // namespace game
