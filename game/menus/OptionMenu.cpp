@@ -1,9 +1,116 @@
-// OptionMenu, the option menu of the platforms without one of their own.
-#include "MenuPanel.h"
+// OptionMenu, the option menu of the platforms without one of their own: music, touch
+// buttons, timer and language; and the option menus' shared settings.
+#include "OptionMenus.h"
 
 namespace game {
 
+namespace options {
+
+void BackToPauseMenu()
+{
+    const Value menu = instance_create(0, 0, objPauseMenu);
+    of.cursorAt(menu) = 5;
+}
+
+Value Labelled(const Value& label, const Value& word) { return label + ": " + word; }
+
+Value MusicText() { return Labelled(self.bgmText, global.noBgm ? self.offText : self.onText); }
+
+Value TimerText() { return Labelled(self.timerText, global.showTimer ? self.onText : self.offText); }
+
+void SaveReal(const char* section, const char* key, const Value& value)
+{
+    ini_open("save.ini");
+    ini_write_real(section, key, value);
+    ini_close();
+}
+
+void ToggleMusic()
+{
+    global.noBgm = global.noBgm * -1;
+    if (global.noBgm == 1) {
+        audio_stop_sound(global.bgm);
+    } else if (global.area != 5 || global.fightStarted) {
+        audio_play_sound(global.bgm, 100, true);
+        audio_pause_sound(global.bgm);
+    }
+    SaveReal("stats", "nobgm", global.noBgm);
+}
+
+void ToggleTimer()
+{
+    global.showTimer = global.showTimer * -1;
+    SaveReal("option", "showtimer", global.showTimer);
+}
+
+} // namespace options
+
+namespace {
+enum Item { kBack, kMusic, kButtons, kTimer, kLanguage };
+
+void ShowValues()
+{
+    self.pauseMenu[kMusic] = options::MusicText();
+    self.pauseMenu[kButtons] =
+        options::Labelled(self.buttonsText, global.touchButtonShow ? self.onText : self.offText);
+    self.pauseMenu[kTimer] = options::TimerText();
+}
+} // namespace
+
 GAME_EVENT(OptionMenu, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(OptionMenu, Create, 0)
+{
+    panel::Create();
+    self.pauseText = langString("menuOption");
+    self.pauseMenu[kBack] = langString("menuBack");
+    self.pauseMenu[kMusic] = langString("menuBGM");
+    self.pauseMenu[kButtons] = langString("menuButtons");
+    self.pauseMenu[kTimer] = langString("menuTimer");
+    self.pauseMenu[kLanguage] = langString("menuLanguage");
+    self.bgmText = langString("menuBGM");
+    self.buttonsText = langString("menuButtons");
+    self.timerText = langString("menuTimer");
+    self.onText = langString("menuOn");
+    self.offText = langString("menuOff");
+    ShowValues();
+    self.maxMenu = kLanguage;
+}
+
+GAME_EVENT(OptionMenu, Step, 1)
+{
+    panel::StepHead();
+    if (global.dUp) {
+        if (self.cursorAt == kBack) {
+            options::BackToPauseMenu();
+            instance_destroy();
+            panel::PlaySound(panel::kBackSound);
+        } else if (self.cursorAt == kMusic) {
+            options::ToggleMusic();
+            panel::PlaySound(panel::kConfirmSound);
+        } else if (self.cursorAt == kButtons) {
+            global.touchButtonShow = global.touchButtonShow * -1;
+            surfaceClear(global.surfacePause);
+            options::SaveReal("option", "touchShow", global.touchButtonShow);
+            panel::PlaySound(panel::kConfirmSound);
+        } else if (self.cursorAt == kTimer) {
+            options::ToggleTimer();
+            panel::PlaySound(panel::kConfirmSound);
+        } else if (self.cursorAt == kLanguage) {
+            instance_create(0, 0, LanguageMenu);
+            instance_destroy();
+            panel::PlaySound(panel::kConfirmSound);
+        }
+        ShowValues();
+        // A cancel in the same step would open a second pause menu.
+        global.padCancel = 0;
+    }
+    if (global.padCancel) {
+        options::BackToPauseMenu();
+        instance_destroy();
+    }
+    panel::CloseWhenUnpaused();
+}
 
 GAME_EVENT(OptionMenu, Draw, 0) { panel::Draw(); }
 
