@@ -6,4 +6,9 @@ function(qv_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # The compiled game's functions have C linkage only so that their names do not depend on
+  # the namespace of the file that defines them (game/README.md); C never calls them.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wno-return-type-c-linkage)
+  endif()
 endfunction()

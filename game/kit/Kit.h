@@ -455,10 +455,12 @@ private:
 
 } // namespace kit
 
-// One compiled function of the game each; the body follows the macro.
+// One compiled function of the game each; the body follows the macro. The functions have
+// C linkage: the table declares them in namespace game, and a game file defines them in
+// the namespace of its own file (game::shop_fittings), beside its helpers.
 #define GAME_SCRIPT(name)                                                                                              \
     static ::kit::Value name##_body();                                                                                 \
-    ::kit::Value lum_Script_##name(::kit::Args args)                                                                   \
+    extern "C" ::kit::Value lum_Script_##name(::kit::Args args)                                                        \
     {                                                                                                                  \
         ::kit::ScriptFrame frame("lum_Script_" #name, args);                                                           \
         return name##_body();                                                                                          \
@@ -467,7 +469,7 @@ private:
 
 #define KIT_EVENT_FUNCTION(function, text)                                                                             \
     static void function##_body();                                                                                     \
-    void function(CInstance* self, CInstance* other)                                                                   \
+    extern "C" void function(CInstance* self, CInstance* other)                                                        \
     {                                                                                                                  \
         ::kit::EventFrame frame(text, self, other);                                                                    \
         function##_body();                                                                                             \

@@ -146,7 +146,7 @@ std::string GameCode_NamesHeader(const GameList& g, const RuntimeNames& runtime)
     out << "\n// Scripts\n";
     for (const CodeEntry& e : g.code) {
         if (e.kind != CodeKind::Script) continue;
-        out << "kit::Value " << e.FunctionName() << "(kit::Args args);\n";
+        out << "extern \"C\" kit::Value " << e.FunctionName() << "(kit::Args args);\n";
         out << "inline constexpr kit::Script " << e.name << "{" << e.FunctionName() << "};\n";
     }
     out << "\n} // namespace game\n";
@@ -172,10 +172,12 @@ std::string GameCode_Table(const GameList& g, const RuntimeNames& runtime)
 
     out << "// Built functions\n";
     for (const CodeEntry& e : g.code)
-        if (!e.placeholder && IsEventCode(e)) out << "void " << e.FunctionName() << "(CInstance*, CInstance*);\n";
+        if (!e.placeholder && IsEventCode(e))
+            out << "extern \"C\" void " << e.FunctionName() << "(CInstance*, CInstance*);\n";
     out << "\n// Scripts not built yet: each returns real 0\n";
     for (const CodeEntry& e : g.code)
-        if (e.placeholder && !IsEventCode(e)) out << "kit::Value " << e.FunctionName() << "(kit::Args) { return 0; }\n";
+        if (e.placeholder && !IsEventCode(e))
+            out << "extern \"C\" kit::Value " << e.FunctionName() << "(kit::Args) { return 0; }\n";
 
     out << "\nnamespace {\nconst CompiledFunction kFunctions[] = {\n";
     for (const CodeEntry& e : g.code) {

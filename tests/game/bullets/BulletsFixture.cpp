@@ -8,8 +8,8 @@ using namespace game;
 
 std::vector<std::pair<int32_t, double>> g_enemyDamage;
 
-WRAP_GAME_SCRIPT(scrDamageEnemy, 25)
+WRAP_GAME_SCRIPT(scrDamageEnemy)
 {
     g_enemyDamage.emplace_back(Value(other.id).Int(), RealOf(args.items[0]));
-    return REAL_GAME_SCRIPT(scrDamageEnemy, 25)(args);
+    return REAL_GAME_SCRIPT(scrDamageEnemy)(args);
 }

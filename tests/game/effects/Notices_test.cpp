@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstring>
 
-WATCH_GAME_TEXT_SCRIPT(scrDrawBorderText, 28)
-WATCH_GAME_TEXT_SCRIPT(scrDrawBorderTextBlack, 33)
-WATCH_GAME_TEXT_SCRIPT(scrDrawBorderTextRed, 31)
-WATCH_GAME_TEXT_SCRIPT(scrDrawBorderTextJp, 30)
-WATCH_GAME_TEXT_SCRIPT(scrGemmyText, 23)
-WATCH_GAME_TEXT_SCRIPT(scrDrawTextOutlineRed, 32)
+WATCH_GAME_TEXT_SCRIPT(scrDrawBorderText)
+WATCH_GAME_TEXT_SCRIPT(scrDrawBorderTextBlack)
+WATCH_GAME_TEXT_SCRIPT(scrDrawBorderTextRed)
+WATCH_GAME_TEXT_SCRIPT(scrDrawBorderTextJp)
+WATCH_GAME_TEXT_SCRIPT(scrGemmyText)
+WATCH_GAME_TEXT_SCRIPT(scrDrawTextOutlineRed)
 
 namespace {
 

@@ -43,15 +43,15 @@ void EnemyCallsFlush()
     CatchUp("soundPlayOL", g_soundPlayOLCalls, &g_soundSeen);
 }
 
-#define LOG_GAME_SCRIPT(name, length)                                                                                  \
-    WRAP_GAME_SCRIPT(name, length)                                                                                     \
+#define LOG_GAME_SCRIPT(name)                                                                                  \
+    WRAP_GAME_SCRIPT(name)                                                                                     \
     {                                                                                                                  \
         Log(#name, args);                                                                                              \
-        return REAL_GAME_SCRIPT(name, length)(args);                                                                   \
+        return REAL_GAME_SCRIPT(name)(args);                                                                   \
     }
 
-LOG_GAME_SCRIPT(scrEnemyDeath, 24)
-LOG_GAME_SCRIPT(scrBloodfx, 21)
-LOG_GAME_SCRIPT(scrSmokefx, 21)
-LOG_GAME_SCRIPT(scrFlashballfx, 25)
-LOG_GAME_SCRIPT(scrDeadBody, 22)
+LOG_GAME_SCRIPT(scrEnemyDeath)
+LOG_GAME_SCRIPT(scrBloodfx)
+LOG_GAME_SCRIPT(scrSmokefx)
+LOG_GAME_SCRIPT(scrFlashballfx)
+LOG_GAME_SCRIPT(scrDeadBody)

@@ -11,10 +11,10 @@ using namespace game;
 // Each boss chunk script run: its number and the id of the instance it ran on.
 std::vector<std::pair<int, double>> g_bossChunks;
 #define LOG_BOSS_CHUNKS(number)                                                                                        \
-    WRAP_GAME_SCRIPT(scrBossPat##number, 22)                                                                           \
+    WRAP_GAME_SCRIPT(scrBossPat##number)                                                                           \
     {                                                                                                                  \
         g_bossChunks.push_back({number, RealOf(self.id)});                                                             \
-        return REAL_GAME_SCRIPT(scrBossPat##number, 22)(args);                                                         \
+        return REAL_GAME_SCRIPT(scrBossPat##number)(args);                                                         \
     }
 LOG_BOSS_CHUNKS(2)
 LOG_BOSS_CHUNKS(3)

@@ -66,9 +66,9 @@ bool SetX(CInstance* instance, int32_t, const ScriptValue* value)
 }
 
 // Scripts as the game writes them.
-Value lum_Script_scrInner(kit::Args args);
-Value lum_Script_scrOuter(kit::Args args);
-Value lum_Script_scrSum(kit::Args args);
+extern "C" Value lum_Script_scrInner(kit::Args args);
+extern "C" Value lum_Script_scrOuter(kit::Args args);
+extern "C" Value lum_Script_scrSum(kit::Args args);
 constexpr kit::Script scrInner{lum_Script_scrInner};
 constexpr kit::Script scrOuter{lum_Script_scrOuter};
 constexpr kit::Script scrSum{lum_Script_scrSum};

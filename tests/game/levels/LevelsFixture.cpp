@@ -10,9 +10,9 @@ std::vector<Created> g_created;
 bool g_testSet = false;
 double g_testLength = 5, g_testRooms = 2;
 
-WRAP_GAME_SCRIPT(instance_create, 26)
+WRAP_GAME_SCRIPT(instance_create)
 {
-    kit::Value made = REAL_GAME_SCRIPT(instance_create, 26)(args);
+    kit::Value made = REAL_GAME_SCRIPT(instance_create)(args);
     if (g_watching) g_created.push_back({args.items[0].Real(), args.items[1].Real(), args.items[2].Int(), made.Int()});
     return made;
 }
@@ -39,18 +39,18 @@ void TestSet()
 
 } // namespace
 
-#define TEST_SET(name, length)                                                                                         \
-    WRAP_GAME_SCRIPT(name, length)                                                                                     \
+#define TEST_SET(name)                                                                                         \
+    WRAP_GAME_SCRIPT(name)                                                                                     \
     {                                                                                                                  \
-        if (!g_testSet) return REAL_GAME_SCRIPT(name, length)(args);                                                   \
+        if (!g_testSet) return REAL_GAME_SCRIPT(name)(args);                                                   \
         TestSet();                                                                                                     \
         return 0;                                                                                                      \
     }
-TEST_SET(scrLevelPat2, 23)
-TEST_SET(scrLevelPat3, 23)
-TEST_SET(scrLevelPat4, 23)
-TEST_SET(scrLevelPat6, 23)
-TEST_SET(scrLevelPatLimboHard, 31)
+TEST_SET(scrLevelPat2)
+TEST_SET(scrLevelPat3)
+TEST_SET(scrLevelPat4)
+TEST_SET(scrLevelPat6)
+TEST_SET(scrLevelPatLimboHard)
 
 void LevelsFixture::SetUp()
 {

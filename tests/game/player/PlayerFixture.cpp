@@ -9,42 +9,42 @@
 
 using namespace game;
 
-WATCH_GAME_SCRIPT(comboDone, 20)
-WATCH_GAME_SCRIPT(scrRecharge, 22)
-WATCH_GAME_SCRIPT(styleUpdate, 22)
-WATCH_GAME_SCRIPT(soundPlay, 20)
-WATCH_GAME_SCRIPT(soundPlayOL, 22)
-WATCH_GAME_SCRIPT(bgmDuck, 18)
-WATCH_GAME_SCRIPT(saveStats, 20)
-WATCH_GAME_SCRIPT(soundLand, 20)
-WATCH_GAME_SCRIPT(soundFootstep, 24)
-WATCH_GAME_SCRIPT(levelBeginCue, 24)
-WATCH_GAME_SCRIPT(scrFjump, 19)
-WATCH_GAME_SCRIPT(scrPlayerShootN, 26)
-WATCH_GAME_SCRIPT(scrDmgCalcFxPlayer, 29)
-WATCH_GAME_SCRIPT(steamAchGet, 22)
-WATCH_GAME_SCRIPT(scrFxNol, 19)
-WATCH_GAME_SCRIPT(scrNextLevel, 23)
-WATCH_GAME_SCRIPT(drawComboNumber, 26)
+WATCH_GAME_SCRIPT(comboDone)
+WATCH_GAME_SCRIPT(scrRecharge)
+WATCH_GAME_SCRIPT(styleUpdate)
+WATCH_GAME_SCRIPT(soundPlay)
+WATCH_GAME_SCRIPT(soundPlayOL)
+WATCH_GAME_SCRIPT(bgmDuck)
+WATCH_GAME_SCRIPT(saveStats)
+WATCH_GAME_SCRIPT(soundLand)
+WATCH_GAME_SCRIPT(soundFootstep)
+WATCH_GAME_SCRIPT(levelBeginCue)
+WATCH_GAME_SCRIPT(scrFjump)
+WATCH_GAME_SCRIPT(scrPlayerShootN)
+WATCH_GAME_SCRIPT(scrDmgCalcFxPlayer)
+WATCH_GAME_SCRIPT(steamAchGet)
+WATCH_GAME_SCRIPT(scrFxNol)
+WATCH_GAME_SCRIPT(scrNextLevel)
+WATCH_GAME_SCRIPT(drawComboNumber)
 
 // The rising texts: the position as watched, and the text.
 std::vector<std::vector<double>> g_scrRisingTextCalls;
 std::vector<std::string> g_risingTexts;
-WRAP_GAME_SCRIPT(scrRisingText, 24)
+WRAP_GAME_SCRIPT(scrRisingText)
 {
     g_scrRisingTextCalls.push_back({RealOf(args.items[0]), RealOf(args.items[1])});
     g_risingTexts.push_back(TextOf(args.items[2]));
-    return REAL_GAME_SCRIPT(scrRisingText, 24)(args);
+    return REAL_GAME_SCRIPT(scrRisingText)(args);
 }
 
 // The one-shot effect, kept in the caller's myFx, while the terrain's script makes none.
 std::vector<std::vector<double>> g_scrEffectSpawnCalls;
-WRAP_GAME_SCRIPT(scrEffectSpawn, 25)
+WRAP_GAME_SCRIPT(scrEffectSpawn)
 {
     std::vector<double>& call = g_scrEffectSpawnCalls.emplace_back();
     for (int32_t i = 0; i < args.count; i++) call.push_back(RealOf(args.items[i]));
     const Value before = instance_number(parentNoloopFx);
-    Value result = REAL_GAME_SCRIPT(scrEffectSpawn, 25)(args);
+    Value result = REAL_GAME_SCRIPT(scrEffectSpawn)(args);
     if (instance_number(parentNoloopFx) == before) {
         self.myFx = instance_create(args.items[0], args.items[1], parentNoloopFx);
         of.sprite_index(self.myFx) = args.items[2];

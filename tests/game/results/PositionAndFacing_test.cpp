@@ -4,8 +4,8 @@
 #include "game/ScriptWatch.h"
 
 // The bullets' and the enemies' tests read these calls too.
-WATCH_GAME_SCRIPT(scrTypicalDamage, 27)
-WATCH_GAME_SCRIPT(scrEnemyStomped, 26)
+WATCH_GAME_SCRIPT(scrTypicalDamage)
+WATCH_GAME_SCRIPT(scrEnemyStomped)
 
 namespace {
 

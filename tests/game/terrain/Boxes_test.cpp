@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-WATCH_GAME_SCRIPT(scrCurrencySpawn, 27)
+WATCH_GAME_SCRIPT(scrCurrencySpawn)
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-WATCH_GAME_SCRIPT(emitMovingFx, 23)
+WATCH_GAME_SCRIPT(emitMovingFx)
 
 namespace {
 
