@@ -3,9 +3,7 @@
 // end with their animation.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::area_and_blast {
 
 void Standing()
 {
@@ -32,8 +30,6 @@ void HitWall()
     if (self.damageEnd || !BulletBreakable(other.id)) return;
     BulletHitWallOnce();
 }
-
-} // namespace
 
 GAME_EVENT(bulletArea, PreCreate, 0) { event_inherited(); }
 
@@ -92,4 +88,4 @@ GAME_EVENT(bulletBlast, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { HitWa
 GAME_EVENT(bulletBlast, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
 GAME_EVENT(bulletBlast, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::area_and_blast

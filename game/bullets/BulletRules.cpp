@@ -2,9 +2,7 @@
 // an enemy for bullets and for explosions, and the impact handed to the enemy.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::bullet_rules {
 
 constexpr int32_t kImmuneSpark = 112;
 constexpr int32_t kHitSpark = 605;
@@ -41,8 +39,6 @@ void DamageFeedback()
     scrBulletImpact();
     scrEffectSpawn(x, y, kHitSpark, 0.4, self.bDir, 0);
 }
-
-} // namespace
 
 GAME_SCRIPT(bulPropertyCheck)
 {
@@ -111,10 +107,15 @@ GAME_SCRIPT(scrBulletImpact)
     return 0;
 }
 
+} // namespace game::bullet_rules
+
+namespace game {
+
 // The laser's own hit on an enemy: the shared rule with its differences (the angle is
 // always 270, a surviving enemy stops even a piercing laser, its own feedback).
 void LaserHitsEnemy()
 {
+    using namespace bullet_rules;
     if (other.bulletThrough) return;
     if (other.bulletImmune) {
         BounceOff(270);

@@ -3,14 +3,10 @@
 // out (and burns enemies with HOT CASING); and the bullet that pops up and dies still.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::drone_casing_bounce {
 
 constexpr int32_t kDroneSprite = 459;
 constexpr int32_t kHotCasingSprite = 467;
-
-} // namespace
 
 GAME_EVENT(bulletDrone, PreCreate, 0) { event_inherited(); }
 
@@ -133,4 +129,4 @@ GAME_EVENT(bulletBounce, Step, 0)
     if (abs(self.xsp + self.ysp) < 0.7) instance_destroy();
 }
 
-} // namespace game
+} // namespace game::drone_casing_bounce

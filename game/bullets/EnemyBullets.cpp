@@ -2,16 +2,12 @@
 // breaks each breakable wall once, and the skeleton's bone, which arcs, spins and breaks.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::enemy_bullets {
 
 constexpr int32_t kBreakSprite = 85;
 constexpr int32_t kSpentMask = 582;
 
 void BoneBreaks() { scrFxNol(kBreakSprite, 0.3); }
-
-} // namespace
 
 GAME_EVENT(enemyBulletAni, PreCreate, 0) { event_inherited(); }
 
@@ -102,4 +98,4 @@ GAME_EVENT(bulletEnmBone, Draw, 0)
     draw_self();
 }
 
-} // namespace game
+} // namespace game::enemy_bullets

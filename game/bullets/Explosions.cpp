@@ -3,9 +3,7 @@
 // frames, and end with it. explosionSmall has no behaviour of its own.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::explosions {
 
 constexpr int32_t kExplosionSprite = 461;
 // Explosions made on one spot step off each other in diagonal steps of 3 pixels; a spot
@@ -59,8 +57,6 @@ void HitWall()
     if (WindowOpen()) BulletHitWallOnce();
 }
 
-} // namespace
-
 GAME_EVENT(bulletExplosion1, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(bulletExplosion1, Create, 0)
@@ -110,4 +106,4 @@ GAME_EVENT(bulletExplosion, Draw, 0) { drawFx(); }
 
 GAME_EVENT(explosionSmall, PreCreate, 0) { event_inherited(); }
 
-} // namespace game
+} // namespace game::explosions

@@ -2,9 +2,7 @@
 // and its end when it leaves the view.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::wall_checks {
 
 constexpr int32_t kHitSpark = 605;
 // The room's sides, which the view never leaves, end a bullet this far outside them.
@@ -46,41 +44,6 @@ void BounceOffWall()
     BulletAim();
 }
 
-} // namespace
-
-bool BulletWallOnTheWay()
-{
-    return WallOnTheWay() != noone &&
-           collision_line(x, y, x + self.xsp, y + self.ysp, subparentEnemy, 0, 1) == noone;
-}
-
-void BulletWalkIntoWall()
-{
-    self.whileStop = 0;
-    while (collision_point(x, y, subparentSolidWall, 0, 1) == noone) {
-        y += self.ysp / 10;
-        x += self.xsp / 10;
-        self.whileStop += 1;
-        if (self.whileStop > 100) break;
-    }
-}
-
-bool BulletHitThingOnce()
-{
-    hitIgnoreCheck(other.id);
-    if (self.hitIgnore != 0 || !(other.objHp > 0)) return false;
-    other.objHp -= self.bdmg;
-    return true;
-}
-
-bool BulletHitWallOnce()
-{
-    hitIgnoreCheck(other.id);
-    if (self.hitIgnore != 0 || !(other.wallHp > 0)) return false;
-    other.wallHp -= self.bdmg;
-    return true;
-}
-
 GAME_SCRIPT(scrBulCheckSolid)
 {
     if (!BulletWallOnTheWay()) {
@@ -118,6 +81,44 @@ GAME_SCRIPT(scrBulletOov)
     const bool beside = x < -kSideMargin || x > room_width + kSideMargin;
     if (below || above || beside) instance_destroy();
     return 0;
+}
+
+} // namespace game::wall_checks
+
+namespace game {
+
+bool BulletWallOnTheWay()
+{
+    using namespace wall_checks;
+    return WallOnTheWay() != noone &&
+           collision_line(x, y, x + self.xsp, y + self.ysp, subparentEnemy, 0, 1) == noone;
+}
+
+void BulletWalkIntoWall()
+{
+    self.whileStop = 0;
+    while (collision_point(x, y, subparentSolidWall, 0, 1) == noone) {
+        y += self.ysp / 10;
+        x += self.xsp / 10;
+        self.whileStop += 1;
+        if (self.whileStop > 100) break;
+    }
+}
+
+bool BulletHitThingOnce()
+{
+    hitIgnoreCheck(other.id);
+    if (self.hitIgnore != 0 || !(other.objHp > 0)) return false;
+    other.objHp -= self.bdmg;
+    return true;
+}
+
+bool BulletHitWallOnce()
+{
+    hitIgnoreCheck(other.id);
+    if (self.hitIgnore != 0 || !(other.wallHp > 0)) return false;
+    other.wallHp -= self.bdmg;
+    return true;
 }
 
 } // namespace game

@@ -3,9 +3,7 @@
 // fxLaserTrail is one piece of that trail.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::bullet_laser {
 
 // The bounds end every ray, since one component of its step never falls below 1 pixel;
 // the cap only keeps a room of unusual size from holding the step for long.
@@ -116,8 +114,6 @@ void Resolve()
     }
 }
 
-} // namespace
-
 GAME_EVENT(bulletLaser, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(bulletLaser, Create, 0)
@@ -171,4 +167,4 @@ GAME_EVENT(fxLaserTrail, Step, 0)
 
 GAME_EVENT(fxLaserTrail, Other, 7) { instance_destroy(); }
 
-} // namespace game
+} // namespace game::bullet_laser

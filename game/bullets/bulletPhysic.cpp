@@ -1,7 +1,7 @@
 // The thrown player bullet: gravity pulls it down and its sideways speed fades.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
+namespace game::bullet_physic {
 
 GAME_EVENT(bulletPhysic, PreCreate, 0) { event_inherited(); }
 
@@ -39,4 +39,4 @@ GAME_EVENT(bulletPhysic, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrT
 
 GAME_EVENT(bulletPhysic, Draw, 0) { BulletDrawWhenSet(); }
 
-} // namespace game
+} // namespace game::bullet_physic

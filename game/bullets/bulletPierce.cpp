@@ -2,9 +2,7 @@
 // enemies and bodies along, sticks in plain walls and blinks out.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::bullet_pierce {
 
 constexpr int32_t kStuckMask = 582;
 
@@ -40,8 +38,6 @@ void ShootableThingBelow()
     scrFlashballfx(x, y, 1, 0, 0);
     if (!self.bConsistent) instance_destroy();
 }
-
-} // namespace
 
 GAME_EVENT(bulletPierce, PreCreate, 0) { event_inherited(); }
 
@@ -115,4 +111,4 @@ GAME_EVENT(bulletPierce, Draw, 0)
     if (self.allSet && !(self.disap > 0.5)) draw_self();
 }
 
-} // namespace game
+} // namespace game::bullet_pierce

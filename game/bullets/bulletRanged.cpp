@@ -3,9 +3,7 @@
 // pixels a step its animation plays out and ends it.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::bullet_ranged {
 
 void RangedCreate()
 {
@@ -27,27 +25,6 @@ void RangedCreate()
     alarm[0] = self.decTimer;
 }
 
-} // namespace
-
-void BulletBrakingStep(const Value& fadeSpeed)
-{
-    if (!self.allSet) {
-        BulletSpread();
-        BulletAim();
-        image_angle = self.bDir;
-        self.allSet = 1;
-    }
-    if (self.decelerate) self.bSpeed *= self.declSp;
-    image_angle = self.bDir;
-    if (self.bSpeed < 3 && self.animation == 0) {
-        self.animation = 1;
-        image_speed = fadeSpeed;
-    }
-    BulletAim();
-    scrBulCheckSolid();
-    BulletFly();
-}
-
 GAME_EVENT(bulletRanged, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(bulletRanged, Create, 0) { RangedCreate(); }
 GAME_EVENT(bulletRanged, Alarm, 0) { self.decelerate = 1; }
@@ -67,5 +44,28 @@ GAME_EVENT(Shockwave, Step, 2) { BulletCull(); }
 GAME_EVENT(Shockwave, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }
 GAME_EVENT(Shockwave, Other, 7) { action_kill_object(); }
 GAME_EVENT(Shockwave, Draw, 0) { BulletDrawWhenSet(); }
+
+} // namespace game::bullet_ranged
+
+namespace game {
+
+void BulletBrakingStep(const Value& fadeSpeed)
+{
+    if (!self.allSet) {
+        BulletSpread();
+        BulletAim();
+        image_angle = self.bDir;
+        self.allSet = 1;
+    }
+    if (self.decelerate) self.bSpeed *= self.declSp;
+    image_angle = self.bDir;
+    if (self.bSpeed < 3 && self.animation == 0) {
+        self.animation = 1;
+        image_speed = fadeSpeed;
+    }
+    BulletAim();
+    scrBulCheckSolid();
+    BulletFly();
+}
 
 } // namespace game

@@ -2,17 +2,13 @@
 // solid wall or enemy it touches.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
-
-namespace {
+namespace game::bullet_rocket {
 
 void Burst()
 {
     for (int32_t n = 0; n < 4; n++) instance_create(x, y, bulletExplosion1);
     instance_destroy();
 }
-
-} // namespace
 
 GAME_EVENT(bulletRocket, PreCreate, 0) { event_inherited(); }
 
@@ -51,4 +47,4 @@ GAME_EVENT(bulletRocket, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { Burs
 GAME_EVENT(bulletRocket, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletRocket, Draw, 0) { BulletDrawWhenSet(); }
 
-} // namespace game
+} // namespace game::bullet_rocket

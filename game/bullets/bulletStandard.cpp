@@ -1,7 +1,7 @@
 // The plain player bullet: straight at the gun's speed.
 #include "game/bullets/BulletLife.h"
 
-namespace game {
+namespace game::bullet_standard {
 
 GAME_EVENT(bulletStandard, PreCreate, 0) { event_inherited(); }
 
@@ -34,4 +34,4 @@ GAME_EVENT(bulletStandard, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { sc
 
 GAME_EVENT(bulletStandard, Draw, 0) { BulletDrawWhenSet(); }
 
-} // namespace game
+} // namespace game::bullet_standard

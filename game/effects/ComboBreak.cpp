@@ -3,7 +3,7 @@
 // surface only.
 #include "GameNames.h"
 
-namespace game {
+namespace game::combo_break {
 
 GAME_EVENT(ComboBreak, PreCreate, 0) { event_inherited(); }
 
@@ -58,4 +58,4 @@ GAME_EVENT(ComboBreak, Draw, 0)
     surface_reset_target();
 }
 
-} // namespace game
+} // namespace game::combo_break

@@ -2,7 +2,7 @@
 // it, blinking from step 40 and gone at step 60. Its creator gives it its sprite.
 #include "RisingText.h"
 
-namespace game {
+namespace game::overhead_notif {
 
 GAME_EVENT(OverheadNotif, PreCreate, 0) { event_inherited(); }
 
@@ -32,4 +32,4 @@ GAME_EVENT(OverheadNotif, Draw, 0)
     if (self.drawing) draw_self();
 }
 
-} // namespace game
+} // namespace game::overhead_notif

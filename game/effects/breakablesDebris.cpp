@@ -3,12 +3,10 @@
 // cannot be kicked, and is drawn on the effects layer.
 #include "BouncingDebris.h"
 
-namespace game {
+namespace game::breakables_debris {
 
-namespace {
 // The debris sprite of areas 1 to 5; any other area keeps the object's own.
 constexpr int32_t kAreaSprites[] = {115, 116, 115, 91, 115};
-} // namespace
 
 GAME_EVENT(breakablesDebris, PreCreate, 0) { event_inherited(); }
 
@@ -51,4 +49,4 @@ GAME_EVENT(breakablesDebris, Draw, 0)
     if (!self.dflash) drawFx();
 }
 
-} // namespace game
+} // namespace game::breakables_debris

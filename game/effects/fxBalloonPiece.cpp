@@ -2,7 +2,7 @@
 // along its flight, animating as fast as it flew off and gone at its animation's end.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_balloon_piece {
 
 GAME_EVENT(fxBalloonPiece, PreCreate, 0) { event_inherited(); }
 
@@ -32,4 +32,4 @@ GAME_EVENT(fxBalloonPiece, Step, 0)
 
 GAME_EVENT(fxBalloonPiece, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::fx_balloon_piece

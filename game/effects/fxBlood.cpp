@@ -2,7 +2,7 @@
 // after 120 steps or on touching a solid wall.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_blood {
 
 GAME_EVENT(fxBlood, PreCreate, 0) { event_inherited(); }
 
@@ -31,4 +31,4 @@ GAME_EVENT(fxBlood, Collision, c366bd95_2222_4351_a533_82fc7566d408) { action_ki
 
 GAME_EVENT(fxBlood, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::fx_blood

@@ -1,11 +1,9 @@
 // The spark of a bullet on a wall, played once.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_bullet_hit_wall {
 
-namespace {
 constexpr int32_t kBulletHitSprite = 112;
-} // namespace
 
 GAME_EVENT(fxBulletHitWall, PreCreate, 0) { event_inherited(); }
 
@@ -17,4 +15,4 @@ GAME_EVENT(fxBulletHitWall, Create, 0)
 
 GAME_EVENT(fxBulletHitWall, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::fx_bullet_hit_wall

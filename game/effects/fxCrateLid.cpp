@@ -3,7 +3,7 @@
 // is gone 60 steps later.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_crate_lid {
 
 GAME_EVENT(fxCrateLid, PreCreate, 0) { event_inherited(); }
 
@@ -43,4 +43,4 @@ GAME_EVENT(fxCrateLid, Draw, 0)
     if (self.dFlash) draw_self();
 }
 
-} // namespace game
+} // namespace game::fx_crate_lid

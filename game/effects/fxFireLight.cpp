@@ -2,7 +2,7 @@
 // creation height every 30 steps.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_fire_light {
 
 GAME_EVENT(fxFireLight, PreCreate, 0) { event_inherited(); }
 
@@ -21,4 +21,4 @@ GAME_EVENT(fxFireLight, Alarm, 0)
 
 GAME_EVENT(fxFireLight, Step, 0) {}
 
-} // namespace game
+} // namespace game::fx_fire_light

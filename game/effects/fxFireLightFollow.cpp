@@ -1,7 +1,7 @@
 // A glow that its owner carries along: a looping animation that does not move by itself.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_fire_light_follow {
 
 GAME_EVENT(fxFireLightFollow, PreCreate, 0) { event_inherited(); }
 
@@ -9,4 +9,4 @@ GAME_EVENT(fxFireLightFollow, Create, 0) { image_speed = 1; }
 
 GAME_EVENT(fxFireLightFollow, Step, 0) {}
 
-} // namespace game
+} // namespace game::fx_fire_light_follow

@@ -1,7 +1,7 @@
 // A flash ball: jittered once by up to two whole pixels, played from frame 1.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_flash_ball {
 
 GAME_EVENT(fxFlashBall, PreCreate, 0) { event_inherited(); }
 
@@ -16,4 +16,4 @@ GAME_EVENT(fxFlashBall, Create, 0)
 
 GAME_EVENT(fxFlashBall, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::fx_flash_ball

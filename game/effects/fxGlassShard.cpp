@@ -2,7 +2,7 @@
 // player after its first 30 steps, blinking from step 60 and gone at step 120.
 #include "BouncingDebris.h"
 
-namespace game {
+namespace game::fx_glass_shard {
 
 GAME_EVENT(fxGlassShard, PreCreate, 0) { event_inherited(); }
 
@@ -30,4 +30,4 @@ GAME_EVENT(fxGlassShard, Draw, 0)
     if (!self.dflash) draw_self();
 }
 
-} // namespace game
+} // namespace game::fx_glass_shard

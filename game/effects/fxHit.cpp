@@ -1,7 +1,7 @@
 // A hit spark, played once.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_hit {
 
 GAME_EVENT(fxHit, PreCreate, 0) { event_inherited(); }
 
@@ -9,4 +9,4 @@ GAME_EVENT(fxHit, Create, 0) { image_speed = 0.6; }
 
 GAME_EVENT(fxHit, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::fx_hit

@@ -2,10 +2,10 @@
 // one-shot parent's animation end removes it.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_jobutsu {
 
 GAME_EVENT(fxJobutsu, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(fxJobutsu, Create, 0) { image_speed = 0.3; }
 
-} // namespace game
+} // namespace game::fx_jobutsu

@@ -1,7 +1,7 @@
 // A muzzle flash, played once.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_muzzleflash {
 
 GAME_EVENT(fxMuzzleflash, PreCreate, 0) { event_inherited(); }
 
@@ -9,4 +9,4 @@ GAME_EVENT(fxMuzzleflash, Create, 0) { image_speed = 0.5; }
 
 GAME_EVENT(fxMuzzleflash, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::fx_muzzleflash

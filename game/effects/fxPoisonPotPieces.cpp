@@ -3,7 +3,7 @@
 // shards' longer life).
 #include "BouncingDebris.h"
 
-namespace game {
+namespace game::fx_poison_pot_pieces {
 
 GAME_EVENT(fxPoisonPotPieces, PreCreate, 0) { event_inherited(); }
 
@@ -31,4 +31,4 @@ GAME_EVENT(fxPoisonPotPieces, Draw, 0)
     if (!self.dflash) draw_self();
 }
 
-} // namespace game
+} // namespace game::fx_poison_pot_pieces

@@ -2,7 +2,7 @@
 // without the surface it still rises, blinks and goes, unseen.
 #include "RisingText.h"
 
-namespace game {
+namespace game::fx_rising_gemmy_text {
 
 GAME_EVENT(fxRisingGemmyText, PreCreate, 0) { event_inherited(); }
 
@@ -34,4 +34,4 @@ GAME_EVENT(fxRisingGemmyText, Draw, 0)
     surface_reset_target();
 }
 
-} // namespace game
+} // namespace game::fx_rising_gemmy_text

@@ -2,7 +2,7 @@
 // at step 90; an older notice under a newer one is pushed down until they part.
 #include "RisingText.h"
 
-namespace game {
+namespace game::fx_rising_text {
 
 GAME_EVENT(fxRisingText, PreCreate, 0) { event_inherited(); }
 
@@ -25,4 +25,4 @@ GAME_EVENT(fxRisingText, Collision, 5eed0000_0000_4000_8000_0000000000ac)
 
 GAME_EVENT(fxRisingText, Draw, 0) { RisingText_Draw(scrDrawBorderTextBlack); }
 
-} // namespace game
+} // namespace game::fx_rising_text

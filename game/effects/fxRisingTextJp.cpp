@@ -2,10 +2,10 @@
 // the Japanese texts.
 #include "RisingText.h"
 
-namespace game {
+namespace game::fx_rising_text_jp {
 
 GAME_EVENT(fxRisingTextJp, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(fxRisingTextJp, Draw, 0) { RisingText_Draw(scrDrawBorderTextJp); }
 
-} // namespace game
+} // namespace game::fx_rising_text_jp

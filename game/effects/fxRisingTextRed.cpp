@@ -2,7 +2,7 @@
 // step 40 and gone at step 60. The draw colour stays black after it.
 #include "RisingText.h"
 
-namespace game {
+namespace game::fx_rising_text_red {
 
 GAME_EVENT(fxRisingTextRed, PreCreate, 0) { event_inherited(); }
 
@@ -34,4 +34,4 @@ GAME_EVENT(fxRisingTextRed, Draw, 0)
     draw_set_halign(fa_left);
 }
 
-} // namespace game
+} // namespace game::fx_rising_text_red

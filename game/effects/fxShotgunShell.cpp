@@ -3,7 +3,7 @@
 // at step 120.
 #include "BouncingDebris.h"
 
-namespace game {
+namespace game::fx_shotgun_shell {
 
 GAME_EVENT(fxShotgunShell, PreCreate, 0) { event_inherited(); }
 
@@ -24,4 +24,4 @@ GAME_EVENT(fxShotgunShell, Draw, 0)
     if (!self.dflash) draw_self();
 }
 
-} // namespace game
+} // namespace game::fx_shotgun_shell

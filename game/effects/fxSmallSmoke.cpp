@@ -1,7 +1,7 @@
 // A small wisp that rises at a constant speed until its animation ends.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_small_smoke {
 
 GAME_EVENT(fxSmallSmoke, PreCreate, 0) { event_inherited(); }
 
@@ -24,4 +24,4 @@ GAME_EVENT(fxSmallSmoke, Step, 0)
 
 GAME_EVENT(fxSmallSmoke, Other, 7) { instance_destroy(); }
 
-} // namespace game
+} // namespace game::fx_small_smoke

@@ -2,7 +2,7 @@
 // which a faster puff plays faster. Drawn on the effects layer.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_smoke {
 
 GAME_EVENT(fxSmoke, PreCreate, 0) { event_inherited(); }
 
@@ -37,4 +37,4 @@ GAME_EVENT(fxSmoke, Other, 7) { action_kill_object(); }
 
 GAME_EVENT(fxSmoke, Draw, 0) { drawFx(); }
 
-} // namespace game
+} // namespace game::fx_smoke

@@ -1,7 +1,7 @@
 // A smoke ball, played once.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_smokeball {
 
 GAME_EVENT(fxSmokeball, PreCreate, 0) { event_inherited(); }
 
@@ -9,4 +9,4 @@ GAME_EVENT(fxSmokeball, Create, 0) { image_speed = 0.6; }
 
 GAME_EVENT(fxSmokeball, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::fx_smokeball

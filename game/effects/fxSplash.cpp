@@ -2,11 +2,9 @@
 // player falls; gone after 120 steps or on touching a solid wall.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_splash {
 
-namespace {
 constexpr int32_t kHardModeSplashSprite = 723;
-} // namespace
 
 GAME_EVENT(fxSplash, PreCreate, 0) { event_inherited(); }
 
@@ -43,4 +41,4 @@ GAME_EVENT(fxSplash, Collision, c366bd95_2222_4351_a533_82fc7566d408) { action_k
 
 GAME_EVENT(fxSplash, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::fx_splash

@@ -2,7 +2,7 @@
 // 30 steps a second and climbs back to 60 in steps of 5 every 2 steps.
 #include "GameNames.h"
 
-namespace game {
+namespace game::fx_time_change {
 
 GAME_EVENT(fxTimeChange, PreCreate, 0) { event_inherited(); }
 
@@ -26,4 +26,4 @@ GAME_EVENT(fxTimeChange, Alarm, 1)
     alarm[1] = self.alarmAlarm;
 }
 
-} // namespace game
+} // namespace game::fx_time_change

@@ -3,7 +3,7 @@
 // blinks from step 40, goes after 90 to 160 steps, and no more than the limit live at once.
 #include "BouncingDebris.h"
 
-namespace game {
+namespace game::fx_time_shard {
 
 GAME_EVENT(fxTimeShard, PreCreate, 0) { event_inherited(); }
 
@@ -84,4 +84,4 @@ GAME_EVENT(fxTimeShard, Draw, 0)
     if (!self.dflash) drawFx();
 }
 
-} // namespace game
+} // namespace game::fx_time_shard

@@ -1,7 +1,7 @@
 // Crumbling, played once.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_crumble_fx {
 
 GAME_EVENT(objCrumbleFx, PreCreate, 0) { event_inherited(); }
 
@@ -13,4 +13,4 @@ GAME_EVENT(objCrumbleFx, Create, 0)
 
 GAME_EVENT(objCrumbleFx, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::obj_crumble_fx

@@ -4,9 +4,7 @@
 #include "GameNames.h"
 #include "game/effects/WallEscape.h"
 
-namespace game {
-
-namespace {
+namespace game::obj_dead_body {
 
 constexpr int32_t kPuffSprite = 102;
 constexpr int32_t kEatingSound = 83;
@@ -92,8 +90,6 @@ void BlowUpWhenShot()
     instance_destroy();
 }
 
-} // namespace
-
 GAME_EVENT(objDeadBody, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(objDeadBody, Create, 0)
@@ -171,4 +167,4 @@ GAME_EVENT(objDeadBody, Draw, 0)
     if (!self.dflash) drawFx();
 }
 
-} // namespace game
+} // namespace game::obj_dead_body

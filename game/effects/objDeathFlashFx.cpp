@@ -2,7 +2,7 @@
 // for 20, at 20 steps a second with every frame held 46 ms longer.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_death_flash_fx {
 
 GAME_EVENT(objDeathFlashFx, PreCreate, 0) { event_inherited(); }
 
@@ -36,4 +36,4 @@ GAME_EVENT(objDeathFlashFx, Draw, 0)
     sleep(self.slown);
 }
 
-} // namespace game
+} // namespace game::obj_death_flash_fx

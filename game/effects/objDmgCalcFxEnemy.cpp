@@ -1,7 +1,7 @@
 // The damage an enemy took, "-" and the amount, rising for 45 steps.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_dmg_calc_fx_enemy {
 
 GAME_EVENT(objDmgCalcFxEnemy, PreCreate, 0) { event_inherited(); }
 
@@ -27,4 +27,4 @@ GAME_EVENT(objDmgCalcFxEnemy, Draw, 0)
     draw_set_halign(fa_left);
 }
 
-} // namespace game
+} // namespace game::obj_dmg_calc_fx_enemy

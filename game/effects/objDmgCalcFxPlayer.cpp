@@ -2,12 +2,10 @@
 // where the hit came from for 60 steps.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_dmg_calc_fx_player {
 
-namespace {
 // xsp until the first step, which computes it from the enemydir the creator has set by then.
 constexpr double kDriftNotComputed = 999;
-} // namespace
 
 GAME_EVENT(objDmgCalcFxPlayer, PreCreate, 0) { event_inherited(); }
 
@@ -38,4 +36,4 @@ GAME_EVENT(objDmgCalcFxPlayer, Draw, 0)
     draw_set_halign(fa_left);
 }
 
-} // namespace game
+} // namespace game::obj_dmg_calc_fx_player

@@ -1,7 +1,7 @@
 // Dust, played once.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_dust_fx {
 
 GAME_EVENT(objDustFx, PreCreate, 0) { event_inherited(); }
 
@@ -9,4 +9,4 @@ GAME_EVENT(objDustFx, Create, 0) { image_speed = 0.5; }
 
 GAME_EVENT(objDustFx, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::obj_dust_fx

@@ -1,7 +1,7 @@
 // The player's jump dust, played once.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_jump_fx {
 
 GAME_EVENT(objJumpFx, PreCreate, 0) { event_inherited(); }
 
@@ -13,4 +13,4 @@ GAME_EVENT(objJumpFx, Create, 0)
 
 GAME_EVENT(objJumpFx, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::obj_jump_fx

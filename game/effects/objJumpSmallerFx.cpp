@@ -2,11 +2,9 @@
 // 1 only the mirrored one, -1 only the plain one. Its own sprite only paces the animation.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_jump_smaller_fx {
 
-namespace {
 constexpr int32_t kDustSprite = 94;
-} // namespace
 
 GAME_EVENT(objJumpSmallerFx, PreCreate, 0) { event_inherited(); }
 
@@ -25,4 +23,4 @@ GAME_EVENT(objJumpSmallerFx, Draw, 0)
     if (self.emitTo != -1) draw_sprite_ext(kDustSprite, image_index, x, y, -1, 1, 0, c_white, 1);
 }
 
-} // namespace game
+} // namespace game::obj_jump_smaller_fx

@@ -1,7 +1,7 @@
 // A sphere effect, played once.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_spherefx {
 
 GAME_EVENT(objSpherefx, PreCreate, 0) { event_inherited(); }
 
@@ -13,4 +13,4 @@ GAME_EVENT(objSpherefx, Create, 0)
 
 GAME_EVENT(objSpherefx, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::obj_spherefx

@@ -2,7 +2,7 @@
 // freezes while a time stop holds it, and is gone at the end of its animation.
 #include "GameNames.h"
 
-namespace game {
+namespace game::parent_moving_fx {
 
 GAME_EVENT(parentMovingFx, PreCreate, 0) { event_inherited(); }
 
@@ -31,4 +31,4 @@ GAME_EVENT(parentMovingFx, Step, 0)
 
 GAME_EVENT(parentMovingFx, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::parent_moving_fx

@@ -1,10 +1,10 @@
 // The one-shot effect parent: plays its sprite once and is gone at the end of it.
 #include "GameNames.h"
 
-namespace game {
+namespace game::parent_noloop_fx {
 
 GAME_EVENT(parentNoloopFx, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(parentNoloopFx, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::parent_noloop_fx

@@ -6,9 +6,7 @@
 
 #include <initializer_list>
 
-namespace game {
-
-namespace {
+namespace game::finalboss {
 
 constexpr double kFighting = 0, kDescending = 1, kCharging = 2;
 
@@ -335,8 +333,6 @@ void FinalBurst()
     saveStats();
 }
 
-} // namespace
-
 GAME_EVENT(FINALBOSS, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(FINALBOSS, Create, 0)
@@ -591,4 +587,4 @@ GAME_EVENT(FINALBOSS, Draw, 0)
     }
 }
 
-} // namespace game
+} // namespace game::finalboss

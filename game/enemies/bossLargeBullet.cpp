@@ -3,9 +3,7 @@
 #include "game/enemies/EnemyBullet.h"
 #include "game/enemies/PuffCloud.h"
 
-namespace game {
-
-namespace {
+namespace game::boss_large_bullet {
 
 void Reemit()
 {
@@ -22,8 +20,6 @@ void Reemit()
     self.fPart(self.i, kPuffYsp) = -self.spRandy;
     self.fPart(self.i, kPuffAgeStep) = random_range(0.5, 0.7);
 }
-
-} // namespace
 
 GAME_EVENT(bossLargeBullet, PreCreate, 0) { event_inherited(); }
 
@@ -67,4 +63,4 @@ GAME_EVENT(bossLargeBullet, Draw, 0)
     PuffCloudDrawPass(self.inColor, 1.5);
 }
 
-} // namespace game
+} // namespace game::boss_large_bullet

@@ -3,9 +3,7 @@
 // its distance and throwing down a player who lands on it.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::boss_tentacle {
 
 constexpr int32_t kEnterSound = 221, kArriveSound = 222;
 
@@ -77,8 +75,6 @@ void BreakAWall(bool withSound)
     instance_destroy();
 }
 
-} // namespace
-
 GAME_EVENT(bossTentacle, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(bossTentacle, Create, 0)
@@ -126,4 +122,4 @@ GAME_EVENT(bossTentacle, Collision, 1abb249a_50fa_436c_a1c9_2e48a688ff01)
 
 GAME_EVENT(bossTentacle, Draw, 0) { draw_self(); }
 
-} // namespace game
+} // namespace game::boss_tentacle

@@ -2,7 +2,7 @@
 // hurting on contact, and dies with effects, gems and a body.
 #include "game/enemies/EnemyPattern.h"
 
-namespace game {
+namespace game::enemy_template {
 
 GAME_EVENT(enemyTemplate, PreCreate, 0) { event_inherited(); }
 
@@ -45,4 +45,4 @@ GAME_EVENT(enemyTemplate, Step, 2) { scrOutofview(); }
 
 GAME_EVENT(enemyTemplate, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
 
-} // namespace game
+} // namespace game::enemy_template

@@ -4,9 +4,7 @@
 #include "game/enemies/EnemyPattern.h"
 #include "game/enemies/EnemySteering.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_bat {
 
 constexpr int32_t kFlySprite = 153, kStunSprite = 154, kHangSprite = 157, kClingSprite = 162, kBodySprite = 158;
 constexpr int32_t kHitSound = 112, kWakeSound = 110, kDeathSound = 111;
@@ -106,8 +104,6 @@ void ShowPose()
     self.movesp = 2;
 }
 
-} // namespace
-
 GAME_EVENT(enmBat, PreCreate, 0) { event_inherited(); }
 
 // The bat waits deactivated until the player's region activation brings it back.
@@ -156,4 +152,4 @@ GAME_EVENT(enmBat, Collision, ab3f864b_11ec_439a_911b_85987cf0b14c) { EnemyTurnA
 
 GAME_EVENT(enmBat, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
 
-} // namespace game
+} // namespace game::enm_bat

@@ -2,7 +2,7 @@
 // animation starts, and its end is the bullet's.
 #include "game/enemies/EnemyBullet.h"
 
-namespace game {
+namespace game::enm_bul_ranged {
 
 GAME_EVENT(enmBulRanged, PreCreate, 0) { event_inherited(); }
 
@@ -47,4 +47,4 @@ GAME_EVENT(enmBulRanged, Draw, 0)
     draw_self();
 }
 
-} // namespace game
+} // namespace game::enm_bul_ranged

@@ -3,9 +3,7 @@
 // creation; it falls again once no block touches it, and it cannot be stomped.
 #include "game/enemies/EnemyPattern.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_crawler {
 
 constexpr int32_t kBodySprite = 278, kHurtSprite = 280, kDeadSprite = 281, kDeathSound = 124;
 
@@ -59,8 +57,6 @@ void Fall()
     self.xx += self.xsp;
     self.yy += self.ysp;
 }
-
-} // namespace
 
 GAME_EVENT(enmCrawler, PreCreate, 0) { event_inherited(); }
 
@@ -138,4 +134,4 @@ GAME_EVENT(enmCrawler, Step, 2) { scrOutofview(); }
 
 GAME_EVENT(enmCrawler, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
 
-} // namespace game
+} // namespace game::enm_crawler

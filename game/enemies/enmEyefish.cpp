@@ -2,9 +2,7 @@
 // only knock on it; its shot leaves behind it every 45 steps once its alarm 1 runs.
 #include "game/enemies/EnemyPattern.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_eyefish {
 
 void Swim()
 {
@@ -18,8 +16,6 @@ void Swim()
     xscaleXsp();
     if (self.hit) self.hit = 0;
 }
-
-} // namespace
 
 GAME_EVENT(enmEyefish, PreCreate, 0) { event_inherited(); }
 
@@ -71,4 +67,4 @@ GAME_EVENT(enmEyefish, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typSto
 
 GAME_EVENT(enmEyefish, Draw, 0) { draw_self(); }
 
-} // namespace game
+} // namespace game::enm_eyefish

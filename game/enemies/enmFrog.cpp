@@ -4,9 +4,7 @@
 #include "game/enemies/EnemyPattern.h"
 #include "game/enemies/EnemyWalk.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_frog {
 
 constexpr int32_t kRestSprite = 166, kCrouchSprite = 170, kAirSprite = 168, kStunSprite = 173, kBodySprite = 172;
 constexpr int32_t kCrouchSound = 113, kLeapSound = 116, kHitSound = 115, kDeathSound = 114;
@@ -73,8 +71,6 @@ void ChooseSprite()
         image_index = self.ysp < 0 ? 0 : 1;
     }
 }
-
-} // namespace
 
 GAME_EVENT(enmFrog, PreCreate, 0) { event_inherited(); }
 
@@ -152,4 +148,4 @@ GAME_EVENT(enmFrog, Collision, 54edcdef_c24a_4fb7_a8a7_34849b4f539c)
     alarm[1] = 90;
 }
 
-} // namespace game
+} // namespace game::enm_frog

@@ -3,9 +3,7 @@
 #include "game/enemies/EnemyPattern.h"
 #include "game/enemies/EnemyWalk.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_ground_turtle {
 
 constexpr int32_t kStandSprite = 186, kAirSprite = 187, kWalkSprite = 188, kBodySprite = 337, kDeathSound = 123;
 
@@ -26,8 +24,6 @@ void Walk()
         y = round(self.yy);
     }
 }
-
-} // namespace
 
 GAME_EVENT(enmGroundTurtle, PreCreate, 0) { event_inherited(); }
 
@@ -72,4 +68,4 @@ GAME_EVENT(enmGroundTurtle, Step, 2) { scrOutofview(); }
 
 GAME_EVENT(enmGroundTurtle, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
 
-} // namespace game
+} // namespace game::enm_ground_turtle

@@ -4,9 +4,7 @@
 #include "game/enemies/EnemyPattern.h"
 #include "game/enemies/EnemyWalk.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_jumpy_skull {
 
 constexpr int32_t kAirSprite = 244, kMaskSprite = 243, kHitSound = 136, kDeathSound = 135;
 
@@ -67,8 +65,6 @@ void ChooseSprite()
         }
     }
 }
-
-} // namespace
 
 GAME_EVENT(enmJumpySkull, PreCreate, 0) { event_inherited(); }
 
@@ -153,4 +149,4 @@ GAME_EVENT(enmJumpySkull, Collision, 8c2655da_7b1a_4ce5_8c27_79867cc46b65)
     else alarm[1] = self.leapTimer;
 }
 
-} // namespace game
+} // namespace game::enm_jumpy_skull

@@ -5,9 +5,7 @@
 #include "game/enemies/EnemyPattern.h"
 #include "game/enemies/EnemySteering.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_obake {
 
 constexpr int32_t kHidingSprite = 203, kChaseSprite = 192, kAngrySprite = 193;
 constexpr int32_t kHitSound = 128, kPopSound = 129, kDeathSound = 127;
@@ -79,8 +77,6 @@ void Haunt()
     self.xx += self.xsp;
     self.yy += self.ysp;
 }
-
-} // namespace
 
 GAME_EVENT(enmObake, PreCreate, 0) { event_inherited(); }
 
@@ -154,4 +150,4 @@ GAME_EVENT(enmObake, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJos
 
 GAME_EVENT(enmObake, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
 
-} // namespace game
+} // namespace game::enm_obake

@@ -4,9 +4,7 @@
 #include "game/enemies/EnemyPattern.h"
 #include "game/enemies/EnemySteering.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_red_ball {
 
 constexpr int32_t kBodySprite = 701, kHurtSprite = 702, kHitSound = 126, kDeathSound = 125;
 
@@ -61,8 +59,6 @@ void Steer()
     self.xx += self.xsp;
     self.yy += self.ysp;
 }
-
-} // namespace
 
 GAME_EVENT(enmRedBall, PreCreate, 0) { event_inherited(); }
 
@@ -126,4 +122,4 @@ GAME_EVENT(enmRedBall, Draw, 0)
     draw_sprite_ext(self.eye, image_index, x, y - 5, self.eyex, 1, 0, 16777215, 1);
 }
 
-} // namespace game
+} // namespace game::enm_red_ball

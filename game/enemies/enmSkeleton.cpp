@@ -2,9 +2,7 @@
 // once per pass of its throwing animation; a hit stuns it and holds the animation 30 steps.
 #include "game/enemies/EnemyPattern.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_skeleton {
 
 constexpr int32_t kDormantSprite = 208, kThrowSprite = 207, kStunSprite = 205, kBodySprite = 206;
 constexpr int32_t kHitSound = 133, kThrowSound = 134, kDeathSound = 132;
@@ -64,8 +62,6 @@ void Act()
     x = round(self.xx);
     y = round(self.yy);
 }
-
-} // namespace
 
 GAME_EVENT(enmSkeleton, PreCreate, 0) { event_inherited(); }
 
@@ -130,4 +126,4 @@ GAME_EVENT(enmSkeleton, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     if (of.grounded(objPlayer_n) || global.ply > y) scrTypicalDamage(1, 3, 2);
 }
 
-} // namespace game
+} // namespace game::enm_skeleton

@@ -3,9 +3,7 @@
 // wall ends; it cannot be stomped, and each hit adds 5 steps to its stun.
 #include "game/enemies/EnemyPattern.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_snail {
 
 constexpr int32_t kCrawlSprite = 177, kStunSprite = 178, kBodySprite = 179, kHitSound = 120, kDeathSound = 119;
 
@@ -39,8 +37,6 @@ void Crawl()
     x = round(self.xx);
     y = round(self.yy);
 }
-
-} // namespace
 
 GAME_EVENT(enmSnail, PreCreate, 0) { event_inherited(); }
 
@@ -81,4 +77,4 @@ GAME_EVENT(enmSnail, Step, 2) { scrOutofview(); }
 
 GAME_EVENT(enmSnail, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
 
-} // namespace game
+} // namespace game::enm_snail

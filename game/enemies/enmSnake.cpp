@@ -3,9 +3,7 @@
 #include "game/enemies/EnemyPattern.h"
 #include "game/enemies/EnemyWalk.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_snake {
 
 constexpr int32_t kWalkSprite = 163, kFallSprite = 164, kBodySprite = 165, kDeathSound = 121;
 
@@ -26,8 +24,6 @@ void Walk()
         y = round(self.yy);
     }
 }
-
-} // namespace
 
 GAME_EVENT(enmSnake, PreCreate, 0) { event_inherited(); }
 
@@ -61,4 +57,4 @@ GAME_EVENT(enmSnake, Step, 2) { scrOutofview(); }
 
 GAME_EVENT(enmSnake, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
 
-} // namespace game
+} // namespace game::enm_snake

@@ -5,9 +5,7 @@
 #include "game/enemies/EnemyPattern.h"
 #include "game/enemies/EnemySteering.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_wander_skull {
 
 constexpr int32_t kAngrySprite = 232, kFlashSprite = 119;
 constexpr int32_t kCrySound = 145, kAngryHitSound = 144, kDeathSound = 143;
@@ -76,8 +74,6 @@ void HoldTheCry()
     audio_pause_sound(self.myAngryVoice);
     if (of.goalStop(objPlayer_n) == 1) audio_stop_sound(self.myAngryVoice);
 }
-
-} // namespace
 
 GAME_EVENT(enmWanderSkull, PreCreate, 0) { event_inherited(); }
 
@@ -183,4 +179,4 @@ GAME_EVENT(enmWanderSkull, Draw, 0)
     draw_self();
 }
 
-} // namespace game
+} // namespace game::enm_wander_skull

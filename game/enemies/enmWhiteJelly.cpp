@@ -4,9 +4,7 @@
 #include "game/enemies/EnemyPattern.h"
 #include "game/enemies/EnemySteering.h"
 
-namespace game {
-
-namespace {
+namespace game::enm_white_jelly {
 
 constexpr int32_t kNormalSprite = 176, kStunSprite = 175, kHitSound = 118, kDeathSound = 117;
 
@@ -44,8 +42,6 @@ void Move()
     x = round(self.xx);
     y = round(self.yy);
 }
-
-} // namespace
 
 GAME_EVENT(enmWhiteJelly, PreCreate, 0) { event_inherited(); }
 
@@ -100,4 +96,4 @@ GAME_EVENT(enmWhiteJelly, Draw, 0)
     draw_self();
 }
 
-} // namespace game
+} // namespace game::enm_white_jelly

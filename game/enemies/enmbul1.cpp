@@ -2,7 +2,7 @@
 // of the view or while the final boss descends or is dead.
 #include "game/enemies/EnemyBullet.h"
 
-namespace game {
+namespace game::enmbul1_file {
 
 GAME_EVENT(enmbul1, PreCreate, 0) { event_inherited(); }
 
@@ -30,4 +30,4 @@ GAME_EVENT(enmbul1, Draw, 0)
     draw_self();
 }
 
-} // namespace game
+} // namespace game::enmbul1_file

@@ -2,9 +2,7 @@
 // speeding up only within 10 degrees of it; a shot knocks it back along its path.
 #include "game/enemies/GasBody.h"
 
-namespace game {
-
-namespace {
+namespace game::gas_chaser {
 
 void Steer()
 {
@@ -21,8 +19,6 @@ void Steer()
     EnemyHomeTurn();
     EnemyVelocity();
 }
-
-} // namespace
 
 GAME_EVENT(gasChaser, PreCreate, 0) { event_inherited(); }
 
@@ -56,4 +52,4 @@ GAME_EVENT(gasChaser, Draw, 0)
     if (self.alive) drawShade();
 }
 
-} // namespace game
+} // namespace game::gas_chaser

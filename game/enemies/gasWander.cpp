@@ -3,9 +3,7 @@
 // away from the player's side, and it hurts on every touch, dissolving or not.
 #include "game/enemies/GasBody.h"
 
-namespace game {
-
-namespace {
+namespace game::gas_wander {
 
 void Steer()
 {
@@ -25,8 +23,6 @@ void Steer()
     direction += self.rotAmt;
     EnemyVelocity();
 }
-
-} // namespace
 
 GAME_EVENT(gasWander, PreCreate, 0) { event_inherited(); }
 
@@ -73,4 +69,4 @@ GAME_EVENT(gasWander, Draw, 0)
     GasBodyDraw();
 }
 
-} // namespace game
+} // namespace game::gas_wander

@@ -6,9 +6,7 @@
 
 #include <cstddef>
 
-namespace game {
-
-namespace {
+namespace game::bordered_text {
 
 constexpr int32_t kRed = 0x0000FF;
 
@@ -36,8 +34,6 @@ Value Outlined(double border, double face, const Offset (&passes)[N])
     draw_text(self.sx, self.sy, text);
     return 0;
 }
-
-} // namespace
 
 GAME_SCRIPT(scrDrawBorderText) { return Outlined(c_white, c_black, kBorder); }
 
@@ -97,4 +93,4 @@ GAME_SCRIPT(drawShadedText)
     return 0;
 }
 
-} // namespace game
+} // namespace game::bordered_text

@@ -2,9 +2,7 @@
 // sign: the combo digit sprite (digits 0-9, marks 11-13), 6-pixel cells.
 #include "Digits.h"
 
-namespace game {
-
-namespace {
+namespace game::combo_numbers {
 
 constexpr int32_t kComboDigits = 403;
 constexpr int32_t kExclamation = 405;
@@ -24,8 +22,6 @@ void DrawComboDigits(Adjust adjust)
     for (self.i = 0; self.i <= self.digits; self.i += 1)
         hud::DrawDigit(kComboDigits, self.numb[self.i], 0, self.smalx + 6 * self.i + self.adjx, self.smaly);
 }
-
-} // namespace
 
 // Centred on x; the marks above follow global.comboCount, not the number.
 GAME_SCRIPT(drawComboNumber)
@@ -53,4 +49,4 @@ GAME_SCRIPT(drawComboExc)
     return 0;
 }
 
-} // namespace game
+} // namespace game::combo_numbers

@@ -5,9 +5,7 @@
 
 #include <string>
 
-namespace game {
-
-namespace {
+namespace game::credit_text {
 
 // A row, or a run of blank rows: {nullptr, n}.
 struct Row {
@@ -57,12 +55,10 @@ std::string CreditLines()
     return text;
 }
 
-} // namespace
-
 GAME_SCRIPT(scrCreditText)
 {
     static const std::string text = CreditLines();
     return Value(text.c_str());
 }
 
-} // namespace game
+} // namespace game::credit_text

@@ -3,9 +3,7 @@
 // written, each into its own statement: C++ leaves the order of a call's arguments open.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::effect_spawning {
 
 constexpr int32_t kBloodSprite = 84;
 
@@ -37,8 +35,6 @@ void EmitTimeShard()
     of.xsp(self.myTimeShard) = lengthdir_x(self.shardSp, self.tf2pf);
     of.ysp(self.myTimeShard) = lengthdir_y(self.shardSp, self.tf2pf);
 }
-
-} // namespace
 
 GAME_SCRIPT(scrSmokefx)
 {
@@ -121,4 +117,4 @@ GAME_SCRIPT(scrTimeShard)
 
 GAME_SCRIPT(scrEmitPoisonSmoke) { return 0; }
 
-} // namespace game
+} // namespace game::effect_spawning

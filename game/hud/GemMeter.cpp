@@ -3,9 +3,8 @@
 // the 4:3 top layouts.
 #include "Hud.h"
 
-namespace game {
+namespace game::gem_meter {
 
-namespace {
 constexpr int32_t kBar = 393;
 constexpr int32_t kHighRightEnd = 394;
 constexpr int32_t kHighLeftEnd = 395;
@@ -62,12 +61,14 @@ void DrawMeter(double textDrop)
     const Value halfWidth = round(string_width(string_hash_to_newline(string(self.gemStreakText))) / 2);
     draw_sprite(kSmallGem, 0, x - halfWidth + 4, y + 4 + 1);
 }
-} // namespace
 
-namespace hud {
+} // namespace game::gem_meter
+
+namespace game::hud {
 
 void DrawGemMeter(double base, double textDrop)
 {
+    using namespace gem_meter;
     if (!(global.gemStreak > 0) || global.death) return;
     self.gemStreakAscend += (kRisenBy - self.gemStreakAscend) / 8;
     self.gemStreakDrawy = round(self.viewy + base + 4 - self.gemStreakAscend);
@@ -87,6 +88,7 @@ void DrawGemMeter(double base, double textDrop)
 
 void DrawOxygen()
 {
+    using namespace gem_meter;
     if (!global.gInWater || global.isPaused || global.noControl || global.deathMenuShow) return;
     self.oxyTextx = __view_get(0, 0) + 80 + 5;
     self.oxyTexty = __view_get(1, 0) + __view_get(3, 0) / 2 - 64 - 8;
@@ -107,5 +109,4 @@ void DrawOxygen()
     draw_sprite(kOxygenIcon, 0, self.oxyTextx - 8 - string_length(count) * 4, self.oxyTexty - 1);
 }
 
-} // namespace hud
-} // namespace game
+} // namespace game::hud

@@ -3,9 +3,8 @@
 // the right, the upgrade row along the bottom of both.
 #include "Hud.h"
 
-namespace game {
+namespace game::hud4x3 {
 
-namespace {
 constexpr int32_t kHpFrame = 415;
 constexpr int32_t kGemIcon = 376;
 constexpr int32_t kCasing = 416;
@@ -77,7 +76,6 @@ void DrawAmmoGauge()
     drawSpriteAmmoNumber(self.chargeTextx + 4, 239 + self.hudAmmoJiggle, self.chargeText);
     draw_sprite(self.gaugeSprite, 1, self.viewx, self.metery);
 }
-} // namespace
 
 GAME_SCRIPT(scrDrawHud4x3)
 {
@@ -114,4 +112,4 @@ GAME_SCRIPT(scrDrawHud4x3)
     return 0;
 }
 
-} // namespace game
+} // namespace game::hud4x3

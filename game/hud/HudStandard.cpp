@@ -3,9 +3,8 @@
 // readout and the upgrade row; and the 4:3 layout's top piece over the view.
 #include "Hud.h"
 
-namespace game {
+namespace game::hud_standard {
 
-namespace {
 constexpr int32_t kHpFrame = 377;
 constexpr int32_t kGemIcon = 376;
 constexpr int32_t kChargedColumn = 379;
@@ -74,7 +73,6 @@ void DrawAmmoGauge()
     scrGemmyText(self.chargeTextx, self.chargeTexty, self.chargeText);
     draw_sprite(self.gaugeSprite, 1, self.viewx, self.metery);
 }
-} // namespace
 
 GAME_SCRIPT(scrDrawHud)
 {
@@ -122,4 +120,4 @@ GAME_SCRIPT(scrDrawHud4x3Top)
     return 0;
 }
 
-} // namespace game
+} // namespace game::hud_standard

@@ -2,9 +2,8 @@
 // anchor, the rolling gem count, the HP gauge, the ammunition lengths and their shake.
 #include "Hud.h"
 
-namespace game {
+namespace game::hud_state {
 
-namespace {
 constexpr int32_t kChargedColumn = 379;
 constexpr int32_t kHealthFill = 383;
 constexpr int32_t kHeartPieceFill = 422;
@@ -14,7 +13,6 @@ constexpr int32_t kGaugeFrame = 373;
 
 // part / whole, or 0 when there is no whole: a bar over a maximum of 0 stays empty.
 Value Ratio(const Value& part, const Value& whole) { return whole > 0 ? Value(part / whole) : Value(0); }
-} // namespace
 
 GAME_SCRIPT(scrDrawHudInitStuff)
 {
@@ -39,7 +37,9 @@ GAME_SCRIPT(scrDrawHudInitStuff)
     return 0;
 }
 
-namespace hud {
+} // namespace game::hud_state
+
+namespace game::hud {
 
 void ReadAnchor(bool adjusted)
 {
@@ -63,6 +63,7 @@ void RollGemCount()
 
 void DrawHpGauge(const Value& x, const Value& y, const Value& length, int32_t frame)
 {
+    using namespace hud_state;
     self.hpgx = x;
     self.hpgy = y;
     self.hpgLen = length;
@@ -83,6 +84,7 @@ void DrawHpGauge(const Value& x, const Value& y, const Value& length, int32_t fr
 
 void StartAmmoGauge(int32_t length)
 {
+    using namespace hud_state;
     self.meterLengthMax = length;
     self.meterLength = self.meterLengthMax;
     self.gaugeSprite = kGaugeFrame;
@@ -106,8 +108,8 @@ void KickAmmoCount()
 
 void DrawUpgradeIcon(const Value& k, const Value& x, const Value& y)
 {
+    using namespace hud_state;
     draw_sprite(global.ug(global.ugOrder[k], kUpgradeIconColumn), 1, x, y);
 }
 
-} // namespace hud
-} // namespace game
+} // namespace game::hud

@@ -4,9 +4,8 @@
 // bought items.
 #include "LetterLine.h"
 
-namespace game {
+namespace game::module_notices {
 
-namespace {
 constexpr int32_t kLetterTick = 334;
 constexpr int32_t kAmmoPickupSound = 105;
 constexpr int32_t kHpPickupSound = 106;
@@ -22,7 +21,6 @@ void MeasureOverhang(const Value& width)
     self.overXview = x + width / 2 - (vx + __view_get(2, 0));
     self.underXview = x - width / 2 - vx;
 }
-} // namespace
 
 GAME_EVENT(moduleText, PreCreate, 0) { event_inherited(); }
 
@@ -142,4 +140,4 @@ GAME_EVENT(itemNotif, Draw, 0)
     draw_set_halign(fa_left);
 }
 
-} // namespace game
+} // namespace game::module_notices

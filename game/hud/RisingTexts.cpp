@@ -3,9 +3,7 @@
 // notice it made (basex, basey, drawText, myRisingText).
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::rising_texts {
 
 void TakeArguments()
 {
@@ -29,8 +27,6 @@ Value RiseOutsideTrailer(int32_t object)
     return Rise(object);
 }
 
-} // namespace
-
 GAME_SCRIPT(scrRisingText) { return RiseOutsideTrailer(fxRisingText); }
 
 GAME_SCRIPT(scrRisingTextRed) { return RiseOutsideTrailer(fxRisingTextRed); }
@@ -51,4 +47,4 @@ GAME_SCRIPT(scrRisingTextShop)
     return Rise(fxRisingText);
 }
 
-} // namespace game
+} // namespace game::rising_texts

@@ -2,7 +2,7 @@
 // slow-down, which the controller's alarm 0 ends by restoring the speed of 60.
 #include "GameNames.h"
 
-namespace game {
+namespace game::screen_shake {
 
 // Overlapping shakes take the larger strength and the later end; they never add up.
 GAME_SCRIPT(scrSShake)
@@ -42,4 +42,4 @@ GAME_SCRIPT(speedChange)
     return 0;
 }
 
-} // namespace game
+} // namespace game::screen_shake

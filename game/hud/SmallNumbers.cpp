@@ -2,9 +2,7 @@
 // area-level mark, frame 11 the timer's mark), 6-pixel cells.
 #include "Digits.h"
 
-namespace game {
-
-namespace {
+namespace game::small_numbers {
 
 constexpr int32_t kSmallDigits = 402;
 constexpr int32_t kAreaMark = 10;
@@ -37,8 +35,6 @@ void DrawTimerMark()
     self.smalx -= 18;
     draw_sprite(kSmallDigits, kTimerMark, self.smalx + 6, self.smaly);
 }
-
-} // namespace
 
 GAME_SCRIPT(smallNumber)
 {
@@ -86,4 +82,4 @@ GAME_SCRIPT(timerNumber)
     return 0;
 }
 
-} // namespace game
+} // namespace game::small_numbers

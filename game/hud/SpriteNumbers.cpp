@@ -2,9 +2,7 @@
 // 10-19, shadows 20-29, 8-pixel cells) drawn with a rim of shadow and edge digits.
 #include "Digits.h"
 
-namespace game {
-
-namespace {
+namespace game::sprite_numbers {
 
 constexpr int32_t kDigitSheet = 413;
 constexpr int32_t kSeparator = 414;
@@ -36,8 +34,6 @@ void DrawHpNumber(const Value& number, const Value& left)
         DrawDigit(kDigitSheet, digit, kFace, cx, self.smaly);
     }
 }
-
-} // namespace
 
 GAME_SCRIPT(drawSpriteNumber)
 {
@@ -121,4 +117,4 @@ GAME_SCRIPT(drawSpriteAmmoNumber)
     return 0;
 }
 
-} // namespace game
+} // namespace game::sprite_numbers

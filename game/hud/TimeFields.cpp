@@ -3,9 +3,8 @@
 // wind when the player touches it.
 #include "GameNames.h"
 
-namespace game {
+namespace game::time_fields {
 
-namespace {
 constexpr int32_t kFirstWindSound = 349;
 
 // The ring is the parent's, at this radius.
@@ -17,7 +16,6 @@ void MakeLargeField()
     self.radiusMax = 130;
     self.radius = random_range(self.radiusMin, self.radiusMax);
 }
-} // namespace
 
 GAME_EVENT(goalTimeField, PreCreate, 0) { event_inherited(); }
 
@@ -46,4 +44,4 @@ GAME_EVENT(startTimeField, Create, 0)
 
 GAME_EVENT(startTimeField, Draw, 0) { event_inherited(); }
 
-} // namespace game
+} // namespace game::time_fields

@@ -6,9 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
-namespace game {
+namespace game::combo_reward_text {
 
-namespace {
 constexpr int32_t kGemsSound = 315;
 constexpr int32_t kBatterySound = 316;
 constexpr int32_t kHpSound = 317;
@@ -47,7 +46,6 @@ void DrawContent(const Value& X, const Value& Y)
     if (self.showBonus >= 3) DrawLine(self.powanBtry, X, Y + 12 + 7, {{kPlus, -6}, {1, 0}, {12, 6}});
     if (self.showBonus >= 4) DrawLine(self.powanHP, X, Y + 12 + 7 + 7, {{kPlus, -6}, {1, 0}, {13, 6}});
 }
-} // namespace
 
 GAME_EVENT(comboRewardText, PreCreate, 0) { event_inherited(); }
 
@@ -138,4 +136,4 @@ GAME_EVENT(comboRewardText, Draw, 0)
     surface_reset_target();
 }
 
-} // namespace game
+} // namespace game::combo_reward_text

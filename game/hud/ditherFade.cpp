@@ -3,12 +3,10 @@
 // two leftovers that no code creates, tiletest and objXboxLive.
 #include "GameNames.h"
 
-namespace game {
+namespace game::dither_fade {
 
-namespace {
 constexpr int32_t kDither = 732;
 constexpr int32_t kTestTile = 738;
-} // namespace
 
 GAME_EVENT(ditherFade, PreCreate, 0) { event_inherited(); }
 
@@ -56,4 +54,4 @@ GAME_EVENT(objXboxLive, Step, 0) {}
 
 GAME_EVENT(objXboxLive, Draw, 64) {}
 
-} // namespace game
+} // namespace game::dither_fade

@@ -3,7 +3,7 @@
 // falling away letter by letter.
 #include "LetterLine.h"
 
-namespace game {
+namespace game::level_number {
 
 GAME_EVENT(levelNumber, PreCreate, 0) { event_inherited(); }
 
@@ -46,4 +46,4 @@ GAME_EVENT(levelNumber, Draw, 0)
     surface_reset_target();
 }
 
-} // namespace game
+} // namespace game::level_number

@@ -2,9 +2,7 @@
 // releasing one gun module and leaving a shell that drops, blinks and is gone.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::crate {
 
 constexpr int32_t kOpenSound = 183;
 constexpr int32_t kStompEffect = 111;
@@ -35,8 +33,6 @@ void Open()
     instance_create(x, y - 8, GunModule);
     instance_destroy();
 }
-
-} // namespace
 
 GAME_EVENT(Crate, PreCreate, 0) { event_inherited(); }
 
@@ -110,4 +106,4 @@ GAME_EVENT(objOpenedCrate, Draw, 0)
     if (self.dFlash > 0.5) draw_self();
 }
 
-} // namespace game
+} // namespace game::crate

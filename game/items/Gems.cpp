@@ -4,9 +4,7 @@
 #include "game/effects/WallEscape.h"
 #include "game/items/PickupTiming.h"
 
-namespace game {
-
-namespace {
+namespace game::gems {
 
 constexpr int32_t kGemAttractor = 10;
 constexpr int32_t kSmallGemSprite = 133;
@@ -96,8 +94,6 @@ void Home()
     self.xx += self.xsp;
     self.yy += self.ysp;
 }
-
-} // namespace
 
 GAME_SCRIPT(scrCurrencySpawn)
 {
@@ -220,4 +216,4 @@ GAME_EVENT(objCurrency, Draw, 0)
     if (!(self.dflash > 0.5)) drawFx();
 }
 
-} // namespace game
+} // namespace game::gems

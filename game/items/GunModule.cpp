@@ -3,9 +3,7 @@
 // shot re-rolls it once.
 #include "game/items/PickupTiming.h"
 
-namespace game {
-
-namespace {
+namespace game::gun_module {
 
 constexpr int32_t kPlainSprite = 139;
 constexpr int32_t kHeartSprite = 140;
@@ -63,8 +61,6 @@ void Notice(const Value& amount)
     of.moduleType(self.myModuleText) = self.moduleType;
     of.itemAmount(self.myModuleText) = amount;
 }
-
-} // namespace
 
 GAME_EVENT(GunModule, PreCreate, 0) { event_inherited(); }
 
@@ -152,4 +148,4 @@ GAME_EVENT(GunModule, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     instance_destroy();
 }
 
-} // namespace game
+} // namespace game::gun_module

@@ -4,9 +4,7 @@
 #include "game/effects/WallEscape.h"
 #include "game/items/PickupTiming.h"
 
-namespace game {
-
-namespace {
+namespace game::health_pickups {
 
 constexpr int32_t kRiceBall = 100;
 constexpr int32_t kBattery = 101;
@@ -53,8 +51,6 @@ void DrawUnlessBlinkedOff()
 {
     if (!(self.dflash > 0.5)) draw_self();
 }
-
-} // namespace
 
 GAME_EVENT(BatteryCharge, PreCreate, 0) { event_inherited(); }
 
@@ -166,4 +162,4 @@ GAME_EVENT(TomatoObtainable, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
 
 GAME_EVENT(TomatoObtainable, Draw, 0) { DrawUnlessBlinkedOff(); }
 
-} // namespace game
+} // namespace game::health_pickups

@@ -3,9 +3,7 @@
 // near, and runs the talk and the buy menu over the cases; the keeper speaks in rising lines.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::shop {
 
 constexpr int32_t kRadio = 192, kAquiferRadio = 201;
 constexpr int32_t kRiceBall = 100, kBattery = 101, kSushi = 102, kCarBattery = 103, kCurry = 105;
@@ -261,8 +259,6 @@ void DrawMenu()
     DrawPanelContent();
 }
 
-} // namespace
-
 GAME_SCRIPT(scrShopAssignText)
 {
     for (int32_t slot = 1; slot <= kSlots; slot++) {
@@ -367,4 +363,4 @@ GAME_EVENT(Shop, Draw, 0)
     if (!global.criminal) scrCheckThisDraw();
 }
 
-} // namespace game
+} // namespace game::shop

@@ -3,9 +3,7 @@
 // to hostility; the sign, the stand-alone counter and the message bubble.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::shop_fittings {
 
 constexpr int32_t kKeeperLooking = 485, kKeeperThanks = 486, kKeeperIdle = 487;
 constexpr int32_t kKeeperBye = 496, kKeeperConfused = 497, kKeeperMask = 724;
@@ -81,8 +79,6 @@ void BreakCase()
     scrFlashballfx(x, y, 3, 0, 5);
     if (self.storedItem) global.criminal = 1;
 }
-
-} // namespace
 
 GAME_EVENT(shopTable, PreCreate, 0) { event_inherited(); }
 
@@ -217,4 +213,4 @@ GAME_EVENT(shopSign, Create, 0)
     image_speed = 0;
 }
 
-} // namespace game
+} // namespace game::shop_fittings

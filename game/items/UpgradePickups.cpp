@@ -2,13 +2,11 @@
 // one draws an upgrade not yet owned to its maximum, or becomes a RICE BALL.
 #include "GameNames.h"
 
-namespace game {
+namespace game::upgrade_pickups {
 
-namespace {
 constexpr int32_t kRiceBall = 100;
 constexpr int32_t kPickupSound = 4;
 constexpr int32_t kMaxTries = 50;
-} // namespace
 
 GAME_EVENT(objObtainableUg, PreCreate, 0) { event_inherited(); }
 
@@ -49,4 +47,4 @@ GAME_EVENT(objObtainableUgRandom, Create, 0)
     }
 }
 
-} // namespace game
+} // namespace game::upgrade_pickups

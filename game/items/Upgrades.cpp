@@ -5,9 +5,8 @@
 
 #include <iterator>
 
-namespace game {
+namespace game::upgrades {
 
-namespace {
 struct Upgrade {
     int32_t id;
     const char* name;
@@ -112,7 +111,6 @@ void UseJapaneseTexts(const Value& row)
     global.ug(row, 0) = global.ug(row, 6);
     global.ug(row, 3) = global.ug(row, 7);
 }
-} // namespace
 
 GAME_SCRIPT(scrUpgrades)
 {
@@ -217,4 +215,4 @@ GAME_SCRIPT(scrPugVarSet)
 // The final boss's end: the flags stop acting, the owned counts and list stay for the HUD.
 GAME_SCRIPT(scrPugReset) { return scrPugVarSet(); }
 
-} // namespace game
+} // namespace game::upgrades

@@ -7,9 +7,7 @@
 
 #include "Files/Object/Object.h"
 
-namespace game {
-
-namespace {
+namespace game::decoy_balloon {
 
 constexpr int32_t kHangingSprite = 700;
 constexpr int32_t kSwingingSprite = 699;
@@ -82,31 +80,6 @@ void LetGo()
     instance_destroy();
 }
 
-} // namespace
-
-// An instance id, never an object index, and the instance still there.
-bool Decoy_Held()
-{
-    const Value decoy = global.ballooning;
-    return decoy >= OBJECT_INDEX_LIMIT && instance_exists(decoy);
-}
-
-void Balloon_Burst()
-{
-    for (int32_t n = 0; n < 3; n++) instance_create(x, y, bulletExplosion1);
-    for (int32_t n = 0; n < 3; n++) instance_create(x, y, explosionSmall);
-    instance_destroy();
-    global.ballooning = 0;
-}
-
-void Balloon_Draw()
-{
-    draw_set_colour(kWhite);
-    if (self.held) draw_line(x, y, global.plx, global.ply);
-    else draw_line(x, y, x, y + self.stringLength + 4);
-    draw_self();
-}
-
 GAME_EVENT(decoyBalloon, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(decoyBalloon, Create, 0)
@@ -144,5 +117,33 @@ GAME_EVENT(decoyBalloon, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { Ball
 GAME_EVENT(decoyBalloon, Collision, b4ac6780_bbc9_46cc_9a8e_58f59d4600fa) {}
 
 GAME_EVENT(decoyBalloon, Draw, 0) { Balloon_Draw(); }
+
+} // namespace game::decoy_balloon
+
+namespace game {
+
+// An instance id, never an object index, and the instance still there.
+bool Decoy_Held()
+{
+    const Value decoy = global.ballooning;
+    return decoy >= OBJECT_INDEX_LIMIT && instance_exists(decoy);
+}
+
+void Balloon_Burst()
+{
+    for (int32_t n = 0; n < 3; n++) instance_create(x, y, bulletExplosion1);
+    for (int32_t n = 0; n < 3; n++) instance_create(x, y, explosionSmall);
+    instance_destroy();
+    global.ballooning = 0;
+}
+
+void Balloon_Draw()
+{
+    using namespace decoy_balloon;
+    draw_set_colour(kWhite);
+    if (self.held) draw_line(x, y, global.plx, global.ply);
+    else draw_line(x, y, x, y + self.stringLength + 4);
+    draw_self();
+}
 
 } // namespace game

@@ -2,13 +2,11 @@
 // answers each player shot 4 steps later with one bullet straight down.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_drone {
 
-namespace {
 constexpr int32_t kFlashSprite = 603;
 constexpr int32_t kShotSound = 47;
 constexpr double kShotDelay = 4;
-} // namespace
 
 GAME_EVENT(objDrone, PreCreate, 0) { event_inherited(); }
 
@@ -47,4 +45,4 @@ GAME_EVENT(objDrone, Alarm, 0)
 
 GAME_EVENT(objDrone, Draw, 0) { drawFx(); }
 
-} // namespace game
+} // namespace game::obj_drone

@@ -3,9 +3,7 @@
 // landing on it only bounces.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::shop_keeper_enemy {
 
 constexpr double kActivation = 96;
 constexpr double kBlowReach = 24, kBlowDrop = 10;
@@ -143,8 +141,6 @@ void Act()
     y += self.ysp;
 }
 
-} // namespace
-
 GAME_EVENT(shopKeeperEnemy, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(shopKeeperEnemy, Create, 0)
@@ -222,4 +218,4 @@ GAME_EVENT(shopKeeperEnemy, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
 
 GAME_EVENT(shopKeeperEnemy, Draw, 0) { draw_self(); }
 
-} // namespace game
+} // namespace game::shop_keeper_enemy

@@ -2,8 +2,7 @@
 // main and end chunks, the one-row shop, and the main sets of the boss fight and the ending.
 #include "game/levels/ChunkStore.h"
 
-namespace game {
-namespace {
+namespace game::abyss_chunks {
 
 const ChunkTemplate kStart[] = {
     {kOpen, kGiven, // 0
@@ -590,18 +589,22 @@ const ChunkTemplate kPit[] = {
      "111111111"},
 };
 
-} // namespace
+} // namespace game::abyss_chunks
+
+namespace game {
 
 const ChunkSet& AbyssChunks()
 {
+    using namespace abyss_chunks;
     static const ChunkSet set{kStart, kMain, kEnd, kRight, kShop, kLeft};
     return set;
 }
 
-const ChunkTemplate& AbyssHiddenStart() { return kHiddenStart[0]; }
+const ChunkTemplate& AbyssHiddenStart() { return abyss_chunks::kHiddenStart[0]; }
 
 const BossChunkSets& BossChunks()
 {
+    using namespace abyss_chunks;
     static const BossChunkSets sets{kPhase2, kPhase3, kPhase4, kAfterDeath, kPit};
     return sets;
 }

@@ -4,7 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
+namespace game::abyss_set {
 
 GAME_SCRIPT(scrLevelPat6)
 {
@@ -58,8 +58,6 @@ GAME_SCRIPT(scrShopPat6)
     return 0;
 }
 
-namespace {
-
 // A replacement of the main chunks: entries above the new last index keep their old texts,
 // which the draw, bounded by entry 100, never reaches.
 void ReplaceMainChunks(std::span<const ChunkTemplate> templates)
@@ -67,8 +65,6 @@ void ReplaceMainChunks(std::span<const ChunkTemplate> templates)
     StoreChunks(self.partMain, templates);
     self.i = 0;
 }
-
-} // namespace
 
 GAME_SCRIPT(scrBossPat2)
 {
@@ -107,4 +103,4 @@ GAME_SCRIPT(scrBossPatPit)
     return 0;
 }
 
-} // namespace game
+} // namespace game::abyss_set

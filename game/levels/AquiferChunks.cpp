@@ -2,8 +2,7 @@
 // filler chunks, end chunks, side rooms, shops and the left rooms that no level lays.
 #include "game/levels/ChunkStore.h"
 
-namespace game {
-namespace {
+namespace game::aquifer_chunks {
 
 const ChunkTemplate kSplash[] = {
     {kClosed, kGiven, // 0
@@ -782,14 +781,17 @@ const ChunkTemplate kLeft[] = {
      "}........1........."},
 };
 
-} // namespace
+} // namespace game::aquifer_chunks
+
+namespace game {
 
 const ChunkSet& AquiferChunks()
 {
+    using namespace aquifer_chunks;
     static const ChunkSet set{kStart, kMain, kEnd, kRight, kShop, kLeft, kFiller};
     return set;
 }
 
-std::span<const ChunkTemplate> AquiferSplash() { return kSplash; }
+std::span<const ChunkTemplate> AquiferSplash() { return aquifer_chunks::kSplash; }
 
 } // namespace game

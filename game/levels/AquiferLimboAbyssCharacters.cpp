@@ -39,6 +39,10 @@ void LimboCharacter(bool bubbles, bool spinningGas)
     }
 }
 
+} // namespace game
+
+namespace game::aquifer_limbo_abyss_characters {
+
 GAME_SCRIPT(builderAquifer)
 {
     switch (CellCharacter()) {
@@ -102,4 +106,4 @@ GAME_SCRIPT(builderBoss)
     return 0;
 }
 
-} // namespace game
+} // namespace game::aquifer_limbo_abyss_characters

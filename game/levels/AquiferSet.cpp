@@ -4,7 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
+namespace game::aquifer_set {
 
 GAME_SCRIPT(scrLevelPat4)
 {
@@ -75,4 +75,4 @@ GAME_SCRIPT(scrLeftPat4)
     return 0;
 }
 
-} // namespace game
+} // namespace game::aquifer_set

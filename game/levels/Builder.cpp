@@ -4,9 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::builder {
 
 // The counted text a value holds, or null.
 const CountedString* TextIn(const Value& value) { return value.Kind() == VALUE_STRING ? value.Raw()->str : nullptr; }
@@ -227,19 +225,6 @@ void Walk()
     global.builderPoint = y;
 }
 
-} // namespace
-
-// The character at position i, as string_char_at gives it for a text of single bytes.
-char CellCharacter()
-{
-    const Value chunk = self.levelStr;
-    const CountedString* text = TextIn(chunk);
-    const int32_t at = self.i.Get().Int() - 1;
-    return text && at >= 0 && at < text->length ? text->text[at] : 0;
-}
-
-Value CellY() { return y + 16 * self.k; }
-
 GAME_SCRIPT(scrBuilder)
 {
     if (y - (__view_get(1, 0) + __view_get(3, 0)) >= 128 || self.endReached) return 0;
@@ -266,5 +251,21 @@ GAME_SCRIPT(scrBuilder)
     Walk();
     return 0;
 }
+
+} // namespace game::builder
+
+namespace game {
+
+// The character at position i, as string_char_at gives it for a text of single bytes.
+char CellCharacter()
+{
+    using namespace builder;
+    const Value chunk = self.levelStr;
+    const CountedString* text = TextIn(chunk);
+    const int32_t at = self.i.Get().Int() - 1;
+    return text && at >= 0 && at < text->length ? text->text[at] : 0;
+}
+
+Value CellY() { return y + 16 * self.k; }
 
 } // namespace game

@@ -2,7 +2,7 @@
 // 320, mirrored chunks run from the right, and a wrapping well shifts every column by one.
 #include "GameNames.h"
 
-namespace game {
+namespace game::builder_columns {
 
 GAME_SCRIPT(scrSetBuildx)
 {
@@ -12,4 +12,4 @@ GAME_SCRIPT(scrSetBuildx)
     return 0;
 }
 
-} // namespace game
+} // namespace game::builder_columns

@@ -4,9 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::builder_setup {
 
 // Each area's pattern set, by mode (only Limbo's differs); below area 1 the Cavern's.
 const kit::Script kPatternSets[][2] = {
@@ -66,8 +64,6 @@ void ChooseSideRoomRow()
     }
 }
 
-} // namespace
-
 GAME_SCRIPT(scrBuilderCreation)
 {
     self.extraColumn = 4;
@@ -101,4 +97,4 @@ GAME_SCRIPT(scrBuilderCreation)
     return 0;
 }
 
-} // namespace game
+} // namespace game::builder_setup

@@ -2,8 +2,7 @@
 // shops, the left rooms that no level lays, and the main chunks of the variant set.
 #include "game/levels/ChunkStore.h"
 
-namespace game {
-namespace {
+namespace game::catacombs_chunks {
 
 const ChunkTemplate kStart[] = {
     {kClosed, kGiven, // 0
@@ -1024,14 +1023,17 @@ const ChunkTemplate kVariantMain[] = {
      "...BB..MM"},
 };
 
-} // namespace
+} // namespace game::catacombs_chunks
+
+namespace game {
 
 const ChunkSet& CatacombsChunks()
 {
+    using namespace catacombs_chunks;
     static const ChunkSet set{kStart, kMain, kEnd, kRight, kShop, kLeft};
     return set;
 }
 
-std::span<const ChunkTemplate> CatacombsVariantMain() { return kVariantMain; }
+std::span<const ChunkTemplate> CatacombsVariantMain() { return catacombs_chunks::kVariantMain; }
 
 } // namespace game

@@ -4,7 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
+namespace game::catacombs_set {
 
 GAME_SCRIPT(scrLevelPat2)
 {
@@ -75,4 +75,4 @@ GAME_SCRIPT(scrShopPat2)
     return 0;
 }
 
-} // namespace game
+} // namespace game::catacombs_set

@@ -4,7 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
+namespace game::cavern_catacombs_characters {
 
 // Every character draws its gate, whatever it is, so that a seed gives one level.
 GAME_SCRIPT(builderCavern)
@@ -84,4 +84,4 @@ GAME_SCRIPT(builderCatacomb)
     return 0;
 }
 
-} // namespace game
+} // namespace game::cavern_catacombs_characters

@@ -2,8 +2,7 @@
 // shops and the left rooms that no level lays.
 #include "game/levels/ChunkStore.h"
 
-namespace game {
-namespace {
+namespace game::cavern_chunks {
 
 const ChunkTemplate kStart[] = {
     {kClosed, kGiven, // 0
@@ -903,10 +902,13 @@ const ChunkTemplate kLeft[] = {
      "}........1........."},
 };
 
-} // namespace
+} // namespace game::cavern_chunks
+
+namespace game {
 
 const ChunkSet& CavernChunks()
 {
+    using namespace cavern_chunks;
     static const ChunkSet set{kStart, kMain, kEnd, kRight, kShop, kLeft};
     return set;
 }

@@ -3,7 +3,7 @@
 
 #include "GameNames.h"
 
-namespace game {
+namespace game::cavern_set {
 
 GAME_SCRIPT(scrLevelPat1)
 {
@@ -59,4 +59,4 @@ GAME_SCRIPT(scrLeftPat1)
     return 0;
 }
 
-} // namespace game
+} // namespace game::cavern_set

@@ -2,8 +2,7 @@
 // end chunks, left rooms and right rooms (set 1's shops stand among them); neither has a shop array.
 #include "game/levels/ChunkStore.h"
 
-namespace game {
-namespace {
+namespace game::early_chunks {
 
 const ChunkTemplate kStart1[] = {
     {kClosed, kGiven, // 0
@@ -1235,10 +1234,13 @@ const ChunkTemplate kLeft2[] = {
      "}........1....BB..."},
 };
 
-} // namespace
+} // namespace game::early_chunks
+
+namespace game {
 
 const ChunkSet& EarlyChunks(int set)
 {
+    using namespace early_chunks;
     static const ChunkSet first{kStart1, kMain1, kEnd1, kRight1, {}, kLeft1};
     static const ChunkSet second{kStart2, kMain2, kEnd2, kRight2, {}, kLeft2};
     return set == 1 ? first : second;

@@ -3,9 +3,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::early_sets {
 
 // The counters and side-room counts these sets leave to the builder start at 0, so that a
 // selection running one reads no unset value.
@@ -18,8 +16,6 @@ void EarlyMainChunks(int set)
     StoreChunks(self.partMain, EarlyChunks(set).main);
     self.i = 0;
 }
-
-} // namespace
 
 GAME_SCRIPT(scrLevelPattern1)
 {
@@ -89,4 +85,4 @@ GAME_SCRIPT(scrRightPattern2)
     return 0;
 }
 
-} // namespace game
+} // namespace game::early_sets

@@ -4,31 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-void WriteSpawnTable(const SpawnTable& table)
-{
-    self.enemyMaxCount = table.firstCap;
-    int32_t level = -1;
-    for (int32_t n = 0; n < 3 && level < 0; ++n)
-        if (global.level == n + 1) level = n;
-    if (level < 0) return;
-    const SpawnLevel& chosen = table.levels[level];
-    self.enemyMaxCount = chosen.cap;
-    for (size_t c = 0; c < chosen.channels.size(); ++c) {
-        const SpawnChannel& channel = chosen.channels[c];
-        self.chan = double(c);
-        const double columns[] = {channel.countdown, channel.interval, channel.jitter,
-                                  channel.min,       channel.max,      channel.above};
-        for (int32_t k = 0; k < 6; ++k) self.spChannel(self.chan, k) = columns[k];
-        int32_t k = 0;
-        for (int32_t enemy : channel.enemies) self.spEnemy(self.chan, k++) = enemy;
-        self.enemyMax[self.chan] = k - 1;
-    }
-    self.chanMax = chosen.chanMax;
-}
-
-namespace {
+namespace game::enemy_spawner {
 
 // The table script of the area and mode; the Aquifer and Limbo scripts' digits are the
 // other area's.
@@ -86,8 +62,6 @@ void PlaceEnemy(bool above)
     instance_deactivate_object(instance_create(self.randxGrid, self.randyGrid, self.spawningEnemy));
 }
 
-} // namespace
-
 // chanMax starts at -1, so that a level the tables do not know spawns nothing.
 GAME_SCRIPT(spawnerInit)
 {
@@ -119,6 +93,32 @@ GAME_SCRIPT(spawnerStep)
         for (int32_t n = 0, count = self.spawnAmt.Get().Int(); n < count; ++n) PlaceEnemy(above);
     }
     return 0;
+}
+
+} // namespace game::enemy_spawner
+
+namespace game {
+
+void WriteSpawnTable(const SpawnTable& table)
+{
+    self.enemyMaxCount = table.firstCap;
+    int32_t level = -1;
+    for (int32_t n = 0; n < 3 && level < 0; ++n)
+        if (global.level == n + 1) level = n;
+    if (level < 0) return;
+    const SpawnLevel& chosen = table.levels[level];
+    self.enemyMaxCount = chosen.cap;
+    for (size_t c = 0; c < chosen.channels.size(); ++c) {
+        const SpawnChannel& channel = chosen.channels[c];
+        self.chan = double(c);
+        const double columns[] = {channel.countdown, channel.interval, channel.jitter,
+                                  channel.min,       channel.max,      channel.above};
+        for (int32_t k = 0; k < 6; ++k) self.spChannel(self.chan, k) = columns[k];
+        int32_t k = 0;
+        for (int32_t enemy : channel.enemies) self.spEnemy(self.chan, k++) = enemy;
+        self.enemyMax[self.chan] = k - 1;
+    }
+    self.chanMax = chosen.chanMax;
 }
 
 } // namespace game

@@ -2,8 +2,7 @@
 // main chunks, and the side rooms and shops of each mode.
 #include "game/levels/ChunkStore.h"
 
-namespace game {
-namespace {
+namespace game::limbo_chunks {
 
 const ChunkTemplate kStart[] = {
     {kClosed, kGiven, // 0
@@ -864,16 +863,20 @@ const ChunkTemplate kHardShop[] = {
      ".........1........."},
 };
 
-} // namespace
+} // namespace game::limbo_chunks
+
+namespace game {
 
 const ChunkSet& LimboChunks()
 {
+    using namespace limbo_chunks;
     static const ChunkSet set{kStart, kMain, kEnd, kRight, kShop, kLeft};
     return set;
 }
 
 const ChunkSet& LimboHardChunks()
 {
+    using namespace limbo_chunks;
     static const ChunkSet set{kStart, kHardMain, kEnd, kHardRight, kHardShop, kLeft};
     return set;
 }

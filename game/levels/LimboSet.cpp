@@ -3,9 +3,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::limbo_set {
 
 // What both modes write before their chunk scripts run.
 void LimboParameters(double rooms)
@@ -21,8 +19,6 @@ void LimboParameters(double rooms)
     self.leftRoomAmt = 0;
     self.shopMade = 0;
 }
-
-} // namespace
 
 GAME_SCRIPT(scrLevelPat3)
 {
@@ -110,4 +106,4 @@ GAME_SCRIPT(scrShopPatLimboHard)
     return 0;
 }
 
-} // namespace game
+} // namespace game::limbo_set

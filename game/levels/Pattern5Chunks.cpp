@@ -2,8 +2,7 @@
 // and shop rooms beside the Abyss's end chunks and left rooms.
 #include "game/levels/ChunkStore.h"
 
-namespace game {
-namespace {
+namespace game::pattern5_chunks {
 
 const ChunkTemplate kStart[] = {
     {kClosed, kGiven, // 0
@@ -115,10 +114,13 @@ const ChunkTemplate kShop[] = {
      ".........1........."},
 };
 
-} // namespace
+} // namespace game::pattern5_chunks
+
+namespace game {
 
 const ChunkSet& Pattern5Chunks()
 {
+    using namespace pattern5_chunks;
     static const ChunkSet set{kStart, kMain, AbyssChunks().end, kRight, kShop, AbyssChunks().left};
     return set;
 }

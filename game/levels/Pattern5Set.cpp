@@ -4,7 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
+namespace game::pattern5_set {
 
 GAME_SCRIPT(scrLevelPat5)
 {
@@ -55,4 +55,4 @@ GAME_SCRIPT(scrShopPat5)
     return 0;
 }
 
-} // namespace game
+} // namespace game::pattern5_set

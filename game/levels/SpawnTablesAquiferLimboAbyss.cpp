@@ -5,9 +5,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::spawn_tables_aquifer_limbo_abyss {
 
 // countdown, interval, jitter, min, max, above, candidates
 const SpawnChannel kSet4Level1[] = {
@@ -97,8 +95,6 @@ const SpawnChannel kSet5Level3[] = {
 };
 const SpawnTable kSpawnerSet5 = {20, {{20, 0, kSet5Level1}, {20, 1, kSet5Level2}, {20, 1, kSet5Level3}}};
 
-} // namespace
-
 GAME_SCRIPT(spawnerSet4)
 {
     WriteSpawnTable(kSpawnerSet4);
@@ -129,4 +125,4 @@ GAME_SCRIPT(spawnerSet5)
     return 0;
 }
 
-} // namespace game
+} // namespace game::spawn_tables_aquifer_limbo_abyss

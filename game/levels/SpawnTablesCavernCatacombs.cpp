@@ -3,9 +3,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::spawn_tables_cavern_catacombs {
 
 // countdown, interval, jitter, min, max, above, candidates
 const SpawnChannel kSet1Level1[] = {
@@ -69,8 +67,6 @@ const SpawnChannel kHard2Level3[] = {
 };
 const SpawnTable kHardSet2 = {20, {{20, 2, kHard2Level1}, {20, 2, kHard2Level2}, {20, 2, kHard2Level3}}};
 
-} // namespace
-
 GAME_SCRIPT(spawnerSet1)
 {
     WriteSpawnTable(kSpawnerSet1);
@@ -95,4 +91,4 @@ GAME_SCRIPT(hardSet2)
     return 0;
 }
 
-} // namespace game
+} // namespace game::spawn_tables_cavern_catacombs

@@ -2,8 +2,7 @@
 // scripts, the two main sets over Limbo's chunks, and the lone shaft room.
 #include "game/levels/ChunkStore.h"
 
-namespace game {
-namespace {
+namespace game::unselected_chunks {
 
 const ChunkTemplate kEmptyStart[] = {
     {kClosed, kGiven, // 0
@@ -585,18 +584,21 @@ const ChunkTemplate kShaftRoom[] = {
      "1111111111111111111"},
 };
 
-} // namespace
+} // namespace game::unselected_chunks
+
+namespace game {
 
 const ChunkSet& EmptyPatternChunks()
 {
+    using namespace unselected_chunks;
     static const ChunkSet set{kEmptyStart, kEmptyMain, LimboChunks().end, kEmptyRight, kEmptyShop, kEmptyLeft};
     return set;
 }
 
-std::span<const ChunkTemplate> GateMainChunks() { return kGateMain; }
+std::span<const ChunkTemplate> GateMainChunks() { return unselected_chunks::kGateMain; }
 
-std::span<const ChunkTemplate> BlockMainChunks() { return kBlockMain; }
+std::span<const ChunkTemplate> BlockMainChunks() { return unselected_chunks::kBlockMain; }
 
-const ChunkTemplate& ShaftRoomChunk() { return kShaftRoom[0]; }
+const ChunkTemplate& ShaftRoomChunk() { return unselected_chunks::kShaftRoom[0]; }
 
 } // namespace game

@@ -4,9 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::unselected_sets {
 
 // The counters these sets leave to the builder start at 0, so that a selection running one
 // reads no unset value; the side-room counts too where the set writes none.
@@ -18,8 +16,6 @@ void CountersAtZero(bool rooms)
     self.rightRoomAmt = 0;
     self.rightRoomMade = 0;
 }
-
-} // namespace
 
 GAME_SCRIPT(scrLevelPatEmpty)
 {
@@ -67,8 +63,6 @@ GAME_SCRIPT(scrShopPat3_new)
     return 0;
 }
 
-namespace {
-
 // Limbo's start, end, side rooms and shops under main chunks of the set's own.
 void OverLimboChunks(std::span<const ChunkTemplate> main)
 {
@@ -81,8 +75,6 @@ void OverLimboChunks(std::span<const ChunkTemplate> main)
     StoreChunks(self.partMain, main);
     self.i = 0;
 }
-
-} // namespace
 
 GAME_SCRIPT(script102_new)
 {
@@ -108,4 +100,4 @@ GAME_SCRIPT(script122)
     return 0;
 }
 
-} // namespace game
+} // namespace game::unselected_sets

@@ -1,8 +1,8 @@
 // ButtonAdjustMenu, the touch-button adjustment menu.
 #include "GameNames.h"
 
-namespace game {
+namespace game::button_adjust_menu {
 
 GAME_EVENT(ButtonAdjustMenu, PreCreate, 0) { event_inherited(); }
 
-} // namespace game
+} // namespace game::button_adjust_menu

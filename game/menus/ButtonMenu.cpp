@@ -1,8 +1,8 @@
 // ButtonMenu, the touch-button menu.
 #include "GameNames.h"
 
-namespace game {
+namespace game::button_menu {
 
 GAME_EVENT(ButtonMenu, PreCreate, 0) { event_inherited(); }
 
-} // namespace game
+} // namespace game::button_menu

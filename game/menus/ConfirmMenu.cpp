@@ -2,9 +2,8 @@
 // retry (confirmType 0), style select (1) or quit (4).
 #include "MenuPanel.h"
 
-namespace game {
+namespace game::confirm_menu {
 
-namespace {
 enum Answer { kYes, kNo };
 
 // The pause menu again, its cursor on the item that asked.
@@ -15,7 +14,6 @@ void BackToPauseMenu()
     if (self.confirmType == 1) of.cursorAt(menu) = 2;
     if (self.confirmType == 4) of.cursorAt(menu) = 6;
 }
-} // namespace
 
 GAME_EVENT(ConfirmMenu, PreCreate, 0) { event_inherited(); }
 
@@ -67,4 +65,4 @@ GAME_EVENT(ConfirmMenu, Draw, 0)
     panel::DrawItems(68, 64);
 }
 
-} // namespace game
+} // namespace game::confirm_menu

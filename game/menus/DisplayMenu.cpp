@@ -2,9 +2,8 @@
 // screen, the layout and rotation and vertical sync, each requested and saved at once.
 #include "MenuPanel.h"
 
-namespace game {
+namespace game::display_menu {
 
-namespace {
 enum Item { kBack, kBorder, kScale, kFullScreen, kLayout, kVsync };
 
 void SaveReal(const char* key, const Value& value)
@@ -85,7 +84,6 @@ void BackToOptionMenu()
     instance_destroy();
     panel::PlaySound(panel::kBackSound);
 }
-} // namespace
 
 GAME_EVENT(DisplayMenu, Create, 0)
 {
@@ -144,4 +142,4 @@ GAME_EVENT(DisplayMenu, Step, 1)
 
 GAME_EVENT(DisplayMenu, Draw, 0) { panel::Draw(8); }
 
-} // namespace game
+} // namespace game::display_menu

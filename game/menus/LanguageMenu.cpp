@@ -3,9 +3,8 @@
 // menu of the platform, on its language item.
 #include "MenuPanel.h"
 
-namespace game {
+namespace game::language_menu {
 
-namespace {
 struct Language {
     const char* label;
     const char* code;
@@ -22,7 +21,6 @@ void CloseIntoOptionMenu()
     of.cursorAt(self.myReturningMenu) = self.returningCursor;
     instance_destroy();
 }
-} // namespace
 
 GAME_EVENT(LanguageMenu, PreCreate, 0) { event_inherited(); }
 
@@ -74,4 +72,4 @@ GAME_EVENT(LanguageMenu, Step, 1)
 
 GAME_EVENT(LanguageMenu, Draw, 0) { panel::Draw(); }
 
-} // namespace game
+} // namespace game::language_menu

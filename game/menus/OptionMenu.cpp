@@ -2,50 +2,8 @@
 // buttons, timer and language; and the option menus' shared settings.
 #include "OptionMenus.h"
 
-namespace game {
+namespace game::option_menu {
 
-namespace options {
-
-void BackToPauseMenu()
-{
-    const Value menu = instance_create(0, 0, objPauseMenu);
-    of.cursorAt(menu) = 5;
-}
-
-Value Labelled(const Value& label, const Value& word) { return label + ": " + word; }
-
-Value MusicText() { return Labelled(self.bgmText, global.noBgm ? self.offText : self.onText); }
-
-Value TimerText() { return Labelled(self.timerText, global.showTimer ? self.onText : self.offText); }
-
-void SaveReal(const char* section, const char* key, const Value& value)
-{
-    ini_open("save.ini");
-    ini_write_real(section, key, value);
-    ini_close();
-}
-
-void ToggleMusic()
-{
-    global.noBgm = global.noBgm * -1;
-    if (global.noBgm == 1) {
-        audio_stop_sound(global.bgm);
-    } else if (global.area != 5 || global.fightStarted) {
-        audio_play_sound(global.bgm, 100, true);
-        audio_pause_sound(global.bgm);
-    }
-    SaveReal("stats", "nobgm", global.noBgm);
-}
-
-void ToggleTimer()
-{
-    global.showTimer = global.showTimer * -1;
-    SaveReal("option", "showtimer", global.showTimer);
-}
-
-} // namespace options
-
-namespace {
 enum Item { kBack, kMusic, kButtons, kTimer, kLanguage };
 
 void ShowValues()
@@ -55,7 +13,6 @@ void ShowValues()
         options::Labelled(self.buttonsText, global.touchButtonShow ? self.onText : self.offText);
     self.pauseMenu[kTimer] = options::TimerText();
 }
-} // namespace
 
 GAME_EVENT(OptionMenu, PreCreate, 0) { event_inherited(); }
 
@@ -114,4 +71,45 @@ GAME_EVENT(OptionMenu, Step, 1)
 
 GAME_EVENT(OptionMenu, Draw, 0) { panel::Draw(); }
 
-} // namespace game
+} // namespace game::option_menu
+
+namespace game::options {
+
+void BackToPauseMenu()
+{
+    const Value menu = instance_create(0, 0, objPauseMenu);
+    of.cursorAt(menu) = 5;
+}
+
+Value Labelled(const Value& label, const Value& word) { return label + ": " + word; }
+
+Value MusicText() { return Labelled(self.bgmText, global.noBgm ? self.offText : self.onText); }
+
+Value TimerText() { return Labelled(self.timerText, global.showTimer ? self.onText : self.offText); }
+
+void SaveReal(const char* section, const char* key, const Value& value)
+{
+    ini_open("save.ini");
+    ini_write_real(section, key, value);
+    ini_close();
+}
+
+void ToggleMusic()
+{
+    global.noBgm = global.noBgm * -1;
+    if (global.noBgm == 1) {
+        audio_stop_sound(global.bgm);
+    } else if (global.area != 5 || global.fightStarted) {
+        audio_play_sound(global.bgm, 100, true);
+        audio_pause_sound(global.bgm);
+    }
+    SaveReal("stats", "nobgm", global.noBgm);
+}
+
+void ToggleTimer()
+{
+    global.showTimer = global.showTimer * -1;
+    SaveReal("option", "showtimer", global.showTimer);
+}
+
+} // namespace game::options

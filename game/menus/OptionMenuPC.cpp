@@ -1,9 +1,8 @@
 // OptionMenuPC, the desktop option menu: music, timer, master volume, display and language.
 #include "OptionMenus.h"
 
-namespace game {
+namespace game::option_menu_pc {
 
-namespace {
 enum Item { kBack, kMusic, kTimer, kVolume, kDisplay, kLanguage };
 
 // The gain in tenths, 0 to 10.
@@ -13,7 +12,6 @@ void ShowValues()
     self.pauseMenu[kTimer] = options::TimerText();
     self.pauseMenu[kVolume] = options::Labelled(self.volumeText, string(round(global.masterGain * 10)));
 }
-} // namespace
 
 GAME_EVENT(OptionMenuPC, PreCreate, 0) { event_inherited(); }
 
@@ -79,4 +77,4 @@ GAME_EVENT(OptionMenuPC, Step, 1)
 
 GAME_EVENT(OptionMenuPC, Draw, 0) { panel::Draw(); }
 
-} // namespace game
+} // namespace game::option_menu_pc

@@ -3,9 +3,8 @@
 // confirmed: the chosen character falls away under the closing dither, then level 1.
 #include "GameNames.h"
 
-namespace game {
+namespace game::play_menu {
 
-namespace {
 constexpr int32_t kLockedSprite = 43;
 constexpr int32_t kArrowSprite = 44;
 constexpr int32_t kConfirmFx = 118;
@@ -145,7 +144,6 @@ void DrawScene()
         scrDrawBorderTextBlack(cx, self.texty + 22, self.styleDesc[self.cursorAt]);
     }
 }
-} // namespace
 
 GAME_EVENT(PlayMenu, PreCreate, 0) { event_inherited(); }
 
@@ -216,4 +214,4 @@ GAME_EVENT(PlayMenu, Draw, 0)
     }
 }
 
-} // namespace game
+} // namespace game::play_menu

@@ -3,9 +3,8 @@
 // draws through it from the next frame.
 #include "MenuPanel.h"
 
-namespace game {
+namespace game::shader_menu {
 
-namespace {
 constexpr int32_t kStepSound = 338;
 constexpr int32_t kLeaveSound = 318;
 constexpr int32_t kDitherSprite = 732;
@@ -48,7 +47,6 @@ void DrawNeighbour(const Value& palette, double dx, double dy)
 {
     scrDrawBorderTextRed(self.shaderTextx + dx, self.shaderTexty + dy, Label(palette));
 }
-} // namespace
 
 GAME_EVENT(ShaderMenu, PreCreate, 0) { event_inherited(); }
 
@@ -160,4 +158,4 @@ GAME_EVENT(ShaderMenu, Draw, 0)
     draw_text(self.menuTextx + self.powan, self.menuTexty + 1 - floor(self.powan), text);
 }
 
-} // namespace game
+} // namespace game::shader_menu

@@ -3,9 +3,8 @@
 // way to the next unlock goal.
 #include "MenuPanel.h"
 
-namespace game {
+namespace game::obj_pause_menu {
 
-namespace {
 constexpr int32_t kGemIcon = 401;
 constexpr double kProgBarMaxLength = 96;
 
@@ -125,7 +124,6 @@ void DrawGemProgress()
         draw_line(bx + 1, by + 1, bx + self.progBarShow - 1, by + 1);
     }
 }
-} // namespace
 
 GAME_EVENT(objPauseMenu, PreCreate, 0) { event_inherited(); }
 
@@ -193,4 +191,4 @@ GAME_EVENT(objPauseMenu, Draw, 0)
     DrawGemProgress();
 }
 
-} // namespace game
+} // namespace game::obj_pause_menu

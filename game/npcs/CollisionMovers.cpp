@@ -7,9 +7,7 @@
 
 #include "Files/Function/Function_Math.h"
 
-namespace game {
-
-namespace {
+namespace game::collision_movers {
 
 struct Move {
     double checkTarget;
@@ -127,8 +125,6 @@ void Finish(const Move& m)
     self.ycollision = m.ycollision;
 }
 
-} // namespace
-
 GAME_SCRIPT(scrCheckCollisionWith)
 {
     Move m = SetUp();
@@ -161,4 +157,4 @@ GAME_SCRIPT(script101)
     return 0;
 }
 
-} // namespace game
+} // namespace game::collision_movers

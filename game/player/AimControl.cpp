@@ -2,7 +2,7 @@
 // straight down when neither is held, and kept within the gun's limit.
 #include "GameNames.h"
 
-namespace game {
+namespace game::aim_control {
 
 GAME_SCRIPT(scrAimControl)
 {
@@ -23,4 +23,4 @@ GAME_SCRIPT(scrAimControl)
     return 0;
 }
 
-} // namespace game
+} // namespace game::aim_control

@@ -2,9 +2,7 @@
 // and achievements, and the level's real start with its title and music.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::combo_end {
 
 constexpr int32_t kCombo10 = 4;
 constexpr int32_t kCombo30 = 5;
@@ -16,8 +14,6 @@ void StopIfPlaying(const Value& sound)
 {
     if (audio_is_playing(sound)) audio_stop_sound(sound);
 }
-
-} // namespace
 
 GAME_SCRIPT(comboDone)
 {
@@ -64,4 +60,4 @@ GAME_SCRIPT(levelBeginCue)
     return 0;
 }
 
-} // namespace game
+} // namespace game::combo_end

@@ -4,9 +4,7 @@
 // uncalled older reader that reads two gamepads.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::control_input {
 
 // The gamepad slots a reader takes together, `count` from `first`: a button counts when
 // it holds on any of them, an axis is off centre when any of them is, and positive when
@@ -128,8 +126,6 @@ Value MobilePad()
     return -1;
 }
 
-} // namespace
-
 GAME_SCRIPT(scrControlInit)
 {
     global.dLeft = 0;
@@ -177,4 +173,4 @@ GAME_SCRIPT(script127)
     return 0;
 }
 
-} // namespace game
+} // namespace game::control_input

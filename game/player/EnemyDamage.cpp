@@ -2,9 +2,7 @@
 // a dead enemy leaves a body that flies off with the last hit's impact.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::enemy_damage {
 
 constexpr double kStompDamage = 100;
 constexpr double kStompBounce = 2.5;
@@ -22,8 +20,6 @@ void Blast()
     emitSmoke(global.plx, feetY, 15, 3);
     emitSmoke(global.plx, feetY, 165, 3);
 }
-
-} // namespace
 
 GAME_SCRIPT(scrDamageToEnemy)
 {
@@ -70,4 +66,4 @@ GAME_SCRIPT(scrDeadBody)
     return 0;
 }
 
-} // namespace game
+} // namespace game::enemy_damage

@@ -3,9 +3,7 @@
 // and pattern; the shot sound with its low-charge pitch; and an older, uncalled emitter.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::firing {
 
 constexpr int32_t kEmptySound = 26;
 constexpr int32_t kLowChargeClick = 90;
@@ -118,8 +116,6 @@ void NoShot()
     alarm[2] = kEmptyClickInterval;
 }
 
-} // namespace
-
 GAME_SCRIPT(scrPlayerShootN)
 {
     self.muzzlex = x;
@@ -196,4 +192,4 @@ GAME_SCRIPT(scrFireBulletN)
     return 0;
 }
 
-} // namespace game
+} // namespace game::firing

@@ -5,9 +5,7 @@
 
 #include <iterator>
 
-namespace game {
-
-namespace {
+namespace game::gems_and_hearts {
 
 constexpr int32_t kSave3000Gems = 15;
 constexpr int32_t kSave5000Gems = 22;
@@ -42,8 +40,6 @@ void Pop()
     of.bSpeed(self.myBullet) = 6;
     soundPlay(kPopSound, 70, 0, 1);
 }
-
-} // namespace
 
 GAME_SCRIPT(scrGainGem)
 {
@@ -127,4 +123,4 @@ GAME_SCRIPT(playerChargeTimer)
     return 0;
 }
 
-} // namespace game
+} // namespace game::gems_and_hearts

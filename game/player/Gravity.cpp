@@ -4,11 +4,9 @@
 
 #include "GameNames.h"
 
-namespace game {
+namespace game::gravity_file {
 
-namespace {
 constexpr int32_t kLimboArea = 4;
-} // namespace
 
 // The water flag is the one the previous step's water test left.
 GAME_SCRIPT(scrGravity_n)
@@ -32,4 +30,4 @@ GAME_SCRIPT(scrGravity_n)
     return 0;
 }
 
-} // namespace game
+} // namespace game::gravity_file

@@ -2,7 +2,7 @@
 // are all that firing, bullets, sounds and the heads-up display read.
 #include "GameNames.h"
 
-namespace game {
+namespace game::gun_stats {
 
 GAME_SCRIPT(bStatUpdate)
 {
@@ -40,4 +40,4 @@ GAME_SCRIPT(bStatUpdate)
     return 0;
 }
 
-} // namespace game
+} // namespace game::gun_stats

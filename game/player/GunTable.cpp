@@ -4,9 +4,7 @@
 
 #include <iterator>
 
-namespace game {
-
-namespace {
+namespace game::gun_table {
 
 // One gun at one level, in the order of the table's columns.
 struct GunLevel {
@@ -87,8 +85,6 @@ constexpr Column kColumns[] = {
     {global.bStatAimAngleLimit, &GunLevel::aimAngleLimit},
 };
 
-} // namespace
-
 GAME_SCRIPT(bStatInitialize)
 {
     bStatInitLevel1();
@@ -120,4 +116,4 @@ GAME_SCRIPT(bStatJp)
     return 0;
 }
 
-} // namespace game
+} // namespace game::gun_table

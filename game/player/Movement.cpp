@@ -6,9 +6,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::movement {
 
 constexpr int32_t kHopSound = 88;
 constexpr int32_t kDeathSound = 89;
@@ -147,8 +145,6 @@ void Dying()
     self.prvdeath = global.death;
 }
 
-} // namespace
-
 GAME_SCRIPT(scrPlMovement)
 {
     global.plx = self.xx;
@@ -170,4 +166,4 @@ GAME_SCRIPT(scrPlMovement)
     return 0;
 }
 
-} // namespace game
+} // namespace game::movement

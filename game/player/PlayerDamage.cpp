@@ -3,9 +3,7 @@
 // the floating damage number.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::player_damage {
 
 constexpr int32_t kCandleUpgrade = 7;
 constexpr double kHitInvincibility = 90;
@@ -22,8 +20,6 @@ void DamageNumber(const Value& amount, const Value& direction)
     of.dmgamt(number) = amount;
     of.enemydir(number) = direction;
 }
-
-} // namespace
 
 GAME_SCRIPT(scrTypicalDamage)
 {
@@ -91,4 +87,4 @@ GAME_SCRIPT(scrDamageBox)
     return 0;
 }
 
-} // namespace game
+} // namespace game::player_damage

@@ -3,9 +3,7 @@
 // combo number over its head.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::player_draw {
 
 constexpr int32_t kAfterImageShader = 3;
 constexpr int32_t kFlickerShader = 1;
@@ -103,8 +101,6 @@ void OxygenGauge()
     draw_sprite(self.oxySpr, self.oxyCircii, x, y - 4);
 }
 
-} // namespace
-
 GAME_SCRIPT(playerDraw)
 {
     if (self.goalStop || self.noDraw) return 0;
@@ -129,4 +125,4 @@ GAME_SCRIPT(scrAfterImageGet)
     return 6;
 }
 
-} // namespace game
+} // namespace game::player_draw

@@ -2,7 +2,7 @@
 // and at every reset.
 #include "GameNames.h"
 
-namespace game {
+namespace game::player_globals {
 
 GAME_SCRIPT(scrPlayerGlobalStat)
 {
@@ -69,4 +69,4 @@ GAME_SCRIPT(scrPlayerGlobalStat)
     return 0;
 }
 
-} // namespace game
+} // namespace game::player_globals

@@ -5,9 +5,7 @@
 
 #include <iterator>
 
-namespace game {
-
-namespace {
+namespace game::player_init {
 
 constexpr int32_t kSurfaceMusic = 193;
 constexpr int32_t kIdleSprite = 31;
@@ -21,8 +19,6 @@ constexpr StylePoses kTwinPoses[] = {
     {31, 27, 37, 1, 3, 10}, {33, 25, 37, 1, 3, 10}, {34, 1, 37, 1, 3, 10}, {35, 28, 28, 1, 3, 10},
     {32, 29, 37, 1, 3, 10},
 };
-
-} // namespace
 
 GAME_SCRIPT(scrPlayerInit)
 {
@@ -205,4 +201,4 @@ GAME_SCRIPT(qqqqq)
     return 0;
 }
 
-} // namespace game
+} // namespace game::player_init

@@ -2,9 +2,7 @@
 // afresh from its state: dead, asleep (and waking), on the ground, or in the air.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::player_sprite {
 
 constexpr int32_t kDeathSprite = 0;
 constexpr int32_t kEdgeSprite = 15;
@@ -119,8 +117,6 @@ void InAir()
     }
 }
 
-} // namespace
-
 GAME_SCRIPT(playerSpriteControl)
 {
     if (global.death) Dead();
@@ -130,4 +126,4 @@ GAME_SCRIPT(playerSpriteControl)
     return 0;
 }
 
-} // namespace game
+} // namespace game::player_sprite

@@ -2,9 +2,7 @@
 // bounces, and topped up by half a gem's value under GEM POWERED.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::recharge {
 
 constexpr int32_t kRechargeFlash = 111;
 constexpr int32_t kRechargeSound = 27;
@@ -17,8 +15,6 @@ void SoundAndShake()
     soundPlay(kRechargeSound, 90, 0, 1);
     scrSShake(1, 2);
 }
-
-} // namespace
 
 GAME_SCRIPT(scrRecharge)
 {
@@ -45,4 +41,4 @@ GAME_SCRIPT(scrRechargeGem)
     return 0;
 }
 
-} // namespace game
+} // namespace game::recharge

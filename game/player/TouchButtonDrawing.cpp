@@ -3,9 +3,7 @@
 // layer inside the 4:3 frame.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::touch_button_drawing {
 
 constexpr double kPhoneUpButtonX = 114;
 
@@ -17,8 +15,6 @@ void TabletButtons()
     draw_set_halign(1);
     draw_set_valign(0);
 }
-
-} // namespace
 
 GAME_SCRIPT(drawTouchButtons)
 {
@@ -49,4 +45,4 @@ GAME_SCRIPT(drawTouchButtonsTabletBack)
     return 0;
 }
 
-} // namespace game
+} // namespace game::touch_button_drawing

@@ -3,9 +3,7 @@
 // and turn a tap above the buttons into a pause request.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::touch_buttons {
 
 constexpr int32_t kTouchDevices = 9;
 constexpr double kLeftRightLimit = 160;
@@ -138,8 +136,6 @@ void TestDevice()
     }
 }
 
-} // namespace
-
 GAME_SCRIPT(scrTouchButtonsCreation)
 {
     self.upPressed = 0;
@@ -188,4 +184,4 @@ GAME_SCRIPT(scrTouchButtonsBegin)
     return 0;
 }
 
-} // namespace game
+} // namespace game::touch_buttons

@@ -3,9 +3,7 @@
 // hits and other objects give the player.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::up_button {
 
 constexpr int32_t kJumpSound = 86;
 constexpr int32_t kRocketSound = 344;
@@ -65,8 +63,6 @@ void Jetpack()
     }
     if (self.jetFrame >= self.jetMax) self.jetpacking = 0;
 }
-
-} // namespace
 
 GAME_SCRIPT(scrUpButtonFunctions)
 {
@@ -142,4 +138,4 @@ GAME_SCRIPT(scrFjump)
     return 0;
 }
 
-} // namespace game
+} // namespace game::up_button

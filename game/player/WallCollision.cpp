@@ -4,9 +4,7 @@
 // older forms that no code calls stay beside it.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::wall_collision {
 
 // Something of the family one pixel below the player.
 bool TouchingBelow(const Value& family) { return bool(place_meeting(self.xx, self.yy + 1, family)); }
@@ -56,8 +54,6 @@ void OlderWallCollision(bool lift)
     }
     if (!TouchingBelow(sParentSolid)) self.grounded = 0;
 }
-
-} // namespace
 
 GAME_SCRIPT(scrWallCol)
 {
@@ -119,4 +115,4 @@ GAME_SCRIPT(script109_backup_0406)
     return 0;
 }
 
-} // namespace game
+} // namespace game::wall_collision

@@ -2,9 +2,7 @@
 // and fall cap of going in and coming out.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::water_test {
 
 constexpr int32_t kDroplets = 24;
 constexpr int32_t kEnterSound = 307;
@@ -16,8 +14,6 @@ Value Droplet(const Value& py)
     const Value d = choose(-2, -1, 0, 1, 2);
     return instance_create(self.xx + d, py, fxSplash);
 }
-
-} // namespace
 
 GAME_SCRIPT(scrCheckInWater)
 {
@@ -52,4 +48,4 @@ GAME_SCRIPT(scrCheckInWater)
     return 0;
 }
 
-} // namespace game
+} // namespace game::water_test

@@ -6,9 +6,7 @@
 // the oxygen clock; and its debug keys.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::obj_player_n {
 
 // The well strip runs from 160 to room_width - 160; a wrap level wraps on 160 to 320.
 constexpr double kStripEdge = 160;
@@ -129,8 +127,6 @@ void Drown()
     scrFjump(0, 0.5);
     if (global.playerHp > 0) scrEffectSpawn(global.plx, global.ply, kDrownEffect, 0.4, 0, -100000);
 }
-
-} // namespace
 
 GAME_EVENT(objPlayer_n, PreCreate, 0) { event_inherited(); }
 
@@ -381,4 +377,4 @@ GAME_EVENT(objPlayer_n, KeyPress, 89)
     if (global.area != 5 && global.debugMode) room_goto(rmResult);
 }
 
-} // namespace game
+} // namespace game::obj_player_n

@@ -3,9 +3,7 @@
 // offers a retry, the play-style menu or the way back to the surface.
 #include "RunMenus.h"
 
-namespace game {
-
-namespace run_menus {
+namespace game::run_menus {
 
 namespace {
 constexpr int32_t kRowCount = 7;
@@ -90,9 +88,10 @@ void NextNoticePhase()
     }
 }
 
-} // namespace run_menus
+} // namespace game::run_menus
 
-namespace {
+namespace game::death_menu {
+
 constexpr int32_t kOpenSound = 319;
 constexpr int32_t kCursorSound = 324;
 constexpr int32_t kSkipLock = 20;
@@ -103,7 +102,6 @@ void MoveCursor(int32_t by)
     self.powan = 0;
     soundPlayOL(kCursorSound, 90, 0, 1, "UI");
 }
-} // namespace
 
 GAME_EVENT(DeathMenu, PreCreate, 0) { event_inherited(); }
 
@@ -177,4 +175,4 @@ GAME_EVENT(DeathMenu, Step, 1)
     }
 }
 
-} // namespace game
+} // namespace game::death_menu

@@ -3,12 +3,10 @@
 // a while before the run is reset and a surface room follows.
 #include "RunMenus.h"
 
-namespace game {
+namespace game::end_menu {
 
-namespace {
 constexpr int32_t kOpenSound = 336;
 constexpr int32_t kLeaveDelay = 120;
-} // namespace
 
 GAME_EVENT(EndMenu, PreCreate, 0) { event_inherited(); }
 
@@ -81,4 +79,4 @@ GAME_EVENT(EndMenu, Step, 1)
     }
 }
 
-} // namespace game
+} // namespace game::end_menu

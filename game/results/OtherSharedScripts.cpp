@@ -7,9 +7,7 @@
 
 #include <iterator>
 
-namespace game {
-
-namespace {
+namespace game::other_shared_scripts {
 
 // Lines joined by CR LF; a backslash ends a page of the text box.
 constexpr const char* kReleaseNotesEnglish = "-cleaner pause menu\\\r\n"
@@ -48,8 +46,6 @@ struct SoundRun {
 };
 constexpr SoundRun kLimboSoundGroups[] = {{225, 233}, {234, 242}, {243, 246}, {252, 260}, {261, 269},
                                           {270, 278}, {279, 287}, {288, 296}, {297, 305}};
-
-} // namespace
 
 GAME_SCRIPT(whompCreate)
 {
@@ -141,4 +137,4 @@ GAME_SCRIPT(autoTileImage)
 
 GAME_SCRIPT(inMainPassage) { return x > 160 && x < room_width - 160 ? 1 : 0; }
 
-} // namespace game
+} // namespace game::other_shared_scripts

@@ -3,9 +3,8 @@
 
 #include <iterator>
 
-namespace game {
+namespace game::palettes {
 
-namespace {
 struct Palette {
     int32_t shader;
     const char* name;
@@ -20,7 +19,6 @@ constexpr Palette kPalettes[] = {
     {37, "MOLYBDENUM"}, {30, "SEPIA"},  {31, "WETLAND"},   {34, "RGB"},        {35, "NOSTALGIA"},
     {36, "CHARCOAL"}, {61, "AERIAL"},   {54, "HELL"},
 };
-} // namespace
 
 GAME_SCRIPT(scrShaderListInit)
 {
@@ -51,4 +49,4 @@ GAME_SCRIPT(scrShaderToggle)
     return 0;
 }
 
-} // namespace game
+} // namespace game::palettes

@@ -2,9 +2,8 @@
 // statistics each gives the player, and the player's sprites of each.
 #include "GameNames.h"
 
-namespace game {
+namespace game::play_styles {
 
-namespace {
 constexpr int32_t kStyleCount = 5;
 constexpr int32_t kPreviewSprite[kStyleCount] = {27, 25, 26, 28, 29};
 constexpr int32_t kHpMax[kStyleCount] = {4, 4, 6, 4, 4};
@@ -18,7 +17,6 @@ constexpr StyleSprites kSprites[kStyleCount] = {
     {35, 28, 28, 1, 3, 10}, {32, 29, 42, 1, 3, 10},
 };
 constexpr int32_t kStyleWithOwnSpeeds = 2;
-} // namespace
 
 GAME_SCRIPT(styleInit)
 {
@@ -68,4 +66,4 @@ GAME_SCRIPT(styleSet)
     return 0;
 }
 
-} // namespace game
+} // namespace game::play_styles

@@ -2,7 +2,7 @@
 // contact between the player and an enemy.
 #include "GameNames.h"
 
-namespace game {
+namespace game::position_and_facing {
 
 GAME_SCRIPT(scrInitSpeed)
 {
@@ -46,4 +46,4 @@ GAME_SCRIPT(typStompable)
     return 0;
 }
 
-} // namespace game
+} // namespace game::position_and_facing

@@ -2,9 +2,8 @@
 // run, the longest combo and the fastest clear times, over an entry list that holds back.
 #include "game/menus/MenuPanel.h"
 
-namespace game {
+namespace game::record_menu {
 
-namespace {
 constexpr int32_t kLeaderboardOpenSound = 321;
 constexpr int32_t kOsIos = 3;
 constexpr int32_t kOsAndroid = 4;
@@ -93,7 +92,6 @@ void DrawRecords()
     scrDrawBorderTextBlack(self.statsTextxLeft, self.statsTextyTop + 86, self.fastestTimeStringHard);
     scrDrawBorderTextBlack(self.statsTextxLeft, self.statsTextyTop + 96, self.fastestTimeString);
 }
-} // namespace
 
 GAME_EVENT(RecordMenu, PreCreate, 0) { event_inherited(); }
 
@@ -157,4 +155,4 @@ GAME_EVENT(RecordMenu, Draw, 0)
     panel::DrawItems(110, 16);
 }
 
-} // namespace game
+} // namespace game::record_menu

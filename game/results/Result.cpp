@@ -3,9 +3,8 @@
 // (ResultOffer.cpp) and then starts the next level.
 #include "GameNames.h"
 
-namespace game {
+namespace game::result {
 
-namespace {
 constexpr int32_t kWhoosh = 186;
 constexpr int32_t kWindFirst = 349;
 constexpr int32_t kQuietArea = 3;
@@ -53,7 +52,6 @@ void DrawPulsingText(const Value& tx, const Value& ty, const Value& text)
     const Value d = abs(self.cirx * 6);
     draw_text(tx - d, ty - d, text);
 }
-} // namespace
 
 GAME_EVENT(Result, PreCreate, 0) { event_inherited(); }
 
@@ -204,4 +202,4 @@ GAME_EVENT(Result, Draw, 0)
     draw_set_valign(fa_middle);
 }
 
-} // namespace game
+} // namespace game::result

@@ -3,9 +3,8 @@
 // player can still gain.
 #include "GameNames.h"
 
-namespace game {
+namespace game::result_offer {
 
-namespace {
 constexpr int32_t kStateChoice = 4;
 constexpr int32_t kStateLeaving = 7;
 constexpr int32_t kCursorSound = 338;
@@ -81,7 +80,6 @@ bool Fits()
         if (self.ugRand == self.levelUg[self.t]) self.prvCheck += 1;
     return self.prvCheck == 0;
 }
-} // namespace
 
 GAME_SCRIPT(scrResult)
 {
@@ -121,4 +119,4 @@ GAME_SCRIPT(resultRandomizeUg)
     return 0;
 }
 
-} // namespace game
+} // namespace game::result_offer

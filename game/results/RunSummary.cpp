@@ -5,9 +5,8 @@
 #include "RunMenus.h"
 #include "game/menus/MenuPanel.h"
 
-namespace game {
+namespace game::run_summary {
 
-namespace {
 constexpr int32_t kDither = 732;
 constexpr int32_t kVeilFrame = 5;
 constexpr int32_t kLabels = 400;
@@ -260,16 +259,23 @@ void DrawChoices(bool endMenu)
         panel::DrawItemText(string_hash_to_newline(self.pauseMenu[self.i]));
     }
 }
-} // namespace
 
-void run_menus::DrawSummary(bool endMenu)
+GAME_EVENT(DeathMenu, Draw, 0) { run_menus::DrawSummary(false); }
+
+GAME_EVENT(EndMenu, Draw, 0) { run_menus::DrawSummary(true); }
+
+} // namespace game::run_summary
+
+namespace game::run_menus {
+
+void DrawSummary(bool endMenu)
 {
     if (endMenu && self.drawStuff != 1) return;
     self.vx = __view_get(0, 0);
     self.vy = __view_get(1, 0);
-    DrawPanel(endMenu);
-    DrawResultRows(endMenu);
-    DetectGoal();
+    run_summary::DrawPanel(endMenu);
+    run_summary::DrawResultRows(endMenu);
+    run_summary::DetectGoal();
 
     self.nextGoal = self.tng[self.gr];
     if (endMenu) {
@@ -277,14 +283,10 @@ void run_menus::DrawSummary(bool endMenu)
     } else {
         self.gemProgy = self.ditheryTop + 72 + self.wholePowan2 + self.rs(5, 1) - 8;
     }
-    if (self.rs(5, 0)) DrawGemBlock(endMenu);
+    if (self.rs(5, 0)) run_summary::DrawGemBlock(endMenu);
 
     const bool choices = !self.goalPassed && self.sequenceOver && (!endMenu || self.hardUnlockNotif == 0);
-    if (choices) DrawChoices(endMenu);
+    if (choices) run_summary::DrawChoices(endMenu);
 }
 
-GAME_EVENT(DeathMenu, Draw, 0) { run_menus::DrawSummary(false); }
-
-GAME_EVENT(EndMenu, Draw, 0) { run_menus::DrawSummary(true); }
-
-} // namespace game
+} // namespace game::run_menus

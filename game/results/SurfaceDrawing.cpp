@@ -3,9 +3,7 @@
 // tests its surface first and draws nothing when it is missing.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::surface_drawing {
 
 constexpr int32_t kShadeSprite = 117;
 
@@ -31,8 +29,6 @@ void SubtractShade(const Value& surface)
     draw_set_blend_mode(bm_normal);
     surface_reset_target();
 }
-
-} // namespace
 
 GAME_SCRIPT(drawShade)
 {
@@ -101,4 +97,4 @@ GAME_SCRIPT(script126)
     return 0;
 }
 
-} // namespace game
+} // namespace game::surface_drawing

@@ -2,9 +2,8 @@
 // description, paged with left and right, and how many of the 23 are unlocked.
 #include "game/menus/MenuPanel.h"
 
-namespace game {
+namespace game::trophy_menu {
 
-namespace {
 constexpr int32_t kTrophies = 23;
 constexpr int32_t kDitherSprite = 732;
 constexpr int32_t kArrowSprite = 44;
@@ -41,7 +40,6 @@ void DrawTrophy(const Value& cx, const Value& cy)
         draw_sprite(kLockSprite, 0, cx, cy - 2 + self.wholePowan);
     }
 }
-} // namespace
 
 GAME_EVENT(TrophyMenu, PreCreate, 0) { event_inherited(); }
 
@@ -127,4 +125,4 @@ GAME_EVENT(TrophyMenu, Draw, 0)
     draw_set_valign(fa_top);
 }
 
-} // namespace game
+} // namespace game::trophy_menu

@@ -4,9 +4,8 @@
 
 #include <iterator>
 
-namespace game {
+namespace game::unlocks {
 
-namespace {
 constexpr double kGoals[] = {
     1000,   2000,   3000,   4000,   5000,   7500,   10000,  12500,  15000,  17500,  20000,
     25000,  30000,  35000,  40000,  45000,  50000,  55000,  60000,  65000,  70000,  75000,
@@ -35,7 +34,6 @@ const StyleGoal* StyleGoalOf(const Value& goal)
         if (goal == style.goal) return &style;
     return nullptr;
 }
-} // namespace
 
 GAME_SCRIPT(unlockGoalNum)
 {
@@ -93,4 +91,4 @@ GAME_SCRIPT(unlockNotice)
     return 0;
 }
 
-} // namespace game
+} // namespace game::unlocks

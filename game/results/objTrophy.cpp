@@ -3,9 +3,8 @@
 // during play. The heads-up display draws the banner from the two values it keeps.
 #include "game/menus/MenuPanel.h"
 
-namespace game {
+namespace game::obj_trophy {
 
-namespace {
 constexpr int32_t kTrophies = 23;
 constexpr int32_t kShownSound = 17;
 constexpr int32_t kUnlockSound = 336;
@@ -50,7 +49,6 @@ void AnnounceNext()
         return;
     }
 }
-} // namespace
 
 GAME_EVENT(objTrophy, PreCreate, 0) { event_inherited(); }
 
@@ -81,4 +79,4 @@ GAME_EVENT(objTrophy, Step, 0)
     }
 }
 
-} // namespace game
+} // namespace game::obj_trophy

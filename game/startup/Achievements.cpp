@@ -2,9 +2,8 @@
 // trophy notification panel's drawing script, which no event calls.
 #include "GameNames.h"
 
-namespace game {
+namespace game::achievements {
 
-namespace {
 constexpr const char* kAchievementNames[] = {
     "allTrophies", "levelNoDamage", "levelNoSideroom", "levelNoShot", "combo10", "combo30",
     "areaNoDamage", "beatCavern", "beatCatacombs", "beatAquifer", "beatLimbo", "beatAbyss",
@@ -31,7 +30,6 @@ void DrawAtPanel(double sprite, const Value& frame, double angle)
                         angle, c_white, 1);
     }
 }
-} // namespace
 
 GAME_SCRIPT(steamAchInit)
 {
@@ -70,4 +68,4 @@ GAME_SCRIPT(scrDrawTrophyNotification)
     return 0;
 }
 
-} // namespace game
+} // namespace game::achievements

@@ -1,16 +1,14 @@
 // The audio group of each area: at most one of the area groups 3 to 6 stays loaded.
 #include "GameNames.h"
 
-namespace game {
+namespace game::audio_groups {
 
-namespace {
 // The caller's loadingGroup becomes the group of area loadFor; other values leave it.
 void GroupOfArea()
 {
     for (int32_t area = 1; area <= 5; area++)
         if (self.loadFor == area) self.loadingGroup = area + 1;
 }
-} // namespace
 
 GAME_SCRIPT(loadForArea)
 {
@@ -30,4 +28,4 @@ GAME_SCRIPT(loadCheck)
     return 0;
 }
 
-} // namespace game
+} // namespace game::audio_groups

@@ -3,9 +3,8 @@
 // and ammunition bounds, the gem-high streak, bought items and the knife-and-fork reward.
 #include "GameNames.h"
 
-namespace game {
+namespace game::beginstep_check {
 
-namespace {
 constexpr int32_t kGemHighOnSound = 158;
 constexpr int32_t kStreakEndingSound = 159;
 constexpr int32_t kGemHighOffSound = 160;
@@ -41,7 +40,6 @@ void HandOut(const ShopItem& item)
     of.notifType(self.myNotif) = item.notifType;
     of.notifAmount(self.myNotif) = item.notifAmount;
 }
-} // namespace
 
 GAME_SCRIPT(scrControlBeginstepCheck)
 {
@@ -108,4 +106,4 @@ GAME_SCRIPT(scrControlBeginstepCheck)
     return 0;
 }
 
-} // namespace game
+} // namespace game::beginstep_check

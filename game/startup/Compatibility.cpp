@@ -3,7 +3,7 @@
 // that the global scripts run at game start.
 #include "GameNames.h"
 
-namespace game {
+namespace game::compatibility {
 
 GAME_SCRIPT(instance_create)
 {
@@ -55,4 +55,4 @@ GAME_SCRIPT(__init_global)
 
 GAME_SCRIPT(__init_view) { return 0; }
 
-} // namespace game
+} // namespace game::compatibility

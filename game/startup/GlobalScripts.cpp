@@ -2,7 +2,7 @@
 // initialisers and the object depth table; and the two empty scripts of the start-up.
 #include "GameNames.h"
 
-namespace game {
+namespace game::global_scripts {
 
 GAME_GLOBAL_SCRIPT(0) { __init_action(); }
 
@@ -14,4 +14,4 @@ GAME_SCRIPT(___readme) { return 0; }
 
 GAME_SCRIPT(macros) { return 0; }
 
-} // namespace game
+} // namespace game::global_scripts

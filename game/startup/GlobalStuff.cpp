@@ -2,7 +2,7 @@
 // full reset before save.ini is read.
 #include "GameNames.h"
 
-namespace game {
+namespace game::global_stuff {
 
 GAME_SCRIPT(scrGlobalStuff)
 {
@@ -65,4 +65,4 @@ GAME_SCRIPT(scrPlayerRecord)
     return 0;
 }
 
-} // namespace game
+} // namespace game::global_stuff

@@ -3,9 +3,8 @@
 // audio set-up and the music and tile tables.
 #include "GameNames.h"
 
-namespace game {
+namespace game::initialize {
 
-namespace {
 // The legacy view variables view_wport and view_hport.
 constexpr double kViewWport = 13;
 constexpr double kViewHport = 14;
@@ -85,7 +84,6 @@ void DetectPlatform()
         }
     }
 }
-} // namespace
 
 GAME_SCRIPT(scrInitialize)
 {
@@ -194,4 +192,4 @@ GAME_SCRIPT(scrInitialize)
     return 0;
 }
 
-} // namespace game
+} // namespace game::initialize

@@ -3,9 +3,8 @@
 // (by language where the game has both), trailer settings, or its surface-room removal.
 #include "GameNames.h"
 
-namespace game {
+namespace game::instance_creation {
 
-namespace {
 // A text the game has in both languages, as the language stands when the instance is made.
 Value ByLanguage(const char* japanese, const char* english) { return global.languageJp ? japanese : english; }
 
@@ -33,7 +32,6 @@ void MaybeLeftOut()
 {
     if (choose(0, 0, 1)) instance_destroy();
 }
-} // namespace
 
 GAME_ROOM_INSTANCE(rmMenuBackup, 0) { self.destination = rmPlayMenu; }
 GAME_ROOM_INSTANCE(rmMenuBackup, 1) { self.destination = rmTutorialMain; }
@@ -152,4 +150,4 @@ GAME_ROOM_INSTANCE(rmGroundMeteor, 0) { self.destination = rmPlayMenu; }
 GAME_ROOM_INSTANCE(rmGroundDouble, 0) { self.destination = rmPlayMenu; }
 GAME_ROOM_INSTANCE(rmGroundDouble, 1) { self.material = "foliage"; }
 
-} // namespace game
+} // namespace game::instance_creation

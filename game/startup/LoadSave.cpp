@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace game {
+namespace game::load_save {
 
-namespace {
 // The highest border picture (global.pcbgMax), palette and play style, and the window
 // scales the display menu offers.
 constexpr double kHighestBorder = 3;
@@ -93,7 +92,6 @@ void ResetFullscreenOnce()
     ini_write_real("option", "fullscreenreset", -1);
     ini_write_real("option", "fullscreenSet", -1);
 }
-} // namespace
 
 GAME_SCRIPT(scrLoadSave)
 {
@@ -159,4 +157,4 @@ GAME_SCRIPT(script129)
     return 0;
 }
 
-} // namespace game
+} // namespace game::load_save

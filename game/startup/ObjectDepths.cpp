@@ -2,7 +2,7 @@
 #include "GameNames.h"
 #include "ObjectDepthTable.h"
 
-namespace game {
+namespace game::object_depths {
 
 GAME_SCRIPT(__global_object_depths)
 {
@@ -17,4 +17,4 @@ GAME_SCRIPT(__global_object_depths)
     return 0;
 }
 
-} // namespace game
+} // namespace game::object_depths

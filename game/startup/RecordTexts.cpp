@@ -3,9 +3,7 @@
 // timeString and timeDecimalSeconds from there.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::record_texts {
 
 constexpr double kFramesPerSecond = 60;
 constexpr double kMillisecondsPerSecond = 1000;
@@ -66,8 +64,6 @@ constexpr FurthestPoint kFurthestPoints[] = {
     {0, "0-0"},  {11, "1-1"}, {12, "1-2"}, {13, "1-3"}, {21, "2-1"}, {22, "2-2"}, {23, "2-3"},   {31, "3-1"},
     {32, "3-2"}, {33, "3-3"}, {41, "4-1"}, {42, "4-2"}, {43, "4-3"}, {51, "BOSS"}, {90, "CLEARED"}};
 
-} // namespace
-
 GAME_SCRIPT(stringAreaLevelRecord)
 {
     self.rstr = "";
@@ -106,4 +102,4 @@ GAME_SCRIPT(steamConvertDownloadedTime)
     return self.timeString;
 }
 
-} // namespace game
+} // namespace game::record_texts

@@ -3,9 +3,8 @@
 // well gives control back, and the tutorial sets its area.
 #include "GameNames.h"
 
-namespace game {
+namespace game::room_creation {
 
-namespace {
 constexpr int32_t kViewWidth = 160;
 constexpr int32_t kSurfaceMusic = 193;
 
@@ -21,7 +20,6 @@ void MenuAndSurfaceStart()
     // The fade gives control back at the end of its animation.
     global.noControl = 1;
 }
-} // namespace
 
 GAME_ROOM(rmInit) { ViewSetUp(); }
 GAME_ROOM(rmPlayMenu) { ViewSetUp(); }
@@ -54,4 +52,4 @@ GAME_ROOM(rmGroundGrave) { MenuAndSurfaceStart(); }
 GAME_ROOM(rmGroundMeteor) { MenuAndSurfaceStart(); }
 GAME_ROOM(rmGroundDouble) { MenuAndSurfaceStart(); }
 
-} // namespace game
+} // namespace game::room_creation

@@ -1,11 +1,9 @@
 // The end of a run: the game back to its start state, and the way back to the surface.
 #include "GameNames.h"
 
-namespace game {
+namespace game::run_reset {
 
-namespace {
 constexpr int32_t kResetSound = 321;
-} // namespace
 
 GAME_SCRIPT(ResetPlayer)
 {
@@ -41,4 +39,4 @@ GAME_SCRIPT(RESTART)
     return 0;
 }
 
-} // namespace game
+} // namespace game::run_reset

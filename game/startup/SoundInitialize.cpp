@@ -2,9 +2,7 @@
 // per-channel arrays of the channel player.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::sound_initialize {
 
 // One material row of a table: the number of variants and their sound assets.
 struct Row {
@@ -32,8 +30,6 @@ void FillTable(const kit::Ref& table, const Table& rows)
 }
 
 bool Assigned(const Value& v) { return v.Kind() != VALUE_UNSET && v.Kind() != VALUE_UNDEFINED; }
-
-} // namespace
 
 GAME_SCRIPT(initSfxFs)
 {
@@ -69,4 +65,4 @@ GAME_SCRIPT(soundInitialize)
     return 0;
 }
 
-} // namespace game
+} // namespace game::sound_initialize

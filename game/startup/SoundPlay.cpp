@@ -5,9 +5,8 @@
 
 #include <iterator>
 
-namespace game {
+namespace game::sound_play {
 
-namespace {
 // The channel names in channel-number order.
 constexpr const char* kChannels[] = {"footsteps", "gunshot",    "gunwall",     "merchant", "enemymove",
                                      "music",     "waterEnemy", "waterThings", "UI",       "boss"};
@@ -18,7 +17,6 @@ Value NoSound()
     self.sndsnd = -1;
     return -1;
 }
-} // namespace
 
 GAME_SCRIPT(soundPlay)
 {
@@ -113,4 +111,4 @@ GAME_SCRIPT(channelDuckRegain)
     return 0;
 }
 
-} // namespace game
+} // namespace game::sound_play

@@ -1,7 +1,7 @@
 // Spawner, the host of the enemy spawner that the level builder places once per level.
 #include "GameNames.h"
 
-namespace game {
+namespace game::spawner {
 
 GAME_EVENT(Spawner, PreCreate, 0) { event_inherited(); }
 
@@ -9,4 +9,4 @@ GAME_EVENT(Spawner, Create, 0) { spawnerInit(); }
 
 GAME_EVENT(Spawner, Step, 0) { spawnerStep(); }
 
-} // namespace game
+} // namespace game::spawner

@@ -3,9 +3,8 @@
 // Working values (reached, the board names, timeDecimalSeconds) stay on the caller.
 #include "GameNames.h"
 
-namespace game {
+namespace game::stats_file {
 
-namespace {
 constexpr double kOsIos = 3;
 constexpr double kOsAndroid = 4;
 constexpr double kClearedCode = 90;
@@ -70,7 +69,6 @@ void SaveClear()
     ini_write_real("stats", "hardUnlocked", 1);
     ini_close();
 }
-} // namespace
 
 GAME_SCRIPT(checkAreaLevel)
 {
@@ -102,4 +100,4 @@ GAME_SCRIPT(saveStats)
     return 0;
 }
 
-} // namespace game
+} // namespace game::stats_file

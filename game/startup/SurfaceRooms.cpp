@@ -1,9 +1,8 @@
 // The surface rooms 13 to 17, and where and how the player naps in each of them.
 #include "GameNames.h"
 
-namespace game {
+namespace game::surface_rooms {
 
-namespace {
 // A sleeping pose: the player's sprite, its image speed, its place and facing.
 struct Nap {
     int32_t room;
@@ -32,7 +31,6 @@ struct Picks {
 };
 constexpr Picks kPicks[] = {{rmMenu, 5}, {rmGroundRuin, 3}, {rmGroundGrave, 2}, {rmGroundMeteor, 2},
                             {rmGroundDouble, 0}};
-} // namespace
 
 GAME_SCRIPT(groundRoom)
 {
@@ -79,4 +77,4 @@ GAME_SCRIPT(script117)
     return 0;
 }
 
-} // namespace game
+} // namespace game::surface_rooms

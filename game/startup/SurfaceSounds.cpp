@@ -5,9 +5,7 @@
 
 #include <iterator>
 
-namespace game {
-
-namespace {
+namespace game::surface_sounds {
 
 // The material rows of the sound tables; any other material reads row 0.
 constexpr const char* kMaterials[] = {"breakable", "thin", "foliage", "rock", "metal"};
@@ -32,8 +30,6 @@ Value Pick(const kit::Ref& table)
 }
 
 constexpr int32_t kRechargeSound = 27;
-
-} // namespace
 
 GAME_SCRIPT(soundLand)
 {
@@ -66,4 +62,4 @@ GAME_SCRIPT(soundBullet)
     return 0;
 }
 
-} // namespace game
+} // namespace game::surface_sounds

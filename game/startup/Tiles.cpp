@@ -4,11 +4,9 @@
 
 #include <utility>
 
-namespace game {
+namespace game::tiles {
 
-namespace {
 constexpr int32_t kTileElement = 7;
-} // namespace
 
 GAME_SCRIPT(tile_add)
 {
@@ -66,4 +64,4 @@ GAME_SCRIPT(tile_layer_find)
     return -1;
 }
 
-} // namespace game
+} // namespace game::tiles

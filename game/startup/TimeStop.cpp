@@ -2,7 +2,7 @@
 // and outside every time field is frozen, and holds its alarms.
 #include "GameNames.h"
 
-namespace game {
+namespace game::time_stop {
 
 GAME_SCRIPT(TimeStopBound)
 {
@@ -27,4 +27,4 @@ GAME_SCRIPT(alarmStop)
     return 0;
 }
 
-} // namespace game
+} // namespace game::time_stop

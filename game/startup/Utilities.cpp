@@ -1,7 +1,7 @@
 // sleep, the busy wait of two effects, and three empty scripts that nothing calls.
 #include "GameNames.h"
 
-namespace game {
+namespace game::utilities {
 
 // Nothing else runs meanwhile: the whole game stands still for the time.
 GAME_SCRIPT(sleep)
@@ -16,4 +16,4 @@ GAME_SCRIPT(script123) { return 0; }
 GAME_SCRIPT(script124) { return 0; }
 GAME_SCRIPT(script125) { return 0; }
 
-} // namespace game
+} // namespace game::utilities

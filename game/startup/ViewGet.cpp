@@ -3,9 +3,8 @@
 
 #include <iterator>
 
-namespace game {
+namespace game::view_get {
 
-namespace {
 // Properties 0-9 are settings of the view's camera, 10-16 of the view itself.
 constexpr kit::Builtin kCameraProperties[] = {
     camera_get_view_x,        camera_get_view_y,        camera_get_view_width,   camera_get_view_height,
@@ -15,7 +14,6 @@ constexpr kit::Builtin kViewProperties[] = {view_get_visible, view_get_xport,  v
                                             view_get_hport,   view_get_camera, view_get_surface_id};
 constexpr int32_t kCameraCount = int32_t(std::size(kCameraProperties));
 constexpr int32_t kPropertyCount = kCameraCount + int32_t(std::size(kViewProperties));
-} // namespace
 
 // Called at hundreds of places, mostly for the view's top edge: the property is tested
 // against each number in order, as the legacy chain of comparisons did, without making
@@ -32,4 +30,4 @@ GAME_SCRIPT(__view_get)
     return -1;
 }
 
-} // namespace game
+} // namespace game::view_get

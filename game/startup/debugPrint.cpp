@@ -1,11 +1,9 @@
 // debugPrint: a column of raw touch and mouse readings on the GUI layer, at x -80.
 #include "GameNames.h"
 
-namespace game {
+namespace game::debug_print {
 
-namespace {
 void Line(const Value& y, const Value& value) { draw_text(self.xplacement, y, string_hash_to_newline(value)); }
-} // namespace
 
 GAME_EVENT(debugPrint, PreCreate, 0) { event_inherited(); }
 
@@ -26,4 +24,4 @@ GAME_EVENT(debugPrint, Draw, 64)
     Line(112, mouse_y - __view_get(1, 0));
 }
 
-} // namespace game
+} // namespace game::debug_print

@@ -2,7 +2,7 @@
 // default, a caption where the room's creation code gives one.
 #include "GameNames.h"
 
-namespace game {
+namespace game::floating_text {
 
 GAME_EVENT(floatingText, PreCreate, 0) { event_inherited(); }
 
@@ -16,4 +16,4 @@ GAME_EVENT(floatingText, Draw, 0)
     scrDrawBorderTextBlack(x, y, self.text);
 }
 
-} // namespace game
+} // namespace game::floating_text

@@ -2,7 +2,7 @@
 // step of each 151 in which the flag is up.
 #include "GameNames.h"
 
-namespace game {
+namespace game::hard_spike_controller {
 
 GAME_EVENT(hardSpikeController, PreCreate, 0) { event_inherited(); }
 
@@ -28,4 +28,4 @@ GAME_EVENT(hardSpikeController, Step, 0)
     if (global.pTimeStop) alarmStop(0);
 }
 
-} // namespace game
+} // namespace game::hard_spike_controller

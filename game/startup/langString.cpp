@@ -1,7 +1,7 @@
 // langString: a text of language.ini by key, in the section of the chosen language.
 #include "GameNames.h"
 
-namespace game {
+namespace game::lang_string {
 
 GAME_SCRIPT(langString)
 {
@@ -14,4 +14,4 @@ GAME_SCRIPT(langString)
     return self.returnString;
 }
 
-} // namespace game
+} // namespace game::lang_string

@@ -2,7 +2,7 @@
 // nothing itself, and its Draw event keeps the runtime from drawing its sprite.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_background {
 
 GAME_EVENT(objBackground, PreCreate, 0) { event_inherited(); }
 
@@ -10,4 +10,4 @@ GAME_EVENT(objBackground, Step, 0) { y = __view_get(1, 0) / 5; }
 
 GAME_EVENT(objBackground, Draw, 0) {}
 
-} // namespace game
+} // namespace game::obj_background

@@ -1,7 +1,7 @@
 // objBuilder, the host of the level builder: its scripts build the level step by step.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_builder {
 
 GAME_EVENT(objBuilder, PreCreate, 0) { event_inherited(); }
 
@@ -9,4 +9,4 @@ GAME_EVENT(objBuilder, Create, 0) { scrBuilderCreation(); }
 
 GAME_EVENT(objBuilder, Step, 0) { scrBuilder(); }
 
-} // namespace game
+} // namespace game::obj_builder

@@ -3,9 +3,8 @@
 // surfaces and draws the game image, the 4:3 frame and the splash pages.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_controler_n {
 
-namespace {
 constexpr int32_t kPauseSound = 326;
 constexpr int32_t kEndingMusic = 199;
 constexpr int32_t kEndingWallTile = 51;
@@ -107,7 +106,6 @@ void DrawSplash()
         if (self.splashDithFrame <= 11) self.splashDithFrame += 0.3;
     }
 }
-} // namespace
 
 GAME_EVENT(objControlerN, PreCreate, 0) { event_inherited(); }
 
@@ -406,4 +404,4 @@ GAME_EVENT(objControlerN, Draw, 64)
     if (global.debugMode) scrDrawBorderTextBlack(16, 16, Value("debug#") + string(fps));
 }
 
-} // namespace game
+} // namespace game::obj_controler_n

@@ -1,8 +1,8 @@
 // objDepthMeter, the mark of the height at which the player started; it only stands there.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_depth_meter {
 
 GAME_EVENT(objDepthMeter, PreCreate, 0) { event_inherited(); }
 
-} // namespace game
+} // namespace game::obj_depth_meter

@@ -2,13 +2,11 @@
 // 16-pixel step a step once the camera is far enough below, and removes what it touches.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_dither_above {
 
-namespace {
 constexpr double kStep = 16;
 constexpr double kGap = 272;
 constexpr double kLowSpecGap = 208;
-} // namespace
 
 GAME_EVENT(objDitherAbove, PreCreate, 0) { event_inherited(); }
 
@@ -30,4 +28,4 @@ GAME_EVENT(objDitherAbove, Collision, ed0462e1_2b05_40a8_bb1a_6db466a36693)
 
 GAME_EVENT(objDitherAbove, Draw, 0) { draw_self(); }
 
-} // namespace game
+} // namespace game::obj_dither_above

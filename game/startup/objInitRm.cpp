@@ -2,15 +2,13 @@
 // controller draws them), lets the jump button skip them, and then goes to the surface.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_init_rm {
 
-namespace {
 constexpr int32_t kSplashSpeed = 180;
 constexpr int32_t kFirstPageSteps = 10;
 constexpr int32_t kLongPageSteps = 240;
 constexpr int32_t kShortPageSteps = 60;
 constexpr int32_t kSplashOver = 7;
-} // namespace
 
 GAME_EVENT(objInitRm, PreCreate, 0) { event_inherited(); }
 
@@ -53,4 +51,4 @@ GAME_EVENT(objInitRm, Step, 2)
     }
 }
 
-} // namespace game
+} // namespace game::obj_init_rm

@@ -2,7 +2,7 @@
 // and the player's sprite when it is made; it does nothing afterwards.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_touch_buttons {
 
 GAME_EVENT(objTouchButtons, PreCreate, 0) { event_inherited(); }
 
@@ -32,4 +32,4 @@ GAME_EVENT(objTouchButtons, Step, 1) {}
 
 GAME_EVENT(objTouchButtons, Draw, 0) {}
 
-} // namespace game
+} // namespace game::obj_touch_buttons

@@ -3,9 +3,7 @@
 #include "GameNames.h"
 #include "game/effects/WallEscape.h"
 
-namespace game {
-
-namespace {
+namespace game::air_bubbles {
 
 constexpr int32_t kHardMicroSprite = 723, kPopSprite = 548;
 constexpr double kCrowded = 49;
@@ -56,8 +54,6 @@ void TakenByPlayer()
     else of.alarm(objPlayer_n)[8] = breath / 3;
     instance_destroy();
 }
-
-} // namespace
 
 GAME_EVENT(airPocket, PreCreate, 0) { event_inherited(); }
 
@@ -153,4 +149,4 @@ GAME_EVENT(airBubbleMicro, Step, 0)
 
 GAME_EVENT(airBubbleMicro, Draw, 0) { draw_self(); }
 
-} // namespace game
+} // namespace game::air_bubbles

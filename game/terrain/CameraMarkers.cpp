@@ -2,7 +2,7 @@
 // the level's lower limit at its exit line.
 #include "GameNames.h"
 
-namespace game {
+namespace game::camera_markers {
 
 GAME_EVENT(camLocker, PreCreate, 0) { event_inherited(); }
 
@@ -31,4 +31,4 @@ GAME_EVENT(roomEndSetter, Create, 0)
     if (instance_exists(self.myCam)) of.roomEnd(self.myCam) = y - 160 - 16;
 }
 
-} // namespace game
+} // namespace game::camera_markers

@@ -3,9 +3,7 @@
 // less air the player has, and lie open.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::clam_and_bottle {
 
 constexpr int32_t kBottleSprite = 541, kBottleHitSprite = 542;
 
@@ -57,8 +55,6 @@ void Touched()
     else scrFjump(0, 2.5);
     scrSShake(2, 10);
 }
-
-} // namespace
 
 GAME_EVENT(Clam, PreCreate, 0) { event_inherited(); }
 
@@ -177,4 +173,4 @@ GAME_EVENT(bubbleDome, Step, 0)
     if (self.active && collision_circle(x, y, 24, objPlayer_n, true, false) != noone) global.oxygen = 100;
 }
 
-} // namespace game
+} // namespace game::clam_and_bottle

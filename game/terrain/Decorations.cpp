@@ -3,13 +3,9 @@
 // smoke trail rises, slows and goes at the end of its animation.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::decorations {
 
 constexpr double kLongestChain = 160;
-
-} // namespace
 
 GAME_EVENT(catacombThings, PreCreate, 0) { event_inherited(); }
 
@@ -93,4 +89,4 @@ GAME_EVENT(fxPoisonSmokeTrail, Step, 0)
 
 GAME_EVENT(fxPoisonSmokeTrail, Other, 7) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::decorations

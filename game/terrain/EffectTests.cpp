@@ -2,9 +2,7 @@
 // red rings that circles its start point.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::effect_tests {
 
 constexpr int32_t kSparkSprite = 709;
 constexpr double kRed = 255, kBlack = 0;
@@ -38,8 +36,6 @@ void DrawDiscs(double colour, double shrink)
         }
     }
 }
-
-} // namespace
 
 GAME_EVENT(firetest, PreCreate, 0) { event_inherited(); }
 
@@ -112,4 +108,4 @@ GAME_EVENT(fxtest, Draw, 0)
     DrawDiscs(kBlack, 1.5);
 }
 
-} // namespace game
+} // namespace game::effect_tests

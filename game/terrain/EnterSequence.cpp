@@ -2,12 +2,10 @@
 // ever faster, then goes to the play menu.
 #include "GameNames.h"
 
-namespace game {
+namespace game::enter_sequence {
 
-namespace {
 constexpr double kFallEnd = 1000;
 constexpr double kFallGain = 0.25;
-} // namespace
 
 GAME_EVENT(EnterSequence, PreCreate, 0) { event_inherited(); }
 
@@ -39,4 +37,4 @@ GAME_EVENT(EnterSequence, Alarm, 0) { room_goto(rmPlayMenu); }
 
 GAME_EVENT(EnterSequence, Draw, 0) {}
 
-} // namespace game
+} // namespace game::enter_sequence

@@ -3,9 +3,8 @@
 // entry sequence once the title allows it, and the music ducker fades the music.
 #include "GameNames.h"
 
-namespace game {
+namespace game::exits {
 
-namespace {
 constexpr double kArmSteps = 5;
 
 // The fading exits' touch: armed once, and the player held still while it stays on it.
@@ -44,7 +43,6 @@ void StopPlayer()
     global.noControl = 1;
     self.active = 1;
 }
-} // namespace
 
 GAME_EVENT(objTeleportMain, PreCreate, 0) { event_inherited(); }
 
@@ -163,4 +161,4 @@ GAME_EVENT(fadeReset, Alarm, 0) { FadeOut(60); }
 
 GAME_EVENT(fadeReset, Alarm, 1) { RESTART(); }
 
-} // namespace game
+} // namespace game::exits

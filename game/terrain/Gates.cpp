@@ -3,9 +3,7 @@
 // the whole connected gate.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::gates {
 
 // Each neighbouring gate tile not yet breaking learns the side the destruction came from:
 // the tile above is reached from below (3), the one below from above (1), the one to the
@@ -43,8 +41,6 @@ void Crumble()
     soundPlay(9, 80, 0, 1);
     instance_destroy();
 }
-
-} // namespace
 
 GAME_EVENT(Gate, PreCreate, 0) { event_inherited(); }
 
@@ -101,4 +97,4 @@ GAME_EVENT(GateSwitch, Step, 0)
 
 GAME_EVENT(GateSwitch, Step, 2) { scrOutofview(); }
 
-} // namespace game
+} // namespace game::gates

@@ -3,9 +3,7 @@
 // and throw out their gems.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::gem_stones {
 
 constexpr int32_t kSpentMask = 582;
 constexpr int32_t kChunkFlashSprite = 570, kChunkSprite = 569, kCrackFlashSprite = 118;
@@ -39,8 +37,6 @@ void ThrowGems(int32_t count, double value, double xRange, double yLow, double y
         }
     }
 }
-
-} // namespace
 
 GAME_EVENT(objGemSphere, PreCreate, 0) { event_inherited(); }
 
@@ -139,4 +135,4 @@ GAME_EVENT(gemChunk, Step, 0)
 
 GAME_EVENT(gemChunk, Other, 7) { image_speed = 0; }
 
-} // namespace game
+} // namespace game::gem_stones

@@ -4,7 +4,7 @@
 
 #include "GameNames.h"
 
-namespace game {
+namespace game::ghost_wall {
 
 GAME_EVENT(GhostWall, PreCreate, 0) { event_inherited(); }
 
@@ -42,4 +42,4 @@ GAME_EVENT(GhostWall, Step, 2)
 
 GAME_EVENT(GhostWall, Draw, 0) { DrawWithLightCorners(); }
 
-} // namespace game
+} // namespace game::ghost_wall

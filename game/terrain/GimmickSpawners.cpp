@@ -2,7 +2,7 @@
 // and an emitter that rides under the view sending rising enemies up into it.
 #include "GameNames.h"
 
-namespace game {
+namespace game::gimmick_spawners {
 
 GAME_EVENT(ballSpawner, PreCreate, 0) { event_inherited(); }
 
@@ -73,4 +73,4 @@ GAME_EVENT(ascendSpawner, Alarm, 0)
     }
 }
 
-} // namespace game
+} // namespace game::gimmick_spawners

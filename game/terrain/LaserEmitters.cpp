@@ -2,9 +2,7 @@
 // long as its wall stands, and the emitter that fires a short burst of drone bullets down.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::laser_emitters {
 
 constexpr int32_t kBeamSprite = 622;
 constexpr double kLongestBeam = 160;
@@ -28,8 +26,6 @@ void LatchAndMeasure()
         }
     }
 }
-
-} // namespace
 
 GAME_EVENT(laserEmitter, PreCreate, 0) { event_inherited(); }
 
@@ -79,4 +75,4 @@ GAME_EVENT(bulletlaserEmitter, Alarm, 0)
     self.emitted += 1;
 }
 
-} // namespace game
+} // namespace game::laser_emitters

@@ -1,13 +1,11 @@
 // scrNextLevel: the run's next level, or the first level of a chosen area, in the well room.
 #include "GameNames.h"
 
-namespace game {
+namespace game::level_advance {
 
-namespace {
 constexpr double kLevelsPerArea = 3;
 // The Abyss: no tile sheet or pattern set lies past it.
 constexpr double kLastArea = 5;
-} // namespace
 
 GAME_SCRIPT(scrNextLevel)
 {
@@ -31,4 +29,4 @@ GAME_SCRIPT(scrNextLevel)
     return 0;
 }
 
-} // namespace game
+} // namespace game::level_advance

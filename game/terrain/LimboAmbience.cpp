@@ -3,13 +3,9 @@
 // them a sound. The well's background object only draws its sprite.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::limbo_ambience {
 
 constexpr double kWakeDistance = 160;
-
-} // namespace
 
 GAME_EVENT(voidAmbience, PreCreate, 0) { event_inherited(); }
 
@@ -65,4 +61,4 @@ GAME_EVENT(wellBg, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(wellBg, Step, 0) {}
 
-} // namespace game
+} // namespace game::limbo_ambience

@@ -2,9 +2,7 @@
 // three shards; the shards rise, drift, bounce off the solids and are knocked by shots.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::limbo_debris {
 
 constexpr int32_t kDebrisSprite = 681, kUncommonSprite = 683, kRareSprite = 682;
 constexpr int32_t kImpactSprite = 605;
@@ -19,8 +17,6 @@ void KnockedByShot()
     self.noTouch = 1;
     alarm[2] = 5;
 }
-
-} // namespace
 
 GAME_EVENT(limboDebris, PreCreate, 0) { event_inherited(); }
 
@@ -137,4 +133,4 @@ GAME_EVENT(limboShard, Draw, 0)
     if (!self.dflash) draw_self();
 }
 
-} // namespace game
+} // namespace game::limbo_debris

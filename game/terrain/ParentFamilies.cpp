@@ -2,7 +2,7 @@
 // and their only events hand over to their own parents.
 #include "GameNames.h"
 
-namespace game {
+namespace game::parent_families {
 
 GAME_EVENT(subparentMovingWall, PreCreate, 0) { event_inherited(); }
 
@@ -20,4 +20,4 @@ GAME_EVENT(parentWater, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(parentWater, Step, 0) {}
 
-} // namespace game
+} // namespace game::parent_families

@@ -2,9 +2,8 @@
 // camMain: the same step, which keeps the player in sight with no shake, lock or limit.
 #include "GameNames.h"
 
-namespace game {
+namespace game::room_cameras {
 
-namespace {
 constexpr double kStripEdge = 160;
 constexpr double kSurfaceHeight = 464;
 constexpr double kTopHeight = 160;
@@ -72,7 +71,6 @@ void RoomCameraStep()
     x = round(self.xx);
     y = round(self.yy);
 }
-} // namespace
 
 GAME_EVENT(objCam_n, PreCreate, 0) { event_inherited(); }
 
@@ -94,4 +92,4 @@ GAME_EVENT(camMenu, Step, 0) { RoomCameraStep(); }
 
 GAME_EVENT(camMenu, Draw, 0) {}
 
-} // namespace game
+} // namespace game::room_cameras

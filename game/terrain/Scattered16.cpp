@@ -2,13 +2,9 @@
 // gems and debris, and it stays as its broken look.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::scattered16 {
 
 constexpr int32_t kOrnamentSprite = 550, kBrokenSprite = 551;
-
-} // namespace
 
 GAME_EVENT(Scattered16, PreCreate, 0) { event_inherited(); }
 
@@ -64,4 +60,4 @@ GAME_EVENT(Scattered16, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     }
 }
 
-} // namespace game
+} // namespace game::scattered16

@@ -2,7 +2,7 @@
 // the coral spike and the one-step damage box.
 #include "GameNames.h"
 
-namespace game {
+namespace game::spikes {
 
 GAME_EVENT(objSpike_n, PreCreate, 0) { event_inherited(); }
 
@@ -68,4 +68,4 @@ GAME_EVENT(objDamageBox, Alarm, 0) { action_kill_object(); }
 
 GAME_EVENT(objDamageBox, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(self.boxDmg, 3, 2); }
 
-} // namespace game
+} // namespace game::spikes

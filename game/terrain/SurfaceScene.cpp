@@ -3,9 +3,8 @@
 // well's invisible rim with the title above it.
 #include "GameNames.h"
 
-namespace game {
+namespace game::surface_scene {
 
-namespace {
 constexpr int32_t kCutGrass = 633;
 constexpr int32_t kSpentMask = 582;
 
@@ -23,7 +22,6 @@ void WellRim()
     instance_create(x + 96, y, objInvisWall);
     instance_create(x + 112, y, objInvisWall);
 }
-} // namespace
 
 GAME_EVENT(objTree, PreCreate, 0) { event_inherited(); }
 
@@ -127,4 +125,4 @@ GAME_EVENT(meteorSmall, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(meteorPointy, PreCreate, 0) { event_inherited(); }
 
-} // namespace game
+} // namespace game::surface_scene

@@ -2,9 +2,7 @@
 // the flame is a small particle fire that a shot or a stomp puts out, for gems.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::torch {
 
 constexpr int32_t kOuterFlame = 710, kInnerFlame = 711, kOutFlame = 83, kPuffSprite = 84;
 constexpr int32_t kSpentMask = 582, kPutOutSound = 359;
@@ -64,8 +62,6 @@ void DrawLayer(const Value& sprite)
         if (self.fpl < kFlameFrames) draw_sprite(sprite, floor(self.fpl), self.fpx, self.fpy);
     }
 }
-
-} // namespace
 
 GAME_EVENT(Torch, PreCreate, 0) { event_inherited(); }
 
@@ -141,4 +137,4 @@ GAME_EVENT(TorchFire, Draw, 0)
     if (self.active) DrawLayer(kInnerFlame);
 }
 
-} // namespace game
+} // namespace game::torch

@@ -2,7 +2,7 @@
 // the two test objects have no behaviour of their own.
 #include "GameNames.h"
 
-namespace game {
+namespace game::trailer_objects {
 
 GAME_EVENT(trailerEndsetter, PreCreate, 0) { event_inherited(); }
 
@@ -27,4 +27,4 @@ GAME_EVENT(testLight, Step, 0) {}
 
 GAME_EVENT(testLight, Draw, 0) {}
 
-} // namespace game
+} // namespace game::trailer_objects

@@ -2,9 +2,7 @@
 // small scripts every level object shares: one-shot effects and an enemy's death count.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::view_tests {
 
 // Far outside the band from `above` over the view's top to `below` under that same top
 // edge: destroyed, but only in the well room.
@@ -14,8 +12,6 @@ void CullOutside(const Value& above, const Value& below)
         if (room == rmMain) instance_destroy();
     }
 }
-
-} // namespace
 
 GAME_SCRIPT(scrOutofview)
 {
@@ -77,4 +73,4 @@ GAME_SCRIPT(scrEnemyDeath)
     return 0;
 }
 
-} // namespace game
+} // namespace game::view_tests

@@ -1,7 +1,7 @@
 // A plain wall: its empty events keep the wall tile's look and culling off it.
 #include "GameNames.h"
 
-namespace game {
+namespace game::wall {
 
 GAME_EVENT(Wall, PreCreate, 0) { event_inherited(); }
 
@@ -9,4 +9,4 @@ GAME_EVENT(Wall, Create, 0) {}
 
 GAME_EVENT(Wall, Step, 2) {}
 
-} // namespace game
+} // namespace game::wall

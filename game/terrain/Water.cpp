@@ -2,9 +2,7 @@
 // drawn across the room, seaweed, and the inert elevator.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::water {
 
 constexpr int32_t kLineSprite = 733, kHardLineSprite = 734;
 
@@ -20,8 +18,6 @@ void DrawLine()
 {
     for (self.i = 0; self.i <= room_width; self.i += 16) draw_sprite(self.waterSprite, 0, self.i, y);
 }
-
-} // namespace
 
 GAME_EVENT(objWaterTop_n, PreCreate, 0) { event_inherited(); }
 
@@ -108,4 +104,4 @@ GAME_EVENT(Wellevator, Step, 0) {}
 // Empty on purpose: a drawing event that draws nothing keeps the engine from drawing it.
 GAME_EVENT(Wellevator, Draw, 0) {}
 
-} // namespace game
+} // namespace game::water

@@ -1,7 +1,7 @@
 // The air tank: a shootable tank that flashes when hit and, broken, releases air bubbles.
 #include "GameNames.h"
 
-namespace game {
+namespace game::air_tank {
 
 GAME_EVENT(airTank, PreCreate, 0) { event_inherited(); }
 
@@ -45,4 +45,4 @@ GAME_EVENT(airTank, Step, 2) { scrOutofview(); }
 
 GAME_EVENT(airTank, Draw, 0) { draw_self(); }
 
-} // namespace game
+} // namespace game::air_tank

@@ -3,9 +3,8 @@
 // sheet of everything built afterwards to the first glitch sheet. It stays fixed on screen.
 #include "GameNames.h"
 
-namespace game {
+namespace game::box_flash {
 
-namespace {
 constexpr double kOpen = 800;
 constexpr double kFirstGlitchSheet = 51;
 
@@ -14,7 +13,6 @@ void PinToView()
     x = __view_get(0, 0) + 80;
     y = __view_get(1, 0) + self.myy;
 }
-} // namespace
 
 GAME_EVENT(boxFlash, PreCreate, 0) { event_inherited(); }
 
@@ -61,4 +59,4 @@ GAME_EVENT(boxFlash, Alarm, 0) { self.phase = 2; }
 
 GAME_EVENT(boxFlash, Alarm, 1) { soundPlayOL(356, 100, 0, 1, "boss"); }
 
-} // namespace game
+} // namespace game::box_flash

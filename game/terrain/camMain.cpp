@@ -3,9 +3,8 @@
 // towards it and shakes; view 0 follows it. scrSpawnCamera makes it.
 #include "GameNames.h"
 
-namespace game {
+namespace game::cam_main {
 
-namespace {
 constexpr double kStripEdge = 160;   // the well strip lies between 160 and room_width - 160
 constexpr double kSideCentre = 80;   // a side room's resting point from the room's edge
 constexpr double kLookAhead = 16;
@@ -94,7 +93,6 @@ void EndingPan()
         }
     }
 }
-} // namespace
 
 GAME_SCRIPT(scrSpawnCamera)
 {
@@ -196,4 +194,4 @@ GAME_EVENT(camMain, Collision, 5eed0000_0000_4000_8000_000000000020)
     global.achNoSideroom = 0;
 }
 
-} // namespace game
+} // namespace game::cam_main

@@ -2,9 +2,7 @@
 // on it, sets its row off block by block, and is gone at the end of the animation.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::crumble_block {
 
 constexpr int32_t kCrumblingSprite = 714;
 
@@ -22,8 +20,6 @@ void SetOff(int32_t dx)
         image_index = 0;
     }
 }
-
-} // namespace
 
 GAME_EVENT(crumbleBlock, PreCreate, 0) { event_inherited(); }
 
@@ -73,4 +69,4 @@ GAME_EVENT(crumbleBlock, Alarm, 0)
     instance_destroy();
 }
 
-} // namespace game
+} // namespace game::crumble_block

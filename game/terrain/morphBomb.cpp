@@ -2,11 +2,9 @@
 // hurts the player and, in its first two steps, throws jumping bodies up.
 #include "GameNames.h"
 
-namespace game {
+namespace game::morph_bomb {
 
-namespace {
 constexpr int32_t kExplosionSprite = 470;
-} // namespace
 
 GAME_EVENT(morphBomb, PreCreate, 0) { event_inherited(); }
 
@@ -43,4 +41,4 @@ GAME_EVENT(morphBomb, Other, 7)
     if (self.explode) instance_destroy();
 }
 
-} // namespace game
+} // namespace game::morph_bomb

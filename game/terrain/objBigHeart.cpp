@@ -3,9 +3,7 @@
 #include "GameNames.h"
 #include "game/items/Decoy.h"
 
-namespace game {
-
-namespace {
+namespace game::obj_big_heart {
 
 constexpr int32_t kUprightSprite = 700, kLeaningSprite = 699;
 
@@ -67,8 +65,6 @@ void Free()
     self.yy += self.ysp;
 }
 
-} // namespace
-
 GAME_EVENT(objBigHeart, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(objBigHeart, Create, 0)
@@ -102,4 +98,4 @@ GAME_EVENT(objBigHeart, Collision, b4ac6780_bbc9_46cc_9a8e_58f59d4600fa) {}
 
 GAME_EVENT(objBigHeart, Draw, 0) { Balloon_Draw(); }
 
-} // namespace game
+} // namespace game::obj_big_heart

@@ -5,9 +5,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::obj_box_n {
 
 constexpr int32_t kBurstSprite = 603;
 constexpr int32_t kChainShotSound = 342;
@@ -19,8 +17,6 @@ Value BreakSound()
     if (global.area == 4) return choose(179, 180, 181, 182);
     return 171;
 }
-
-} // namespace
 
 GAME_EVENT(objBox_n, PreCreate, 0) { event_inherited(); }
 
@@ -91,4 +87,4 @@ GAME_EVENT(objBox_n, Step, 2)
     }
 }
 
-} // namespace game
+} // namespace game::obj_box_n

@@ -2,14 +2,12 @@
 // from the top of the view, revealing the level; it follows the camera sideways.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_enter_dither {
 
-namespace {
 constexpr double kViewWidth = 160;
 
 // The camera's x; with no camera the dither keeps its own.
 Value CameraX() { return instance_exists(parentCamera) ? Value(of.x(parentCamera)) : Value(x); }
-} // namespace
 
 GAME_EVENT(objEnterDither, PreCreate, 0) { event_inherited(); }
 
@@ -44,4 +42,4 @@ GAME_EVENT(objEnterDither, Draw, 0)
 
 GAME_EVENT(objEnterDither, Alarm, 0) { action_kill_object(); }
 
-} // namespace game
+} // namespace game::obj_enter_dither

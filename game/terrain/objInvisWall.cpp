@@ -1,7 +1,7 @@
 // An invisible wall of rock, culled far outside the view in the well room.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_invis_wall {
 
 GAME_EVENT(objInvisWall, PreCreate, 0) { event_inherited(); }
 
@@ -13,4 +13,4 @@ GAME_EVENT(objInvisWall, Create, 0)
 
 GAME_EVENT(objInvisWall, Step, 2) { scrOutofview(); }
 
-} // namespace game
+} // namespace game::obj_invis_wall

@@ -3,9 +3,7 @@
 // top edge too.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::obj_spawner {
 
 constexpr double kWhite = 16777215;
 constexpr double kEnemyCrowd = 20;
@@ -36,8 +34,6 @@ void SpawnAbove()
             instance_create(self.randxGrid, self.randyGrid, self.enmAbove[0]);
     }
 }
-
-} // namespace
 
 GAME_EVENT(objSpawner, PreCreate, 0) { event_inherited(); }
 
@@ -105,4 +101,4 @@ GAME_EVENT(objSpawner, Step, 0)
 
 GAME_EVENT(objSpawner, Draw, 0) { draw_set_colour(kWhite); }
 
-} // namespace game
+} // namespace game::obj_spawner

@@ -1,7 +1,7 @@
 // A one-way ledge drawn with the platform frame of the area's wall sheet.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_thin_platform {
 
 GAME_EVENT(objThinPlatform, PreCreate, 0) { event_inherited(); }
 
@@ -16,4 +16,4 @@ GAME_EVENT(objThinPlatform, Create, 0)
 
 GAME_EVENT(objThinPlatform, Step, 2) { scrOutofview(); }
 
-} // namespace game
+} // namespace game::obj_thin_platform

@@ -3,9 +3,8 @@
 // later visits it shows finished and releases it after 10 steps.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_title {
 
-namespace {
 constexpr double kTriggerWindow = 4;
 constexpr double kRise = 3;
 
@@ -21,7 +20,6 @@ void Sparkle(double spreadX, double animationLow, double animationHigh, double s
     emitMovingFx(x + dx, y + dy, sprite, animation, 90, speed);
     of.image_angle(self.myFx) = 0;
 }
-} // namespace
 
 GAME_EVENT(objTitle, PreCreate, 0) { event_inherited(); }
 
@@ -69,4 +67,4 @@ GAME_EVENT(objTitle, Alarm, 1) { WITH(objTeleportMain) self.titleOk = 1; }
 
 GAME_EVENT(objTitle, Draw, 0) { draw_self(); }
 
-} // namespace game
+} // namespace game::obj_title

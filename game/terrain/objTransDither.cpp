@@ -2,7 +2,7 @@
 // its creator waits to change the room.
 #include "GameNames.h"
 
-namespace game {
+namespace game::obj_trans_dither {
 
 GAME_EVENT(objTransDither, PreCreate, 0) { event_inherited(); }
 
@@ -23,4 +23,4 @@ GAME_EVENT(objTransDither, Alarm, 0) { soundPlayOL(187, 80, 0, 1, "UI"); }
 
 GAME_EVENT(objTransDither, Draw, 0) { drawOnSurface(global.surfaceFx); }
 
-} // namespace game
+} // namespace game::obj_trans_dither

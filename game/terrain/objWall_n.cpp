@@ -5,9 +5,7 @@
 
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::obj_wall_n {
 
 constexpr int32_t kBuriedTileSet = 738;
 
@@ -19,8 +17,6 @@ Value SurfaceFrame(const Value& frame)
     if (out != 14 && out != 6 && out != 12) out = 15;
     return out;
 }
-
-} // namespace
 
 GAME_EVENT(objWall_n, PreCreate, 0) { event_inherited(); }
 
@@ -74,4 +70,4 @@ GAME_EVENT(objWall_n, Step, 2)
 
 GAME_EVENT(objWall_n, Draw, 0) { DrawWithLightCorners(); }
 
-} // namespace game
+} // namespace game::obj_wall_n

@@ -1,7 +1,7 @@
 // The parent of the characters and signs the player talks to.
 #include "GameNames.h"
 
-namespace game {
+namespace game::parent_interactable {
 
 GAME_EVENT(parentInteractable, PreCreate, 0) { event_inherited(); }
 
@@ -22,4 +22,4 @@ GAME_EVENT(parentInteractable, Draw, 0)
     scrCheckThisDraw();
 }
 
-} // namespace game
+} // namespace game::parent_interactable

@@ -1,10 +1,10 @@
 // The living-thing parent: whatever descends from it is alive from its creation.
 #include "GameNames.h"
 
-namespace game {
+namespace game::parent_life {
 
 GAME_EVENT(parentLife, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(parentLife, Create, 0) { self.alive = 1; }
 
-} // namespace game
+} // namespace game::parent_life

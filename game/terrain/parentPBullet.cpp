@@ -1,7 +1,7 @@
 // The player's bullets' parent: what the bullet code fills from the gun.
 #include "GameNames.h"
 
-namespace game {
+namespace game::parent_p_bullet {
 
 GAME_EVENT(parentPBullet, PreCreate, 0) { event_inherited(); }
 
@@ -24,4 +24,4 @@ GAME_EVENT(parentPBullet, Create, 0)
     self.ysp = 0;
 }
 
-} // namespace game
+} // namespace game::parent_p_bullet

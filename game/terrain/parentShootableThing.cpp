@@ -1,7 +1,7 @@
 // The parent of the things a bullet breaks.
 #include "GameNames.h"
 
-namespace game {
+namespace game::parent_shootable_thing {
 
 GAME_EVENT(parentShootableThing, PreCreate, 0) { event_inherited(); }
 
@@ -12,4 +12,4 @@ GAME_EVENT(parentShootableThing, Create, 0)
     self.hitEffect = 0;
 }
 
-} // namespace game
+} // namespace game::parent_shootable_thing

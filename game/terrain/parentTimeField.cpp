@@ -2,7 +2,7 @@
 // drawn only while the camera is in the shaft.
 #include "GameNames.h"
 
-namespace game {
+namespace game::parent_time_field {
 
 GAME_EVENT(parentTimeField, PreCreate, 0) { event_inherited(); }
 
@@ -26,4 +26,4 @@ GAME_EVENT(parentTimeField, Draw, 0)
     }
 }
 
-} // namespace game
+} // namespace game::parent_time_field

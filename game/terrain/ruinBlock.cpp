@@ -1,7 +1,7 @@
 // A ruin block of the surface: a thin wall showing one of its frames, still.
 #include "GameNames.h"
 
-namespace game {
+namespace game::ruin_block {
 
 GAME_EVENT(ruinBlock, PreCreate, 0) { event_inherited(); }
 
@@ -13,4 +13,4 @@ GAME_EVENT(ruinBlock, Create, 0)
     image_speed = 0;
 }
 
-} // namespace game
+} // namespace game::ruin_block

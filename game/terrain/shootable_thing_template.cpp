@@ -2,7 +2,7 @@
 // splashes, smoke, flash balls and a sound, and goes.
 #include "GameNames.h"
 
-namespace game {
+namespace game::shootable_thing_template_file {
 
 GAME_EVENT(shootable_thing_template, PreCreate, 0) { event_inherited(); }
 
@@ -26,4 +26,4 @@ GAME_EVENT(shootable_thing_template, Step, 0)
     }
 }
 
-} // namespace game
+} // namespace game::shootable_thing_template_file

@@ -2,9 +2,7 @@
 // stands on it, or on the hard-mode pulse; a rusty row never fires or jams after one click.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::spike_trap {
 
 constexpr int32_t kRustySheet = 574;
 
@@ -77,8 +75,6 @@ void Trigger()
     self.activated = 0;
 }
 
-} // namespace
-
 GAME_EVENT(spikeTrap, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(spikeTrap, Create, 0)
@@ -127,4 +123,4 @@ GAME_EVENT(spikeTrap, Draw, 0)
     if (self.spikeOut != 0 && !self.rusty) draw_sprite(sprite_index, ceil(self.spikeImage), x, y - 16);
 }
 
-} // namespace game
+} // namespace game::spike_trap

@@ -2,7 +2,7 @@
 // culling, the one-step stomp flag, the wrap of the well, and the shade under the sprite.
 #include "GameNames.h"
 
-namespace game {
+namespace game::subparent_enemy {
 
 GAME_EVENT(subparentEnemy, PreCreate, 0) { event_inherited(); }
 
@@ -51,4 +51,4 @@ GAME_EVENT(subparentEnemy, Draw, 0)
     draw_self();
 }
 
-} // namespace game
+} // namespace game::subparent_enemy

@@ -1,7 +1,7 @@
 // The parent of the walls that bullets wear down.
 #include "GameNames.h"
 
-namespace game {
+namespace game::subparent_shootable_wall {
 
 GAME_EVENT(subparentShootableWall, PreCreate, 0) { event_inherited(); }
 
@@ -11,4 +11,4 @@ GAME_EVENT(subparentShootableWall, Create, 0)
     self.hit = 0;
 }
 
-} // namespace game
+} // namespace game::subparent_shootable_wall

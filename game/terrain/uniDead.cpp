@@ -2,9 +2,7 @@
 // eaten with the knife and fork, hurts at every touch, and bursts into four spikes.
 #include "GameNames.h"
 
-namespace game {
-
-namespace {
+namespace game::uni_dead {
 
 constexpr int32_t kSpikeSprite = 331;
 constexpr int32_t kEatSound = 83;
@@ -37,8 +35,6 @@ void Fall()
         }
     }
 }
-
-} // namespace
 
 GAME_EVENT(uniDead, PreCreate, 0) { event_inherited(); }
 
@@ -125,4 +121,4 @@ GAME_EVENT(uniDead, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
 
 GAME_EVENT(uniDead, Draw, 0) { draw_self(); }
 
-} // namespace game
+} // namespace game::uni_dead
