@@ -16,8 +16,18 @@ namespace datafile {
 class ChunkBuilder;
 struct DataFile;
 
+// The larger records declare their copies, moves and destructors, which are made once in
+// DataFileModel.cpp: inline, every file that holds one would generate them again.
+
 // General header (GEN8, GEN7, GENL). Which fields are written follows the format version.
 struct Header {
+    Header();
+    Header(const Header&);
+    Header(Header&&) noexcept;
+    Header& operator=(const Header&);
+    Header& operator=(Header&&) noexcept;
+    ~Header();
+
     uint8_t debugByte = 1; // bit 0 set = not a debug build
     uint8_t formatVersion = 17;
     std::string fileName = "quorvane";
@@ -61,6 +71,13 @@ inline constexpr const char* kVersionMinor = "VersionMinor";
 
 // OPTN in either layout.
 struct Options {
+    Options();
+    Options(const Options&);
+    Options(Options&&) noexcept;
+    Options& operator=(const Options&);
+    Options& operator=(Options&&) noexcept;
+    ~Options();
+
     bool oldLayout = false;
     int32_t marker = INT32_MIN;  // new layout: must be negative
     uint32_t layoutVersion = 2;  // new layout: the reader accepts only 2
@@ -130,6 +147,13 @@ struct PhysicsPoint {
 };
 
 struct Object {
+    Object();
+    Object(const Object&);
+    Object(Object&&) noexcept;
+    Object& operator=(const Object&);
+    Object& operator=(Object&&) noexcept;
+    ~Object();
+
     std::string name;
     int32_t sprite = -1;
     bool visible = true;
@@ -223,6 +247,13 @@ struct RoomLayerBackground {
 
 // Layer types: 1 background, 2 instances, 3 assets, 4 tilemap; others carry no data.
 struct RoomLayer {
+    RoomLayer();
+    RoomLayer(const RoomLayer&);
+    RoomLayer(RoomLayer&&) noexcept;
+    RoomLayer& operator=(const RoomLayer&);
+    RoomLayer& operator=(RoomLayer&&) noexcept;
+    ~RoomLayer();
+
     std::string name;
     int32_t id = 0;
     int32_t type = 2;
@@ -239,6 +270,13 @@ struct RoomLayer {
 };
 
 struct Room {
+    Room();
+    Room(const Room&);
+    Room(Room&&) noexcept;
+    Room& operator=(const Room&);
+    Room& operator=(Room&&) noexcept;
+    ~Room();
+
     std::string name = "room0";
     std::string caption;
     int32_t width = 640, height = 480, speed = 30;
@@ -315,6 +353,13 @@ std::vector<uint8_t> RawImage(uint32_t width, uint32_t height, bool sixteenBit, 
 // frame count read so far is 0) and the masks, packed by the writer. Kinds 1 and 2 carry
 // `body` as given.
 struct Sprite {
+    Sprite();
+    Sprite(const Sprite&);
+    Sprite(Sprite&&) noexcept;
+    Sprite& operator=(const Sprite&);
+    Sprite& operator=(Sprite&&) noexcept;
+    ~Sprite();
+
     std::string name;
     int32_t width = 1, height = 1;
     int32_t left = 0, right = 0, bottom = 0, top = 0;
@@ -424,6 +469,13 @@ struct ShaderStage {
 // 8 and 9. A shader that did not build has no records and one message, whose text takes
 // the word of the stage that failed.
 struct Shader {
+    Shader();
+    Shader(const Shader&);
+    Shader(Shader&&) noexcept;
+    Shader& operator=(const Shader&);
+    Shader& operator=(Shader&&) noexcept;
+    ~Shader();
+
     std::string name;
     uint32_t type = 1;
     std::optional<std::string> vertexText, pixelText;
@@ -514,6 +566,13 @@ struct Written {
 };
 
 struct DataFile {
+    DataFile();
+    DataFile(const DataFile&);
+    DataFile(DataFile&&) noexcept;
+    DataFile& operator=(const DataFile&);
+    DataFile& operator=(DataFile&&) noexcept;
+    ~DataFile();
+
     Header header;
     Options options;
     std::vector<std::string> strings; // STRG entries by index; every other text follows them
