@@ -60,6 +60,83 @@ size_t ValueLength(const std::string& value, char quote)
     return CutAt(value, stops);
 }
 
+std::string BuildIniText(const std::vector<IniSection>& sections);
+
+} // namespace
+
+// The sections of a file as they were parsed from the disk, and their text once it is built.
+struct IniParse {
+    std::vector<IniSection> sections;
+    mutable std::string text;
+    mutable bool textBuilt = false;
+
+    const std::string& Text() const
+    {
+        if (!textBuilt) text = BuildIniText(sections);
+        textBuilt = true;
+        return text;
+    }
+};
+
+namespace {
+
+// The INI files read from the disk, by path and content. A file whose bytes are the same
+// as when it was last read takes the sections parsed then instead of parsing them again:
+// the game reads its texts from language.ini a key at a time. Comparing the bytes, not a
+// time stamp, also catches a writer that changed the file within one tick of the clock.
+// Main thread only.
+struct CachedIni {
+    std::string path;
+    std::string bytes;
+    std::shared_ptr<const IniParse> parse;
+};
+constexpr size_t kCachedIniFiles = 8;
+
+std::vector<CachedIni>& CachedInis()
+{
+    static std::vector<CachedIni> files;
+    return files;
+}
+
+std::shared_ptr<const IniParse> FindCachedIni(const std::string& path, const std::string& bytes)
+{
+    for (const CachedIni& file : CachedInis())
+        if (file.path == path) return file.bytes == bytes ? file.parse : nullptr;
+    return nullptr;
+}
+
+void ForgetCachedIni(const std::string& path)
+{
+    auto& files = CachedInis();
+    files.erase(std::remove_if(files.begin(), files.end(), [&](const CachedIni& f) { return f.path == path; }),
+                files.end());
+}
+
+void CacheIni(const std::string& path, std::string bytes, std::shared_ptr<const IniParse> parse)
+{
+    ForgetCachedIni(path);
+    auto& files = CachedInis();
+    if (files.size() >= kCachedIniFiles) files.erase(files.begin());
+    files.push_back({path, std::move(bytes), std::move(parse)});
+}
+
+std::string SavePath(const std::string& name)
+{
+    char path[2048];
+    File_ResolveSavePath(path, sizeof path, name.c_str());
+    return path;
+}
+
+// The file a name reads: the save area's when it is there, else the program folder's.
+std::string ReadPath(const std::string& name)
+{
+    std::string path = SavePath(name);
+    if (File_CanOpenForRead(path.c_str())) return path;
+    char bundle[2048];
+    File_ResolveBundlePath(bundle, sizeof bundle, name.c_str());
+    return bundle;
+}
+
 } // namespace
 
 CIniFile::CIniFile(const char* fileName, bool readNow)
@@ -86,6 +163,7 @@ bool CIniFile::OpenFromText(const char* text) { return OpenFromText(text, text ?
 bool CIniFile::OpenFromText(const char* text, size_t size)
 {
     m_sections.clear();
+    m_shared.reset();
     if (!text || size == 0) return false;
     m_text.assign(text, size);
     m_hasText = true;
@@ -180,11 +258,31 @@ bool CIniFile::ParseKey(IniKey& key)
 void CIniFile::Parse()
 {
     if (!m_hasText) {
-        if (!m_hasName) return;
-        const char* name = m_fileName.c_str();
-        m_hasText = File_ExistsInSaveArea(name) ? File_LoadFromSaveArea(name, m_text) : File_LoadFromBundle(name, m_text);
-        if (!m_hasText) return;
+        if (m_hasName) ReadNamedFile();
+        return;
     }
+    ParseText();
+}
+
+void CIniFile::ReadNamedFile()
+{
+    const std::string path = ReadPath(m_fileName);
+    std::string bytes;
+    if (!LoadSave_ReadWholeFile(path.c_str(), bytes)) return;
+    m_shared = FindCachedIni(path, bytes);
+    if (m_shared) return;
+    m_text = bytes;
+    m_hasText = true;
+    ParseText();
+    auto parse = std::make_shared<IniParse>();
+    parse->sections = std::move(m_sections);
+    m_sections.clear();
+    CacheIni(path, std::move(bytes), parse);
+    m_shared = std::move(parse);
+}
+
+void CIniFile::ParseText()
+{
     m_sections.clear();
     m_pos = 0;
     m_line = 0;
@@ -208,16 +306,27 @@ void CIniFile::Parse()
     m_hasText = false;
 }
 
+const std::vector<IniSection>& CIniFile::Sections() const { return m_shared ? m_shared->sections : m_sections; }
+
+void CIniFile::Own()
+{
+    if (!m_shared) return;
+    m_sections = m_shared->sections;
+    m_shared.reset();
+}
+
 const IniSection* CIniFile::FindSection(const char* section) const
 {
     if (!section) return nullptr;
-    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it)
+    const std::vector<IniSection>& sections = Sections();
+    for (auto it = sections.rbegin(); it != sections.rend(); ++it)
         if (it->name == section) return &*it;
     return nullptr;
 }
 
 IniSection* CIniFile::FindSectionMutable(const char* section)
 {
+    Own();
     return const_cast<IniSection*>(FindSection(section));
 }
 
@@ -254,6 +363,7 @@ bool CIniFile::WriteString(const char* section, const char* key, const char* val
     }
     if (!section || !key) return false;
 
+    Own();
     IniKey* found = const_cast<IniKey*>(FindKey(section, key));
     if (!found) {
         IniSection* target = FindSectionMutable(section);
@@ -285,6 +395,7 @@ bool CIniFile::DeleteKey(const char* section, const char* key)
 bool CIniFile::DeleteSection(const char* section)
 {
     if (!section) return false;
+    Own();
     for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
         if (it->name == section) {
             m_sections.erase(std::next(it).base());
@@ -295,10 +406,12 @@ bool CIniFile::DeleteSection(const char* section)
     return false;
 }
 
-size_t CIniFile::GetTextSize() const
+namespace {
+
+size_t IniTextSize(const std::vector<IniSection>& sections)
 {
     size_t size = 0;
-    for (const IniSection& section : m_sections) {
+    for (const IniSection& section : sections) {
         size += SectionNameLength(section.name) + 4;
         for (const IniKey& key : section.keys) {
             bool writable = true;
@@ -309,11 +422,11 @@ size_t CIniFile::GetTextSize() const
     return size;
 }
 
-std::string CIniFile::BuildText() const
+std::string BuildIniText(const std::vector<IniSection>& sections)
 {
     std::string text;
-    text.reserve(GetTextSize());
-    for (auto section = m_sections.rbegin(); section != m_sections.rend(); ++section) {
+    text.reserve(IniTextSize(sections));
+    for (auto section = sections.rbegin(); section != sections.rend(); ++section) {
         text += '[';
         text.append(section->name, 0, SectionNameLength(section->name));
         text += "]\r\n";
@@ -333,14 +446,20 @@ std::string CIniFile::BuildText() const
     return text;
 }
 
-bool CIniFile::Flush()
+} // namespace
+
+size_t CIniFile::GetTextSize() const { return IniTextSize(Sections()); }
+
+std::string CIniFile::BuildText() const { return m_shared ? m_shared->Text() : BuildIniText(m_sections); }
+
+bool CIniFile::Write(const std::string& text)
 {
-    if (!m_dirty) return true;
     if (!m_hasName) {
         m_dirty = false;
         return true;
     }
-    std::string text = BuildText();
+    // The parse of the bytes it replaces is of no more use.
+    ForgetCachedIni(SavePath(m_fileName));
     if (!File_WriteToSaveArea(m_fileName.c_str(), text.data(), text.size())) {
         DebugConsole->Output("Error! failed to write INI file '%s'\n", m_fileName.c_str());
         return false;
@@ -349,10 +468,13 @@ bool CIniFile::Flush()
     return true;
 }
 
+bool CIniFile::Flush() { return !m_dirty || Write(BuildText()); }
+
 std::string CIniFile::ToText()
 {
-    Flush();
-    return BuildText();
+    std::string text = BuildText();
+    if (m_dirty) Write(text);
+    return text;
 }
 
 bool IniFile_FlushOpenFiles()

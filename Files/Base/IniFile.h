@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct IniSection {
     std::string name;
     std::vector<IniKey> keys;
 };
+
+struct IniParse;
 
 class CIniFile {
 public:
@@ -51,16 +54,21 @@ public:
 
     bool IsDirty() const { return m_dirty; }
     const char* GetFileName() const { return m_hasName ? m_fileName.c_str() : nullptr; }
-    const std::vector<IniSection>& Sections() const { return m_sections; }
+    const std::vector<IniSection>& Sections() const;
 
 private:
     void Parse();
+    void ReadNamedFile();
+    void ParseText();
+    // Takes a copy of the shared sections before the first change.
+    void Own();
     static bool IsBlankOrComment(char c);
     void SkipBlanksAndComments();
     bool ParseSection(std::string& name);
     bool ParseKey(IniKey& key);
     IniSection* FindSectionMutable(const char* section);
     std::string BuildText() const;
+    bool Write(const std::string& text);
 
     std::string m_fileName;
     bool m_hasName = false;
@@ -69,6 +77,9 @@ private:
     size_t m_pos = 0;
     int m_line = 0;
     std::vector<IniSection> m_sections; // newest last
+    // While a file read from the disk is unchanged, its sections are those of the parse
+    // that every open of that file shares (IniFile.cpp); m_sections is then empty.
+    std::shared_ptr<const IniParse> m_shared;
     bool m_dirty = false;
 };
 

@@ -242,6 +242,39 @@ TEST_F(IniFileStoreTest, SystemCommandFlushesAndStoresNothing)
     EXPECT_TRUE(ini.IsDirty());
 }
 
+// Opens of an unchanged file share one parse: each still reads the file as it is on the
+// disk when it opens, and keeps its own changes to itself.
+TEST_F(IniFileStoreTest, EachOpenReadsTheFileAsItIsNow)
+{
+    const fs::path bundled = root / "prog" / "lang.ini";
+    WriteFile(bundled, "[en]\r\nhi=hello\r\nbye=later\r\n");
+    CIniFile first("lang.ini", false);
+    CIniFile second("lang.ini", false);
+    EXPECT_STREQ(second.ReadString("en", "hi", ""), "hello");
+    second.WriteString("en", "hi", "hey");
+    second.DeleteKey("en", "bye");
+    EXPECT_STREQ(first.ReadString("en", "hi", ""), "hello");
+    EXPECT_STREQ(first.ReadString("en", "bye", ""), "later");
+    EXPECT_EQ(first.ToText(), "[en]\r\nbye=\"later\"\r\nhi=\"hello\"\r\n");
+    EXPECT_EQ(first.ToText(), CIniFile("lang.ini", false).ToText());
+
+    // Another writer's change of the same size, made at once, is read by the next open.
+    WriteFile(bundled, "[en]\r\nhi=hallo\r\nbye=later\r\n");
+    EXPECT_STREQ(CIniFile("lang.ini", false).ReadString("en", "hi", ""), "hallo");
+    EXPECT_STREQ(first.ReadString("en", "hi", ""), "hello");
+
+    // The copy in the save area is read from the moment it is written, and again once
+    // another writer has changed it.
+    ASSERT_TRUE(second.Flush());
+    EXPECT_STREQ(CIniFile("lang.ini", false).ReadString("en", "hi", ""), "hey");
+    WriteFile(SaveFolder() / "lang.ini", "[en]\r\nhi=yo\r\n");
+    CIniFile third("lang.ini", false);
+    EXPECT_STREQ(third.ReadString("en", "hi", ""), "yo");
+    EXPECT_EQ(third.FindKey("en", "bye"), nullptr);
+    fs::remove(SaveFolder() / "lang.ini");
+    EXPECT_STREQ(CIniFile("lang.ini", false).ReadString("en", "hi", ""), "hallo");
+}
+
 TEST_F(IniFileStoreTest, GameEndFlushesOpenFiles)
 {
     CIniFile named("save.ini", false);
