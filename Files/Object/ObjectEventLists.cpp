@@ -27,7 +27,7 @@ int32_t g_pairCount = 0;
 // list that changes gets a new array, and the one it replaces lives on until no pass
 // can hold it any more (Object_ReleaseRetiredLists).
 std::vector<void*> g_retired;
-std::vector<int32_t> g_built;
+std::vector<int32_t> g_partners;
 std::vector<ObjectCollisionPair> g_builtPairs;
 
 uint64_t g_featureMask = 0;
@@ -71,6 +71,14 @@ void Replace(T** items, int32_t* count, const std::vector<T>& built, Same same)
     *items = static_cast<T*>(Memory_Alloc(bytes, kSource, __LINE__, false));
     std::memcpy(*items, built.data(), bytes);
 }
+
+// Calls `visit(type, subtype)` for each event an object has (its own and inherited ones).
+template <typename Visit>
+void ForEachEvent(const CObjectLM& o, Visit visit)
+{
+    for (int cursor = 0; const CEventMap::Entry* e = o.m_events.Next(cursor);)
+        if (e->value) visit(Event_KeyType(e->key), Event_KeySubtype(e->key));
+}
 } // namespace
 
 void Object_SetFeatureMask(uint64_t mask) { g_featureMask = mask; }
@@ -79,18 +87,22 @@ bool Object_CollisionTreeOption() { return g_collisionTree; }
 
 void Object_BuildEventLists()
 {
+    // Each object's events are taken from its map, not asked for (type, subtype) by
+    // (type, subtype): a key type alone has 256 subtypes. Objects come in index order.
+    static std::vector<int32_t> built[EVENT_TYPE_COUNT][kMaxSubtypes];
+    for (auto& row : built)
+        for (std::vector<int32_t>& list : row) list.clear();
     int32_t count = Object_Count();
-    for (int32_t type = 0; type < EVENT_TYPE_COUNT; type++) {
-        int32_t subtypes = SubtypeCount(type);
-        for (int32_t sub = 0; sub < kMaxSubtypes; sub++) {
-            g_built.clear();
-            for (int32_t i = 0; sub < subtypes && i < count; i++) {
-                CObjectLM* o = Object_Get(i);
-                if (o && o->HasEvent(type, sub)) g_built.push_back(i);
-            }
-            Replace(&g_lists[type][sub].items, &g_lists[type][sub].count, g_built, std::equal_to<int32_t>());
-        }
+    for (int32_t i = 0; i < count; i++) {
+        CObjectLM* o = Object_Get(i);
+        if (!o) continue;
+        ForEachEvent(*o, [&](int32_t type, int32_t sub) {
+            if (type >= 0 && type < EVENT_TYPE_COUNT && sub >= 0 && sub < SubtypeCount(type)) built[type][sub].push_back(i);
+        });
     }
+    for (int32_t type = 0; type < EVENT_TYPE_COUNT; type++)
+        for (int32_t sub = 0; sub < kMaxSubtypes; sub++)
+            Replace(&g_lists[type][sub].items, &g_lists[type][sub].count, built[type][sub], std::equal_to<int32_t>());
     Object_BuildCollisionPairs();
 }
 
@@ -107,8 +119,12 @@ void Object_BuildCollisionPairs()
     for (int32_t i = 0; i < count; i++) {
         CObjectLM* a = Object_Get(i);
         if (!a) continue;
-        for (int32_t j = 0; j < count; j++) {
-            if (!a->HasEvent(EVENT_COLLISION, j)) continue;
+        g_partners.clear();
+        ForEachEvent(*a, [&](int32_t type, int32_t j) {
+            if (type == EVENT_COLLISION && j >= 0 && j < count) g_partners.push_back(j);
+        });
+        std::sort(g_partners.begin(), g_partners.end());
+        for (int32_t j : g_partners) {
             // An event against a deleted object has nobody to meet.
             CObjectLM* b = Object_Get(j);
             if (!b) continue;

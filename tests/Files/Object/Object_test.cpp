@@ -249,8 +249,9 @@ TEST(ObjectLoad, CollisionEventsExpandToDescendants)
 TEST(ObjectLoad, EventListsHoldObjectsInAscendingOrder)
 {
     ObjectWorld world;
-    ASSERT_TRUE(world.Load({ObjectWorld::Obj("o0", -1, {Event{3, 0, 1}}), ObjectWorld::Obj("o1"),
-                            ObjectWorld::Obj("o2", 0), ObjectWorld::Obj("o3", -1, {Event{3, 0, 2}, Event{8, 64, 3}})}));
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("o0", -1, {Event{3, 0, 1}}),
+                            ObjectWorld::Obj("o1", -1, {Event{5, 200, 1}, Event{2, 13, 1}}), ObjectWorld::Obj("o2", 0),
+                            ObjectWorld::Obj("o3", -1, {Event{3, 0, 2}, Event{8, 64, 3}, Event{5, 200, 2}})}));
     int32_t count;
     const int32_t* list = Object_GetEventList(3, 0, &count);
     ASSERT_EQ(count, 3);
@@ -258,6 +259,10 @@ TEST(ObjectLoad, EventListsHoldObjectsInAscendingOrder)
     list = Object_GetEventList(8, 64, &count);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(list[0], 3);
+    list = Object_GetEventList(5, 200, &count);
+    EXPECT_EQ(std::vector<int32_t>(list, list + count), (std::vector<int32_t>{1, 3}));
+    // No pass raises an alarm past 12: it has no list.
+    EXPECT_EQ(Object_GetEventList(2, 13, &count), nullptr);
     EXPECT_EQ(Object_GetEventList(3, 1, &count), nullptr);
     EXPECT_EQ(Object_GetEventList(4, 0, &count), nullptr);
     EXPECT_EQ(Object_GetEventList(99, 0, &count), nullptr);
