@@ -66,7 +66,11 @@ TEST_F(EffectsTest, FlashBallJittersByWholePixels)
     EXPECT_GT(places.size(), 10u);
 }
 
-TEST_F(EffectsTest, SmallerJumpDustDrawsTheHalvesItIsGiven)
+// Its pixels are read back, so it runs on the GL ES device; the suite's other tests run
+// on the null device.
+class EffectsPixelsTest : public EffectsTest {};
+
+TEST_F(EffectsPixelsTest, SmallerJumpDustDrawsTheHalvesItIsGiven)
 {
     // Sprite 94 is 16 x 8 with its origin at the middle of its bottom edge, drawn at (40,
     // 40) over x 32 to 47 and y 32 to 39 either way round; its picture is not symmetric.

@@ -169,10 +169,14 @@ TEST_F(NoticesTest, OverheadNoticeRidesThePlayerWhileItRises)
     EXPECT_FALSE(Exists(notice));
 }
 
+// Its pixels are read back, so it runs on the GL ES device; the suite's other tests run
+// on the null device.
+class NoticesPixelsTest : public NoticesTest {};
+
 // The red notice on the device, frame by frame: its black text inside a red outline,
 // centred on the notice's x and as high as the notice is that frame; nothing on the
 // blink's off frames, nor once it is gone.
-TEST_F(NoticesTest, RedNoticeDrawsItsOutlinedTextWhereItIsEachFrame)
+TEST_F(NoticesPixelsTest, RedNoticeDrawsItsOutlinedTextWhereItIsEachFrame)
 {
     struct Box {
         int32_t left = 1000, top = 1000, right = -1, bottom = -1;

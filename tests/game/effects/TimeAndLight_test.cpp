@@ -62,9 +62,13 @@ TEST_F(TimeAndLightTest, TwoTimeChangesShareTheRoomSpeed)
     EXPECT_EQ(RoomSpeed(), 60);
 }
 
+// Its pixels are read back, so it runs on the GL ES device; the suite's other tests run
+// on the null device.
+class TimeAndLightPixelsTest : public TimeAndLightTest {};
+
 // Made between two frames here, the flash whites out the next two; made in a step, as the
 // player's death makes it, that step's frame is white too.
-TEST_F(TimeAndLightTest, DeathFlashWhitesTheViewAndHoldsEveryFrameFor20Steps)
+TEST_F(TimeAndLightPixelsTest, DeathFlashWhitesTheViewAndHoldsEveryFrameFor20Steps)
 {
     const Value flash = instance_create(80, 100, objDeathFlashFx);
     EXPECT_EQ(RoomSpeed(), 20);
