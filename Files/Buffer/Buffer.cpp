@@ -302,6 +302,48 @@ int IBuffer::Write(int type, const ScriptValue* value)
     return 0;
 }
 
+int IBuffer::WriteInt32s(const int32_t* values, int count)
+{
+    // Once aligned, each value starts where the last ended when the alignment divides 4
+    // and the buffer does not wrap; growing to the end at once doubles to the same size as
+    // growing value by value. The byte-stream buffer has a Write of its own.
+    if (count > 0 && m_kind != buffer_wrap && 4 % m_alignment == 0 && !dynamic_cast<Buffer_Fast*>(this)) {
+        AlignPosition();
+        const int64_t end = int64_t(m_position) + 4 * int64_t(count);
+        if (end <= m_size || (m_kind == buffer_grow && GrowToFit(end))) {
+            std::memcpy(m_data + m_position, values, 4 * size_t(count));
+            m_position = int(end);
+            MarkUsed(m_position);
+            return 0;
+        }
+    }
+    for (int i = 0; i < count; i++) {
+        ScriptValue_SetReal(&m_scratch, values[i]);
+        if (int result = Write(buffer_s32, &m_scratch)) return result;
+    }
+    return 0;
+}
+
+int IBuffer::ReadInt32s(int32_t* values, int count)
+{
+    // The layout of WriteInt32s, read back the same way.
+    if (count > 0 && m_kind != buffer_wrap && 4 % m_alignment == 0 && !dynamic_cast<Buffer_Fast*>(this)) {
+        AlignPosition();
+        const int64_t end = int64_t(m_position) + 4 * int64_t(count);
+        if (end <= m_size) {
+            std::memcpy(values, m_data + m_position, 4 * size_t(count));
+            m_position = int(end);
+            return 0;
+        }
+    }
+    ScriptValue value{};
+    for (int i = 0; i < count; i++) {
+        if (int result = Read(buffer_s32, &value)) return result;
+        values[i] = value.i32;
+    }
+    return 0;
+}
+
 int IBuffer::Read(int type, ScriptValue* out)
 {
     ScriptValue_SetReal(out, 0.0);

@@ -57,6 +57,11 @@ public:
 
     // Mode must be 1 (else -4); -2 when the bytes do not fit (an exact fit counts as none).
     int WriteBytes(int mode, const void* source, int count);
+    // As `count` Writes of buffer_s32 values, stopping at the first that fails; in one
+    // copy where that lays the values out alike.
+    int WriteInt32s(const int32_t* values, int count);
+    // As `count` Reads of buffer_s32 values, stopping at the first that fails (its result).
+    int ReadInt32s(int32_t* values, int count);
     // The new position.
     int Seek(int base, int offset);
     // False, with nothing changed, for a size past the limit or while buffer sounds

@@ -152,7 +152,9 @@ void Variable_SaveGlobals(IBuffer* buffer)
         ScriptValue_WriteToBuffer(slot ? slot : &unset, buffer);
     }
     WriteInt(buffer, g_globalFlagCount);
-    for (int32_t i = 0; i < g_globalFlagCount; i++) WriteInt(buffer, g_globalFlags[i]);
+    // A loaded game has a flag for each of its 10000 possible globals.
+    std::vector<int32_t> flags(g_globalFlags, g_globalFlags + g_globalFlagCount);
+    buffer->WriteInt32s(flags.data(), int32_t(flags.size()));
 }
 
 SaveStep Variable_ReadGlobals(IBuffer* buffer)
@@ -168,11 +170,9 @@ SaveStep Variable_ReadGlobals(IBuffer* buffer)
     if (!ReadCount(buffer, &staged->flagCount)) return Refused(buffer);
     if (staged->flagCount > 0) {
         staged->flags = static_cast<uint8_t*>(Memory_Alloc(uint32_t(staged->flagCount), kSource, __LINE__, true));
-        for (int32_t i = 0; i < staged->flagCount; i++) {
-            int32_t flag;
-            if (!ReadInt(buffer, &flag)) return Refused(buffer);
-            staged->flags[i] = uint8_t(flag);
-        }
+        std::vector<int32_t> flags(size_t(staged->flagCount));
+        if (buffer->ReadInt32s(flags.data(), staged->flagCount) != 0) return Refused(buffer);
+        for (int32_t i = 0; i < staged->flagCount; i++) staged->flags[i] = uint8_t(flags[i]);
     }
     ScriptValue_SetReal(&buffer->m_scratch, 0.0);
     return [staged] { staged->Commit(); };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace buffer_test {
@@ -344,6 +345,58 @@ TEST(BufferTest, CopiesClampAndWrap)
     uint8_t memory[4] = {};
     EXPECT_EQ(Buffer_CopyToMemory(memory, 4, 1, &copy, 4, 10), 3);
     EXPECT_EQ(std::vector<uint8_t>(memory, memory + 4), (std::vector<uint8_t>{0, 5, 6, 0}));
+}
+
+// A run of ints lands as the same run of Writes would: bytes, position, size and the used
+// size, in every kind of buffer, wherever the run starts and whether or not it fits; and
+// reads back as the same run of Reads, which fails where one of them would.
+TEST(BufferTest, IntRunsLandAsValueByValueWrites)
+{
+    struct Case {
+        int kind, size, alignment, start, count;
+    } cases[] = {{buffer_grow, 4, 1, 0, 9},  {buffer_grow, 6, 4, 1, 5},  {buffer_grow, 0, 2, 0, 3},
+                 {buffer_grow, 8, 8, 3, 4},  {buffer_fixed, 24, 4, 2, 5}, {buffer_fixed, 24, 4, 2, 6},
+                 {buffer_fixed, 24, 1, 24, 1}, {buffer_wrap, 10, 4, 6, 4}, {buffer_fast, 12, 1, 0, 3}};
+    const int32_t values[] = {1, -2, 0x01020304, 255, 0, 7, -70000, 9, 10};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.size << " " << c.alignment << " " << c.start);
+        auto make = [&]() -> std::unique_ptr<IBuffer> {
+            if (c.kind == buffer_fast) return std::make_unique<Buffer_Fast>(c.size, c.kind, c.alignment);
+            return std::make_unique<Buffer_Standard>(c.size, c.kind, c.alignment);
+        };
+        std::unique_ptr<IBuffer> one = make(), run = make();
+        one->Seek(buffer_seek_start, c.start);
+        run->Seek(buffer_seek_start, c.start);
+        int expected = 0;
+        for (int i = 0; i < c.count && expected == 0; i++) {
+            ScriptValue v = Num(values[i]);
+            expected = one->Write(buffer_s32, &v);
+        }
+        EXPECT_EQ(run->WriteInt32s(values, c.count), expected);
+        EXPECT_EQ(run->m_position, one->m_position);
+        EXPECT_EQ(run->m_size, one->m_size);
+        EXPECT_EQ(run->m_usedSize, one->m_usedSize);
+        EXPECT_EQ(std::vector<uint8_t>(run->m_data, run->m_data + run->m_size),
+                  std::vector<uint8_t>(one->m_data, one->m_data + one->m_size));
+
+        for (int more : {0, 1}) {
+            one->Seek(buffer_seek_start, c.start);
+            run->Seek(buffer_seek_start, c.start);
+            std::vector<int32_t> read(size_t(c.count + more), 99), back(read);
+            int failed = 0;
+            for (int i = 0; i < c.count + more && failed == 0; i++) {
+                ScriptValue v = Num(0);
+                failed = one->Read(buffer_s32, &v);
+                if (failed == 0) read[i] = v.i32;
+            }
+            const int result = run->ReadInt32s(back.data(), c.count + more);
+            EXPECT_EQ(result, failed) << more;
+            if (result == 0) {
+                EXPECT_EQ(back, read) << more;
+            }
+            EXPECT_EQ(run->m_position, one->m_position) << more;
+        }
+    }
 }
 
 TEST(BufferTest, BlocksReadAndWriteWithoutAlignment)
