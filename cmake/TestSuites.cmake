@@ -4,17 +4,21 @@
 # runtime's process-wide state untouched.
 set(QV_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuitesList.cmake)
 
-# qv_add_test_suites(<target> PREFIX <name.> [NULL_GPU_BUT <Suite>...]): the suites become
-# tests "<name.><Suite>", listed from the binary after each build and run with
+# qv_add_test_suites(<target> PREFIX <name.> [COST <n>] [NULL_GPU_BUT <Suite>...]): the
+# suites become tests "<name.><Suite>", listed from the binary after each build and run with
 # QUORVANE_HEADLESS=1. With NULL_GPU_BUT, every suite but the ones named runs on the null
 # device: drawing real frames is most of a game step's cost, and only those suites read
-# pixels back.
+# pixels back. COST gives the suites CTest's cost: the costlier tests start first, so that
+# on a fresh build, with no times measured yet, the long suites do not come last.
 function(qv_add_test_suites target)
-  cmake_parse_arguments(arg "" "PREFIX" "NULL_GPU_BUT" ${ARGN})
+  cmake_parse_arguments(arg "" "PREFIX;COST" "NULL_GPU_BUT" ${ARGN})
   set(gpu_suites_arg "")
   if(DEFINED arg_NULL_GPU_BUT)
     string(JOIN "|" gpu_pattern ${arg_NULL_GPU_BUT})
     set(gpu_suites_arg "-D" "GPU_SUITES=^(${gpu_pattern})$")
+  endif()
+  if(DEFINED arg_COST)
+    list(APPEND gpu_suites_arg "-D" "COST=${arg_COST}")
   endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
