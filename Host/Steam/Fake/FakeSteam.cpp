@@ -59,11 +59,11 @@ const EntryPoint kEntryPoints[] = {
 std::string Text(const char* text) { return text ? text : "<null>"; }
 } // namespace
 
-FakeSteam::FakeSteam() { g_current = this; }
+FakeSteam::FakeSteam() : previous_(g_current) { g_current = this; }
 
 FakeSteam::~FakeSteam()
 {
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) g_current = previous_;
 }
 
 FakeSteam::Board& FakeSteam::AddBoard(const std::string& name, std::vector<Entry> entries)

@@ -25,7 +25,7 @@ class FakeSteam final : public ISteamHost,
                         public ISteamApps,
                         public ISteamUserStats {
 public:
-    // The entry points reach the newest fake alive.
+    // The entry points reach the newest fake; the one before it again once it goes.
     FakeSteam();
     ~FakeSteam() override;
 
@@ -183,6 +183,7 @@ private:
     SteamApiCall nextCall_ = 1001;
     SteamLeaderboardEntries nextEntries_ = 1;
     char otherInterface_ = 0;
+    FakeSteam* previous_;
 };
 
 } // namespace Host
