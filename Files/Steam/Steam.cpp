@@ -13,7 +13,7 @@
 
 CSteamState g_SteamState;
 
-namespace steam_link {
+namespace steam {
 
 struct EntryPoint {
     const char* name;
@@ -130,7 +130,7 @@ bool StartApi()
     return true;
 }
 
-} // namespace steam_link
+} // namespace steam
 
 void Steam_Init()
 {
@@ -143,13 +143,13 @@ void Steam_Init()
     const int32_t appId = int32_t(g_GameHeader.steamAppId);
     if (appId == 0) return;
 
-    const std::string path = steam_link::ExecutableFolder() + "/steam_appid.txt";
+    const std::string path = steam::ExecutableFolder() + "/steam_appid.txt";
     DebugConsole->Output("steamfile:%s\n", path.c_str());
     s.enabled = true;
     if (appId < 0) {
         DebugConsole->Output("Steam being initialised with appId %d\n", appId == INT32_MIN ? appId : -appId);
     } else {
-        steam_link::WriteAppIdFile(path, appId);
+        steam::WriteAppIdFile(path, appId);
     }
 
     DebugConsole->Output("Steam_Init\n");
@@ -157,7 +157,7 @@ void Steam_Init()
     if (!started) {
         DebugConsole->Output("Failed LoadSteamLib() call: %s\n", s.errorText ? s.errorText : "");
     } else {
-        started = steam_link::StartApi();
+        started = steam::StartApi();
         DebugConsole->Output("Steam_Init\n");
     }
     if (started) {
@@ -167,7 +167,7 @@ void Steam_Init()
     s.startUpFailed = true;
     if (s.errorText) DebugConsole->Output("SteamInit failed: %s\n", s.errorText);
     else DebugConsole->Output("SteamInit failed with no msg\n");
-    steam_link::FreeLibrary();
+    steam::FreeLibrary();
 }
 
 bool LoadSteamLib()
@@ -197,7 +197,7 @@ bool Steam_LookUpEntryPoints()
 {
     CSteamState& s = g_SteamState;
     int32_t count = 0;
-    const steam_link::EntryPoint* entries = steam_link::EntryPoints(&count);
+    const steam::EntryPoint* entries = steam::EntryPoints(&count);
     for (int32_t i = 0; i < count; i++) {
         int32_t error = 0;
         *entries[i].slot = Host::Steam_Host()->GetProcAddress(s.library, entries[i].name, &error);
@@ -216,7 +216,7 @@ bool Steam_GetInterfaces()
     const Host::SteamUserHandle user = s.SteamAPI_GetHSteamUser();
     const Host::SteamPipeHandle pipe = s.SteamAPI_GetHSteamPipe();
     for (int32_t i = 0; i < STEAM_INTERFACE_COUNT; i++) {
-        const steam_link::InterfaceRequest& request = steam_link::kInterfaces[i];
+        const steam::InterfaceRequest& request = steam::kInterfaces[i];
         s.interfaces[i] = request.get(client, user, pipe, request.version);
         if (!s.interfaces[i]) return false;
     }
@@ -256,7 +256,7 @@ void Steam_Shutdown()
     DebugConsole->Output("Steam_Shutdown7\n");
     s.initialised = false;
     DebugConsole->Output("Steam_Shutdown8\n");
-    steam_link::FreeLibrary();
+    steam::FreeLibrary();
     DebugConsole->Output("Steam_Shutdown9\n");
     // Gives the client the time to take the last results before the process goes.
     Host::System_SleepMilliseconds(1000);

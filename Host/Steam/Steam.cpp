@@ -5,16 +5,16 @@
 
 namespace Host {
 
-namespace {
+namespace steam_host {
 ISteamHost* g_installed = nullptr;
-} // namespace
+} // namespace steam_host
 
 ISteamHost* Steam_Host()
 {
-    if (g_installed) return g_installed;
+    if (steam_host::g_installed) return steam_host::g_installed;
     return DynamicSteam_Get();
 }
 
-void Steam_SetHost(ISteamHost* host) { g_installed = host; }
+void Steam_SetHost(ISteamHost* host) { steam_host::g_installed = host; }
 
 } // namespace Host

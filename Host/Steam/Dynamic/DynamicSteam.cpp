@@ -10,7 +10,7 @@
 
 namespace Host {
 
-namespace {
+namespace dynamic_steam {
 constexpr const char* kLibraryName = "libsteam_api.so";
 
 std::string ExecutableFolder()
@@ -63,11 +63,11 @@ public:
         return "the Steam library's calling conventions are not known to this build";
     }
 };
-} // namespace
+} // namespace dynamic_steam
 
 ISteamHost* DynamicSteam_Get()
 {
-    static DynamicSteam host;
+    static dynamic_steam::DynamicSteam host;
     return &host;
 }
 

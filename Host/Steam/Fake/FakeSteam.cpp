@@ -5,7 +5,7 @@
 
 namespace Host {
 
-namespace {
+namespace fake_steam {
 FakeSteam* g_current = nullptr;
 
 // The library's entry points: plain functions, as the real library has them.
@@ -57,13 +57,13 @@ const EntryPoint kEntryPoints[] = {
 };
 
 std::string Text(const char* text) { return text ? text : "<null>"; }
-} // namespace
+} // namespace fake_steam
 
-FakeSteam::FakeSteam() : previous_(g_current) { g_current = this; }
+FakeSteam::FakeSteam() : previous_(fake_steam::g_current) { fake_steam::g_current = this; }
 
 FakeSteam::~FakeSteam()
 {
-    if (g_current == this) g_current = previous_;
+    if (fake_steam::g_current == this) fake_steam::g_current = previous_;
 }
 
 FakeSteam::Board& FakeSteam::AddBoard(const std::string& name, std::vector<Entry> entries)
@@ -107,7 +107,7 @@ void* FakeSteam::GetProcAddress(void* library, const char* name, int32_t* error)
 {
     *error = 127;
     if (library != this || missingEntryPoints.count(name)) return nullptr;
-    for (const EntryPoint& entry : kEntryPoints) {
+    for (const fake_steam::EntryPoint& entry : fake_steam::kEntryPoints) {
         if (std::strcmp(entry.name, name) != 0) continue;
         *error = 0;
         return entry.function;
@@ -203,32 +203,32 @@ bool FakeSteam::TakeFailure(int32_t* failures)
 
 ISteamUser* FakeSteam::GetISteamUser(SteamUserHandle, SteamPipeHandle, const char* version)
 {
-    return missingInterfaces.count(Text(version)) ? nullptr : this;
+    return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : this;
 }
 
 ISteamFriends* FakeSteam::GetISteamFriends(SteamUserHandle, SteamPipeHandle, const char* version)
 {
-    return missingInterfaces.count(Text(version)) ? nullptr : this;
+    return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : this;
 }
 
 ISteamUtils* FakeSteam::GetISteamUtils(SteamPipeHandle, const char* version)
 {
-    return missingInterfaces.count(Text(version)) ? nullptr : this;
+    return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : this;
 }
 
 ISteamUserStats* FakeSteam::GetISteamUserStats(SteamUserHandle, SteamPipeHandle, const char* version)
 {
-    return missingInterfaces.count(Text(version)) ? nullptr : this;
+    return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : this;
 }
 
 ISteamApps* FakeSteam::GetISteamApps(SteamUserHandle, SteamPipeHandle, const char* version)
 {
-    return missingInterfaces.count(Text(version)) ? nullptr : this;
+    return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : this;
 }
 
 void* FakeSteam::GetISteamInterface(SteamUserHandle, SteamPipeHandle, const char* version)
 {
-    return missingInterfaces.count(Text(version)) ? nullptr : &otherInterface_;
+    return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : &otherInterface_;
 }
 
 const char* FakeSteam::GetFriendPersonaName(SteamUserId user)
@@ -255,15 +255,15 @@ bool FakeSteam::RequestCurrentStats()
 
 bool FakeSteam::SetAchievement(const char* name)
 {
-    calls.push_back("SetAchievement " + Text(name));
-    if (statsCallsSucceed) achievements[Text(name)] = true;
+    calls.push_back("SetAchievement " + fake_steam::Text(name));
+    if (statsCallsSucceed) achievements[fake_steam::Text(name)] = true;
     return statsCallsSucceed;
 }
 
 bool FakeSteam::GetAchievement(const char* name, bool* achieved)
 {
-    calls.push_back("GetAchievement " + Text(name));
-    auto found = achievements.find(Text(name));
+    calls.push_back("GetAchievement " + fake_steam::Text(name));
+    auto found = achievements.find(fake_steam::Text(name));
     if (!statsCallsSucceed || found == achievements.end()) return false;
     *achieved = found->second;
     return true;
@@ -271,29 +271,29 @@ bool FakeSteam::GetAchievement(const char* name, bool* achieved)
 
 bool FakeSteam::ClearAchievement(const char* name)
 {
-    calls.push_back("ClearAchievement " + Text(name));
-    if (statsCallsSucceed) achievements[Text(name)] = false;
+    calls.push_back("ClearAchievement " + fake_steam::Text(name));
+    if (statsCallsSucceed) achievements[fake_steam::Text(name)] = false;
     return statsCallsSucceed;
 }
 
 bool FakeSteam::SetStat(const char* name, int32_t value)
 {
-    calls.push_back("SetStat " + Text(name) + " " + std::to_string(value));
-    if (statsCallsSucceed) intStats[Text(name)] = value;
+    calls.push_back("SetStat " + fake_steam::Text(name) + " " + std::to_string(value));
+    if (statsCallsSucceed) intStats[fake_steam::Text(name)] = value;
     return statsCallsSucceed;
 }
 
 bool FakeSteam::SetStat(const char* name, float value)
 {
-    calls.push_back("SetStat " + Text(name) + " " + std::to_string(value) + "f");
-    if (statsCallsSucceed) floatStats[Text(name)] = value;
+    calls.push_back("SetStat " + fake_steam::Text(name) + " " + std::to_string(value) + "f");
+    if (statsCallsSucceed) floatStats[fake_steam::Text(name)] = value;
     return statsCallsSucceed;
 }
 
 bool FakeSteam::GetStat(const char* name, int32_t* value)
 {
-    calls.push_back("GetStat " + Text(name));
-    auto found = intStats.find(Text(name));
+    calls.push_back("GetStat " + fake_steam::Text(name));
+    auto found = intStats.find(fake_steam::Text(name));
     if (!statsCallsSucceed || found == intStats.end()) return false;
     *value = found->second;
     return true;
@@ -301,8 +301,8 @@ bool FakeSteam::GetStat(const char* name, int32_t* value)
 
 bool FakeSteam::GetStat(const char* name, float* value)
 {
-    calls.push_back("GetStat " + Text(name) + " f");
-    auto found = floatStats.find(Text(name));
+    calls.push_back("GetStat " + fake_steam::Text(name) + " f");
+    auto found = floatStats.find(fake_steam::Text(name));
     if (!statsCallsSucceed || found == floatStats.end()) return false;
     *value = found->second;
     return true;
@@ -310,8 +310,8 @@ bool FakeSteam::GetStat(const char* name, float* value)
 
 bool FakeSteam::UpdateAvgRateStat(const char* name, float count, double duration)
 {
-    calls.push_back("UpdateAvgRateStat " + Text(name) + " " + std::to_string(count) + " " + std::to_string(duration));
-    if (statsCallsSucceed && duration > 0) floatStats[Text(name)] = float(count / duration);
+    calls.push_back("UpdateAvgRateStat " + fake_steam::Text(name) + " " + std::to_string(count) + " " + std::to_string(duration));
+    if (statsCallsSucceed && duration > 0) floatStats[fake_steam::Text(name)] = float(count / duration);
     return statsCallsSucceed;
 }
 
@@ -356,15 +356,15 @@ SteamApiCall FakeSteam::AnswerFind(const std::string& name, bool create)
 
 SteamApiCall FakeSteam::FindLeaderboard(const char* name)
 {
-    calls.push_back("FindLeaderboard " + Text(name));
-    return AnswerFind(Text(name), false);
+    calls.push_back("FindLeaderboard " + fake_steam::Text(name));
+    return AnswerFind(fake_steam::Text(name), false);
 }
 
 SteamApiCall FakeSteam::FindOrCreateLeaderboard(const char* name, int32_t sortMethod, int32_t displayType)
 {
-    calls.push_back("FindOrCreateLeaderboard " + Text(name) + " " + std::to_string(sortMethod) + " " +
+    calls.push_back("FindOrCreateLeaderboard " + fake_steam::Text(name) + " " + std::to_string(sortMethod) + " " +
                     std::to_string(displayType));
-    return AnswerFind(Text(name), true);
+    return AnswerFind(fake_steam::Text(name), true);
 }
 
 const char* FakeSteam::GetLeaderboardName(SteamLeaderboard board)
