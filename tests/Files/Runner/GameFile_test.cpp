@@ -5,16 +5,12 @@
 #include "Files/Code/ScriptObject.h"
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
-#include "Files/Runner/Runner.h"
 #include "Files/Script/Script.h"
-#include "Files/Steam/Steam.h"
 #include "Files/Variable/Variable.h"
 #include "support/CapturedConsole.h"
-#include "Host/Steam/Fake/FakeSteam.h"
 #include "tools/datafile/ChunkBuilder.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include <cstring>
 
@@ -51,28 +47,7 @@ struct HeaderCase {
     uint32_t major;
 };
 
-// The header's Steam app id starts the Steam link at registration: here on a fake Steam
-// without its library, beside an executable whose folder does not exist, so that nothing
-// is loaded and no id file is written.
-class HeaderTest : public GameFileTest, public ::testing::WithParamInterface<HeaderCase> {
-protected:
-    void SetUp() override
-    {
-        GameFileTest::SetUp();
-        steam.libraryPresent = false;
-        Host::Steam_SetHost(&steam);
-        const std::filesystem::path exe = std::filesystem::temp_directory_path() / "qv_no_such_folder" / "quorvane";
-        Platform_SetExecutablePath(exe.c_str());
-    }
-    void TearDown() override
-    {
-        Platform_SetExecutablePath(nullptr);
-        Steam_Reset();
-        Host::Steam_SetHost(nullptr);
-        GameFileTest::TearDown();
-    }
-    Host::FakeSteam steam;
-};
+class HeaderTest : public GameFileTest, public ::testing::WithParamInterface<HeaderCase> {};
 
 TEST_P(HeaderTest, EveryFieldRoundTripsForItsVersion)
 {
