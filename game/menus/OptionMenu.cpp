@@ -18,6 +18,10 @@ Value MusicText() { return Labelled(self.bgmText, global.noBgm ? self.offText : 
 
 Value TimerText() { return Labelled(self.timerText, global.showTimer ? self.onText : self.offText); }
 
+Value TouchButtonsText() { return Labelled(self.buttonsText, global.touchButtonShow ? self.onText : self.offText); }
+
+Value LowSpecText() { return Labelled(self.lowSpecText, global.lowSpec ? self.onText : self.offText); }
+
 void SaveReal(const char* section, const char* key, const Value& value)
 {
     ini_open("save.ini");
@@ -43,6 +47,28 @@ void ToggleTimer()
     SaveReal("option", "showtimer", global.showTimer);
 }
 
+void ToggleLowSpec()
+{
+    global.lowSpec = global.lowSpec * -1;
+    SaveReal("option", "lowSpec", global.lowSpec);
+}
+
+void ToggleTouchButtons()
+{
+    global.touchButtonShow = global.touchButtonShow * -1;
+    surfaceClear(global.surfacePause);
+    SaveReal("option", "touchShow", global.touchButtonShow);
+}
+
+void CancelOrClose()
+{
+    if (global.padCancel) {
+        BackToPauseMenu();
+        instance_destroy();
+    }
+    panel::CloseWhenUnpaused();
+}
+
 } // namespace options
 
 namespace {
@@ -51,8 +77,7 @@ enum Item { kBack, kMusic, kButtons, kTimer, kLanguage };
 void ShowValues()
 {
     self.pauseMenu[kMusic] = options::MusicText();
-    self.pauseMenu[kButtons] =
-        options::Labelled(self.buttonsText, global.touchButtonShow ? self.onText : self.offText);
+    self.pauseMenu[kButtons] = options::TouchButtonsText();
     self.pauseMenu[kTimer] = options::TimerText();
 }
 } // namespace
@@ -89,9 +114,7 @@ GAME_EVENT(OptionMenu, Step, 1)
             options::ToggleMusic();
             panel::PlaySound(panel::kConfirmSound);
         } else if (self.cursorAt == kButtons) {
-            global.touchButtonShow = global.touchButtonShow * -1;
-            surfaceClear(global.surfacePause);
-            options::SaveReal("option", "touchShow", global.touchButtonShow);
+            options::ToggleTouchButtons();
             panel::PlaySound(panel::kConfirmSound);
         } else if (self.cursorAt == kTimer) {
             options::ToggleTimer();
@@ -105,11 +128,7 @@ GAME_EVENT(OptionMenu, Step, 1)
         // A cancel in the same step would open a second pause menu.
         global.padCancel = 0;
     }
-    if (global.padCancel) {
-        options::BackToPauseMenu();
-        instance_destroy();
-    }
-    panel::CloseWhenUnpaused();
+    options::CancelOrClose();
 }
 
 GAME_EVENT(OptionMenu, Draw, 0) { panel::Draw(); }
