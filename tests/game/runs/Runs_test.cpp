@@ -186,7 +186,8 @@ TEST_F(RunsTest, FromTheSurfaceThroughTheCavernToDeath)
     EXPECT_EQ(levelsSeen, (std::vector<double>{11, 12, 13, 21})) << "the Cavern's levels, then the Catacombs";
     EXPECT_GT(g_scrPlayerShootNCalls.size(), 50u) << "shots";
     EXPECT_GT(g_scrEnemyStompedCalls.size(), 3u) << "stomps";
-    std::printf("first stomp at frame %d\n", firstStomp + 1);
+    // scripts/play shows frame 795, a few frames after the first stomp.
+    EXPECT_EQ(firstStomp + 1, 791);
     EXPECT_GT(resultFrames, 3 * 60) << "a result screen after each of the three levels";
     ExpectEnd({game::rmMain, 2, 1, 0, 122, true});
     EXPECT_EQ(harness->Instances("DeathMenu").size(), 1u);
@@ -258,6 +259,7 @@ TEST_F(RunsTest, RetriedFromTheDeathMenu)
     EXPECT_EQ(deaths, 1);
     ExpectEnd({game::rmMain, 1, 1, 4, 0, false});
     EXPECT_EQ(Stat("recordFurthestReached"), 12) << "the first run's";
+    EXPECT_EQ(Stat("recordRunGem"), 54);
 }
 
 // The debug switch on: straight to the Abyss, where the final boss is fought and beaten.
@@ -281,10 +283,11 @@ TEST_F(BossRunTest, TheFinalBossIsBeaten)
         [&] { bossSeen = bossSeen || !harness->Instances("FINALBOSS").empty(); });
     EXPECT_TRUE(bossSeen);
     EXPECT_TRUE(harness->Instances("FINALBOSS").empty()) << "gone after its last burst";
-    EXPECT_EQ(Global("area"), 5);
     EXPECT_EQ(Global("fightStarted"), 1);
-    const CountedString* last = Error_GetLast();
-    EXPECT_FALSE(Error_GetOccurred()) << (last && last->text ? last->text : "");
+    // The debug key's gems, ten thousand a press, and the run's time, saved by the last burst.
+    ExpectEnd({game::rmMain, 5, 1, 3, 50030, false});
+    EXPECT_EQ(Stat("recordFastestGame"), 4246);
+    EXPECT_EQ(Stat("recordFurthestReached"), 90) << "the Abyss, beaten";
 }
 
 // Two replays of one run on the graphics device: the same records and the same last frame,
