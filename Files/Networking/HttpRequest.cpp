@@ -119,6 +119,12 @@ int32_t HTTP_NextRequestId()
     return g_nextId;
 }
 
+int32_t HTTP_TakeRequestId()
+{
+    CMutexLock http(HTTP_RequestLock());
+    return g_nextId++;
+}
+
 void HTTP_FreeRequests()
 {
     CMutexLock http(HTTP_RequestLock());

@@ -31,6 +31,7 @@ enum : int32_t {
     ASYNC_EVENT_IMAGE = 60,
     ASYNC_EVENT_HTTP = 62, // ev_async
     ASYNC_EVENT_DIALOG = 63,
+    ASYNC_EVENT_STEAM = 69,
     ASYNC_EVENT_SAVE_LOAD = 72,
     ASYNC_EVENT_AUDIO_RECORDING = 73,
     ASYNC_EVENT_AUDIO_PLAYBACK = 74,
@@ -78,6 +79,8 @@ HTTP_REQ_CONTEXT* HTTP_FirstRequest();
 void HTTP_UnlinkRequest(HTTP_REQ_CONTEXT* context);
 // The id the next context will get.
 int32_t HTTP_NextRequestId();
+// Takes the next id for a request that needs no context.
+int32_t HTTP_TakeRequestId();
 // Shutdown: every context is cleaned up and deleted, and ids start again from 0.
 void HTTP_FreeRequests();
 

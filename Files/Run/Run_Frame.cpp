@@ -29,6 +29,7 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Steam/Steam.h"
 #include "Files/Timeline/Timeline.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
@@ -87,6 +88,7 @@ void Run_Step()
     Instance_StepEvents(STEP_BEGIN);
     if (FlushAndCheck()) return;
     Call(g_RunHooks.networkPoll);
+    Steam_Process();
     if (FlushAndCheck()) return;
     if (anyTimeline) {
         Run_TimelinePass();

@@ -67,6 +67,8 @@
 #include "Files/Sound/Function_Sound.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Sprite/Sprite.h"
+#include "Files/Steam/Function_Steam.h"
+#include "Files/Steam/Steam.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Gpu/Gpu.h"
@@ -134,12 +136,19 @@ void Fail(const char* what)
 }
 } // namespace
 
+namespace {
+std::string g_executablePath;
+std::string g_executablePathOverride;
+} // namespace
+
 const char* Platform_GetExecutablePath()
 {
-    static std::string cached;
-    if (cached.empty()) Host::Files_GetExecutablePath(cached);
-    return cached.c_str();
+    if (!g_executablePathOverride.empty()) return g_executablePathOverride.c_str();
+    if (g_executablePath.empty()) Host::Files_GetExecutablePath(g_executablePath);
+    return g_executablePath.c_str();
 }
+
+void Platform_SetExecutablePath(const char* path) { g_executablePathOverride = path ? path : ""; }
 
 bool Runner_SetPendingLaunch(const char* gameFile, const char* exitFile, const char* saveFolder)
 {
@@ -172,10 +181,12 @@ void RegisterZoboAndLayers()
     Function_RegisterLayers();
 }
 
-// The shader builtins (with the vertex formats), then the push notifications.
-void RegisterShadersAndPush()
+// The shader builtins (with the vertex formats), the Steam link, then the push
+// notifications.
+void RegisterShadersSteamAndPush()
 {
     Function_RegisterShaders();
+    Function_RegisterSteam();
     Function_RegisterPush();
 }
 
@@ -212,7 +223,7 @@ void InitLUMFunctions()
         {"Gamepad..", Function_RegisterGamepad},
         {"Buffers..", RegisterBuffers},
         {"Networking..", nullptr},
-        {"Shaders..", RegisterShadersAndPush},
+        {"Shaders..", RegisterShadersSteamAndPush},
         {"Zobo..", RegisterZoboAndLayers},
     };
     for (const Family& family : kFamilies) {
@@ -395,6 +406,7 @@ void Runner_Shutdown()
     Gesture_Shutdown();
     DS_FreeAll();
     GC_ResetGenerations();
+    Steam_Shutdown();
     Function_FreeAll();
     Code_Constant_FreeAll();
     Grid_FreeAll();

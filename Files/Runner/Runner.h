@@ -52,3 +52,5 @@ void Function_SetReleaseMode(bool checks);
 
 // The executable's full path, cached.
 const char* Platform_GetExecutablePath();
+// Test seam: the path Platform_GetExecutablePath answers (null: the real one again).
+void Platform_SetExecutablePath(const char* path);

@@ -74,11 +74,13 @@ void DrawBand(double ditherTop)
     draw_rectangle(self.vx, self.ditheryTop, self.vx + 160, self.ditheryBottom, false);
 }
 
-void DrawTitle(const Value& y)
+void DrawTitle(const Value& y) { DrawTitle(y, self.pauseText); }
+
+void DrawTitle(const Value& y, const Value& text)
 {
     draw_set_halign(fa_center);
     draw_set_valign(fa_top);
-    scrDrawBorderTextBlack(self.vx + 80, y, self.pauseText);
+    scrDrawBorderTextBlack(self.vx + 80, y, text);
 }
 
 void DrawItemText(const Value& text)

@@ -34,17 +34,20 @@ inline void StepHead()
 void CloseWhenUnpaused();
 
 // The Draw in parts: the band `ditherTop` pixels below the view's top with its dither
-// fades (sets vx, vy, ditheryTop and ditheryBottom), the centred title, and the diagonal
-// item rows, the first `itemTop` below the band's top and `itemLeft` right of the view.
+// fades (sets vx, vy, ditheryTop and ditheryBottom), the centred title (`pauseText` unless
+// another text is given), and the diagonal item rows, the first `itemTop` below the
+// band's top and `itemLeft` right of the view.
 void DrawBand(double ditherTop);
 void DrawTitle(const Value& y);
+void DrawTitle(const Value& y, const Value& text);
 void DrawItems(double itemTop, double itemLeft);
 
 // One item's text at (`menuTextx`, `menuTexty`): red, or lifted in white over a red shadow
 // by `powan` while selected.
 void DrawItemText(const Value& text);
 
-// The whole panel Draw; `itemLeft` 16 for most menus, 8 for the display menu.
+// The whole panel Draw; `itemLeft` 16 for most menus, 8 for the display menu, 4 for the
+// debug menu.
 void Draw(double itemLeft = 16);
 
 } // namespace game::panel

@@ -9,8 +9,7 @@ enum Item { kBack, kMusic, kButtons, kTimer, kLanguage };
 void ShowValues()
 {
     self.pauseMenu[kMusic] = options::MusicText();
-    self.pauseMenu[kButtons] =
-        options::Labelled(self.buttonsText, global.touchButtonShow ? self.onText : self.offText);
+    self.pauseMenu[kButtons] = options::TouchButtonsText();
     self.pauseMenu[kTimer] = options::TimerText();
 }
 
@@ -46,9 +45,7 @@ GAME_EVENT(OptionMenu, Step, 1)
             options::ToggleMusic();
             panel::PlaySound(panel::kConfirmSound);
         } else if (self.cursorAt == kButtons) {
-            global.touchButtonShow = global.touchButtonShow * -1;
-            surfaceClear(global.surfacePause);
-            options::SaveReal("option", "touchShow", global.touchButtonShow);
+            options::ToggleTouchButtons();
             panel::PlaySound(panel::kConfirmSound);
         } else if (self.cursorAt == kTimer) {
             options::ToggleTimer();
@@ -62,11 +59,7 @@ GAME_EVENT(OptionMenu, Step, 1)
         // A cancel in the same step would open a second pause menu.
         global.padCancel = 0;
     }
-    if (global.padCancel) {
-        options::BackToPauseMenu();
-        instance_destroy();
-    }
-    panel::CloseWhenUnpaused();
+    options::CancelOrClose();
 }
 
 GAME_EVENT(OptionMenu, Draw, 0) { panel::Draw(); }
@@ -86,6 +79,10 @@ Value Labelled(const Value& label, const Value& word) { return label + ": " + wo
 Value MusicText() { return Labelled(self.bgmText, global.noBgm ? self.offText : self.onText); }
 
 Value TimerText() { return Labelled(self.timerText, global.showTimer ? self.onText : self.offText); }
+
+Value TouchButtonsText() { return Labelled(self.buttonsText, global.touchButtonShow ? self.onText : self.offText); }
+
+Value LowSpecText() { return Labelled(self.lowSpecText, global.lowSpec ? self.onText : self.offText); }
 
 void SaveReal(const char* section, const char* key, const Value& value)
 {
@@ -110,6 +107,28 @@ void ToggleTimer()
 {
     global.showTimer = global.showTimer * -1;
     SaveReal("option", "showtimer", global.showTimer);
+}
+
+void ToggleLowSpec()
+{
+    global.lowSpec = global.lowSpec * -1;
+    SaveReal("option", "lowSpec", global.lowSpec);
+}
+
+void ToggleTouchButtons()
+{
+    global.touchButtonShow = global.touchButtonShow * -1;
+    surfaceClear(global.surfacePause);
+    SaveReal("option", "touchShow", global.touchButtonShow);
+}
+
+void CancelOrClose()
+{
+    if (global.padCancel) {
+        BackToPauseMenu();
+        instance_destroy();
+    }
+    panel::CloseWhenUnpaused();
 }
 
 } // namespace game::options

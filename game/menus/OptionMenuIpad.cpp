@@ -1,10 +1,85 @@
-// OptionMenuIpad, the tablet option menu.
-#include "MenuPanel.h"
+// OptionMenuIpad, the tablet option menu: the default option menu's items with the
+// low-spec switch before the language; and the six items that the Android menu shares.
+#include "OptionMenus.h"
 
 namespace game::option_menu_ipad {
 
 GAME_EVENT(OptionMenuIpad, PreCreate, 0) { event_inherited(); }
 
+GAME_EVENT(OptionMenuIpad, Create, 0) { options::tablet::Create(false); }
+
+GAME_EVENT(OptionMenuIpad, Step, 1)
+{
+    panel::StepHead();
+    if (global.dUp) {
+        if (self.cursorAt == options::tablet::kButtons) {
+            options::ToggleTouchButtons();
+            panel::PlaySound(panel::kConfirmSound);
+        } else {
+            options::tablet::Confirm();
+        }
+        options::tablet::ShowValues();
+        self.pauseMenu[options::tablet::kButtons] = options::TouchButtonsText();
+        // A cancel in the same step would open a second pause menu.
+        global.padCancel = 0;
+    }
+    options::CancelOrClose();
+}
+
 GAME_EVENT(OptionMenuIpad, Draw, 0) { panel::Draw(); }
 
 } // namespace game::option_menu_ipad
+
+namespace game::options::tablet {
+
+void Create(bool buttonsOpenMenu)
+{
+    panel::Create();
+    self.pauseText = langString("menuOption");
+    self.pauseMenu[kBack] = langString("menuBack");
+    self.pauseMenu[kMusic] = langString("menuBGM");
+    self.pauseMenu[kButtons] = langString("menuButtons");
+    self.pauseMenu[kTimer] = langString("menuTimer");
+    self.pauseMenu[kLowSpec] = langString("menuLowSpec");
+    self.pauseMenu[kLanguage] = langString("menuLanguage");
+    self.bgmText = langString("menuBGM");
+    self.buttonsText = langString("menuButtons");
+    self.timerText = langString("menuTimer");
+    self.lowSpecText = langString("menuLowSpec");
+    self.onText = langString("menuOn");
+    self.offText = langString("menuOff");
+    ShowValues();
+    if (!buttonsOpenMenu) self.pauseMenu[kButtons] = TouchButtonsText();
+    self.maxMenu = kLanguage;
+}
+
+void Confirm()
+{
+    if (self.cursorAt == kBack) {
+        BackToPauseMenu();
+        instance_destroy();
+        panel::PlaySound(panel::kBackSound);
+    } else if (self.cursorAt == kMusic) {
+        ToggleMusic();
+        panel::PlaySound(panel::kConfirmSound);
+    } else if (self.cursorAt == kTimer) {
+        ToggleTimer();
+        panel::PlaySound(panel::kConfirmSound);
+    } else if (self.cursorAt == kLowSpec) {
+        ToggleLowSpec();
+        panel::PlaySound(panel::kConfirmSound);
+    } else if (self.cursorAt == kLanguage) {
+        instance_create(0, 0, LanguageMenu);
+        instance_destroy();
+        panel::PlaySound(panel::kConfirmSound);
+    }
+}
+
+void ShowValues()
+{
+    self.pauseMenu[kMusic] = MusicText();
+    self.pauseMenu[kTimer] = TimerText();
+    self.pauseMenu[kLowSpec] = LowSpecText();
+}
+
+} // namespace game::options::tablet

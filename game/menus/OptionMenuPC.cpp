@@ -68,11 +68,7 @@ GAME_EVENT(OptionMenuPC, Step, 1)
         // A cancel in the same step would open a second pause menu.
         global.padCancel = 0;
     }
-    if (global.padCancel) {
-        options::BackToPauseMenu();
-        instance_destroy();
-    }
-    panel::CloseWhenUnpaused();
+    options::CancelOrClose();
 }
 
 GAME_EVENT(OptionMenuPC, Draw, 0) { panel::Draw(); }

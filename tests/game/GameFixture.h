@@ -51,9 +51,11 @@ protected:
 
     void SetUp() override
     {
-        StartGame();
+        StartGame(Game_FillLink, DataFile());
         ASSERT_NE(caller, nullptr);
     }
+    // The data file the run starts on; a suite may run on a stand-in it changed.
+    virtual std::string DataFile() const { return QV_STANDIN_PATH; }
     void TearDown() override
     {
         kit::g_Self = kit::g_Other = nullptr;

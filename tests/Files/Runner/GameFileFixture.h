@@ -15,12 +15,16 @@
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/LoadGame.h"
+#include "Files/Runner/Runner.h"
+#include "Files/Steam/Steam.h"
 #include "Host/Dialog/Dialog.h"
+#include "Host/Steam/Fake/FakeSteam.h"
 #include "tools/datafile/DataFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,13 @@ protected:
         Runner_SetExitHook(RecordExit);
         Host::Dialog_UseScripted({});
         Function_Add("show_debug_message", ShowDebugMessage, 1);
+        // A header's Steam app id starts the Steam link at registration: here on a fake
+        // Steam without its library, beside an executable whose folder does not exist, so
+        // that nothing is loaded and no id file is written.
+        steam.libraryPresent = false;
+        Host::Steam_SetHost(&steam);
+        const std::filesystem::path exe = std::filesystem::temp_directory_path() / "qv_no_such_folder" / "quorvane";
+        Platform_SetExecutablePath(exe.c_str());
     }
     void TearDown() override
     {
@@ -89,6 +100,9 @@ protected:
         g_CommandLineInAWindow = false;
         Room_FreeAll();
         Object_FreeTable();
+        Platform_SetExecutablePath(nullptr);
+        Steam_Reset();
+        Host::Steam_SetHost(nullptr);
     }
 
     // Links the compiled table the way RunnerLoadGame does, without reading a file.
@@ -137,6 +151,7 @@ protected:
 
     CompiledCodeLink link;
     std::vector<uint8_t> data;
+    Host::FakeSteam steam;
 };
 
 } // namespace gamefile_test
