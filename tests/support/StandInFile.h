@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 // The stand-in as the build makes it; with `art`, with the sprites and sounds of its
@@ -44,7 +45,9 @@ inline std::string WriteDataFile(const datafile::DataFile& df, const std::filesy
 // sign (parentInteractable), and the bullets' targets: an enemy (subparentEnemy), a
 // breakable wall (subparentShootableWall) and a shootable thing (parentShootableThing),
 // with a 2 x 2 bullet sprite centred on its origin; then a camera that stands still
-// (parentCamera). Written once per process, removed at its end.
+// (parentCamera). Building it is most of a short suite's time, so the game tests' build
+// writes it once (QV_TEST_OBJECTS_DIR, tests/game/TestObjects.cpp) and every process reads
+// it from there; elsewhere it is written once per process and removed at its end.
 struct TestObjects {
     int32_t wall, platform, timeField, mover, water, box, goalField, locker, sign;
     int32_t enemy, breakable, thing, bulletSprite, camera;
@@ -52,12 +55,17 @@ struct TestObjects {
 
     static const TestObjects& Get()
     {
-        static const TestObjects built = Build();
-        return built;
+#ifdef QV_TEST_OBJECTS_DIR
+        static const TestObjects made = Read(QV_TEST_OBJECTS_DIR);
+#else
+        static const Folder folder;
+        static const TestObjects made = Write(folder.path);
+#endif
+        return made;
     }
 
-private:
-    static TestObjects Build()
+    // Writes folder/data.win, and the indexes beside it in folder/indexes.txt.
+    static TestObjects Write(const std::filesystem::path& folder)
     {
         datafile::DataFile df;
         std::string errors;
@@ -96,9 +104,29 @@ private:
         t.thing = addObject("testThing", game::parentShootableThing, tile);
         t.bulletSprite = addSprite(2, 1);
         t.camera = addObject("testCamera", game::parentCamera, tile);
-        static const Folder folder;
-        t.path = WriteDataFile(df, folder.path);
-        if (t.path.empty()) Fail("cannot write " + folder.path.string());
+        t.path = WriteDataFile(df, folder);
+        if (t.path.empty()) Fail("cannot write " + folder.string());
+        std::ofstream indexes(folder / "indexes.txt");
+        for (int32_t TestObjects::*index : kIndexes) indexes << t.*index << '\n';
+        if (!indexes.flush()) Fail("cannot write " + (folder / "indexes.txt").string());
+        return t;
+    }
+
+private:
+    static constexpr int32_t TestObjects::*kIndexes[] = {
+        &TestObjects::wall,  &TestObjects::platform, &TestObjects::timeField, &TestObjects::mover,
+        &TestObjects::water, &TestObjects::box,      &TestObjects::goalField, &TestObjects::locker,
+        &TestObjects::sign,  &TestObjects::enemy,    &TestObjects::breakable, &TestObjects::thing,
+        &TestObjects::bulletSprite, &TestObjects::camera};
+
+    // What Write left in `folder`.
+    static TestObjects Read(const std::filesystem::path& folder)
+    {
+        TestObjects t;
+        std::ifstream indexes(folder / "indexes.txt");
+        for (int32_t TestObjects::*index : kIndexes) indexes >> t.*index;
+        if (!indexes) Fail("cannot read " + (folder / "indexes.txt").string());
+        t.path = (folder / "data.win").string();
         return t;
     }
     [[noreturn]] static void Fail(const std::string& why)
