@@ -70,6 +70,9 @@ extern int32_t g_CurrentRoomIndex;
 // it aimed at.
 int32_t Run_Frame();
 void Run_Step();
+// The host time the last frame spent drawing (its draw pass, the virtual keys and the
+// present), on the real clock whatever clock the run is on, for the benchmarks.
+extern int64_t g_FrameDrawNanoseconds;
 // Settles what the last pass destroyed, activated and deactivated.
 void Run_FlushInstances();
 

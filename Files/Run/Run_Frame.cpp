@@ -34,12 +34,15 @@
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
 
+#include <chrono>
+
 int32_t g_RoomChangeCode = ROOM_CHANGE_NONE;
 bool g_RunFlag = false;
 bool g_QuitRequested = false;
 bool g_StoppedByDebugger = false;
 int32_t g_StepCounter = 0;
 RunHooks g_RunHooks;
+int64_t g_FrameDrawNanoseconds = 0;
 
 namespace {
 // Settles the pass, then tells whether the step must end for a room change.
@@ -52,6 +55,13 @@ bool FlushAndCheck()
 void Call(void (*hook)())
 {
     if (hook) hook();
+}
+
+// Never the run's own clock: a stepped clock moves with every reading.
+int64_t HostNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 } // namespace
 
@@ -120,7 +130,9 @@ void Run_Step()
 
     Run_RemoveDestroyed();
     if (g_DrawEventsEnabled) {
+        const int64_t drawStart = HostNanoseconds();
         Graphics_DrawScreen();
+        g_FrameDrawNanoseconds += HostNanoseconds() - drawStart;
         Run_FlushInstances();
     }
     if (Run_Room) Run_Room->ScrollBackgrounds();
@@ -150,11 +162,14 @@ int32_t Run_Frame()
         g_DisplayResetCountdown = 0;
     }
 
+    g_FrameDrawNanoseconds = 0;
     Graphics_StartFrame();
     Run_Step();
+    const int64_t presentStart = HostNanoseconds();
     IO_DrawVirtualKeys();
     // A step cut short by a switch to another room has drawn nothing worth showing.
     Graphics_EndFrame(g_RoomChangeCode < 0 && g_DrawEventsEnabled);
+    g_FrameDrawNanoseconds += HostNanoseconds() - presentStart;
 
     if (Runner_HasPendingLaunch()) g_RoomChangeCode = -400;
     switch (g_RoomChangeCode) {
