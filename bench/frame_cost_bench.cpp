@@ -1,10 +1,12 @@
 // The game's frame cost on the replay of a recorded run: tests/game/runs/first_area.rec.gz
 // (the surface, the Cavern's three levels with shots, stomps and a shop, death in the
-// Catacombs) replayed whole through the game harness, every frame timed on the real clock,
-// its step (the frame without its drawing) and its draw (the draw pass and the present)
-// apart. The frames with the most instances alive are printed with their instance counts,
-// and the benchmark reports their medians. Two windows: the game's own view, 160 x 284
-// (the portrait layout at scale 1, from a save.ini shipped beside the data file), and the
+// Catacombs) replayed through the game harness, every frame timed, its step (the frame
+// without its drawing) and its draw (the draw pass and the present) apart, in processor
+// time of the one thread that runs them (the renderer's too with LP_NUM_THREADS=0), which
+// other processes on the core do not inflate; the wall time of whole frames beside. The
+// frames with the most instances alive are printed with their instance counts, and the
+// benchmark reports their medians. Two windows: the game's own view, 160 x 284 (the
+// portrait layout at scale 1, from a save.ini shipped beside the data file), and the
 // desktop's default, the 4:3 layout at scale 2 (760 x 568). Target: step under 1 ms and
 // step + draw under 4 ms on llvmpipe at 160 x 284. On one core:
 //   LP_NUM_THREADS=0 taskset -c 13 scripts/bench --benchmark_filter=ReplayBusiestFrames
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,9 +47,10 @@ namespace fs = std::filesystem;
 constexpr size_t kBusiestFrames = 10;
 
 struct Frame {
-    int32_t number = 0;           // from 1, as QUORVANE_SCREENSHOT_AT counts
+    int32_t number = 0;             // from 1, as QUORVANE_SCREENSHOT_AT counts
     int32_t active = 0, asleep = 0; // instances alive: active, and deactivated
-    double stepMs = 0, drawMs = 0;
+    double stepMs = 0, drawMs = 0;  // processor time
+    double wallMs = 0;              // the whole frame
 };
 
 struct Layout {
@@ -81,9 +85,16 @@ const Recording& FirstArea()
     return recording;
 }
 
-double Milliseconds(std::chrono::steady_clock::duration d)
+struct Times {
+    double wallMs, threadMs;
+};
+
+Times Now()
 {
-    return std::chrono::duration<double, std::milli>(d).count();
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+            double(thread.tv_sec) * 1e3 + double(thread.tv_nsec) / 1e6};
 }
 
 double Real(const GameHarness& harness, const char* name)
@@ -120,15 +131,17 @@ Replay ReplayFirstArea(const Layout& layout, bool null, size_t last)
     const size_t frames = last ? std::min(last, recording.frames) : recording.frames;
     replay.frames.reserve(frames);
     for (size_t n = 1; started && n <= frames; n++) {
-        const auto start = std::chrono::steady_clock::now();
+        const Times start = Now();
         if (!harness.Step(1)) {
             replay.error = "the replay ended at frame " + std::to_string(n);
             break;
         }
+        const Times end = Now();
         Frame frame;
         frame.number = int32_t(n);
-        frame.drawMs = double(g_FrameDrawNanoseconds) / 1e6;
-        frame.stepMs = Milliseconds(std::chrono::steady_clock::now() - start) - frame.drawMs;
+        frame.drawMs = double(g_FrameDrawTime.threadNanoseconds) / 1e6;
+        frame.stepMs = end.threadMs - start.threadMs - frame.drawMs;
+        frame.wallMs = end.wallMs - start.wallMs;
         if (Run_Room) {
             frame.active = Run_Room->m_active.count;
             frame.asleep = Run_Room->m_deactivated.count;
@@ -208,13 +221,14 @@ void BM_ReplayBusiestFrames(benchmark::State& state, const Layout* layout, bool 
         for (const Frame& f : timed) frameMs.push_back(f.stepMs + f.drawMs);
         state.SetIterationTime(Median(frameMs) / 1000);
     }
-    std::vector<double> step, draw, active, whole;
+    std::vector<double> step, draw, active, wall, whole;
     std::printf("%s window (%d x %d) on the %s (%s), the frames of the most instances alive:\n", layout->name,
                 replay.width, replay.height, null ? "null device" : "device", replay.adapter.c_str());
     for (const Frame& f : timed) {
-        std::printf("  frame %5d: %4d instances active, %3d asleep; step %6.3f ms, draw %6.3f ms\n", f.number, f.active,
-                    f.asleep, f.stepMs, f.drawMs);
+        std::printf("  frame %5d: %4d instances active, %3d asleep; step %6.3f ms, draw %6.3f ms (wall %6.3f ms)\n",
+                    f.number, f.active, f.asleep, f.stepMs, f.drawMs, f.wallMs);
         step.push_back(f.stepMs);
+        wall.push_back(f.wallMs);
         draw.push_back(f.drawMs);
         active.push_back(f.active);
     }
@@ -223,6 +237,7 @@ void BM_ReplayBusiestFrames(benchmark::State& state, const Layout* layout, bool 
     state.counters["step_ms"] = Median(step);
     state.counters["draw_ms"] = Median(draw);
     state.counters["frame_ms"] = Median(step) + Median(draw);
+    state.counters["wall_frame_ms"] = Median(wall);
     // Every frame up to the last of them, for scale.
     state.counters["run_frame_ms"] = Median(whole);
     state.SetLabel(std::to_string(replay.width) + "x" + std::to_string(replay.height) + " " +

@@ -35,6 +35,7 @@
 #include "Win32/MainWindow.h"
 
 #include <chrono>
+#include <ctime>
 
 int32_t g_RoomChangeCode = ROOM_CHANGE_NONE;
 bool g_RunFlag = false;
@@ -42,7 +43,7 @@ bool g_QuitRequested = false;
 bool g_StoppedByDebugger = false;
 int32_t g_StepCounter = 0;
 RunHooks g_RunHooks;
-int64_t g_FrameDrawNanoseconds = 0;
+FrameDrawTime g_FrameDrawTime;
 
 namespace {
 // Settles the pass, then tells whether the step must end for a room change.
@@ -58,10 +59,20 @@ void Call(void (*hook)())
 }
 
 // Never the run's own clock: a stepped clock moves with every reading.
-int64_t HostNanoseconds()
+FrameDrawTime HostTimes()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return {std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count(),
+            int64_t(thread.tv_sec) * 1000000000 + thread.tv_nsec};
+}
+
+void AddDrawTime(const FrameDrawTime& start)
+{
+    const FrameDrawTime end = HostTimes();
+    g_FrameDrawTime.wallNanoseconds += end.wallNanoseconds - start.wallNanoseconds;
+    g_FrameDrawTime.threadNanoseconds += end.threadNanoseconds - start.threadNanoseconds;
 }
 } // namespace
 
@@ -130,9 +141,9 @@ void Run_Step()
 
     Run_RemoveDestroyed();
     if (g_DrawEventsEnabled) {
-        const int64_t drawStart = HostNanoseconds();
+        const FrameDrawTime drawStart = HostTimes();
         Graphics_DrawScreen();
-        g_FrameDrawNanoseconds += HostNanoseconds() - drawStart;
+        AddDrawTime(drawStart);
         Run_FlushInstances();
     }
     if (Run_Room) Run_Room->ScrollBackgrounds();
@@ -162,14 +173,14 @@ int32_t Run_Frame()
         g_DisplayResetCountdown = 0;
     }
 
-    g_FrameDrawNanoseconds = 0;
+    g_FrameDrawTime = FrameDrawTime();
     Graphics_StartFrame();
     Run_Step();
-    const int64_t presentStart = HostNanoseconds();
+    const FrameDrawTime presentStart = HostTimes();
     IO_DrawVirtualKeys();
     // A step cut short by a switch to another room has drawn nothing worth showing.
     Graphics_EndFrame(g_RoomChangeCode < 0 && g_DrawEventsEnabled);
-    g_FrameDrawNanoseconds += HostNanoseconds() - presentStart;
+    AddDrawTime(presentStart);
 
     if (Runner_HasPendingLaunch()) g_RoomChangeCode = -400;
     switch (g_RoomChangeCode) {
