@@ -4,6 +4,8 @@
 
 #include "Host/Gpu/Gpu.h"
 
+struct CD3DTexture;
+
 // The device of the running display; null before start-up.
 extern Host::IGpu* GR_D3D_Device;
 
@@ -25,3 +27,6 @@ Host::GpuView GR_D3D_BackBufferView();
 // device texture of that format and size; null when nothing overlaps.
 uint8_t* D3DTexture_ReadDevicePixels(Host::GpuTexture texture, Host::GpuFormat format, int32_t textureWidth,
                                      int32_t textureHeight, int32_t x, int32_t y, int32_t width, int32_t height);
+// Copies the whole texture into a device texture of its size, texel for texel; false
+// (nothing copied) when the sizes differ or the texture has no device objects.
+bool D3DTexture_CopyToDevice(CD3DTexture* texture, Host::GpuTexture destination, int32_t width, int32_t height);

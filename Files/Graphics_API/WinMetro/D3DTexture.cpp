@@ -627,6 +627,15 @@ uint8_t* D3DTexture_ReadDevicePixels(Host::GpuTexture source, Host::GpuFormat fo
     return block;
 }
 
+bool D3DTexture_CopyToDevice(CD3DTexture* texture, Host::GpuTexture destination, int32_t width, int32_t height)
+{
+    if (!texture || !GR_D3D_Device || texture->width != width || texture->height != height) return false;
+    Graphics_FlushBatch();
+    if (!D3DTexture_EnsureCreated(texture, true, -1)) return false;
+    GR_D3D_Device->CopySubresourceRegion(destination, 0, 0, texture->objects->texture, Host::GpuBox{0, 0, width, height});
+    return true;
+}
+
 uint8_t* D3DTexture_ReadPixels(CD3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (!texture) return nullptr;

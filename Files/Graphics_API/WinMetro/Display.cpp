@@ -203,10 +203,26 @@ void MakeDeviceObjects()
     StateManagerM_MarkDirty(STATE_DIRTY_ALL);
 }
 
-// The screen texture drawn over the whole back buffer.
+// What drawing the screen over the back buffer leaves behind: blending on, the viewport
+// over the drawing size.
+void LeaveScreenCopy()
+{
+    StateManagerM_SetRenderState(RS_ALPHABLENDENABLE, 1);
+    int32_t width = 0, height = 0;
+    Graphics_GetDrawingSize(&width, &height);
+    D3D_SetViewport(0, 0, width, height);
+}
+
+// The screen texture into the whole back buffer: copied where the two are of one size
+// (the same pixels as the draw, without a pass over each of them), else drawn stretched
+// over it.
 void CopyScreenToBackBuffer()
 {
     CD3DTexture* screen = D3DTexture_GetScreenTarget();
+    if (D3DTexture_CopyToDevice(screen, g_display.backBuffer, g_display.backWidth, g_display.backHeight)) {
+        LeaveScreenCopy();
+        return;
+    }
     if (!screen || !D3DTarget_Push()) return;
     for (int32_t i = 0; i < 4; i++) D3DTarget_Set(i, nullptr);
     const int32_t shader = Shader_Suspend();
@@ -240,10 +256,7 @@ void CopyScreenToBackBuffer()
 
     Graphics_SetMatrices(&world, &view, &projection);
     StateManagerM_RestoreState();
-    StateManagerM_SetRenderState(RS_ALPHABLENDENABLE, 1);
-    int32_t width = 0, height = 0;
-    Graphics_GetDrawingSize(&width, &height);
-    D3D_SetViewport(0, 0, width, height);
+    LeaveScreenCopy();
     Shader_Resume(shader);
     D3DTarget_Pop();
 }
