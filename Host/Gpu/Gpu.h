@@ -298,7 +298,8 @@ public:
 
     // ---- objects ----
 
-    // One data entry per mip level, or none.
+    // One data entry per mip level, or none: a render target made without data starts
+    // transparent black.
     virtual int32_t CreateTexture2D(const GpuTextureDesc& desc, const GpuSubresourceData* initial,
                                     GpuTexture* out) = 0;
     virtual int32_t CreateShaderResourceView(GpuTexture texture, GpuView* out) = 0;

@@ -6,6 +6,7 @@
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DDevice.h"
+#include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
@@ -344,6 +345,17 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
         DebugConsole->Output("Draw failed due to invalid input layout\n");
         return;
     }
+    // A draw that cannot change a pixel is left out: a software renderer pays for every
+    // pixel it covers, and full-screen layers that stay empty are common.
+    if (full) {
+        const StageSource source = pair == PAIR_COLOUR ? STAGE_SOURCE_BYTES : D3DTexture_StageSource(0);
+        if ((source == STAGE_SOURCE_BLANK && StateManagerM_BlankSourceKeepsTargets()) ||
+            (source != STAGE_SOURCE_OTHER && D3DTarget_AllBlank() && StateManagerM_ZeroSourceKeepsBlankTargets())) {
+            g_GraphicsFrameStats.leftOut++;
+            return;
+        }
+    }
+    D3DTarget_MarkDrawn();
     GR_D3D_Device->IASetVertexBuffer(buffer->m_buffer->buffer, uint32_t(stride), offset);
     GR_D3D_Device->IASetPrimitiveTopology(Topology(kind));
     GR_D3D_Device->IASetInputLayout(layout);

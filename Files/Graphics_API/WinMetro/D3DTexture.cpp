@@ -33,6 +33,9 @@ enum : uint32_t {
     OBJECTS_MULTISAMPLED = 0x2,
     OBJECTS_CAN_MIP = 0x4,
     OBJECTS_HAS_MIPS = 0x8,
+    // Every texel transparent black: made so (the device clears a new target) or
+    // cleared so, and nothing drawn or written into it since.
+    OBJECTS_BLANK = 0x10,
 };
 
 struct D3DTextureObjects {
@@ -295,6 +298,7 @@ void SetupD3DTexture(CD3DTexture* texture, int32_t mipMode)
                             "GR_D3D_Device->CreateDepthStencilView");
         }
     }
+    if (made && target) objects->flags |= OBJECTS_BLANK;
     texture->objects = objects;
     if (!made) {
         ReleaseDeviceObjects(texture);
@@ -501,6 +505,15 @@ void D3DTexture_ResetStages()
 
 bool D3DTexture_StageHasTexture(int32_t stage) { return stage >= 0 && stage < kStages && g_stages[stage]; }
 
+StageSource D3DTexture_StageSource(int32_t stage)
+{
+    const CD3DTexture* texture = stage >= 0 && stage < kStages ? g_stages[stage] : nullptr;
+    if (!texture) return STAGE_SOURCE_BYTES; // the white texture
+    if (texture->objects && (texture->objects->flags & OBJECTS_BLANK)) return STAGE_SOURCE_BLANK;
+    return texture->format == TEXTURE_FORMAT_RGBA8 || texture->format == TEXTURE_FORMAT_RGB565 ? STAGE_SOURCE_BYTES
+                                                                                                  : STAGE_SOURCE_OTHER;
+}
+
 // ---- built-in textures ----
 
 void D3DTexture_RecreateBuiltins()
@@ -578,6 +591,7 @@ void D3DTexture_WritePixels(const uint8_t* pixels, CD3DTexture* texture, int32_t
     Host::GpuBox box;
     if (!pixels || !texture || !Clip(x, y, width, height, texture->width, texture->height, &box)) return;
     if (!D3DTexture_EnsureCreated(texture, true, -1)) return;
+    texture->objects->flags &= ~OBJECTS_BLANK;
     const size_t pitch = size_t(width) * 4;
     const uint8_t* first = pixels + size_t(box.top - y) * pitch + size_t(box.left - x) * 4;
     if (box.left == 0 && box.top == 0 && box.right == texture->width && box.bottom == texture->height) {
@@ -700,6 +714,24 @@ void D3DTarget_Bind()
     GR_D3D_Device->OMSetRenderTargets(4, colour, depth);
 }
 
+bool D3DTarget_AllBlank()
+{
+    bool any = false;
+    for (const CD3DTexture* texture : g_levels[g_level].colour) {
+        if (!texture) continue;
+        if (texture->format != TEXTURE_FORMAT_RGBA8 || !texture->objects || !(texture->objects->flags & OBJECTS_BLANK))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+void D3DTarget_MarkDrawn()
+{
+    for (CD3DTexture* texture : g_levels[g_level].colour)
+        if (texture && texture->objects) texture->objects->flags &= ~OBJECTS_BLANK;
+}
+
 void D3DTarget_RemoveTexture(CD3DTexture* texture)
 {
     for (int32_t level = 0; level <= g_level; level++) {
@@ -724,13 +756,18 @@ void D3DTarget_Clear(bool colour, const float rgba[4], bool depth)
 {
     if (!GR_D3D_Device) return;
     const TargetLevel& level = g_levels[g_level];
+    const bool transparentBlack = rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0 && rgba[3] == 0;
     bool any = false;
     for (CD3DTexture* texture : level.colour) {
         if (!texture || !D3DTexture_EnsureCreated(texture, false, -1)) continue;
         any = true;
         if (!colour) continue;
-        GR_D3D_Device->ClearRenderTargetView(texture->objects->targetView, rgba);
-        if (texture->objects->flags & OBJECTS_MULTISAMPLED) texture->objects->flags |= OBJECTS_RENDERED;
+        D3DTextureObjects* objects = texture->objects;
+        if (transparentBlack && (objects->flags & OBJECTS_BLANK)) continue;
+        GR_D3D_Device->ClearRenderTargetView(objects->targetView, rgba);
+        if (objects->flags & OBJECTS_MULTISAMPLED) objects->flags |= OBJECTS_RENDERED;
+        if (transparentBlack) objects->flags |= OBJECTS_BLANK;
+        else objects->flags &= ~OBJECTS_BLANK;
     }
     if (colour && !any) GR_D3D_Device->ClearRenderTargetView(GR_D3D_BackBufferView(), rgba);
     if (depth && level.depth && level.depth->objects && level.depth->objects->depthView)

@@ -37,6 +37,11 @@ void StateManagerM_Apply(bool full);
 // Releases every state object and constant buffer (device loss, shutdown).
 void StateManagerM_ReleaseObjects();
 bool StateManagerM_LightingEnabled();
+// Whether a draw with the built-in shaders, under the current states, leaves its targets
+// as they are: from a transparent black source (every texel of a blank texture), or, into
+// transparent black targets, from a source of 8-bit texels.
+bool StateManagerM_BlankSourceKeepsTargets();
+bool StateManagerM_ZeroSourceKeepsBlankTargets();
 
 // The light table of the legacy 3D light builtins: slots 0-7, kind 0 directional (x, y,
 // z the direction the light travels) or 1 point (x, y, z the position); colours with
