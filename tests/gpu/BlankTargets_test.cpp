@@ -2,6 +2,7 @@
 // change a pixel are left out, and every way of writing into a target ends the knowledge.
 #include "tests/gpu/GpuFixture.h"
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -113,6 +114,50 @@ TEST_F(BlankTargets, SubtractingFromAnEmptyLayerKeepsItEmpty)
     EXPECT_FALSE(DrawLayer());
     EXPECT_TRUE(Near(ScreenPixel(8, 8), {200, 200, 200, 255}, 0));
     D3DTexture_Free(shade);
+}
+
+// A layer holding a little keeps its draws to the pixels that can sample it: whatever the
+// placement, filter and address mode, they give the pixels of a plain texture of its
+// texels drawn the same way.
+TEST_F(BlankTargets, ALayerHoldingALittleDrawsAsATextureOfItsTexels)
+{
+    const struct {
+        const char* name;
+        float content[4], quad[4], uv[4];
+        bool linear, repeat;
+    } cases[] = {
+        {"one to one", {5, 3, 9, 7}, {0, 0, 16, 16}, {0, 0, 1, 1}, false, false},
+        {"halved and moved", {5, 3, 9, 12}, {6, 2, 14, 10}, {0, 0, 1, 1}, true, false},
+        {"doubled from a part", {6, 6, 8, 9}, {0, 0, 16, 16}, {0.25f, 0.25f, 0.75f, 0.75f}, true, false},
+        {"mirrored", {2, 3, 5, 11}, {0, 0, 16, 16}, {1, 1, 0, 0}, false, false},
+        {"at the edges, wrapping", {12, 0, 16, 4}, {0, 0, 16, 16}, {0, 0, 1, 1}, true, true},
+        {"a sliver", {7, 7, 8, 8}, {1, 1, 15, 15}, {0, 0, 1, 1}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Graphics_SetInterpolation(c.linear);
+        Graphics_SetRepeat(c.repeat);
+        IntoLayer([&] {
+            ClearTarget(0);
+            ColourQuad(c.content[0], c.content[1], c.content[2], c.content[3], Colour(250, 120, 30, 200));
+        });
+        uint8_t* texels = D3DTexture_ReadPixels(m_layer, 0, 0, kSide, kSide);
+        ASSERT_NE(texels, nullptr);
+        std::vector<uint32_t> words(kSide * kSide);
+        std::memcpy(words.data(), texels, words.size() * 4);
+        Memory_Free(texels);
+        CD3DTexture* plain = MakeTexture(kSide, kSide, words);
+        std::vector<Rgba> shown[2];
+        for (CD3DTexture* texture : {m_layer, plain}) {
+            ColourQuad(0, 0, kSide, kSide, kBackground);
+            TexturedQuad(c.quad[0], c.quad[1], c.quad[2], c.quad[3], texture, c.uv[0], c.uv[1], c.uv[2], c.uv[3]);
+            for (int32_t y = 0; y < kSide; y++)
+                for (int32_t x = 0; x < kSide; x++) shown[texture == plain].push_back(ScreenPixel(x, y));
+        }
+        D3DTexture_Free(plain);
+        for (size_t i = 0; i < shown[0].size(); i++)
+            ASSERT_TRUE(Near(shown[0][i], shown[1][i], 0)) << "at " << i % kSide << ", " << i / kSide;
+    }
 }
 
 } // namespace blank_targets_test

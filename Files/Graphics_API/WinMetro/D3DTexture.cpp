@@ -33,9 +33,6 @@ enum : uint32_t {
     OBJECTS_MULTISAMPLED = 0x2,
     OBJECTS_CAN_MIP = 0x4,
     OBJECTS_HAS_MIPS = 0x8,
-    // Every texel transparent black: made so (the device clears a new target) or
-    // cleared so, and nothing drawn or written into it since.
-    OBJECTS_BLANK = 0x10,
 };
 
 struct D3DTextureObjects {
@@ -47,6 +44,10 @@ struct D3DTextureObjects {
     Host::GpuTexture depth;
     Host::GpuView depthView;
     uint32_t flags = 0;
+    // Of a target, the part outside which every texel is transparent black: none when
+    // made (the device clears a new target) or cleared so, grown by what is drawn or
+    // written into it. The whole of any other texture.
+    Host::GpuBox content;
 };
 
 namespace {
@@ -90,6 +91,28 @@ int32_t BytesPerPixel(Host::GpuFormat format)
     case Host::GPU_FORMAT_B5G6R5_UNORM: return 2;
     default: return 1;
     }
+}
+
+bool IsBlank(const D3DTextureObjects& objects)
+{
+    return objects.content.right <= objects.content.left || objects.content.bottom <= objects.content.top;
+}
+
+// Grows the content by an area of the texture (null: the whole of it).
+void Cover(D3DTextureObjects& objects, const Host::GpuBox* area)
+{
+    Host::GpuBox a = area ? *area : Host::GpuBox{0, 0, objects.desc.width, objects.desc.height};
+    a.left = std::max(a.left, 0);
+    a.top = std::max(a.top, 0);
+    a.right = std::min(a.right, objects.desc.width);
+    a.bottom = std::min(a.bottom, objects.desc.height);
+    if (a.right <= a.left || a.bottom <= a.top) return;
+    Host::GpuBox& c = objects.content;
+    if (IsBlank(objects)) {
+        c = a;
+        return;
+    }
+    c = {std::min(c.left, a.left), std::min(c.top, a.top), std::max(c.right, a.right), std::max(c.bottom, a.bottom)};
 }
 
 bool IsTarget(const CD3DTexture* texture, const TargetLevel& level)
@@ -298,7 +321,7 @@ void SetupD3DTexture(CD3DTexture* texture, int32_t mipMode)
                             "GR_D3D_Device->CreateDepthStencilView");
         }
     }
-    if (made && target) objects->flags |= OBJECTS_BLANK;
+    if (!target) Cover(*objects, nullptr);
     texture->objects = objects;
     if (!made) {
         ReleaseDeviceObjects(texture);
@@ -505,13 +528,19 @@ void D3DTexture_ResetStages()
 
 bool D3DTexture_StageHasTexture(int32_t stage) { return stage >= 0 && stage < kStages && g_stages[stage]; }
 
-StageSource D3DTexture_StageSource(int32_t stage)
+StageContent D3DTexture_StageContent(int32_t stage)
 {
+    StageContent out;
     const CD3DTexture* texture = stage >= 0 && stage < kStages ? g_stages[stage] : nullptr;
-    if (!texture) return STAGE_SOURCE_BYTES; // the white texture
-    if (texture->objects && (texture->objects->flags & OBJECTS_BLANK)) return STAGE_SOURCE_BLANK;
-    return texture->format == TEXTURE_FORMAT_RGBA8 || texture->format == TEXTURE_FORMAT_RGB565 ? STAGE_SOURCE_BYTES
-                                                                                                  : STAGE_SOURCE_OTHER;
+    if (!texture || !texture->objects) return out; // the white texture
+    const D3DTextureObjects& objects = *texture->objects;
+    out.content = objects.content;
+    out.width = objects.desc.width;
+    out.height = objects.desc.height;
+    if (IsBlank(objects)) out.source = STAGE_SOURCE_BLANK;
+    else if (texture->format != TEXTURE_FORMAT_RGBA8 && texture->format != TEXTURE_FORMAT_RGB565)
+        out.source = STAGE_SOURCE_OTHER;
+    return out;
 }
 
 // ---- built-in textures ----
@@ -591,7 +620,7 @@ void D3DTexture_WritePixels(const uint8_t* pixels, CD3DTexture* texture, int32_t
     Host::GpuBox box;
     if (!pixels || !texture || !Clip(x, y, width, height, texture->width, texture->height, &box)) return;
     if (!D3DTexture_EnsureCreated(texture, true, -1)) return;
-    texture->objects->flags &= ~OBJECTS_BLANK;
+    Cover(*texture->objects, &box);
     const size_t pitch = size_t(width) * 4;
     const uint8_t* first = pixels + size_t(box.top - y) * pitch + size_t(box.left - x) * 4;
     if (box.left == 0 && box.top == 0 && box.right == texture->width && box.bottom == texture->height) {
@@ -719,17 +748,16 @@ bool D3DTarget_AllBlank()
     bool any = false;
     for (const CD3DTexture* texture : g_levels[g_level].colour) {
         if (!texture) continue;
-        if (texture->format != TEXTURE_FORMAT_RGBA8 || !texture->objects || !(texture->objects->flags & OBJECTS_BLANK))
-            return false;
+        if (texture->format != TEXTURE_FORMAT_RGBA8 || !texture->objects || !IsBlank(*texture->objects)) return false;
         any = true;
     }
     return any;
 }
 
-void D3DTarget_MarkDrawn()
+void D3DTarget_MarkDrawn(const Host::GpuBox* area)
 {
     for (CD3DTexture* texture : g_levels[g_level].colour)
-        if (texture && texture->objects) texture->objects->flags &= ~OBJECTS_BLANK;
+        if (texture && texture->objects) Cover(*texture->objects, area);
 }
 
 void D3DTarget_RemoveTexture(CD3DTexture* texture)
@@ -763,11 +791,11 @@ void D3DTarget_Clear(bool colour, const float rgba[4], bool depth)
         any = true;
         if (!colour) continue;
         D3DTextureObjects* objects = texture->objects;
-        if (transparentBlack && (objects->flags & OBJECTS_BLANK)) continue;
+        if (transparentBlack && IsBlank(*objects)) continue;
         GR_D3D_Device->ClearRenderTargetView(objects->targetView, rgba);
         if (objects->flags & OBJECTS_MULTISAMPLED) objects->flags |= OBJECTS_RENDERED;
-        if (transparentBlack) objects->flags |= OBJECTS_BLANK;
-        else objects->flags &= ~OBJECTS_BLANK;
+        objects->content = {};
+        if (!transparentBlack) Cover(*objects, nullptr);
     }
     if (colour && !any) GR_D3D_Device->ClearRenderTargetView(GR_D3D_BackBufferView(), rgba);
     if (depth && level.depth && level.depth->objects && level.depth->objects->depthView)

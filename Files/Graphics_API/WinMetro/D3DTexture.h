@@ -97,10 +97,6 @@ void D3DTexture_BindStage(int32_t stage, CD3DTexture* texture, bool force);
 void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture);
 void D3DTexture_ResetStages();
 bool D3DTexture_StageHasTexture(int32_t stage);
-// What a stage samples: a blank target (every texel transparent black, see
-// D3DTarget_AllBlank), 8-bit texels (the white texture too), or anything else.
-enum StageSource : int32_t { STAGE_SOURCE_BLANK, STAGE_SOURCE_BYTES, STAGE_SOURCE_OTHER };
-StageSource D3DTexture_StageSource(int32_t stage);
 
 // ---- built-in textures ----
 
@@ -146,10 +142,3 @@ void D3DTarget_GetSize(int32_t* width, int32_t* height);
 // Clears every colour target of the current level to the colour (when asked), and the
 // depth to 1 and stencil to 0 (when asked and there is a depth view).
 void D3DTarget_Clear(bool colour, const float rgba[4], bool depth);
-// Render targets are known blank, every texel transparent black, from their making or a
-// clear to transparent black until anything is drawn or written into them, so that draws
-// and clears that cannot change them are left out. True when the current level has
-// colour targets (not the back buffer) and each is a blank 8-bit one.
-bool D3DTarget_AllBlank();
-// A draw into the current level's colour targets: none of them is blank any more.
-void D3DTarget_MarkDrawn();

@@ -74,6 +74,7 @@ struct DisplayState {
     bool inFrame = false;
     bool parity = false;
     uint64_t presented = 0;
+    Host::GpuBox viewport; // and scissor, as last given to the device
 };
 
 DisplayState g_display;
@@ -639,7 +640,10 @@ void D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
     if (!GR_D3D_Device || !g_display.ready) return;
     GR_D3D_Device->RSSetViewport(float(x), float(y), float(width), float(height), 0, 1);
     GR_D3D_Device->RSSetScissorRect(x, y, x + width, y + height);
+    g_display.viewport = {x, y, x + width, y + height};
 }
+
+Host::GpuBox D3D_GetViewport() { return g_display.viewport; }
 
 // ---- vertex buffers ----
 

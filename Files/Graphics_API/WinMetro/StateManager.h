@@ -62,9 +62,10 @@ struct ShaderLightTable {
 void StateManagerM_GetShaderLights(ShaderLightTable* out);
 
 // Draws count vertices of a primitive kind from a vertex buffer, starting at a byte
-// offset, in a vertex format.
+// offset, in a vertex format; `vertices`, when given, is the CPU's copy of the same
+// vertices, which tells what pixels the draw can reach.
 void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
-                             CDynamicVertexBuffer* buffer);
+                             CDynamicVertexBuffer* buffer, const uint8_t* vertices = nullptr);
 // Makes the built-in shaders and their three input layouts (after releasing what the
 // vertex builder holds); releases them again with the layout caches.
 void VertexBuilder_CreateBuiltinShaders();
