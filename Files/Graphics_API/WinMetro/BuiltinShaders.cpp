@@ -268,20 +268,25 @@ bool ToPixels(const Matrix44& m, const Host::GpuBox& viewport, const float* p, P
     return true;
 }
 
-// The box of whole pixels around [x0, x1] x [y0, y1], a pixel wider on each side for the
-// rasteriser's rounding, within the viewport.
-Host::GpuBox PixelsAround(float x0, float y0, float x1, float y1, const Host::GpuBox& viewport)
+bool IsEmpty(const Host::GpuBox& b) { return b.right <= b.left || b.bottom <= b.top; }
+
+Host::GpuBox Intersection(const Host::GpuBox& a, const Host::GpuBox& b)
 {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// The box of whole pixels around [x0, x1] x [y0, y1], a pixel wider on each side for the
+// rasteriser's rounding, within the viewport and the scissor rectangle.
+Host::GpuBox PixelsAround(float x0, float y0, float x1, float y1)
+{
+    const Host::GpuBox bounds = Intersection(D3D_GetViewport(), D3D_GetScissor());
+    if (IsEmpty(bounds)) return {};
     auto clampTo = [](float v, int32_t low, int32_t high) {
         return v < float(low) ? low : v > float(high) ? high : int32_t(v);
     };
-    return {clampTo(std::floor(x0) - 1, viewport.left, viewport.right),
-            clampTo(std::floor(y0) - 1, viewport.top, viewport.bottom),
-            clampTo(std::ceil(x1) + 1, viewport.left, viewport.right),
-            clampTo(std::ceil(y1) + 1, viewport.top, viewport.bottom)};
+    return {clampTo(std::floor(x0) - 1, bounds.left, bounds.right), clampTo(std::floor(y0) - 1, bounds.top, bounds.bottom),
+            clampTo(std::ceil(x1) + 1, bounds.left, bounds.right), clampTo(std::ceil(y1) + 1, bounds.top, bounds.bottom)};
 }
-
-bool IsEmpty(const Host::GpuBox& b) { return b.right <= b.left || b.bottom <= b.top; }
 
 // The pixels that the vertices of a built-in format can reach; false when that cannot be
 // told.
@@ -304,7 +309,7 @@ bool ReachedPixels(uint32_t formatId, const uint8_t* vertices, int32_t count, Ho
         y0 = i ? std::min(y0, at.y) : at.y;
         y1 = i ? std::max(y1, at.y) : at.y;
     }
-    *out = PixelsAround(x0, y0, x1, y1, viewport);
+    *out = PixelsAround(x0, y0, x1, y1);
     return true;
 }
 
@@ -360,13 +365,8 @@ bool PixelsOfContent(int32_t kind, int32_t count, uint32_t formatId, const uint8
             return false;
     }
     *out = PixelsAround(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-                        std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y), viewport);
+                        std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
     return true;
-}
-
-Host::GpuBox Intersection(const Host::GpuBox& a, const Host::GpuBox& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 } // namespace
@@ -502,7 +502,7 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
         }
     }
     D3DTarget_MarkDrawn(known ? &reached : nullptr);
-    const Host::GpuBox viewport = D3D_GetViewport();
+    const Host::GpuBox scissor = D3D_GetScissor();
     if (keptToContent) GR_D3D_Device->RSSetScissorRect(reached.left, reached.top, reached.right, reached.bottom);
     GR_D3D_Device->IASetVertexBuffer(buffer->m_buffer->buffer, uint32_t(stride), offset);
     GR_D3D_Device->IASetPrimitiveTopology(Topology(kind));
@@ -511,5 +511,5 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
     GR_D3D_Device->PSSetShader(full ? b.pixel[pair] : pixelShader);
     StateManagerM_Apply(full);
     GR_D3D_Device->Draw(uint32_t(count), 0);
-    if (keptToContent) GR_D3D_Device->RSSetScissorRect(viewport.left, viewport.top, viewport.right, viewport.bottom);
+    if (keptToContent) GR_D3D_Device->RSSetScissorRect(scissor.left, scissor.top, scissor.right, scissor.bottom);
 }

@@ -50,6 +50,6 @@ bool D3DTarget_AllBlank();
 // A draw into the current level's colour targets that reaches at most `area` of their
 // pixels (null: any).
 void D3DTarget_MarkDrawn(const Host::GpuBox* area);
-// The viewport, and the scissor rectangle with it, as D3D_SetViewport last gave them to
-// the device.
+// The viewport and the scissor rectangle as the device was last given them.
 Host::GpuBox D3D_GetViewport();
+Host::GpuBox D3D_GetScissor();

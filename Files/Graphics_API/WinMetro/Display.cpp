@@ -74,7 +74,7 @@ struct DisplayState {
     bool inFrame = false;
     bool parity = false;
     uint64_t presented = 0;
-    Host::GpuBox viewport; // and scissor, as last given to the device
+    Host::GpuBox viewport, scissor; // as last given to the device
 };
 
 DisplayState g_display;
@@ -170,6 +170,7 @@ void CreateSwapChain(int32_t width, int32_t height)
     GR_D3D_CHECK(GR_D3D_Device->CreateRenderTargetView(d.backBuffer, &d.backBufferView),
                  "GR_D3D_Device->CreateRenderTargetView");
     GR_D3D_Device->RSSetViewport(0, 0, float(width), float(height), 0, 1);
+    d.viewport = {0, 0, width, height};
     GR_D3D_Device->OMSetRenderTargets(1, &d.backBufferView, {});
     const float black[4] = {0, 0, 0, 1};
     GR_D3D_Device->ClearRenderTargetView(d.backBufferView, black);
@@ -640,10 +641,11 @@ void D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
     if (!GR_D3D_Device || !g_display.ready) return;
     GR_D3D_Device->RSSetViewport(float(x), float(y), float(width), float(height), 0, 1);
     GR_D3D_Device->RSSetScissorRect(x, y, x + width, y + height);
-    g_display.viewport = {x, y, x + width, y + height};
+    g_display.viewport = g_display.scissor = {x, y, x + width, y + height};
 }
 
 Host::GpuBox D3D_GetViewport() { return g_display.viewport; }
+Host::GpuBox D3D_GetScissor() { return g_display.scissor; }
 
 // ---- vertex buffers ----
 
