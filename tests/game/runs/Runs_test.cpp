@@ -125,6 +125,12 @@ protected:
         return v.kind == VALUE_REAL || v.kind == VALUE_BOOL ? v.real : -12345;
     }
 
+    double Variable(int32_t id, const char* name) const
+    {
+        const TestValue v = harness->InstanceVariable(id, name);
+        return v.kind == VALUE_REAL || v.kind == VALUE_BOOL ? v.real : -12345;
+    }
+
     void PrintEnd() const
     {
         std::printf("room %d area %g level %g hp %g gems %g dead %g\n%s\n", harness->Room(), Global("area"),
@@ -164,7 +170,8 @@ TEST_F(RunsTest, FromTheSurfaceThroughTheCavernToDeath)
     Pilot::Plan plan;
     plan.shop = true;
     std::vector<double> levelsSeen;
-    int resultFrames = 0, frame = 0, firstStomp = 0;
+    int resultFrames = 0, frame = 0, firstStomp = 0, purchases = 0;
+    double gems = 0;
     Run("first_area", plan,
         [](Pilot& pilot) {
             ASSERT_TRUE(pilot.Until([](const Sight& s) { return s.deathMenu; }, 30000));
@@ -178,6 +185,11 @@ TEST_F(RunsTest, FromTheSurfaceThroughTheCavernToDeath)
                 g_scrEnemyStompedCalls.clear();
             }
             if (!firstStomp && !g_scrEnemyStompedCalls.empty()) firstStomp = frame;
+            // A purchase: gems spent while a shop's talk is open.
+            for (int32_t shop : harness->Instances("Shop"))
+                if (Variable(shop, "speaking") > 0.5 && Global("currency") < gems)
+                    ++purchases;
+            gems = Global("currency");
             if (harness->Room() == game::rmResult) ++resultFrames;
             const double level = Global("area") * 10 + Global("level");
             if (harness->Room() == game::rmMain && (levelsSeen.empty() || levelsSeen.back() != level))
@@ -186,6 +198,7 @@ TEST_F(RunsTest, FromTheSurfaceThroughTheCavernToDeath)
     EXPECT_EQ(levelsSeen, (std::vector<double>{11, 12, 13, 21})) << "the Cavern's levels, then the Catacombs";
     EXPECT_GT(g_scrPlayerShootNCalls.size(), 50u) << "shots";
     EXPECT_GT(g_scrEnemyStompedCalls.size(), 3u) << "stomps";
+    EXPECT_EQ(purchases, 1) << "one purchase in a shop";
     // scripts/play shows frame 795, a few frames after the first stomp.
     EXPECT_EQ(firstStomp + 1, 791);
     EXPECT_GT(resultFrames, 3 * 60) << "a result screen after each of the three levels";
