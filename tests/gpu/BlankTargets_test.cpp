@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace blank_targets_test {
@@ -158,6 +159,18 @@ TEST_F(BlankTargets, ALayerHoldingALittleDrawsAsATextureOfItsTexels)
         for (size_t i = 0; i < shown[0].size(); i++)
             ASSERT_TRUE(Near(shown[0][i], shown[1][i], 0)) << "at " << i % kSide << ", " << i / kSide;
     }
+}
+
+// The scissor that keeps a layer's draw to its content is the draw's alone: what is drawn
+// next reaches every pixel again.
+TEST_F(BlankTargets, ADrawKeptToALayersContentLeavesTheScissorAsItWas)
+{
+    IntoLayer([] { ColourQuad(2, 2, 4, 4, Colour(255, 0, 0)); });
+    TexturedQuad(0, 0, kSide, kSide, m_layer);
+    EXPECT_TRUE(Near(ScreenPixel(3, 3), {255, 0, 0, 255}, 0));
+    ColourQuad(0, 0, kSide, kSide, Colour(0, 255, 0));
+    for (const auto& [x, y] : {std::pair{3, 3}, std::pair{12, 12}, std::pair{0, 15}})
+        EXPECT_TRUE(Near(ScreenPixel(x, y), {0, 255, 0, 255}, 0)) << x << ", " << y;
 }
 
 } // namespace blank_targets_test
