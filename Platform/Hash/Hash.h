@@ -106,7 +106,8 @@ __attribute__((no_sanitize("address", "thread"))) inline uint32_t Hash_Murmur3Sc
 {
     using namespace hash_detail;
     constexpr uintptr_t kPage = 4096;
-    if (std::endian::native != std::endian::little || (reinterpret_cast<uintptr_t>(text) & (kPage - 1)) > kPage - 16) {
+    if (std::endian::native != std::endian::little || (reinterpret_cast<uintptr_t>(text) & (kPage - 1)) > kPage - 16)
+        [[unlikely]] {
         *length = std::strlen(text);
         return Hash_Murmur3Text(text, *length);
     }

@@ -27,16 +27,11 @@ inline uint32_t HashMap_PointerHash(const void* key)
     return HashMap_StoredHash(static_cast<uint32_t>(v) ^ static_cast<uint32_t>(v >> 32));
 }
 
-// Robin Hood lookup shared by the three forms: stops at an empty entry, or once the
-// probe has gone further than the resident it is looking at. Most keys sit at their home
-// position, so that one is tried first; an empty entry, whose hash is 0, never matches.
+// The rest of a Robin Hood lookup whose key is not at its home position p: on until an
+// empty entry, or until the probe has gone further than the resident it is looking at.
 template <class Entry, class Match>
-inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, Match match)
+inline int HashMap_ProbeOn(const Entry* entries, uint32_t mask, uint32_t hash, Match match, int p)
 {
-    // A signed position, as the caller's At takes it, so that both index alike.
-    int p = static_cast<int>(hash & mask);
-    if (entries[p].hash == hash && match(entries[p]))
-        return p;
     for (uint32_t distance = 0;
          entries[p].hash != 0 && distance <= ((static_cast<uint32_t>(p) - entries[p].hash) & mask); ++distance) {
         p = static_cast<int>((static_cast<uint32_t>(p) + 1) & mask);
@@ -44,6 +39,18 @@ inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, Mat
             return p;
     }
     return -1;
+}
+
+// Robin Hood lookup shared by the three forms. Most keys sit at their home position, so
+// that one is tried first; an empty entry, whose hash is 0, never matches.
+template <class Entry, class Match>
+inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, Match match)
+{
+    // A signed position, as the caller's At takes it, so that both index alike.
+    const int p = static_cast<int>(hash & mask);
+    if (entries[p].hash != hash || !match(entries[p])) [[unlikely]]
+        return HashMap_ProbeOn(entries, mask, hash, match, p);
+    return p;
 }
 
 template <typename Word>
