@@ -55,6 +55,7 @@ bool HasMaskSprite(const CInstance* instance)
 
 void CollisionList_PrefetchAhead(const InstanceLink* link, const InstanceLink* list)
 {
+    if (const void* leaf = link->instance->m_treeSlot.leaf) __builtin_prefetch(leaf);
     const InstanceLink* next = link->next;
     if (next == list) return;
     const CInstance* instance = next->instance;
