@@ -7,6 +7,7 @@
 #include "Files/Graphics/TexturedQuad.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "bench/BenchQuads.h"
 #include "bench/SameRun.h"
 
 #include <benchmark/benchmark.h>
@@ -16,13 +17,6 @@
 namespace {
 
 constexpr int kQuads = 10000;
-
-struct Vertex {
-    float u, v;
-    uint32_t colour;
-    float x, y, z;
-};
-static_assert(sizeof(Vertex) == VERTEX_FORMAT_TEXTURED);
 
 const CTexturePageEntry& Entry(int32_t page)
 {
@@ -42,23 +36,13 @@ void PageFrame(const CTexturePageEntry& entry)
     VertexBuilder_StartFrame();
 }
 
-// A frame of 16 x 16 quads appended to the batch, at the drawer's places.
+// A frame of as many quads appended to the batch (BM_BatchQuads's), at the drawer's places.
 void BatchFrame(CD3DTexture* native)
 {
-    for (int quad = 0; quad < kQuads; quad++) {
-        const float x = float(quad % 100) * 16, y = float(quad / 100) * 16;
-        const Vertex corners[4] = {{0, 0, 0xFFFFFFFF, x, y, 0},
-                                   {0.25f, 0, 0xFFFFFFFF, x + 16, y, 0},
-                                   {0, 0.25f, 0xFFFFFFFF, x, y + 16, 0},
-                                   {0.25f, 0.25f, 0xFFFFFFFF, x + 16, y + 16, 0}};
-        auto* out = reinterpret_cast<Vertex*>(Graphics_AllocVertices(PR_TRIANGLELIST, native, VERTEX_FORMAT_TEXTURED, 6));
-        out[0] = corners[0];
-        out[1] = corners[1];
-        out[2] = corners[2];
-        out[3] = corners[2];
-        out[4] = corners[1];
-        out[5] = corners[3];
-    }
+    for (int quad = 0; quad < kQuads; quad++)
+        BenchQuads_WriteFrame(
+            reinterpret_cast<BenchVertex*>(Graphics_AllocVertices(PR_TRIANGLELIST, native, VERTEX_FORMAT_TEXTURED, 6)),
+            quad);
     Graphics_FlushBatch();
     VertexBuilder_StartFrame();
 }
