@@ -61,6 +61,7 @@ inline CTextureSlot* Texture_GetSlot(int32_t id)
     if (id < 0 || size_t(id) >= g_TextureSlots.size() || !g_TextureSlots[size_t(id)]->inUse) return nullptr;
     return g_TextureSlots[size_t(id)].get();
 }
+
 CD3DTexture* Texture_GetNative(int32_t id);
 // The image's extent in texture coordinates; 1.0 for an invalid id.
 float Texture_GetUMax(int32_t id);

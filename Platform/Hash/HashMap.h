@@ -53,6 +53,7 @@ inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, Mat
     return p;
 }
 
+// The same word at `at` in both texts.
 template <typename Word>
 inline bool HashMap_SameWord(const char* a, const char* b, size_t at)
 {

@@ -48,7 +48,6 @@ bool HasMaskSprite(const CInstance* instance)
     int32_t sprite = instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
     return Sprite_Exists(sprite);
 }
-
 } // namespace
 
 // ---- lists ----
