@@ -37,6 +37,7 @@ float g_cos[kTableSize];
 float g_sin[kTableSize];
 
 bool g_cornerId = false;
+double g_whiteAlpha = 1.0;
 uint32_t g_whitePlain[4];
 uint32_t g_whiteCornerId[4];
 uint32_t g_shared[4];
@@ -76,13 +77,9 @@ uint32_t WithCornerBits(uint32_t colour, int32_t k)
     return (colour & ~0x00010001u) | uint32_t(k & 1) | uint32_t(k >> 1) << 16;
 }
 
-// The white corners the quad drawers take, in the corner-id mode.
-void ChooseWhiteCorners() { g_GraphicsWhiteCorners.colours = g_cornerId ? g_whiteCornerId : g_whitePlain; }
-
 void BuildWhiteCaches(double alpha)
 {
-    g_GraphicsWhiteCorners.alpha = alpha;
-    ChooseWhiteCorners();
+    g_whiteAlpha = alpha;
     const uint32_t white = Colour_WithAlpha(0xFFFFFF, alpha);
     for (int32_t k = 0; k < 4; k++) {
         g_whitePlain[k] = white;
@@ -153,8 +150,6 @@ void AppendVertex(float x, float y, float u, float v, uint32_t colour)
 
 } // namespace
 
-GraphicsWhiteCorners g_GraphicsWhiteCorners = {1.0, g_whitePlain};
-
 // ---- draw colour and alpha ----
 
 void Direct_draw_set_colour(uint32_t colour) { g_DrawColour = int32_t(WithDrawAlpha(colour)); }
@@ -200,18 +195,14 @@ void Graphics_InitCirclePrecision()
     Graphics_SetCirclePrecision(24);
 }
 
-void Graphics_SetCornerId(bool on)
-{
-    g_cornerId = on;
-    ChooseWhiteCorners();
-}
+void Graphics_SetCornerId(bool on) { g_cornerId = on; }
 bool Graphics_GetCornerId() { return g_cornerId; }
 
-const uint32_t* Graphics_BuildCornerColours(uint32_t colour, double alpha)
+const uint32_t* Graphics_GetCornerColours(uint32_t colour, double alpha)
 {
     if ((colour & 0xFFFFFF) == 0xFFFFFF) {
-        if (std::fabs(alpha - g_GraphicsWhiteCorners.alpha) > 0.0001) BuildWhiteCaches(alpha);
-        return g_GraphicsWhiteCorners.colours;
+        if (std::fabs(alpha - g_whiteAlpha) > 0.0001) BuildWhiteCaches(alpha);
+        return g_cornerId ? g_whiteCornerId : g_whitePlain;
     }
     const uint32_t word = Colour_WithAlpha(colour, alpha);
     for (int32_t k = 0; k < 4; k++) g_shared[k] = g_cornerId ? WithCornerBits(word, k) : word;

@@ -25,23 +25,8 @@ void Graphics_InitCirclePrecision();
 // shader_enable_corner_id: the corner number rides in bit 0 and bit 16 of quad colours.
 void Graphics_SetCornerId(bool on);
 bool Graphics_GetCornerId();
-// The white corners at the alpha last asked for, in the corner-id mode: nearly every
-// sprite is drawn white, and the quad drawers find them inline.
-struct GraphicsWhiteCorners {
-    double alpha;
-    const uint32_t* colours;
-};
-extern GraphicsWhiteCorners g_GraphicsWhiteCorners;
-// Graphics_GetCornerColours beyond the white corners already built.
-const uint32_t* Graphics_BuildCornerColours(uint32_t colour, double alpha);
-
 // TL, TR, BR, BL for the quad drawers; valid until the next call.
-inline const uint32_t* Graphics_GetCornerColours(uint32_t colour, double alpha)
-{
-    if ((colour & 0xFFFFFF) == 0xFFFFFF && __builtin_fabs(alpha - g_GraphicsWhiteCorners.alpha) <= 0.0001)
-        return g_GraphicsWhiteCorners.colours;
-    return Graphics_BuildCornerColours(colour, alpha);
-}
+const uint32_t* Graphics_GetCornerColours(uint32_t colour, double alpha);
 
 // The colour word is the whole clear colour, alpha included.
 void Graphics_Clear(uint32_t colour);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 struct CD3DTexture;
@@ -53,15 +52,7 @@ int32_t Texture_CreateFromNative(CD3DTexture* texture, int32_t width, int32_t he
 void Texture_SetMipLevels(int32_t id, uint32_t levels);
 
 bool Texture_Exists(int32_t id);
-// Every slot by id, for the lookup below, which every drawn quad makes.
-extern std::vector<std::unique_ptr<CTextureSlot>> g_TextureSlots;
-
-inline CTextureSlot* Texture_GetSlot(int32_t id)
-{
-    if (id < 0 || size_t(id) >= g_TextureSlots.size() || !g_TextureSlots[size_t(id)]->inUse) return nullptr;
-    return g_TextureSlots[size_t(id)].get();
-}
-
+CTextureSlot* Texture_GetSlot(int32_t id);
 CD3DTexture* Texture_GetNative(int32_t id);
 // The image's extent in texture coordinates; 1.0 for an invalid id.
 float Texture_GetUMax(int32_t id);
