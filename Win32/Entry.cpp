@@ -3,6 +3,7 @@
 #include "Win32/Entry.h"
 
 #include "Files/Base/Clock.h"
+#include "Files/Graphics/Graphics.h"
 #include "Files/IO/IO.h"
 #include "Files/Run/Run.h"
 #include "Files/Run/Run_Timing.h"
@@ -10,6 +11,7 @@
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/Runner.h"
+#include "Host/System/SteppedClock.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
 #include "Win32/MainWindow.h"
@@ -40,6 +42,16 @@ int64_t FrameLimitFromEnvironment()
     return frames > 0 ? int64_t(frames) : 0;
 }
 
+// QUORVANE_STEPPED_CLOCK=1: the process clock moves a microsecond with each read of the
+// main thread, as the tests' clock does, so a run (a played-back recording above all)
+// repeats exactly from one start to the next.
+void UseSteppedClockFromEnvironment()
+{
+    static Host::SteppedClock stepped(1, true);
+    std::optional<std::string> value = Env_GetVariable("QUORVANE_STEPPED_CLOCK");
+    if (value && *value == "1") Host::System_SetClockSource(&stepped);
+}
+
 // QUORVANE_UNPACED=1: frames follow each other flat out, with no wait for their slot.
 bool UnpacedFromEnvironment()
 {
@@ -59,6 +71,7 @@ void Entry_Begin(int argc, char** argv)
 {
     g_ExitCode = 0;
     Host::System_MarkMainThread();
+    UseSteppedClockFromEnvironment();
     g_CommandLine.clear();
     for (int i = 0; i < argc; i++) g_CommandLine.push_back(argv[i] ? argv[i] : "");
     if (g_CommandLine.empty()) g_CommandLine.push_back(Platform_GetExecutablePath());
@@ -90,7 +103,9 @@ bool Entry_Frame()
     IO_TakeEventSnapshot();
     Run_Frame();
     Runner_PumpMessages();
-    if (g_FrameLimit > 0 && ++g_frames >= g_FrameLimit) g_RunFlag = false;
+    ++g_frames;
+    Graphics_WriteChosenScreenshot(g_frames);
+    if (g_FrameLimit > 0 && g_frames >= g_FrameLimit) g_RunFlag = false;
     return g_RunFlag;
 }
 

@@ -10,6 +10,7 @@ GAME_SCRIPT(scrPlayerGlobalStat)
     global.maxgrav = 7;
     global.gInWater = 0;
     global.falldepth = 0;
+    global.fallspeed = 0;
     global.firstLand = 0;
     global.spinJumping = 0;
     global.yayJumping = 0;

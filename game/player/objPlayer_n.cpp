@@ -210,6 +210,8 @@ GAME_EVENT(objPlayer_n, Step, 0)
     if (global.playerDamaged) self.dFlash = -self.dFlash;
     else self.dFlash = -1;
     global.falldepth = self.yy - of.y(objDepthMeter);
+    // The effects that trail the falling player read its fall speed.
+    global.fallspeed = self.ysp;
 }
 
 GAME_EVENT(objPlayer_n, Step, 2)

@@ -512,8 +512,9 @@ void SplashToSurface()
         std::filesystem::remove(shot);
         std::exit(77);
     }
-    // The window is twice the GUI layer, on which the game image lies from the left edge:
-    // the ground, room rows 256 to 284, is window rows 512 to 568.
+    // The window is twice the GUI layer, on which the game image lies from the left edge.
+    // The view keeps the napping player a little above its middle, so the ground from room
+    // row 528 down fills the window's lower part.
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> colours = PngColours(shot, &width, &height);
     std::filesystem::remove(shot);
@@ -522,7 +523,7 @@ void SplashToSurface()
     // The game image lies 320 pixels wide in the middle of the window.
     for (int32_t y = 0; y < height; y++)
         for (int32_t x = std::max(0, (width - 320) / 2); x < (width + 320) / 2 && x < width; x++)
-            if (colours[size_t(y * width + x)] == rock) (y >= 512 ? ground : sky)++;
+            if (colours[size_t(y * width + x)] == rock) (y >= 300 ? ground : sky)++;
     Expect(width == 760 && height == 568, "the last frame is written at the window's size");
     Expect(ground > 320 * 40, "the surface room's ground shows: " + std::to_string(ground) + " rock pixels");
     Expect(sky == 0, "and only at the bottom: " + std::to_string(sky));

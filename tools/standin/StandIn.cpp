@@ -161,6 +161,24 @@ bool ReadDescription(const std::string& text, Description* out, std::string* err
             if (!ok) f.Add(number, "expected: instance OBJECT X Y [cc=N]");
             else if (out->rooms.empty()) f.Add(number, "an instance before the first room");
             else out->rooms.back().instances.push_back(placed);
+        } else if (w[0] == "walls" && w.size() == 6) {
+            // A block of one object's instances on the room's 16-pixel cells, row by row.
+            PlacedInstance placed;
+            placed.object = w[1];
+            placed.line = number;
+            int32_t columns = 0, rows = 0;
+            if (!ParseInt(w[2], &placed.x) || !ParseInt(w[3], &placed.y) || !ParseInt(w[4], &columns) ||
+                !ParseInt(w[5], &rows) || columns < 1 || rows < 1)
+                f.Add(number, "expected: walls OBJECT X Y COLUMNS ROWS");
+            else if (out->rooms.empty()) f.Add(number, "walls before the first room");
+            else
+                for (int32_t row = 0; row < rows; ++row)
+                    for (int32_t column = 0; column < columns; ++column) {
+                        PlacedInstance cell = placed;
+                        cell.x += 16 * column;
+                        cell.y += 16 * row;
+                        out->rooms.back().instances.push_back(cell);
+                    }
         } else if (w[0] == "tiles" && w.size() == 6) {
             TileBlock block;
             block.line = number;
@@ -170,7 +188,8 @@ bool ReadDescription(const std::string& text, Description* out, std::string* err
             else if (out->rooms.empty()) f.Add(number, "tiles before the first room");
             else out->rooms.back().tiles.push_back(block);
         } else {
-            f.Add(number, "expected: window W H | room NAME W H | instance OBJECT X Y [cc=N] | tiles SET X Y COLUMNS ROWS");
+            f.Add(number, "expected: window W H | room NAME W H | instance OBJECT X Y [cc=N] | walls OBJECT X Y COLUMNS "
+                          "ROWS | tiles SET X Y COLUMNS ROWS");
         }
     }
     return f.Count() == 0;
@@ -272,8 +291,11 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
         view.viewH = kViewHeight;
         view.portW = kViewWidth * kPortScale;
         view.portH = kViewHeight * kPortScale;
-        // View 0 follows the room's camera, the first instance of the camera family.
+        // View 0 follows the room's camera, the first instance of the camera family, and
+        // keeps it centred: the camera eases itself, so the view must not lag behind it.
         view.object = list.ObjectIndex("parentCamera");
+        view.hborder = kViewWidth / 2;
+        view.vborder = kViewHeight / 2;
         room.views.push_back(view);
         for (const PlacedInstance& placed : layout.instances) {
             datafile::RoomInstance instance;

@@ -344,6 +344,11 @@ TEST_F(PlayerTest, TheStepsPulsesMirrorsAndFallDepth)
     EXPECT_EQ(RealOf(global.playerImageSpeed), 0.25);
     EXPECT_EQ(RealOf(global.playerSprite), RealOf(sprite_index));
     EXPECT_EQ(RealOf(global.falldepth), RealOf(self.yy) - 64) << "below the start";
+    EXPECT_EQ(RealOf(global.fallspeed), RealOf(self.ysp)) << "the fall speed the blood drops follow";
+    // A blood drop lives on it without an unset read.
+    instance_create(x, y, fxBlood);
+    Step(3);
+    ExpectNoError();
 }
 
 } // namespace

@@ -195,14 +195,14 @@ TEST_F(CreationCodeTest, EveryPlacedInstanceGetsItsSettings)
         {rmTrailer, "objBuilder", 160, 0, "leftRoom", -1},
         {rmTrailer, "objBuilder", 160, 0, "levelLength", 3},
         {rmTrailer, "objBuilder", 160, 0, "genCount", 0},
-        {rmMenu, "objTeleportTo", 288, 240, "destination", 1},
-        {rmGroundRuin, "objTeleportTo", 288, 240, "destination", 1},
+        {rmMenu, "objTeleportMain", 240, 560, "destination", 1},
+        {rmGroundRuin, "objTeleportMain", 240, 560, "destination", 1},
         {rmGroundRuin, "objBgNightsky", 120, 0, "image_index", 0},
-        {rmGroundGrave, "objTeleportTo", 288, 240, "destination", 1},
-        {rmGroundGrave, "graveGrave", 96, 240, "image_index", 2},
-        {rmGroundMeteor, "objTeleportTo", 288, 240, "destination", 1},
-        {rmGroundDouble, "objTeleportTo", 288, 240, "destination", 1},
-        {rmGroundDouble, "objWall_n", 96, 256, "material", 0, "foliage"},
+        {rmGroundGrave, "objTeleportMain", 240, 560, "destination", 1},
+        {rmGroundGrave, "graveGrave", 96, 512, "image_index", 2},
+        {rmGroundMeteor, "objTeleportMain", 240, 560, "destination", 1},
+        {rmGroundDouble, "objTeleportMain", 240, 560, "destination", 1},
+        {rmGroundDouble, "objWall_n", 48, 512, "material", 0, "foliage"},
     };
     for (const bool japanese : {false, true}) {
         int32_t room = -1;

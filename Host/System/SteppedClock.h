@@ -1,0 +1,49 @@
+// A clock that moves only when the main thread reads it, a fixed step each read, and by a
+// sleep's length when the main thread sleeps: runs on it repeat exactly, whatever the
+// machine's speed. The tests' clock, and the process clock under QUORVANE_STEPPED_CLOCK=1.
+#pragma once
+
+#include "Host/System/System.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace Host {
+
+class SteppedClock : public IClockSource {
+public:
+    // With `mainThreadOnly`, only the main thread moves the time: other threads (an
+    // audio device's mixer) read it without stepping and sleep for real, so what the
+    // main thread sees does not depend on how often they ran.
+    explicit SteppedClock(int64_t stepMicroseconds = 1, bool mainThreadOnly = false)
+        : step(stepMicroseconds), mainOnly(mainThreadOnly)
+    {
+    }
+
+    int64_t NowMicroseconds() override
+    {
+        if (mainOnly && !System_IsMainThread()) return now.load();
+        reads++;
+        return now += step;
+    }
+    void SleepMilliseconds(uint32_t ms) override
+    {
+        if (mainOnly && !System_IsMainThread()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return;
+        }
+        sleeps.push_back(ms);
+        now += int64_t(ms) * 1000;
+    }
+
+    std::atomic<int64_t> now{0};
+    int64_t step;
+    bool mainOnly;
+    int64_t reads = 0;
+    std::vector<uint32_t> sleeps;
+};
+
+} // namespace Host

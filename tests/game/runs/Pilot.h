@@ -1,0 +1,89 @@
+// The pilot: a player made of code that plays the stand-in through the harness with the
+// keyboard, as a person would, reading what it needs of the game between frames. It makes
+// the recorded runs; the replays need nothing of it but the recorded keys.
+#pragma once
+
+#include "support/GameHarness.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace runs {
+
+// What the pilot sees of the game in one frame.
+struct Sight {
+    int32_t room = -1;
+    int32_t player = -1; // the player's instance id, -1 without one
+    double x = 0, y = 0, ysp = 0;
+    bool grounded = false, napping = false, control = false;
+    double area = 0, level = 0, hp = 0, gems = 0, ammo = 0;
+    bool dead = false, paused = false;
+    bool deathMenu = false;
+};
+
+class Pilot {
+public:
+    // What to do in the well beyond falling: shopping, then dying once the plan says so.
+    struct Plan {
+        bool shop = false;       // buy slot 1 of the first shop it can afford
+        double dieFromArea = 99; // from this area on it stops dodging and waits for enemies
+        double dieFromLevel = 1;
+        bool retry = false;      // confirms the death menu's first item, a new run
+        bool reckless = false;   // never shoots, falls past enemies and walks into them
+        int debugArea = 0;       // with the debug switch on: the number key of this area, once
+        bool debugHeal = false;  // with the debug switch on: U whenever two hit points are left
+    };
+
+    Pilot(GameHarness& harness, Plan plan);
+
+    // Decides this frame's keys from what it sees, then steps one frame; false when the
+    // run ended.
+    bool Frame();
+    // Runs frames until `done` holds or `limit` frames have passed; false on the limit.
+    bool Until(const std::function<bool(const Sight&)>& done, int limit);
+    // Frames with no key held.
+    void Idle(int frames);
+    // A key held for one frame and let go for the next.
+    void Tap(uint8_t key);
+
+    const Sight& Seen() const { return sight_; }
+    int Frames() const { return frames_; }
+    bool Bought() const { return bought_; }
+    int Shots() const { return shots_; }
+    // The final boss has been met and is no longer alive.
+    bool BossBeaten() const;
+
+private:
+    void Look();
+    void Hold(uint8_t key, bool on);
+    void Release();
+    void Surface();
+    void Menu(int32_t cadence);
+    void Well();
+    bool Shopping();
+    bool Boss();
+    bool Reckless();
+    bool Solid(double x, double y) const;
+    bool Enemy(double x, double y) const;
+    double ClearDrop(double floorY, double bodyY) const;
+
+    GameHarness& harness_;
+    Plan plan_;
+    Sight sight_;
+    std::set<uint8_t> held_;
+    int frames_ = 0;
+    int32_t lastRoom_ = -1;
+    int roomFrames_ = 0;
+    double target_ = -1; // the x it walks or steers to, -1 none
+    int shopStage_ = 0;
+    std::vector<uint8_t> taps_;
+    int32_t shop_ = -1;
+    bool bought_ = false;
+    bool bossMet_ = false;
+    int shots_ = 0;
+};
+
+} // namespace runs
