@@ -200,7 +200,7 @@ public:
         const uint32_t hash = HashMap_StoredHash(Hash_Murmur3Scan(text, &length));
         const auto stored = static_cast<uint32_t>(length);
         return HashMap_Probe(m_entries, m_mask, hash, [=](const Entry& e) {
-            return e.length == stored && (e.key == text || HashMap_SameText(e.key, text, length));
+            return e.length == stored && HashMap_SameText(e.key, text, length);
         });
     }
     // Decides by the 31-bit hash alone (the built-in variable map): of two texts with
