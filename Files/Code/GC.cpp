@@ -202,6 +202,13 @@ bool MarkedAt(int32_t position)
 
 bool IsMarked(const ZBObjectBase* object) { return MarkedAt(object->m_tableIndex); }
 
+// Whether the 32 positions from `position`, a multiple of 32, are all marked.
+bool AllMarkedFrom(int32_t position)
+{
+    auto word = uint32_t(position) >> 5;
+    return word < g_bitmapWords && g_bitmap[word] == ~0u;
+}
+
 void SizeBitmap()
 {
     auto words = uint32_t(ObjectTable_Capacity() + 31) / 32;
@@ -409,6 +416,13 @@ int32_t Sweep(int32_t g)
     int32_t total = ObjectTable_Count();
     int32_t seen = 0;
     for (int32_t position = low; position <= high && seen < total; position++) {
+        // A marked position holds a live object, so a word of 32 marked positions is
+        // passed over whole, without reading the table.
+        if ((position & 31) == 0 && position + 31 <= high && AllMarkedFrom(position)) {
+            seen += 32;
+            position += 31;
+            continue;
+        }
         ZBObjectBase* object = ObjectTable_Get(position);
         if (!object) continue;
         seen++;
