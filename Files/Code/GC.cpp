@@ -94,12 +94,21 @@ void Visit(ZBObjectBase* object)
     bool root = g_rootFlag;
     g_rootFlag = false;
     if (!root && object->m_generation > g_markLimit) return;
-    if (object->m_markStamp == g_GCCollectionNumber) return;
-    object->m_markStamp = g_GCCollectionNumber;
-    g_marked++;
-    object->m_flags &= ~OBJECT_FLAG_DISPOSE_PENDING;
+    // The bit of the object's slot says whether it was reached already; the object is
+    // only read, so marking dirties none of its lines. The stamp serves objects outside
+    // the table.
     auto index = uint32_t(object->m_tableIndex);
-    if (index < g_bitmapWords * 32) g_bitmap[index >> 5] |= 1u << (index & 31);
+    if (index < g_bitmapWords * 32) {
+        uint32_t& word = g_bitmap[index >> 5];
+        const uint32_t bit = 1u << (index & 31);
+        if (word & bit) return;
+        word |= bit;
+    } else {
+        if (object->m_markStamp == g_GCCollectionNumber) return;
+        object->m_markStamp = g_GCCollectionNumber;
+    }
+    g_marked++;
+    if (object->m_flags & OBJECT_FLAG_DISPOSE_PENDING) object->m_flags &= ~OBJECT_FLAG_DISPOSE_PENDING;
     Array_Push(&g_markStack, object);
 }
 
