@@ -2,12 +2,11 @@
 // (inserts start from the runtime's small initial sizes and include every growth), and
 // lookups of both measured in turns within one run, whose ratio should stay below 0.67.
 #include "Platform/Hash/HashMap.h"
+#include "bench/SameRun.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -221,32 +220,33 @@ void BM_UnorderedStr_Insert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// The engine map and the standard one looked up in turns, which of them goes first
-// changing every round, so that both meet the machine's load as it comes and goes; each
-// one's figure is its fastest turn. A turn is at least 4,096 lookups.
+// Passes over a side's lookups, in a function of its own with everything it calls inlined
+// that can be: neither side's loop shares its registers with the other side's or with the
+// timing around it.
+template <typename Lookups>
+[[gnu::noinline, gnu::flatten]] void LookupPasses(const Lookups& lookups, int passes)
+{
+    intptr_t sum = 0;
+    for (int pass = 0; pass < passes; pass++) sum += lookups();
+    benchmark::DoNotOptimize(sum);
+}
+
+// The engine map and the standard one looked up in turns within one run (SameRun.h).
+// A turn is at least 4,096 lookups.
 template <typename EngineLookups, typename StandardLookups>
 void LookupRatio(benchmark::State& state, int n, EngineLookups engine, StandardLookups standard)
 {
     constexpr int kRounds = 400;
     const int passes = std::max(1, 4096 / n);
-    double fastest[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    SameRunFastest fastest;
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; round++) {
-            for (int turn = 0; turn < 2; turn++) {
-                const int which = (round + turn) % 2;
-                const auto start = std::chrono::steady_clock::now();
-                intptr_t sum = 0;
-                for (int pass = 0; pass < passes; pass++) sum += which == 0 ? engine() : standard();
-                benchmark::DoNotOptimize(sum);
-                const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-                fastest[which] = std::min(fastest[which], spent.count() / (double(passes) * n));
-            }
-        }
-        state.SetIterationTime(fastest[0] * n * 1e-9);
+        fastest = SameRun_Fastest(
+            kRounds, [&] { LookupPasses(engine, passes); }, [&] { LookupPasses(standard, passes); });
+        state.SetIterationTime(fastest.first / passes * 1e-9);
     }
-    state.counters["engine_ns"] = fastest[0];
-    state.counters["standard_ns"] = fastest[1];
-    state.counters["ratio"] = fastest[0] / fastest[1];
+    state.counters["engine_ns"] = fastest.first / (double(passes) * n);
+    state.counters["standard_ns"] = fastest.second / (double(passes) * n);
+    state.counters["ratio"] = fastest.Ratio();
 }
 
 void BM_IntLookupRatio(benchmark::State& state)

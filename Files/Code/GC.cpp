@@ -94,12 +94,21 @@ void Visit(ZBObjectBase* object)
     bool root = g_rootFlag;
     g_rootFlag = false;
     if (!root && object->m_generation > g_markLimit) return;
-    if (object->m_markStamp == g_GCCollectionNumber) return;
-    object->m_markStamp = g_GCCollectionNumber;
-    g_marked++;
-    object->m_flags &= ~OBJECT_FLAG_DISPOSE_PENDING;
+    // The bit of the object's slot says whether it was reached already; the object is
+    // only read, so marking dirties none of its lines. The stamp serves objects outside
+    // the table.
     auto index = uint32_t(object->m_tableIndex);
-    if (index < g_bitmapWords * 32) g_bitmap[index >> 5] |= 1u << (index & 31);
+    if (index < g_bitmapWords * 32) {
+        uint32_t& word = g_bitmap[index >> 5];
+        const uint32_t bit = 1u << (index & 31);
+        if (word & bit) return;
+        word |= bit;
+    } else {
+        if (object->m_markStamp == g_GCCollectionNumber) return;
+        object->m_markStamp = g_GCCollectionNumber;
+    }
+    g_marked++;
+    if (object->m_flags & OBJECT_FLAG_DISPOSE_PENDING) object->m_flags &= ~OBJECT_FLAG_DISPOSE_PENDING;
     Array_Push(&g_markStack, object);
 }
 
@@ -201,6 +210,13 @@ bool MarkedAt(int32_t position)
 }
 
 bool IsMarked(const ZBObjectBase* object) { return MarkedAt(object->m_tableIndex); }
+
+// Whether the 32 positions from `position`, a multiple of 32, are all marked.
+bool AllMarkedFrom(int32_t position)
+{
+    auto word = uint32_t(position) >> 5;
+    return word < g_bitmapWords && g_bitmap[word] == ~0u;
+}
 
 void SizeBitmap()
 {
@@ -409,6 +425,13 @@ int32_t Sweep(int32_t g)
     int32_t total = ObjectTable_Count();
     int32_t seen = 0;
     for (int32_t position = low; position <= high && seen < total; position++) {
+        // A marked position holds a live object, so a word of 32 marked positions is
+        // passed over whole, without reading the table.
+        if ((position & 31) == 0 && position + 31 <= high && AllMarkedFrom(position)) {
+            seen += 32;
+            position += 31;
+            continue;
+        }
         ZBObjectBase* object = ObjectTable_Get(position);
         if (!object) continue;
         seen++;

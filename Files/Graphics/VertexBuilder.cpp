@@ -112,7 +112,8 @@ void DrawPending()
     D3DBuffer_Unmap(buffer->m_buffer);
 
     D3DTexture_SetStage(g_textureStage, g_batch.texture);
-    Graphics_DrawPrimitives(fan ? PR_TRIANGLELIST : g_batch.kind, count, buffer->m_writeOffset, g_batch.format, buffer);
+    Graphics_DrawPrimitives(fan ? PR_TRIANGLELIST : g_batch.kind, count, buffer->m_writeOffset, g_batch.format, buffer,
+                            fan ? nullptr : g_batch.staging);
     buffer->m_writeOffset += bytes;
     g_GraphicsFrameStats.drawCalls++;
     g_GraphicsFrameStats.vertices += count;

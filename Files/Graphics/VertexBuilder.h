@@ -60,6 +60,8 @@ struct GraphicsFrameStats {
     int32_t vertices = 0;
     // Requests join into one draw, so their own sizes show only here.
     int32_t largestRequest = 0;
+    // Draws left out because they could not change their targets.
+    int32_t leftOut = 0;
 };
 extern GraphicsFrameStats g_GraphicsFrameStats;
 

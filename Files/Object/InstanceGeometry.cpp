@@ -24,21 +24,34 @@ constexpr double kPi = 3.1415927f;
 
 // Truncation when the tree is on and the bounding-box rule is off; else nearest, ties
 // to even.
-int32_t Convert(double v)
+bool Truncates() { return Object_CollisionTreeOption() && !g_Options.boundingBoxRule; }
+
+int32_t Convert(double v, bool truncate)
 {
     if (!std::isfinite(v)) return 0;
-    bool truncate = Object_CollisionTreeOption() && !g_Options.boundingBoxRule;
     v = truncate ? std::trunc(v) : std::nearbyint(v);
     return v <= INT_MIN ? INT_MIN : v >= INT_MAX ? INT_MAX : int32_t(v);
 }
 
+int32_t Convert(double v) { return Convert(v, Truncates()); }
+
 // The last pixel before an edge; an edge at the lowest position stays there.
 int32_t LastBefore(int32_t edge) { return edge == INT_MIN ? edge : edge - 1; }
 
+int32_t MaskIndex(const CInstance* instance)
+{
+    return instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
+}
+
 int32_t MaskSprite(const CInstance* instance)
 {
-    int32_t sprite = instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
+    int32_t sprite = MaskIndex(instance);
     return Sprite_Exists(sprite) ? sprite : -1;
+}
+
+InstanceSpriteBox BoxOf(const CSprite* s)
+{
+    return InstanceSpriteBox{s->m_left, s->m_top, s->m_right, s->m_bottom, s->m_xOrigin, s->m_yOrigin};
 }
 
 bool MaskBox(int32_t sprite, InstanceSpriteBox* box)
@@ -46,7 +59,7 @@ bool MaskBox(int32_t sprite, InstanceSpriteBox* box)
     *box = InstanceSpriteBox{0, 0, 0, 0, 0, 0};
     const CSprite* s = Sprite_Get(sprite);
     if (!s) return false;
-    *box = InstanceSpriteBox{s->m_left, s->m_top, s->m_right, s->m_bottom, s->m_xOrigin, s->m_yOrigin};
+    *box = BoxOf(s);
     return true;
 }
 
@@ -186,20 +199,23 @@ CollisionVector Normal(const CollisionVector& from, const CollisionVector& to)
 void CInstance::ComputeBoundingBox(bool updateTree)
 {
     const int32_t old[4] = {m_bboxLeft, m_bboxTop, m_bboxRight, m_bboxBottom};
-    InstanceSpriteBox b;
-    int32_t sprite = MaskSprite(this);
-    if (!MaskBox(sprite, &b)) {
+    // The mask sprite and the rounding mode looked up once for all four sides: every moving
+    // instance comes here every step.
+    const CSprite* mask = Sprite_Get(MaskIndex(this));
+    if (!mask) {
         m_bboxLeft = m_bboxRight = Real_TruncInt32(m_x);
         m_bboxTop = m_bboxBottom = Real_TruncInt32(m_y);
         m_instanceFlags &= ~INSTANCE_PRECISE;
     } else {
+        const InstanceSpriteBox b = BoxOf(mask);
+        const bool truncate = Truncates();
         if (m_imageAngle == 0) {
             int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-            int32_t left = Convert(float(b.left - b.xOrigin) * m_imageXScale + m_x);
-            int32_t right = Convert(float(w) * m_imageXScale + float(left));
+            int32_t left = Convert(float(b.left - b.xOrigin) * m_imageXScale + m_x, truncate);
+            int32_t right = Convert(float(w) * m_imageXScale + float(left), truncate);
             if (left > right) std::swap(left, right);
-            int32_t top = Convert(float(b.top - b.yOrigin) * m_imageYScale + m_y);
-            int32_t bottom = Convert(float(h) * m_imageYScale + float(top));
+            int32_t top = Convert(float(b.top - b.yOrigin) * m_imageYScale + m_y, truncate);
+            int32_t bottom = Convert(float(h) * m_imageYScale + float(top), truncate);
             if (top > bottom) std::swap(top, bottom);
             m_bboxLeft = left;
             m_bboxRight = LastBefore(right);
@@ -215,12 +231,12 @@ void CInstance::ComputeBoundingBox(bool updateTree)
             Ordered(s * sy1, s * sy2, &q1, &q2);
             Ordered(c * sy1, c * sy2, &r1, &r2);
             Ordered(s * sx1, s * sx2, &t1, &t2);
-            m_bboxLeft = Convert(m_x + p1 + q1);
-            m_bboxRight = LastBefore(Convert(m_x + p2 + q2));
-            m_bboxTop = Convert(m_y + r1 - t2);
-            m_bboxBottom = LastBefore(Convert(m_y + r2 - t1));
+            m_bboxLeft = Convert(m_x + p1 + q1, truncate);
+            m_bboxRight = LastBefore(Convert(m_x + p2 + q2, truncate));
+            m_bboxTop = Convert(m_y + r1 - t2, truncate);
+            m_bboxBottom = LastBefore(Convert(m_y + r2 - t1, truncate));
         }
-        if (CollisionKind(sprite) == INSTANCE_COLLISION_PRECISE) m_instanceFlags |= INSTANCE_PRECISE;
+        if (mask->m_precise) m_instanceFlags |= INSTANCE_PRECISE;
         else m_instanceFlags &= ~INSTANCE_PRECISE;
     }
     m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;

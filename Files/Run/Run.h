@@ -70,6 +70,14 @@ extern int32_t g_CurrentRoomIndex;
 // it aimed at.
 int32_t Run_Frame();
 void Run_Step();
+// What the last frame's drawing (its draw pass, the virtual keys and the present) took
+// on the host's clocks, whatever clock the run is on: the wall clock's time, and the
+// processor time of the thread that ran it. For the benchmarks.
+struct FrameDrawTime {
+    int64_t wallNanoseconds = 0;
+    int64_t threadNanoseconds = 0;
+};
+extern FrameDrawTime g_FrameDrawTime;
 // Settles what the last pass destroyed, activated and deactivated.
 void Run_FlushInstances();
 

@@ -34,12 +34,16 @@
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
 
+#include <chrono>
+#include <ctime>
+
 int32_t g_RoomChangeCode = ROOM_CHANGE_NONE;
 bool g_RunFlag = false;
 bool g_QuitRequested = false;
 bool g_StoppedByDebugger = false;
 int32_t g_StepCounter = 0;
 RunHooks g_RunHooks;
+FrameDrawTime g_FrameDrawTime;
 
 namespace {
 // Settles the pass, then tells whether the step must end for a room change.
@@ -52,6 +56,23 @@ bool FlushAndCheck()
 void Call(void (*hook)())
 {
     if (hook) hook();
+}
+
+// Never the run's own clock: a stepped clock moves with every reading.
+FrameDrawTime HostTimes()
+{
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return {std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count(),
+            int64_t(thread.tv_sec) * 1000000000 + thread.tv_nsec};
+}
+
+void AddDrawTime(const FrameDrawTime& start)
+{
+    const FrameDrawTime end = HostTimes();
+    g_FrameDrawTime.wallNanoseconds += end.wallNanoseconds - start.wallNanoseconds;
+    g_FrameDrawTime.threadNanoseconds += end.threadNanoseconds - start.threadNanoseconds;
 }
 } // namespace
 
@@ -120,7 +141,9 @@ void Run_Step()
 
     Run_RemoveDestroyed();
     if (g_DrawEventsEnabled) {
+        const FrameDrawTime drawStart = HostTimes();
         Graphics_DrawScreen();
+        AddDrawTime(drawStart);
         Run_FlushInstances();
     }
     if (Run_Room) Run_Room->ScrollBackgrounds();
@@ -150,11 +173,14 @@ int32_t Run_Frame()
         g_DisplayResetCountdown = 0;
     }
 
+    g_FrameDrawTime = FrameDrawTime();
     Graphics_StartFrame();
     Run_Step();
+    const FrameDrawTime presentStart = HostTimes();
     IO_DrawVirtualKeys();
     // A step cut short by a switch to another room has drawn nothing worth showing.
     Graphics_EndFrame(g_RoomChangeCode < 0 && g_DrawEventsEnabled);
+    AddDrawTime(presentStart);
 
     if (Runner_HasPendingLaunch()) g_RoomChangeCode = -400;
     switch (g_RoomChangeCode) {

@@ -65,6 +65,18 @@ void Prefetch(CInstance* instance)
     __builtin_prefetch(&instance->m_yprevious, 1);
 }
 
+// The fields of an instance that motion reads and writes, with the collision lists' links
+// that a move joins.
+void PrefetchMotion(CInstance* instance)
+{
+    if (!instance) return;
+    __builtin_prefetch(&instance->m_roomNext, 1);
+    __builtin_prefetch(&instance->m_imageAngle, 1);
+    __builtin_prefetch(&instance->m_hspeed, 1);
+    __builtin_prefetch(&instance->m_collisionLink, 1);
+    __builtin_prefetch(&instance->m_movedLink, 1);
+}
+
 } // namespace
 
 void Run_RemoveDestroyed()
@@ -154,6 +166,7 @@ bool Run_Motion(bool anyPath)
     uint64_t stamp = Instance_BeginPass();
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
+        PrefetchMotion(next);
         if (at->IsActive()) {
             at->ApplyFrictionAndGravity();
             if (at->AdvanceOnPath() && at->m_creationStamp <= stamp)

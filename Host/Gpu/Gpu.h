@@ -298,7 +298,8 @@ public:
 
     // ---- objects ----
 
-    // One data entry per mip level, or none.
+    // One data entry per mip level, or none: a render target made without data starts
+    // transparent black.
     virtual int32_t CreateTexture2D(const GpuTextureDesc& desc, const GpuSubresourceData* initial,
                                     GpuTexture* out) = 0;
     virtual int32_t CreateShaderResourceView(GpuTexture texture, GpuView* out) = 0;
@@ -362,7 +363,8 @@ public:
     // A staging texture for reading; null when it is no such texture.
     virtual const void* MapStaging(GpuTexture texture, uint32_t* rowPitch) = 0;
     virtual void UnmapStaging(GpuTexture texture) = 0;
-    // A box of level 0 of source to (x, y) of level 0 of destination.
+    // A box of level 0 of source to (x, y) of level 0 of destination; between the two
+    // 8-bit orders (R8G8B8A8 and B8G8R8A8) the colours are kept.
     virtual void CopySubresourceRegion(GpuTexture destination, int32_t x, int32_t y, GpuTexture source,
                                        const GpuBox& box) = 0;
     // A multisampled texture into a plain one of the same size.

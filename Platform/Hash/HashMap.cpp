@@ -200,45 +200,10 @@ void CHashMapStr::Init(int size) { HashMapCore::Init(*this, size); }
 void CHashMapStr::Grow() { HashMapCore::Grow(*this); }
 void CHashMapStr::EraseAt(int position) { HashMapCore::EraseAt(*this, position); }
 
-namespace {
-uint64_t Load8(const char* p)
-{
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-uint32_t Load4(const char* p)
-{
-    uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// Equal bytes of two texts of the same length. Names are short: two overlapping word
-// compares settle most of them without a call.
-bool SameText(const char* a, const char* b, size_t length)
-{
-    if (length >= 8 && length <= 16)
-        return Load8(a) == Load8(b) && Load8(a + length - 8) == Load8(b + length - 8);
-    if (length >= 4 && length < 8)
-        return Load4(a) == Load4(b) && Load4(a + length - 4) == Load4(b + length - 4);
-    return std::memcmp(a, b, length) == 0;
-}
-} // namespace
-
-int CHashMapStr::Find(const char* text) const
-{
-    const size_t length = std::strlen(text);
-    const auto stored = static_cast<uint32_t>(length);
-    return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_Murmur3Text(text, length)), [=](const Entry& e) {
-        return e.length == stored && (e.key == text || SameText(e.key, text, length));
-    });
-}
-
 int CHashMapStr::FindByHash(const char* text) const
 {
-    return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_StringMurmur3(text)),
+    size_t length;
+    return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_Murmur3Scan(text, &length)),
                          [](const Entry&) { return true; });
 }
 

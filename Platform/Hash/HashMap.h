@@ -6,7 +6,9 @@
 
 #include "Platform/Hash/Hash.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Hash 0 marks an empty entry, and every stored hash has its top bit clear. A key
 // whose hash folds to 0 would never be found again, so it is stored under this one.
@@ -25,22 +27,51 @@ inline uint32_t HashMap_PointerHash(const void* key)
     return HashMap_StoredHash(static_cast<uint32_t>(v) ^ static_cast<uint32_t>(v >> 32));
 }
 
-// Robin Hood lookup shared by the three forms: stops at an empty entry, or once the
-// probe has gone further than the resident it is looking at.
+// The rest of a Robin Hood lookup whose key is not at its home position p: on until an
+// empty entry, or until the probe has gone further than the resident it is looking at.
+template <class Entry, class Match>
+inline int HashMap_ProbeOn(const Entry* entries, uint32_t mask, uint32_t hash, Match match, int p)
+{
+    for (uint32_t distance = 0;
+         entries[p].hash != 0 && distance <= ((static_cast<uint32_t>(p) - entries[p].hash) & mask); ++distance) {
+        p = static_cast<int>((static_cast<uint32_t>(p) + 1) & mask);
+        if (entries[p].hash == hash && match(entries[p]))
+            return p;
+    }
+    return -1;
+}
+
+// Robin Hood lookup shared by the three forms. Most keys sit at their home position, so
+// that one is tried first; an empty entry, whose hash is 0, never matches.
 template <class Entry, class Match>
 inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, Match match)
 {
-    uint32_t p = hash & mask;
-    for (uint32_t i = 0;; ++i) {
-        const Entry& e = entries[p];
-        if (e.hash == 0)
-            return -1;
-        if (e.hash == hash && match(e))
-            return static_cast<int>(p);
-        if (i > ((p - e.hash) & mask))
-            return -1;
-        p = (p + 1) & mask;
-    }
+    // A signed position, as the caller's At takes it, so that both index alike.
+    const int p = static_cast<int>(hash & mask);
+    if (entries[p].hash != hash || !match(entries[p])) [[unlikely]]
+        return HashMap_ProbeOn(entries, mask, hash, match, p);
+    return p;
+}
+
+// The same word at `at` in both texts.
+template <typename Word>
+inline bool HashMap_SameWord(const char* a, const char* b, size_t at)
+{
+    Word wa, wb;
+    std::memcpy(&wa, a + at, sizeof wa);
+    std::memcpy(&wb, b + at, sizeof wb);
+    return wa == wb;
+}
+
+// Equal bytes of two texts of the same length. Names are short: two overlapping word
+// compares settle most of them without a call.
+inline bool HashMap_SameText(const char* a, const char* b, size_t length)
+{
+    if (length >= 8 && length <= 16)
+        return HashMap_SameWord<uint64_t>(a, b, 0) && HashMap_SameWord<uint64_t>(a, b, length - 8);
+    if (length >= 4 && length < 8)
+        return HashMap_SameWord<uint32_t>(a, b, 0) && HashMap_SameWord<uint32_t>(a, b, length - 4);
+    return std::memcmp(a, b, length) == 0;
 }
 
 // Cursor of the counted walk: stops once it has seen as many entries as the map holds.
@@ -163,7 +194,15 @@ public:
 
     void Init(int size);
     // Matches equal texts.
-    int Find(const char* text) const;
+    int Find(const char* text) const
+    {
+        size_t length;
+        const uint32_t hash = HashMap_StoredHash(Hash_Murmur3Scan(text, &length));
+        const auto stored = static_cast<uint32_t>(length);
+        return HashMap_Probe(m_entries, m_mask, hash, [=](const Entry& e) {
+            return e.length == stored && HashMap_SameText(e.key, text, length);
+        });
+    }
     // Decides by the 31-bit hash alone (the built-in variable map): of two texts with
     // the same hash, the first reached wins.
     int FindByHash(const char* text) const;

@@ -60,6 +60,9 @@ protected:
     void TearDown() override
     {
         if (!m_started) return;
+        // Extra targets left on the screen's level would hold their surfaces past the
+        // shutdown and into the next test.
+        for (int32_t slot = 1; slot < 4; slot++) D3DTarget_Set(slot, nullptr);
         Graphics_EndFrame(false);
         VertexFormat_FreeAll();
         Texture_FreeAll();

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +51,10 @@ bool GameHarness::Start()
         const std::string name = "audiogroup" + std::to_string(group) + ".dat";
         if (!fs::exists(folder / name)) break;
         if (!fs::copy_file(folder / name, program_ / name, copied)) return false;
+    }
+    for (const auto& [name, contents] : options_.files) {
+        std::ofstream file(program_ / name, std::ios::binary);
+        if (!(file << contents)) return false;
     }
 
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GameHarness {
@@ -22,6 +23,9 @@ public:
                                              // with the audiogroup<n>.dat files beside it
         CompiledCodeProvider provider = nullptr; // the compiled table; null: none
         std::vector<std::string> arguments;      // after "-game <data.win>"
+        // Files shipped beside the data file, by name and contents (a save.ini that the
+        // first start reads).
+        std::vector<std::pair<std::string, std::string>> files;
     };
 
     explicit GameHarness(Options options);

@@ -180,7 +180,7 @@ void StateManagerM_RestoreState() { g_device.restores++; }
 void StateManagerM_MarkDirty(uint32_t flags) { g_device.dirtyMarks |= flags; }
 
 void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
-                             CDynamicVertexBuffer* buffer)
+                             CDynamicVertexBuffer* buffer, const uint8_t*)
 {
     RecordedDraw draw{kind, count, offset, formatId, buffer, g_device.stages[Graphics_GetBatchTextureStage()], {}, {}};
     const std::vector<uint8_t>& bytes = buffer->m_buffer->bytes;

@@ -4,6 +4,8 @@
 
 #include "Host/Gpu/Gpu.h"
 
+struct CD3DTexture;
+
 // The device of the running display; null before start-up.
 extern Host::IGpu* GR_D3D_Device;
 
@@ -25,3 +27,29 @@ Host::GpuView GR_D3D_BackBufferView();
 // device texture of that format and size; null when nothing overlaps.
 uint8_t* D3DTexture_ReadDevicePixels(Host::GpuTexture texture, Host::GpuFormat format, int32_t textureWidth,
                                      int32_t textureHeight, int32_t x, int32_t y, int32_t width, int32_t height);
+// Copies the whole texture into a device texture of its size, texel for texel; false
+// (nothing copied) when the sizes differ or the texture has no device objects.
+bool D3DTexture_CopyToDevice(CD3DTexture* texture, Host::GpuTexture destination, int32_t width, int32_t height);
+
+// Render targets keep the part of them that anything was drawn or written into since
+// they were made or cleared to transparent black; outside it every texel is transparent
+// black, so that the draws and clears that cannot change a pixel, or some of them, keep
+// off them.
+enum StageSource : int32_t { STAGE_SOURCE_BLANK, STAGE_SOURCE_BYTES, STAGE_SOURCE_OTHER };
+struct StageContent {
+    StageSource source = STAGE_SOURCE_BYTES;
+    Host::GpuBox content; // in texels: a target's part, the whole of any other texture
+    int32_t width = 0, height = 0; // none for the white texture
+};
+// What a stage samples: a blank target (all of it transparent black), 8-bit texels (the
+// white texture too), or anything else.
+StageContent D3DTexture_StageContent(int32_t stage);
+// True when the current level has colour targets (not the back buffer) and each is a
+// blank 8-bit one.
+bool D3DTarget_AllBlank();
+// A draw into the current level's colour targets that reaches at most `area` of their
+// pixels (null: any).
+void D3DTarget_MarkDrawn(const Host::GpuBox* area);
+// The viewport and the scissor rectangle as the device was last given them.
+Host::GpuBox D3D_GetViewport();
+Host::GpuBox D3D_GetScissor();

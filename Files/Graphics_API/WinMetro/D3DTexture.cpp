@@ -44,6 +44,10 @@ struct D3DTextureObjects {
     Host::GpuTexture depth;
     Host::GpuView depthView;
     uint32_t flags = 0;
+    // Of a target, the part outside which every texel is transparent black: none when
+    // made (the device clears a new target) or cleared so, grown by what is drawn or
+    // written into it. The whole of any other texture.
+    Host::GpuBox content;
 };
 
 namespace {
@@ -87,6 +91,28 @@ int32_t BytesPerPixel(Host::GpuFormat format)
     case Host::GPU_FORMAT_B5G6R5_UNORM: return 2;
     default: return 1;
     }
+}
+
+bool IsBlank(const D3DTextureObjects& objects)
+{
+    return objects.content.right <= objects.content.left || objects.content.bottom <= objects.content.top;
+}
+
+// Grows the content by an area of the texture (null: the whole of it).
+void Cover(D3DTextureObjects& objects, const Host::GpuBox* area)
+{
+    Host::GpuBox a = area ? *area : Host::GpuBox{0, 0, objects.desc.width, objects.desc.height};
+    a.left = std::max(a.left, 0);
+    a.top = std::max(a.top, 0);
+    a.right = std::min(a.right, objects.desc.width);
+    a.bottom = std::min(a.bottom, objects.desc.height);
+    if (a.right <= a.left || a.bottom <= a.top) return;
+    Host::GpuBox& c = objects.content;
+    if (IsBlank(objects)) {
+        c = a;
+        return;
+    }
+    c = {std::min(c.left, a.left), std::min(c.top, a.top), std::max(c.right, a.right), std::max(c.bottom, a.bottom)};
 }
 
 bool IsTarget(const CD3DTexture* texture, const TargetLevel& level)
@@ -295,6 +321,7 @@ void SetupD3DTexture(CD3DTexture* texture, int32_t mipMode)
                             "GR_D3D_Device->CreateDepthStencilView");
         }
     }
+    if (!target) Cover(*objects, nullptr);
     texture->objects = objects;
     if (!made) {
         ReleaseDeviceObjects(texture);
@@ -501,6 +528,21 @@ void D3DTexture_ResetStages()
 
 bool D3DTexture_StageHasTexture(int32_t stage) { return stage >= 0 && stage < kStages && g_stages[stage]; }
 
+StageContent D3DTexture_StageContent(int32_t stage)
+{
+    StageContent out;
+    const CD3DTexture* texture = stage >= 0 && stage < kStages ? g_stages[stage] : nullptr;
+    if (!texture || !texture->objects) return out; // the white texture
+    const D3DTextureObjects& objects = *texture->objects;
+    out.content = objects.content;
+    out.width = objects.desc.width;
+    out.height = objects.desc.height;
+    if (IsBlank(objects)) out.source = STAGE_SOURCE_BLANK;
+    else if (texture->format != TEXTURE_FORMAT_RGBA8 && texture->format != TEXTURE_FORMAT_RGB565)
+        out.source = STAGE_SOURCE_OTHER;
+    return out;
+}
+
 // ---- built-in textures ----
 
 void D3DTexture_RecreateBuiltins()
@@ -578,6 +620,7 @@ void D3DTexture_WritePixels(const uint8_t* pixels, CD3DTexture* texture, int32_t
     Host::GpuBox box;
     if (!pixels || !texture || !Clip(x, y, width, height, texture->width, texture->height, &box)) return;
     if (!D3DTexture_EnsureCreated(texture, true, -1)) return;
+    Cover(*texture->objects, &box);
     const size_t pitch = size_t(width) * 4;
     const uint8_t* first = pixels + size_t(box.top - y) * pitch + size_t(box.left - x) * 4;
     if (box.left == 0 && box.top == 0 && box.right == texture->width && box.bottom == texture->height) {
@@ -625,6 +668,15 @@ uint8_t* D3DTexture_ReadDevicePixels(Host::GpuTexture source, Host::GpuFormat fo
     }
     GR_D3D_Device->Release(staging);
     return block;
+}
+
+bool D3DTexture_CopyToDevice(CD3DTexture* texture, Host::GpuTexture destination, int32_t width, int32_t height)
+{
+    if (!texture || !GR_D3D_Device || texture->width != width || texture->height != height) return false;
+    Graphics_FlushBatch();
+    if (!D3DTexture_EnsureCreated(texture, true, -1)) return false;
+    GR_D3D_Device->CopySubresourceRegion(destination, 0, 0, texture->objects->texture, Host::GpuBox{0, 0, width, height});
+    return true;
 }
 
 uint8_t* D3DTexture_ReadPixels(CD3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)
@@ -691,6 +743,23 @@ void D3DTarget_Bind()
     GR_D3D_Device->OMSetRenderTargets(4, colour, depth);
 }
 
+bool D3DTarget_AllBlank()
+{
+    bool any = false;
+    for (const CD3DTexture* texture : g_levels[g_level].colour) {
+        if (!texture) continue;
+        if (texture->format != TEXTURE_FORMAT_RGBA8 || !texture->objects || !IsBlank(*texture->objects)) return false;
+        any = true;
+    }
+    return any;
+}
+
+void D3DTarget_MarkDrawn(const Host::GpuBox* area)
+{
+    for (CD3DTexture* texture : g_levels[g_level].colour)
+        if (texture && texture->objects) Cover(*texture->objects, area);
+}
+
 void D3DTarget_RemoveTexture(CD3DTexture* texture)
 {
     for (int32_t level = 0; level <= g_level; level++) {
@@ -715,13 +784,18 @@ void D3DTarget_Clear(bool colour, const float rgba[4], bool depth)
 {
     if (!GR_D3D_Device) return;
     const TargetLevel& level = g_levels[g_level];
+    const bool transparentBlack = rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0 && rgba[3] == 0;
     bool any = false;
     for (CD3DTexture* texture : level.colour) {
         if (!texture || !D3DTexture_EnsureCreated(texture, false, -1)) continue;
         any = true;
         if (!colour) continue;
-        GR_D3D_Device->ClearRenderTargetView(texture->objects->targetView, rgba);
-        if (texture->objects->flags & OBJECTS_MULTISAMPLED) texture->objects->flags |= OBJECTS_RENDERED;
+        D3DTextureObjects* objects = texture->objects;
+        if (transparentBlack && IsBlank(*objects)) continue;
+        GR_D3D_Device->ClearRenderTargetView(objects->targetView, rgba);
+        if (objects->flags & OBJECTS_MULTISAMPLED) objects->flags |= OBJECTS_RENDERED;
+        objects->content = {};
+        if (!transparentBlack) Cover(*objects, nullptr);
     }
     if (colour && !any) GR_D3D_Device->ClearRenderTargetView(GR_D3D_BackBufferView(), rgba);
     if (depth && level.depth && level.depth->objects && level.depth->objects->depthView)

@@ -74,6 +74,7 @@ struct DisplayState {
     bool inFrame = false;
     bool parity = false;
     uint64_t presented = 0;
+    Host::GpuBox viewport, scissor; // as last given to the device
 };
 
 DisplayState g_display;
@@ -169,6 +170,7 @@ void CreateSwapChain(int32_t width, int32_t height)
     GR_D3D_CHECK(GR_D3D_Device->CreateRenderTargetView(d.backBuffer, &d.backBufferView),
                  "GR_D3D_Device->CreateRenderTargetView");
     GR_D3D_Device->RSSetViewport(0, 0, float(width), float(height), 0, 1);
+    d.viewport = {0, 0, width, height};
     GR_D3D_Device->OMSetRenderTargets(1, &d.backBufferView, {});
     const float black[4] = {0, 0, 0, 1};
     GR_D3D_Device->ClearRenderTargetView(d.backBufferView, black);
@@ -203,10 +205,26 @@ void MakeDeviceObjects()
     StateManagerM_MarkDirty(STATE_DIRTY_ALL);
 }
 
-// The screen texture drawn over the whole back buffer.
+// What drawing the screen over the back buffer leaves behind: blending on, the viewport
+// over the drawing size.
+void LeaveScreenCopy()
+{
+    StateManagerM_SetRenderState(RS_ALPHABLENDENABLE, 1);
+    int32_t width = 0, height = 0;
+    Graphics_GetDrawingSize(&width, &height);
+    D3D_SetViewport(0, 0, width, height);
+}
+
+// The screen texture into the whole back buffer: copied where the two are of one size
+// (the same pixels as the draw, without a pass over each of them), else drawn stretched
+// over it.
 void CopyScreenToBackBuffer()
 {
     CD3DTexture* screen = D3DTexture_GetScreenTarget();
+    if (D3DTexture_CopyToDevice(screen, g_display.backBuffer, g_display.backWidth, g_display.backHeight)) {
+        LeaveScreenCopy();
+        return;
+    }
     if (!screen || !D3DTarget_Push()) return;
     for (int32_t i = 0; i < 4; i++) D3DTarget_Set(i, nullptr);
     const int32_t shader = Shader_Suspend();
@@ -240,10 +258,7 @@ void CopyScreenToBackBuffer()
 
     Graphics_SetMatrices(&world, &view, &projection);
     StateManagerM_RestoreState();
-    StateManagerM_SetRenderState(RS_ALPHABLENDENABLE, 1);
-    int32_t width = 0, height = 0;
-    Graphics_GetDrawingSize(&width, &height);
-    D3D_SetViewport(0, 0, width, height);
+    LeaveScreenCopy();
     Shader_Resume(shader);
     D3DTarget_Pop();
 }
@@ -626,7 +641,11 @@ void D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
     if (!GR_D3D_Device || !g_display.ready) return;
     GR_D3D_Device->RSSetViewport(float(x), float(y), float(width), float(height), 0, 1);
     GR_D3D_Device->RSSetScissorRect(x, y, x + width, y + height);
+    g_display.viewport = g_display.scissor = {x, y, x + width, y + height};
 }
+
+Host::GpuBox D3D_GetViewport() { return g_display.viewport; }
+Host::GpuBox D3D_GetScissor() { return g_display.scissor; }
 
 // ---- vertex buffers ----
 

@@ -127,6 +127,16 @@ int32_t AlphaFactor(uint32_t factor)
 int32_t Comparison(uint32_t func) { return func >= 1 && func <= 7 ? int32_t(func) : 8; }
 int32_t StencilOp(uint32_t op) { return op >= 2 && op <= 8 ? int32_t(op) : 1; }
 
+bool WritesDepthOrStencil(const StateCopy& c) { return c.stencilEnable || (c.depthEnable && c.depthWrite); }
+
+// Blending adds the source times its factor to the destination times its factor: these
+// keep the destination of a transparent black source (one, or one less its colour or alpha).
+bool KeepsDestination(uint32_t colourFactor, uint32_t alphaFactor)
+{
+    const int32_t colour = ColourFactor(colourFactor), alpha = AlphaFactor(alphaFactor);
+    return (colour == 2 || colour == 4 || colour == 6) && (alpha == 2 || alpha == 6);
+}
+
 // Whole-buffer update of constant buffer `which`, made on first use.
 void FillBuffer(ConstantBuffer which, const void* data, uint32_t bytes)
 {
@@ -356,6 +366,23 @@ void StateManagerM_RestoreState()
 
 void StateManagerM_MarkDirty(uint32_t flags) { g_state.dirty |= flags; }
 bool StateManagerM_LightingEnabled() { return g_state.copy.lightingEnable; }
+
+bool StateManagerM_BlankSourceKeepsTargets()
+{
+    const StateCopy& c = g_state.copy;
+    // The alpha test drops every texel of alpha 0.
+    if (c.alphaTestEnable) return true;
+    if (c.fogEnable || WritesDepthOrStencil(c)) return false;
+    return (c.colourWriteMask & 15) == 0 || (c.blendEnable && KeepsDestination(c.destColour, c.destAlpha));
+}
+
+bool StateManagerM_ZeroSourceKeepsBlankTargets()
+{
+    const StateCopy& c = g_state.copy;
+    if (WritesDepthOrStencil(c)) return false;
+    return (c.colourWriteMask & 15) == 0 ||
+           (c.blendEnable && ColourFactor(c.sourceColour) == 1 && AlphaFactor(c.sourceAlpha) == 1);
+}
 
 void StateManagerM_Apply(bool full)
 {

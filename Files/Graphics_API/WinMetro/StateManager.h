@@ -37,6 +37,11 @@ void StateManagerM_Apply(bool full);
 // Releases every state object and constant buffer (device loss, shutdown).
 void StateManagerM_ReleaseObjects();
 bool StateManagerM_LightingEnabled();
+// Whether a draw with the built-in shaders, under the current states, leaves its targets
+// as they are: from a transparent black source (every texel of a blank texture), or, into
+// transparent black targets, from a source of 8-bit texels.
+bool StateManagerM_BlankSourceKeepsTargets();
+bool StateManagerM_ZeroSourceKeepsBlankTargets();
 
 // The light table of the legacy 3D light builtins: slots 0-7, kind 0 directional (x, y,
 // z the direction the light travels) or 1 point (x, y, z the position); colours with
@@ -57,9 +62,10 @@ struct ShaderLightTable {
 void StateManagerM_GetShaderLights(ShaderLightTable* out);
 
 // Draws count vertices of a primitive kind from a vertex buffer, starting at a byte
-// offset, in a vertex format.
+// offset, in a vertex format; `vertices`, when given, is the CPU's copy of the same
+// vertices, which tells what pixels the draw can reach.
 void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
-                             CDynamicVertexBuffer* buffer);
+                             CDynamicVertexBuffer* buffer, const uint8_t* vertices = nullptr);
 // Makes the built-in shaders and their three input layouts (after releasing what the
 // vertex builder holds); releases them again with the layout caches.
 void VertexBuilder_CreateBuiltinShaders();

@@ -85,6 +85,7 @@ void TreePass()
     for (InstanceLink* link = g_CollisionInterest.next; link != &g_CollisionInterest;) {
         InstanceLink* next = link->next;
         CInstance* self = link->instance;
+        CollisionList_PrefetchAhead(link, &g_CollisionInterest);
         InstanceLink_Leave(link);
         if (self->IsActive()) {
             if (g_CollisionTree) {

@@ -52,6 +52,20 @@ bool HasMaskSprite(const CInstance* instance)
 
 // ---- lists ----
 
+void CollisionList_PrefetchAhead(const InstanceLink* link, const InstanceLink* list)
+{
+    if (const void* leaf = link->instance->m_treeSlot.leaf) __builtin_prefetch(leaf);
+    const InstanceLink* next = link->next;
+    if (next == list) return;
+    const CInstance* instance = next->instance;
+    __builtin_prefetch(&instance->m_instanceFlags);
+    __builtin_prefetch(&instance->m_imageXScale);
+    __builtin_prefetch(&instance->m_bboxLeft);
+    __builtin_prefetch(&instance->m_collisionPass);
+    __builtin_prefetch(&instance->m_treeSlot);
+    __builtin_prefetch(next->next);
+}
+
 void CollisionList_PushHead(InstanceLink* list, InstanceLink* link)
 {
     InstanceLink_Leave(link);
@@ -141,6 +155,7 @@ void Collision_RefreshMoved()
     while (g_CollisionMoved.next != &g_CollisionMoved) {
         InstanceLink* link = g_CollisionMoved.next;
         CInstance* instance = link->instance;
+        CollisionList_PrefetchAhead(link, &g_CollisionMoved);
         if (instance->IsActive()) {
             if (instance->m_skeleton && g_InstanceServices.skeletonBox) {
                 const int32_t old[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,

@@ -176,15 +176,17 @@ private:
         a = Max(a, SwapHalves(a));
         return Max(a, SwapPairs(a))[0];
     }
-    static Lanes Hits(const Node* node, const Rect& r, int32_t half)
+    // Set in the lanes whose rectangle misses r: the overlap test's four comparisons, each
+    // turned round, as SSE2 compares only for greater.
+    static Lanes Misses(const Node* node, const Rect& r, int32_t half)
     {
-        return (Load(node->right, half) >= Splat(r.left)) & (Splat(r.right) >= Load(node->left, half)) &
-               (Load(node->bottom, half) >= Splat(r.top)) & (Splat(r.bottom) >= Load(node->top, half));
+        return (Splat(r.left) > Load(node->right, half)) | (Load(node->left, half) > Splat(r.right)) |
+               (Splat(r.top) > Load(node->bottom, half)) | (Load(node->top, half) > Splat(r.bottom));
     }
     // Bit i for branch i of the node whose rectangle overlaps.
     static uint32_t OverlapBits(const Node* node, const Rect& r)
     {
-        Lanes bits = (Hits(node, r, 0) & Lanes{1, 2, 4, 8}) | (Hits(node, r, 1) & Lanes{16, 32, 64, 128});
+        Lanes bits = (~Misses(node, r, 0) & Lanes{1, 2, 4, 8}) | (~Misses(node, r, 1) & Lanes{16, 32, 64, 128});
         bits |= SwapHalves(bits);
         bits |= SwapPairs(bits);
         return uint32_t(bits[0]) & ((1u << node->count) - 1);
@@ -226,14 +228,20 @@ private:
         for (int32_t i = 0; i < kLanes; i++) SetRect(node, i, Rect{kNowhereLow, kNowhereLow, kNowhereHigh, kNowhereHigh});
     }
 
-    // The lanes past the count lie nowhere, so they change no side of the cover.
+    // The lanes past the count lie nowhere, so they change no side of the cover; a node of
+    // four branches or fewer has nothing in its second half.
     static Rect NodeCover(const Node* node)
     {
         if (node->count == 0) return Rect{0, 0, 0, 0};
-        return Rect{Least(Min(Load(node->left, 0), Load(node->left, 1))),
-                    Least(Min(Load(node->top, 0), Load(node->top, 1))),
-                    Greatest(Max(Load(node->right, 0), Load(node->right, 1))),
-                    Greatest(Max(Load(node->bottom, 0), Load(node->bottom, 1)))};
+        Lanes left = Load(node->left, 0), top = Load(node->top, 0);
+        Lanes right = Load(node->right, 0), bottom = Load(node->bottom, 0);
+        if (node->count > 4) {
+            left = Min(left, Load(node->left, 1));
+            top = Min(top, Load(node->top, 1));
+            right = Max(right, Load(node->right, 1));
+            bottom = Max(bottom, Load(node->bottom, 1));
+        }
+        return Rect{Least(left), Least(top), Greatest(right), Greatest(bottom)};
     }
 
     Node* AllocNode()
@@ -270,7 +278,7 @@ private:
     static int32_t PickBranch(const Rect& rect, const Node* node)
     {
         float area[kLanes], increase[kLanes];
-        for (int32_t half = 0; half < 2; half++) {
+        for (int32_t half = 0; half < (node->count > 4 ? 2 : 1); half++) {
             const Lanes left = Load(node->left, half), top = Load(node->top, half);
             const Lanes right = Load(node->right, half), bottom = Load(node->bottom, half);
             const RealLanes own = Areas(left, top, right, bottom);

@@ -600,19 +600,26 @@ int32_t GlesGpu::CreateSamplerState(const GpuSamplerDesc& desc, GpuSamplerState*
     const bool mipLinear = desc.filter & GPU_FILTER_MIP_LINEAR;
     const GLint minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
                                       : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-    GLuint sampler = 0;
-    glGenSamplers(1, &sampler);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, address(desc.addressU));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, address(desc.addressV));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, address(desc.addressW));
-    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, desc.minLod);
-    glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, desc.maxLod);
-    // GL ES samplers have no mip bias; it is left out.
-    if (m_anisotropy)
-        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                            anisotropic ? float(std::clamp(desc.maxAnisotropy, 1u, 16u)) : 1.0f);
+    auto make = [&](GLint min) {
+        GLuint sampler = 0;
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, min);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, address(desc.addressU));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, address(desc.addressV));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, address(desc.addressW));
+        glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, desc.minLod);
+        glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, desc.maxLod);
+        // GL ES samplers have no mip bias; it is left out.
+        if (m_anisotropy)
+            glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                                anisotropic ? float(std::clamp(desc.maxAnisotropy, 1u, 16u)) : 1.0f);
+        return sampler;
+    };
+    GlesSampler sampler;
+    sampler.name = make(minFilter);
+    // Anisotropic filtering samples level 0 its own way too.
+    sampler.levelZero = anisotropic ? sampler.name : make(minLinear ? GL_LINEAR : GL_NEAREST);
     out->id = m_samplers.Add(sampler, m_generation);
     return GPU_OK;
 }
@@ -653,10 +660,11 @@ void GlesGpu::ReleaseObject(int32_t kind, uint32_t id)
         if (m_rasterizers.Find(id, m_generation)) m_rasterizers.Remove(id);
         break;
     case GPU_KIND_SAMPLER:
-        if (GLuint* sampler = m_samplers.Find(id, m_generation)) {
+        if (GlesSampler* sampler = m_samplers.Find(id, m_generation)) {
             for (GLuint& bound : m_applied.samplers)
-                if (bound == *sampler) bound = 0;
-            glDeleteSamplers(1, sampler);
+                if (bound == sampler->name || bound == sampler->levelZero) bound = 0;
+            glDeleteSamplers(1, &sampler->name);
+            if (sampler->levelZero != sampler->name) glDeleteSamplers(1, &sampler->levelZero);
             m_samplers.Remove(id);
         }
         break;

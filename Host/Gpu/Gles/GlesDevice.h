@@ -154,6 +154,14 @@ struct GlesProgram {
     std::vector<Uniform> uniforms;
 };
 
+// A sampler, and the same without its mip filter for textures of one level: there the
+// mip filter cannot change what is sampled, and without it GL need not find each
+// pixel's level of detail (the costliest part of a software renderer's textured fill).
+struct GlesSampler {
+    GLuint name = 0;
+    GLuint levelZero = 0; // the same name where there is nothing to leave out
+};
+
 struct GlesLayout {
     struct Attribute {
         GLuint location;
@@ -349,7 +357,7 @@ private:
     GlesTable<GpuBlendDesc> m_blends;
     GlesTable<GpuDepthStencilDesc> m_depthStencils;
     GlesTable<GpuRasterizerDesc> m_rasterizers;
-    GlesTable<GLuint> m_samplers;
+    GlesTable<GlesSampler> m_samplers;
     GlesTable<GlesShader> m_shaders;
     GlesTable<GlesLayout> m_layouts;
 

@@ -585,8 +585,10 @@ bool GlesGpu::ApplyForDraw()
     for (int32_t unit = 0; unit < GPU_TEXTURE_SLOTS; unit++) {
         const GlesTexture* texture = FindTexture(m_bound.textures[size_t(unit)]);
         BindTexture(unit, texture ? texture->texture : 0);
-        const GLuint* sampler = m_samplers.Find(m_bound.samplers[size_t(unit)], m_generation);
-        const GLuint samplerName = sampler ? *sampler : 0;
+        const GlesSampler* sampler = m_samplers.Find(m_bound.samplers[size_t(unit)], m_generation);
+        const GLuint samplerName = !sampler                                    ? 0
+                                   : texture && texture->desc.mipLevels == 1 ? sampler->levelZero
+                                                                              : sampler->name;
         if (a.samplers[size_t(unit)] != samplerName) {
             glBindSampler(GLuint(unit), samplerName);
             a.samplers[size_t(unit)] = samplerName;

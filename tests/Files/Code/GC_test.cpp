@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -95,6 +96,28 @@ TEST_F(GCTest, UnreachableObjectsGoAndRootedOnesStay)
     EXPECT_FALSE(InTable(garbage));
     EXPECT_EQ(GC_GetGeneration(0)->live, 2);
     EXPECT_EQ(GC_GetGeneration(0)->freed, 1);
+}
+
+// Enough objects for whole words of marked slots between the garbage, and an object
+// reached twice, which counts once.
+TEST_F(GCTest, ManyObjectsLoseExactlyTheUnreachableOnes)
+{
+    std::vector<ZBObjectBase*> objects;
+    for (int i = 0; i < 100; i++) objects.push_back(New());
+    const std::vector<int> garbage = {0, 31, 32, 63, 64, 99};
+    for (int i = 0; i < 100; i++)
+        if (std::find(garbage.begin(), garbage.end(), i) == garbage.end()) Root(objects[size_t(i)]);
+    ZBObjectBase* shared = New();
+    Store(objects[10], 1, shared);
+    Store(objects[50], 1, shared);
+    Collect(0);
+    for (int i = 0; i < 100; i++) {
+        const bool kept = std::find(garbage.begin(), garbage.end(), i) == garbage.end();
+        EXPECT_EQ(InTable(objects[size_t(i)]), kept) << i;
+    }
+    EXPECT_TRUE(InTable(shared));
+    EXPECT_EQ(GC_GetGeneration(0)->live, 95);
+    EXPECT_EQ(GC_GetGeneration(0)->freed, 6);
 }
 
 TEST_F(GCTest, CollectorOffStoresAndReleasesNothing)

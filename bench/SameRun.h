@@ -1,0 +1,33 @@
+// Two pieces of work timed in turns within one run, which of them goes first changing
+// every round, so that both meet the machine's load as it comes and goes. Each one's
+// figure is its fastest turn, the one least disturbed; their ratio is the run's figure.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+struct SameRunFastest {
+    double first = std::numeric_limits<double>::infinity(); // nanoseconds a turn
+    double second = std::numeric_limits<double>::infinity();
+    double Ratio() const { return first / second; }
+};
+
+// `first` and `second` each do one turn of work.
+template <typename First, typename Second>
+SameRunFastest SameRun_Fastest(int rounds, First first, Second second)
+{
+    SameRunFastest fastest;
+    for (int round = 0; round < rounds; round++) {
+        for (int turn = 0; turn < 2; turn++) {
+            const bool firstNow = (round + turn) % 2 == 0;
+            const auto start = std::chrono::steady_clock::now();
+            if (firstNow) first();
+            else second();
+            const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+            double& best = firstNow ? fastest.first : fastest.second;
+            best = std::min(best, spent.count());
+        }
+    }
+    return fastest;
+}
