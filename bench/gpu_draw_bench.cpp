@@ -14,6 +14,7 @@
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Host/Gpu/Gpu.h"
 #include "Platform/MemoryManager.h"
+#include "bench/BenchQuads.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -24,33 +25,15 @@
 
 namespace {
 
-struct Vertex {
-    float u, v;
-    uint32_t colour;
-    float x, y, z;
-};
-static_assert(sizeof(Vertex) == VERTEX_FORMAT_TEXTURED);
-
 constexpr int kSide = 256;
 constexpr int kBatches = 100;
 constexpr int kQuadsPerBatch = 100;
 constexpr int kQuads = kBatches * kQuadsPerBatch;
 
-// An 8 x 8 quad showing a quarter of the page, at a place that moves with its number.
-void WriteQuad(Vertex* out, int quad)
+// An 8 x 8 half-transparent quad at a place that moves with its number.
+void WriteQuad(BenchVertex* out, int quad)
 {
-    const float x = float(quad % 32) * 8, y = float(quad / 32 % 32) * 8;
-    const uint32_t colour = 0x80FFFFFF;
-    const Vertex corners[4] = {{0, 0, colour, x, y, 0},
-                               {0.25f, 0, colour, x + 8, y, 0},
-                               {0, 0.25f, colour, x, y + 8, 0},
-                               {0.25f, 0.25f, colour, x + 8, y + 8, 0}};
-    out[0] = corners[0];
-    out[1] = corners[1];
-    out[2] = corners[2];
-    out[3] = corners[2];
-    out[4] = corners[1];
-    out[5] = corners[3];
+    BenchQuads_WriteSquare(out, float(quad % 32) * 8, float(quad / 32 % 32) * 8, 8, 0x80FFFFFF);
 }
 
 std::vector<uint8_t> PagePixels()
@@ -90,7 +73,7 @@ void BM_DeviceQuads(benchmark::State& state)
         for (int batch = 0; batch < kBatches; batch++) {
             Graphics_SetBlendMode(batch % 2 ? 1 : 0); // additive, then normal
             for (int quad = 0; quad < kQuadsPerBatch; quad++)
-                WriteQuad(reinterpret_cast<Vertex*>(
+                WriteQuad(reinterpret_cast<BenchVertex*>(
                               Graphics_AllocVertices(PR_TRIANGLELIST, page, VERTEX_FORMAT_TEXTURED, 6)),
                           batch * kQuadsPerBatch + quad);
         }
@@ -160,14 +143,14 @@ void main() { colour = v_colour * texture(page, v_uv); })");
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizeiptr frameBytes = GLsizeiptr(kQuads) * 6 * GLsizeiptr(sizeof(Vertex));
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(8));
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+    const GLsizeiptr frameBytes = GLsizeiptr(kQuads) * 6 * GLsizeiptr(sizeof(BenchVertex));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(BenchVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BenchVertex), reinterpret_cast<void*>(8));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(BenchVertex), reinterpret_cast<void*>(12));
     for (GLuint i = 0; i < 3; i++) glEnableVertexAttribArray(i);
     glEnable(GL_BLEND);
 
-    std::vector<Vertex> vertices(size_t(kQuadsPerBatch) * 6);
+    std::vector<BenchVertex> vertices(size_t(kQuadsPerBatch) * 6);
     uint8_t pixel[4];
     for (auto _ : state) {
         glBufferData(GL_ARRAY_BUFFER, frameBytes, nullptr, GL_STREAM_DRAW);
@@ -176,8 +159,8 @@ void main() { colour = v_colour * texture(page, v_uv); })");
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             for (int quad = 0; quad < kQuadsPerBatch; quad++)
                 WriteQuad(&vertices[size_t(quad) * 6], batch * kQuadsPerBatch + quad);
-            const GLintptr offset = GLintptr(batch) * kQuadsPerBatch * 6 * GLintptr(sizeof(Vertex));
-            glBufferSubData(GL_ARRAY_BUFFER, offset, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data());
+            const GLintptr offset = GLintptr(batch) * kQuadsPerBatch * 6 * GLintptr(sizeof(BenchVertex));
+            glBufferSubData(GL_ARRAY_BUFFER, offset, GLsizeiptr(vertices.size() * sizeof(BenchVertex)), vertices.data());
             glDrawArrays(GL_TRIANGLES, batch * kQuadsPerBatch * 6, kQuadsPerBatch * 6);
         }
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
