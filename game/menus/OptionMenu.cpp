@@ -17,20 +17,10 @@ GAME_EVENT(OptionMenu, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(OptionMenu, Create, 0)
 {
-    panel::Create();
-    self.pauseText = langString("menuOption");
-    self.pauseMenu[kBack] = langString("menuBack");
-    self.pauseMenu[kMusic] = langString("menuBGM");
+    options::CreateItems(kTimer, kLanguage);
     self.pauseMenu[kButtons] = langString("menuButtons");
-    self.pauseMenu[kTimer] = langString("menuTimer");
-    self.pauseMenu[kLanguage] = langString("menuLanguage");
-    self.bgmText = langString("menuBGM");
     self.buttonsText = langString("menuButtons");
-    self.timerText = langString("menuTimer");
-    self.onText = langString("menuOn");
-    self.offText = langString("menuOff");
     ShowValues();
-    self.maxMenu = kLanguage;
 }
 
 GAME_EVENT(OptionMenu, Step, 1)
@@ -72,6 +62,21 @@ void BackToPauseMenu()
 {
     const Value menu = instance_create(0, 0, objPauseMenu);
     of.cursorAt(menu) = 5;
+}
+
+void CreateItems(int32_t timer, int32_t language)
+{
+    panel::Create();
+    self.pauseText = langString("menuOption");
+    self.pauseMenu[0] = langString("menuBack");
+    self.pauseMenu[1] = langString("menuBGM");
+    self.pauseMenu[timer] = langString("menuTimer");
+    self.pauseMenu[language] = langString("menuLanguage");
+    self.bgmText = langString("menuBGM");
+    self.timerText = langString("menuTimer");
+    self.onText = langString("menuOn");
+    self.offText = langString("menuOff");
+    self.maxMenu = language;
 }
 
 Value Labelled(const Value& label, const Value& word) { return label + ": " + word; }

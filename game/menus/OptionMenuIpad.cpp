@@ -34,23 +34,13 @@ namespace game::options::tablet {
 
 void Create(bool buttonsOpenMenu)
 {
-    panel::Create();
-    self.pauseText = langString("menuOption");
-    self.pauseMenu[kBack] = langString("menuBack");
-    self.pauseMenu[kMusic] = langString("menuBGM");
+    CreateItems(kTimer, kLanguage);
     self.pauseMenu[kButtons] = langString("menuButtons");
-    self.pauseMenu[kTimer] = langString("menuTimer");
     self.pauseMenu[kLowSpec] = langString("menuLowSpec");
-    self.pauseMenu[kLanguage] = langString("menuLanguage");
-    self.bgmText = langString("menuBGM");
     self.buttonsText = langString("menuButtons");
-    self.timerText = langString("menuTimer");
     self.lowSpecText = langString("menuLowSpec");
-    self.onText = langString("menuOn");
-    self.offText = langString("menuOff");
     ShowValues();
     if (!buttonsOpenMenu) self.pauseMenu[kButtons] = TouchButtonsText();
-    self.maxMenu = kLanguage;
 }
 
 void Confirm()

@@ -17,21 +17,11 @@ GAME_EVENT(OptionMenuPC, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(OptionMenuPC, Create, 0)
 {
-    panel::Create();
-    self.pauseText = langString("menuOption");
-    self.pauseMenu[kBack] = langString("menuBack");
-    self.pauseMenu[kMusic] = langString("menuBGM");
-    self.pauseMenu[kTimer] = langString("menuTimer");
+    options::CreateItems(kTimer, kLanguage);
     self.pauseMenu[kVolume] = langString("menuVolume");
     self.pauseMenu[kDisplay] = langString("menuDisplay");
-    self.pauseMenu[kLanguage] = langString("menuLanguage");
-    self.bgmText = langString("menuBGM");
-    self.timerText = langString("menuTimer");
     self.volumeText = langString("menuVolume");
-    self.onText = langString("menuOn");
-    self.offText = langString("menuOff");
     ShowValues();
-    self.maxMenu = kLanguage;
 }
 
 GAME_EVENT(OptionMenuPC, Step, 1)

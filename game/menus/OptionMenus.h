@@ -9,6 +9,11 @@ namespace game::options {
 // The pause menu again, its cursor on its option item.
 void BackToPauseMenu();
 
+// The panel titled as an option menu, its back, music, timer and language items named in
+// the language now chosen (back first, music second, language last), and the labels and
+// value words that the music and timer items are made of.
+void CreateItems(int32_t timer, int32_t language);
+
 // "MUSIC: ON": the label, ": " and the value word.
 Value Labelled(const Value& label, const Value& word);
 // The music item names the music, not the flag: off while the no-music flag is true.
