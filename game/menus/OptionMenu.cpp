@@ -28,9 +28,7 @@ GAME_EVENT(OptionMenu, Step, 1)
     panel::StepHead();
     if (global.dUp) {
         if (self.cursorAt == kBack) {
-            options::BackToPauseMenu();
-            instance_destroy();
-            panel::PlaySound(panel::kBackSound);
+            options::ConfirmBack();
         } else if (self.cursorAt == kMusic) {
             options::ToggleMusic();
             panel::PlaySound(panel::kConfirmSound);
@@ -62,6 +60,13 @@ void BackToPauseMenu()
 {
     const Value menu = instance_create(0, 0, objPauseMenu);
     of.cursorAt(menu) = 5;
+}
+
+void ConfirmBack()
+{
+    BackToPauseMenu();
+    instance_destroy();
+    panel::PlaySound(panel::kBackSound);
 }
 
 void CreateItems(int32_t timer, int32_t language)

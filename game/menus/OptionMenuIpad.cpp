@@ -46,9 +46,7 @@ void Create(bool buttonsOpenMenu)
 void Confirm()
 {
     if (self.cursorAt == kBack) {
-        BackToPauseMenu();
-        instance_destroy();
-        panel::PlaySound(panel::kBackSound);
+        ConfirmBack();
     } else if (self.cursorAt == kMusic) {
         ToggleMusic();
         panel::PlaySound(panel::kConfirmSound);

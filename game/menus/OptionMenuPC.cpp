@@ -29,9 +29,7 @@ GAME_EVENT(OptionMenuPC, Step, 1)
     panel::StepHead();
     if (global.dUp) {
         if (self.cursorAt == kBack) {
-            options::BackToPauseMenu();
-            instance_destroy();
-            panel::PlaySound(panel::kBackSound);
+            options::ConfirmBack();
         } else {
             panel::PlaySound(panel::kConfirmSound);
         }

@@ -8,6 +8,8 @@ namespace game::options {
 
 // The pause menu again, its cursor on its option item.
 void BackToPauseMenu();
+// The back item's confirm: the pause menu again in place of this menu, with the back sound.
+void ConfirmBack();
 
 // The panel titled as an option menu, its back, music, timer and language items named in
 // the language now chosen (back first, music second, language last), and the labels and
