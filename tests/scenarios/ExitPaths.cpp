@@ -14,11 +14,13 @@
 #include "Win32/Entry.h"
 #include "tools/datafile/DataFile.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,10 +75,17 @@ datafile::DataFile Game()
     return df;
 }
 
-// Only this thread may be left.
+long ThreadCount() { return long(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {})); }
+
+// Only this thread may be left. A joined thread can still be listed for a moment, until
+// the kernel has finished tearing it down; one the runtime left running stays.
 void CheckNoWorkerRuns()
 {
-    const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
+    long threads = ThreadCount();
+    for (int wait = 0; threads > 1 && wait < 200; wait++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        threads = ThreadCount();
+    }
     if (threads > 1) std::printf("FAILED: %d worker threads still run at exit\n", int(threads - 1));
     std::fflush(stdout);
 }
