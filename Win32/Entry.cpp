@@ -47,7 +47,7 @@ int64_t FrameLimitFromEnvironment()
 // repeats exactly from one start to the next.
 void UseSteppedClockFromEnvironment()
 {
-    static Host::SteppedClock stepped(1, true);
+    static Host::SteppedClock stepped(1, true, false);
     std::optional<std::string> value = Env_GetVariable("QUORVANE_STEPPED_CLOCK");
     if (value && *value == "1") Host::System_SetClockSource(&stepped);
 }

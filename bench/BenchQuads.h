@@ -1,6 +1,7 @@
 // The six-vertex textured quad that the batch benchmarks write themselves.
 #pragma once
 
+#include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 
 #include <cstdint>
@@ -32,4 +33,15 @@ inline void BenchQuads_WriteSquare(BenchVertex* out, float x, float y, float siz
 inline void BenchQuads_WriteFrame(BenchVertex* out, int quad)
 {
     BenchQuads_WriteSquare(out, float(quad % 100) * 16, float(quad / 100) * 16, 16, 0xFFFFFFFF);
+}
+
+// A frame of `quads` such frames appended to the batch on one texture, then drawn.
+inline void BenchQuads_AppendFrame(CD3DTexture* texture, int quads)
+{
+    for (int quad = 0; quad < quads; quad++)
+        BenchQuads_WriteFrame(
+            reinterpret_cast<BenchVertex*>(Graphics_AllocVertices(PR_TRIANGLELIST, texture, VERTEX_FORMAT_TEXTURED, 6)),
+            quad);
+    Graphics_FlushBatch();
+    VertexBuilder_StartFrame();
 }

@@ -36,17 +36,6 @@ void PageFrame(const CTexturePageEntry& entry)
     VertexBuilder_StartFrame();
 }
 
-// A frame of as many quads appended to the batch (BM_BatchQuads's), at the drawer's places.
-void BatchFrame(CD3DTexture* native)
-{
-    for (int quad = 0; quad < kQuads; quad++)
-        BenchQuads_WriteFrame(
-            reinterpret_cast<BenchVertex*>(Graphics_AllocVertices(PR_TRIANGLELIST, native, VERTEX_FORMAT_TEXTURED, 6)),
-            quad);
-    Graphics_FlushBatch();
-    VertexBuilder_StartFrame();
-}
-
 void BM_PageQuadsExt(benchmark::State& state)
 {
     g_GPUState.Reset();
@@ -68,7 +57,7 @@ void BM_PageQuadsRatio(benchmark::State& state)
     CD3DTexture* native = Texture_GetNative(page);
     SameRunFastest fastest;
     for (auto _ : state) {
-        fastest = SameRun_Fastest(kRounds, [&] { PageFrame(entry); }, [&] { BatchFrame(native); });
+        fastest = SameRun_Fastest(kRounds, [&] { PageFrame(entry); }, [&] { BenchQuads_AppendFrame(native, kQuads); });
         state.SetIterationTime(fastest.first * 1e-9);
     }
     state.counters["page_us"] = fastest.first * 1e-3;

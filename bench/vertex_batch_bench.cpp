@@ -20,14 +20,7 @@ void BM_BatchQuads(benchmark::State& state)
 {
     g_GPUState.Reset();
     CD3DTexture* page = D3DTexture_Create(256, 256, 1, 0, TEXTURE_FORMAT_RGBA8);
-    for (auto _ : state) {
-        for (int quad = 0; quad < kQuads; quad++)
-            BenchQuads_WriteFrame(
-                reinterpret_cast<BenchVertex*>(Graphics_AllocVertices(PR_TRIANGLELIST, page, VERTEX_FORMAT_TEXTURED, 6)),
-                quad);
-        Graphics_FlushBatch();
-        VertexBuilder_StartFrame();
-    }
+    for (auto _ : state) BenchQuads_AppendFrame(page, kQuads);
     state.SetItemsProcessed(state.iterations() * kQuads);
     VertexBuilder_Shutdown();
     D3DTexture_Free(page);

@@ -17,9 +17,10 @@ class SteppedClock : public IClockSource {
 public:
     // With `mainThreadOnly`, only the main thread moves the time: other threads (an
     // audio device's mixer) read it without stepping and sleep for real, so what the
-    // main thread sees does not depend on how often they ran.
-    explicit SteppedClock(int64_t stepMicroseconds = 1, bool mainThreadOnly = false)
-        : step(stepMicroseconds), mainOnly(mainThreadOnly)
+    // main thread sees does not depend on how often they ran. Without `logSleeps` (a
+    // whole run's clock) the sleeps are not kept in `sleeps`.
+    explicit SteppedClock(int64_t stepMicroseconds = 1, bool mainThreadOnly = false, bool logSleeps = true)
+        : step(stepMicroseconds), mainOnly(mainThreadOnly), logging(logSleeps)
     {
     }
 
@@ -35,13 +36,14 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             return;
         }
-        sleeps.push_back(ms);
+        if (logging) sleeps.push_back(ms);
         now += int64_t(ms) * 1000;
     }
 
     std::atomic<int64_t> now{0};
     int64_t step;
     bool mainOnly;
+    bool logging;
     int64_t reads = 0;
     std::vector<uint32_t> sleeps;
 };

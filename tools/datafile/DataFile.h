@@ -18,15 +18,17 @@ struct DataFile;
 
 // The larger records declare their copies, moves and destructors, which are made once in
 // DataFileModel.cpp: inline, every file that holds one would generate them again.
+#define DATAFILE_DECLARE_SPECIAL_MEMBERS(Record)                                                                       \
+    Record();                                                                                                          \
+    Record(const Record&);                                                                                             \
+    Record(Record&&) noexcept;                                                                                         \
+    Record& operator=(const Record&);                                                                                  \
+    Record& operator=(Record&&) noexcept;                                                                              \
+    ~Record();
 
 // General header (GEN8, GEN7, GENL). Which fields are written follows the format version.
 struct Header {
-    Header();
-    Header(const Header&);
-    Header(Header&&) noexcept;
-    Header& operator=(const Header&);
-    Header& operator=(Header&&) noexcept;
-    ~Header();
+    DATAFILE_DECLARE_SPECIAL_MEMBERS(Header)
 
     uint8_t debugByte = 1; // bit 0 set = not a debug build
     uint8_t formatVersion = 17;
@@ -71,12 +73,7 @@ inline constexpr const char* kVersionMinor = "VersionMinor";
 
 // OPTN in either layout.
 struct Options {
-    Options();
-    Options(const Options&);
-    Options(Options&&) noexcept;
-    Options& operator=(const Options&);
-    Options& operator=(Options&&) noexcept;
-    ~Options();
+    DATAFILE_DECLARE_SPECIAL_MEMBERS(Options)
 
     bool oldLayout = false;
     int32_t marker = INT32_MIN;  // new layout: must be negative
@@ -147,12 +144,7 @@ struct PhysicsPoint {
 };
 
 struct Object {
-    Object();
-    Object(const Object&);
-    Object(Object&&) noexcept;
-    Object& operator=(const Object&);
-    Object& operator=(Object&&) noexcept;
-    ~Object();
+    DATAFILE_DECLARE_SPECIAL_MEMBERS(Object)
 
     std::string name;
     int32_t sprite = -1;
@@ -247,12 +239,7 @@ struct RoomLayerBackground {
 
 // Layer types: 1 background, 2 instances, 3 assets, 4 tilemap; others carry no data.
 struct RoomLayer {
-    RoomLayer();
-    RoomLayer(const RoomLayer&);
-    RoomLayer(RoomLayer&&) noexcept;
-    RoomLayer& operator=(const RoomLayer&);
-    RoomLayer& operator=(RoomLayer&&) noexcept;
-    ~RoomLayer();
+    DATAFILE_DECLARE_SPECIAL_MEMBERS(RoomLayer)
 
     std::string name;
     int32_t id = 0;
@@ -270,12 +257,7 @@ struct RoomLayer {
 };
 
 struct Room {
-    Room();
-    Room(const Room&);
-    Room(Room&&) noexcept;
-    Room& operator=(const Room&);
-    Room& operator=(Room&&) noexcept;
-    ~Room();
+    DATAFILE_DECLARE_SPECIAL_MEMBERS(Room)
 
     std::string name = "room0";
     std::string caption;
@@ -353,12 +335,7 @@ std::vector<uint8_t> RawImage(uint32_t width, uint32_t height, bool sixteenBit, 
 // frame count read so far is 0) and the masks, packed by the writer. Kinds 1 and 2 carry
 // `body` as given.
 struct Sprite {
-    Sprite();
-    Sprite(const Sprite&);
-    Sprite(Sprite&&) noexcept;
-    Sprite& operator=(const Sprite&);
-    Sprite& operator=(Sprite&&) noexcept;
-    ~Sprite();
+    DATAFILE_DECLARE_SPECIAL_MEMBERS(Sprite)
 
     std::string name;
     int32_t width = 1, height = 1;
@@ -469,12 +446,7 @@ struct ShaderStage {
 // 8 and 9. A shader that did not build has no records and one message, whose text takes
 // the word of the stage that failed.
 struct Shader {
-    Shader();
-    Shader(const Shader&);
-    Shader(Shader&&) noexcept;
-    Shader& operator=(const Shader&);
-    Shader& operator=(Shader&&) noexcept;
-    ~Shader();
+    DATAFILE_DECLARE_SPECIAL_MEMBERS(Shader)
 
     std::string name;
     uint32_t type = 1;
@@ -566,12 +538,7 @@ struct Written {
 };
 
 struct DataFile {
-    DataFile();
-    DataFile(const DataFile&);
-    DataFile(DataFile&&) noexcept;
-    DataFile& operator=(const DataFile&);
-    DataFile& operator=(DataFile&&) noexcept;
-    ~DataFile();
+    DATAFILE_DECLARE_SPECIAL_MEMBERS(DataFile)
 
     Header header;
     Options options;

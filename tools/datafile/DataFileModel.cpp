@@ -3,7 +3,7 @@
 
 namespace datafile {
 
-#define DATAFILE_SPECIAL_MEMBERS(Record)                                                                               \
+#define DATAFILE_DEFINE_SPECIAL_MEMBERS(Record)                                                                               \
     Record::Record() = default;                                                                                        \
     Record::Record(const Record&) = default;                                                                           \
     Record::Record(Record&&) noexcept = default;                                                                       \
@@ -11,15 +11,15 @@ namespace datafile {
     Record& Record::operator=(Record&&) noexcept = default;                                                            \
     Record::~Record() = default;
 
-DATAFILE_SPECIAL_MEMBERS(Header)
-DATAFILE_SPECIAL_MEMBERS(Options)
-DATAFILE_SPECIAL_MEMBERS(Object)
-DATAFILE_SPECIAL_MEMBERS(RoomLayer)
-DATAFILE_SPECIAL_MEMBERS(Room)
-DATAFILE_SPECIAL_MEMBERS(Sprite)
-DATAFILE_SPECIAL_MEMBERS(Shader)
-DATAFILE_SPECIAL_MEMBERS(DataFile)
+DATAFILE_DEFINE_SPECIAL_MEMBERS(Header)
+DATAFILE_DEFINE_SPECIAL_MEMBERS(Options)
+DATAFILE_DEFINE_SPECIAL_MEMBERS(Object)
+DATAFILE_DEFINE_SPECIAL_MEMBERS(RoomLayer)
+DATAFILE_DEFINE_SPECIAL_MEMBERS(Room)
+DATAFILE_DEFINE_SPECIAL_MEMBERS(Sprite)
+DATAFILE_DEFINE_SPECIAL_MEMBERS(Shader)
+DATAFILE_DEFINE_SPECIAL_MEMBERS(DataFile)
 
-#undef DATAFILE_SPECIAL_MEMBERS
+#undef DATAFILE_DEFINE_SPECIAL_MEMBERS
 
 } // namespace datafile
