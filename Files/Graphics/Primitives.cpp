@@ -37,10 +37,15 @@ float g_cos[kTableSize];
 float g_sin[kTableSize];
 
 bool g_cornerId = false;
-double g_whiteAlpha = 1.0;
 uint32_t g_whitePlain[4];
 uint32_t g_whiteCornerId[4];
 uint32_t g_shared[4];
+
+} // namespace
+
+GraphicsWhiteCorners g_GraphicsWhiteCorners{1.0, g_whitePlain};
+
+namespace {
 
 struct PrimitiveList {
     TexturedVertex vertices[PRIMITIVE_LIST_MAX];
@@ -79,7 +84,7 @@ uint32_t WithCornerBits(uint32_t colour, int32_t k)
 
 void BuildWhiteCaches(double alpha)
 {
-    g_whiteAlpha = alpha;
+    g_GraphicsWhiteCorners.alpha = alpha;
     const uint32_t white = Colour_WithAlpha(0xFFFFFF, alpha);
     for (int32_t k = 0; k < 4; k++) {
         g_whitePlain[k] = white;
@@ -190,19 +195,23 @@ void Graphics_InitCirclePrecision()
     g_list.count = 0;
     g_list.entry = nullptr;
     g_alphaByte = 255;
-    g_cornerId = false;
+    Graphics_SetCornerId(false);
     BuildWhiteCaches(1.0);
     Graphics_SetCirclePrecision(24);
 }
 
-void Graphics_SetCornerId(bool on) { g_cornerId = on; }
+void Graphics_SetCornerId(bool on)
+{
+    g_cornerId = on;
+    g_GraphicsWhiteCorners.colours = on ? g_whiteCornerId : g_whitePlain;
+}
 bool Graphics_GetCornerId() { return g_cornerId; }
 
-const uint32_t* Graphics_GetCornerColours(uint32_t colour, double alpha)
+const uint32_t* Graphics_MakeCornerColours(uint32_t colour, double alpha)
 {
     if ((colour & 0xFFFFFF) == 0xFFFFFF) {
-        if (std::fabs(alpha - g_whiteAlpha) > 0.0001) BuildWhiteCaches(alpha);
-        return g_cornerId ? g_whiteCornerId : g_whitePlain;
+        if (std::fabs(alpha - g_GraphicsWhiteCorners.alpha) > 0.0001) BuildWhiteCaches(alpha);
+        return g_GraphicsWhiteCorners.colours;
     }
     const uint32_t word = Colour_WithAlpha(colour, alpha);
     for (int32_t k = 0; k < 4; k++) g_shared[k] = g_cornerId ? WithCornerBits(word, k) : word;

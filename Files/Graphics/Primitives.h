@@ -25,8 +25,28 @@ void Graphics_InitCirclePrecision();
 // shader_enable_corner_id: the corner number rides in bit 0 and bit 16 of quad colours.
 void Graphics_SetCornerId(bool on);
 bool Graphics_GetCornerId();
+// White at the alpha asked for last, its corner colours made once: most sprites are
+// drawn white at one alpha.
+struct GraphicsWhiteCorners {
+    double alpha;
+    const uint32_t* colours; // with the corner numbers while the corner id is on
+};
+extern GraphicsWhiteCorners g_GraphicsWhiteCorners;
+// Every other colour and alpha.
+const uint32_t* Graphics_MakeCornerColours(uint32_t colour, double alpha);
+// The kept ones when they serve, else null.
+inline const uint32_t* Graphics_GetWhiteCornerColours(uint32_t colour, double alpha)
+{
+    const double off = alpha - g_GraphicsWhiteCorners.alpha;
+    return (colour & 0xFFFFFF) == 0xFFFFFF && off <= 0.0001 && off >= -0.0001 ? g_GraphicsWhiteCorners.colours
+                                                                                : nullptr;
+}
 // TL, TR, BR, BL for the quad drawers; valid until the next call.
-const uint32_t* Graphics_GetCornerColours(uint32_t colour, double alpha);
+inline const uint32_t* Graphics_GetCornerColours(uint32_t colour, double alpha)
+{
+    if (const uint32_t* white = Graphics_GetWhiteCornerColours(colour, alpha)) return white;
+    return Graphics_MakeCornerColours(colour, alpha);
+}
 
 // The colour word is the whole clear colour, alpha included.
 void Graphics_Clear(uint32_t colour);

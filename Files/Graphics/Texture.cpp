@@ -16,9 +16,10 @@
 bool g_SurfaceDepthBuffers = true;
 int32_t g_TextureDebugMessages = 0;
 
+std::vector<std::unique_ptr<CTextureSlot>> g_TextureSlots;
+
 namespace {
 
-std::vector<std::unique_ptr<CTextureSlot>> g_slots;
 // No slot below this one is free.
 size_t g_firstFree = 0;
 // The TPAG entries, in address order.
@@ -31,7 +32,7 @@ int32_t PutInSlot(CD3DTexture* native, int32_t width, int32_t height, int32_t de
 {
     if (!native) return -1;
     int32_t id = Texture_AllocSlot();
-    CTextureSlot* slot = g_slots[size_t(id)].get();
+    CTextureSlot* slot = g_TextureSlots[size_t(id)].get();
     slot->native = native;
     slot->width = int16_t(width);
     slot->height = int16_t(height);
@@ -70,9 +71,9 @@ void LogTexture(const char* what, const CD3DTexture* texture)
 int32_t Texture_AllocSlot()
 {
     size_t id = g_firstFree;
-    while (id < g_slots.size() && g_slots[id]->inUse) id++;
-    if (id == g_slots.size()) g_slots.push_back(std::make_unique<CTextureSlot>());
-    g_slots[id]->inUse = true;
+    while (id < g_TextureSlots.size() && g_TextureSlots[id]->inUse) id++;
+    if (id == g_TextureSlots.size()) g_TextureSlots.push_back(std::make_unique<CTextureSlot>());
+    g_TextureSlots[id]->inUse = true;
     g_firstFree = id + 1;
     return int32_t(id);
 }
@@ -136,12 +137,6 @@ void Texture_SetMipLevels(int32_t id, uint32_t levels)
 
 bool Texture_Exists(int32_t id) { return Texture_GetSlot(id) != nullptr; }
 
-CTextureSlot* Texture_GetSlot(int32_t id)
-{
-    if (id < 0 || size_t(id) >= g_slots.size() || !g_slots[size_t(id)]->inUse) return nullptr;
-    return g_slots[size_t(id)].get();
-}
-
 CD3DTexture* Texture_GetNative(int32_t id)
 {
     CTextureSlot* slot = Texture_GetSlot(id);
@@ -174,15 +169,15 @@ void Texture_Free(int32_t id)
 void Texture_FreeAll()
 {
     Surface_FreeAll();
-    for (const auto& slot : g_slots)
+    for (const auto& slot : g_TextureSlots)
         if (slot->inUse && slot->native) D3DTexture_Free(slot->native);
-    g_slots.clear();
+    g_TextureSlots.clear();
     g_firstFree = 0;
 }
 
 void Texture_DeleteTable()
 {
-    g_slots.clear();
+    g_TextureSlots.clear();
     g_firstFree = 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct CD3DTexture;
@@ -52,7 +53,15 @@ int32_t Texture_CreateFromNative(CD3DTexture* texture, int32_t width, int32_t he
 void Texture_SetMipLevels(int32_t id, uint32_t levels);
 
 bool Texture_Exists(int32_t id);
-CTextureSlot* Texture_GetSlot(int32_t id);
+// By id; a slot keeps its place while other textures come and go.
+extern std::vector<std::unique_ptr<CTextureSlot>> g_TextureSlots;
+// Null unless the slot is in use. Inline: every draw of a sprite asks.
+inline CTextureSlot* Texture_GetSlot(int32_t id)
+{
+    if (id < 0 || size_t(id) >= g_TextureSlots.size()) return nullptr;
+    CTextureSlot* slot = g_TextureSlots[size_t(id)].get();
+    return slot->inUse ? slot : nullptr;
+}
 CD3DTexture* Texture_GetNative(int32_t id);
 // The image's extent in texture coordinates; 1.0 for an invalid id.
 float Texture_GetUMax(int32_t id);

@@ -16,6 +16,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <immintrin.h>
 
 namespace {
 
@@ -51,6 +52,29 @@ bool FromTexture(int32_t id, Source* s)
     return true;
 }
 
+// An image's rectangle on its texture (x, y, width, height) and its cropped image in the
+// full frame (x offset, y offset, width, height), a lane each.
+struct Rects {
+    __m128 page, crop;
+};
+
+Rects EntryRects(const CTexturePageEntry* e)
+{
+    // The entry's first eight fields, widened with their signs.
+    const __m128i fields = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e));
+    const __m128 page = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(fields, fields), 16));
+    const __m128 crop = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(fields, fields), 16));
+    // An empty crop would divide by zero below: it counts as 1.
+    const __m128 empty = _mm_cmpeq_ps(crop, _mm_setzero_ps());
+    return {page, _mm_or_ps(crop, _mm_and_ps(empty, _mm_setr_ps(0, 0, 1, 1)))};
+}
+
+Rects SourceRects(const Source& s)
+{
+    return {_mm_setr_ps(s.pageX, s.pageY, s.pageWidth, s.pageHeight),
+            _mm_setr_ps(s.xOffset, s.yOffset, s.cropWidth, s.cropHeight)};
+}
+
 bool FromEntry(const CTexturePageEntry* e, Source* s)
 {
     const CTextureSlot* slot = e ? Texture_GetSlot(e->texture) : nullptr;
@@ -58,32 +82,65 @@ bool FromEntry(const CTexturePageEntry* e, Source* s)
     s->native = slot->native;
     s->rcpWidth = slot->rcpWidth;
     s->rcpHeight = slot->rcpHeight;
-    s->pageX = e->x;
-    s->pageY = e->y;
-    s->pageWidth = e->width;
-    s->pageHeight = e->height;
-    s->xOffset = e->xOffset;
-    s->yOffset = e->yOffset;
-    // An empty crop would divide by zero below.
-    s->cropWidth = e->cropWidth != 0 ? e->cropWidth : 1;
-    s->cropHeight = e->cropHeight != 0 ? e->cropHeight : 1;
+    const Rects rects = EntryRects(e);
+    float page[4], crop[4];
+    _mm_storeu_ps(page, rects.page);
+    _mm_storeu_ps(crop, rects.crop);
+    s->pageX = page[0];
+    s->pageY = page[1];
+    s->pageWidth = page[2];
+    s->pageHeight = page[3];
+    s->xOffset = crop[0];
+    s->yOffset = crop[1];
+    s->cropWidth = crop[2];
+    s->cropHeight = crop[3];
     s->frameWidth = e->frameWidth;
     s->frameHeight = e->frameHeight;
     return true;
 }
 
-// Two triangles TL-TR-BR and BR-BL-TL.
-void PutQuad(QuadVertex* v, const float c[8], float u0, float v0, float u1, float v1, const uint32_t colours[4])
+// A quad's corners TL, TR, BR, BL: their x in one vector, their y in the other.
+struct CornerLanes {
+    __m128 x, y;
+};
+
+CornerLanes LanesOf(const float corners[8])
 {
-    const float z = g_GraphicsState.depth;
-    const QuadVertex tl{u0, v0, colours[0], c[0], c[1], z}, tr{u1, v0, colours[1], c[2], c[3], z};
-    const QuadVertex br{u1, v1, colours[2], c[4], c[5], z}, bl{u0, v1, colours[3], c[6], c[7], z};
-    v[0] = tl;
-    v[1] = tr;
-    v[2] = br;
-    v[3] = br;
-    v[4] = bl;
-    v[5] = tl;
+    const __m128 low = _mm_loadu_ps(corners), high = _mm_loadu_ps(corners + 4);
+    return {_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))};
+}
+
+void StoreLanes(const CornerLanes& c, float corners[8])
+{
+    _mm_storeu_ps(corners, _mm_unpacklo_ps(c.x, c.y));
+    _mm_storeu_ps(corners + 4, _mm_unpackhi_ps(c.x, c.y));
+}
+
+// Two triangles TL-TR-BR and BR-BL-TL, the texture coordinates (u0, v0, u1, v1) at TL and
+// BR.
+void PutQuad(QuadVertex* v, const CornerLanes& c, __m128 uv, const uint32_t colours[4])
+{
+    // Each vertex is (u, v, colour, x) and (y, z).
+    const __m128 words = _mm_loadu_ps(reinterpret_cast<const float*>(colours));
+    const __m128 wx01 = _mm_unpacklo_ps(words, c.x), wx23 = _mm_unpackhi_ps(words, c.x);
+    const __m128 z = _mm_set1_ps(g_GraphicsState.depth);
+    const __m128 yz01 = _mm_unpacklo_ps(c.y, z), yz23 = _mm_unpackhi_ps(c.y, z);
+    const __m128 tl = _mm_shuffle_ps(uv, wx01, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 tr = _mm_shuffle_ps(uv, wx01, _MM_SHUFFLE(3, 2, 1, 2));
+    const __m128 br = _mm_shuffle_ps(uv, wx23, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m128 bl = _mm_shuffle_ps(uv, wx23, _MM_SHUFFLE(3, 2, 3, 0));
+    const __m128 yz1 = _mm_movehl_ps(yz01, yz01), yz3 = _mm_movehl_ps(yz23, yz23);
+    const __m128 heads[6] = {tl, tr, br, br, bl, tl}, tails[6] = {yz01, yz1, yz23, yz23, yz3, yz01};
+    float* out = &v->u;
+    for (int32_t k = 0; k < 6; k++, out += 6) {
+        _mm_storeu_ps(out, heads[k]);
+        _mm_storel_pi(reinterpret_cast<__m64*>(out + 4), tails[k]);
+    }
+}
+
+void PutQuad(QuadVertex* v, const float corners[8], float u0, float v0, float u1, float v1, const uint32_t colours[4])
+{
+    PutQuad(v, LanesOf(corners), _mm_setr_ps(u0, v0, u1, v1), colours);
 }
 
 QuadVertex* QuadRoom(CD3DTexture* native)
@@ -97,9 +154,11 @@ void WriteQuad(CD3DTexture* native, const float corners[8], float u0, float v0, 
     PutQuad(QuadRoom(native), corners, u0, v0, u1, v1, colours);
 }
 
-// Sines and cosines of 256 steps round the circle, for SinCos.
-struct TurnStep {
-    double sine, cosine;
+// Sines and cosines of 256 steps round the circle, for SeriesSinCos.
+// Each step as (sine, cosine) and (cosine, -sine): a step turned further by a small angle
+// is the first pair times the small cosine plus the second times the small sine.
+struct alignas(16) TurnStep {
+    double sine, cosine, cosineAgain, minusSine;
 };
 constexpr int32_t kTurnSteps = 256;
 std::array<TurnStep, kTurnSteps> MakeTurnSteps()
@@ -107,7 +166,8 @@ std::array<TurnStep, kTurnSteps> MakeTurnSteps()
     std::array<TurnStep, kTurnSteps> steps{};
     for (int32_t k = 0; k < kTurnSteps; k++) {
         const long double angle = (long double)k * 6.283185307179586476925286766559L / kTurnSteps;
-        steps[size_t(k)] = {double(std::sin(angle)), double(std::cos(angle))};
+        const double sine = double(std::sin(angle)), cosine = double(std::cos(angle));
+        steps[size_t(k)] = {sine, cosine, cosine, -sine};
     }
     return steps;
 }
@@ -117,8 +177,7 @@ struct SineCosine {
     float sine, cosine;
 };
 
-// The library's double results rounded to float, for the few angles the series below
-// cannot decide.
+// The library's double results rounded to float, for the angles the series below leaves.
 __attribute__((noinline, cold)) SineCosine LibrarySinCos(double x) { return {float(std::sin(x)), float(std::cos(x))}; }
 
 // The sine and cosine of a float angle, inline, equal to the library's double results
@@ -126,10 +185,10 @@ __attribute__((noinline, cold)) SineCosine LibrarySinCos(double x) { return {flo
 // turns every quad by them, and the library call was most of a turned quad's cost. The
 // nearest of 256 steps comes off in double precision (the step's first 30 bits, then the
 // rest, so that whole steps come off exactly), and the remainder, under pi/256, needs
-// only the first terms of its series. Far-out angles go to the library.
-SineCosine SinCos(float angle)
+// only the first terms of its series. False for far-out angles.
+bool SeriesSinCos(float angle, SineCosine* out)
 {
-    if (!(std::fabs(angle) < 65536.0f)) return {std::sin(angle), std::cos(angle)};
+    if (!(std::fabs(angle) < 65536.0f)) return false;
     // Adding and taking away 1.5 * 2^52 rounds to the nearest whole step, which the low
     // bits of the sum hold.
     constexpr double kRound = 6755399441055744.0;
@@ -139,18 +198,26 @@ SineCosine SinCos(float angle)
     const double steps = rounded - kRound;
     const double d = (x - steps * kStepHigh) - steps * kStepLow;
     const double d2 = d * d;
-    const double sd = d + d * d2 * (-1.0 / 6 + d2 * (1.0 / 120));
-    const double cd = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24));
+    // The remainder's sine and cosine side by side: d + d^3 (-1/6 + d^2/120) and
+    // 1 + d^2 (-1/2 + d^2/24).
+    const __m128d terms = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(d2), _mm_setr_pd(1.0 / 120, 1.0 / 24)),
+                                     _mm_setr_pd(-1.0 / 6, -0.5));
+    const __m128d small = _mm_add_pd(_mm_setr_pd(d, 1.0), _mm_mul_pd(_mm_setr_pd(d * d2, d2), terms));
     const TurnStep& at = kTurns[size_t(std::bit_cast<uint64_t>(rounded) & (kTurnSteps - 1))];
-    const double sine = at.sine * cd + at.cosine * sd, cosine = at.cosine * cd - at.sine * sd;
+    const __m128d turned = _mm_add_pd(_mm_mul_pd(_mm_load_pd(&at.sine), _mm_unpackhi_pd(small, small)),
+                                      _mm_mul_pd(_mm_load_pd(&at.cosineAgain), _mm_unpacklo_pd(small, small)));
     // These lie within a few dozen units in the last place of the library's doubles, so
     // one within 2^16 units of halfway between two floats might round to the other float:
-    // those, about one angle in 10,000, go to the library.
-    constexpr uint64_t kDropped = (uint64_t(1) << 29) - 1, kHalf = uint64_t(1) << 28, kNear = uint64_t(1) << 16;
-    const uint64_t sineNear = (std::bit_cast<uint64_t>(sine) + kNear - kHalf) & kDropped;
-    const uint64_t cosineNear = (std::bit_cast<uint64_t>(cosine) + kNear - kHalf) & kDropped;
-    if (__builtin_expect(std::min(sineNear, cosineNear) < 2 * kNear, 0)) return LibrarySinCos(x);
-    return {float(sine), float(cosine)};
+    // those, about one angle in 10,000, go to the library. Masked, each lane's distance
+    // fits its low 32 bits.
+    constexpr int64_t kDropped = (int64_t(1) << 29) - 1, kHalf = int64_t(1) << 28, kNear = int64_t(1) << 16;
+    const __m128i near = _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(turned), _mm_set1_epi64x(kNear - kHalf)),
+                                       _mm_set1_epi64x(kDropped));
+    if (__builtin_expect(_mm_movemask_epi8(_mm_cmplt_epi32(near, _mm_set1_epi32(2 * kNear))) & 0x0F0F, 0))
+        return false;
+    const __m128 single = _mm_cvtpd_ps(turned);
+    *out = {_mm_cvtss_f32(single), _mm_cvtss_f32(_mm_shuffle_ps(single, single, 1))};
+    return true;
 }
 
 // A quad's turn: none for an angle whose size is below the threshold.
@@ -159,41 +226,61 @@ struct Turn {
     float sine = 0, cosine = 1;
 };
 
+// False where the series leaves the angle to the library.
+bool SeriesTurn(float angle, float threshold, Turn* turn)
+{
+    SineCosine turned;
+    if (std::fabs(angle) < threshold) {
+        *turn = Turn{};
+    } else {
+        if (!SeriesSinCos(angle, &turned)) return false;
+        *turn = Turn{true, turned.sine, turned.cosine};
+    }
+    return true;
+}
+
 Turn TurnOf(float angle, float threshold)
 {
-    if (std::fabs(angle) < threshold) return Turn{};
-    const SineCosine turned = SinCos(angle);
+    Turn turn;
+    if (SeriesTurn(angle, threshold, &turn)) return turn;
+    const SineCosine turned = LibrarySinCos(angle);
     return Turn{true, turned.sine, turned.cosine};
 }
 
-// Four corners from edge offsets about (x, y), turned. Single precision is plenty for a
-// screen position, and twice as fast as double.
-void Corners(float x, float y, float left, float top, float right, float bottom, const Turn& turn, float out[8])
+// The corners of edge offsets (left, top, right, bottom) about (x, y), turned. Single
+// precision is plenty for a screen position.
+CornerLanes Corners(float x, float y, __m128 edges, const Turn& turn)
 {
-    if (!turn.on) {
-        const float c[8] = {x + left, y + top, x + right, y + top, x + right, y + bottom, x + left, y + bottom};
-        std::copy(c, c + 8, out);
-        return;
-    }
-    const float cs = turn.cosine, sn = turn.sine;
+    const __m128 across = _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(0, 2, 2, 0)); // left right right left
+    const __m128 down = _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(3, 3, 1, 1));   // top top bottom bottom
+    if (!turn.on) return {_mm_add_ps(_mm_set1_ps(x), across), _mm_add_ps(_mm_set1_ps(y), down)};
     // Each corner is the anchor plus a turned x part and a turned y part.
-    const float lx = cs * left, ly = -sn * left, rx = cs * right, ry = -sn * right;
-    const float tx = sn * top, ty = cs * top, bx = sn * bottom, by = cs * bottom;
-    const float c[8] = {x + lx + tx, y + ly + ty, x + rx + tx, y + ry + ty,
-                        x + rx + bx, y + ry + by, x + lx + bx, y + ly + by};
-    std::copy(c, c + 8, out);
+    const __m128 cs = _mm_set1_ps(turn.cosine), sn = _mm_set1_ps(turn.sine), minusSn = _mm_set1_ps(-turn.sine);
+    return {_mm_add_ps(_mm_add_ps(_mm_set1_ps(x), _mm_mul_ps(cs, across)), _mm_mul_ps(sn, down)),
+            _mm_add_ps(_mm_add_ps(_mm_set1_ps(y), _mm_mul_ps(minusSn, across)), _mm_mul_ps(cs, down))};
 }
+
+// The quad of the cropped image about the origin (xo, yo), scaled and turned about
+// (x, y), its texture coordinates the page rectangle times the reciprocals.
+void PutExt(QuadVertex* v, const Rects& rects, __m128 reciprocals, float xo, float yo, float x, float y, float sx,
+            float sy, const Turn& turn, const uint32_t colours[4])
+{
+    // left, top, crop width x sx, crop height x sy; then right and bottom.
+    const __m128 scaled = _mm_mul_ps(_mm_sub_ps(rects.crop, _mm_setr_ps(xo, yo, 0, 0)), _mm_setr_ps(sx, sy, sx, sy));
+    const __m128 edges = _mm_movelh_ps(scaled, _mm_add_ps(scaled, _mm_movehl_ps(scaled, scaled)));
+    const CornerLanes c = Corners(x, y, edges, turn);
+    // u0 v0 u1 v1
+    const __m128 uv = _mm_mul_ps(_mm_add_ps(rects.page, _mm_movelh_ps(_mm_setzero_ps(), rects.page)), reciprocals);
+    PutQuad(v, c, uv, colours);
+}
+
+__m128 Reciprocals(float width, float height) { return _mm_setr_ps(width, height, width, height); }
 
 bool DrawExt(const Source& s, float xo, float yo, float x, float y, float sx, float sy, const Turn& turn,
              const uint32_t colours[4])
 {
-    // The room first, so that none of the arithmetic below waits in memory across the call.
-    QuadVertex* v = QuadRoom(s.native);
-    const float left = -(xo - s.xOffset) * sx, top = -(yo - s.yOffset) * sy;
-    float corners[8];
-    Corners(x, y, left, top, left + s.cropWidth * sx, top + s.cropHeight * sy, turn, corners);
-    PutQuad(v, corners, s.pageX * s.rcpWidth, s.pageY * s.rcpHeight, (s.pageX + s.pageWidth) * s.rcpWidth,
-            (s.pageY + s.pageHeight) * s.rcpHeight, colours);
+    PutExt(QuadRoom(s.native), SourceRects(s), Reciprocals(s.rcpWidth, s.rcpHeight), xo, yo, x, y, sx, sy, turn,
+           colours);
     return true;
 }
 
@@ -313,6 +400,14 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
 // The draw alpha as a real that truncates back to its own byte.
 double DrawAlpha() { return (double(Graphics_GetAlphaByte()) + 0.5) / 255.0; }
 
+__attribute__((noinline)) bool DrawEntryExt(const CTexturePageEntry* entry, float xo, float yo, float x, float y,
+                                            float sx, float sy, float angle, uint32_t colour, double alpha)
+{
+    const Turn turn = TurnOf(angle, 0.001f);
+    Source s;
+    return FromEntry(entry, &s) && DrawExt(s, xo, yo, x, y, sx, sy, turn, Graphics_GetCornerColours(colour, alpha));
+}
+
 // The whole-texture family: one colour on every corner.
 const uint32_t* Uniform(uint32_t colour, double alpha)
 {
@@ -332,7 +427,7 @@ void Texture_WriteNativeQuad(CD3DTexture* native, const float corners[8], float 
 void Texture_QuadCorners(float x, float y, float left, float top, float right, float bottom, float angle,
                          float threshold, float out[8])
 {
-    Corners(x, y, left, top, right, bottom, TurnOf(angle, threshold), out);
+    StoreLanes(Corners(x, y, _mm_setr_ps(left, top, right, bottom), TurnOf(angle, threshold)), out);
 }
 
 bool Texture_WriteQuad(int32_t texture, const float corners[8], float u0, float v0, float u1, float v1,
@@ -408,17 +503,25 @@ bool TexturePage_DrawSimple(const CTexturePageEntry* entry, float x, float y)
     return true;
 }
 
-// Every sprite draw comes here: one body, its values kept in registers.
+// Every sprite draw comes here. The usual one (a texture in use, white at the alpha of
+// the draw before, a batch to join, an angle the series decides) makes no call, so that
+// nothing waits in memory across one; any other goes the general way.
 __attribute__((flatten)) bool TexturePage_DrawExt(const CTexturePageEntry* entry, float xOrigin, float yOrigin,
                                                   float x, float y, float xScale, float yScale, float angle,
                                                   uint32_t colour, double alpha)
 {
-    // The turn first: its arithmetic is the longest chain here, and it goes on while the
-    // calls below run.
-    const Turn turn = TurnOf(angle, 0.001f);
-    Source s;
-    return FromEntry(entry, &s) &&
-           DrawExt(s, xOrigin, yOrigin, x, y, xScale, yScale, turn, Graphics_GetCornerColours(colour, alpha));
+    Turn turn;
+    const CTextureSlot* slot = entry ? Texture_GetSlot(entry->texture) : nullptr;
+    const uint32_t* colours = Graphics_GetWhiteCornerColours(colour, alpha);
+    if (slot && colours && SeriesTurn(angle, 0.001f, &turn)) {
+        if (auto* v = reinterpret_cast<QuadVertex*>(
+                Graphics_JoinVertices(PR_TRIANGLELIST, slot->native, VERTEX_FORMAT_TEXTURED, 6))) {
+            PutExt(v, EntryRects(entry), Reciprocals(slot->rcpWidth, slot->rcpHeight), xOrigin, yOrigin, x, y,
+                   xScale, yScale, turn, colours);
+            return true;
+        }
+    }
+    return DrawEntryExt(entry, xOrigin, yOrigin, x, y, xScale, yScale, angle, colour, alpha);
 }
 
 bool TexturePage_DrawPart(const CTexturePageEntry* entry, float left, float top, float width, float height, float x,

@@ -14,10 +14,10 @@
 #include <cstring>
 
 GraphicsFrameStats g_GraphicsFrameStats;
+CPrimitiveBatch g_PrimitiveBatch;
 
 namespace {
 
-CPrimitiveBatch g_batch;
 int32_t g_textureStage = 0;
 uint64_t g_frame = 0;
 CDynamicVertexBuffer* g_ringFirst = nullptr;
@@ -54,7 +54,7 @@ void AppendToRing(CDynamicVertexBuffer* node)
 // a lost one).
 CDynamicVertexBuffer* ChooseBuffer(uint32_t bytes)
 {
-    const uint32_t stride = uint32_t(std::max(g_batch.stride, 1));
+    const uint32_t stride = uint32_t(std::max(g_PrimitiveBatch.stride, 1));
     if (CDynamicVertexBuffer* current = g_ringCurrent) {
         uint64_t offset = (uint64_t(current->m_writeOffset) + stride - 1) / stride * stride;
         if (offset + bytes <= current->m_size) {
@@ -76,7 +76,7 @@ CDynamicVertexBuffer* ChooseBuffer(uint32_t bytes)
         } while (node != start);
     }
     auto* node = new CDynamicVertexBuffer();
-    if (!node->Create(g_batch.format, std::max(bytes, Graphics_GetMinVertexBufferBytes()) / stride,
+    if (!node->Create(g_PrimitiveBatch.format, std::max(bytes, Graphics_GetMinVertexBufferBytes()) / stride,
                       CDynamicVertexBuffer::DYNAMIC)) {
         delete node;
         return nullptr;
@@ -90,10 +90,10 @@ CDynamicVertexBuffer* ChooseBuffer(uint32_t bytes)
 // Copies the pending vertices into the ring and draws them; fans become triangle lists.
 void DrawPending()
 {
-    const bool fan = g_batch.kind == PR_TRIANGLEFAN;
-    const int32_t count = fan ? 3 * (g_batch.pending - 2) : g_batch.pending;
+    const bool fan = g_PrimitiveBatch.kind == PR_TRIANGLEFAN;
+    const int32_t count = fan ? 3 * (g_PrimitiveBatch.pending - 2) : g_PrimitiveBatch.pending;
     if (count <= 0) return;
-    const uint32_t stride = uint32_t(g_batch.stride);
+    const uint32_t stride = uint32_t(g_PrimitiveBatch.stride);
     const uint32_t bytes = uint32_t(count) * stride;
     CDynamicVertexBuffer* buffer = ChooseBuffer(bytes);
     uint8_t* target = buffer ? D3DBuffer_Map(buffer->m_buffer, buffer->m_writeOffset == 0) : nullptr;
@@ -101,19 +101,19 @@ void DrawPending()
     buffer->m_lastUsed = g_frame;
     target += buffer->m_writeOffset;
     if (fan) {
-        for (int32_t i = 1; i + 1 < g_batch.pending; i++) {
-            std::memcpy(target, g_batch.staging, stride);
-            std::memcpy(target + stride, g_batch.staging + uint32_t(i) * stride, 2 * stride);
+        for (int32_t i = 1; i + 1 < g_PrimitiveBatch.pending; i++) {
+            std::memcpy(target, g_PrimitiveBatch.staging, stride);
+            std::memcpy(target + stride, g_PrimitiveBatch.staging + uint32_t(i) * stride, 2 * stride);
             target += 3 * stride;
         }
     } else {
-        std::memcpy(target, g_batch.staging, bytes);
+        std::memcpy(target, g_PrimitiveBatch.staging, bytes);
     }
     D3DBuffer_Unmap(buffer->m_buffer);
 
-    D3DTexture_SetStage(g_textureStage, g_batch.texture);
-    Graphics_DrawPrimitives(fan ? PR_TRIANGLELIST : g_batch.kind, count, buffer->m_writeOffset, g_batch.format, buffer,
-                            fan ? nullptr : g_batch.staging);
+    D3DTexture_SetStage(g_textureStage, g_PrimitiveBatch.texture);
+    Graphics_DrawPrimitives(fan ? PR_TRIANGLELIST : g_PrimitiveBatch.kind, count, buffer->m_writeOffset, g_PrimitiveBatch.format, buffer,
+                            fan ? nullptr : g_PrimitiveBatch.staging);
     buffer->m_writeOffset += bytes;
     g_GraphicsFrameStats.drawCalls++;
     g_GraphicsFrameStats.vertices += count;
@@ -121,19 +121,10 @@ void DrawPending()
 
 } // namespace
 
-const CPrimitiveBatch& Graphics_GetBatch() { return g_batch; }
 
-uint8_t* Graphics_AllocVertices(int32_t kind, CD3DTexture* texture, uint32_t formatId, int32_t n)
+uint8_t* Graphics_AllocVerticesAnew(int32_t kind, CD3DTexture* texture, uint32_t formatId, int32_t n)
 {
-    CPrimitiveBatch& b = g_batch;
-    g_GraphicsFrameStats.largestRequest = std::max(g_GraphicsFrameStats.largestRequest, n);
-    if (texture == b.texture && kind == b.kind && formatId == b.format && !g_GPUState.AnyDirty() && !b.strip &&
-        b.pending + n <= b.capacity) {
-        uint8_t* room = b.staging + uint32_t(b.pending) * uint32_t(b.stride);
-        b.pending += n;
-        return room;
-    }
-
+    CPrimitiveBatch& b = g_PrimitiveBatch;
     const int32_t old = b.pending;
     const bool fitted = old + n <= b.capacity;
     Graphics_FlushBatch();
@@ -158,15 +149,15 @@ uint8_t* Graphics_AllocVertices(int32_t kind, CD3DTexture* texture, uint32_t for
     return b.staging;
 }
 
-void Graphics_ReleaseVertices(int32_t n) { g_batch.pending = std::max(g_batch.pending - n, 0); }
+void Graphics_ReleaseVertices(int32_t n) { g_PrimitiveBatch.pending = std::max(g_PrimitiveBatch.pending - n, 0); }
 
 void Graphics_FlushBatch()
 {
-    if (g_batch.kind != -1) {
+    if (g_PrimitiveBatch.kind != -1) {
         DrawPending();
-        g_batch.kind = -1;
-        g_batch.strip = true;
-        g_batch.pending = 0;
+        g_PrimitiveBatch.kind = -1;
+        g_PrimitiveBatch.strip = true;
+        g_PrimitiveBatch.pending = 0;
     }
     g_GPUState.ApplyDirty();
 }
@@ -183,8 +174,8 @@ int32_t Graphics_GetBatchTextureStage() { return g_textureStage; }
 void VertexBuilder_StartFrame()
 {
     g_frame++;
-    g_batch.kind = -1;
-    g_batch.pending = 0;
+    g_PrimitiveBatch.kind = -1;
+    g_PrimitiveBatch.pending = 0;
     g_GraphicsFrameStats = GraphicsFrameStats();
 }
 
@@ -201,9 +192,9 @@ void VertexBuilder_Shutdown()
     g_ringFirst = g_ringLast = g_ringCurrent = nullptr;
     g_ringNodes = 0;
     g_ringBytes = 0;
-    g_batch.kind = -1;
-    g_batch.pending = 0;
-    g_batch.texture = nullptr;
+    g_PrimitiveBatch.kind = -1;
+    g_PrimitiveBatch.pending = 0;
+    g_PrimitiveBatch.texture = nullptr;
     VertexBuilder_ReleaseBuiltinShaders();
 }
 

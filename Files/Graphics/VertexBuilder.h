@@ -2,6 +2,8 @@
 // dynamic device buffers that a batch is copied into when it is drawn.
 #pragma once
 
+#include "Files/Graphics/GPUState.h"
+
 #include <cstdint>
 
 struct CD3DTexture;
@@ -52,7 +54,8 @@ struct CPrimitiveBatch {
     uint32_t stagingBytes = 0;
     int32_t capacity = 0; // vertices of the stride that the staging memory holds
 };
-const CPrimitiveBatch& Graphics_GetBatch();
+extern CPrimitiveBatch g_PrimitiveBatch;
+inline const CPrimitiveBatch& Graphics_GetBatch() { return g_PrimitiveBatch; }
 
 // Counted since the frame began.
 struct GraphicsFrameStats {
@@ -67,8 +70,26 @@ extern GraphicsFrameStats g_GraphicsFrameStats;
 
 // Room for n vertices of the format, to be filled completely before the next request.
 // A request of the same kind, texture and format, with the render states clean and room
-// left, joins the pending batch; anything else draws the pending batch first.
-uint8_t* Graphics_AllocVertices(int32_t kind, CD3DTexture* texture, uint32_t formatId, int32_t n);
+// left, joins the pending batch (null from Graphics_JoinVertices when it cannot);
+// anything else draws the pending batch first. Inline: every drawer asks, and most
+// requests join.
+inline uint8_t* Graphics_JoinVertices(int32_t kind, CD3DTexture* texture, uint32_t formatId, int32_t n)
+{
+    CPrimitiveBatch& b = g_PrimitiveBatch;
+    if (n > g_GraphicsFrameStats.largestRequest) g_GraphicsFrameStats.largestRequest = n;
+    if (texture != b.texture || kind != b.kind || formatId != b.format || g_GPUState.AnyDirty() || b.strip ||
+        b.pending + n > b.capacity)
+        return nullptr;
+    uint8_t* room = b.staging + uint32_t(b.pending) * uint32_t(b.stride);
+    b.pending += n;
+    return room;
+}
+uint8_t* Graphics_AllocVerticesAnew(int32_t kind, CD3DTexture* texture, uint32_t formatId, int32_t n);
+inline uint8_t* Graphics_AllocVertices(int32_t kind, CD3DTexture* texture, uint32_t formatId, int32_t n)
+{
+    if (uint8_t* room = Graphics_JoinVertices(kind, texture, formatId, n)) return room;
+    return Graphics_AllocVerticesAnew(kind, texture, formatId, n);
+}
 // Takes back n vertices from the end of the pending batch.
 void Graphics_ReleaseVertices(int32_t n);
 // Draws the pending batch, then hands the dirty render states to the device.
