@@ -90,10 +90,11 @@ CDynamicVertexBuffer* ChooseBuffer(uint32_t bytes)
 // Copies the pending vertices into the ring and draws them; fans become triangle lists.
 void DrawPending()
 {
-    const bool fan = g_PrimitiveBatch.kind == PR_TRIANGLEFAN;
-    const int32_t count = fan ? 3 * (g_PrimitiveBatch.pending - 2) : g_PrimitiveBatch.pending;
+    const CPrimitiveBatch& b = g_PrimitiveBatch;
+    const bool fan = b.kind == PR_TRIANGLEFAN;
+    const int32_t count = fan ? 3 * (b.pending - 2) : b.pending;
     if (count <= 0) return;
-    const uint32_t stride = uint32_t(g_PrimitiveBatch.stride);
+    const uint32_t stride = uint32_t(b.stride);
     const uint32_t bytes = uint32_t(count) * stride;
     CDynamicVertexBuffer* buffer = ChooseBuffer(bytes);
     uint8_t* target = buffer ? D3DBuffer_Map(buffer->m_buffer, buffer->m_writeOffset == 0) : nullptr;
@@ -101,19 +102,19 @@ void DrawPending()
     buffer->m_lastUsed = g_frame;
     target += buffer->m_writeOffset;
     if (fan) {
-        for (int32_t i = 1; i + 1 < g_PrimitiveBatch.pending; i++) {
-            std::memcpy(target, g_PrimitiveBatch.staging, stride);
-            std::memcpy(target + stride, g_PrimitiveBatch.staging + uint32_t(i) * stride, 2 * stride);
+        for (int32_t i = 1; i + 1 < b.pending; i++) {
+            std::memcpy(target, b.staging, stride);
+            std::memcpy(target + stride, b.staging + uint32_t(i) * stride, 2 * stride);
             target += 3 * stride;
         }
     } else {
-        std::memcpy(target, g_PrimitiveBatch.staging, bytes);
+        std::memcpy(target, b.staging, bytes);
     }
     D3DBuffer_Unmap(buffer->m_buffer);
 
-    D3DTexture_SetStage(g_textureStage, g_PrimitiveBatch.texture);
-    Graphics_DrawPrimitives(fan ? PR_TRIANGLELIST : g_PrimitiveBatch.kind, count, buffer->m_writeOffset, g_PrimitiveBatch.format, buffer,
-                            fan ? nullptr : g_PrimitiveBatch.staging);
+    D3DTexture_SetStage(g_textureStage, b.texture);
+    Graphics_DrawPrimitives(fan ? PR_TRIANGLELIST : b.kind, count, buffer->m_writeOffset, b.format, buffer,
+                            fan ? nullptr : b.staging);
     buffer->m_writeOffset += bytes;
     g_GraphicsFrameStats.drawCalls++;
     g_GraphicsFrameStats.vertices += count;
