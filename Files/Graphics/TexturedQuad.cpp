@@ -400,6 +400,7 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
 // The draw alpha as a real that truncates back to its own byte.
 double DrawAlpha() { return (double(Graphics_GetAlphaByte()) + 0.5) / 255.0; }
 
+// TexturePage_DrawExt the general way, for any draw.
 __attribute__((noinline)) bool DrawEntryExt(const CTexturePageEntry* entry, float xo, float yo, float x, float y,
                                             float sx, float sy, float angle, uint32_t colour, double alpha)
 {

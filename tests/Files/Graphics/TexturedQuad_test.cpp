@@ -144,6 +144,44 @@ TEST(TurnedCorners, AreTheLibrarysSineAndCosineRoundedToFloatBitForBit)
     }
 }
 
+TEST_F(TexturedQuad, AQuadJoiningTheBatchIsTheOneThatOpenedIt)
+{
+    // The first draw opens the batch and the second joins it, each the way its case takes
+    // (white at the kept alpha joins without a call); the two quads must be bit for bit
+    // the same. An empty crop counts as 1; the halfway and far angles go to the library.
+    const CTexturePageEntry emptyCrop = {0, 0, 24, 28, 4, 2, 0, 0, 32, 32, int16_t(page)};
+    struct Case {
+        const CTexturePageEntry* entry;
+        float angle;
+        uint32_t colour;
+        double alpha;
+        bool cornerId;
+    };
+    const Case cases[] = {{&entry, 0, 0xFFFFFF, 1.0, false},          {&entry, 1.3f, 0xFFFFFF, 1.0, false},
+                          {&entry, -2.9f, 0xFFFFFF, 0.5, false},      {&entry, 0.7f, 0x3366FF, 1.0, false},
+                          {&entry, 0x1.c4dfap-4f, 0xFFFFFF, 1.0, false}, {&entry, 70000.5f, 0xFFFFFF, 1.0, false},
+                          {&emptyCrop, 0.4f, 0xFFFFFF, 1.0, false},   {&entry, 2.2f, 0xFFFFFF, 1.0, true}};
+    for (const Case& c : cases) {
+        Graphics_SetCornerId(c.cornerId);
+        for (int32_t k = 0; k < 2; k++)
+            ASSERT_TRUE(TexturePage_DrawExt(c.entry, 9, 7, 100.5f, 60, 1.5f, -2, c.angle, c.colour, c.alpha));
+        const std::vector<DrawnVertex> v = Drawn();
+        Recording_Clear();
+        ASSERT_EQ(v.size(), 12u) << c.angle;
+        for (size_t i = 0; i < 6; i++) {
+            const DrawnVertex &first = v[i], &second = v[i + 6];
+            const float fields[2][5] = {{first.x, first.y, first.z, first.u, first.v},
+                                        {second.x, second.y, second.z, second.u, second.v}};
+            for (int32_t f = 0; f < 5; f++)
+                EXPECT_EQ(std::bit_cast<uint32_t>(fields[0][f]), std::bit_cast<uint32_t>(fields[1][f]))
+                    << c.angle << " vertex " << i << " field " << f;
+            EXPECT_EQ(first.colour, second.colour) << c.angle;
+        }
+        if (c.entry == &emptyCrop) EXPECT_FLOAT_EQ(v[1].x - v[0].x, 1.5f * std::cos(0.4f)) << "one pixel wide";
+    }
+    Graphics_SetCornerId(false);
+}
+
 TEST_F(TexturedQuad, TilingCoversTheViewFromAtMostOneTileLeftOfIt)
 {
     const CTexturePageEntry tile = {0, 0, 32, 32, 0, 0, 32, 32, 32, 32, int16_t(page)};
