@@ -16,9 +16,22 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <immintrin.h>
+#include <cstring>
 
 namespace {
+
+// Vectors of 16 bytes in the compiler's own vector types: the width every x86-64
+// processor has, and other processors build them too.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+using Doubles = double __attribute__((vector_size(16)));
+using Words = uint64_t __attribute__((vector_size(16)));
+using Shorts = int16_t __attribute__((vector_size(16)));
+using TwoFloats = float __attribute__((vector_size(8)));
+
+// Lanes 0 and 1 of a and b interleaved (a0 b0 a1 b1), and lanes 2 and 3 (a2 b2 a3 b3).
+Floats LowPairs(Floats a, Floats b) { return __builtin_shuffle(a, b, Ints{0, 4, 1, 5}); }
+Floats HighPairs(Floats a, Floats b) { return __builtin_shuffle(a, b, Ints{2, 6, 3, 7}); }
 
 struct QuadVertex {
     float u, v;
@@ -55,24 +68,31 @@ bool FromTexture(int32_t id, Source* s)
 // An image's rectangle on its texture (x, y, width, height) and its cropped image in the
 // full frame (x offset, y offset, width, height), a lane each.
 struct Rects {
-    __m128 page, crop;
+    Floats page, crop;
 };
+
+// Four 16-bit fields as floats: each moved into the high half of a lane, then shifted
+// down with its sign.
+Floats Widened(Shorts fields, Shorts highHalves)
+{
+    return __builtin_convertvector(Ints(__builtin_shuffle(fields, highHalves)) >> 16, Floats);
+}
 
 Rects EntryRects(const CTexturePageEntry* e)
 {
-    // The entry's first eight fields, widened with their signs.
-    const __m128i fields = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e));
-    const __m128 page = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(fields, fields), 16));
-    const __m128 crop = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(fields, fields), 16));
+    // The entry's first eight fields at once.
+    Shorts fields;
+    std::memcpy(&fields, e, sizeof fields);
+    const Floats page = Widened(fields, Shorts{0, 0, 1, 1, 2, 2, 3, 3});
+    const Floats crop = Widened(fields, Shorts{4, 4, 5, 5, 6, 6, 7, 7});
     // An empty crop would divide by zero below: it counts as 1.
-    const __m128 empty = _mm_cmpeq_ps(crop, _mm_setzero_ps());
-    return {page, _mm_or_ps(crop, _mm_and_ps(empty, _mm_setr_ps(0, 0, 1, 1)))};
+    return {page, crop + __builtin_convertvector((crop == 0) & Ints{0, 0, 1, 1}, Floats)};
 }
 
 Rects SourceRects(const Source& s)
 {
-    return {_mm_setr_ps(s.pageX, s.pageY, s.pageWidth, s.pageHeight),
-            _mm_setr_ps(s.xOffset, s.yOffset, s.cropWidth, s.cropHeight)};
+    return {Floats{s.pageX, s.pageY, s.pageWidth, s.pageHeight},
+            Floats{s.xOffset, s.yOffset, s.cropWidth, s.cropHeight}};
 }
 
 bool FromEntry(const CTexturePageEntry* e, Source* s)
@@ -84,8 +104,8 @@ bool FromEntry(const CTexturePageEntry* e, Source* s)
     s->rcpHeight = slot->rcpHeight;
     const Rects rects = EntryRects(e);
     float page[4], crop[4];
-    _mm_storeu_ps(page, rects.page);
-    _mm_storeu_ps(crop, rects.crop);
+    std::memcpy(page, &rects.page, sizeof page);
+    std::memcpy(crop, &rects.crop, sizeof crop);
     s->pageX = page[0];
     s->pageY = page[1];
     s->pageWidth = page[2];
@@ -101,46 +121,49 @@ bool FromEntry(const CTexturePageEntry* e, Source* s)
 
 // A quad's corners TL, TR, BR, BL: their x in one vector, their y in the other.
 struct CornerLanes {
-    __m128 x, y;
+    Floats x, y;
 };
 
 CornerLanes LanesOf(const float corners[8])
 {
-    const __m128 low = _mm_loadu_ps(corners), high = _mm_loadu_ps(corners + 4);
-    return {_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))};
+    Floats low, high;
+    std::memcpy(&low, corners, sizeof low);
+    std::memcpy(&high, corners + 4, sizeof high);
+    return {__builtin_shuffle(low, high, Ints{0, 2, 4, 6}), __builtin_shuffle(low, high, Ints{1, 3, 5, 7})};
 }
 
 void StoreLanes(const CornerLanes& c, float corners[8])
 {
-    _mm_storeu_ps(corners, _mm_unpacklo_ps(c.x, c.y));
-    _mm_storeu_ps(corners + 4, _mm_unpackhi_ps(c.x, c.y));
+    const Floats low = LowPairs(c.x, c.y), high = HighPairs(c.x, c.y);
+    std::memcpy(corners, &low, sizeof low);
+    std::memcpy(corners + 4, &high, sizeof high);
 }
 
 // Two triangles TL-TR-BR and BR-BL-TL, the texture coordinates (u0, v0, u1, v1) at TL and
 // BR.
-void PutQuad(QuadVertex* v, const CornerLanes& c, __m128 uv, const uint32_t colours[4])
+void PutQuad(QuadVertex* v, const CornerLanes& c, Floats uv, const uint32_t colours[4])
 {
-    // Each vertex is (u, v, colour, x) and (y, z).
-    const __m128 words = _mm_loadu_ps(reinterpret_cast<const float*>(colours));
-    const __m128 wx01 = _mm_unpacklo_ps(words, c.x), wx23 = _mm_unpackhi_ps(words, c.x);
-    const __m128 z = _mm_set1_ps(g_GraphicsState.depth);
-    const __m128 yz01 = _mm_unpacklo_ps(c.y, z), yz23 = _mm_unpackhi_ps(c.y, z);
-    const __m128 tl = _mm_shuffle_ps(uv, wx01, _MM_SHUFFLE(1, 0, 1, 0));
-    const __m128 tr = _mm_shuffle_ps(uv, wx01, _MM_SHUFFLE(3, 2, 1, 2));
-    const __m128 br = _mm_shuffle_ps(uv, wx23, _MM_SHUFFLE(1, 0, 3, 2));
-    const __m128 bl = _mm_shuffle_ps(uv, wx23, _MM_SHUFFLE(3, 2, 3, 0));
-    const __m128 yz1 = _mm_movehl_ps(yz01, yz01), yz3 = _mm_movehl_ps(yz23, yz23);
-    const __m128 heads[6] = {tl, tr, br, br, bl, tl}, tails[6] = {yz01, yz1, yz23, yz23, yz3, yz01};
+    // Each vertex is (u, v, colour, x) and (y, z): TL and TR take their tails from the
+    // first pair of (y, z) lanes, BR and BL from the second.
+    Floats words;
+    std::memcpy(&words, colours, sizeof words);
+    const Floats wx01 = LowPairs(words, c.x), wx23 = HighPairs(words, c.x);
+    const float z = g_GraphicsState.depth;
+    const Words yz01 = Words(LowPairs(c.y, Floats{z, z, z, z})), yz23 = Words(HighPairs(c.y, Floats{z, z, z, z}));
+    const Floats tl = __builtin_shuffle(uv, wx01, Ints{0, 1, 4, 5}), tr = __builtin_shuffle(uv, wx01, Ints{2, 1, 6, 7});
+    const Floats br = __builtin_shuffle(uv, wx23, Ints{2, 3, 4, 5}), bl = __builtin_shuffle(uv, wx23, Ints{0, 3, 6, 7});
+    const Floats heads[6] = {tl, tr, br, br, bl, tl};
+    const uint64_t tails[6] = {yz01[0], yz01[1], yz23[0], yz23[0], yz23[1], yz01[0]};
     float* out = &v->u;
     for (int32_t k = 0; k < 6; k++, out += 6) {
-        _mm_storeu_ps(out, heads[k]);
-        _mm_storel_pi(reinterpret_cast<__m64*>(out + 4), tails[k]);
+        std::memcpy(out, &heads[k], sizeof heads[k]);
+        std::memcpy(out + 4, &tails[k], sizeof tails[k]);
     }
 }
 
 void PutQuad(QuadVertex* v, const float corners[8], float u0, float v0, float u1, float v1, const uint32_t colours[4])
 {
-    PutQuad(v, LanesOf(corners), _mm_setr_ps(u0, v0, u1, v1), colours);
+    PutQuad(v, LanesOf(corners), Floats{u0, v0, u1, v1}, colours);
 }
 
 QuadVertex* QuadRoom(CD3DTexture* native)
@@ -157,8 +180,8 @@ void WriteQuad(CD3DTexture* native, const float corners[8], float u0, float v0, 
 // Sines and cosines of 256 steps round the circle, for SeriesSinCos.
 // Each step as (sine, cosine) and (cosine, -sine): a step turned further by a small angle
 // is the first pair times the small cosine plus the second times the small sine.
-struct alignas(16) TurnStep {
-    double sine, cosine, cosineAgain, minusSine;
+struct TurnStep {
+    Doubles sineCosine, cosineMinusSine;
 };
 constexpr int32_t kTurnSteps = 256;
 std::array<TurnStep, kTurnSteps> MakeTurnSteps()
@@ -167,7 +190,7 @@ std::array<TurnStep, kTurnSteps> MakeTurnSteps()
     for (int32_t k = 0; k < kTurnSteps; k++) {
         const long double angle = (long double)k * 6.283185307179586476925286766559L / kTurnSteps;
         const double sine = double(std::sin(angle)), cosine = double(std::cos(angle));
-        steps[size_t(k)] = {sine, cosine, cosine, -sine};
+        steps[size_t(k)] = {Doubles{sine, cosine}, Doubles{cosine, -sine}};
     }
     return steps;
 }
@@ -200,23 +223,18 @@ bool SeriesSinCos(float angle, SineCosine* out)
     const double d2 = d * d;
     // The remainder's sine and cosine side by side: d + d^3 (-1/6 + d^2/120) and
     // 1 + d^2 (-1/2 + d^2/24).
-    const __m128d terms = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(d2), _mm_setr_pd(1.0 / 120, 1.0 / 24)),
-                                     _mm_setr_pd(-1.0 / 6, -0.5));
-    const __m128d small = _mm_add_pd(_mm_setr_pd(d, 1.0), _mm_mul_pd(_mm_setr_pd(d * d2, d2), terms));
+    const Doubles terms = d2 * Doubles{1.0 / 120, 1.0 / 24} + Doubles{-1.0 / 6, -0.5};
+    const Doubles small = Doubles{d, 1.0} + Doubles{d * d2, d2} * terms;
     const TurnStep& at = kTurns[size_t(std::bit_cast<uint64_t>(rounded) & (kTurnSteps - 1))];
-    const __m128d turned = _mm_add_pd(_mm_mul_pd(_mm_load_pd(&at.sine), _mm_unpackhi_pd(small, small)),
-                                      _mm_mul_pd(_mm_load_pd(&at.cosineAgain), _mm_unpacklo_pd(small, small)));
+    const Doubles turned = at.sineCosine * small[1] + at.cosineMinusSine * small[0];
     // These lie within a few dozen units in the last place of the library's doubles, so
     // one within 2^16 units of halfway between two floats might round to the other float:
-    // those, about one angle in 10,000, go to the library. Masked, each lane's distance
-    // fits its low 32 bits.
-    constexpr int64_t kDropped = (int64_t(1) << 29) - 1, kHalf = int64_t(1) << 28, kNear = int64_t(1) << 16;
-    const __m128i near = _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(turned), _mm_set1_epi64x(kNear - kHalf)),
-                                       _mm_set1_epi64x(kDropped));
-    if (__builtin_expect(_mm_movemask_epi8(_mm_cmplt_epi32(near, _mm_set1_epi32(2 * kNear))) & 0x0F0F, 0))
-        return false;
-    const __m128 single = _mm_cvtpd_ps(turned);
-    *out = {_mm_cvtss_f32(single), _mm_cvtss_f32(_mm_shuffle_ps(single, single, 1))};
+    // those, about one angle in 10,000, go to the library.
+    constexpr uint64_t kDropped = (uint64_t(1) << 29) - 1, kHalf = uint64_t(1) << 28, kNear = uint64_t(1) << 16;
+    const Words near = (Words(turned) + (kNear - kHalf)) & kDropped;
+    if (__builtin_expect(std::min(near[0], near[1]) < 2 * kNear, 0)) return false;
+    const TwoFloats single = __builtin_convertvector(turned, TwoFloats);
+    *out = {single[0], single[1]};
     return true;
 }
 
@@ -249,32 +267,32 @@ Turn TurnOf(float angle, float threshold)
 
 // The corners of edge offsets (left, top, right, bottom) about (x, y), turned. Single
 // precision is plenty for a screen position.
-CornerLanes Corners(float x, float y, __m128 edges, const Turn& turn)
+CornerLanes Corners(float x, float y, Floats edges, const Turn& turn)
 {
-    const __m128 across = _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(0, 2, 2, 0)); // left right right left
-    const __m128 down = _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(3, 3, 1, 1));   // top top bottom bottom
-    if (!turn.on) return {_mm_add_ps(_mm_set1_ps(x), across), _mm_add_ps(_mm_set1_ps(y), down)};
+    const Floats across = __builtin_shuffle(edges, Ints{0, 2, 2, 0}); // left right right left
+    const Floats down = __builtin_shuffle(edges, Ints{1, 1, 3, 3});   // top top bottom bottom
+    if (!turn.on) return {x + across, y + down};
     // Each corner is the anchor plus a turned x part and a turned y part.
-    const __m128 cs = _mm_set1_ps(turn.cosine), sn = _mm_set1_ps(turn.sine), minusSn = _mm_set1_ps(-turn.sine);
-    return {_mm_add_ps(_mm_add_ps(_mm_set1_ps(x), _mm_mul_ps(cs, across)), _mm_mul_ps(sn, down)),
-            _mm_add_ps(_mm_add_ps(_mm_set1_ps(y), _mm_mul_ps(minusSn, across)), _mm_mul_ps(cs, down))};
+    const float cs = turn.cosine, sn = turn.sine;
+    return {x + cs * across + sn * down, y + -sn * across + cs * down};
 }
 
 // The quad of the cropped image about the origin (xo, yo), scaled and turned about
 // (x, y), its texture coordinates the page rectangle times the reciprocals.
-void PutExt(QuadVertex* v, const Rects& rects, __m128 reciprocals, float xo, float yo, float x, float y, float sx,
+void PutExt(QuadVertex* v, const Rects& rects, Floats reciprocals, float xo, float yo, float x, float y, float sx,
             float sy, const Turn& turn, const uint32_t colours[4])
 {
     // left, top, crop width x sx, crop height x sy; then right and bottom.
-    const __m128 scaled = _mm_mul_ps(_mm_sub_ps(rects.crop, _mm_setr_ps(xo, yo, 0, 0)), _mm_setr_ps(sx, sy, sx, sy));
-    const __m128 edges = _mm_movelh_ps(scaled, _mm_add_ps(scaled, _mm_movehl_ps(scaled, scaled)));
+    const Floats scaled = (rects.crop - Floats{xo, yo, 0, 0}) * Floats{sx, sy, sx, sy};
+    const Floats sums = scaled + __builtin_shuffle(scaled, Ints{2, 3, 0, 1});
+    const Floats edges = __builtin_shuffle(scaled, sums, Ints{0, 1, 4, 5});
     const CornerLanes c = Corners(x, y, edges, turn);
     // u0 v0 u1 v1
-    const __m128 uv = _mm_mul_ps(_mm_add_ps(rects.page, _mm_movelh_ps(_mm_setzero_ps(), rects.page)), reciprocals);
+    const Floats uv = (rects.page + __builtin_shuffle(Floats{}, rects.page, Ints{0, 1, 4, 5})) * reciprocals;
     PutQuad(v, c, uv, colours);
 }
 
-__m128 Reciprocals(float width, float height) { return _mm_setr_ps(width, height, width, height); }
+Floats Reciprocals(float width, float height) { return Floats{width, height, width, height}; }
 
 bool DrawExt(const Source& s, float xo, float yo, float x, float y, float sx, float sy, const Turn& turn,
              const uint32_t colours[4])
@@ -428,7 +446,7 @@ void Texture_WriteNativeQuad(CD3DTexture* native, const float corners[8], float 
 void Texture_QuadCorners(float x, float y, float left, float top, float right, float bottom, float angle,
                          float threshold, float out[8])
 {
-    StoreLanes(Corners(x, y, _mm_setr_ps(left, top, right, bottom), TurnOf(angle, threshold)), out);
+    StoreLanes(Corners(x, y, Floats{left, top, right, bottom}, TurnOf(angle, threshold)), out);
 }
 
 bool Texture_WriteQuad(int32_t texture, const float corners[8], float u0, float v0, float u1, float v1,
