@@ -34,18 +34,17 @@ struct GraphicsWhiteCorners {
 extern GraphicsWhiteCorners g_GraphicsWhiteCorners;
 // Every other colour and alpha.
 const uint32_t* Graphics_MakeCornerColours(uint32_t colour, double alpha);
-// The kept ones when they serve, else null.
-inline const uint32_t* Graphics_GetWhiteCornerColours(uint32_t colour, double alpha)
+// Whether the kept ones serve.
+inline bool Graphics_WhiteCornersServe(uint32_t colour, double alpha)
 {
     const double off = alpha - g_GraphicsWhiteCorners.alpha;
-    return (colour & 0xFFFFFF) == 0xFFFFFF && off <= 0.0001 && off >= -0.0001 ? g_GraphicsWhiteCorners.colours
-                                                                                : nullptr;
+    return (colour & 0xFFFFFF) == 0xFFFFFF && off <= 0.0001 && off >= -0.0001;
 }
 // TL, TR, BR, BL for the quad drawers; valid until the next call.
 inline const uint32_t* Graphics_GetCornerColours(uint32_t colour, double alpha)
 {
-    if (const uint32_t* white = Graphics_GetWhiteCornerColours(colour, alpha)) return white;
-    return Graphics_MakeCornerColours(colour, alpha);
+    return Graphics_WhiteCornersServe(colour, alpha) ? g_GraphicsWhiteCorners.colours
+                                                     : Graphics_MakeCornerColours(colour, alpha);
 }
 
 // The colour word is the whole clear colour, alpha included.

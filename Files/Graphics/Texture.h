@@ -58,7 +58,8 @@ extern std::vector<std::unique_ptr<CTextureSlot>> g_TextureSlots;
 // Null unless the slot is in use. Inline: every draw of a sprite asks.
 inline CTextureSlot* Texture_GetSlot(int32_t id)
 {
-    if (id < 0 || size_t(id) >= g_TextureSlots.size()) return nullptr;
+    // A negative id is a size_t past any table.
+    if (size_t(id) >= g_TextureSlots.size()) return nullptr;
     CTextureSlot* slot = g_TextureSlots[size_t(id)].get();
     return slot->inUse ? slot : nullptr;
 }

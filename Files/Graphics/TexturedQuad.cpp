@@ -531,12 +531,11 @@ __attribute__((flatten)) bool TexturePage_DrawExt(const CTexturePageEntry* entry
 {
     Turn turn;
     const CTextureSlot* slot = entry ? Texture_GetSlot(entry->texture) : nullptr;
-    const uint32_t* colours = Graphics_GetWhiteCornerColours(colour, alpha);
-    if (slot && colours && SeriesTurn(angle, 0.001f, &turn)) {
+    if (slot && Graphics_WhiteCornersServe(colour, alpha) && SeriesTurn(angle, 0.001f, &turn)) {
         if (auto* v = reinterpret_cast<QuadVertex*>(
                 Graphics_JoinVertices(PR_TRIANGLELIST, slot->native, VERTEX_FORMAT_TEXTURED, 6))) {
             PutExt(v, EntryRects(entry), Reciprocals(slot->rcpWidth, slot->rcpHeight), xOrigin, yOrigin, x, y,
-                   xScale, yScale, turn, colours);
+                   xScale, yScale, turn, g_GraphicsWhiteCorners.colours);
             return true;
         }
     }

@@ -32,11 +32,6 @@ uint64_t g_ringBytes = 0;
 // already made from it are untouched.
 const uint64_t kRingBudget = 64 * uint64_t(Graphics_GetMinVertexBufferBytes());
 
-bool IsStripKind(int32_t kind)
-{
-    return kind == PR_LINESTRIP || kind == PR_TRIANGLESTRIP || kind == PR_TRIANGLEFAN;
-}
-
 int32_t CapacityOf(uint32_t bytes, int32_t stride) { return stride > 0 ? int32_t(bytes / uint32_t(stride)) : 0; }
 
 void AppendToRing(CDynamicVertexBuffer* node)
@@ -133,7 +128,6 @@ uint8_t* Graphics_AllocVerticesAnew(int32_t kind, CD3DTexture* texture, uint32_t
     b.texture = texture;
     b.format = formatId;
     b.stride = VertexFormat_Stride(formatId);
-    b.strip = IsStripKind(kind);
 
     // A batch that overflowed asks for room for the whole run next time.
     const int32_t extra = !fitted && old + n <= Graphics_GetMaxBatchVertices() ? old : 0;
@@ -157,7 +151,6 @@ void Graphics_FlushBatch()
     if (g_PrimitiveBatch.kind != -1) {
         DrawPending();
         g_PrimitiveBatch.kind = -1;
-        g_PrimitiveBatch.strip = true;
         g_PrimitiveBatch.pending = 0;
     }
     g_GPUState.ApplyDirty();

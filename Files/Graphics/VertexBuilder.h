@@ -48,7 +48,6 @@ struct CPrimitiveBatch {
     CD3DTexture* texture = nullptr;
     uint32_t format = 0;
     int32_t stride = 0;
-    bool strip = true;
     int32_t pending = 0;
     uint8_t* staging = nullptr;
     uint32_t stagingBytes = 0;
@@ -68,6 +67,12 @@ struct GraphicsFrameStats {
 };
 extern GraphicsFrameStats g_GraphicsFrameStats;
 
+// Strips and fans never join: each request is a shape of its own.
+constexpr bool Graphics_IsStripKind(int32_t kind)
+{
+    return kind == PR_LINESTRIP || kind == PR_TRIANGLESTRIP || kind == PR_TRIANGLEFAN;
+}
+
 // Room for n vertices of the format, to be filled completely before the next request.
 // A request of the same kind, texture and format, with the render states clean and room
 // left, joins the pending batch (null from Graphics_JoinVertices when it cannot);
@@ -77,8 +82,8 @@ inline uint8_t* Graphics_JoinVertices(int32_t kind, CD3DTexture* texture, uint32
 {
     CPrimitiveBatch& b = g_PrimitiveBatch;
     if (n > g_GraphicsFrameStats.largestRequest) g_GraphicsFrameStats.largestRequest = n;
-    if (texture != b.texture || kind != b.kind || formatId != b.format || g_GPUState.AnyDirty() || b.strip ||
-        b.pending + n > b.capacity)
+    if (texture != b.texture || kind != b.kind || formatId != b.format || g_GPUState.AnyDirty() ||
+        Graphics_IsStripKind(kind) || b.pending + n > b.capacity)
         return nullptr;
     uint8_t* room = b.staging + uint32_t(b.pending) * uint32_t(b.stride);
     b.pending += n;
