@@ -20,8 +20,12 @@ constexpr uint32_t kTileIndexBits = 0x7FFFF;
 
 std::string CountMessage(const char* name, bool quoted)
 {
-    return quoted ? "\"" + std::string(name) + "\"() - wrong number of arguments"
-                  : std::string(name) + "() - wrong number of arguments";
+    // Appended in turn: GCC 12 warns of an impossible copy size in a text prefixed to a
+    // temporary (its bug 105329 family).
+    std::string message = quoted ? "\"" : "";
+    message += name;
+    message += quoted ? "\"() - wrong number of arguments" : "() - wrong number of arguments";
+    return message;
 }
 
 bool IsOfKind(const CLayerElement* e, int32_t kind)
