@@ -247,13 +247,13 @@ struct Turn {
 // False where the series leaves the angle to the library.
 bool SeriesTurn(float angle, float threshold, Turn* turn)
 {
-    SineCosine turned;
     if (std::fabs(angle) < threshold) {
         *turn = Turn{};
-    } else {
-        if (!SeriesSinCos(angle, &turned)) return false;
-        *turn = Turn{true, turned.sine, turned.cosine};
+        return true;
     }
+    SineCosine turned;
+    if (!SeriesSinCos(angle, &turned)) return false;
+    *turn = Turn{true, turned.sine, turned.cosine};
     return true;
 }
 
