@@ -164,8 +164,8 @@ private:
     }
     // Lane i of `a` swapped with lane i ^ 2, then with lane i ^ 1: after both, every lane
     // has met every other.
-    static Lanes SwapHalves(Lanes a) { return __builtin_shuffle(a, Lanes{2, 3, 0, 1}); }
-    static Lanes SwapPairs(Lanes a) { return __builtin_shuffle(a, Lanes{1, 0, 3, 2}); }
+    static Lanes SwapHalves(Lanes a) { return __builtin_shufflevector(a, a, 2, 3, 0, 1); }
+    static Lanes SwapPairs(Lanes a) { return __builtin_shufflevector(a, a, 1, 0, 3, 2); }
     static ELEM Least(Lanes a)
     {
         a = Min(a, SwapHalves(a));
