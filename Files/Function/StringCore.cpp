@@ -6,6 +6,7 @@
 #include "Files/Base/Utf8.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -204,15 +205,25 @@ char* String_HashToNewline(const char* s, int32_t* length)
         length);
 }
 
+namespace {
+int64_t FormatWidth(int32_t total, int32_t dec)
+{
+    const int64_t digits = total < 0 ? 0 : total, decimals = dec < 0 ? 0 : dec;
+    return decimals > 0 ? digits + decimals + 1 : digits;
+}
+} // namespace
+
+int64_t String_FormatLongest(int32_t total, int32_t dec)
+{
+    return std::max(FormatWidth(total, dec), int64_t(dec < 0 ? 0 : dec) + 312);
+}
+
 char* String_Format(double x, int32_t total, int32_t dec, int32_t* length)
 {
     *length = 0;
-    int64_t digits = total < 0 ? 0 : total;
-    int64_t decimals = dec < 0 ? 0 : dec;
-    int64_t width = decimals > 0 ? digits + decimals + 1 : digits;
-    // The longest "%f" text: sign, 309 integer digits, point and the decimals. Either
-    // bound past the limit is refused before the formatter is asked to build it.
-    if (width > STRING_MAX_LENGTH || decimals + 312 > STRING_MAX_LENGTH) return nullptr;
+    const int64_t width = FormatWidth(total, dec), decimals = dec < 0 ? 0 : dec;
+    // Refused before the formatter is asked to build it.
+    if (String_FormatLongest(total, dec) > STRING_FORMAT_MAX_LENGTH) return nullptr;
     int needed = std::snprintf(nullptr, 0, "%*.*f", int(width), int(decimals), x);
     if (needed < 0) return nullptr;
     char* text = NewText(needed);

@@ -377,7 +377,7 @@ struct TileAxis {
 bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, float sy, bool tileX, bool tileY,
                const uint32_t colours[4])
 {
-    if (!(sx >= 0.0001f && sy >= 0.0001f)) return true; // NaN too
+    if (!(sx >= 0.0001f && sy >= 0.0001f && std::isfinite(sx) && std::isfinite(sy))) return true; // NaN too
     const bool plainCamera = Camera_ActiveIsSimple2D();
     if ((!tileX && !tileY) || (g_Version2 && !plainCamera)) return DrawExt(s, xo, yo, x, y, sx, sy, Turn{}, colours);
 

@@ -275,7 +275,8 @@ bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool pr
     const int32_t e[4] = {Convert(std::min(x1, x2)), Convert(std::min(y1, y2)), Convert(std::max(x1, x2)),
                           Convert(std::max(y1, y2))};
     if (e[2] == e[0] || e[3] == e[1]) return ShapeStages(this, INSTANCE_SHAPE_RECTANGLE, x1, y1, x2, y2, precise);
-    int32_t cx = (e[0] + e[2]) / 2, cy = (e[1] + e[3]) / 2;
+    // Edges saturate at the 32-bit ends: sums and spans are worked out in 64 bits.
+    const int64_t cx = (int64_t(e[0]) + e[2]) / 2, cy = (int64_t(e[1]) + e[3]) / 2;
     bool outsideX = cx < m_bboxLeft || cx > m_bboxRight;
     bool outsideY = cy < m_bboxTop || cy > m_bboxBottom;
     if (outsideX && outsideY && !Collision_PointInEllipse(e, m_bboxLeft, m_bboxTop) &&
@@ -287,11 +288,11 @@ bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool pr
 
 bool Collision_PointInEllipse(const int32_t box[4], int32_t x, int32_t y)
 {
-    int32_t left = box[0], top = box[1], right = box[2], bottom = box[3];
-    int32_t cx = (left + right) / 2, cy = (top + bottom) / 2;
-    int32_t rx = (right - left) / 2, ry = (bottom - top) / 2;
+    const int64_t left = box[0], top = box[1], right = box[2], bottom = box[3];
+    const int64_t cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const int64_t rx = (right - left) / 2, ry = (bottom - top) / 2;
     // A zero half-size is the ellipse's centre line, not a division by zero.
-    auto term = [](int32_t d, int32_t r) {
+    auto term = [](int64_t d, int64_t r) {
         if (r == 0) return d == 0 ? 0.0 : HUGE_VAL;
         double u = double(d) / r;
         return u * u;

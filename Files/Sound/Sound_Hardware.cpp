@@ -203,7 +203,7 @@ void SoundHardware::PlayMIDI(const char* name, bool loop)
     if (g_AudioDisabled) return;
     if (!musicFile.empty()) StopMusic();
     musicFile = name;
-    musicFile.resize(musicFile.size() - (EndsWith(name, ".midi") ? 5 : 4));
+    musicFile.resize(musicFile.size() - (EndsWith(name, ".midi") ? 5 : EndsWith(name, ".mid") ? 4 : 0));
     musicFile += ".mp3";
     MP3_Play(musicFile.c_str(), loop);
 }

@@ -151,6 +151,10 @@ TEST(StringCore, FormatWidthsDecimalsAndHugeNumbers)
     EXPECT_EQ(Take(String_Format(-1.7976931348623157e308, 400, 0, &n), n).size(), 400u);
     EXPECT_EQ(Take(String_Format(0.5, 0, 300, &n), n).size(), 302u);
     // Widths past the limit, or whose sum would wrap, are refused without formatting.
+    EXPECT_EQ(Take(String_Format(1, 1000000000, 1000000000, &n), n), "<null>");
+    EXPECT_EQ(String_FormatLongest(1000000000, 1000000000), 2000000001);
+    EXPECT_EQ(Take(String_Format(1, STRING_FORMAT_MAX_LENGTH, 0, &n), n).size(), size_t(STRING_FORMAT_MAX_LENGTH));
+    EXPECT_EQ(Take(String_Format(1, STRING_FORMAT_MAX_LENGTH + 1, 0, &n), n), "<null>");
     EXPECT_EQ(Take(String_Format(1, INT32_MAX, INT32_MAX, &n), n), "<null>");
     EXPECT_EQ(Take(String_Format(1, INT32_MAX, 0, &n), n), "<null>");
     EXPECT_EQ(Take(String_Format(1, 0, INT32_MAX - 100, &n), n), "<null>");

@@ -363,6 +363,15 @@ TEST_F(UrlTest, AnAddressReachesTheOpenerWholeAsOneArgument)
     EXPECT_EQ(CallText("url_get_domain", {Str("https://example.com")}), "localhost");
 }
 
+TEST_F(UrlTest, AHeadlessRunKeepsOnlyTheLastAddresses)
+{
+    for (int i = 0; i < 1000; i++) CallReal("url_open", {Str(("http://host/" + std::to_string(i)).c_str())});
+    const std::vector<std::string> kept = Host::System_TakeOpenedUrls();
+    ASSERT_EQ(kept.size(), Host::kKeptOpenedUrls);
+    EXPECT_EQ(kept.front(), "http://host/" + std::to_string(1000 - Host::kKeptOpenedUrls));
+    EXPECT_EQ(kept.back(), "http://host/999");
+}
+
 TEST_F(UrlTest, SlashRunsBecomeOneExceptAfterTheSchemesColon)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -342,6 +342,14 @@ TEST_F(LegacySoundTest, Mp3AndMidiSoundsPlayThroughTheMediaPlayer)
     Call("sound_play", {Real(5)});
     EXPECT_EQ(media.Take(), Commands{});
     EXPECT_EQ(Playing(SoundOf(5)), 1);
+
+    // Only an extension that is there comes off, so a short name cannot underflow.
+    SoundHardware hardware;
+    for (auto [name, played] : {std::pair{"id", "id.mp3"}, {"a.midi", "a.mp3"}, {".mid", ".mp3"}}) {
+        hardware.PlayMIDI(name, false);
+        EXPECT_EQ(hardware.musicFile, played);
+    }
+    hardware.StopMusic();
 }
 
 TEST_F(LegacySoundTest, SoundsAddedFromFilesStayInsideTheTwoFolders)
