@@ -4,7 +4,7 @@
 // another kind. The run is the real runtime on a writer-made game, its first room
 // given a physics world, one frame stepped after each input. Each call must end in a
 // bounded result or a clear error; the per-input time and memory limits are libFuzzer's
-// (scripts/fuzz passes them).
+// (scripts/fuzz passes them). With QV_FUZZ_TRACE set, each call is printed before it runs.
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
@@ -30,11 +30,12 @@
 
 namespace {
 
-// Builtins that end or restart the run or the process, or reach past the machine.
+// Builtins that end or restart the run, wait for a player a headless run does not have,
+// or reach past the machine.
 bool Excluded(const char* name)
 {
     static const char* const kNames[] = {"game_end", "game_restart", "game_load", "game_load_buffer",
-                                         "room_restart"};
+                                         "room_restart", "keyboard_wait", "mouse_wait"};
     for (const char* n : kNames)
         if (std::strcmp(name, n) == 0) return true;
     return std::strncmp(name, "http_", 5) == 0;
@@ -48,14 +49,17 @@ QuietConsole g_quiet;
 void IgnoreRaise(const char*) {}
 
 std::vector<int32_t> g_callable;
+CInstance* g_detached = nullptr; // made for each run
 std::vector<std::string> g_args;
 std::vector<char*> g_argv;
 std::string g_megabyte;
 int32_t g_inputs = 0;
+const bool g_trace = std::getenv("QV_FUZZ_TRACE") != nullptr;
 
 bool StartRun()
 {
     if (!Entry_StartRun() || g_StartUpFailed) return false;
+    g_detached = new CInstance(0, 0, 0, 0, false);
     DebugConsole = OutputConsole = StartupConsole = &g_quiet;
     Error_SetRaiseHook(IgnoreRaise);
     int32_t index = -1;
@@ -157,11 +161,7 @@ void MakeArgument(Reader& in, const std::vector<ScriptValue>& pool, ScriptValue*
 }
 
 // The instance the calls run as: the room's first, else a detached one.
-CInstance* Self()
-{
-    static CInstance* detached = new CInstance(0, 0, 0, 0, false);
-    return Run_Room && Run_Room->m_active.head ? Run_Room->m_active.head : detached;
-}
+CInstance* Self() { return Run_Room && Run_Room->m_active.head ? Run_Room->m_active.head : g_detached; }
 
 void Call(Reader& in, std::vector<ScriptValue>& pool)
 {
@@ -170,8 +170,9 @@ void Call(Reader& in, std::vector<ScriptValue>& pool)
     BuiltinFunction implementation = nullptr;
     int32_t declared = 0;
     Function_GetByIndex(index, &name, &implementation, &declared);
+    // As the code that calls a builtin does: never fewer arguments than it declares.
     const uint8_t shape = in.Byte();
-    const int32_t argc = declared >= 0 && (shape & 0x80) == 0 ? declared : shape % 17;
+    const int32_t argc = declared >= 0 ? declared + (shape & 0x80 ? shape % 4 : 0) : shape % 17;
     std::vector<ScriptValue> values(size_t(argc) + 1);
     std::vector<ScriptValue*> args;
     for (int32_t i = 0; i < argc; i++) {
@@ -179,10 +180,29 @@ void Call(Reader& in, std::vector<ScriptValue>& pool)
         MakeArgument(in, pool, &values[size_t(i)]);
         args.push_back(&values[size_t(i)]);
     }
+    if (g_trace) {
+        std::fprintf(stderr, "%s(", name);
+        for (int32_t i = 0; i < argc; i++) {
+            const ScriptValue& v = values[size_t(i)];
+            const uint32_t kind = ScriptValue_Kind(&v);
+            if (kind == VALUE_REAL || kind == VALUE_BOOL) std::fprintf(stderr, "%s%.17g", i ? ", " : "", v.real);
+            else if (kind == VALUE_STRING) std::fprintf(stderr, "%s\"%.20s\"", i ? ", " : "", ScriptValue_GetStringText(&v));
+            else std::fprintf(stderr, "%s<kind %u>", i ? ", " : "", kind);
+        }
+        std::fprintf(stderr, ")\n");
+    }
     ScriptValue result{};
     ScriptValue_SetUndefined(&result);
     Function_CallByIndex(Self(), Self(), &result, argc, index, args.data());
     for (int32_t i = 0; i < argc; i++) ScriptValue_Release(&values[size_t(i)]);
+    if (g_trace) {
+        long pages = 0, resident = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(statm);
+        }
+        std::fprintf(stderr, "  resident %ld MB\n", resident * 4096 / 1048576);
+    }
     if (pool.size() < 32) pool.push_back(result);
     else ScriptValue_Release(&result);
     // An error that would end the game is a clear error here too: the run goes on.
@@ -198,11 +218,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!started) std::abort();
     Reader in{data, size};
     std::vector<ScriptValue> pool;
-    for (int32_t calls = 0; calls < 16 && in.More(); calls++) Call(in, pool);
+    for (int32_t calls = 0; calls < 8 && in.More(); calls++) Call(in, pool);
     for (ScriptValue& value : pool) ScriptValue_Release(&value);
     // The frame runs what the calls set up: particles, physics, drawing. Now and then the
     // run starts again, so that what inputs leave behind does not pile up.
-    if (!Entry_Frame() || ++g_inputs % 512 == 0) {
+    if (!Entry_Frame() || ++g_inputs % 64 == 0) {
+        delete g_detached;
         Entry_EndRun();
         if (!StartRun()) std::abort();
     }

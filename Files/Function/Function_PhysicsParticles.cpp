@@ -134,7 +134,7 @@ bool FrameOf(int32_t spriteIndex, float imageIndex, Frame* out)
 {
     const CSprite* sprite = Sprite_Get(spriteIndex);
     if (!sprite || sprite->m_frameCount <= 0) return false;
-    const CTexturePageEntry* entry = sprite->GetEntry(sprite->WrapFrame(int32_t(imageIndex)));
+    const CTexturePageEntry* entry = sprite->GetEntry(sprite->WrapFrame(Real_TruncInt32(imageIndex)));
     const CTextureSlot* slot = entry ? Texture_GetSlot(entry->texture) : nullptr;
     if (!slot) return false;
     out->texture = slot->native;

@@ -202,10 +202,10 @@ BUILTIN(string_format)
     double x = Arg_GetReal(args, 0);
     int32_t total = Arg_GetInt32(args, 1);
     int32_t dec = Arg_GetInt32(args, 2);
-    if (const int64_t longest = String_FormatLongest(total, dec); longest > STRING_FORMAT_MAX_LENGTH) {
+    if (const int64_t longest = String_FormatLongest(total, dec); longest > STRING_BUILT_MAX_LENGTH) {
         char message[128];
         std::snprintf(message, sizeof message, "string_format : a result of up to %lld characters is more than %lld",
-                      static_cast<long long>(longest), static_cast<long long>(STRING_FORMAT_MAX_LENGTH));
+                      static_cast<long long>(longest), static_cast<long long>(STRING_BUILT_MAX_LENGTH));
         SetBuilt(result, nullptr, 0, message);
         return;
     }

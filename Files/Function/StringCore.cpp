@@ -153,7 +153,7 @@ char* String_Repeat(const char* s, int32_t count, int32_t* length)
 {
     int64_t bytes = int64_t(std::strlen(s));
     if (count <= 0 || bytes == 0) count = 0;
-    if (bytes * count > STRING_MAX_LENGTH) {
+    if (bytes * count > STRING_BUILT_MAX_LENGTH) {
         *length = 0;
         return nullptr;
     }
@@ -223,7 +223,7 @@ char* String_Format(double x, int32_t total, int32_t dec, int32_t* length)
     *length = 0;
     const int64_t width = FormatWidth(total, dec), decimals = dec < 0 ? 0 : dec;
     // Refused before the formatter is asked to build it.
-    if (String_FormatLongest(total, dec) > STRING_FORMAT_MAX_LENGTH) return nullptr;
+    if (String_FormatLongest(total, dec) > STRING_BUILT_MAX_LENGTH) return nullptr;
     int needed = std::snprintf(nullptr, 0, "%*.*f", int(width), int(decimals), x);
     if (needed < 0) return nullptr;
     char* text = NewText(needed);

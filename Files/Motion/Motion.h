@@ -83,6 +83,8 @@ bool Motion_PotentialStep(CInstance* instance, float goalX, float goalY, float s
 // A step in that direction when the turn and the obstacles allow it; true when it moved.
 bool Motion_TryDirection(float direction, CInstance* instance, float step, int32_t object, bool checkAll);
 // Whole paths from repeated steps; the instance ends where it started.
+// The path planners give up, as when blocked, after this many steps.
+constexpr int32_t kMotionMaxPathSteps = 100000;
 bool Motion_LinearPath(CInstance* instance, CPath* path, float goalX, float goalY, float step, int32_t object,
                        bool checkAll);
 bool Motion_PotentialPath(CInstance* instance, CPath* path, float goalX, float goalY, float step, float factor,

@@ -103,13 +103,14 @@ bool MaskHitsMask(const InstanceMaskPlacement& a, const InstanceMaskPlacement& b
                                        Real_TruncInt32(b.y), b.xscale, b.yscale, b.angle);
 }
 
-// The corners of the sprite box in sprite-local terms, scaled.
+// The corners of the sprite box in sprite-local terms, scaled. A script may put the
+// origin anywhere, so the differences are taken in doubles.
 void LocalBox(const CInstance* instance, const InstanceSpriteBox& b, double* x1, double* x2, double* y1, double* y2)
 {
-    *x1 = instance->m_imageXScale * double(std::min(b.left, b.right) - b.xOrigin);
-    *x2 = instance->m_imageXScale * double(std::max(b.left, b.right) - b.xOrigin + 1);
-    *y1 = instance->m_imageYScale * double(std::min(b.top, b.bottom) - b.yOrigin);
-    *y2 = instance->m_imageYScale * double(std::max(b.top, b.bottom) - b.yOrigin + 1);
+    *x1 = instance->m_imageXScale * (double(std::min(b.left, b.right)) - b.xOrigin);
+    *x2 = instance->m_imageXScale * (double(std::max(b.left, b.right)) - b.xOrigin + 1);
+    *y1 = instance->m_imageYScale * (double(std::min(b.top, b.bottom)) - b.yOrigin);
+    *y2 = instance->m_imageYScale * (double(std::max(b.top, b.bottom)) - b.yOrigin + 1);
 }
 
 void Ordered(double a, double b, double* lo, double* hi)
@@ -211,10 +212,10 @@ void CInstance::ComputeBoundingBox(bool updateTree)
         const bool truncate = Truncates();
         if (m_imageAngle == 0) {
             int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-            int32_t left = Convert(float(b.left - b.xOrigin) * m_imageXScale + m_x, truncate);
+            int32_t left = Convert((float(b.left) - float(b.xOrigin)) * m_imageXScale + m_x, truncate);
             int32_t right = Convert(float(w) * m_imageXScale + float(left), truncate);
             if (left > right) std::swap(left, right);
-            int32_t top = Convert(float(b.top - b.yOrigin) * m_imageYScale + m_y, truncate);
+            int32_t top = Convert((float(b.top) - float(b.yOrigin)) * m_imageYScale + m_y, truncate);
             int32_t bottom = Convert(float(h) * m_imageYScale + float(top), truncate);
             if (top > bottom) std::swap(top, bottom);
             m_bboxLeft = left;

@@ -106,6 +106,10 @@ TEST(StringCore, RepeatRefusesResultsPastTheLimit)
     EXPECT_EQ(Take(String_Repeat("", INT32_MAX, &n), n), "");
     EXPECT_EQ(Take(String_Repeat("ab", INT32_MAX, &n), n), "<null>");
     EXPECT_EQ(Take(String_Repeat("abcdefgh", 0x10000001, &n), n), "<null>"); // 2^31 + 8 bytes
+    // A count may make at most STRING_BUILT_MAX_LENGTH bytes.
+    EXPECT_EQ(Take(String_Repeat("ab", int32_t(STRING_BUILT_MAX_LENGTH / 2), &n), n).size(),
+              size_t(STRING_BUILT_MAX_LENGTH));
+    EXPECT_EQ(Take(String_Repeat("ab", int32_t(STRING_BUILT_MAX_LENGTH / 2) + 1, &n), n), "<null>");
 }
 
 TEST(StringCore, CaseMappingReencodes)
@@ -153,8 +157,8 @@ TEST(StringCore, FormatWidthsDecimalsAndHugeNumbers)
     // Widths past the limit, or whose sum would wrap, are refused without formatting.
     EXPECT_EQ(Take(String_Format(1, 1000000000, 1000000000, &n), n), "<null>");
     EXPECT_EQ(String_FormatLongest(1000000000, 1000000000), 2000000001);
-    EXPECT_EQ(Take(String_Format(1, STRING_FORMAT_MAX_LENGTH, 0, &n), n).size(), size_t(STRING_FORMAT_MAX_LENGTH));
-    EXPECT_EQ(Take(String_Format(1, STRING_FORMAT_MAX_LENGTH + 1, 0, &n), n), "<null>");
+    EXPECT_EQ(Take(String_Format(1, STRING_BUILT_MAX_LENGTH, 0, &n), n).size(), size_t(STRING_BUILT_MAX_LENGTH));
+    EXPECT_EQ(Take(String_Format(1, STRING_BUILT_MAX_LENGTH + 1, 0, &n), n), "<null>");
     EXPECT_EQ(Take(String_Format(1, INT32_MAX, INT32_MAX, &n), n), "<null>");
     EXPECT_EQ(Take(String_Format(1, INT32_MAX, 0, &n), n), "<null>");
     EXPECT_EQ(Take(String_Format(1, 0, INT32_MAX - 100, &n), n), "<null>");

@@ -343,9 +343,10 @@ TEST_F(LegacySoundTest, Mp3AndMidiSoundsPlayThroughTheMediaPlayer)
     EXPECT_EQ(media.Take(), Commands{});
     EXPECT_EQ(Playing(SoundOf(5)), 1);
 
-    // Only an extension that is there comes off, so a short name cannot underflow.
+    // Only an extension that is there comes off, so a short name cannot underflow. (Names
+    // with a folder are refused by the player, which then opens nothing.)
     SoundHardware hardware;
-    for (auto [name, played] : {std::pair{"id", "id.mp3"}, {"a.midi", "a.mp3"}, {".mid", ".mp3"}}) {
+    for (auto [name, played] : {std::pair{"/d", "/d.mp3"}, {"/a.midi", "/a.mp3"}, {"/.mid", "/.mp3"}}) {
         hardware.PlayMIDI(name, false);
         EXPECT_EQ(hardware.musicFile, played);
     }
