@@ -4,7 +4,12 @@
 // another kind. The run is the real runtime on a writer-made game, its first room
 // given a physics world, one frame stepped after each input. Each call must end in a
 // bounded result or a clear error; the per-input time and memory limits are libFuzzer's
-// (scripts/fuzz passes them). With QV_FUZZ_TRACE set, each call is printed before it runs.
+// (scripts/fuzz passes them). With QV_FUZZ_TRACE set, each call is printed before it runs,
+// and the resident memory after it.
+// An input that starts with "calls\n" is written out instead, a call a line: the
+// builtin's name, then its arguments apart by spaces, each a number ("nan", "inf" and
+// "-3e9" too), a "text" without quotes in it, "undefined", or $n for what call n of the
+// input gave back (the seeds in fuzz/corpus/builtin_args_fuzz are written so).
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
@@ -30,12 +35,12 @@
 
 namespace {
 
-// Builtins that end or restart the run, wait for a player a headless run does not have,
-// or reach past the machine.
+// Builtins that end or restart the run or start another game, wait for a player that a
+// headless run does not have, or reach past the machine.
 bool Excluded(const char* name)
 {
     static const char* const kNames[] = {"game_end", "game_restart", "game_load", "game_load_buffer",
-                                         "room_restart", "keyboard_wait", "mouse_wait"};
+                                         "room_restart", "zbg_player_run", "keyboard_wait", "mouse_wait"};
     for (const char* n : kNames)
         if (std::strcmp(name, n) == 0) return true;
     return std::strncmp(name, "http_", 5) == 0;
@@ -73,10 +78,27 @@ bool StartRun()
     return true;
 }
 
+std::filesystem::path g_root; // the program and save folders
+
+void EndRun()
+{
+    delete g_detached;
+    g_detached = nullptr;
+    Entry_EndRun();
+}
+
+// At exit the run ends as a game's does, and its folders go.
+void Finish()
+{
+    EndRun();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_root, ignored);
+}
+
 bool Start()
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("qv_builtin_args_" + std::to_string(getpid()));
+    const fs::path root = g_root = fs::temp_directory_path() / ("qv_builtin_args_" + std::to_string(getpid()));
     fs::create_directories(root / "program");
     fs::create_directories(root / "save");
     const std::string game = (root / "program" / "data.win").string();
@@ -89,7 +111,10 @@ bool Start()
     g_args = {"quorvane", "-game", game};
     for (std::string& a : g_args) g_argv.push_back(a.data());
     Entry_Begin(int(g_argv.size()), g_argv.data());
-    if (!StartRun()) return false;
+    if (!StartRun() || !Entry_Frame()) return false;
+    // After the first frame, so that what the end of the run frees is made before the
+    // handler is registered, and outlives it.
+    std::atexit(Finish);
 
     for (int32_t i = 0; i < Function_Count(); i++) {
         const char* name = nullptr;
@@ -163,38 +188,37 @@ void MakeArgument(Reader& in, const std::vector<ScriptValue>& pool, ScriptValue*
 // The instance the calls run as: the room's first, else a detached one.
 CInstance* Self() { return Run_Room && Run_Room->m_active.head ? Run_Room->m_active.head : g_detached; }
 
-void Call(Reader& in, std::vector<ScriptValue>& pool)
+// Calls builtin `index` with the values, which it then releases; the result joins the pool.
+void Run(int32_t index, std::vector<ScriptValue>& values, std::vector<ScriptValue>& pool)
 {
-    const int32_t index = g_callable[in.Take<uint16_t>() % g_callable.size()];
     const char* name = nullptr;
     BuiltinFunction implementation = nullptr;
     int32_t declared = 0;
     Function_GetByIndex(index, &name, &implementation, &declared);
     // As the code that calls a builtin does: never fewer arguments than it declares.
-    const uint8_t shape = in.Byte();
-    const int32_t argc = declared >= 0 ? declared + (shape & 0x80 ? shape % 4 : 0) : shape % 17;
-    std::vector<ScriptValue> values(size_t(argc) + 1);
-    std::vector<ScriptValue*> args;
-    for (int32_t i = 0; i < argc; i++) {
-        ScriptValue_SetUndefined(&values[size_t(i)]);
-        MakeArgument(in, pool, &values[size_t(i)]);
-        args.push_back(&values[size_t(i)]);
+    while (int32_t(values.size()) < declared) {
+        values.emplace_back();
+        ScriptValue_SetUndefined(&values.back());
     }
+    const int32_t argc = int32_t(values.size());
+    std::vector<ScriptValue*> args;
+    for (ScriptValue& value : values) args.push_back(&value);
     if (g_trace) {
         std::fprintf(stderr, "%s(", name);
         for (int32_t i = 0; i < argc; i++) {
             const ScriptValue& v = values[size_t(i)];
             const uint32_t kind = ScriptValue_Kind(&v);
-            if (kind == VALUE_REAL || kind == VALUE_BOOL) std::fprintf(stderr, "%s%.17g", i ? ", " : "", v.real);
-            else if (kind == VALUE_STRING) std::fprintf(stderr, "%s\"%.20s\"", i ? ", " : "", ScriptValue_GetStringText(&v));
-            else std::fprintf(stderr, "%s<kind %u>", i ? ", " : "", kind);
+            const char* comma = i ? ", " : "";
+            if (kind == VALUE_REAL || kind == VALUE_BOOL) std::fprintf(stderr, "%s%.17g", comma, v.real);
+            else if (kind == VALUE_STRING) std::fprintf(stderr, "%s\"%.20s\"", comma, ScriptValue_GetStringText(&v));
+            else std::fprintf(stderr, "%s<kind %u>", comma, kind);
         }
         std::fprintf(stderr, ")\n");
     }
     ScriptValue result{};
     ScriptValue_SetUndefined(&result);
     Function_CallByIndex(Self(), Self(), &result, argc, index, args.data());
-    for (int32_t i = 0; i < argc; i++) ScriptValue_Release(&values[size_t(i)]);
+    for (ScriptValue& value : values) ScriptValue_Release(&value);
     if (g_trace) {
         long pages = 0, resident = 0;
         if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -210,21 +234,79 @@ void Call(Reader& in, std::vector<ScriptValue>& pool)
     g_RoomChangeCode = g_RoomChangeCode == ROOM_CHANGE_ABORT ? ROOM_CHANGE_NONE : g_RoomChangeCode;
 }
 
+void Call(Reader& in, std::vector<ScriptValue>& pool)
+{
+    const int32_t index = g_callable[in.Take<uint16_t>() % g_callable.size()];
+    const char* name = nullptr;
+    BuiltinFunction implementation = nullptr;
+    int32_t declared = 0;
+    Function_GetByIndex(index, &name, &implementation, &declared);
+    const uint8_t shape = in.Byte();
+    const int32_t argc = declared >= 0 ? declared + (shape & 0x80 ? shape % 4 : 0) : shape % 17;
+    std::vector<ScriptValue> values(static_cast<size_t>(argc));
+    for (ScriptValue& value : values) {
+        ScriptValue_SetUndefined(&value);
+        MakeArgument(in, pool, &value);
+    }
+    Run(index, values, pool);
+}
+
+// One line of a written input; a builtin that is not called is passed over.
+void CallLine(const std::string& line, std::vector<ScriptValue>& pool)
+{
+    size_t at = std::min(line.find(' '), line.size());
+    int32_t index = -1;
+    if (!Function_Find(line.substr(0, at).c_str(), &index) ||
+        std::find(g_callable.begin(), g_callable.end(), index) == g_callable.end())
+        return;
+    std::vector<ScriptValue> values;
+    for (;;) {
+        while (at < line.size() && line[at] == ' ') at++;
+        if (at == line.size()) break;
+        ScriptValue& value = values.emplace_back();
+        ScriptValue_SetUndefined(&value);
+        if (line[at] == '"') {
+            const size_t close = std::min(line.find('"', at + 1), line.size());
+            ScriptValue_InitString(&value, line.substr(at + 1, close - at - 1).c_str());
+            at = std::min(close + 1, line.size());
+            continue;
+        }
+        const size_t end = std::min(line.find(' ', at), line.size());
+        const std::string word = line.substr(at, end - at);
+        at = end;
+        const size_t earlier = word[0] == '$' ? std::strtoul(word.c_str() + 1, nullptr, 10) : pool.size();
+        if (earlier < pool.size()) Op_CopyValue(&value, &pool[earlier]);
+        else if (word != "undefined") ScriptValue_SetReal(&value, std::strtod(word.c_str(), nullptr));
+    }
+    Run(index, values, pool);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool started = Start();
     if (!started) std::abort();
-    Reader in{data, size};
     std::vector<ScriptValue> pool;
-    for (int32_t calls = 0; calls < 8 && in.More(); calls++) Call(in, pool);
+    constexpr char kWritten[] = "calls\n";
+    if (size > 6 && std::memcmp(data, kWritten, 6) == 0) {
+        std::string text(reinterpret_cast<const char*>(data) + 6, size - 6), line;
+        for (size_t start = 0; start < text.size() && pool.size() < 32;) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            line = text.substr(start, end - start);
+            if (!line.empty()) CallLine(line, pool);
+            start = end + 1;
+        }
+    } else {
+        Reader in{data, size};
+        for (int32_t calls = 0; calls < 8 && in.More(); calls++) Call(in, pool);
+    }
     for (ScriptValue& value : pool) ScriptValue_Release(&value);
     // The frame runs what the calls set up: particles, physics, drawing. Now and then the
     // run starts again, so that what inputs leave behind does not pile up.
     if (!Entry_Frame() || ++g_inputs % 64 == 0) {
-        delete g_detached;
-        Entry_EndRun();
+        EndRun();
         if (!StartRun()) std::abort();
     }
     return 0;

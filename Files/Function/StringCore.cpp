@@ -121,8 +121,10 @@ int32_t String_Count(const char* sub, const char* s)
     int32_t count = 0;
     // Overlapping matches count: the search goes on one code point after the start of
     // a match. (One byte after it would land inside a multi-byte match and lose step.)
-    for (const char* p = s; *p; Utf8_GetChar(&p))
-        if (Utf8_CompareN(p, sub, subLength) == 0) count++;
+    // It stops where what is left is shorter than the text sought, so that long runs of
+    // one character stay linear.
+    for (int64_t left = Utf8_Length(s); *s && left >= subLength; left--, Utf8_GetChar(&s))
+        if (Utf8_CompareN(s, sub, subLength) == 0) count++;
     return count;
 }
 

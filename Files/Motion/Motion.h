@@ -32,7 +32,8 @@ public:
 enum : int32_t { GRID_FREE = 0, GRID_FORBIDDEN = -1 };
 
 // A grid with every cell free in the first free slot; -1 for a cell size or count below
-// 1, or more cells than a grid may index.
+// 1, or more than kGridMaxCells cells (64 MB of them).
+constexpr int64_t kGridMaxCells = int64_t(1) << 24;
 int32_t Grid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth, int32_t cellHeight);
 void Grid_Destroy(int32_t id);
 void Grid_FreeAll();

@@ -401,7 +401,12 @@ void Instance_Bounce(CInstance* instance, bool advanced, bool againstAll)
 }
 
 namespace {
-int32_t Steps(float maxDistance) { return maxDistance <= 0 ? 1000 : Real_TruncInt32(std::nearbyint(maxDistance)); }
+int32_t Steps(float maxDistance)
+{
+    if (maxDistance <= 0) return 1000;
+    return maxDistance < float(kInstanceMaxMoveSteps) ? Real_TruncInt32(std::nearbyint(maxDistance))
+                                                      : kInstanceMaxMoveSteps;
+}
 } // namespace
 
 void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool againstAll)

@@ -82,6 +82,10 @@ TEST(StringCore, CountOverlapsAndEmptyNeedleCountsBytes)
     EXPECT_EQ(String_Count("\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"), 2);
     EXPECT_EQ(String_Count("x", ""), 0);
     EXPECT_EQ(String_Count("abc", "ab"), 0);
+    // One long run sought in another: only where enough is left is compared.
+    const std::string run(1 << 20, 'x');
+    EXPECT_EQ(String_Count(run.c_str(), run.c_str()), 1);
+    EXPECT_EQ(String_Count(run.substr(1).c_str(), run.c_str()), 2);
 }
 
 TEST(StringCore, ReplaceNeverRescansInsertedText)

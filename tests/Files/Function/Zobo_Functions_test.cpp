@@ -161,6 +161,10 @@ TEST_F(PlatformTest, VirtualKeyHandlesAreSlotsPlusOneAndBadOnesAreReported)
     EXPECT_EQ(k->right, 31);
     EXPECT_EQ(k->bottom, 42);
     EXPECT_EQ(k->flags, VIRTUAL_KEY_IN_USE);
+    // Far corners past the 32-bit range saturate.
+    EXPECT_EQ(Number("virtual_key_add", {Real(2e9), Real(-2e9), Real(2e9), Real(-2e9), Real('W')}), 2.0);
+    EXPECT_EQ(IO_GetVirtualKey(1)->right, INT32_MAX);
+    EXPECT_EQ(IO_GetVirtualKey(1)->bottom, INT32_MIN);
     Call("virtual_key_show", {Real(1)});
     EXPECT_EQ(k->flags, VIRTUAL_KEY_IN_USE | VIRTUAL_KEY_VISIBLE);
     Call("Zobo_HideVirtualKey", {Real(1)});
