@@ -17,6 +17,7 @@
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics/Primitives.h"
 #include "Files/Room/Room.h"
+#include "Files/Run/GameSave.h"
 #include "Files/Script/Script.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
@@ -434,6 +435,21 @@ TEST_F(Actions, ResourcesAreCheckedBeforeTheirFiles)
             Act(c.action, {Real(c.index), Str(file), Real(1)});
             EXPECT_TRUE(TakeReport(c.message)) << c.action << " " << c.index << " " << file;
         }
+}
+
+TEST_F(Actions, SavedGamesStayInTheSaveArea)
+{
+    const std::filesystem::path saves = Platform_GetSaveDirectory();
+    Act("action_save_game", {Str("slot.sav")});
+    EXPECT_TRUE(std::filesystem::exists(saves / "slot.sav"));
+    Act("action_save_game", {Str("../../escaped.sav")});
+    EXPECT_FALSE(std::filesystem::exists(root / "escaped.sav"));
+
+    std::filesystem::copy_file(saves / "slot.sav", root / "outside.sav");
+    console.text.clear();
+    Act("action_load_game", {Str("../../outside.sav")});
+    EXPECT_NE(console.text.find("Game load failed"), std::string::npos) << console.text;
+    Game_ForgetPendingLoad();
 }
 
 TEST_F(Actions, WebPagesOnlyThroughTheOpener)
