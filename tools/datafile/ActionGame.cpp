@@ -3,6 +3,8 @@
 #include "tools/datafile/Assembler.h"
 #include "tools/datafile/DataFile.h"
 
+#include <string>
+
 namespace datafile {
 
 DataFile DataFile::Actions(uint8_t formatVersion)
@@ -10,8 +12,7 @@ DataFile DataFile::Actions(uint8_t formatVersion)
     DataFile df;
     df.header.formatVersion = formatVersion;
     // Sent right at 4 pixels a step, stopped once it reaches x = 120.
-    const uint32_t senderCreate = AddAssembledCode(df, "lum_Object_objSender_Create_0", R"(
-        push.d 4
+    const std::string sendToPoint = R"(
         conv.d.v
         push.d 100
         conv.d.v
@@ -19,21 +20,16 @@ DataFile DataFile::Actions(uint8_t formatVersion)
         conv.d.v
         call.i action_move_point 3
         popz.v
-        exit.i
-    )");
+    )";
+    const uint32_t senderCreate =
+        AddAssembledCode(df, "lum_Object_objSender_Create_0", "push.d 4" + sendToPoint + "exit.i");
     const uint32_t senderStep = AddAssembledCode(df, "lum_Object_objSender_Step_0", R"(
         push.v builtin.$x$
         push.d 120
         set.d.v ge
         bf done
         push.d 0
-        conv.d.v
-        push.d 100
-        conv.d.v
-        push.d 120
-        conv.d.v
-        call.i action_move_point 3
-        popz.v
+    )" + sendToPoint + R"(
         done:
         exit.i
     )");

@@ -22,6 +22,7 @@
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 
+#include "support/BuiltinCalls.h"
 #include "support/BuiltinFixture.h"
 #include "support/FakeClock.h"
 #include "support/FontFile.h"
@@ -82,16 +83,9 @@ protected:
         BuiltinFixture::TearDown();
     }
 
-    TestValue Act(const char* name, std::vector<TestValue> args = {}, CInstance* as = nullptr)
+    TestValue Act(const char* name, std::vector<TestValue> args = {})
     {
-        int32_t index = -1;
-        EXPECT_TRUE(Function_Find(name, &index)) << name;
-        std::vector<ScriptValue*> pointers;
-        for (TestValue& arg : args) pointers.push_back(&arg);
-        TestValue result;
-        CInstance* on = as ? as : self;
-        Function_CallByIndex(on, on, &result, int32_t(args.size()), index, pointers.data());
-        return result;
+        return CallBuiltinAs(self, name, std::move(args));
     }
     double Truth(const char* name, std::vector<TestValue> args = {}) { return Act(name, std::move(args)).real; }
     int CallsOf(int code) const
@@ -534,15 +528,7 @@ protected:
         FontTest::TearDown();
     }
 
-    void Act(const char* name, std::vector<TestValue> args)
-    {
-        int32_t index = -1;
-        ASSERT_TRUE(Function_Find(name, &index)) << name;
-        std::vector<ScriptValue*> pointers;
-        for (TestValue& arg : args) pointers.push_back(&arg);
-        TestValue result;
-        Function_CallByIndex(&self, &self, &result, int32_t(args.size()), index, pointers.data());
-    }
+    void Act(const char* name, std::vector<TestValue> args) { CallBuiltinAs(&self, name, std::move(args)); }
     // The vertex bytes drawn since the last call.
     static std::vector<uint8_t> Bytes()
     {
@@ -678,16 +664,7 @@ protected:
         Function_FreeAll();
         InputTest::TearDown();
     }
-    double Act(const char* name, std::vector<TestValue> args)
-    {
-        int32_t index = -1;
-        EXPECT_TRUE(Function_Find(name, &index)) << name;
-        std::vector<ScriptValue*> pointers;
-        for (TestValue& arg : args) pointers.push_back(&arg);
-        TestValue result;
-        Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
-        return result.real;
-    }
+    double Act(const char* name, std::vector<TestValue> args) { return CallBuiltin(name, std::move(args)).real; }
 };
 
 TEST_F(ActionWindow, FullScreenCursorAndMouse)
