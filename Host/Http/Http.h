@@ -45,6 +45,9 @@ struct HttpFailure {
     std::string message;
 };
 
+// The address a request goes to: an http address on port 443 is asked for over TLS.
+std::string Http_RequestedUrl(const char* url);
+
 // Carries out the request; false, with the failure, when it did not complete.
 bool Http_Perform(const HttpRequest& request, IHttpReceiver& receiver, HttpFailure& failure);
 

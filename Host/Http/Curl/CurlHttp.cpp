@@ -96,7 +96,10 @@ curl_slist* HeaderList(const HttpRequest& request)
         const size_t colon = line.find(':');
         if (line.empty() || colon == std::string::npos) continue;
         // The library leaves out a header whose value is empty, unless it ends in ';'.
-        if (line.find_first_not_of(" \t", colon + 1) == std::string::npos) line.replace(colon, std::string::npos, ";");
+        if (line.find_first_not_of(" \t", colon + 1) == std::string::npos) {
+            line.resize(colon);
+            line += ';';
+        }
         list = curl_slist_append(list, line.c_str());
     }
     return list;
@@ -141,6 +144,26 @@ bool Http_Init()
     return started;
 }
 
+std::string Http_RequestedUrl(const char* url)
+{
+    std::string out = url ? url : "";
+    CURLU* parts = curl_url();
+    char* scheme = nullptr;
+    char* port = nullptr;
+    char* secure = nullptr;
+    if (parts && curl_url_set(parts, CURLUPART_URL, out.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_PORT, &port, 0) == CURLUE_OK && !strcasecmp(scheme, "http") &&
+        !std::strcmp(port, "443") && curl_url_set(parts, CURLUPART_SCHEME, "https", 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_URL, &secure, 0) == CURLUE_OK)
+        out = secure;
+    curl_free(secure);
+    curl_free(port);
+    curl_free(scheme);
+    curl_url_cleanup(parts);
+    return out;
+}
+
 bool Http_Perform(const HttpRequest& request, IHttpReceiver& receiver, HttpFailure& failure)
 {
     CURL* curl = curl_easy_init();
@@ -151,7 +174,8 @@ bool Http_Perform(const HttpRequest& request, IHttpReceiver& receiver, HttpFailu
     Transfer transfer{curl, receiver};
     char error[CURL_ERROR_SIZE] = "";
     curl_slist* headers = HeaderList(request);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url);
+    const std::string url = Http_RequestedUrl(request.url);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kAgent);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -227,21 +228,32 @@ TEST_F(HttpThreads, ARequestSendsTheSmallerLengthAndOnlyWholeHeaders)
     server.Route("/put", HttpTestServer::Answer(200, "stored"));
     const int32_t buffer = NewBuffer(16);
     ASSERT_EQ(Buffer_Get(buffer)->WriteBlock("0123456789", 1, 10), 10);
-    const int32_t headers = DS_MapCreateWithEntries(3, "Content-Length", 4.0, nullptr, "X-Token", 0.0, "abc",
-                                                    "X-Bad", 0.0, "v\r\nX-Injected: 1");
-    CallReal("http_request", {Text(server.Url("/put")), Text("PUT"), Real(headers), Real(buffer)});
-    ASSERT_TRUE(PumpUntilFinals(1));
-    EXPECT_EQ(Finals()[0].at("result"), "'stored'");
+    struct Case {
+        TestValue body;
+        double asked;
+        std::string sent;
+    };
+    // Mended: a text body once went out as long as the entry asked, past the text's end.
+    const Case cases[] = {{Real(buffer), 4, "0123"}, {Text("abcdef"), 100, "abcdef"}};
+    for (size_t i = 0; i < std::size(cases); i++) {
+        SCOPED_TRACE(cases[i].sent);
+        const int32_t headers = DS_MapCreateWithEntries(3, "Content-Length", cases[i].asked, nullptr, "X-Token", 0.0,
+                                                        "abc", "X-Bad", 0.0, "v\r\nX-Injected: 1");
+        CallReal("http_request", {Text(server.Url("/put")), Text("PUT"), Real(headers), cases[i].body});
+        ASSERT_TRUE(PumpUntilFinals(i + 1));
+        EXPECT_EQ(Finals()[i].at("result"), "'stored'");
 
-    ASSERT_EQ(server.Requests().size(), 1u);
-    const HttpTestServer::Request sent = server.Requests()[0];
-    EXPECT_EQ(sent.method, "PUT");
-    EXPECT_EQ(sent.body, "0123");
-    EXPECT_NE(sent.headers.find("Content-Length: 4\r\n"), std::string::npos) << sent.headers;
-    EXPECT_NE(sent.headers.find("X-Token: abc\r\n"), std::string::npos);
-    EXPECT_NE(sent.headers.find("User-Agent: Lumetra HTTP\r\n"), std::string::npos);
-    EXPECT_EQ(sent.headers.find("X-Injected"), std::string::npos) << "a line break never reaches the server";
-    EXPECT_EQ(sent.headers.find("Expect"), std::string::npos);
+        ASSERT_EQ(server.Requests().size(), i + 1);
+        const HttpTestServer::Request sent = server.Requests()[i];
+        EXPECT_EQ(sent.method, "PUT");
+        EXPECT_EQ(sent.body, cases[i].sent);
+        const std::string length = "Content-Length: " + std::to_string(cases[i].sent.size()) + "\r\n";
+        EXPECT_NE(sent.headers.find(length), std::string::npos) << sent.headers;
+        EXPECT_NE(sent.headers.find("X-Token: abc\r\n"), std::string::npos);
+        EXPECT_NE(sent.headers.find("User-Agent: Lumetra HTTP\r\n"), std::string::npos);
+        EXPECT_EQ(sent.headers.find("X-Injected"), std::string::npos) << "a line break never reaches the server";
+        EXPECT_EQ(sent.headers.find("Expect"), std::string::npos);
+    }
     EXPECT_NE(console.text.find("holds a line break is not sent"), std::string::npos);
 }
 
