@@ -11,6 +11,7 @@
 #include "Host/System/System.h"
 #include "support/BuiltinFixture.h"
 #include "support/HttpTestServer.h"
+#include "support/MapTexts.h"
 #include "support/ObjectWorld.h"
 
 #include <fcntl.h>
@@ -33,20 +34,6 @@ using Entries = std::map<std::string, std::string>;
 
 TestValue Text(const std::string& text) { return Str(text.c_str()); }
 
-Entries MapEntries(int32_t id)
-{
-    Entries out;
-    if (CDS_Map* map = DS_GetMap(id))
-        map->ForEach([&](DSMapEntry* entry) {
-            const bool text = ScriptValue_Kind(&entry->value) == VALUE_STRING;
-            out[ScriptValue_GetStringText(&entry->key)] =
-                text ? "'" + std::string(ScriptValue_GetStringText(&entry->value)) + "'"
-                     : std::to_string(int64_t(entry->value.real));
-            return true;
-        });
-    return out;
-}
-
 int32_t StateOf(double id)
 {
     for (HTTP_REQ_CONTEXT* context = HTTP_FirstRequest(); context; context = context->m_next)
@@ -64,7 +51,7 @@ protected:
         Http_RegisterFunctions();
         ASSERT_TRUE(world.Load({ObjectWorld::Obj("objListener", -1, {datafile::Event{7, 62, 1}})}));
         world.Create(0);
-        world.onCall = [this](int, CInstance*, CInstance*) { events.push_back(MapEntries(g_AsyncLoadMapId)); };
+        world.onCall = [this](int, CInstance*, CInstance*) { events.push_back(MapTexts(g_AsyncLoadMapId)); };
     }
     void TearDown() override
     {
