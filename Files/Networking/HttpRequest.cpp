@@ -197,7 +197,7 @@ int32_t HTTP_OnFileResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* ma
 
 int32_t HTTP_OnBufferResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId)
 {
-    // The transport holds a body below the largest buffer.
+    static_assert(HTTP_MAX_BODY <= BUFFER_MAX_SIZE, "a whole body fits a buffer");
     const int32_t received = int32_t(Received(context));
     // The buffer may have been deleted while the request ran: its bytes are then dropped.
     IBuffer* buffer = Buffer_Get(int32_t(reinterpret_cast<intptr_t>(userData)));

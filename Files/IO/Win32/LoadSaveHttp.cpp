@@ -49,7 +49,6 @@ public:
     std::string m_headers;
     // The body has a block of its own: the receive block is for the answer.
     std::vector<uint8_t> m_body;
-    bool m_hasBody = false;
     std::string m_errorText;
     bool m_tooLarge = false;
     std::atomic<bool> m_ended{false};
@@ -86,7 +85,7 @@ void HTTP_REQ_CONTEXT_WIN32::Perform()
     else if (m_method == "POST") m_state = REQUEST_SENDING_POST;
     const bool acceptAny = m_kind == RequestKind::Post || (m_kind == RequestKind::Full && m_method != "GET");
     const Host::HttpRequest request{m_url, m_method.c_str(), m_headers.c_str(),
-                                    m_hasBody ? m_body.data() : nullptr, m_body.size(), acceptAny};
+                                    m_body.empty() ? nullptr : m_body.data(), m_body.size(), acceptAny};
     Host::HttpFailure failure;
     if (Host::Http_Perform(request, *this, failure)) return;
     if (m_tooLarge)
@@ -159,8 +158,10 @@ int32_t Start(HTTP_REQ_CONTEXT_WIN32* context)
     if (!Host::Http_Init()) {
         FinishFailed(context, "InternetOpen", "the HTTP library could not start");
     } else if (!HTTP_StartThread(context)) {
-        const int32_t waiting[] = {REQUEST_WAITING_GET, REQUEST_WAITING_POST, REQUEST_WAITING_FULL};
-        context->m_state = waiting[int(context->m_kind)];
+        const RequestKind kind = context->m_kind;
+        context->m_state = kind == RequestKind::Get    ? REQUEST_WAITING_GET
+                           : kind == RequestKind::Post ? REQUEST_WAITING_POST
+                                                       : REQUEST_WAITING_FULL;
         g_waiting.push_back(context);
     }
     return context->m_id;
@@ -170,7 +171,6 @@ void SetBody(HTTP_REQ_CONTEXT_WIN32* context, const void* body, size_t size)
 {
     const auto* bytes = static_cast<const uint8_t*>(body);
     context->m_body.assign(bytes, bytes + size);
-    context->m_hasBody = true;
 }
 
 // A method is one token: letters, digits and "!#$%&'*+-.^_`|~".

@@ -113,7 +113,7 @@ TEST_F(HttpThreads, ABodyInDripsRaisesProgressEventsThenTheFinalOne)
                                       {"contentLength", c.contentLength},
                                       {"sizeDownloaded", "10"}}));
         EXPECT_EQ(events[1].at("sizeDownloaded"), "20");
-        EXPECT_EQ(events[2].at("result"), "'" + std::string(10, 'a') + std::string(10, 'b') + std::string(10, 'c') + "'");
+        EXPECT_EQ(events[2].at("result"), "'aaaaaaaaaabbbbbbbbbbcccccccccc'");
         EXPECT_EQ(events[2].at("status"), "0");
         EXPECT_EQ(events[2].at("http_status"), "200");
         EXPECT_EQ(g_AsyncLoadMapId, -1);
@@ -125,7 +125,8 @@ TEST_F(HttpThreads, TheNinthRequestWaitsAndWaitingOnesStartOldestFirst)
 {
     server.Route("/gate", {{"", HttpTestServer::Answer(200, "done").pieces[0]}});
     std::vector<double> ids;
-    for (int n = 0; n < 10; n++) ids.push_back(CallReal("http_get", {Text(server.Url("/gate?n=" + std::to_string(n)))}));
+    for (int n = 0; n < 10; n++)
+        ids.push_back(CallReal("http_get", {Text(server.Url("/gate?n=" + std::to_string(n)))}));
     for (int n = 1; n < 10; n++) EXPECT_EQ(ids[size_t(n)], ids[0] + n) << "consecutive ids";
     ASSERT_TRUE(server.WaitForRequests(8));
     EXPECT_EQ(StateOf(ids[8]), REQUEST_WAITING_GET);
@@ -179,9 +180,9 @@ TEST_F(HttpThreads, EveryFailureStillRaisesItsEventAndIsLogged)
         std::function<double()> start;
         std::string logged;
     };
+    const std::string closed = "http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/";
     const Case cases[] = {
-        {"a closed port", [&] { return CallReal("http_get", {Text("http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/")}); },
-         "HttpError:InternetConnect: "},
+        {"a closed port", [&] { return CallReal("http_get", {Text(closed)}); }, "HttpError:InternetConnect: "},
         {"no thread to run on",
          [&] {
              Host::Thread_InjectStartFailures(1);
@@ -189,7 +190,10 @@ TEST_F(HttpThreads, EveryFailureStillRaisesItsEventAndIsLogged)
          },
          "Create Http Thread: "},
         {"a method that is not one token",
-         [&] { return CallReal("http_request", {Text(server.Url("/ok")), Text("GET /ok HTTP/1.1\r\nX:"), Real(-1), Text("")}); },
+         [&] {
+             return CallReal("http_request",
+                             {Text(server.Url("/ok")), Text("GET /ok HTTP/1.1\r\nX:"), Real(-1), Text("")});
+         },
          "HttpOpenRequest: the method is not a single token"},
         {"a body past the largest", [&] { return CallReal("http_get", {Text(server.Url("/huge"))}); },
          "HttpError:InternetReadFile: the body is longer than 268435456 bytes"},
