@@ -118,8 +118,8 @@ private:
     char* m_text;
 };
 
-// A file name of a resource action; null when the argument is no text.
-const char* FileName(ScriptValue* args, int32_t i)
+// An argument's text; null when it is no string.
+const char* StringArg(ScriptValue* args, int32_t i)
 {
     return ScriptValue_Kind(&args[i]) == VALUE_STRING ? ScriptValue_GetStringText(&args[i]) : nullptr;
 }
@@ -143,7 +143,7 @@ constexpr int32_t kKeypadStop = 4;
 
 ACTION(action_move)
 {
-    const char* directions = FileName(args, 0);
+    const char* directions = StringArg(args, 0);
     if (!directions || std::strlen(directions) != 9) return Report("Wrong argument to action_move().");
     if (!std::strchr(directions, '1') || !self) return;
     self->SetSpeed(Plus(F(args, 1), self->m_speed));
@@ -579,7 +579,8 @@ ACTION(action_draw_life_images)
     if (!sprite) return;
     const float x = X(self, args, 0), y = Y(self, args, 1);
     const int32_t images = g_Lives < kMaxLifeImages ? g_Lives : kMaxLifeImages;
-    for (int32_t i = 0; i < images; i++) sprite->DrawExt(0, x + float(i * sprite->m_width), y, 1, 1, 0, kWhite, 1);
+    const float width = float(sprite->m_width);
+    for (int32_t i = 0; i < images; i++) sprite->DrawExt(0, x + float(i) * width, y, 1, 1, 0, kWhite, 1);
 }
 
 // The colours of the health bar's codes, in the engine's blue-green-red order.
@@ -680,7 +681,7 @@ ACTION(action_set_cursor)
     Window_SetCursor(I(args, 1) > 0 ? 0 : -1);
 }
 
-ACTION(action_snapshot) { Instance_ScreenSave(FileName(args, 0)); }
+ACTION(action_snapshot) { Instance_ScreenSave(StringArg(args, 0)); }
 
 ACTION(action_effect)
 {
@@ -690,7 +691,7 @@ ACTION(action_effect)
 // Through url_open's opener: http and https only, never a shell.
 ACTION(action_webpage)
 {
-    const char* address = FileName(args, 0);
+    const char* address = StringArg(args, 0);
     if (!address || Host::System_OpenUrl(address) != Host::OpenUrlResult::Opened)
         Report("Failed to open the webpage.");
 }
@@ -705,11 +706,11 @@ ACTION(action_message)
 }
 
 ACTION(action_show_info) { IO_Clear(); }
-ACTION(action_show_video) { Splash_ShowVideo(FileName(args, 0), B(args, 1), B(args, 2)); }
+ACTION(action_show_video) { Splash_KeepVideoSettings(B(args, 1)); }
 ACTION(action_end_game) { Game_End(); }
 ACTION(action_restart_game) { Game_Restart(); }
-ACTION(action_save_game) { Game_Save(FileName(args, 0)); }
-ACTION(action_load_game) { Game_Load(FileName(args, 0)); }
+ACTION(action_save_game) { Game_Save(StringArg(args, 0)); }
+ACTION(action_load_game) { Game_Load(StringArg(args, 0)); }
 ACTION(action_highscore_clear) { Highscore_Clear(); }
 
 // ---- resources: the index first, then the file, then the replacement keeps the settings ----
@@ -719,7 +720,7 @@ ACTION(action_replace_sprite)
     const int32_t index = I(args, 0);
     const CSprite* sprite = Sprite_Get(index);
     if (!sprite) return ReportMissingResource();
-    const char* name = FileName(args, 1);
+    const char* name = StringArg(args, 1);
     if (!ReplacementFound(name)) return;
     Sprite_Replace(index, name, I(args, 2), sprite->m_precise, sprite->m_transparent, sprite->m_smooth,
                    sprite->m_preload, sprite->m_xOrigin, sprite->m_yOrigin);
@@ -730,7 +731,7 @@ ACTION(action_replace_sound)
     const int32_t index = I(args, 0);
     const CSound* sound = Sound_Get(index);
     if (!sound) return ReportMissingResource();
-    const char* name = FileName(args, 1);
+    const char* name = StringArg(args, 1);
     if (ReplacementFound(name)) Sound_Replace(index, name, sound->kind, sound->preload);
 }
 
@@ -739,7 +740,7 @@ ACTION(action_replace_background)
     const int32_t index = I(args, 0);
     const CBackground* background = Background_Get(index);
     if (!background) return ReportMissingResource();
-    const char* name = FileName(args, 1);
+    const char* name = StringArg(args, 1);
     if (ReplacementFound(name))
         Background_ReplaceFromFile(index, name, background->transparent, background->smooth, background->preload);
 }

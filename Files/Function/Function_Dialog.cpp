@@ -275,7 +275,7 @@ NO_RESULT(show_text)
     IO_Clear();
 }
 
-NO_RESULT(show_video) { Splash_ShowVideo(Arg_GetString(args, 0), Arg_GetBool(args, 1), Arg_GetBool(args, 2)); }
+NO_RESULT(show_video) { Splash_KeepVideoSettings(Arg_GetBool(args, 1)); }
 
 void F_splash_show(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) { IO_Clear(); }
 
@@ -401,7 +401,7 @@ const Registration kHighscores[] = {
 #undef ROW
 } // namespace
 
-void Splash_ShowVideo(const char*, bool fullScreen, bool)
+void Splash_KeepVideoSettings(bool fullScreen)
 {
     g_style.splashFullScreen = fullScreen;
     g_style.splashWindowed = !fullScreen;
