@@ -4,7 +4,8 @@
 // gives, from these blocks:
 //
 //   Step      EnemyFrozen(kFrame)            the time stop, in its form: the animation stops
-//                                            and the frame's alarms are held, or it resumes
+//                                            and the frame's alarms are held, or it resumes;
+//                                            a gated enemy acts only while also `active`
 //             EnemyHitBlock(kFrame, recoil)  a hit since the last step: the stun and its
 //                                            alarm, the recoil, the hit sound
 //             EnemySpriteSwap()              the stun's sprite while it lasts

@@ -106,6 +106,15 @@ inline void SwimmerStep(const EnemyFrame& frame, const PulseSwimmer& swimmer)
     y = round(self.yy);
 }
 
+// The death check; the death runs once, `active` marking it run.
+inline void SwimmerDeathCheck(const EnemyDeath& death)
+{
+    if (EnemyDead() && self.active) {
+        self.active = 0;
+        EnemyDie(death);
+    }
+}
+
 // The course change: the turn rate drifts by 0.2 to 1 within 2 degrees a step, due again
 // in 30 to 180 steps; a homer below the player points straight up.
 inline void SwimmerCourseChange(const PulseSwimmer& swimmer)

@@ -29,10 +29,7 @@ GAME_EVENT(enmFishredWander, Alarm, 2) { SwimmerCourseChange(kSwimmer); }
 GAME_EVENT(enmFishredWander, Step, 0)
 {
     SwimmerStep(kFrame, kSwimmer);
-    if (EnemyDead() && self.active) {
-        self.active = 0;
-        EnemyDie(kDeath);
-    }
+    SwimmerDeathCheck(kDeath);
     EnemySpriteSwap(kNormalSprite, kStunSprite);
 }
 

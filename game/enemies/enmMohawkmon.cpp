@@ -27,10 +27,7 @@ GAME_EVENT(enmMohawkmon, Alarm, 2) { SwimmerCourseChange(kSwimmer); }
 GAME_EVENT(enmMohawkmon, Step, 0)
 {
     SwimmerStep(kFrame, kSwimmer);
-    if (EnemyDead() && self.active) {
-        self.active = 0;
-        EnemyDie(kDeath);
-    }
+    SwimmerDeathCheck(kDeath);
 }
 
 GAME_EVENT(enmMohawkmon, Step, 2) { scrOutofview(); }

@@ -28,10 +28,7 @@ GAME_EVENT(enmTadpole, Alarm, 2) { SwimmerCourseChange(kSwimmer); }
 GAME_EVENT(enmTadpole, Step, 0)
 {
     SwimmerStep(kFrame, kSwimmer);
-    if (EnemyDead() && self.active) {
-        self.active = 0;
-        EnemyDie(kDeath);
-    }
+    SwimmerDeathCheck(kDeath);
 }
 
 GAME_EVENT(enmTadpole, Step, 2) { scrOutofview(); }

@@ -70,6 +70,13 @@ protected:
         for (double px = x0; px < x1; px += 16) game::instance_create(px, top, TestObjects::Get().wall);
     }
     static bool Exists(const kit::Value& id) { return bool(game::instance_exists(id)); }
+    // The player with its collision mask, its exact position where it is placed.
+    static kit::Value Player(double px, double py)
+    {
+        const kit::Value player = game::instance_create(px, py, game::objPlayer_n);
+        game::of.sprite_index(player) = 31;
+        return player;
+    }
     // The logged calls that instances of `object` made, by name.
     static std::vector<std::string> CallNamesOf(int32_t object)
     {
@@ -83,7 +90,7 @@ protected:
 
 // The well room as play has it, 480 pixels wide, where the culls and the time stop's
 // strip act: its builder, its player and its walls removed, and a still camera whose view
-// top the test sets (kTop at first). A test places the player it needs.
+// top the test sets (kTop at first). A test places the player it needs (Player).
 class WellTest : public EnemiesTest {
 protected:
     static constexpr double kTop = 1000;
@@ -114,13 +121,7 @@ protected:
         ASSERT_EQ(RealOf(game::__view_get(1, 0)), top);
     }
 
-    // The player with its collision mask, its exact position where it is placed.
-    static kit::Value Player(double px, double py)
-    {
-        const kit::Value player = game::instance_create(px, py, game::objPlayer_n);
-        game::of.sprite_index(player) = 31;
-        return player;
-    }
+    static double Var(const kit::Ref& ref) { return RealOf(ref); }
 
 private:
     kit::Value camera_;

@@ -19,7 +19,6 @@ protected:
         of.rotAmt(s) = 0;
         return s;
     }
-    static double Var(const kit::Ref& ref) { return RealOf(ref); }
 };
 
 // 1 pixel above the player it turns towards it; 1 pixel below it goes on circling, and its

@@ -16,7 +16,6 @@ class WaterEnemiesTest : public WellTest {
 protected:
     static constexpr double kX = 240, kY = kTop + 152; // on the parent's 16-pixel grid
 
-    static double Var(const kit::Ref& ref) { return RealOf(ref); }
     // A falling player just above `enemy`, as a stomp finds it.
     static Value PlayerAbove(const Value& enemy)
     {
