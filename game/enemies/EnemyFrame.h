@@ -98,22 +98,21 @@ inline bool EnemyFrozen(const EnemyFrame& frame)
 }
 
 // A hit taken since the last step: the stun, which every new hit restarts for 5 steps,
-// the enemy's `recoil`, and the hit sound. True when there was one.
+// the enemy's `recoil`, and the hit sound.
 template <typename Recoil>
-bool EnemyHitBlock(const EnemyFrame& frame, Recoil recoil)
+void EnemyHitBlock(const EnemyFrame& frame, Recoil recoil)
 {
-    if (!self.hit) return false;
+    if (!self.hit) return;
     self.hit = 0;
     recoil();
     EnemySound(frame.hitSound);
     if (!frame.hitKeepsFrame) image_index = 0;
     if (frame.hitStuns) self.hitStun = 1;
     alarm[frame.stunAlarm] = 5;
-    return true;
 }
-inline bool EnemyHitBlock(const EnemyFrame& frame)
+inline void EnemyHitBlock(const EnemyFrame& frame)
 {
-    return EnemyHitBlock(frame, [] {});
+    EnemyHitBlock(frame, [] {});
 }
 
 inline void EnemySpriteSwap(const Value& normal, const Value& stunned)
