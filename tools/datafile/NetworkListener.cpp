@@ -8,8 +8,8 @@ namespace datafile {
 void DataFile::AddNetworkListener()
 {
     uint32_t create = AddAssembledCode(*this, "lum_Object_objNetListener_Create_0", R"(
-        push.i.e 0
-        conv.i.v
+        push.d 0
+        conv.d.v
         pop.v.v global.$net_events$
         exit.i
     )");
