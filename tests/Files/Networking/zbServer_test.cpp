@@ -112,10 +112,20 @@ TEST_F(ServerTest, AFullServerRefusesAndItsFirstClientKeepsWorking)
     EXPECT_LT(clock.NowMicroseconds(), 1000000) << "the refusal fails the connect at once";
     EXPECT_NE(log.text.find("refused, the server is full"), std::string::npos);
 
+    Call("network_set_config", {Real(1), Bool(1)});
+    int32_t fourth = Socket();
+    ASSERT_EQ(Connect(fourth, server), 0);
+    events.clear();
+    ASSERT_TRUE(PumpEvents(1)) << "the step machine fails at the refusal, well before its time-out";
+    EXPECT_EQ(events[0].at("type"), "4");
+    EXPECT_EQ(events[0].at("succeeded"), "0");
+    Call("network_set_config", {Real(1), Bool(0)});
+    events.clear();
+
     EXPECT_EQ(Call("network_send_packet", {Real(first), Real(Buffer("still")), Real(5)}), 17);
-    ASSERT_TRUE(PumpEvents(2));
-    EXPECT_EQ(events[1].at("id"), std::to_string(firstOnServer));
-    EXPECT_EQ(events[1].at("bytes"), "still");
+    ASSERT_TRUE(PumpEvents(1));
+    EXPECT_EQ(events[0].at("id"), std::to_string(firstOnServer));
+    EXPECT_EQ(events[0].at("bytes"), "still");
 }
 
 TEST_F(ServerTest, ADatagramServerPostsEachDatagramWithItsSender)
@@ -191,17 +201,31 @@ TEST_F(ServerTest, PeersThatBreakTheFramingAreDroppedAndTheOthersGoOn)
     EXPECT_NE(log.text.find("broken packet framing"), std::string::npos);
 }
 
-TEST_F(ServerTest, AGreetingOfSeventeenBytesFailsTheConnect)
+// A raw server of the program plays a server that greets and confirms short.
+TEST_F(ServerTest, AShortGreetingOrConfirmationFailsTheConnect)
 {
     int32_t liar = Server(SOCKET_TCP, 4, true);
+    int32_t greetingSize = 17, confirmationSize = 12;
     onEvent = [&](const NetEvent& e) {
+        int32_t client = std::stoi(e.at(e.at("type") == "1" ? "socket" : "id"));
         if (e.at("type") == "1")
-            Call("network_send_raw", {Real(std::stoi(e.at("socket"))), Real(Buffer(std::string(NET_GREETING, 17))), Real(17)});
+            Call("network_send_raw", {Real(client), Real(Buffer(std::string(NET_GREETING, 18))), Real(greetingSize)});
+        else if (e.at("type") == "3")
+            Call("network_send_raw", {Real(client), Real(Buffer(std::string(kConfirmation.begin(), kConfirmation.end()))),
+                                      Real(confirmationSize)});
     };
     int32_t socket = Socket();
     EXPECT_EQ(Connect(socket, liar), -1);
     EXPECT_NE(log.text.find("synchronous handshake step 1 failed"), std::string::npos);
     EXPECT_EQ(Socket_Of(socket)->m_handle, Host::NET_NO_HANDLE);
+
+    greetingSize = 18;
+    confirmationSize = 8;
+    EXPECT_EQ(Connect(socket, liar), -1);
+    EXPECT_NE(log.text.find("synchronous handshake step 2 failed"), std::string::npos);
+
+    confirmationSize = 12;
+    EXPECT_EQ(Connect(socket, liar), 0) << "the same exchange, whole";
 }
 
 TEST_F(ServerTest, AHandlerMayDestroyTheSocketWhoseEventItHandles)

@@ -112,6 +112,15 @@ TEST_F(SocketTest, TwoDataEventsOfOneFrameShareTheNetworkMap)
     EXPECT_EQ(maps[0], maps[1]);
     EXPECT_EQ(events[1].count("socket"), 0u) << "the map is cleared between events";
     EXPECT_EQ(g_AsyncLoadMapId, -1);
+
+    // A handler that destroys the map does not end the events.
+    onEvent = [](const NetEvent&) { DS_MapDestroyByIndex(g_AsyncLoadMapId); };
+    peer.Send(Framed("c"));
+    ASSERT_TRUE(PumpEvents(3));
+    onEvent = nullptr;
+    peer.Send(Framed("d"));
+    ASSERT_TRUE(PumpEvents(4));
+    EXPECT_EQ(events[3].at("bytes"), "d");
 }
 
 TEST_F(SocketTest, FramedSendsCarryTheHeaderAndSendNoMoreThanTheBuffer)
