@@ -64,7 +64,8 @@ int32_t CreateServer(const ScriptValue* args, bool raw)
     int32_t port = Arg_GetInt32(args, 1);
     int32_t maxClients = Arg_GetInt32(args, 2);
     if (maxClients > NET_MAX_SERVER_CLIENTS) {
-        Error_Raise("Maximum number of clients for server must be less than %d on this platform", NET_MAX_SERVER_CLIENTS);
+        Error_Raise("Maximum number of clients for server must be less than %d on this platform",
+                    NET_MAX_SERVER_CLIENTS);
         return -1;
     }
     if (maxClients < 1) {

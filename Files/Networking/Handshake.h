@@ -17,7 +17,7 @@ constexpr int32_t NET_REFUSAL_SIZE = 6;
 
 // The answer (16 bytes): the client's two words, 16, and a fourth word of 0. The
 // confirmation (12 bytes): the server's two words and 12. All little-endian.
-constexpr uint32_t NET_CLIENT_MAGIC_1 = 0x51564331; // "1CVQ" on the wire
+constexpr uint32_t NET_CLIENT_MAGIC_1 = 0x51564331;
 constexpr uint32_t NET_CLIENT_MAGIC_2 = 0x4B4E494C;
 constexpr uint32_t NET_SERVER_MAGIC_1 = 0x51565331;
 constexpr uint32_t NET_SERVER_MAGIC_2 = 0x4B4F4F4C;

@@ -30,6 +30,14 @@ int32_t PrepareEventMap()
     return g_eventMap;
 }
 
+// The address text and port of the socket a builtin would act on for the id.
+void AddAddress(int32_t map, int32_t socketId)
+{
+    zbSocket* socket = Socket_Of(socketId);
+    DS_MapAddString(map, "ip", socket ? socket->m_address : "");
+    DS_MapAddReal(map, "port", socket ? socket->m_port : 0);
+}
+
 void Raise()
 {
     g_AsyncLoadMapId = g_eventMap;
@@ -162,30 +170,26 @@ void Network_PostConnectEvent(int32_t serverId, int32_t clientId, int32_t port, 
 
 void Network_PostDataEvent(int32_t socketId, int32_t bufferId, int32_t size)
 {
-    zbSocket* socket = Socket_Of(socketId);
     int32_t map = PrepareEventMap();
     DS_Lock();
     DS_MapAddReal(map, "type", NET_EVENT_DATA);
     DS_MapAddReal(map, "id", socketId);
     DS_MapAddReal(map, "buffer", bufferId);
     DS_MapAddReal(map, "size", size);
-    DS_MapAddString(map, "ip", socket ? socket->m_address : "");
-    DS_MapAddReal(map, "port", socket ? socket->m_port : 0);
+    AddAddress(map, socketId);
     DS_Unlock();
     Raise();
 }
 
 void Network_PostNonBlockingConnectEvent(int32_t socketId, bool succeeded)
 {
-    zbSocket* socket = Socket_Of(socketId);
     int32_t map = PrepareEventMap();
     DS_Lock();
     DS_MapAddReal(map, "type", NET_EVENT_NONBLOCKING_CONNECT);
     DS_MapAddReal(map, "socket", socketId);
     DS_MapAddReal(map, "id", socketId);
     DS_MapAddReal(map, "succeeded", succeeded ? 1 : 0);
-    DS_MapAddString(map, "ip", socket ? socket->m_address : "");
-    DS_MapAddReal(map, "port", socket ? socket->m_port : 0);
+    AddAddress(map, socketId);
     DS_Unlock();
     Raise();
 }

@@ -108,6 +108,13 @@ bool zbSocket::RefusalWaiting(int32_t available)
            IsRefusal(head, NET_REFUSAL_SIZE);
 }
 
+int32_t zbSocket::Expire(const char* line, int64_t now)
+{
+    DebugConsole->Output(line, m_id, (long long)m_handshakeStart, (long long)now);
+    Close();
+    return HANDSHAKE_FAILED;
+}
+
 int32_t zbSocket::StepHandshake()
 {
     const int64_t now = Clock_GetMicroseconds();
@@ -136,11 +143,8 @@ int32_t zbSocket::StepHandshake()
                 Close();
                 return HANDSHAKE_FAILED;
             }
-            if (!timedOut) return HANDSHAKE_WAITING;
-            DebugConsole->Output("Socket(%d): Handshake step 1 timed out (start=%lld, now=%lld).\n", m_id,
-                                 (long long)m_handshakeStart, (long long)now);
-            Close();
-            return HANDSHAKE_FAILED;
+            return timedOut ? Expire("Socket(%d): Handshake step 1 timed out (start=%lld, now=%lld).\n", now)
+                            : HANDSHAKE_WAITING;
         }
         if (!AnswerGreeting(0, nullptr, 0)) {
             DebugConsole->Output("Socket(%d): Handshake step 1 failed (format mismatch).\n", m_id);
@@ -158,11 +162,8 @@ int32_t zbSocket::StepHandshake()
         DebugConsole->Output("Socket(%d): Waiting for handshake step 2 (have %d, need %d)\n", m_id, have,
                              NET_CONFIRMATION_SIZE);
         if (have < NET_CONFIRMATION_SIZE) {
-            if (!timedOut) return HANDSHAKE_WAITING;
-            DebugConsole->Output("Socket(%d): Handshake step 2 timed out (start=%lld, now=%lld).\n", m_id,
-                                 (long long)m_handshakeStart, (long long)now);
-            Close();
-            return HANDSHAKE_FAILED;
+            return timedOut ? Expire("Socket(%d): Handshake step 2 timed out (start=%lld, now=%lld).\n", now)
+                            : HANDSHAKE_WAITING;
         }
         if (!CheckServerAnswer(0)) {
             DebugConsole->Output("Socket(%d): Handshake step 2 failed (format mismatch).\n", m_id);
@@ -177,11 +178,8 @@ int32_t zbSocket::StepHandshake()
         int32_t have = BytesAvailable();
         DebugConsole->Output("Socket(%d): Waiting for websocket handshake (have %d, need %d)\n", m_id, have, 13);
         if (have < 13) {
-            if (!timedOut) return HANDSHAKE_WAITING;
-            DebugConsole->Output("Socket(%d): WebSocket handshake expired (start=%lld, now=%lld).\n", m_id,
-                                 (long long)m_handshakeStart, (long long)now);
-            Close();
-            return HANDSHAKE_FAILED;
+            return timedOut ? Expire("Socket(%d): WebSocket handshake expired (start=%lld, now=%lld).\n", now)
+                            : HANDSHAKE_WAITING;
         }
         int32_t reply = ReadWebSocketResponse(0, m_withHandshake);
         if (reply == 0) return HANDSHAKE_FAILED;

@@ -57,7 +57,8 @@ PacketSpan Net_CutPacket(const uint8_t* bytes, size_t size)
         if (third > NET_MAX_PACKET_PAYLOAD) return {PacketCut::Broken, 0};
         length = NET_PACKET_HEADER_SIZE + third;
     } else if (tag == NET_DEBUG_PACKET_TAG && second == NET_DEBUG_HEADER_WORD) {
-        if (third < uint64_t(NET_PACKET_HEADER_SIZE) || third > NET_PACKET_HEADER_SIZE + uint64_t(NET_MAX_PACKET_PAYLOAD))
+        if (third < uint64_t(NET_PACKET_HEADER_SIZE) ||
+            third > NET_PACKET_HEADER_SIZE + uint64_t(NET_MAX_PACKET_PAYLOAD))
             return {PacketCut::Broken, 0};
         length = third;
     } else {
@@ -167,6 +168,31 @@ bool zbSocket::SplitPackets(zbServer* server, const uint8_t* bytes, size_t count
     if (data == m_pending.data()) m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(at));
     else m_pending.assign(data + at, data + size);
     return true;
+}
+
+void zbSocket::ReceiveDatagrams(zbServer* server)
+{
+    Host::ISocketApi* net = Host::Net_Get();
+    for (int32_t datagram = 0; datagram < NET_DATAGRAM_BUDGET && m_handle != Host::NET_NO_HANDLE; datagram++) {
+        // Readiness, not the byte count: a waiting empty datagram counts 0 bytes.
+        Host::NetPollItem item;
+        item.handle = m_handle;
+        item.wantRead = true;
+        if (net->Poll(&item, 1, 0) <= 0) break;
+        if (BytesAvailable() > int32_t(m_receive.size())) m_receive.resize(m_receive.size() + 32 * 1024);
+        Host::NetAddress from;
+        int32_t got = net->ReceiveFrom(m_handle, m_receive.data(), int32_t(m_receive.size()), &from);
+        if (got <= 0) break;
+        Net_FormatAddress(from, m_address);
+        m_port = from.port;
+        if (server) {
+            m_otherPort = from.port;
+            server->HandleClientData(this, m_receive.data(), got);
+        } else {
+            PostData(got, m_receive.data());
+        }
+        if (Closed() || (server && server->m_closing)) break;
+    }
 }
 
 void zbSocket::PostData(int32_t count, const uint8_t* bytes)

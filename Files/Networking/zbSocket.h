@@ -38,8 +38,14 @@ enum SocketKind : int32_t {
     SOCKET_WEBSOCKET = 6,
 };
 
-inline bool SocketKind_IsStream(int32_t kind) { return kind == SOCKET_TCP || kind == SOCKET_TCP_OTHER || kind == SOCKET_WEBSOCKET; }
-inline bool SocketKind_IsDatagram(int32_t kind) { return kind == SOCKET_UDP || kind == SOCKET_UDP_TCP_4 || kind == SOCKET_UDP_TCP_5; }
+inline bool SocketKind_IsStream(int32_t kind)
+{
+    return kind == SOCKET_TCP || kind == SOCKET_TCP_OTHER || kind == SOCKET_WEBSOCKET;
+}
+inline bool SocketKind_IsDatagram(int32_t kind)
+{
+    return kind == SOCKET_UDP || kind == SOCKET_UDP_TCP_4 || kind == SOCKET_UDP_TCP_5;
+}
 
 // The state of a server's client (0 for every other socket).
 enum ClientState : int32_t {
@@ -230,6 +236,8 @@ private:
     bool SplitPackets(zbServer* server, const uint8_t* bytes, size_t count);
     // Waits for a blocking connect to finish; 0 or -1.
     int32_t WaitForConnect();
+    // A handshake step that ran out of time: the line (socket, start, now) and the close.
+    int32_t Expire(const char* line, int64_t now);
     // True when the refusal of a full server is waiting.
     bool RefusalWaiting(int32_t available);
     bool Closed() const { return m_handle == Host::NET_NO_HANDLE || m_clientState == CLIENT_CLOSED; }

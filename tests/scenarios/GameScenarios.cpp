@@ -637,7 +637,10 @@ TestValue Number(double value)
     return out;
 }
 
-std::string TextOf(const ScriptValue& v) { return ScriptValue_Kind(&v) == VALUE_STRING ? ScriptValue_GetStringText(&v) : "?"; }
+std::string TextOf(const ScriptValue& v)
+{
+    return ScriptValue_Kind(&v) == VALUE_STRING ? ScriptValue_GetStringText(&v) : "?";
+}
 
 // A global of bytecode, which keeps its globals in the global table.
 TestValue BytecodeGlobal(const char* name)

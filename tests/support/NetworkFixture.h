@@ -152,6 +152,8 @@ protected:
     void TearDown() override
     {
         Network_Shutdown();
+        g_NetConnectTimeoutMs = 50000;
+        g_NetNonBlockingConnect = false;
         DebugConsole = oldDebug;
         Function_FreeAll();
         DS_FreeAll();
@@ -173,7 +175,8 @@ protected:
         }
         if (event.count("buffer")) {
             IBuffer* buffer = Buffer_Get(std::stoi(event["buffer"]));
-            event["bytes"] = buffer ? std::string(reinterpret_cast<const char*>(buffer->m_data), size_t(buffer->m_size)) : "?";
+            const char* bytes = buffer ? reinterpret_cast<const char*>(buffer->m_data) : "?";
+            event["bytes"] = std::string(bytes, buffer ? size_t(buffer->m_size) : 1);
         }
         maps.push_back(g_AsyncLoadMapId);
         events.push_back(event);
@@ -203,7 +206,18 @@ protected:
     // A server of the kind, on a port of the system's choosing; its id.
     int32_t Server(int32_t kind, int32_t maxClients, bool raw)
     {
-        return int32_t(Call(raw ? "network_create_server_raw" : "network_create_server", {Real(kind), Real(0), Real(maxClients)}));
+        const char* name = raw ? "network_create_server_raw" : "network_create_server";
+        return int32_t(Call(name, {Real(kind), Real(0), Real(maxClients)}));
+    }
+    // The peer connected to the raw server; the client's id there. The events are cleared.
+    int32_t Accepted(TestPeer& peer, int32_t server)
+    {
+        events.clear();
+        EXPECT_TRUE(peer.Connect(PortOf(server)));
+        EXPECT_TRUE(PumpEvents(1));
+        int32_t client = events.empty() ? -1 : std::stoi(events[0].at("socket"));
+        events.clear();
+        return client;
     }
     static int32_t PortOf(int32_t id) { return Socket_Of(id) ? Socket_Of(id)->m_port : -1; }
 

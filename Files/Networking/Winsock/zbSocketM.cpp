@@ -2,7 +2,6 @@
 // blocking and non-blocking connect, reads and writes; name look-ups and error texts.
 #include "Files/Networking/zbSocket.h"
 
-#include "Files/Networking/zbServer.h"
 
 #include "Files/Base/Clock.h"
 #include "Files/Buffer/Buffer.h"
@@ -102,7 +101,8 @@ void Net_HexDump(tagIConsole* console, const uint8_t* bytes, int32_t count)
         int32_t end = line + 16 < count ? line + 16 : count;
         char text[16 * 3 * 2 + 16];
         int at = std::snprintf(text, sizeof text, "%08x :: ", uint32_t(line));
-        for (int32_t i = line; i < end; i++) at += std::snprintf(text + at, sizeof text - size_t(at), " %02x", bytes[i]);
+        for (int32_t i = line; i < end; i++)
+            at += std::snprintf(text + at, sizeof text - size_t(at), " %02x", bytes[i]);
         at += std::snprintf(text + at, sizeof text - size_t(at), "\t");
         for (int32_t i = line; i < end; i++)
             at += std::snprintf(text + at, sizeof text - size_t(at), " %c", std::isalnum(bytes[i]) ? bytes[i] : '.');
@@ -128,7 +128,10 @@ zbSocket::~zbSocket()
 
 void zbSocket::AllocReceiveBuffer(int32_t size) { m_receive.assign(size_t(size), 0); }
 
-void zbSocket::CreateHandle() { m_handle = Net()->Open(m_kind == SOCKET_UDP ? Host::NetProtocol::Udp : Host::NetProtocol::Tcp); }
+void zbSocket::CreateHandle()
+{
+    m_handle = Net()->Open(m_kind == SOCKET_UDP ? Host::NetProtocol::Udp : Host::NetProtocol::Tcp);
+}
 
 void zbSocket::Close() { CloseHandle(&m_handle); }
 
@@ -297,34 +300,11 @@ int32_t zbSocket::ReadAvailable(int32_t limit)
         int32_t available = BytesAvailable();
         if (available <= 0) break;
         int32_t wanted = available < limit - used ? available : limit - used;
-        if (size_t(used) + size_t(wanted) > m_receive.size()) m_receive.resize(size_t(used) + size_t(available) + 16 * 1024);
+        if (size_t(used) + size_t(wanted) > m_receive.size())
+            m_receive.resize(size_t(used) + size_t(available) + 16 * 1024);
         int32_t got = Read(m_receive.data() + used, wanted);
         if (got <= 0) break;
         used += got;
     }
     return used;
-}
-
-void zbSocket::ReceiveDatagrams(zbServer* server)
-{
-    for (int32_t datagram = 0; datagram < NET_DATAGRAM_BUDGET && m_handle != NET_NO_HANDLE; datagram++) {
-        // Readiness, not the byte count: a waiting empty datagram counts 0 bytes.
-        Host::NetPollItem item;
-        item.handle = m_handle;
-        item.wantRead = true;
-        if (Net()->Poll(&item, 1, 0) <= 0) break;
-        if (BytesAvailable() > int32_t(m_receive.size())) m_receive.resize(m_receive.size() + 32 * 1024);
-        NetAddress from;
-        int32_t got = Net()->ReceiveFrom(m_handle, m_receive.data(), int32_t(m_receive.size()), &from);
-        if (got <= 0) break;
-        Net_FormatAddress(from, m_address);
-        m_port = from.port;
-        if (server) {
-            m_otherPort = from.port;
-            server->HandleClientData(this, m_receive.data(), got);
-        } else {
-            PostData(got, m_receive.data());
-        }
-        if (Closed()) break;
-    }
 }

@@ -26,7 +26,10 @@ int32_t FakeNet::SetOption(NetHandle handle, NetOption option, int32_t value)
 {
     return Real()->SetOption(handle, option, value);
 }
-int32_t FakeNet::SetLinger(NetHandle handle, bool on, int32_t seconds) { return Real()->SetLinger(handle, on, seconds); }
+int32_t FakeNet::SetLinger(NetHandle handle, bool on, int32_t seconds)
+{
+    return Real()->SetLinger(handle, on, seconds);
+}
 int32_t FakeNet::Bind(NetHandle handle, const NetAddress& address) { return Real()->Bind(handle, address); }
 int32_t FakeNet::Listen(NetHandle handle, int32_t backlog) { return Real()->Listen(handle, backlog); }
 NetHandle FakeNet::Accept(NetHandle handle, NetAddress* peer) { return Real()->Accept(handle, peer); }

@@ -149,7 +149,8 @@ public:
         case NetOption::NoDelay: return Checked(setsockopt(Fd(handle), IPPROTO_TCP, TCP_NODELAY, &value, sizeof value));
         case NetOption::ReuseAddress:
             return Checked(setsockopt(Fd(handle), SOL_SOCKET, SO_REUSEADDR, &value, sizeof value));
-        case NetOption::Broadcast: return Checked(setsockopt(Fd(handle), SOL_SOCKET, SO_BROADCAST, &value, sizeof value));
+        case NetOption::Broadcast:
+            return Checked(setsockopt(Fd(handle), SOL_SOCKET, SO_BROADCAST, &value, sizeof value));
         case NetOption::ReceiveTimeoutMs:
         case NetOption::SendTimeoutMs: {
             timeval time{};

@@ -64,9 +64,10 @@ TEST_F(NetworkBuiltins, ABoundDatagramSocketHearsOnLoopbackOnly)
     EXPECT_EQ(events[0].at("port"), std::to_string(from));
 
     int32_t sender = int32_t(Call("network_create_socket", {Real(SOCKET_UDP)}));
-    EXPECT_EQ(Call("network_send_udp", {Real(sender), Str("127.0.0.1"), Real(from), Real(Buffer("pong")), Real(4)}), 16);
+    const TestValue host = Str("127.0.0.1");
+    EXPECT_EQ(Call("network_send_udp", {Real(sender), host, Real(from), Real(Buffer("pong")), Real(4)}), 16);
     EXPECT_EQ(peer.Receive(16), Framed("pong"));
-    EXPECT_EQ(Call("network_send_udp_raw", {Real(sender), Str("127.0.0.1"), Real(from), Real(Buffer("raw")), Real(3)}), 3);
+    EXPECT_EQ(Call("network_send_udp_raw", {Real(sender), host, Real(from), Real(Buffer("raw")), Real(3)}), 3);
     EXPECT_EQ(peer.Receive(3), Text("raw"));
 }
 

@@ -63,9 +63,7 @@ TEST_F(ServerTest, ARawServerRaisesTheConnectEventAtAccept)
 {
     int32_t server = Server(SOCKET_TCP, 4, true);
     TestPeer peer;
-    ASSERT_TRUE(peer.Connect(PortOf(server)));
-    ASSERT_TRUE(PumpEvents(1));
-    EXPECT_EQ(events[0].at("type"), "1");
+    EXPECT_GE(Accepted(peer, server), 0) << "the connect event came";
     EXPECT_EQ(peer.BytesWaiting(), 0) << "no greeting";
 }
 
@@ -159,17 +157,15 @@ TEST_F(ServerTest, ClientsOfADestroyedServerStillReadUnderTheirOwnIds)
 {
     int32_t server = Server(SOCKET_TCP, 4, true);
     TestPeer peer;
-    ASSERT_TRUE(peer.Connect(PortOf(server)));
-    ASSERT_TRUE(PumpEvents(1));
-    int32_t client = std::stoi(events[0].at("socket"));
+    int32_t client = Accepted(peer, server);
     Call("network_destroy", {Real(server)});
     EXPECT_EQ(Socket_Entry(server), nullptr);
     ASSERT_NE(Socket_Entry(client), nullptr);
     EXPECT_FALSE(Socket_Entry(client)->serverClient);
     peer.Send(Framed("after"));
-    ASSERT_TRUE(PumpEvents(2));
-    EXPECT_EQ(events[1].at("id"), std::to_string(client));
-    EXPECT_EQ(events[1].at("bytes"), "after");
+    ASSERT_TRUE(PumpEvents(1));
+    EXPECT_EQ(events[0].at("id"), std::to_string(client));
+    EXPECT_EQ(events[0].at("bytes"), "after");
     Call("network_destroy", {Real(12345)});
     Call("network_destroy", {Real(server)});
 }
@@ -178,25 +174,23 @@ TEST_F(ServerTest, PeersThatBreakTheFramingAreDroppedAndTheOthersGoOn)
 {
     int32_t server = Server(SOCKET_TCP, 8, true);
     TestPeer good;
-    ASSERT_TRUE(good.Connect(PortOf(server)));
-    ASSERT_TRUE(PumpEvents(1));
+    Accepted(good, server);
     const std::vector<uint8_t> hostile[] = {
         Words({NET_PACKET_TAG, 12, 0xFFFFFFF4u}),
         Words({NET_PACKET_TAG, 4, 0}) + Text("four"),
         Words({NET_DEBUG_PACKET_TAG, 44, 0}),
     };
     for (const std::vector<uint8_t>& bytes : hostile) {
-        events.clear();
         TestPeer bad;
-        ASSERT_TRUE(bad.Connect(PortOf(server)));
-        ASSERT_TRUE(PumpEvents(1));
+        Accepted(bad, server);
         bad.Send(bytes);
-        ASSERT_TRUE(PumpEvents(2));
-        EXPECT_EQ(events[1].at("type"), "2") << "the dropped client's disconnect";
+        ASSERT_TRUE(PumpEvents(1));
+        EXPECT_EQ(events[0].at("type"), "2") << "the dropped client's disconnect";
         EXPECT_TRUE(bad.SeesEnd());
         good.Send(Framed("alive"));
-        ASSERT_TRUE(PumpEvents(3));
-        EXPECT_EQ(events[2].at("bytes"), "alive");
+        ASSERT_TRUE(PumpEvents(2));
+        EXPECT_EQ(events[1].at("bytes"), "alive");
+        events.clear();
     }
     EXPECT_NE(log.text.find("broken packet framing"), std::string::npos);
 }
@@ -211,8 +205,8 @@ TEST_F(ServerTest, AShortGreetingOrConfirmationFailsTheConnect)
         if (e.at("type") == "1")
             Call("network_send_raw", {Real(client), Real(Buffer(std::string(NET_GREETING, 18))), Real(greetingSize)});
         else if (e.at("type") == "3")
-            Call("network_send_raw", {Real(client), Real(Buffer(std::string(kConfirmation.begin(), kConfirmation.end()))),
-                                      Real(confirmationSize)});
+            Call("network_send_raw",
+                 {Real(client), Real(Buffer(std::string(kConfirmation.begin(), kConfirmation.end()))), Real(confirmationSize)});
     };
     int32_t socket = Socket();
     EXPECT_EQ(Connect(socket, liar), -1);
@@ -232,28 +226,26 @@ TEST_F(ServerTest, AHandlerMayDestroyTheSocketWhoseEventItHandles)
 {
     int32_t server = Server(SOCKET_TCP, 4, true);
     TestPeer peer;
-    ASSERT_TRUE(peer.Connect(PortOf(server)));
-    ASSERT_TRUE(PumpEvents(1));
-    int32_t client = std::stoi(events[0].at("socket"));
+    int32_t client = Accepted(peer, server);
     onEvent = [&](const NetEvent& e) {
         if (e.at("type") == "3") Call("network_destroy", {Real(std::stoi(e.at("id")))});
     };
     peer.Send(Framed("one") + Framed("two"));
-    ASSERT_TRUE(PumpEvents(2));
+    ASSERT_TRUE(PumpEvents(1));
     Pump([] { return false; }, 3);
-    EXPECT_EQ(events.size(), 2u) << "nothing is posted for a destroyed socket";
+    EXPECT_EQ(events.size(), 1u) << "nothing is posted for a destroyed socket";
     EXPECT_EQ(Socket_Entry(client), nullptr);
     EXPECT_TRUE(peer.SeesEnd());
 
     // The server itself, from its own client's event.
+    onEvent = nullptr;
     TestPeer other;
-    ASSERT_TRUE(other.Connect(PortOf(server)));
-    ASSERT_TRUE(PumpEvents(3));
+    Accepted(other, server);
     onEvent = [&](const NetEvent& e) {
         if (e.at("type") == "3") Call("network_destroy", {Real(server)});
     };
     other.Send(Framed("bye"));
-    ASSERT_TRUE(PumpEvents(4));
+    ASSERT_TRUE(PumpEvents(1));
     Pump([] { return false; }, 3);
     EXPECT_EQ(Socket_Entry(server), nullptr);
 }

@@ -53,11 +53,7 @@ protected:
     int32_t Connected(TestPeer& peer)
     {
         server = Server(SOCKET_TCP, 4, true);
-        EXPECT_TRUE(peer.Connect(PortOf(server)));
-        EXPECT_TRUE(PumpEvents(1));
-        int32_t client = std::stoi(events.at(0).at("socket"));
-        events.clear();
-        return client;
+        return Accepted(peer, server);
     }
     std::vector<std::string> Payloads()
     {
