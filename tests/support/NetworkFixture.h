@@ -15,6 +15,7 @@
 #include "support/BuiltinCalls.h"
 #include "support/CaptureConsole.h"
 #include "support/ObjectWorld.h"
+#include "support/MapTexts.h"
 #include "support/ScriptValues.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,8 @@
 #include <string>
 #include <vector>
 
-// An event as a script sees it: every key of async_load, numbers written whole.
+// An event as a script sees it: every key of async_load (MapTexts), and the bytes of its
+// buffer under "bytes".
 using NetEvent = std::map<std::string, std::string>;
 
 // A socket of the test's own, outside the program: blocking, with bounded waits.
@@ -162,17 +164,7 @@ protected:
 
     void OnEvent()
     {
-        NetEvent event;
-        CDS_Map* map = DS_GetMap(g_AsyncLoadMapId);
-        if (map) {
-            map->ForEach([&](DSMapEntry* entry) {
-                std::string value = ScriptValue_Kind(&entry->value) == VALUE_STRING
-                                        ? std::string(ScriptValue_GetStringText(&entry->value))
-                                        : std::to_string(int64_t(entry->value.real));
-                event[ScriptValue_GetStringText(&entry->key)] = value;
-                return true;
-            });
-        }
+        NetEvent event = MapTexts(g_AsyncLoadMapId);
         if (event.count("buffer")) {
             IBuffer* buffer = Buffer_Get(std::stoi(event["buffer"]));
             const char* bytes = buffer ? reinterpret_cast<const char*>(buffer->m_data) : "?";

@@ -2,7 +2,6 @@
 // blocking and non-blocking connect, reads and writes; name look-ups and error texts.
 #include "Files/Networking/zbSocket.h"
 
-
 #include "Files/Base/Clock.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Debug/Console.h"
@@ -138,7 +137,10 @@ void zbSocket::Close() { CloseHandle(&m_handle); }
 int32_t zbSocket::Bind(int32_t port)
 {
     NetAddress address;
-    if (!g_NetworkListenAll) address.ip[0] = 127, address.ip[3] = 1;
+    if (!g_NetworkListenAll) {
+        address.ip[0] = 127;
+        address.ip[3] = 1;
+    }
     address.port = uint16_t(port);
     int32_t result = Net()->Bind(m_handle, address);
     if (result >= 0) return result;

@@ -43,7 +43,7 @@ TEST_F(ServerTest, AHandshakingServerGreetsAndRaisesTheConnectEventOnlyAfterTheA
     EXPECT_EQ(e.at("type"), "1");
     EXPECT_EQ(e.at("id"), std::to_string(server));
     EXPECT_EQ(e.at("port"), std::to_string(PortOf(server)));
-    EXPECT_EQ(e.at("ip"), "127.0.0.1");
+    EXPECT_EQ(e.at("ip"), "'127.0.0.1'");
     EXPECT_NE(e.at("other_port"), "0");
     int32_t client = std::stoi(e.at("socket"));
     EXPECT_NE(client, server);
@@ -143,7 +143,7 @@ TEST_F(ServerTest, ADatagramServerPostsEachDatagramWithItsSender)
     for (const NetEvent& e : events) {
         EXPECT_EQ(e.at("type"), "3");
         EXPECT_EQ(e.at("id"), std::to_string(server));
-        EXPECT_EQ(e.at("ip"), "127.0.0.1");
+        EXPECT_EQ(e.at("ip"), "'127.0.0.1'");
         EXPECT_EQ(e.at("port"), std::to_string(port));
     }
     EXPECT_EQ(events[0].at("bytes"), "first");

@@ -78,7 +78,7 @@ TEST_F(SocketTest, AStreamIsCutIntoItsPacketsWhereverItsSegmentsEnd)
     EXPECT_EQ(events[2].at("bytes"), "third");
     EXPECT_EQ(events[2].at("id"), std::to_string(client));
     EXPECT_EQ(events[2].at("size"), "5");
-    EXPECT_EQ(events[2].at("ip"), "127.0.0.1");
+    EXPECT_EQ(events[2].at("ip"), "'127.0.0.1'");
 
     // A header cut inside itself is put together too.
     std::vector<uint8_t> packet = Framed("joined");
