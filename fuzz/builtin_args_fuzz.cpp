@@ -36,11 +36,14 @@
 namespace {
 
 // Builtins that end or restart the run or start another game, wait for a player that a
-// headless run does not have, or reach past the machine.
+// headless run does not have, or reach past the machine (connections, datagrams and
+// name look-ups to fuzzed addresses; the servers bind to loopback and stay).
 bool Excluded(const char* name)
 {
-    static const char* const kNames[] = {"game_end", "game_restart", "game_load", "game_load_buffer",
-                                         "room_restart", "zbg_player_run", "keyboard_wait", "mouse_wait"};
+    static const char* const kNames[] = {
+        "game_end", "game_restart", "game_load", "game_load_buffer", "room_restart", "zbg_player_run",
+        "keyboard_wait", "mouse_wait", "network_connect", "network_connect_raw", "network_send_broadcast",
+        "network_send_udp", "network_send_udp_raw", "network_resolve"};
     for (const char* n : kNames)
         if (std::strcmp(name, n) == 0) return true;
     return std::strncmp(name, "http_", 5) == 0;

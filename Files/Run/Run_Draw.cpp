@@ -3,6 +3,7 @@
 // copied into the window keeping its aspect, the GUI passes and the cursor sprite.
 #include "Files/Run/Run_Draw.h"
 
+#include "Files/Code/Conversion.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
@@ -97,8 +98,8 @@ void DrawViews(CRoom& room)
             Direct_surface_set_target(view.surfaceId);
             Graphics_SetViewport(0, 0, Surface_GetWidth(view.surfaceId), Surface_GetHeight(view.surfaceId));
         } else {
-            Graphics_SetViewport(int32_t(float(view.xport) * scaleX), int32_t(float(view.yport) * scaleY),
-                                 int32_t(float(view.wport) * scaleX), int32_t(float(view.hport) * scaleY));
+            Graphics_SetViewport(Real_TruncInt32(float(view.xport) * scaleX), Real_TruncInt32(float(view.yport) * scaleY),
+                                 Real_TruncInt32(float(view.wport) * scaleX), Real_TruncInt32(float(view.hport) * scaleY));
         }
         if (g_Version2) {
             if (CCamera* camera = g_CameraManager.SetActiveCamera(view.cameraId)) {
