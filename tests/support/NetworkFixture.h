@@ -6,7 +6,9 @@
 
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/Function.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Networking/AsyncEvents.h"
+#include "Files/Networking/HttpRequest.h"
 #include "Files/Networking/Network.h"
 #include "Files/Networking/zbServer.h"
 #include "Files/Networking/zbSocket.h"
