@@ -17,6 +17,7 @@
 #include "Files/Object/Instance.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/Run.h"
+#include "Files/Runner/Exit.h"
 #include "Files/Runner/Runner.h"
 #include "Win32/Entry.h"
 #include "tools/datafile/DataFile.h"
@@ -46,6 +47,9 @@ bool Excluded(const char* name)
         "network_send_udp", "network_send_udp_raw", "network_resolve"};
     for (const char* n : kNames)
         if (std::strcmp(name, n) == 0) return true;
+    // QV_FUZZ_SKIP names more, apart by commas: a find already known need not stop a search.
+    const char* skip = std::getenv("QV_FUZZ_SKIP");
+    if (skip && (std::string(",") + skip + ",").find("," + std::string(name) + ",") != std::string::npos) return true;
     return std::strncmp(name, "http_", 5) == 0;
 }
 
@@ -64,10 +68,20 @@ std::string g_megabyte;
 int32_t g_inputs = 0;
 const bool g_trace = std::getenv("QV_FUZZ_TRACE") != nullptr;
 
+// A way out that the runtime takes itself (an out-of-memory exit) ends the run on its way.
+bool g_runtimeLeft = false;
+void LeaveThroughRuntime(int32_t code)
+{
+    g_runtimeLeft = true;
+    Runner_SetExitHook(nullptr);
+    Runner_Exit(code);
+}
+
 bool StartRun()
 {
     if (!Entry_StartRun() || g_StartUpFailed) return false;
     g_detached = new CInstance(0, 0, 0, 0, false);
+    Runner_SetExitHook(LeaveThroughRuntime);
     DebugConsole = OutputConsole = StartupConsole = &g_quiet;
     Error_SetRaiseHook(IgnoreRaise);
     int32_t index = -1;
@@ -93,7 +107,7 @@ void EndRun()
 // At exit the run ends as a game's does, and its folders go.
 void Finish()
 {
-    EndRun();
+    if (!g_runtimeLeft) EndRun();
     std::error_code ignored;
     std::filesystem::remove_all(g_root, ignored);
 }
