@@ -17,7 +17,6 @@
 #include "Files/Object/Instance.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/Run.h"
-#include "Files/Runner/Exit.h"
 #include "Files/Runner/Runner.h"
 #include "Win32/Entry.h"
 #include "tools/datafile/DataFile.h"
@@ -68,20 +67,10 @@ std::string g_megabyte;
 int32_t g_inputs = 0;
 const bool g_trace = std::getenv("QV_FUZZ_TRACE") != nullptr;
 
-// A way out that the runtime takes itself (an out-of-memory exit) ends the run on its way.
-bool g_runtimeLeft = false;
-void LeaveThroughRuntime(int32_t code)
-{
-    g_runtimeLeft = true;
-    Runner_SetExitHook(nullptr);
-    Runner_Exit(code);
-}
-
 bool StartRun()
 {
     if (!Entry_StartRun() || g_StartUpFailed) return false;
     g_detached = new CInstance(0, 0, 0, 0, false);
-    Runner_SetExitHook(LeaveThroughRuntime);
     DebugConsole = OutputConsole = StartupConsole = &g_quiet;
     Error_SetRaiseHook(IgnoreRaise);
     int32_t index = -1;
@@ -103,14 +92,21 @@ void EndRun()
     g_detached = nullptr;
     Entry_EndRun();
 }
+bool g_running = false;
 
-// At exit the run ends as a game's does, and its folders go.
-void Finish()
+void RemoveFolders()
 {
-    if (!g_runtimeLeft) EndRun();
     std::error_code ignored;
     std::filesystem::remove_all(g_root, ignored);
 }
+
+// The test run's replay of the seeds (which renames the entry) ends the run after each
+// input, so that at exit nothing is left that the leak check would take for lost.
+#ifdef LLVMFuzzerTestOneInput
+constexpr bool kEndEveryRun = true;
+#else
+constexpr bool kEndEveryRun = false;
+#endif
 
 bool Start()
 {
@@ -128,10 +124,9 @@ bool Start()
     g_args = {"quorvane", "-game", game};
     for (std::string& a : g_args) g_argv.push_back(a.data());
     Entry_Begin(int(g_argv.size()), g_argv.data());
-    if (!StartRun() || !Entry_Frame()) return false;
-    // After the first frame, so that what the end of the run frees is made before the
-    // handler is registered, and outlives it.
-    std::atexit(Finish);
+    if (!StartRun()) return false;
+    g_running = true;
+    std::atexit(RemoveFolders);
 
     for (int32_t i = 0; i < Function_Count(); i++) {
         const char* name = nullptr;
@@ -304,6 +299,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool started = Start();
     if (!started) std::abort();
+    if (!g_running && !StartRun()) std::abort();
+    g_running = true;
     std::vector<ScriptValue> pool;
     constexpr char kWritten[] = "calls\n";
     if (size > 6 && std::memcmp(data, kWritten, 6) == 0) {
@@ -322,9 +319,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (ScriptValue& value : pool) ScriptValue_Release(&value);
     // The frame runs what the calls set up: particles, physics, drawing. Now and then the
     // run starts again, so that what inputs leave behind does not pile up.
-    if (!Entry_Frame() || ++g_inputs % 64 == 0) {
+    if (!Entry_Frame() || kEndEveryRun || ++g_inputs % 64 == 0) {
         EndRun();
-        if (!StartRun()) std::abort();
+        g_running = false;
     }
     return 0;
 }
