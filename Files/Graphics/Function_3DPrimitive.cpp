@@ -5,7 +5,6 @@
 
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/Arguments.h"
-#include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics_3D.h"
@@ -140,13 +139,7 @@ BUILTIN(d3d_model_load_buffer)
     else model->Clear();
 }
 
-struct Row {
-    const char* name;
-    BuiltinFunction implementation;
-    int32_t argumentCount;
-};
-
-const Row kPrimitives[] = {
+const Function3DRow kPrimitives[] = {
     {"d3d_primitive_begin", F_d3d_primitive_begin, 1},
     {"d3d_primitive_begin_texture", F_d3d_primitive_begin_texture, 2},
     {"d3d_primitive_end", F_d3d_primitive_end, 0},
@@ -170,7 +163,7 @@ const Row kPrimitives[] = {
     {"d3d_draw_floor", F_Shape<MODEL_FLOOR>, 9},
 };
 
-const Row kModels[] = {
+const Function3DRow kModels[] = {
     {"d3d_model_create", F_d3d_model_create, 0},
     {"d3d_model_destroy", F_d3d_model_destroy, 1},
     {"d3d_model_clear", F_d3d_model_clear, 1},
@@ -201,12 +194,7 @@ const Row kModels[] = {
     {"d3d_model_load_buffer", F_d3d_model_load_buffer, 2},
 };
 
-template <size_t N> void AddRows(const Row (&rows)[N])
-{
-    for (const Row& row : rows) Function_Add(row.name, row.implementation, row.argumentCount, false);
-}
-
 } // namespace
 
-void Function_Register3DPrimitives() { AddRows(kPrimitives); }
-void Function_Register3DModels() { AddRows(kModels); }
+void Function_Register3DPrimitives() { Function3D_AddRows(kPrimitives); }
+void Function_Register3DModels() { Function3D_AddRows(kModels); }

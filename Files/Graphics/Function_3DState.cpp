@@ -3,7 +3,6 @@
 #include "Files/Graphics/Function_3D.h"
 
 #include "Files/Code/Arguments.h"
-#include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Graphic.h"
@@ -133,13 +132,7 @@ BUILTIN(draw_light_get)
                                       double(colour)});
 }
 
-struct Row {
-    const char* name;
-    BuiltinFunction implementation;
-    int32_t argumentCount;
-};
-
-const Row kLegacyState[] = {
+const Function3DRow kLegacyState[] = {
     {"d3d_start", F_d3d_start, 0},
     {"d3d_end", F_d3d_end, 0},
     {"d3d_set_perspective", F_SetSwitch<Graphics_SetPerspective>, 1},
@@ -151,7 +144,7 @@ const Row kLegacyState[] = {
     {"d3d_set_zwriteenable", F_SetSwitch<Graphics_SetZWriteEnable>, 1},
 };
 
-const Row kLegacyLights[] = {
+const Function3DRow kLegacyLights[] = {
     {"d3d_light_define_ambient", F_draw_light_define_ambient, 1},
     {"d3d_light_define_direction", F_draw_light_define_direction, 5},
     {"d3d_light_define_point", F_draw_light_define_point, 6},
@@ -161,7 +154,7 @@ const Row kLegacyLights[] = {
     {"draw_enable_alphablend", F_draw_enable_alphablend, 1},
 };
 
-const Row kLights[] = {
+const Function3DRow kLights[] = {
     {"draw_light_define_ambient", F_draw_light_define_ambient, 1},
     {"draw_light_define_direction", F_draw_light_define_direction, 5},
     {"draw_light_define_point", F_draw_light_define_point, 6},
@@ -172,17 +165,12 @@ const Row kLights[] = {
     {"draw_get_lighting", F_draw_get_lighting, 0},
 };
 
-template <size_t N> void AddRows(const Row (&rows)[N])
-{
-    for (const Row& row : rows) Function_Add(row.name, row.implementation, row.argumentCount, false);
-}
-
 } // namespace
 
-void Function_Register3DState() { AddRows(kLegacyState); }
+void Function_Register3DState() { Function3D_AddRows(kLegacyState); }
 
 void Function_Register3DLights(bool version2)
 {
-    if (version2) AddRows(kLights);
-    else AddRows(kLegacyLights);
+    if (version2) Function3D_AddRows(kLights);
+    else Function3D_AddRows(kLegacyLights);
 }

@@ -500,12 +500,6 @@ BUILTIN(draw_texture_flush)
 
 // ---- registration ----
 
-struct Function3DRow {
-    const char* name;
-    BuiltinFunction implementation;
-    int32_t argumentCount;
-};
-
 const Function3DRow kLegacy[] = {
     {"d3d_set_projection", F_d3d_set_projection, 9},
     {"d3d_set_projection_ext", F_d3d_set_projection_ext, 13},
@@ -559,11 +553,6 @@ const Function3DRow kMatrixStack[] = {
     {"matrix_stack_is_empty", F_matrix_stack_is_empty, 0},
 };
 
-template <size_t N> void AddRows(const Function3DRow (&rows)[N])
-{
-    for (const Function3DRow& row : rows) Function_Add(row.name, row.implementation, row.argumentCount, false);
-}
-
 } // namespace
 
 void Function_Register3D()
@@ -578,14 +567,14 @@ void Function_Register3D()
     if (!g_Version2) {
         Function_Register3DState();
         Function_Register3DPrimitives();
-        AddRows(kLegacy);
+        Function3D_AddRows(kLegacy);
         Function_Register3DModels();
         Function_Register3DLights(false);
     }
-    AddRows(kAlways);
+    Function3D_AddRows(kAlways);
     if (g_Version2) {
         g_DrawColour = int32_t(0xFFFFFFFF);
-        AddRows(kMatrixStack);
+        Function3D_AddRows(kMatrixStack);
         Function_RegisterGPUState();
         Function_Register3DLights(true);
         ResetMatrixStack();

@@ -158,11 +158,18 @@ void Side(const Shape3D& s, const Ring& r, bool apex)
     Graphics3D_PrimitiveEnd();
 }
 
-void Fan4(const Shape3D& s, const Corner (&c)[4], float nx, float ny, float nz)
+// A fan of four corners (a wall or a floor) across a line of extent (a, b), whose normal
+// is `normal` divided by the line's length; nothing for a line of no length.
+void Panel(const Shape3D& s, float a, float b, const float (&normal)[3], const Corner (&c)[4])
 {
-    Graphics3D_PrimitiveBegin(PR_TRIANGLEFAN, s.texture);
-    for (const Corner& p : c) Graphics3D_AddVertex(p.x, p.y, p.z, nx, ny, nz, p.u, p.v);
-    Graphics3D_PrimitiveEnd();
+    const float length = std::sqrt(a * a + b * b);
+    if (length == 0) return;
+    WithRepeat([&] {
+        Graphics3D_PrimitiveBegin(PR_TRIANGLEFAN, s.texture);
+        for (const Corner& p : c)
+            Graphics3D_AddVertex(p.x, p.y, p.z, normal[0] / length, normal[1] / length, normal[2] / length, p.u, p.v);
+        Graphics3D_PrimitiveEnd();
+    });
 }
 
 } // namespace
@@ -256,29 +263,19 @@ void Graphics3D_DrawEllipsoid(const Shape3D& s, int32_t steps)
 void Graphics3D_DrawWall(const Shape3D& s)
 {
     const float dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (length == 0) return;
-    WithRepeat([&] {
-        Fan4(s,
-             {{s.x1, s.y1, s.z1, 0, 0},
-              {s.x2, s.y2, s.z1, s.hrepeat, 0},
-              {s.x2, s.y2, s.z2, s.hrepeat, s.vrepeat},
-              {s.x1, s.y1, s.z2, 0, s.vrepeat}},
-             dy / length, -dx / length, 0);
-    });
+    Panel(s, dx, dy, {dy, -dx, 0},
+          {{s.x1, s.y1, s.z1, 0, 0},
+           {s.x2, s.y2, s.z1, s.hrepeat, 0},
+           {s.x2, s.y2, s.z2, s.hrepeat, s.vrepeat},
+           {s.x1, s.y1, s.z2, 0, s.vrepeat}});
 }
 
 void Graphics3D_DrawFloor(const Shape3D& s)
 {
     const float dx = s.x2 - s.x1, dz = s.z2 - s.z1;
-    const float length = std::sqrt(dz * dz + dx * dx);
-    if (length == 0) return;
-    WithRepeat([&] {
-        Fan4(s,
-             {{s.x1, s.y1, s.z1, 0, 0},
-              {s.x1, s.y2, s.z1, 0, s.vrepeat},
-              {s.x2, s.y2, s.z2, s.hrepeat, s.vrepeat},
-              {s.x2, s.y1, s.z2, s.hrepeat, 0}},
-             -dz / length, 0, dx / length);
-    });
+    Panel(s, dz, dx, {-dz, 0, dx},
+          {{s.x1, s.y1, s.z1, 0, 0},
+           {s.x1, s.y2, s.z1, 0, s.vrepeat},
+           {s.x2, s.y2, s.z2, s.hrepeat, s.vrepeat},
+           {s.x2, s.y1, s.z2, s.hrepeat, 0}});
 }

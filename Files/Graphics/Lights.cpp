@@ -24,6 +24,19 @@ void ColourToFloats(uint32_t colour, float alpha, float out[4])
 
 void DeviceChanged() { StateManagerM_MarkDirty(STATE_DIRTY_LIGHTING); }
 
+void SetDeviceLight(int32_t index, int32_t kind, float x, float y, float z, float range, uint32_t colour)
+{
+    if (!InRange(index)) return;
+    LightDevice& light = g_Lights.device[index];
+    light.kind = kind;
+    light.x = x;
+    light.y = y;
+    light.z = z;
+    light.range = range;
+    ColourToFloats(colour, 1, light.colour);
+    DeviceChanged();
+}
+
 } // namespace
 
 void Lights_Reset()
@@ -79,27 +92,12 @@ void Lights_SetLighting(bool on)
 
 void Graphics_SetLightDirection(int32_t index, float dx, float dy, float dz, uint32_t colour)
 {
-    if (!InRange(index)) return;
-    LightDevice& light = g_Lights.device[index];
-    light.kind = LIGHT_DIRECTIONAL;
-    light.x = dx;
-    light.y = dy;
-    light.z = dz;
-    ColourToFloats(colour, 1, light.colour);
-    DeviceChanged();
+    SetDeviceLight(index, LIGHT_DIRECTIONAL, dx, dy, dz, 0, colour);
 }
 
 void Graphics_SetLightPoint(int32_t index, float x, float y, float z, float range, uint32_t colour)
 {
-    if (!InRange(index)) return;
-    LightDevice& light = g_Lights.device[index];
-    light.kind = LIGHT_POINT;
-    light.x = x;
-    light.y = y;
-    light.z = z;
-    light.range = range;
-    ColourToFloats(colour, 1, light.colour);
-    DeviceChanged();
+    SetDeviceLight(index, LIGHT_POINT, x, y, z, range, colour);
 }
 
 void Graphics_EnableLight(int32_t index, bool on)

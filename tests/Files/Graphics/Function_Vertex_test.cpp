@@ -388,7 +388,9 @@ TEST_F(VertexBuiltins, BuffersFromVertexBuffersHoldTheirVertexBytes)
         TestValue result = Call(c.builtin, c.args);
         EXPECT_TRUE(TakeReport(c.report)) << c.report;
         raised.Take(); // the unknown kind's own error
-        if (std::string(c.builtin) != "buffer_copy_from_vertex_buffer") EXPECT_EQ(result.real, -1) << c.report;
+        if (std::string(c.builtin) != "buffer_copy_from_vertex_buffer") {
+            EXPECT_EQ(result.real, -1) << c.report;
+        }
     }
     EXPECT_EQ(Buffer_CountLive(), live) << "no buffer made by a refused call";
 }
