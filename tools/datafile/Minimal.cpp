@@ -74,6 +74,13 @@ DataFile DataFile::Minimal(uint8_t formatVersion)
     return df;
 }
 
+DataFile DataFile::ObjectRuntime(uint8_t formatVersion)
+{
+    DataFile df = Minimal(formatVersion);
+    df.header.infoFlags |= kInfoObjectRuntime;
+    return df;
+}
+
 void DataFile::AddFirstRoom()
 {
     Room room;

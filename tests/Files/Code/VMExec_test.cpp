@@ -732,8 +732,8 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
     ScriptValue method{};
     ScriptValue_NewScriptRef(&method);
     auto* ref = static_cast<CScriptRef*>(method.obj);
-    ref->m_extra = Script_GetByIndex(Script_FindByName("scrCount"));
-    ScriptValue_NewObject(&ref->m_bound1);
+    ref->m_script = Script_GetByIndex(Script_FindByName("scrCount"));
+    ScriptValue_NewObject(&ref->m_boundThis);
     ref->AddIntProperty("length", 3, 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
     EXPECT_EQ(Run(main), "real 3");
@@ -749,7 +749,7 @@ TEST_F(VMExecTest, BoundArgumentsOfAMethodGetRoomOnTheStack)
     ScriptValue method{};
     ScriptValue_NewScriptRef(&method);
     auto* ref = static_cast<CScriptRef*>(method.obj);
-    ref->m_native = reinterpret_cast<void*>(TestArgumentsOnThePage);
+    ref->m_native = TestArgumentsOnThePage;
     // More than one 32 KB page holds.
     ref->AddObjectProperty("[[BoundArgs]]", GC_AllocObject(3000, VALUE_UNDEFINED, true), 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
