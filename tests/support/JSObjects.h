@@ -16,7 +16,7 @@
 #include <vector>
 
 class JSObjectTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         Variable_InitNameTables(0, 8, 0);
