@@ -144,7 +144,8 @@ bool JS_SameValue(const ScriptValue* a, const ScriptValue* b);
 void JS_FromPropertyDescriptor(ScriptValue* out, const ScriptValue* property);
 // The descriptor of a descriptor object: a value (or a new accessor object) with the
 // attribute bits its fields ask for. 1 for a non-object, a getter or setter that is
-// neither callable nor undefined, or accessor fields beside data fields.
+// neither callable nor undefined, or accessor fields beside data fields (the caller
+// throws TypeError "NoMessage"); 2 when a getter of the descriptor object threw.
 int32_t JS_ToPropertyDescriptor(ScriptValue* out, const ScriptValue* descriptorObject);
 
 // ---- hooks ----
@@ -199,6 +200,8 @@ ScriptValue* JS_FindSlotInChain(ZBObjectBase* object, int32_t slotId, ZBObjectBa
 uint32_t* JS_VisitStamp(ZBObjectBase* object);
 
 // ---- calls ----
+//
+// A call's result is a live value that the callee overwrites: initialise it.
 
 // Function objects are callable; undefined, null, bool, numbers, texts and unset values
 // are not; any other kind raises "unhandled type for JS_IsCallable %d".
