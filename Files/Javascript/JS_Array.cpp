@@ -8,6 +8,7 @@
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
@@ -17,15 +18,6 @@
 #include <cstring>
 
 namespace {
-ScriptValue Value(uint32_t kind)
-{
-    ScriptValue value;
-    value.i64 = 0;
-    value.flags = 0;
-    value.kind = kind;
-    return value;
-}
-
 bool IsArray(const ZBObjectBase* object) { return object->m_className && std::strcmp(object->m_className, "Array") == 0; }
 
 bool IsNumberKind(uint32_t kind) { return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64; }
@@ -39,7 +31,7 @@ void Resize(ZBObjectBase* elements, uint32_t n)
     elements->m_slots = static_cast<ScriptValue*>(
         elements->m_slots ? Memory_Realloc(elements->m_slots, bytes, __FILE__, __LINE__)
                           : Memory_Alloc(bytes, __FILE__, __LINE__, true));
-    for (uint32_t i = elements->m_capacity; i < n; i++) elements->m_slots[i] = Value(VALUE_UNSET);
+    for (uint32_t i = elements->m_capacity; i < n; i++) elements->m_slots[i] = JS_Value(VALUE_UNSET);
     elements->m_capacity = n;
     if (elements->m_slotCount > n) elements->m_slotCount = n;
 }
@@ -78,8 +70,7 @@ bool StoreIndexOf(const ScriptValue* key, uint32_t* index)
 
 void ArrayLengthAccessor(ZBObjectBase* array)
 {
-    ScriptValue accessor = Value(VALUE_OBJECT);
-    accessor.obj = JS_CreateFunctionAccessor(JS_ArrayLengthGet, JS_ArrayLengthSet);
+    ScriptValue accessor = JS_ObjectValue(JS_CreateFunctionAccessor(JS_ArrayLengthGet, JS_ArrayLengthSet));
     array->AddValueProperty("length", &accessor, JS_METHOD_ATTRIBUTES);
 }
 
@@ -141,7 +132,7 @@ void JS_ArrayLengthSet(ScriptValue*, CInstance* self, CInstance*, int32_t argc, 
     }
     const uint32_t capacity = elements->m_capacity;
     if (length != capacity) Resize(elements, length);
-    for (uint32_t i = capacity; i < length; i++) elements->m_slots[i] = Value(VALUE_UNDEFINED);
+    for (uint32_t i = capacity; i < length; i++) elements->m_slots[i] = JS_Value(VALUE_UNDEFINED);
     elements->m_slotCount = length;
 }
 
@@ -158,7 +149,7 @@ bool JS_ArraySetElement(ZBObjectBase* elements, uint32_t index, const ScriptValu
     }
     if (index >= elements->m_slotCount) {
         for (uint32_t i = elements->m_slotCount; i < index; i++)
-            if (ScriptValue_Kind(&elements->m_slots[i]) == VALUE_UNSET) elements->m_slots[i] = Value(VALUE_UNDEFINED);
+            if (ScriptValue_Kind(&elements->m_slots[i]) == VALUE_UNSET) elements->m_slots[i] = JS_Value(VALUE_UNDEFINED);
         elements->m_slotCount = index + 1;
     }
     JS_StoreValue(elements, &elements->m_slots[index], value, JS_ATTRIBUTES);
@@ -172,9 +163,7 @@ void JS_ArrayGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char* 
 {
     uint32_t index = 0;
     if (!JS_ElementIndex(name, true, &index)) return JS_DefaultGetOwnProperty(object, out, name);
-    ScriptValue array = Value(VALUE_OBJECT), key = Value(VALUE_REAL);
-    array.obj = object;
-    key.real = double(index);
+    ScriptValue array = JS_ObjectValue(object), key = JS_RealValue(double(index));
     JS_GetByKey(&array, &key, out);
 }
 
@@ -183,9 +172,7 @@ int32_t JS_ArrayDefineOwnProperty(ZBObjectBase* object, const char* name, const 
 {
     uint32_t index = 0;
     if (!JS_ElementIndex(name, true, &index)) return JS_DefaultDefineOwnProperty(object, name, descriptor, throwFlag);
-    ScriptValue array = Value(VALUE_OBJECT), key = Value(VALUE_REAL);
-    array.obj = object;
-    key.real = double(index);
+    ScriptValue array = JS_ObjectValue(object), key = JS_RealValue(double(index));
     JS_PutByKey(&array, &key, descriptor);
     return 1;
 }
@@ -199,7 +186,7 @@ bool JS_GetByKey(const ScriptValue* object, const ScriptValue* key, ScriptValue*
     if (IsArray(target)) {
         ZBObjectBase* elements = Elements(target);
         uint32_t index = 0;
-        *out = Value(VALUE_UNDEFINED);
+        *out = JS_Value(VALUE_UNDEFINED);
         if (elements && ScriptValue_Kind(key) != VALUE_UNDEFINED && IndexOf(key, &index) &&
             index < elements->m_slotCount)
             Op_CopyValue(out, &elements->m_slots[index]);
@@ -209,7 +196,7 @@ bool JS_GetByKey(const ScriptValue* object, const ScriptValue* key, ScriptValue*
     int32_t id = Variable_FindSlotIdForName(target, ScriptValue_GetStringText(key));
     if (id < 0) return false;
     ScriptValue* slot = JS_FindOwnSlot(target, id);
-    *out = Value(VALUE_UNSET);
+    *out = JS_Value(VALUE_UNSET);
     if (slot) Op_CopyValue(out, slot);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Internal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,14 +10,7 @@
 #include <cstring>
 
 namespace {
-ScriptValue Undefined()
-{
-    ScriptValue value;
-    value.i64 = 0;
-    value.flags = 0;
-    value.kind = VALUE_UNDEFINED;
-    return value;
-}
+ScriptValue Undefined() { return JS_Value(VALUE_UNDEFINED); }
 
 bool IsNumberKind(uint32_t kind) { return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64; }
 double NumberOf(const ScriptValue* v)

@@ -9,6 +9,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Number.h"
 #include "Files/Javascript/JS_Object.h"
 
@@ -22,20 +23,7 @@ namespace {
 constexpr char kLowerDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr char kUpperDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-ScriptValue Value(uint32_t kind)
-{
-    ScriptValue value;
-    value.i64 = 0;
-    value.flags = 0;
-    value.kind = kind;
-    return value;
-}
-
-void SetReal(ScriptValue* out, double real)
-{
-    *out = Value(VALUE_REAL);
-    out->real = real;
-}
+void SetReal(ScriptValue* out, double real) { *out = JS_RealValue(real); }
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -212,7 +200,7 @@ int32_t JS_Object_DefaultValue(ZBObjectBase* object, ScriptValue* out, int32_t h
         ScriptValue method;
         JS_GetPropertyValue(object, &method, name);
         const bool callable = !JS_ExceptionPending() && JS_IsCallable(&method);
-        ScriptValue result = Value(VALUE_UNDEFINED);
+        ScriptValue result = JS_Value(VALUE_UNDEFINED);
         int32_t called = JS_ExceptionPending() ? 2 : 0;
         if (callable) called = JS_CallFunctionObject(object, &result, static_cast<CScriptRef*>(method.obj), 0, nullptr);
         ScriptValue_Release(&method);
@@ -236,7 +224,7 @@ int32_t F_JS_ToPrimitive(ScriptValue* out, const ScriptValue* in, int32_t hint)
     if (kind == VALUE_OBJECT) {
         // An object value without an object is null.
         if (!in->obj) {
-            *out = Value(VALUE_NULL);
+            *out = JS_Value(VALUE_NULL);
             return 0;
         }
         return JS_Object_DefaultValue(in->obj, out, hint);
@@ -272,7 +260,7 @@ int32_t JS_ToNumber(ScriptValue* out, const ScriptValue* in)
     case VALUE_NULL: SetReal(out, 0.0); return 0;
     case VALUE_STRING: SetReal(out, JS_StringToNumber(ScriptValue_GetStringPtr(in))); return 0;
     case VALUE_OBJECT: {
-        ScriptValue primitive = Value(VALUE_UNDEFINED);
+        ScriptValue primitive = JS_Value(VALUE_UNDEFINED);
         int32_t result = F_JS_ToPrimitive(&primitive, in, JS_HINT_NUMBER);
         if (result != 0) {
             SetReal(out, JS_NaN());
@@ -289,10 +277,10 @@ int32_t JS_ToNumber(ScriptValue* out, const ScriptValue* in)
 
 int32_t JS_ToString(ScriptValue* out, const ScriptValue* in)
 {
-    *out = Value(VALUE_UNSET);
+    *out = JS_Value(VALUE_UNSET);
     if (PrimitiveText(out, in)) return 0;
     if (ScriptValue_Kind(in) == VALUE_OBJECT) {
-        ScriptValue primitive = Value(VALUE_UNDEFINED);
+        ScriptValue primitive = JS_Value(VALUE_UNDEFINED);
         int32_t result = F_JS_ToPrimitive(&primitive, in, JS_HINT_STRING);
         if (result == 0) result = JS_ToString(out, &primitive);
         ScriptValue_Release(&primitive);
@@ -320,7 +308,7 @@ int32_t F_JS_ToObject(ScriptValue* out, const ScriptValue* in)
 
 double JS_ToInteger(const ScriptValue* value)
 {
-    ScriptValue number = Value(VALUE_REAL);
+    ScriptValue number = JS_Value(VALUE_REAL);
     if (JS_ToNumber(&number, value) != 0) return 0.0;
     double x = number.real;
     if (std::isnan(x)) return 0.0;
@@ -328,26 +316,31 @@ double JS_ToInteger(const ScriptValue* value)
     return std::trunc(x);
 }
 
+namespace {
+// The low 32 bits of the number's truncation; false, with the conversion's result, when it fails.
+int32_t LowBits(const ScriptValue* in, uint32_t* low)
+{
+    ScriptValue number = JS_RealValue(0.0);
+    int32_t result = JS_ToNumber(&number, in);
+    *low = result == 0 && std::isfinite(number.real) ? uint32_t(uint64_t(Real_TruncInt64(number.real))) : 0;
+    return result;
+}
+} // namespace
+
 int32_t JS_ToInt32(ScriptValue* out, const ScriptValue* in)
 {
-    ScriptValue number = Value(VALUE_REAL);
-    int32_t result = JS_ToNumber(&number, in);
-    if (result != 0) return result;
-    double x = number.real;
-    uint32_t low = std::isfinite(x) ? uint32_t(uint64_t(Real_TruncInt64(x))) : 0;
-    SetReal(out, double(int32_t(low)));
-    return 0;
+    uint32_t low;
+    int32_t result = LowBits(in, &low);
+    if (result == 0) SetReal(out, double(int32_t(low)));
+    return result;
 }
 
 int32_t JS_ToUint32(ScriptValue* out, const ScriptValue* in)
 {
-    ScriptValue number = Value(VALUE_REAL);
-    int32_t result = JS_ToNumber(&number, in);
-    if (result != 0) return result;
-    double x = number.real;
-    uint32_t low = std::isfinite(x) ? uint32_t(uint64_t(Real_TruncInt64(x))) : 0;
-    SetReal(out, double(low));
-    return 0;
+    uint32_t low;
+    int32_t result = LowBits(in, &low);
+    if (result == 0) SetReal(out, double(low));
+    return result;
 }
 
 int32_t JS_SameTypeKind(uint32_t a, uint32_t b)

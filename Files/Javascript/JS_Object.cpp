@@ -8,6 +8,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_UTF16String.h"
 #include "Platform/Hash/HashMap.h"
 
@@ -21,28 +22,9 @@ ZBObjectBase* g_JSNumberPrototype = nullptr;
 ZBObjectBase* g_JSStringPrototype = nullptr;
 
 namespace {
-// A prototype chain longer than this is a cycle.
-constexpr int32_t kChainLimit = 10000;
-
-ScriptValue Value(uint32_t kind)
-{
-    ScriptValue value;
-    value.i64 = 0;
-    value.flags = 0;
-    value.kind = kind;
-    return value;
-}
-
-ScriptValue ObjectValue(ZBObjectBase* object)
-{
-    ScriptValue value = Value(VALUE_OBJECT);
-    value.obj = object;
-    return value;
-}
-
 ScriptValue BoolValue(bool truth)
 {
-    ScriptValue value = Value(VALUE_BOOL);
+    ScriptValue value = JS_Value(VALUE_BOOL);
     value.real = truth ? 1.0 : 0.0;
     return value;
 }
@@ -83,8 +65,8 @@ ZBObjectBase* NewWrapper(ScriptValue* out, ZBObjectBase* prototype, const char* 
 ScriptValue AccessorFunctionValue(ZBObjectBase* accessor, int32_t which)
 {
     ScriptValue* slot = JS_FindOwnSlot(accessor, which);
-    if (!slot || ScriptValue_Kind(slot) != VALUE_ACCESSOR || !slot->obj) return Value(VALUE_UNDEFINED);
-    return ObjectValue(slot->obj);
+    if (!slot || ScriptValue_Kind(slot) != VALUE_ACCESSOR || !slot->obj) return JS_Value(VALUE_UNDEFINED);
+    return JS_ObjectValue(slot->obj);
 }
 
 // The accessor's function for the slot, or null; unset tells an unset slot.
@@ -144,7 +126,7 @@ bool ReadField(ZBObjectBase* object, const char* name, ScriptValue* out)
     JS_GetProperty(object, out, name);
     if (ScriptValue_Kind(out) == VALUE_UNSET) return false;
     ScriptValue_Release(out);
-    *out = Value(VALUE_UNDEFINED);
+    *out = JS_Value(VALUE_UNDEFINED);
     JS_GetPropertyValue(object, out, name);
     return true;
 }
@@ -168,7 +150,7 @@ ZBObjectBase* JS_InternalObject(ZBObjectBase* object, int32_t slot)
 
 void JS_SetInternalObject(ZBObjectBase* object, int32_t slot, ZBObjectBase* value, uint32_t attributes)
 {
-    ScriptValue held = ObjectValue(value);
+    ScriptValue held = JS_ObjectValue(value);
     JS_StoreValue(object, object->GetOrAddVariableInMap(slot), &held, attributes);
 }
 
@@ -210,7 +192,7 @@ void JS_NewConstructorPrototype(ZBObjectBase* owner, uint32_t attributes, const 
     JS_NewPlainObject(&prototype);
     ZBObjectBase* object = prototype.obj;
     if (className) object->m_className = className;
-    ScriptValue constructor = ObjectValue(owner);
+    ScriptValue constructor = JS_ObjectValue(owner);
     object->AddValueProperty("constructor", &constructor, JS_METHOD_ATTRIBUTES);
     JS_SetInternalObject(owner, JS_SLOT_CONSTRUCTOR_PROTOTYPE, object, attributes);
 }
@@ -224,14 +206,14 @@ void JS_NewBooleanObject(ScriptValue* result, CInstance*, CInstance*, int32_t ar
 
 void JS_NewNumberObject(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
 {
-    ScriptValue primitive = Value(VALUE_REAL);
-    if (argc > 0 && JS_ToNumber(&primitive, &args[0]) != 0) primitive = Value(VALUE_REAL);
+    ScriptValue primitive = JS_Value(VALUE_REAL);
+    if (argc > 0 && JS_ToNumber(&primitive, &args[0]) != 0) primitive = JS_Value(VALUE_REAL);
     NewWrapper(result, g_JSNumberPrototype, "Number", &primitive);
 }
 
 void JS_NewStringObject(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
 {
-    ScriptValue text = Value(VALUE_UNDEFINED);
+    ScriptValue text = JS_Value(VALUE_UNDEFINED);
     if (argc <= 0) {
         ScriptValue_InitString(&text, "");
     } else if (int32_t converted = JS_ToString(&text, &args[0]); converted != 0) {
@@ -259,7 +241,7 @@ int32_t JS_HasInstanceDefault(CScriptRef* function, const ScriptValue* value)
     ZBObjectBase* prototype = JS_InternalObject(function, JS_SLOT_CONSTRUCTOR_PROTOTYPE);
     if (!prototype) return 2;
     int32_t depth = 0;
-    for (ZBObjectBase* o = value->obj->m_prototype; o && depth < kChainLimit; o = o->m_prototype, depth++)
+    for (ZBObjectBase* o = value->obj->m_prototype; o && depth < JS_CHAIN_LIMIT; o = o->m_prototype, depth++)
         if (o == prototype) return 1;
     return 0;
 }
@@ -334,7 +316,7 @@ void JS_FromPropertyDescriptor(ScriptValue* out, const ScriptValue* property)
 {
     uint32_t kind = ScriptValue_Kind(property);
     if (kind == VALUE_UNSET || kind == VALUE_UNDEFINED) {
-        *out = Value(VALUE_UNDEFINED);
+        *out = JS_Value(VALUE_UNDEFINED);
         return;
     }
     JS_NewPlainObject(out);
@@ -360,10 +342,10 @@ int32_t JS_ToPropertyDescriptor(ScriptValue* out, const ScriptValue* descriptorO
 {
     if (ScriptValue_Kind(descriptorObject) != VALUE_OBJECT || !descriptorObject->obj) return 1;
     ZBObjectBase* object = descriptorObject->obj;
-    *out = Value(VALUE_UNDEFINED);
+    *out = JS_Value(VALUE_UNDEFINED);
     bool data = false;
     ZBObjectBase* accessor = nullptr;
-    ScriptValue field = Value(VALUE_UNSET);
+    ScriptValue field = JS_Value(VALUE_UNSET);
     // Reads the next field into `field`, releasing the one before.
     auto read = [&](const char* name) {
         ScriptValue_Release(&field);
@@ -377,7 +359,7 @@ int32_t JS_ToPropertyDescriptor(ScriptValue* out, const ScriptValue* descriptorO
             ContextStack_Push(accessor);
             uint32_t attributes = out->flags;
             ScriptValue_Release(out);
-            *out = ObjectValue(accessor);
+            *out = JS_ObjectValue(accessor);
             out->flags = attributes;
         }
         SetAccessorFunction(accessor, which, ScriptValue_Kind(&field) == VALUE_OBJECT ? field.obj : nullptr);
@@ -401,7 +383,7 @@ int32_t JS_ToPropertyDescriptor(ScriptValue* out, const ScriptValue* descriptorO
     if (accessor) ContextStack_Pop();
     if (result != 0) {
         ScriptValue_Release(out);
-        *out = Value(VALUE_UNDEFINED);
+        *out = JS_Value(VALUE_UNDEFINED);
     }
     return result;
 }
@@ -462,7 +444,7 @@ void JS_CallSetter(ZBObjectBase* self, const ScriptValue* value, const ScriptVal
     if (!function) return;
     auto* ref = JS_IsFunctionObject(function) ? static_cast<CScriptRef*>(function) : nullptr;
     if (ref && ref->m_native && !ref->m_script) {
-        ScriptValue scratch = Value(VALUE_UNDEFINED);
+        ScriptValue scratch = JS_Value(VALUE_UNDEFINED);
         ScriptValue argument;
         Op_CopyValue(&argument, value);
         CallNative(self, &scratch, ref, 1, &argument);

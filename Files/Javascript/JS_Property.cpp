@@ -5,22 +5,12 @@
 #include "Files/Code/Value.h"
 #include "Files/Javascript/JS_Array.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
 
 #include <cstring>
 
 namespace {
-// A prototype chain longer than this is a cycle.
-constexpr int32_t kChainLimit = 10000;
-
-ScriptValue Value(uint32_t kind)
-{
-    ScriptValue value;
-    value.i64 = 0;
-    value.flags = 0;
-    value.kind = kind;
-    return value;
-}
 
 bool IsUnsetOrUndefined(const ScriptValue* value)
 {
@@ -37,7 +27,7 @@ bool HasClass(const ZBObjectBase* object, const char* name)
 template <typename Hook> Hook FindHook(ZBObjectBase* object, Hook ZBObjectBase::*member)
 {
     int32_t depth = 0;
-    for (ZBObjectBase* o = object; o && depth < kChainLimit; o = o->m_prototype, depth++)
+    for (ZBObjectBase* o = object; o && depth < JS_CHAIN_LIMIT; o = o->m_prototype, depth++)
         if (o->*member) return o->*member;
     return nullptr;
 }
@@ -60,20 +50,6 @@ ScriptValue* ElementSlot(ZBObjectBase* elements, uint32_t index)
 ScriptValue* SlotToStore(ZBObjectBase* object, const char* name)
 {
     return object->GetVariableSlot(Variable_GetSlotIdForName(object, name));
-}
-
-ScriptValue NumberKey(uint32_t index)
-{
-    ScriptValue key = Value(VALUE_REAL);
-    key.real = double(index);
-    return key;
-}
-
-ScriptValue ObjectValue(ZBObjectBase* object)
-{
-    ScriptValue value = Value(VALUE_OBJECT);
-    value.obj = object;
-    return value;
 }
 
 // The accessor's function in the slot, or null (unset or no function).
@@ -102,7 +78,7 @@ ScriptValue MergedAccessor(const ScriptValue* current, const ScriptValue* descri
         *slot = *JS_FindOwnSlot(from->obj, which);
         if (slot->obj) GC_WriteBarrier(merged, slot->obj);
     }
-    ScriptValue value = ObjectValue(merged);
+    ScriptValue value = JS_ObjectValue(merged);
     value.flags = descriptor->flags;
     return value;
 }
@@ -163,7 +139,7 @@ bool JS_ElementIndex(const char* name, bool emptyIsZero, uint32_t* index)
 
 void JS_DefaultGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char* name)
 {
-    *out = Value(VALUE_UNSET);
+    *out = JS_Value(VALUE_UNSET);
     int32_t id = Variable_FindSlotIdForName(object, name);
     ScriptValue* slot = id < 0 ? nullptr : JS_FindOwnSlot(object, id);
     if (slot) Op_CopyValue(out, slot);
@@ -171,7 +147,7 @@ void JS_DefaultGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char
 
 void JS_DefaultDeleteProperty(ZBObjectBase* object, ScriptValue* out, const char* name, bool strict)
 {
-    *out = Value(VALUE_BOOL);
+    *out = JS_Value(VALUE_BOOL);
     uint32_t index = 0;
     if (ZBObjectBase* elements = ElementsOf(object); elements && JS_ElementIndex(name, false, &index)) {
         ScriptValue* element = ElementSlot(elements, index);
@@ -252,7 +228,7 @@ int32_t JS_ArgumentsPut(ZBObjectBase* object, const ScriptValue* value, const ch
 void JS_GetPropertyFromClass(ZBObjectBase* object, ScriptValue* out, const char* name)
 {
     if (ObjectGetOwnPropertyHook hook = FindHook(object, &ZBObjectBase::m_getOwnProperty)) {
-        *out = Value(VALUE_UNSET);
+        *out = JS_Value(VALUE_UNSET);
         return hook(object, out, name);
     }
     JS_DefaultGetOwnProperty(object, out, name);
@@ -261,9 +237,9 @@ void JS_GetPropertyFromClass(ZBObjectBase* object, ScriptValue* out, const char*
 
 void JS_GetProperty(ZBObjectBase* object, ScriptValue* out, const char* name)
 {
-    *out = Value(VALUE_UNSET);
+    *out = JS_Value(VALUE_UNSET);
     int32_t depth = 0;
-    for (ZBObjectBase* o = object; o && depth < kChainLimit; o = o->m_prototype, depth++) {
+    for (ZBObjectBase* o = object; o && depth < JS_CHAIN_LIMIT; o = o->m_prototype, depth++) {
         JS_GetPropertyFromClass(o, out, name);
         if (ScriptValue_Kind(out) != VALUE_UNSET) return;
     }
@@ -275,7 +251,7 @@ void JS_GetPropertyValue(ZBObjectBase* object, ScriptValue* out, const char* nam
     if (!JS_IsAccessorValue(out)) return;
     // The getter may replace the property: it runs on the accessor as read.
     ScriptValue accessor = *out;
-    *out = Value(VALUE_UNDEFINED);
+    *out = JS_Value(VALUE_UNDEFINED);
     JS_CallGetter(object, out, &accessor);
 }
 
@@ -303,7 +279,7 @@ bool JS_CanPut(ZBObjectBase* object, const char* name)
     JS_GetPropertyFromClass(object, &own, name);
     bool answer;
     if (IsUnsetOrUndefined(&own)) {
-        ScriptValue found = Value(VALUE_UNSET);
+        ScriptValue found = JS_Value(VALUE_UNSET);
         if (object->m_prototype) JS_GetProperty(object, &found, name);
         answer = IsUnsetOrUndefined(&found) || JS_IsAccessorValue(&found) ? object->IsExtensible()
                                                                           : (found.flags & JS_WRITABLE) != 0;
@@ -353,14 +329,14 @@ int32_t JS_PutElementOrProperty(ZBObjectBase* object, const ScriptValue* value, 
 {
     uint32_t index = 0;
     if (!JS_ElementIndex(name, true, &index)) return JS_DefineOwnProperty(object, name, value, false);
-    ScriptValue target = ObjectValue(object), key = NumberKey(index);
+    ScriptValue target = JS_ObjectValue(object), key = JS_RealValue(double(index));
     return JS_PutByKey(&target, &key, value) ? 1 : 0;
 }
 
 ScriptValue* JS_FindSlotInChain(ZBObjectBase* object, int32_t slotId, ZBObjectBase** holder)
 {
     int32_t depth = 0;
-    for (; object && depth < kChainLimit; object = object->m_prototype, depth++) {
+    for (; object && depth < JS_CHAIN_LIMIT; object = object->m_prototype, depth++) {
         ScriptValue* slot = JS_FindOwnSlot(object, slotId);
         if (slot && ScriptValue_Kind(slot) != VALUE_UNSET) {
             if (holder) *holder = object;

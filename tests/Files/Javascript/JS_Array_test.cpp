@@ -33,11 +33,12 @@ struct NewArray {
 };
 
 // Every name a walk produces, sorted (the slot map's order is its own).
-std::vector<std::string> Walk(ZBObjectBase* object, uint32_t mask, bool prototypes)
+std::vector<std::string> Walk(ZBObjectBase* object, uint32_t mask, bool prototypes, bool internal = false)
 {
     JS_PropertyIterator iterator;
     JS_PropertyIteratorInit(&iterator, object, mask);
     iterator.includePrototypes = prototypes;
+    iterator.includeInternal = internal;
     std::vector<std::string> names;
     TestValue name;
     while (JS_PropertyIteratorNext(&iterator, &name)) {
@@ -174,17 +175,10 @@ TEST_F(JSArrayTest, ForInWalksEnumerableNamesAndElements)
               (std::vector<std::string>{"different", "identical", "identical", "inherited"}));
     EXPECT_EQ(Walk(o, JS_ENUMERABLE, false), (std::vector<std::string>{"different", "identical"}));
 
+    EXPECT_EQ(Walk(prototype, JS_ENUMERABLE, false, true),
+              (std::vector<std::string>{"[[Internal]]", "different", "identical", "inherited"}));
     JS_PropertyIterator iterator;
-    JS_EnumerableIteratorInit(&iterator, prototype);
-    iterator.includeInternal = true;
-    std::vector<std::string> names;
     TestValue name;
-    while (JS_PropertyIteratorNext(&iterator, &name)) {
-        names.push_back(ScriptValue_GetStringText(&name));
-        ScriptValue_Release(&name);
-        name = TestValue();
-    }
-    EXPECT_NE(std::find(names.begin(), names.end(), "[[Internal]]"), names.end());
     JS_PropertyIteratorInit(&iterator, nullptr, 0);
     EXPECT_FALSE(JS_PropertyIteratorNext(&iterator, &name));
 }

@@ -338,9 +338,7 @@ TEST_F(JSObjectRules, ObjectsWithoutHooksKeepNoAttributes)
     EXPECT_EQ(answer.real, 1.0);
     EXPECT_EQ(Read(instance, "hp"), "unset");
 }
-} // namespace
 
-namespace {
 TEST_F(JSObjectRules, ArgumentsElementsAreReadAndWrittenAsCopies)
 {
     // An Arguments object as a call makes one: two arguments, elements in a slot map.
