@@ -13,6 +13,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Debug/InputQuery.h"
 #include "Files/Font/Font.h"
+#include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
@@ -210,7 +211,7 @@ void InitLUMFunctions()
         {"Game..", Function_RegisterGame},
         {"Math..", Function_RegisterMath},
         {"Graphic..", Function_RegisterGraphic},
-        {"Action..", nullptr},
+        {"Action..", Function_RegisterAction},
         {"File..", Function_RegisterFile},
         {"Resource..", Function_RegisterResource},
         {"Interaction..", Function_RegisterInteraction},

@@ -4,6 +4,9 @@
 //   small_game         a writer-made game with its own kit-written table: frames step,
 //                      a global and an instance list its events wrote read back, and
 //                      injected keys reach the window procedure
+//   action_game        the writer's action game, whose events call the legacy actions
+//                      from bytecode, runs 60 frames: an instance sent to a point stops
+//                      there, one made in motion has moved at its speed, the text shows
 //   randomize_repeats  two runs on the fake clock draw the same numbers after randomize
 //   layers             a version-2 Create event builds a layer with sprite, tile and
 //                      tilemap elements, moves its instance there and deactivates the
@@ -19,6 +22,7 @@
 // Usage: quorvane_game_scenarios NAME
 #include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
+#include "Files/Debug/Error.h"
 #include "Files/Graphics/Image.h"
 #include "Files/IO/IO.h"
 #include "Files/Object/Instance.h"
@@ -377,6 +381,40 @@ void SmallGame()
     std::filesystem::remove_all(folder, ignored);
 }
 
+// The writer's action game on the bytecode runtime: 60 frames of action calls.
+void ActionGame()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_actions_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string data = (folder / "actions.win").string();
+    Expect(datafile::DataFile::Actions().WriteToFile(data), "the action game is written");
+    GameHarness harness({data, nullptr, {}});
+    Expect(harness.Start(), "the action game starts without a compiled table");
+    Expect(harness.Step(60), "sixty frames run");
+
+    const CInstance* sender = Instance_FindById(100001);
+    Expect(sender && sender->m_x == 120 && sender->m_y == 100 && sender->m_speed == 0,
+           "action_move_point sent objSender to its point, where its Step event stopped it");
+    const std::vector<int32_t> made = harness.Instances("objMoving");
+    const CInstance* moving = made.size() == 1 ? Instance_FindById(made[0]) : nullptr;
+    Expect(moving && moving->m_hspeed == 3 && moving->m_y == 200 && moving->m_x == 180,
+           "action_create_object_motion made objMoving below its spawner, three pixels a step for 60 steps");
+    Expect(!Error_GetOccurred(), "no action reported an error");
+
+    int width = 0, height = 0;
+    const std::vector<uint8_t> shot = harness.Screenshot(&width, &height);
+    int red = 0;
+    for (int y = 0; y < 60 && y < height; y++)
+        for (int x = 0; x < 200 && x < width; x++) {
+            const uint8_t* p = &shot[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            red += p[0] > 200 && p[1] < 60 && p[2] < 60;
+        }
+    Expect(red > 0, "the Draw event's action_draw_text shows in red");
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 double Roll()
 {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_roll_" + std::to_string(getpid()));
@@ -621,6 +659,7 @@ int main(int argc, char** argv)
     std::string scenario = argv[1];
     if (scenario == "standin_links") StandInLinks();
     else if (scenario == "small_game") SmallGame();
+    else if (scenario == "action_game") ActionGame();
     else if (scenario == "randomize_repeats") RandomizeRepeats();
     else if (scenario == "layers") Layers();
     else if (scenario == "legacy_tiles") LegacyTiles();

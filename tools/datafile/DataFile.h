@@ -604,6 +604,11 @@ struct DataFile {
     // legacy backgrounds and tiles and all four layer kinds; sprites, backgrounds, fonts,
     // sounds with audio groups and data, a shader, paths, timelines and debug information.
     static DataFile Rich(uint8_t formatVersion = 17);
+    // Objects whose events call the legacy action builtins from bytecode, in one room:
+    // objSender (100001) sent to (120, 100) and stopped there, objSpawner (100002)
+    // making an objMoving 100 pixels below it that moves right at 3 pixels a step, and
+    // drawing a text.
+    static DataFile Actions(uint8_t formatVersion = 17);
 
     Written Write() const;
     std::vector<uint8_t> WriteToBytes() const;
