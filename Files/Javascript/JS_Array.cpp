@@ -162,7 +162,10 @@ bool JS_ArraySetElement(ZBObjectBase* elements, uint32_t index, const ScriptValu
 void JS_ArrayGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char* name)
 {
     uint32_t index = 0;
-    if (!JS_ElementIndex(name, true, &index)) return JS_DefaultGetOwnProperty(object, out, name);
+    if (!JS_ElementIndex(name, true, &index)) {
+        JS_DefaultGetOwnProperty(object, out, name);
+        return;
+    }
     ScriptValue array = JS_ObjectValue(object), key = JS_RealValue(double(index));
     JS_GetByKey(&array, &key, out);
 }

@@ -11,7 +11,6 @@
 #include <cstring>
 
 namespace {
-
 bool IsUnsetOrUndefined(const ScriptValue* value)
 {
     uint32_t kind = ScriptValue_Kind(value);
@@ -32,7 +31,6 @@ template <typename Hook> Hook FindHook(ZBObjectBase* object, Hook ZBObjectBase::
     return nullptr;
 }
 
-
 // The elements object of an Array or Arguments object, or null.
 ZBObjectBase* ElementsOf(ZBObjectBase* object)
 {
@@ -46,7 +44,7 @@ ScriptValue* ElementSlot(ZBObjectBase* elements, uint32_t index)
     return elements && index < elements->m_slotCount ? JS_FindOwnSlot(elements, int32_t(index)) : nullptr;
 }
 
-// Ids of the stored-to name: a definition adds one for a new name.
+// The slot a definition stores into; a new name gets its id here.
 ScriptValue* SlotToStore(ZBObjectBase* object, const char* name)
 {
     return object->GetVariableSlot(Variable_GetSlotIdForName(object, name));
@@ -209,8 +207,8 @@ void JS_ArgumentsGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const ch
     ScriptValue* element = JS_ElementIndex(name, true, &index)
                                ? ElementSlot(JS_InternalObject(object, JS_SLOT_ELEMENTS), index)
                                : nullptr;
-    if (!element) return JS_DefaultGetOwnProperty(object, out, name);
-    Op_CopyValue(out, element);
+    if (element) Op_CopyValue(out, element);
+    else JS_DefaultGetOwnProperty(object, out, name);
 }
 
 int32_t JS_ArgumentsPut(ZBObjectBase* object, const ScriptValue* value, const char* name)
@@ -229,10 +227,11 @@ void JS_GetPropertyFromClass(ZBObjectBase* object, ScriptValue* out, const char*
 {
     if (ObjectGetOwnPropertyHook hook = FindHook(object, &ZBObjectBase::m_getOwnProperty)) {
         *out = JS_Value(VALUE_UNSET);
-        return hook(object, out, name);
+        hook(object, out, name);
+    } else {
+        JS_DefaultGetOwnProperty(object, out, name);
+        if (ScriptValue_Kind(out) != VALUE_UNSET) out->flags = JS_ATTRIBUTES;
     }
-    JS_DefaultGetOwnProperty(object, out, name);
-    if (ScriptValue_Kind(out) != VALUE_UNSET) out->flags = JS_ATTRIBUTES;
 }
 
 void JS_GetProperty(ZBObjectBase* object, ScriptValue* out, const char* name)
