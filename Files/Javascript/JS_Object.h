@@ -25,11 +25,11 @@
 // Hooks. An object may carry a get-own-property, a delete and a define-own-property
 // hook. The hook of a kind is the first one found from the object along its prototype
 // chain, and it is always called on the object the lookup started from; when the chain
-// has none, the default hook of that kind serves. Such an object without hooks is one
-// of the variable layer's (an instance, the global object, locals), whose slots take a
-// value's flags with the value: it keeps no attributes, and to the object runtime every
-// property it has is enumerable, configurable and writable. So it reads back what a
-// definition or an assignment stored in it.
+// has none, the default hook of that kind serves. An object with no hook along its chain
+// is one of the variable layer's (an instance, the global object, locals), whose slots
+// take a value's flags with the value: it keeps no attributes, and to the object runtime
+// every property it has is enumerable, configurable and writable. So it reads back what
+// a definition or an assignment stored in it.
 //
 // Reads. Every read below writes its out value as new storage: the old content is not
 // released, and what is written is the reader's own counted copy (strings and arrays
