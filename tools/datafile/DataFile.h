@@ -593,6 +593,11 @@ struct DataFile {
     // Adds a room holding one instance of object 0 (the next instance id) and makes it the
     // whole room order, with the ROOM chunk written before the last chunk.
     void AddFirstRoom();
+    // Adds the object objNetListener (bytecode): its Create sets the global net_events to
+    // 0; each Async Networking event adds 1 to it and copies async_load's "type", "id",
+    // "socket", "ip", "port", "other_port", "buffer", "size" and "succeeded" into the
+    // globals net_type, net_id and so on (undefined for a key the event lacks).
+    void AddNetworkListener();
     // Minimal plus the texture chunks: a 2x2 PNG page and a 4x4 RAW page, three page
     // entries, two embedded images and a texture group.
     static DataFile Textured(uint8_t formatVersion = 17);
