@@ -43,6 +43,7 @@
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Networking/HttpRequest.h"
+#include "Files/Networking/Network.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
@@ -223,7 +224,7 @@ void InitLUMFunctions()
         {"Physics..", Function_RegisterPhysics},
         {"Gamepad..", Function_RegisterGamepad},
         {"Buffers..", RegisterBuffers},
-        {"Networking..", nullptr},
+        {"Networking..", Function_RegisterNetworking},
         {"Shaders..", RegisterShadersSteamAndPush},
         {"Zobo..", RegisterZoboAndLayers},
     };
@@ -404,6 +405,7 @@ void Runner_Shutdown()
     // Pending requests release the maps they own, so they go before the structures.
     DialogQueue_Clear();
     HTTP_FreeRequests();
+    Network_Shutdown();
     Gesture_Shutdown();
     DS_FreeAll();
     GC_ResetGenerations();

@@ -18,6 +18,9 @@
 //                      tiles with tile_add and the tile-layer builtins
 //   splash_to_surface  the stand-in from its start: the six splash pages, each for its
 //                      steps, then the surface room 13, whose ground the last frame shows
+//   network_listener   a writer-made bytecode game with the network listener object: a
+//                      server and a client of the program meet over 127.0.0.1 and the
+//                      connect and data events reach the listener's bytecode in the frame
 //   standin_draws      the stand-in with the game's table, its start-up room given layers
 //                      of the stand-in's own sprites and wall tiles and no controller,
 //                      splash or creation code, run headless with QUORVANE_SCREENSHOT: the
@@ -28,6 +31,9 @@
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Image.h"
 #include "Files/IO/IO.h"
+#include "Files/Buffer/Buffer.h"
+#include "Files/Networking/Network.h"
+#include "Files/Networking/zbSocket.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
@@ -36,6 +42,7 @@
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Support/DataStructures.h"
+#include "Files/Variable/Variable.h"
 #include "Host/Gpu/Gpu.h"
 #include "game/Game.h"
 #include "game/kit/Kit.h"
@@ -683,6 +690,89 @@ void StandInDraws()
     std::filesystem::remove_all(folder, ignored);
 }
 
+// ---- the network game: bytecode only, its listener copying async_load into globals ----
+
+double Builtin(const char* name, std::vector<TestValue> args)
+{
+    int32_t index = -1;
+    Expect(Function_Find(name, &index), std::string(name) + " is registered");
+    std::vector<ScriptValue*> pointers;
+    for (TestValue& arg : args) pointers.push_back(&arg);
+    TestValue result;
+    Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
+    return RealOf(result);
+}
+
+TestValue Number(double value)
+{
+    TestValue out;
+    ScriptValue_SetReal(&out, value);
+    return out;
+}
+
+std::string TextOf(const ScriptValue& v)
+{
+    return ScriptValue_Kind(&v) == VALUE_STRING ? ScriptValue_GetStringText(&v) : "?";
+}
+
+// A global of bytecode, which keeps its globals in the global table.
+TestValue BytecodeGlobal(const char* name)
+{
+    TestValue out;
+    Variable_GetGlobal(Variable_FindIdForName(name, 0), ARRAY_NO_INDEX, &out);
+    return out;
+}
+
+void NetworkListener()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_net_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    datafile::DataFile df;
+    df.AddNetworkListener();
+    datafile::Room room;
+    room.name = "room0";
+    room.speed = 60;
+    room.instances.push_back(datafile::RoomInstance{0, 0, 0, 100001});
+    df.rooms.push_back(room);
+    df.header.roomOrder = {0};
+    df.header.lastInstanceId = 100010;
+    df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+    const std::string path = (folder / "net.win").string();
+    Expect(df.WriteToFile(path), "the network game is written");
+
+    GameHarness harness({path, nullptr, {}});
+    Expect(harness.Start(), "the network game starts on bytecode");
+    harness.Step(1);
+    Expect(RealOf(BytecodeGlobal("net_events")) == 0, "the listener's Create ran");
+
+    const double server = Builtin("network_create_server_raw", {Number(SOCKET_TCP), Number(0), Number(4)});
+    const int32_t port = Socket_Of(int32_t(server))->m_port;
+    const double client = Builtin("network_create_socket", {Number(SOCKET_TCP)});
+    TestValue host;
+    ScriptValue_InitString(&host, "127.0.0.1");
+    Expect(Builtin("network_connect_raw", {Number(client), host, Number(port)}) == 0, "the client connects");
+    harness.Step(1);
+    Expect(RealOf(BytecodeGlobal("net_events")) == 1, "the frame's network update raised the connect event");
+    Expect(RealOf(BytecodeGlobal("net_type")) == double(NET_EVENT_CONNECT), "of type 1");
+    Expect(RealOf(BytecodeGlobal("net_id")) == server, "from the server");
+    Expect(RealOf(BytecodeGlobal("net_port")) == port, "on its port");
+    Expect(TextOf(BytecodeGlobal("net_ip")) == "127.0.0.1", "from 127.0.0.1");
+    const double accepted = RealOf(BytecodeGlobal("net_socket"));
+
+    const int32_t buffer = Buffer_Create(5, buffer_fixed, 1);
+    std::memcpy(Buffer_Get(buffer)->m_data, "hello", 5);
+    Expect(Builtin("network_send_packet", {Number(client), Number(buffer), Number(5)}) == 17, "a framed packet goes");
+    harness.Step(1);
+    Expect(RealOf(BytecodeGlobal("net_events")) == 2, "the data event came in the next frame");
+    Expect(RealOf(BytecodeGlobal("net_type")) == double(NET_EVENT_DATA), "of type 3");
+    Expect(RealOf(BytecodeGlobal("net_id")) == accepted, "on the accepted client's id");
+    Expect(RealOf(BytecodeGlobal("net_size")) == 5, "with the payload's size");
+    Buffer_Delete(buffer);
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -701,6 +791,7 @@ int main(int argc, char** argv)
     else if (scenario == "legacy_tiles") LegacyTiles();
     else if (scenario == "splash_to_surface") SplashToSurface();
     else if (scenario == "standin_draws") StandInDraws();
+    else if (scenario == "network_listener") NetworkListener();
     else {
         std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
         return 2;
