@@ -98,8 +98,9 @@ void DrawViews(CRoom& room)
             Direct_surface_set_target(view.surfaceId);
             Graphics_SetViewport(0, 0, Surface_GetWidth(view.surfaceId), Surface_GetHeight(view.surfaceId));
         } else {
-            Graphics_SetViewport(Real_TruncInt32(float(view.xport) * scaleX), Real_TruncInt32(float(view.yport) * scaleY),
-                                 Real_TruncInt32(float(view.wport) * scaleX), Real_TruncInt32(float(view.hport) * scaleY));
+            auto scaled = [](int32_t port, float scale) { return Real_TruncInt32(float(port) * scale); };
+            Graphics_SetViewport(scaled(view.xport, scaleX), scaled(view.yport, scaleY), scaled(view.wport, scaleX),
+                                 scaled(view.hport, scaleY));
         }
         if (g_Version2) {
             if (CCamera* camera = g_CameraManager.SetActiveCamera(view.cameraId)) {
