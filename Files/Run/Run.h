@@ -120,7 +120,5 @@ void Room_GotoPrevious();
 // Each may be null until its subsystem fills it: the pass then does nothing.
 struct RunHooks {
     void (*networkPoll)() = nullptr;          // networking
-    bool (*runExtensionsInit)() = nullptr;    // extensions; false stops the run's start
-    bool (*runExtensionsFinal)() = nullptr;   // extensions
 };
 extern RunHooks g_RunHooks;

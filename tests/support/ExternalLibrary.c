@@ -120,6 +120,10 @@ EXPORT double sum5(double a1, double a2, double a3, double a4, double a5)
 
 EXPORT const char* null_text(void) { return NULL; }
 
+/* How often it has been called, this call included. */
+static int g_ticks;
+EXPORT double tick(void) { return ++g_ticks; }
+
 /* Writes over its text argument, as a library may: the caller's string must not change. */
 EXPORT double scribble(char* text)
 {
