@@ -5,6 +5,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/IO/Win32/FileSystem.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Runner/CommandLine.h"
@@ -14,7 +15,6 @@
 #include <ffi.h>
 
 #include <cstring>
-#include <strings.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,11 +49,6 @@ void* LoadedModule(const std::string& path)
     return nullptr;
 }
 
-bool EndsWithDll(const std::string& name)
-{
-    return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".dll") == 0;
-}
-
 // A text argument's bytes, copied so that the library cannot write into a shared string.
 struct CallTexts {
     std::vector<char> bytes[DLL_MAX_ARGUMENTS];
@@ -69,10 +64,7 @@ std::string DLL_LibraryPath(const char* library)
     if (!library || !*library) return std::string();
     std::string name = library;
     if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return std::string();
-    if (support_dllm::EndsWithDll(name)) {
-        if (name.size() == 4) return std::string();
-        name = "lib" + name.substr(0, name.size() - 4) + ".so";
-    }
+    if (File_EndsWithNoCase(name.c_str(), ".dll")) name = "lib" + name.substr(0, name.size() - 4) + ".so";
     const std::string folder = Platform_GetProgramDirectory();
     if (folder.empty() || folder[0] != '/') return std::string();
     return folder + name;

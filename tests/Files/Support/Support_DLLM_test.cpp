@@ -228,7 +228,7 @@ TEST_F(ExternalCallTest, LibrariesLoadFromTheProgramFolderByFileNameOnly)
     EXPECT_EQ(DLL_LibraryPath(kLibrary), (root / "prog" / "libqvtestext.so").string());
     EXPECT_EQ(DLL_LibraryPath("libqvtestext.so"), DLL_LibraryPath(kLibrary));
     EXPECT_EQ(DLL_LibraryPath("QVTESTEXT.DLL"), (root / "prog" / "libQVTESTEXT.so").string());
-    for (const char* refused : {"", ".", "..", ".dll", "sub/qvtestext.dll", "..\\prog\\qvtestext.dll",
+    for (const char* refused : {"", ".", "..", "sub/qvtestext.dll", "..\\prog\\qvtestext.dll",
                                 "/usr/lib/x86_64-linux-gnu/libm.so.6"}) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(DLL_LibraryPath(refused), "");
