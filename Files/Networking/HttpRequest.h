@@ -32,6 +32,7 @@ enum : int32_t {
     ASYNC_EVENT_IMAGE = 60,
     ASYNC_EVENT_HTTP = 62, // ev_async
     ASYNC_EVENT_DIALOG = 63,
+    ASYNC_EVENT_NETWORKING = 68, // raised by the sockets at once, never through the pump
     ASYNC_EVENT_STEAM = 69,
     ASYNC_EVENT_SAVE_LOAD = 72,
     ASYNC_EVENT_AUDIO_RECORDING = 73,
