@@ -640,6 +640,11 @@ struct DataFile {
     // making an objMoving 100 pixels below it that moves right at 3 pixels a step, and
     // drawing a text.
     static DataFile Actions(uint8_t formatVersion = 17);
+    // Data without the version-2 flag: objBlock (100001) draws, in white, a block from
+    // (100, 100, -10) to (200, 150, 10) textured with the yellow background bgYellow, in the
+    // legacy 3D mode under an orthographic projection of the 640 x 480 room (and window), on
+    // dark blue.
+    static DataFile Legacy3D(uint8_t formatVersion = 17);
 
     Written Write() const;
     std::vector<uint8_t> WriteToBytes() const;
