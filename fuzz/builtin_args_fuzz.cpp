@@ -22,7 +22,9 @@
 #include "tools/datafile/DataFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -108,9 +110,24 @@ constexpr bool kEndEveryRun = true;
 constexpr bool kEndEveryRun = false;
 #endif
 
+// The folders of earlier processes that are gone: libFuzzer ends some of its workers
+// without the exit handlers.
+void RemoveStaleFolders(const std::filesystem::path& temporary)
+{
+    const std::string prefix = "qv_builtin_args_";
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH) std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
 bool Start()
 {
     namespace fs = std::filesystem;
+    RemoveStaleFolders(fs::temp_directory_path());
     const fs::path root = g_root = fs::temp_directory_path() / ("qv_builtin_args_" + std::to_string(getpid()));
     fs::create_directories(root / "program");
     fs::create_directories(root / "save");
