@@ -5,6 +5,7 @@
 #include "Files/Base/Clock.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Buffer/Buffer.h"
 #include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
@@ -403,6 +404,7 @@ void Runner_Shutdown()
     // Pending requests release the maps they own, so they go before the structures.
     DialogQueue_Clear();
     HTTP_FreeRequests();
+    Buffer_FreeAll();
     Gesture_Shutdown();
     DS_FreeAll();
     GC_ResetGenerations();

@@ -1,17 +1,20 @@
 // Every way out of the program, one per process, on a game that runs the collector's
-// thread and the mixer: a headless run, the end of the main loop, game_end, a fatal
-// run-time error and the memory running out in a running room, the same raised inside a
-// builtin of a bytecode Draw event with a surface as the render target, a with-block open
-// and a list growing, and a load error. At an orderly exit, before the static
-// destructors, no thread of the runtime may still run.
+// thread and the mixer: a headless run, the end of the main loop (also with buffers left
+// for the shutdown, one of them a buffer sound's), game_end, a fatal run-time error and
+// the memory running out in a running room, the same raised inside a builtin of a
+// bytecode Draw event with a surface as the render target, a with-block open and a list
+// growing, and a load error. At an orderly exit, before the static destructors, no thread
+// of the runtime may still run.
 // tests/scripts/exit_paths.sh runs each under a time limit and checks its exit code and
 // that nothing was found.
 // Usage: quorvane_exit_paths PATH DATAFILE
+#include "Files/Buffer/Buffer.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Debug/Error.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Entry.h"
 #include "tools/datafile/Assembler.h"
@@ -33,6 +36,14 @@ std::string g_path;
 void Create(CInstance*, CInstance*)
 {
     if (g_path == "game_end") Game_End(3);
+    // Left for the shutdown to free: a buffer, and one that a buffer sound plays from.
+    if (g_path == "buffers_left") {
+        Buffer_Create(64, buffer_grow, 1);
+        const uint8_t samples[16] = {};
+        const int played = Buffer_Create(16, buffer_grow, 1);
+        Buffer_WriteBytesByIndex(played, samples, 16);
+        if (Audio_CreateBufferSound(played, buffer_u8, 8000, 0, 16, 0) < 0) std::printf("FAILED: no buffer sound\n");
+    }
 }
 // In the second step, when the first frame has made the application surface.
 void Step(CInstance*, CInstance*)
@@ -152,7 +163,7 @@ void CheckNoWorkerRuns()
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|game_end|error|out_of_memory|builtin_error|"
+        std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|buffers_left|game_end|error|out_of_memory|builtin_error|"
                              "builtin_list_out_of_memory|builtin_list_last_index|builtin_grid_out_of_memory|"
                              "load_error DATAFILE\n");
         return 2;

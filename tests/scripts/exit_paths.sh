@@ -32,6 +32,7 @@ while IFS='|' read -r path expected message; do
 done <<'PATHS'
 headless|0|
 frames|0|
+buffers_left|0|
 game_end|3|
 error|1|the game meets a fatal error
 out_of_memory|255|Out of Memory allocating 1048576 bytes
