@@ -336,6 +336,8 @@ void Runner_StartUp()
         Fail("Failed to load the game\n");
         return;
     }
+    // The header named the save folder: what an interrupted save left there goes.
+    File_RemoveSaveTemporaries();
 
     StartupConsole->Output("Create Window\n");
     MainWindowSettings window;

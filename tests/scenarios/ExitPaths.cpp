@@ -4,7 +4,8 @@
 // the memory running out in a running room, the same raised inside a builtin of a
 // bytecode Draw event with a surface as the render target, a with-block open and a list
 // growing, and a load error. At an orderly exit, before the static destructors, no thread
-// of the runtime may still run.
+// of the runtime may still run. Each start removes the temporary file that an interrupted
+// save left in the save folder.
 // tests/scripts/exit_paths.sh runs each under a time limit and checks its exit code and
 // that nothing was found.
 // Usage: quorvane_exit_paths PATH DATAFILE
@@ -175,6 +176,14 @@ int main(int argc, char** argv)
     setenv("QUORVANE_GPU", "null", 1);
     setenv("QUORVANE_UNPACED", "1", 1);
     setenv("QUORVANE_FRAMES", "3", 1);
+    // A save folder of its own, holding what a save cut short by a crash left: the start
+    // removes it.
+    const std::filesystem::path saves = data + ".save";
+    setenv("XDG_DATA_HOME", saves.c_str(), 1);
+    const std::filesystem::path temporary = saves / "Quorvane" / ".qvsave-Cut0ff";
+    std::filesystem::create_directories(temporary.parent_path());
+    std::FILE* left = std::fopen(temporary.c_str(), "w");
+    if (left) std::fclose(left);
     const char* failingCall = FailingCall();
     if (!failingCall) Code_SetCompiledCodeProvider(Provider);
     std::atexit(CheckNoWorkerRuns);
@@ -186,5 +195,7 @@ int main(int argc, char** argv)
     if (g_path == "headless") args.push_back("-headless");
     std::vector<char*> pointers;
     for (std::string& a : args) pointers.push_back(a.data());
-    return WinMain(int(pointers.size()), pointers.data());
+    const int code = WinMain(int(pointers.size()), pointers.data());
+    if (std::filesystem::exists(temporary)) std::printf("FAILED: the start left %s\n", temporary.c_str());
+    return code;
 }
