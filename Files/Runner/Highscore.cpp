@@ -134,5 +134,5 @@ bool Highscore_Save(const char* path)
 
 void Highscore_SaveIfChanged()
 {
-    if (g_changed) Highscore_Save(SavePath().c_str());
+    if (g_changed && !Highscore_Save(SavePath().c_str())) File_ReportFailedSave(kFileName);
 }

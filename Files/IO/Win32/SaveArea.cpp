@@ -445,6 +445,11 @@ bool File_EndWhole(std::FILE* file, const std::string& temp, const char* path)
     return ok;
 }
 
+void File_ReportFailedSave(const char* name)
+{
+    DebugConsole->Output("ERROR!!! :: Failed to save file: %s\n", name ? name : "");
+}
+
 void File_RemoveSaveTemporaries()
 {
     const std::string save = Platform_GetSaveDirectory();

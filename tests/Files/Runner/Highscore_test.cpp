@@ -156,7 +156,12 @@ TEST_F(HighscoreTest, AFailedSaveKeepsTheChangedFlagAndTheOldFile)
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), old);
 
-    // At shutdown the table goes to "hiscore.dat" in the save folder, only when changed.
+    // At shutdown the table goes to "hiscore.dat" in the save folder, only when changed; a
+    // write that fails says so.
+    Host::Files_InjectRenameFailures(1);
+    Highscore_SaveIfChanged();
+    EXPECT_TRUE(Highscore_Changed());
+    EXPECT_EQ(console.text, "ERROR!!! :: Failed to save file: hiscore.dat\n");
     Highscore_SaveIfChanged();
     EXPECT_FALSE(Highscore_Changed());
     const std::string saved = std::string(Platform_GetSaveDirectory()) + "hiscore.dat";
