@@ -1,5 +1,5 @@
-// The gas body and its two enemies: the puffs' first lives and their emission, the wall
-// bounce, the dead body that lasts until its last puff is spent, the chaser's knock-back
+// The gas body and its two enemies: their family, the puffs' first lives and their
+// emission, the wall bounce, the dead body that lasts until its last puff is spent, the chaser's knock-back
 // and the wanderer's lock-on and its dart away from the player's side.
 #include "game/enemies/EnemiesFixture.h"
 
@@ -47,6 +47,18 @@ TEST_F(GasTest, EachFirstPuffIsEmittedAgainWhenItsLifeRunsOut)
         EXPECT_EQ(Age(g, puff), 0) << puff << " after " << life << " steps";
         EXPECT_LE(Puff(g, puff, 4), -0.15) << "an emitted puff always rises";
     }
+}
+
+// The two gas bodies are plain enemies: the gas family, whose count caps the later gas
+// enemies, does not hold them.
+TEST_F(GasTest, TheChaserAndTheWandererAreEnemiesOutsideTheGasFamily)
+{
+    for (const Value& g : {instance_create(80, 144, gasChaser), instance_create(120, 144, gasWander)}) {
+        EXPECT_EQ(RealOf(object_get_parent(RealOf(of.object_index(g)))), subparentEnemy);
+        EXPECT_EQ(RealOf(of.alive(g)), 1) << "the parents' Create ran";
+    }
+    EXPECT_EQ(RealOf(instance_number(subparentGas)), 0);
+    EXPECT_EQ(RealOf(instance_number(subparentEnemy)), 2);
 }
 
 TEST_F(GasTest, TheLowSpecBodyHasThreePuffs)
