@@ -80,7 +80,7 @@ TEST_F(GasTest, TheDeadBodyDissolvesOnlyWhenEveryPuffIsSpent)
     Step();
     EXPECT_EQ(RealOf(of.active(g)), 0);
     EXPECT_EQ(RealOf(of.mask_index(g)), 582);
-    EXPECT_EQ(Logged("soundPlayOL")->args[0], 130);
+    EXPECT_EQ(Logged("soundPlayOL").args[0], 130);
     for (int puff = 0; puff <= 8; puff++) SetAge(g, puff, puff == 4 ? 7.9 : 9);
     Step();
     EXPECT_TRUE(Exists(g)) << "one puff at 8.1 is not spent";
