@@ -9,6 +9,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_File_Ini.h"
+#include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Json.h"
 #include "Files/IO/Win32/FileSystem.h"
 #include "Files/IO/Win32/LoadSaveFile.h"
@@ -537,4 +538,5 @@ void Function_RegisterFile()
     FileSystem_RegisterFunctions();
     Ini_RegisterFunctions();
     Json_RegisterFunctions();
+    Http_RegisterFunctions();
 }

@@ -45,6 +45,11 @@ void Instance_MoveOutside(CInstance* instance, float direction, float maxDistanc
 void Instance_MoveTowardsPoint(CInstance* instance, float x, float y, float speed);
 void Instance_Snap(CInstance* instance, float hsnap, float vsnap);
 void Instance_Wrap(CInstance* instance, bool horizontal, bool vertical);
+// Up to `attempts` random solid-free places in the room (the whole box inside it, on the
+// snaps above 0); the instance moves to the first one found, else stays.
+void Instance_MoveRandom(CInstance* instance, double hsnap, double vsnap, int32_t attempts);
+// Whether each coordinate whose snap is above 0 lies within 0.001 of a multiple of it.
+bool Instance_IsSnapped(const CInstance* instance, double hsnap, double vsnap);
 
 // ---- other ----
 

@@ -14,6 +14,7 @@
 #include "Files/IO/Joystick.h"
 #include "Files/IO/Platform.h"
 #include "Files/Networking/AsyncEvents.h"
+#include "Files/Networking/Network.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
@@ -51,11 +52,6 @@ bool FlushAndCheck()
 {
     Run_FlushInstances();
     return g_RoomChangeCode != ROOM_CHANGE_NONE;
-}
-
-void Call(void (*hook)())
-{
-    if (hook) hook();
 }
 
 // Never the run's own clock: a stepped clock moves with every reading.
@@ -108,7 +104,7 @@ void Run_Step()
 
     Instance_StepEvents(STEP_BEGIN);
     if (FlushAndCheck()) return;
-    Call(g_RunHooks.networkPoll);
+    Network_Update();
     Steam_Process();
     if (FlushAndCheck()) return;
     if (anyTimeline) {

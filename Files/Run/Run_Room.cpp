@@ -473,6 +473,20 @@ void Game_End()
 
 void Game_Restart() { g_RoomChangeCode = ROOM_CHANGE_RESTART; }
 
+void Run_SetLives(int32_t lives)
+{
+    const int32_t old = g_Lives;
+    g_Lives = lives;
+    if (old > 0 && lives < 1) Instance_PerformEventAll(EVENT_OTHER, 6);
+}
+
+void Run_SetHealth(double health)
+{
+    const double old = g_Health;
+    g_Health = health;
+    if (old > 0 && health <= 0) Instance_PerformEventAll(EVENT_OTHER, 9);
+}
+
 namespace {
 void Abort(const char* message)
 {

@@ -14,6 +14,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Debug/InputQuery.h"
 #include "Files/Font/Font.h"
+#include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
@@ -43,6 +44,7 @@
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Networking/HttpRequest.h"
+#include "Files/Networking/Network.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
@@ -211,7 +213,7 @@ void InitLUMFunctions()
         {"Game..", Function_RegisterGame},
         {"Math..", Function_RegisterMath},
         {"Graphic..", Function_RegisterGraphic},
-        {"Action..", nullptr},
+        {"Action..", Function_RegisterAction},
         {"File..", Function_RegisterFile},
         {"Resource..", Function_RegisterResource},
         {"Interaction..", Function_RegisterInteraction},
@@ -223,7 +225,7 @@ void InitLUMFunctions()
         {"Physics..", Function_RegisterPhysics},
         {"Gamepad..", Function_RegisterGamepad},
         {"Buffers..", RegisterBuffers},
-        {"Networking..", nullptr},
+        {"Networking..", Function_RegisterNetworking},
         {"Shaders..", RegisterShadersSteamAndPush},
         {"Zobo..", RegisterZoboAndLayers},
     };
@@ -406,6 +408,7 @@ void Runner_Shutdown()
     // Pending requests release the maps they own, so they go before the structures.
     DialogQueue_Clear();
     HTTP_FreeRequests();
+    Network_Shutdown();
     Buffer_FreeAll();
     Gesture_Shutdown();
     DS_FreeAll();

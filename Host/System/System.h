@@ -35,6 +35,8 @@ using ThreadEntry = void (*)(void* arg);
 ThreadHandle* Thread_Start(ThreadEntry entry, void* arg, int priority, int* errorOut);
 // Waits without time limit for the thread to end and releases the handle.
 void Thread_Join(ThreadHandle* thread);
+// Test seam: the next `count` starts fail as if the system had no thread to give (EAGAIN).
+void Thread_InjectStartFailures(int count);
 // True on the thread that called System_MarkMainThread.
 void System_MarkMainThread();
 bool System_IsMainThread();

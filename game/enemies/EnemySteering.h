@@ -1,6 +1,6 @@
 // What the homing floaters share: the turn towards a target bearing at a fixed rate, the
 // speed gained inside a cone around it and the decay above the cap, the velocity along
-// the heading, the wall bounce and the turn away from a touching enemy.
+// the heading, the wall bounce, a wanderer's curves, and the look of a heading.
 #pragma once
 
 #include "GameNames.h"
@@ -30,12 +30,14 @@ inline void EnemyHomeDifference()
 }
 
 // Speeds up inside the cone while `mayAccelerate()` allows it, slows above 1 outside it,
-// sheds 0.2 above the cap, then turns by `rotatesp` towards `playerDir`.
+// sheds 0.2 above the cap, then turns by `rotatesp` towards `playerDir`. Inside the cone
+// means by more than the comparison's tolerance, and by `margin` more where an enemy's
+// test asks for it.
 template <typename Allow>
-void EnemyHomeTurn(Allow mayAccelerate)
+void EnemyHomeTurn(Allow mayAccelerate, double margin = 0)
 {
     EnemyHomeDifference();
-    if (abs(self.directionDif) < self.moyacone) {
+    if (abs(self.directionDif) - self.moyacone < -margin) {
         if (self.movesp < self.maxsp && mayAccelerate()) self.movesp += self.acclamt;
     } else if (self.movesp > 1) {
         self.movesp -= self.dcclamt;
@@ -44,9 +46,9 @@ void EnemyHomeTurn(Allow mayAccelerate)
     if (self.directionDif > 0) direction -= self.rotatesp;
     else if (self.directionDif < 0) direction += self.rotatesp;
 }
-inline void EnemyHomeTurn()
+inline void EnemyHomeTurn(double margin = 0)
 {
-    EnemyHomeTurn([] { return true; });
+    EnemyHomeTurn([] { return true; }, margin);
 }
 
 inline void EnemyVelocity()
@@ -75,13 +77,6 @@ inline void EnemyBounce()
     }
 }
 
-// Heads straight away from `other`, or anywhere when the two lie on one line x + y.
-inline void EnemyTurnAway()
-{
-    if (x + y == other.x + other.y) direction = irandom(359);
-    else direction = point_direction(other.x, other.y, x, y);
-}
-
 // A turn rate of 0.2 to 2 degrees a step for a wanderer's curve, its sense drawn first.
 inline void EnemyDrawTurnRate()
 {
@@ -102,7 +97,36 @@ inline void EnemyChangeCourse()
     }
 }
 
-// The jostle of crowding enemies.
-inline void EnemyJostle() { direction += random_range(-20, 20); }
+// The five looks of a heading, each a sprite.
+struct HeadingLooks {
+    int32_t side, diagonalUp, up, diagonalDown, down;
+};
+
+// `eye` and `eyex` (the sprite and its mirror) for `heading`, brought into 0..360, by
+// sixteenths of a turn (`ang16`): sideways up to 1, diagonally up to 3, up to 5, then
+// mirrored diagonally up to 7, sideways to 9, diagonally down to 11, down to 13, and
+// unmirrored diagonally down to 15 and sideways to 360, so every heading has a look.
+inline void EnemyLookAlong(const HeadingLooks& looks, const Value& heading)
+{
+    struct Sector {
+        double upTo;
+        int32_t HeadingLooks::*look;
+        int32_t xscale;
+    };
+    static constexpr Sector kSectors[] = {
+        {1, &HeadingLooks::side, 1},          {3, &HeadingLooks::diagonalUp, 1},  {5, &HeadingLooks::up, 1},
+        {7, &HeadingLooks::diagonalUp, -1},   {9, &HeadingLooks::side, -1},       {11, &HeadingLooks::diagonalDown, -1},
+        {13, &HeadingLooks::down, -1},        {15, &HeadingLooks::diagonalDown, 1}, {16, &HeadingLooks::side, 1}};
+    Value h = heading;
+    if (h < 0) h += 360;
+    else if (h >= 360) h -= 360;
+    for (const Sector& sector : kSectors) {
+        if (sector.upTo == 16 || h < self.ang16 * sector.upTo) {
+            self.eye = looks.*sector.look;
+            self.eyex = sector.xscale;
+            return;
+        }
+    }
+}
 
 } // namespace game

@@ -52,12 +52,13 @@ inline void GasEmitPuff()
     self.fPart(self.i, kPuffAgeStep) = random_range(0.3, 0.4);
 }
 
+constexpr EnemyDeath kGasDeath = {
+    .form = EnemyDeathForm::Burst, .sound = {130, kEnemyMove}, .spentMask = true, .lingers = true};
+
 inline void GasDie()
 {
     self.active = 0;
-    EnemyPuffDeath();
-    EnemySound(130);
-    mask_index = 582;
+    EnemyDie(kGasDeath);
 }
 
 // The dead body goes once every puff is spent: `dest` stays true only then.

@@ -4,6 +4,9 @@
 
 namespace game::enemy_template {
 
+constexpr EnemyFrame kFrame = {.heldAlarms = 0, .stunAlarm = 0};
+constexpr EnemyDeath kDeath = {.body = kDeadSpr};
+
 GAME_EVENT(enemyTemplate, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(enemyTemplate, Create, 0)
@@ -25,17 +28,8 @@ GAME_EVENT(enemyTemplate, Create, 0)
 
 GAME_EVENT(enemyTemplate, Step, 0)
 {
-    if (global.pTimeStop) {
-        image_speed = 0;
-        alarmStop(0);
-    } else {
-        EnemyResumeAnimation();
-        EnemyStun();
-    }
-    if (EnemyDead()) {
-        EnemyDeathSequence(self.deadSpr);
-        instance_destroy();
-    }
+    if (!EnemyFrozen(kFrame)) EnemyStun();
+    if (EnemyDead()) EnemyDie(kDeath);
 }
 
 GAME_EVENT(enemyTemplate, Alarm, 0) { self.hitStun = 0; }

@@ -6,6 +6,7 @@
 namespace game::enm_crawler {
 
 constexpr int32_t kBodySprite = 278, kHurtSprite = 280, kDeadSprite = 281, kDeathSound = 124;
+constexpr EnemyDeath kDeath = {.body = kDeadSprite, .sound = {kDeathSound, kEnemyMove}};
 
 // The four crawling directions, counter-clockwise: the next entry is 90 degrees left.
 struct Heading {
@@ -123,11 +124,7 @@ GAME_EVENT(enmCrawler, Step, 0)
         alarm[1] = 5;
     }
     sprite_index = self.hitStun ? kHurtSprite : kBodySprite;
-    if (EnemyDead()) {
-        EnemyDeathSequence(kDeadSprite);
-        EnemySound(kDeathSound);
-        instance_destroy();
-    }
+    if (EnemyDead()) EnemyDie(kDeath);
 }
 
 GAME_EVENT(enmCrawler, Step, 2) { scrOutofview(); }

@@ -38,7 +38,7 @@ GAME_EVENT(gasChaser, Step, 0) { GasBodyStep(Steer); }
 
 GAME_EVENT(gasChaser, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(gasChaser, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJostle(); }
+GAME_EVENT(gasChaser, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
 
 // A dissolving body does no harm.
 GAME_EVENT(gasChaser, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)

@@ -53,13 +53,9 @@ GAME_EVENT(gasWander, Step, 0)
     sprite_index = self.hitStun ? Value(self.stunSpr) : Value(self.normalSpr);
 }
 
-GAME_EVENT(gasWander, Step, 2)
-{
-    scrOutofview();
-    if (y < __view_get(1, 0) - 124 && room == rmMain) instance_destroy();
-}
+GAME_EVENT(gasWander, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(gasWander, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJostle(); }
+GAME_EVENT(gasWander, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
 
 GAME_EVENT(gasWander, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
 

@@ -584,6 +584,11 @@ struct DataFile {
     // Adds a room holding one instance of object 0 (the next instance id) and makes it the
     // whole room order, with the ROOM chunk written before the last chunk.
     void AddFirstRoom();
+    // Adds the object objNetListener (bytecode): its Create sets the global net_events to
+    // 0; each Async Networking event adds 1 to it and copies async_load's "type", "id",
+    // "socket", "ip", "port", "other_port", "buffer", "size" and "succeeded" into the
+    // globals net_type, net_id and so on (undefined for a key the event lacks).
+    void AddNetworkListener();
     // Minimal plus the texture chunks: a 2x2 PNG page and a 4x4 RAW page, three page
     // entries, two embedded images and a texture group.
     static DataFile Textured(uint8_t formatVersion = 17);
@@ -595,6 +600,11 @@ struct DataFile {
     // legacy backgrounds and tiles and all four layer kinds; sprites, backgrounds, fonts,
     // sounds with audio groups and data, a shader, paths, timelines and debug information.
     static DataFile Rich(uint8_t formatVersion = 17);
+    // Objects whose events call the legacy action builtins from bytecode, in one room:
+    // objSender (100001) sent to (120, 100) and stopped there, objSpawner (100002)
+    // making an objMoving 100 pixels below it that moves right at 3 pixels a step, and
+    // drawing a text.
+    static DataFile Actions(uint8_t formatVersion = 17);
 
     Written Write() const;
     std::vector<uint8_t> WriteToBytes() const;

@@ -1,6 +1,7 @@
 // POSIX back end of the system host: CLOCK_MONOTONIC, clock_nanosleep, pthreads, dlopen.
 #include "Host/System/System.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@ namespace Host {
 
 namespace {
 IClockSource* g_clockSource = nullptr;
+std::atomic<int> g_failThreadStarts{0};
 thread_local bool t_isMainThread = false;
 
 struct ThreadStart {
@@ -81,6 +83,11 @@ void System_SleepMilliseconds(uint32_t ms)
 
 ThreadHandle* Thread_Start(ThreadEntry entry, void* arg, int priority, int* errorOut)
 {
+    for (int left = g_failThreadStarts.load(); left > 0;) {
+        if (!g_failThreadStarts.compare_exchange_weak(left, left - 1)) continue;
+        if (errorOut) *errorOut = EAGAIN;
+        return nullptr;
+    }
     auto* start = new ThreadStart{entry, arg};
     auto* handle = new ThreadHandle{};
     int rc = pthread_create(&handle->thread, nullptr, ThreadTrampoline, start);
@@ -100,6 +107,8 @@ void Thread_Join(ThreadHandle* thread)
     pthread_join(thread->thread, nullptr);
     delete thread;
 }
+
+void Thread_InjectStartFailures(int count) { g_failThreadStarts = count; }
 
 void System_MarkMainThread() { t_isMainThread = true; }
 bool System_IsMainThread() { return t_isMainThread; }

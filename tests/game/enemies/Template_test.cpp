@@ -9,13 +9,6 @@ namespace {
 class TemplateTest : public EnemiesTest {
 protected:
     static Value Template() { return instance_create(64, 96, enemyTemplate); }
-    // The player with its collision mask, its exact position where it is placed.
-    static Value Player(double px, double py)
-    {
-        const Value player = instance_create(px, py, objPlayer_n);
-        of.sprite_index(player) = 31;
-        return player;
-    }
 };
 
 TEST_F(TemplateTest, AHitStunsForFiveStepsAndASecondHitRestartsTheStun)
