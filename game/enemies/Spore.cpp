@@ -1,8 +1,8 @@
 // The spore: thrown at 1.5 in the direction its maker gives it (or its own, drawn at
 // random), it arcs under a gravity of 0.02 until it meets a solid wall, which pops it, or
-// the player, whom it hurts on the way. Its own design never ends one that misses: falling
-// faster every step it would soon pass through walls between two tests, so it is culled
-// below the view as the enemies are.
+// the player, whom it hurts on the way. Nothing else ends one that misses: falling faster
+// every step, it would soon pass through walls between two tests, so it is culled below
+// the view as the enemies are.
 #include "GameNames.h"
 
 namespace game::spore {
