@@ -20,15 +20,6 @@ class BallsTest : public WellTest {
 protected:
     static constexpr double kFloor = kTop + 160, kOnFloor = kFloor - 8; // the ball's origin is its centre
 
-    static void Block(double px, double py) { instance_create(px, py, TestObjects::Get().wall); }
-    // A ball at (px, py) exactly, off the grid its parent snaps it to.
-    static Value Ball(int32_t object, double px, double py)
-    {
-        const Value b = instance_create(px, py, object);
-        of.x(b) = of.xx(b) = px;
-        of.y(b) = of.yy(b) = py;
-        return b;
-    }
     // The morph bombs created over `steps` steps.
     int BombsOver(int steps)
     {
@@ -46,8 +37,8 @@ protected:
 TEST_F(BallsTest, TheSamBallRollsByWholePixelsAndTurnsFlushAtAWall)
 {
     Floor(160, 320, kFloor);
-    Block(272, kOnFloor - 8);
-    const Value b = Ball(enmSamball, 240, kOnFloor);
+    Wall(272, kOnFloor - 8);
+    const Value b = Put(enmSamball, 240, kOnFloor);
     std::vector<double> xs;
     for (int n = 0; n < 5; n++) {
         Step();
@@ -73,7 +64,7 @@ TEST_F(BallsTest, TheSamBallFallsAndLandsFlush)
 {
     global.maxgrav = 7;
     Floor(160, 320, kFloor);
-    const Value b = Ball(enmSamball, 240, kTop + 8);
+    const Value b = Put(enmSamball, 240, kTop + 8);
     of.xsp(b) = 0;
     double lastYsp = 0, lowest = 0;
     bool capped = false;
@@ -95,7 +86,7 @@ TEST_F(BallsTest, TheSamBallFallsAndLandsFlush)
 
 TEST_F(BallsTest, AStunnedSamBallStopsRollingButFalls)
 {
-    const Value b = Ball(enmSamball, 240, kTop + 40);
+    const Value b = Put(enmSamball, 240, kTop + 40);
     Step();
     of.hit(b) = 1;
     Step();
@@ -113,7 +104,7 @@ TEST_F(BallsTest, AStunnedSamBallStopsRollingButFalls)
 TEST_F(BallsTest, TheSamBallBombsAndDiesThroughATimeStop)
 {
     Floor(160, 320, kFloor);
-    const Value b = Ball(enmSamball, 240, kOnFloor);
+    const Value b = Put(enmSamball, 240, kOnFloor);
     global.pTimeStop = 1;
     EXPECT_EQ(BombsOver(180), 3);
     EXPECT_EQ(Var(of.xx(b)), 240);
@@ -143,8 +134,8 @@ TEST_F(BallsTest, TheSamBallsStompRuleGoesByTheBallsHeightAndThePlayersMotion)
                           Case{"rising from below", 240, 1110, -2, false, false, true},
                           Case{"rising above", 240, 1098, -2, false, false, false},
                           Case{"standing higher up", 228, 1098, 0, true, false, true}}) {
-        if (c.ledge) Block(208, 1106);
-        const Value b = Ball(enmSamball, 240, 1104);
+        if (c.ledge) Wall(208, 1106);
+        const Value b = Put(enmSamball, 240, 1104);
         of.xsp(b) = 0;
         of.ehp(b) = 1000;
         const Value player = Player(c.px, c.py);
@@ -165,7 +156,7 @@ TEST_F(BallsTest, TheSamBallsStompRuleGoesByTheBallsHeightAndThePlayersMotion)
 
 TEST_F(BallsTest, AStompKillsTheSamBallAndItsGemsFlyToThePlayer)
 {
-    const Value b = Ball(enmSamball, 240, 1104);
+    const Value b = Put(enmSamball, 240, 1104);
     const Value player = Player(240, 1094);
     of.ysp(player) = 2;
     Step(2);
@@ -179,8 +170,8 @@ TEST_F(BallsTest, AStompKillsTheSamBallAndItsGemsFlyToThePlayer)
 TEST_F(BallsTest, TheStraightBallBurstsAtItsFirstWall)
 {
     Floor(160, 320, kFloor);
-    Block(272, kOnFloor - 8);
-    const Value b = Ball(enmStraightBall, 240, kOnFloor);
+    Wall(272, kOnFloor - 8);
+    const Value b = Put(enmStraightBall, 240, kOnFloor);
     g_scrFxNolCalls.clear();
     for (int n = 0; n < 60 && Exists(b); n++) {
         EXPECT_EQ(Var(of.xsp(b)), 0.8);
@@ -197,7 +188,7 @@ TEST_F(BallsTest, TheStraightBallBurstsAtItsFirstWall)
 TEST_F(BallsTest, TheStraightBallLetsBulletsThroughDropsNoBombAndFreezes)
 {
     Floor(0, 480, kFloor);
-    const Value b = Ball(enmStraightBall, 16, kOnFloor);
+    const Value b = Put(enmStraightBall, 16, kOnFloor);
     global.pBulPierce = 0;
     const Value bullet = instance_create(20, kOnFloor - 24, bulletStandard);
     of.bDir(bullet) = 270;
@@ -205,7 +196,7 @@ TEST_F(BallsTest, TheStraightBallLetsBulletsThroughDropsNoBombAndFreezes)
     EXPECT_EQ(Var(of.ehp(b)), 15);
     EXPECT_EQ(Var(of.hitStun(b)), 0);
     EXPECT_NEAR(Var(of.xx(b)), 16 + 240 * 0.8, 1e-6);
-    Block(Var(of.x(b)) + 8, kOnFloor - 8);
+    Wall(Var(of.x(b)) + 8, kOnFloor - 8);
     global.pTimeStop = 1;
     Step(30);
     EXPECT_TRUE(Exists(b));
@@ -218,13 +209,13 @@ TEST_F(BallsTest, TheStraightBallLetsBulletsThroughDropsNoBombAndFreezes)
 TEST_F(BallsTest, AWalkFromASolidTheBallIsSunkIntoEndsWithinItsReach)
 {
     Floor(160, 320, kFloor);
-    Block(218, kOnFloor - 8);
-    const Value rolling = Ball(enmSamball, 240.6, kOnFloor);
+    Wall(218, kOnFloor - 8);
+    const Value rolling = Put(enmSamball, 240.6, kOnFloor);
     Step();
     EXPECT_NEAR(Var(of.xx(rolling)), 240.6 + 2 - 0.8, 1e-9);
     EXPECT_EQ(Var(of.xsp(rolling)), -0.8);
-    Block(282, 1120);
-    const Value falling = Ball(enmSamball, 290, 1143);
+    Wall(282, 1120);
+    const Value falling = Put(enmSamball, 290, 1143);
     of.xsp(falling) = 0;
     Step();
     EXPECT_EQ(Var(of.ysp(falling)), 2);

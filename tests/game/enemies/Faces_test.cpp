@@ -12,8 +12,6 @@ namespace faces_test {
 class FacesTest : public WellTest {
 protected:
     static constexpr double kX = 240, kY = kTop + 120; // on the grid the enemy parent snaps to
-
-    static void Block(double px, double py) { instance_create(px, py, TestObjects::Get().wall); }
 };
 
 // The face's box spans 232 to 247 and 1112 to 1127; each block touches one side of it.
@@ -28,9 +26,9 @@ TEST_F(FacesTest, AFaceMirrorsItsHeadingOffWallsFloorsAndCorners)
     for (const Case& c : {Case{"a wall on its right", 45, true, false, false, 135},
                           Case{"a floor", -30, false, true, false, 30},
                           Case{"a corner", 45, true, false, true, 225}}) {
-        if (c.right) Block(kX + 8, kY - 8);
-        if (c.below) Block(kX - 8, kY + 8);
-        if (c.above) Block(kX - 8, kY - 24);
+        if (c.right) Wall(kX + 8, kY - 8);
+        if (c.below) Wall(kX - 8, kY + 8);
+        if (c.above) Wall(kX - 8, kY - 24);
         const Value f = instance_create(kX, kY, enmAngryFace);
         of.direction(f) = c.heading;
         Step();

@@ -8,24 +8,13 @@ using namespace game;
 
 namespace placed_test {
 
-class PlacedTest : public WellTest {
-protected:
-    static void Block(double px, double py) { instance_create(px, py, TestObjects::Get().wall); }
-    // An enemy at (px, py) exactly, off the grid its parent snaps it to.
-    static Value Put(int32_t object, double px, double py)
-    {
-        const Value e = instance_create(px, py, object);
-        of.x(e) = of.xx(e) = px;
-        of.y(e) = of.yy(e) = py;
-        return e;
-    }
-};
+class PlacedTest : public WellTest {};
 
 // On a block from (240, 1200) to (255, 1215): right along the top, down the right face,
 // left along the underside, up the left face and on top again, a pixel every two steps.
 TEST_F(PlacedTest, TheCrawlbotCirclesALoneBlockClockwise)
 {
-    Block(240, 1200);
+    Wall(240, 1200);
     const Value c = Put(enmCrawlbot, 248, 1192);
     Step(2);
     ASSERT_EQ(Var(of.latched(c)), 1);
@@ -47,7 +36,7 @@ TEST_F(PlacedTest, TheCrawlbotCirclesALoneBlockClockwise)
 // on, and it shows where it got to once time runs.
 TEST_F(PlacedTest, TheCrawlbotLetsGoOfAGoneBlockAndCrawlsThroughATimeStop)
 {
-    Block(240, 1200);
+    Wall(240, 1200);
     const Value c = Put(enmCrawlbot, 248, 1192);
     Step(4);
     global.pTimeStop = 1;
@@ -72,7 +61,7 @@ TEST_F(PlacedTest, TheCrawlbotLetsGoOfAGoneBlockAndCrawlsThroughATimeStop)
 // contact; the stomp's 100 kills it.
 TEST_F(PlacedTest, ACrawlbotStompedOnAWallDiesAndStillHurts)
 {
-    Block(240, 1200);
+    Wall(240, 1200);
     const Value c = Put(enmCrawlbot, 264, 1200);
     of.latched(c) = 1;
     of.movedir(c) = 270;
@@ -128,7 +117,7 @@ TEST_F(PlacedTest, TheBarShowsItsStunFiveStepsAfterAHit)
 // with no death.
 TEST_F(PlacedTest, ALeaperMadeInAWallIsFreedOrRemoved)
 {
-    Block(232, 1192);
+    Wall(232, 1192);
     const Value freed = instance_create(240, 1200, enmLeapon);
     ASSERT_TRUE(Exists(freed));
     EXPECT_EQ(Var(of.y(freed)), 1152);
@@ -136,7 +125,7 @@ TEST_F(PlacedTest, ALeaperMadeInAWallIsFreedOrRemoved)
     EXPECT_EQ(Var(of.x(freed)), 240);
     instance_destroy(freed);
     for (double bx = 192; bx < 304; bx += 16)
-        for (double by = 1152; by < 1264; by += 16) Block(bx, by);
+        for (double by = 1152; by < 1264; by += 16) Wall(bx, by);
     const Value walledIn = instance_create(240, 1200, enmLeapon);
     EXPECT_FALSE(Exists(walledIn));
     Step();
