@@ -75,7 +75,7 @@ TEST_F(PlacedTest, ACrawlbotStompedOnAWallDiesAndStillHurts)
     instance_destroy(player);
     Step();
     EXPECT_FALSE(Exists(c));
-    EXPECT_EQ(Logged("scrDeadBody")->args[0], 281);
+    EXPECT_EQ(Logged("scrDeadBody").args[0], 281);
 }
 
 // The player strictly within 16 pixels either side of it and strictly above it.
@@ -129,7 +129,7 @@ TEST_F(PlacedTest, ALeaperMadeInAWallIsFreedOrRemoved)
     const Value walledIn = instance_create(240, 1200, enmLeapon);
     EXPECT_FALSE(Exists(walledIn));
     Step();
-    EXPECT_EQ(Logged("scrEnemyDeath"), nullptr);
+    EXPECT_EQ(FindLogged("scrEnemyDeath"), nullptr);
 }
 
 // Dropped onto a floor it stands at 1208. With the player held in its strip it takes off
