@@ -343,4 +343,23 @@ TEST_F(HeadingFlyersTest, TheBugFliesThroughWallsAndDiesQuietly)
     EXPECT_EQ(LastSound(), -1);
 }
 
+// The stand-in's enemy room, its player gone so that it stays: the spawners have made their
+// swarm, bugs and ascenders, the placed robots their partners, and all of them fly on
+// without an error.
+TEST_F(HeadingFlyersTest, TheEnemyRoomFliesItsFlyers)
+{
+    GoToRoom(rmEnemyTest);
+    WITH(objPlayer_n) instance_destroy();
+    Step(120);
+    ExpectNoError();
+    EXPECT_GE(RealOf(instance_number(swarm)), 3);
+    EXPECT_EQ(RealOf(instance_number(enmBug)), 5);
+    EXPECT_GE(RealOf(instance_number(enmAscend)), 4);
+    EXPECT_EQ(RealOf(instance_number(enmTwinbot)), 2);
+    EXPECT_GE(RealOf(instance_number(enmFriends)), 2);
+    for (int32_t object : {enmDodger, enmDodgeshot, enmXchaser, enmSTG1}) {
+        EXPECT_EQ(RealOf(instance_number(object)), 1) << object;
+    }
+}
+
 } // namespace heading_flyers_test
