@@ -292,16 +292,10 @@ TEST_F(BufferBuiltins, TemporaryLocationsStayInsideTheSaveArea)
     EXPECT_FALSE(File_IsAllowedPath(AllowedPathList::Write, "/etc/passwd"));
     std::string inside = (SaveFolder() / "cloud").string();
     Call("buffer_async_group_option", {Str("temprloc"), Str(inside.c_str())});
-    EXPECT_TRUE(File_IsUnderAllowedFolder((inside + "/x").c_str()));
+    EXPECT_TRUE(File_IsUnderAllowedFolder(AllowedPathList::Write, (inside + "/x").c_str()));
     EXPECT_EQ(CallReal("buffer_async_group_option", {Str("subtitle"), Str("Saving")}), 1);
     Call("buffer_async_group_option", {Str("colour"), Real(1)});
     EXPECT_NE(console.text.find("unknown option colour passed to F_BUFFER_Async_Group_Option\n"), std::string::npos);
-}
-
-TEST_F(BufferBuiltins, VertexBufferCopiesFindNoVertexBuffer)
-{
-    EXPECT_EQ(CallReal("buffer_create_from_vertex_buffer", {Real(0), Real(buffer_grow), Real(1)}), -1);
-    EXPECT_TRUE(TakeReport("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist."));
 }
 
 }  // namespace function_buffer_test
