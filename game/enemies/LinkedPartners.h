@@ -43,6 +43,25 @@ constexpr PartnerLink kFriendLinks[] = {PartnerLink(0), PartnerLink(1)};
 // The robots' looks: the twin robot and the friends share them.
 constexpr int32_t kRobotSprite = 625, kRobotStunSprite = 253, kRobotBody = 291, kBeamSprite = 624;
 
+// The robots' values after the parent's, their pairing aside: not yet set up, so drawing
+// nothing; at rest at their exact position; six gems' worth; then the heading.
+inline void RobotCreate(double ehp, const HeadingSteerer& steer)
+{
+    self.normalSpr = kRobotSprite;
+    self.stunSpr = kRobotStunSprite;
+    self.deadSpr = kRobotBody;
+    self.ehp = ehp;
+    self.xsp = 0;
+    self.ysp = 0;
+    self.allSet = 0;
+    self.xx = x;
+    self.yy = y;
+    self.money = 6;
+    self.imgSp = 0.1;
+    image_speed = self.imgSp;
+    HeadingCreate(steer);
+}
+
 // A new member of `object` 1 pixel to the right of its creator. The enemy parent's snap
 // would put it on its creator's point, where the two would take random headings instead of
 // turning straight apart, so its position is written again.

@@ -10,27 +10,16 @@ constexpr EnemyDeath kDeath = {.body = kDeadSpr};
 
 GAME_EVENT(enmAscend, PreCreate, 0) { event_inherited(); }
 
-// Its mask stays its normal look's, so the stun sprite does not change what it meets.
 GAME_EVENT(enmAscend, Create, 0)
 {
     event_inherited();
-    self.normalSpr = 160;
-    self.stunSpr = 290;
-    self.deadSpr = 291;
-    mask_index = self.normalSpr;
-    self.ehp = 15;
-    self.xsp = 0;
+    EnemyModelCreate(160, 290);
     self.ysp = -1;
     self.xasc = 0.01;
     self.shot = 0;
     self.memPlx = room_width / 2;
     self.ascRate = 0.03;
     self.descent = 0;
-    self.xx = x;
-    self.yy = y;
-    self.money = 1;
-    self.imgSp = 0.1;
-    image_speed = self.imgSp;
 }
 
 GAME_EVENT(enmAscend, Alarm, 0) { self.hitStun = 0; }

@@ -15,27 +15,15 @@ GAME_EVENT(enmFriends, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(enmFriends, Create, 0)
 {
     event_inherited();
-    self.normalSpr = kRobotSprite;
-    self.stunSpr = kRobotStunSprite;
-    self.deadSpr = kRobotBody;
     self.leader = 1;
-    self.ehp = 20;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.allSet = 0;
-    for (int32_t slot = 0; slot < 2; slot++) {
-        self.brother[slot] = -1;
-        self.elderBro[slot] = 0;
-        self.broAlive[slot] = 0;
-        self.broDistance[slot] = 0;
-        self.broDir[slot] = 0;
+    for (const PartnerLink& link : kFriendLinks) {
+        link(self.brother) = -1;
+        link(self.elderBro) = 0;
+        link(self.broAlive) = 0;
+        link(self.broDistance) = 0;
+        link(self.broDir) = 0;
     }
-    self.xx = x;
-    self.yy = y;
-    self.money = 6;
-    self.imgSp = 0.1;
-    image_speed = self.imgSp;
-    HeadingCreate(kSteer);
+    RobotCreate(20, kSteer);
 }
 
 GAME_EVENT(enmFriends, Alarm, 0) { self.hitStun = 0; }

@@ -12,10 +12,6 @@ GAME_EVENT(enmSTG1, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(enmSTG1, Create, 0)
 {
     event_inherited();
-    self.normalSpr = 626;
-    self.stunSpr = 626;
-    self.deadSpr = 291;
-    mask_index = self.normalSpr;
     self.targetx = x;
     self.targety = y;
     self.shot = 0;
@@ -25,14 +21,7 @@ GAME_EVENT(enmSTG1, Create, 0)
     self.targetReached = 0;
     y += 160;
     self.active = 0;
-    self.ehp = 15;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.money = 1;
-    self.imgSp = 0.1;
-    image_speed = self.imgSp;
+    EnemyModelCreate(626, 626);
 }
 
 GAME_EVENT(enmSTG1, Alarm, 0) { self.hitStun = 0; }

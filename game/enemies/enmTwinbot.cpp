@@ -16,21 +16,9 @@ GAME_EVENT(enmTwinbot, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(enmTwinbot, Create, 0)
 {
     event_inherited();
-    self.normalSpr = kRobotSprite;
-    self.stunSpr = kRobotStunSprite;
-    self.deadSpr = kRobotBody;
-    self.ehp = 10;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.allSet = 0;
     self.elderBro = 1;
     self.broAlive = 1;
-    self.xx = x;
-    self.yy = y;
-    self.money = 6;
-    self.imgSp = 0.1;
-    image_speed = self.imgSp;
-    HeadingCreate(kSteer);
+    RobotCreate(10, kSteer);
 }
 
 GAME_EVENT(enmTwinbot, Alarm, 0) { self.hitStun = 0; }

@@ -21,20 +21,9 @@ GAME_EVENT(enmXchaser, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(enmXchaser, Create, 0)
 {
     event_inherited();
-    self.normalSpr = sprite_index;
-    self.stunSpr = sprite_index;
-    self.deadSpr = 291;
-    mask_index = self.normalSpr;
-    self.ehp = 15;
-    self.xsp = 0;
-    self.ysp = 0;
+    EnemyModelCreate(sprite_index, sprite_index);
     self.accl = 0.075;
     self.maxsp = 1;
-    self.xx = x;
-    self.yy = y;
-    self.money = 1;
-    self.imgSp = 0.1;
-    image_speed = self.imgSp;
 }
 
 GAME_EVENT(enmXchaser, Alarm, 0) { self.hitStun = 0; }

@@ -8,22 +8,14 @@ namespace game::poofer_bullet {
 
 GAME_EVENT(pooferBullet, PreCreate, 0) { event_inherited(); }
 
-// The parent's defaults do not apply.
+// The parent's defaults do not apply; the sprite turns to the direction.
 GAME_EVENT(pooferBullet, Create, 0)
 {
-    self.ebDir = 45;
-    self.ebSpeed = 1.5;
-    self.ebDmg = 1;
+    EnemyBulletDefaults(1.5);
     self.ebDist = 64;
     self.imageAngled = 1;
     self.wallBound = 1;
     self.disappearSp = 0.6;
-    self.xsp = 0;
-    self.ysp = -1;
-    self.allSet = 0;
-    self.xx = x;
-    self.yy = y;
-    self.active = 1;
     image_speed = 0;
 }
 

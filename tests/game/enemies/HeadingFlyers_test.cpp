@@ -13,14 +13,6 @@ namespace heading_flyers_test {
 class HeadingFlyersTest : public WellTest {
 protected:
     static constexpr double kX = 240, kY = kTop + 152; // on the parent's 16-pixel grid
-
-    // A falling player just above `enemy`, as a stomp finds it.
-    static Value PlayerAbove(const Value& enemy)
-    {
-        const Value player = Player(Var(of.x(enemy)), Var(of.y(enemy)) - 12);
-        of.ysp(player) = 2;
-        return player;
-    }
 };
 
 // A shot from level or below starts the cool-down without a swerve, and a shot from above
