@@ -45,6 +45,7 @@ GAME_EVENT(swarm, Create, 0)
     self.ang16 = 22.5;
     image_speed = 0;
     HeadingCreate(kSteer);
+    // Its speed, up to 2, is drawn after its heading.
     self.enmsp = random(2);
 }
 
