@@ -86,8 +86,8 @@ TEST_F(HeadingFlyersTest, AStompKillsTheDodgerAtItsNextStep)
     EXPECT_FALSE(Exists(d));
     EXPECT_EQ(CallNamesOf(enmDodger), (std::vector<std::string>{"scrEnemyDeath", "scrBloodfx", "scrSmokefx",
                                                                 "scrFlashballfx", "scrCurrencySpawn", "scrDeadBody"}));
-    EXPECT_EQ(Logged("scrDeadBody")->args[0], 302);
-    EXPECT_EQ(Logged("scrCurrencySpawn")->args, (std::vector<double>{6}));
+    EXPECT_EQ(Logged("scrDeadBody").args[0], 302);
+    EXPECT_EQ(Logged("scrCurrencySpawn").args, (std::vector<double>{6}));
 }
 
 // The charge comes 60 steps after creation and lasts 29, standing: the alarm pass counts
@@ -330,8 +330,8 @@ TEST_F(HeadingFlyersTest, TheBugFliesThroughWallsAndDiesQuietly)
     of.ehp(b) = 0;
     Step();
     EXPECT_FALSE(Exists(b));
-    EXPECT_EQ(Logged("scrCurrencySpawn")->args, (std::vector<double>{1}));
-    EXPECT_EQ(Logged("scrDeadBody")->args[0], 313);
+    EXPECT_EQ(Logged("scrCurrencySpawn").args, (std::vector<double>{1}));
+    EXPECT_EQ(Logged("scrDeadBody").args[0], 313);
     EXPECT_EQ(LastSound(), -1);
 }
 
