@@ -3,6 +3,8 @@
 // figure is its fastest turn, the one least disturbed; their ratio is the run's figure.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -39,4 +41,14 @@ template <typename First, typename Second>
 SameRunFastest SameRun_Fastest(int rounds, First first, Second second)
 {
     return SameRun_FastestPrepared(rounds, [](bool) {}, first, second);
+}
+
+// The two figures as counters named `first` and `second`, in nanoseconds times `scale`,
+// with their ratio as "ratio".
+inline void SameRun_Count(benchmark::State& state, const SameRunFastest& fastest, const char* first,
+                          const char* second, double scale)
+{
+    state.counters[first] = fastest.first * scale;
+    state.counters[second] = fastest.second * scale;
+    state.counters["ratio"] = fastest.Ratio();
 }

@@ -91,9 +91,7 @@ void BM_AssetIndexSpriteAgainstSpriteFind(benchmark::State& state)
             });
         state.SetIterationTime(fastest.first * 1e-9 / kCalls);
     }
-    state.counters["asset_get_index_ns"] = fastest.first / kCalls;
-    state.counters["sprite_find_ns"] = fastest.second / kCalls;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "asset_get_index_ns", "sprite_find_ns", 1.0 / kCalls);
 }
 BENCHMARK(BM_AssetIndexSpriteAgainstSpriteFind)->Iterations(1)->UseManualTime();
 

@@ -154,9 +154,7 @@ void ScriptAgainstDirect(benchmark::State& state, const Move& move)
             });
         state.SetIterationTime(fastest.first * 1e-9 / kMoves);
     }
-    state.counters["script_ns"] = fastest.first / kMoves;
-    state.counters["direct_ns"] = fastest.second / kMoves;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "script_ns", "direct_ns", 1.0 / kMoves);
 }
 
 void BM_MoverFree(benchmark::State& state) { ScriptAgainstDirect(state, kFree); }

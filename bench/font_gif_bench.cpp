@@ -77,9 +77,7 @@ void BM_FontRasteriseAgainstFreeType(benchmark::State& state)
             });
         state.SetIterationTime(fastest.first * 1e-9);
     }
-    state.counters["font_us"] = fastest.first * 1e-3;
-    state.counters["freetype_us"] = fastest.second * 1e-3;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "font_us", "freetype_us", 1e-3);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     Graphics_EndFrame(false);
@@ -131,9 +129,7 @@ void BM_GifQuantiseAgainstPlainCopy(benchmark::State& state)
             });
         state.SetIterationTime(fastest.first * 1e-9);
     }
-    state.counters["quantise_us"] = fastest.first * 1e-3;
-    state.counters["copy_us"] = fastest.second * 1e-3;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "quantise_us", "copy_us", 1e-3);
 }
 BENCHMARK(BM_GifQuantiseAgainstPlainCopy)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

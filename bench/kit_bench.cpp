@@ -186,9 +186,7 @@ void BM_GameFunctionKitAgainstRuntimeCalls(benchmark::State& state)
         state.SetIterationTime(fastest.first * 1e-9 / kCalls);
     }
     benchmark::DoNotOptimize(world.instance->m_slots);
-    state.counters["kit_ns"] = fastest.first / kCalls;
-    state.counters["runtime_calls_ns"] = fastest.second / kCalls;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "kit_ns", "runtime_calls_ns", 1.0 / kCalls);
 }
 BENCHMARK(BM_GameFunctionKitAgainstRuntimeCalls)->Iterations(1)->UseManualTime();
 

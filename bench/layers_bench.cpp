@@ -136,9 +136,7 @@ void BM_LayersDrawWalkAgainstActiveList(benchmark::State& state)
             });
         state.SetIterationTime(fastest.first * 1e-9 / kWalks);
     }
-    state.counters["layers_ns_per_instance"] = fastest.first / kWalks / kInstances;
-    state.counters["list_ns_per_instance"] = fastest.second / kWalks / kInstances;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "layers_ns_per_instance", "list_ns_per_instance", 1.0 / kWalks / kInstances);
     World().Leave();
 }
 

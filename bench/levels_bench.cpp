@@ -112,9 +112,7 @@ void BM_LevelBuiltAgainstDirect(benchmark::State& state)
     state.counters["instances"] = double(level.size());
     state.counters["built"] = double(builtCount);
     state.counters["direct"] = double(directCount);
-    state.counters["built_us"] = fastest.first * 1e-3;
-    state.counters["direct_us"] = fastest.second * 1e-3;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "built_us", "direct_us", 1e-3);
 }
 BENCHMARK(BM_LevelBuiltAgainstDirect)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

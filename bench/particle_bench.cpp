@@ -82,9 +82,7 @@ void BM_ParticleGravityAgainstPlain(benchmark::State& state)
     }
     if (Particle_CountParticles(falling) != particles || Particle_CountParticles(plain) != particles)
         state.SkipWithError("the systems left their steady state");
-    state.counters["gravity_ns_per_particle"] = fastest.first / particles;
-    state.counters["plain_ns_per_particle"] = fastest.second / particles;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "gravity_ns_per_particle", "plain_ns_per_particle", 1.0 / particles);
     Particle_Init();
 }
 BENCHMARK(BM_ParticleGravityAgainstPlain)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -68,9 +68,7 @@ void BM_MaskSpriteNoHitAgainstPlainLoop(benchmark::State& state)
             });
         state.SetIterationTime(fastest.first * 1e-9 / kTests);
     }
-    state.counters["sprite_ns"] = fastest.first / kTests;
-    state.counters["plain_ns"] = fastest.second / kTests;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "sprite_ns", "plain_ns", 1.0 / kTests);
 }
 BENCHMARK(BM_MaskSpriteNoHitAgainstPlainLoop)->Iterations(1)->UseManualTime();
 

@@ -68,9 +68,7 @@ void BM_DrawTextLineAgainstPageQuads(benchmark::State& state)
             });
         state.SetIterationTime(fastest.first * 1e-9);
     }
-    state.counters["text_ns_per_glyph"] = fastest.first / kGlyphs;
-    state.counters["quad_ns"] = fastest.second / kGlyphs;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "text_ns_per_glyph", "quad_ns", 1.0 / kGlyphs);
     StopDevice();
 }
 BENCHMARK(BM_DrawTextLineAgainstPageQuads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

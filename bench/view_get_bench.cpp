@@ -33,9 +33,7 @@ void BM_ViewGetScriptAgainstDirect(benchmark::State& state)
             });
         state.SetIterationTime(fastest.first * 1e-9 / kCalls);
     }
-    state.counters["script_ns"] = fastest.first / kCalls;
-    state.counters["direct_ns"] = fastest.second / kCalls;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "script_ns", "direct_ns", 1.0 / kCalls);
 }
 BENCHMARK(BM_ViewGetScriptAgainstDirect)->Iterations(1)->UseManualTime();
 
