@@ -1,7 +1,10 @@
 // One socket of the network builtins, of a server (its listening socket and each accepted
 // client) or of the debugger link: its buffers, the 12-byte packet header it adds to and
 // strips from framed packets, the stream splitter that cuts a byte stream into packets,
-// the client's half of the connection handshake, and the data events it raises.
+// the client's half of the connection handshake, and the data events it raises. On kind 6
+// sockets the stream is WebSocket frames (zbWebSocket.cpp), and each whole message is cut
+// into packets as a plain read is; a reliable socket's datagrams pass the reliable layer
+// (Rely.h) first.
 //
 // The stream splitter (`Net_CutPacket`) serves every stream reader: sockets of the
 // builtins, a server's clients and the debugger's packets. A stream is cut into:
@@ -235,6 +238,7 @@ public:
     std::vector<uint8_t> m_send;
     std::vector<uint8_t> m_pending;      // the unfinished tail of the stream
     std::vector<uint8_t> m_pendingFrame; // WebSocket bytes not decoded yet, from m_pendingFrameAt
+                                         // (a server's client: its upgrade request so far)
     size_t m_pendingFrameAt = 0;
     std::vector<uint8_t> m_message;      // a fragmented WebSocket message
     bool m_messageOpen = false;          // its first fragment came, its last not yet

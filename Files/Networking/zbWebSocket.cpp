@@ -128,7 +128,19 @@ void WebSocket_EncodeFrame(std::vector<uint8_t>& out, uint8_t first, const uint8
 
 void WebSocket_Mask(uint8_t* bytes, size_t count, const uint8_t mask[4])
 {
-    for (size_t i = 0; i < count; i++) bytes[i] ^= mask[i & 3];
+    // Eight bytes at a time: the key repeats every four.
+    uint8_t pattern[8];
+    for (int i = 0; i < 8; i++) pattern[i] = mask[i & 3];
+    uint64_t key;
+    std::memcpy(&key, pattern, sizeof key);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        word ^= key;
+        std::memcpy(bytes + i, &word, sizeof word);
+    }
+    for (; i < count; i++) bytes[i] ^= mask[i & 3];
 }
 
 void WebSocket_AcceptKey(const char* key, size_t keyLength, char out[29])
