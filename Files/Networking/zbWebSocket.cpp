@@ -226,11 +226,12 @@ void zbSocket::SendWebSocketUpgrade()
     char key[25] = {};
     Base64_Encode(nonce, sizeof nonce, key);
     WebSocket_AcceptKey(key, std::strlen(key), m_webSocketAccept);
-    std::string host = IsPlainHostName(m_host) ? m_host : std::string(m_address);
-    if (m_port != 80) host += ":" + std::to_string(m_port);
-    const std::string request = "GET / HTTP/1.1\r\nHost: " + host +
-                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " + key +
-                                "\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    std::string request = "GET / HTTP/1.1\r\nHost: ";
+    request += IsPlainHostName(m_host) ? m_host : std::string(m_address);
+    if (m_port != 80) request += ':' + std::to_string(m_port);
+    request += "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: ";
+    request += key;
+    request += "\r\nSec-WebSocket-Version: 13\r\n\r\n";
     Write(request.data(), int32_t(request.size()));
 }
 
