@@ -47,7 +47,7 @@ TEST_F(PlacedTest, TheCrawlbotLetsGoOfAGoneBlockAndCrawlsThroughATimeStop)
     EXPECT_EQ(Var(of.xx(c)), shownAt + 10);
     global.pTimeStop = 0;
     Step();
-    EXPECT_EQ(Var(of.x(c)), RealOf(round(of.xx(c))));
+    EXPECT_EQ(Var(of.x(c)), RealOf(game::round(of.xx(c))));
     EXPECT_GT(Var(of.x(c)), shownAt + 9);
     WITH(TestObjects::Get().wall) instance_destroy();
     Step(3);
