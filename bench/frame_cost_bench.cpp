@@ -63,8 +63,8 @@ struct Layout {
 const Layout kGameView = {"160x284", "[option]\r\ntaterotation=1\r\npcDispScale=1\r\n"};
 const Layout kDesktopDefault = {"760x568", nullptr};
 
-// A recorded run: its file, what the game is given after the first frame (as the run's
-// test gives it), and its unpacked copy with its number of frames.
+// A recorded run: its file's name, and what the game is given after the first frame (as
+// the run's test gives it).
 struct RecordedRun {
     const char* name;
     void (*afterFirstFrame)();
@@ -77,6 +77,7 @@ const RecordedRun kRuns[] = {
 };
 constexpr size_t kRunCount = std::size(kRuns);
 
+// A run unpacked, with its number of frames.
 struct Recording {
     fs::path path;
     size_t frames = 0;

@@ -90,8 +90,8 @@ struct ParticleFields {
     }
 };
 
-// Particle i's direction in degrees, from 0 up to 360: derived from its cosine and sine
-// when a fall left only those.
+// Particle i's direction in degrees; where a fall left only its cosine and sine, derived
+// from them (from 0 up to 360).
 inline float Particle_Direction(const ParticleFields& p, int32_t i)
 {
     const float direction = p.direction[i];
