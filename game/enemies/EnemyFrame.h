@@ -13,7 +13,7 @@
 //                                            outside the time stop
 //   End Step  scrOutofview() (form A), EnemyCullFormB(), outOfView(above, below)
 //   player    typStompable(), scrTypicalDamage(1, 3, 2), EnemyStompAndHarm(),
-//             EnemyFallingStomp(height)
+//             EnemyFallingStomp(height), or only its test EnemyFallenOnto(height)
 //   enemy     EnemyJitter(), direction = EnemyRepelHeading() (or enmdir)
 //   Alarm     self.hitStun = 0 (stun end), self.bulletThrough = 0 (through end),
 //             EnemyTrailPuff(703, 0) (rising emitter)

@@ -1,6 +1,8 @@
 // What the homing floaters share: the turn towards a target bearing at a fixed rate, the
-// speed gained inside a cone around it and the decay above the cap, the velocity along
-// the heading, the wall bounce, a wanderer's curves, and the look of a heading.
+// speed gained inside a cone around it and the decay above the cap, with the cone's
+// variants (a heading held, a waver about the target, a cap that follows the player's
+// fall), the velocity along the heading, the wall bounce, a wanderer's curves, and the
+// look of a heading.
 #pragma once
 
 #include "GameNames.h"
