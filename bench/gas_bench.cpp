@@ -40,6 +40,8 @@ GameHarness& World()
         auto* h = new GameHarness({TestObjects::Get().path, Game_FillLink, {}});
         if (!h->Start() || !h->Step(1)) std::abort();
         kit::g_Self = Instance_FindById(h->Instances("objControlerN").at(0));
+        // The splash would leave the room.
+        WITH(objInitRm) instance_destroy();
         int32_t index = -1;
         const char* name = nullptr;
         int32_t count = 0;
