@@ -270,16 +270,16 @@ void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** 
 CScriptRef::CScriptRef(uint32_t slotCount, uint32_t initialKind) : ZBObjectBase(slotCount, initialKind)
 {
     m_kind = OBJECT_KIND_SCRIPTREF;
-    m_bound1.i64 = 0;
-    m_bound1.flags = 0;
-    m_bound1.kind = VALUE_UNSET;
-    m_bound2 = m_bound1;
+    m_capturedScope.i64 = 0;
+    m_capturedScope.flags = 0;
+    m_capturedScope.kind = VALUE_UNSET;
+    m_boundThis = m_capturedScope;
 }
 
 CScriptRef::~CScriptRef()
 {
-    ScriptValue_Release(&m_bound1);
-    ScriptValue_Release(&m_bound2);
+    ScriptValue_Release(&m_capturedScope);
+    ScriptValue_Release(&m_boundThis);
 }
 
 // ---- allocation and disposal ----
@@ -314,6 +314,12 @@ ZBObjectBase* GC_AllocObject(uint32_t slotCount, uint32_t initialKind, bool with
         object->m_initialKind = initialKind;
         object->m_kind = OBJECT_KIND_PLAIN;
         object->m_flags = OBJECT_FLAG_EXTENSIBLE;
+        // Nothing of the class it had: objects freed on the collector's thread keep it.
+        object->m_className = nullptr;
+        object->m_prototype = nullptr;
+        object->m_getOwnProperty = nullptr;
+        object->m_deleteProperty = nullptr;
+        object->m_defineOwnProperty = nullptr;
         if (object->m_slots && initialKind != VALUE_UNDEFINED) FillKind(object->m_slots, object->m_capacity, initialKind);
     } else {
         object = new ZBObjectBase(slotCount, initialKind);

@@ -135,8 +135,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
 
     ZBObjectBase* self = nullptr;
     uint32_t thisKind = ScriptValue_Kind(&thisValue);
-    if (ScriptValue_Kind(&method->m_bound1) == VALUE_OBJECT && method->m_bound1.obj) {
-        self = method->m_bound1.obj;
+    if (ScriptValue_Kind(&method->m_boundThis) == VALUE_OBJECT && method->m_boundThis.obj) {
+        self = method->m_boundThis.obj;
     } else if (thisKind == VALUE_OBJECT || thisKind == VALUE_PTR) {
         self = static_cast<ZBObjectBase*>(thisValue.ptr);
     } else {
@@ -171,18 +171,18 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
         sp = vm::Push(sp, copy);
         argc++;
     }
-    auto* script = static_cast<CScript*>(method->m_extra);
+    CScript* script = method->m_script;
     if (!script && !method->m_native) {
         JS_ThrowTypeError("Invalid callv target #1");
         return sp;
     }
     auto* asSelf = reinterpret_cast<CInstance*>(self);
-    if (method->m_native) {
+    if (!script) {
         uint8_t* at = AlignArguments(sp, argc);
         ScriptValue result = RealValue(0.0);
         ContextStack_Push(nullptr);
-        reinterpret_cast<BuiltinFunction>(method->m_native)(&result, VM_Instance(asSelf), VM_Instance(frame->other),
-                                                            argc, reinterpret_cast<ScriptValue*>(at));
+        method->m_native(&result, VM_Instance(asSelf), VM_Instance(frame->other), argc,
+                         reinterpret_cast<ScriptValue*>(at));
         ContextStack_Pop();
         g_VMCurrentFrame = frame;
         if (JS_ExceptionPending()) {
@@ -210,7 +210,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     ZBObjectBase* locals = nullptr;
     if (!(flags & 4)) {
         locals = VM_AllocLocals(code ? code->m_localsCount : 0);
-        if (ScriptValue_Kind(&method->m_bound2) == VALUE_OBJECT) locals->m_scopeLink = method->m_bound2.obj;
+        if (ScriptValue_Kind(&method->m_capturedScope) == VALUE_OBJECT) locals->m_scopeLink = method->m_capturedScope.obj;
     }
     ReleaseItem(reinterpret_cast<uint8_t*>(&callee), VM_VARIABLE);
     sp = VM_CallScript(script, argc, sp, frame, locals, nullptr, locals && !(flags & 2));

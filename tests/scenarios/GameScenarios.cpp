@@ -7,6 +7,9 @@
 //   action_game        the writer's action game, whose events call the legacy actions
 //                      from bytecode, runs 60 frames: an instance sent to a point stops
 //                      there, one made in motion has moved at its speed, the text shows
+//   legacy_3d          the writer's legacy 3D game (no version-2 flag) draws its
+//                      textured block in 3D mode: the frame shows it where the
+//                      orthographic projection puts it
 //   randomize_repeats  two runs on the fake clock draw the same numbers after randomize
 //   layers             a version-2 Create event builds a layer with sprite, tile and
 //                      tilemap elements, moves its instance there and deactivates the
@@ -422,6 +425,38 @@ void ActionGame()
     std::filesystem::remove_all(folder, ignored);
 }
 
+// The legacy 3D game's block, from bytecode, in its frame.
+void Legacy3D()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_legacy3d_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string data = (folder / "legacy3d.win").string();
+    Expect(datafile::DataFile::Legacy3D().WriteToFile(data), "the legacy 3D game is written");
+    GameHarness harness({data, nullptr, {}});
+    Expect(harness.Start(), "the legacy 3D game starts without a compiled table");
+    const Host::IGpu* gpu = Host::Gpu_Host();
+    if (!gpu || std::strcmp(gpu->Name(), "gles") != 0) {
+        std::printf("SKIPPED: GL ES through EGL's surfaceless platform is not available\n");
+        std::exit(77);
+    }
+    Expect(harness.Step(2), "two frames run");
+    Expect(!Error_GetOccurred(), "no builtin reported an error");
+    int width = 0, height = 0;
+    const std::vector<uint8_t> shot = harness.Screenshot(&width, &height);
+    auto yellow = [&](int x, int y) {
+        if (x >= width || y >= height) return false;
+        const uint8_t* p = &shot[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return p[0] > 240 && p[1] > 240 && p[2] < 16;
+    };
+    Expect(width == 640 && height == 480, "the frame is the room's size");
+    Expect(yellow(150, 125) && yellow(101, 101) && yellow(198, 148), "the block's face covers 100..200 by 100..150");
+    Expect(!yellow(98, 125) && !yellow(202, 125) && !yellow(150, 98) && !yellow(150, 152) && !yellow(20, 20),
+           "and nothing beside it");
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 double Roll()
 {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_roll_" + std::to_string(getpid()));
@@ -750,6 +785,7 @@ int main(int argc, char** argv)
     if (scenario == "standin_links") StandInLinks();
     else if (scenario == "small_game") SmallGame();
     else if (scenario == "action_game") ActionGame();
+    else if (scenario == "legacy_3d") Legacy3D();
     else if (scenario == "randomize_repeats") RandomizeRepeats();
     else if (scenario == "layers") Layers();
     else if (scenario == "legacy_tiles") LegacyTiles();

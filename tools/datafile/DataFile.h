@@ -50,6 +50,12 @@ struct Header {
     float frameRate = 60.0f; // version 14 and above with major version 2 or more
 };
 
+// Bits of the header's info flags.
+enum InfoFlag : uint32_t {
+    // The collector and the object runtime are on.
+    kInfoObjectRuntime = 1u << 15,
+};
+
 // Bits of the new-layout OPTN flag word; the old layout stores each as its own word.
 enum OptionFlag : uint32_t {
     kOptFullScreen = 1u << 0,
@@ -581,6 +587,9 @@ struct DataFile {
     static std::vector<std::string> DefaultChunkOrder();
     // A small valid game: one script, one object with Create and Step events, globals and game-end code.
     static DataFile Minimal(uint8_t formatVersion = 17);
+    // The minimal game with the object runtime on: tests add their own assembled code
+    // entries to it.
+    static DataFile ObjectRuntime(uint8_t formatVersion = 17);
     // Adds a room holding one instance of object 0 (the next instance id) and makes it the
     // whole room order, with the ROOM chunk written before the last chunk.
     void AddFirstRoom();
@@ -605,6 +614,11 @@ struct DataFile {
     // making an objMoving 100 pixels below it that moves right at 3 pixels a step, and
     // drawing a text.
     static DataFile Actions(uint8_t formatVersion = 17);
+    // Data without the version-2 flag: objBlock (100001) draws, in white, a block from
+    // (100, 100, -10) to (200, 150, 10) textured with the yellow background bgYellow, in the
+    // legacy 3D mode under an orthographic projection of the 640 x 480 room (and window), on
+    // dark blue.
+    static DataFile Legacy3D(uint8_t formatVersion = 17);
 
     Written Write() const;
     std::vector<uint8_t> WriteToBytes() const;

@@ -144,8 +144,7 @@ int Corpus(int argc, char** argv)
     old.chunkOrder[0] = "GEN7";
     ok = Save(old, dir + "/minimal_gen7_old_options.win") && ok;
     // The object runtime's flag starts the collector's thread.
-    datafile::DataFile objects = datafile::DataFile::Minimal();
-    objects.header.infoFlags |= 1u << 15;
+    datafile::DataFile objects = datafile::DataFile::ObjectRuntime();
     ok = Save(objects, dir + "/minimal_object_runtime.win") && ok;
     for (const std::string& kind : datafile::BrokenKinds())
         ok = Save(*datafile::Broken(kind), dir + "/broken_" + kind + ".win") && ok;

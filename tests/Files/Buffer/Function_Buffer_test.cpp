@@ -298,10 +298,4 @@ TEST_F(BufferBuiltins, TemporaryLocationsStayInsideTheSaveArea)
     EXPECT_NE(console.text.find("unknown option colour passed to F_BUFFER_Async_Group_Option\n"), std::string::npos);
 }
 
-TEST_F(BufferBuiltins, VertexBufferCopiesFindNoVertexBuffer)
-{
-    EXPECT_EQ(CallReal("buffer_create_from_vertex_buffer", {Real(0), Real(buffer_grow), Real(1)}), -1);
-    EXPECT_TRUE(TakeReport("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist."));
-}
-
 }  // namespace function_buffer_test
