@@ -33,6 +33,7 @@
 #include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Zobo_Functions.h"
+#include "Files/Support/Support_DLLM.h"
 #include "Files/IO/Gesture.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
@@ -442,6 +443,7 @@ void Runner_Shutdown()
         while (host->PeekMessage(&message)) {
         }
     }
+    DLL_FreeAll();
 }
 
 void Runner_CheckRelaunch()

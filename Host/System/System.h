@@ -72,8 +72,11 @@ void* System_AllocBulk(size_t size);
 // Releases a block from System_AllocBulk; `size` is the one it was made with.
 void System_FreeBulk(void* block, size_t size);
 
-// Run-time libraries; null on failure.
-void* Library_Open(const char* path);
+// Run-time libraries. A library opens by its absolute path only, so the system's search
+// folders are never looked in; null on failure, with a system error code (ENOENT for a
+// missing file) and Library_LastError saying why.
+void* Library_Open(const char* path, int32_t* error);
+const char* Library_LastError();
 void* Library_Symbol(void* library, const char* name);
 void Library_Close(void* library);
 

@@ -244,11 +244,12 @@ bool File_IsAllowedPath(AllowedPathList list, const char* path)
                         false);
 }
 
-bool File_IsUnderAllowedFolder(const char* path)
+bool File_IsUnderAllowedFolder(AllowedPathList list, const char* path)
 {
     std::string folded;
     if (!path || !FoldPath(path, CurrentFolder(), folded)) return false;
-    return MatchAllowed(State().AllowedWritePaths, folded, true);
+    const Areas& areas = State();
+    return MatchAllowed(list == AllowedPathList::Read ? areas.AllowedReadPaths : areas.AllowedWritePaths, folded, true);
 }
 
 int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)

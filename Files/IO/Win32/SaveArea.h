@@ -28,8 +28,8 @@ void File_ResetAreas();
 enum class AllowedPathList { Read, Write };
 void File_AddAllowedPath(AllowedPathList list, const char* path, bool isPrefix);
 bool File_IsAllowedPath(AllowedPathList list, const char* path);
-// Only the folder entries of the write list.
-bool File_IsUnderAllowedFolder(const char* path);
+// Only the folder entries of the list.
+bool File_IsUnderAllowedFolder(AllowedPathList list, const char* path);
 
 // Resolve a script name; 0 with the path (or an empty text when refused) in the
 // destination, -1 and an empty destination for a null name. A path that would not fit

@@ -292,7 +292,7 @@ TEST_F(BufferBuiltins, TemporaryLocationsStayInsideTheSaveArea)
     EXPECT_FALSE(File_IsAllowedPath(AllowedPathList::Write, "/etc/passwd"));
     std::string inside = (SaveFolder() / "cloud").string();
     Call("buffer_async_group_option", {Str("temprloc"), Str(inside.c_str())});
-    EXPECT_TRUE(File_IsUnderAllowedFolder((inside + "/x").c_str()));
+    EXPECT_TRUE(File_IsUnderAllowedFolder(AllowedPathList::Write, (inside + "/x").c_str()));
     EXPECT_EQ(CallReal("buffer_async_group_option", {Str("subtitle"), Str("Saving")}), 1);
     Call("buffer_async_group_option", {Str("colour"), Real(1)});
     EXPECT_NE(console.text.find("unknown option colour passed to F_BUFFER_Async_Group_Option\n"), std::string::npos);

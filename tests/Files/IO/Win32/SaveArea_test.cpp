@@ -181,8 +181,8 @@ TEST_F(SaveAreaTest, AllowedPathsAndTheSandboxSwitch)
 
     // Registered folders match part by part.
     File_AddAllowedPath(AllowedPathList::Write, At("@\\export\\").c_str(), true);
-    EXPECT_TRUE(File_IsUnderAllowedFolder(At("@/export/a/b.bin").c_str()));
-    EXPECT_FALSE(File_IsUnderAllowedFolder(At("@/export2/b.bin").c_str()));
+    EXPECT_TRUE(File_IsUnderAllowedFolder(AllowedPathList::Write, At("@/export/a/b.bin").c_str()));
+    EXPECT_FALSE(File_IsUnderAllowedFolder(AllowedPathList::Write, At("@/export2/b.bin").c_str()));
     File_ResolveSavePath(dest, sizeof dest, At("@/export/a.bin").c_str());
     EXPECT_EQ(std::string(dest), At("@/export/a.bin"));
     File_ResolveSavePath(dest, sizeof dest, At("@/export2/a.bin").c_str());
