@@ -61,7 +61,9 @@ bool System_IsNetworkConnected();
 // runs on its own. A headless run starts nothing and keeps the address instead.
 enum class OpenUrlResult { Opened, Refused, Failed };
 OpenUrlResult System_OpenUrl(const char* url);
-// The addresses a headless run was asked to open, oldest first; taking them empties the list.
+// The last addresses (up to kKeptOpenedUrls) a headless run was asked to open, oldest
+// first; taking them empties the list.
+constexpr size_t kKeptOpenedUrls = 16;
 std::vector<std::string> System_TakeOpenedUrls();
 
 // A writable block for a whole file's bytes (Posix/PosixBulk.cpp). Blocks of 2 MB and

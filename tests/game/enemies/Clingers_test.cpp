@@ -46,7 +46,7 @@ TEST_F(ClingersTest, TheSnailTakesTheWallBesideItOrGoes)
         WITH(TestObjects::Get().wall) instance_destroy();
         WITH(enmSnail) instance_destroy();
     }
-    EXPECT_EQ(Logged("scrEnemyDeath"), nullptr);
+    EXPECT_EQ(FindLogged("scrEnemyDeath"), nullptr);
 }
 
 // The first hit arms the stun from the idle alarm at 4; a second adds 5 to what is left.

@@ -5,6 +5,7 @@
 
 #include "game/terrain/TerrainFixture.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,23 @@ protected:
         for (const LoggedCall& c : g_enemyCalls) names.push_back(c.name);
         return names;
     }
-    static const LoggedCall* Logged(const std::string& name)
+    // The first call of that name, or null.
+    static const LoggedCall* FindLogged(const std::string& name)
     {
         EnemyCallsFlush();
         for (const LoggedCall& c : g_enemyCalls)
             if (c.name == name) return &c;
         return nullptr;
+    }
+    // The first call of that name; when there is none the test fails, and what is read
+    // instead is a call whose every argument is NaN, so that no comparison holds.
+    static const LoggedCall& Logged(const std::string& name)
+    {
+        if (const LoggedCall* call = FindLogged(name)) return *call;
+        ADD_FAILURE() << name << " was not called";
+        static const double nan = std::numeric_limits<double>::quiet_NaN();
+        static const LoggedCall missing{"", std::vector<double>(8, nan), nan};
+        return missing;
     }
 
     // The last channel sound's id, -1 when none came.

@@ -85,7 +85,7 @@ TEST_F(WaterEnemiesTest, AStompKillsTheRedJellyAndStillHurts)
     EXPECT_EQ(g_scrTypicalDamageCalls[0], (std::vector<double>{1, 3, 2}));
     Step();
     EXPECT_FALSE(Exists(j));
-    EXPECT_EQ(Logged("scrCurrencySpawn")->stomped, 1);
+    EXPECT_EQ(Logged("scrCurrencySpawn").stomped, 1);
 }
 
 TEST_F(WaterEnemiesTest, TheFirstRedJellyOfTheHiddenRunIsAJellofish)
@@ -269,7 +269,7 @@ TEST_F(WaterEnemiesTest, AStompKillsTheTurtle)
     ASSERT_EQ(g_scrEnemyStompedCalls.size(), 1u);
     Step();
     EXPECT_FALSE(Exists(t));
-    EXPECT_EQ(Logged("scrDeadBody")->args[0], 337);
+    EXPECT_EQ(Logged("scrDeadBody").args[0], 337);
 }
 
 } // namespace water_enemies_test
