@@ -87,7 +87,7 @@ TEST_F(GasBodyTest, KilledInATimeStopItGoesOnlyOnceItsLastPuffIsSpent)
     global.pTimeStop = 1;
     of.ehp(g) = 0;
     Step();
-    EXPECT_NE(Logged("scrEnemyDeath"), nullptr);
+    EXPECT_NE(FindLogged("scrEnemyDeath"), nullptr);
     EXPECT_EQ(RealOf(of.active(g)), 0);
     for (int puff = 0; puff <= 6; puff++) SetAge(g, puff, puff == 3 ? 5.9 : 7);
     Step(20);
@@ -121,8 +121,8 @@ TEST_F(GasBodyTest, EachMemberBurstsWithItsGemsSoundAndFlash)
         EnemyCallsReset();
         of.ehp(g) = 0;
         Step();
-        ASSERT_NE(Logged("scrEnemyDeath"), nullptr) << c.object;
-        EXPECT_EQ(Logged("scrCurrencySpawn")->args[0], c.money) << c.object;
+        ASSERT_NE(FindLogged("scrEnemyDeath"), nullptr) << c.object;
+        EXPECT_EQ(Logged("scrCurrencySpawn").args[0], c.money) << c.object;
         EXPECT_EQ(LastSound(), c.sound) << c.object;
         std::vector<double> effects;
         for (const LoggedCall& call : g_enemyCalls)

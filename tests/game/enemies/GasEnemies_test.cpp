@@ -130,7 +130,7 @@ TEST_F(VerticalGasTest, TheFastGasesComeBackPastTheOtherEdgeUnlessTooManyGasEnem
             of.yy(g) = c.beyond;
             Step();
             EXPECT_EQ(Exists(g), about < c.cap) << c.object << " among " << about;
-            EXPECT_EQ(Logged("scrEnemyDeath"), nullptr) << "removed without dying";
+            EXPECT_EQ(FindLogged("scrEnemyDeath"), nullptr) << "removed without dying";
             WITH(subparentGas) instance_destroy();
         }
     }
@@ -222,7 +222,7 @@ TEST_F(VerticalGasTest, TheBossesGasesGoOnceItIsDead)
     for (size_t n = 0; n + 1 < gases.size(); n++) EXPECT_FALSE(Exists(gases[n])) << n;
     EXPECT_EQ(Number(gasSpin), 0) << "the partner too";
     EXPECT_TRUE(Exists(gases.back()));
-    EXPECT_EQ(Logged("scrEnemyDeath"), nullptr);
+    EXPECT_EQ(FindLogged("scrEnemyDeath"), nullptr);
 }
 
 // The gases that move by their own rules, in the enemies' room, whose view is (0, 0) to
