@@ -9,20 +9,7 @@ using namespace game;
 
 namespace {
 
-class ClingersTest : public EnemiesTest {
-protected:
-    static void Wall(double px, double py) { instance_create(px, py, TestObjects::Get().wall); }
-    // An enemy put at (px, py), off the 16-pixel grid its parent snaps it to.
-    static Value Put(int32_t object, double px, double py)
-    {
-        const Value id = instance_create(px, py, object);
-        of.x(id) = px;
-        of.xx(id) = px;
-        of.y(id) = py;
-        of.yy(id) = py;
-        return id;
-    }
-};
+class ClingersTest : public EnemiesTest {};
 
 // A snail at (80, 112): a wall within 8 pixels takes it, the right one first; none, or a
 // wall it starts inside, removes it without a death.

@@ -76,10 +76,20 @@ protected:
         return -1;
     }
 
+    // A test wall with its top left corner at (px, py).
+    static void Wall(double px, double py) { game::instance_create(px, py, TestObjects::Get().wall); }
     // A row of test walls whose tops lie at `top`, from x0 up to (not including) x1.
     static void Floor(double x0, double x1, double top)
     {
-        for (double px = x0; px < x1; px += 16) game::instance_create(px, top, TestObjects::Get().wall);
+        for (double px = x0; px < x1; px += 16) Wall(px, top);
+    }
+    // An enemy at (px, py) exactly, off the 16-pixel grid its parent snaps it to.
+    static kit::Value Put(int32_t object, double px, double py)
+    {
+        const kit::Value id = game::instance_create(px, py, object);
+        game::of.x(id) = game::of.xx(id) = px;
+        game::of.y(id) = game::of.yy(id) = py;
+        return id;
     }
     static bool Exists(const kit::Value& id) { return bool(game::instance_exists(id)); }
     // The player with its collision mask, its exact position where it is placed.

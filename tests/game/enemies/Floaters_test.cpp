@@ -27,7 +27,6 @@ protected:
         global.eplx = px + distance * std::cos(r);
         global.eply = py - distance * std::sin(r);
     }
-    static void Wall(double px, double py) { instance_create(px, py, TestObjects::Get().wall); }
     // Clears the walls and the enemies of one case before the next.
     static void ClearOut(int32_t object)
     {
