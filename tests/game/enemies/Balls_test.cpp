@@ -117,7 +117,7 @@ TEST_F(BallsTest, TheSamBallBombsAndDiesThroughATimeStop)
     EXPECT_FALSE(Exists(b));
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"scrEnemyDeath", "scrBloodfx", "scrSmokefx", "scrFlashballfx",
                                                      "scrCurrencySpawn", "scrDeadBody"}));
-    EXPECT_EQ(Logged("scrDeadBody")->args, (std::vector<double>{291, 0, 102}));
+    EXPECT_EQ(Logged("scrDeadBody").args, (std::vector<double>{291, 0, 102}));
 }
 
 // A ball in mid-air at y 1104 and the player touching it: stomped only from above by a
@@ -161,9 +161,9 @@ TEST_F(BallsTest, AStompKillsTheSamBallAndItsGemsFlyToThePlayer)
     of.ysp(player) = 2;
     Step(2);
     EXPECT_FALSE(Exists(b));
-    ASSERT_NE(Logged("scrCurrencySpawn"), nullptr);
-    EXPECT_EQ(Logged("scrCurrencySpawn")->args[0], 6);
-    EXPECT_EQ(Logged("scrCurrencySpawn")->stomped, 1);
+    ASSERT_NE(FindLogged("scrCurrencySpawn"), nullptr);
+    EXPECT_EQ(Logged("scrCurrencySpawn").args[0], 6);
+    EXPECT_EQ(Logged("scrCurrencySpawn").stomped, 1);
 }
 
 // It never turns: at the block it bursts into sprite 85 and is gone, with no death.
@@ -179,8 +179,8 @@ TEST_F(BallsTest, TheStraightBallBurstsAtItsFirstWall)
     }
     EXPECT_FALSE(Exists(b));
     EXPECT_EQ(g_scrFxNolCalls, (std::vector<std::vector<double>>{{85, 0.3}}));
-    EXPECT_EQ(Logged("scrEnemyDeath"), nullptr);
-    EXPECT_EQ(Logged("scrCurrencySpawn"), nullptr);
+    EXPECT_EQ(FindLogged("scrEnemyDeath"), nullptr);
+    EXPECT_EQ(FindLogged("scrCurrencySpawn"), nullptr);
 }
 
 // Shots pass it; a long roll drops no bomb; a time stop holds it still beside the wall it

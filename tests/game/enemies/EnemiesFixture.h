@@ -99,6 +99,13 @@ protected:
         game::of.sprite_index(player) = 31;
         return player;
     }
+    // A falling player just above `enemy`, as a stomp finds it.
+    static kit::Value PlayerAbove(const kit::Value& enemy)
+    {
+        const kit::Value player = Player(RealOf(game::of.x(enemy)), RealOf(game::of.y(enemy)) - 12);
+        game::of.ysp(player) = 2;
+        return player;
+    }
     // The logged calls that instances of `object` made, by name.
     static std::vector<std::string> CallNamesOf(int32_t object)
     {

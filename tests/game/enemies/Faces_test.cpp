@@ -80,7 +80,7 @@ TEST_F(FacesTest, AnEmptiedUpShooterFallsAndLeavesASporeOnlyWhereItLands)
         }
         EXPECT_FALSE(Exists(u));
         EXPECT_EQ(Number(Spore), floor ? 1 : 0);
-        EXPECT_EQ(Logged("scrEnemyDeath") != nullptr, floor);
+        EXPECT_EQ(FindLogged("scrEnemyDeath") != nullptr, floor);
         if (floor) {
             EXPECT_LT(steps, 40);
             const Value spore = instance_find(Spore, 0);
@@ -134,7 +134,7 @@ TEST_F(FacesTest, AStompBurstsTheFace)
                                                 "emitMovingFx", "emitMovingFx", "emitMovingFx", "scrFlashballfx",
                                                 "scrCurrencySpawn"}))
                 << object;
-            EXPECT_EQ(Logged("scrCurrencySpawn")->args[0], 10);
+            EXPECT_EQ(Logged("scrCurrencySpawn").args[0], 10);
         }
         EnemyCallsReset();
         Step();

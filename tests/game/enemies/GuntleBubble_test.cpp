@@ -79,8 +79,8 @@ TEST_F(GuntleBubbleTest, AShotEndsABubbleAtItsNextStepLeavingNothing)
     of.bDir(bullet) = 270;
     for (int n = 0; n < 10 && Exists(b); n++) Step();
     EXPECT_FALSE(Exists(b));
-    EXPECT_EQ(Logged("scrEnemyDeath"), nullptr);
-    EXPECT_EQ(Logged("scrCurrencySpawn"), nullptr);
+    EXPECT_EQ(FindLogged("scrEnemyDeath"), nullptr);
+    EXPECT_EQ(FindLogged("scrCurrencySpawn"), nullptr);
 }
 
 TEST_F(GuntleBubbleTest, TouchingBubblesPushApart)

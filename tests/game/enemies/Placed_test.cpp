@@ -47,7 +47,7 @@ TEST_F(PlacedTest, TheCrawlbotLetsGoOfAGoneBlockAndCrawlsThroughATimeStop)
     EXPECT_EQ(Var(of.xx(c)), shownAt + 10);
     global.pTimeStop = 0;
     Step();
-    EXPECT_EQ(Var(of.x(c)), RealOf(round(of.xx(c))));
+    EXPECT_EQ(Var(of.x(c)), RealOf(game::round(of.xx(c))));
     EXPECT_GT(Var(of.x(c)), shownAt + 9);
     WITH(TestObjects::Get().wall) instance_destroy();
     Step(3);
@@ -75,7 +75,7 @@ TEST_F(PlacedTest, ACrawlbotStompedOnAWallDiesAndStillHurts)
     instance_destroy(player);
     Step();
     EXPECT_FALSE(Exists(c));
-    EXPECT_EQ(Logged("scrDeadBody")->args[0], 281);
+    EXPECT_EQ(Logged("scrDeadBody").args[0], 281);
 }
 
 // The player strictly within 16 pixels either side of it and strictly above it.
@@ -129,7 +129,7 @@ TEST_F(PlacedTest, ALeaperMadeInAWallIsFreedOrRemoved)
     const Value walledIn = instance_create(240, 1200, enmLeapon);
     EXPECT_FALSE(Exists(walledIn));
     Step();
-    EXPECT_EQ(Logged("scrEnemyDeath"), nullptr);
+    EXPECT_EQ(FindLogged("scrEnemyDeath"), nullptr);
 }
 
 // Dropped onto a floor it stands at 1208. With the player held in its strip it takes off

@@ -73,7 +73,7 @@ TEST_F(SporesTest, ASporeArcsUnderItsOwnGravity)
         }
         EXPECT_EQ(peak, c.peakStep) << c.heading;
         EXPECT_NEAR(kY - highest, c.rise, 0.5) << c.heading;
-        EXPECT_EQ(Var(of.x(s)), RealOf(round(of.xx(s))));
+        EXPECT_EQ(Var(of.x(s)), RealOf(game::round(of.xx(s))));
         instance_destroy(s);
     }
 }

@@ -16,13 +16,6 @@ class WaterEnemiesTest : public WellTest {
 protected:
     static constexpr double kX = 240, kY = kTop + 152; // on the parent's 16-pixel grid
 
-    // A falling player just above `enemy`, as a stomp finds it.
-    static Value PlayerAbove(const Value& enemy)
-    {
-        const Value player = Player(Var(of.x(enemy)), Var(of.y(enemy)) - 12);
-        of.ysp(player) = 2;
-        return player;
-    }
     // The channel sounds of `sound` so far: the view rule's silence of each.
     static std::vector<double> SilenceOf(double sound)
     {
