@@ -104,7 +104,7 @@ inline void EnemyVelocity()
 }
 
 // After the wall test: a blocked axis loses its speed and mirrors the heading, the
-// vertical mirror first, then the horizontal one on the heading just written.
+// horizontal mirror first, then the vertical one on the heading just written.
 inline void EnemyBounce()
 {
     if (self.xcollision == 0 && self.ycollision == 0) return;

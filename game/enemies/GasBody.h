@@ -12,6 +12,8 @@
 //                                          tail; the rounded position. True when time ran.
 //             GasBodyHit(kBody, recoil)    inside the motion: the frame's hit block, and
 //                                          the end of a stompable member that was stomped
+//             GasSteer(kBody, target, aim) or the whole motion of a member the cone
+//                                          steers: the hit, the cone, the velocity
 //           GasBodyDeathCheck(kBody)       outside the gate: the death once, then the wait
 //                                          for the last puff
 //           GasBodyStep(kBody, motion)     the two, for a member with nothing between them
@@ -141,6 +143,21 @@ void GasBodyHit(const GasBody& body, Recoil recoil)
 inline void GasBodyHit(const GasBody& body)
 {
     GasBodyHit(body, [] {});
+}
+
+// The motion of a member steered by the cone: the hit, the cone towards `target` (with the
+// heading held on it for `GasAim::Hold`), the velocity along the heading.
+enum class GasAim : uint8_t { Turn, Hold };
+inline void GasSteer(const GasBody& body, const Value& target, GasAim aim)
+{
+    GasBodyHit(body);
+    if (aim == GasAim::Hold) {
+        EnemyHoldHeading(target);
+    } else {
+        self.playerDir = target;
+        EnemyHomeTurn();
+    }
+    EnemyVelocity();
 }
 
 template <typename Motion>

@@ -20,9 +20,7 @@ constexpr GasBody kBody = {.frame = {.stunAlarm = 1},
 void Rise()
 {
     self.maxsp = self.origMaxsp;
-    GasBodyHit(kBody);
-    EnemyHoldHeading(self.targetdir);
-    EnemyVelocity();
+    GasSteer(kBody, self.targetdir, GasAim::Hold);
 }
 
 GAME_EVENT(gasAscend2, PreCreate, 0) { event_inherited(); }

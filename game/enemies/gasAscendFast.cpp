@@ -19,9 +19,7 @@ constexpr GasBody kBody = {.frame = {.stunAlarm = 1, .hitSound = {157, kEnemyMov
 void Rise()
 {
     self.maxsp = self.origMaxsp;
-    GasBodyHit(kBody);
-    EnemyHoldHeading(self.targetdir);
-    EnemyVelocity();
+    GasSteer(kBody, self.targetdir, GasAim::Hold);
 }
 
 GAME_EVENT(gasAscendFast, PreCreate, 0) { event_inherited(); }

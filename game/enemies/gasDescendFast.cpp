@@ -20,9 +20,7 @@ constexpr GasBody kBody = {.frame = {.stunAlarm = 1, .hitSound = {157, kEnemyMov
 void Sink()
 {
     EnemyFallCap();
-    GasBodyHit(kBody);
-    EnemyHoldHeading(270);
-    EnemyVelocity();
+    GasSteer(kBody, 270, GasAim::Hold);
 }
 
 GAME_EVENT(gasDescendFast, PreCreate, 0) { event_inherited(); }

@@ -20,10 +20,7 @@ constexpr GasBody kBody = {.frame = {.stunAlarm = 1},
 void Sink()
 {
     EnemyFallCap();
-    GasBodyHit(kBody);
-    self.playerDir = 270;
-    EnemyHomeTurn();
-    EnemyVelocity();
+    GasSteer(kBody, 270, GasAim::Turn);
 }
 
 GAME_EVENT(gasDescendSlow, PreCreate, 0) { event_inherited(); }

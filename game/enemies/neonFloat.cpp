@@ -16,13 +16,7 @@ constexpr GasBody kBody = {.frame = {.stunAlarm = 1},
                            .deathFlash = true};
 
 // Its speed and cap are 0: the steering neither moves nor, aimed where it points, turns it.
-void Hang()
-{
-    GasBodyHit(kBody);
-    self.playerDir = 270;
-    EnemyHomeTurn();
-    EnemyVelocity();
-}
+void Hang() { GasSteer(kBody, 270, GasAim::Turn); }
 
 GAME_EVENT(neonFloat, PreCreate, 0) { event_inherited(); }
 
