@@ -39,10 +39,11 @@ enum class GasTail : uint8_t {
 
 enum class GasLook : uint8_t {
     // a core disc over the rims and one over the fills (as the fills are filled), the
-    // sprite over them where the table says so
+    // sprite over them where the table says so: the plain gases and the chasing smoke
     Discs,
-    // the sprite between the rims and the fills while `stompa` (every member of this look
-    // sets it and none clears it); without it a core disc there
+    // the sprite between the rims and the fills while `stompa`; without it a core disc
+    // there, and the stun's colours of `stunnedBare`: the sprite-core gases and the
+    // stompable smoke
     Sprite,
 };
 
