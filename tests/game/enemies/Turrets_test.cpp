@@ -130,9 +130,9 @@ TEST_F(TurretsTest, TheGateTurretFiresInBurstsAndFallsWithItsBlock)
     const Value t = instance_create(48, 96, enmGateTurret);
     std::vector<int> shots;
     for (int n = 1; n <= 150; n++) {
-        const double before = Var(of.shotCount(t));
+        const double count = Var(of.shotCount(t));
         Step();
-        if (Var(of.shotCount(t)) != before || (before == 2 && Var(of.shotCount(t)) == 0)) shots.push_back(n);
+        if (Var(of.shotCount(t)) != count) shots.push_back(n);
     }
     EXPECT_EQ(shots, (std::vector<int>{60, 70, 80, 140, 150}));
     EXPECT_EQ(Var(of.bulletImmune(t)), 1);
