@@ -4,7 +4,8 @@
 // player lies inside the cone, shed 0.2 a step above their cap, stop on a blocked axis for
 // the step and keep their heading. A jelly is flung along the shot that hits it.
 //
-//   Create   ConeFloaterCreate(ehp, maxsp, rotatesp, money)   after the enemy's own values
+//   Create   ConeFloaterCreate(ehp, maxsp, rotatesp, money)   after the enemy's own values;
+//                                                              the mine's too, which never steers
 //   Step     ConeJellyStep(kJelly, kDeath)                      the jellies and the fish
 //            ConeFloat(kFloater)                                the poofer, under its own frame
 #pragma once

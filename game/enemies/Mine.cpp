@@ -3,8 +3,7 @@
 // then it blows up: a player-side explosion, four bullets in a plus, puffs and gems.
 // Another mine touching it in view, or a player bullet touching it, sets it off; any other
 // enemy it ignores.
-#include "game/enemies/EnemyFrame.h"
-#include "game/enemies/EnemySteering.h"
+#include "game/enemies/ConeFloater.h"
 
 namespace game::mine {
 
@@ -14,24 +13,14 @@ constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {117, kEn
 
 GAME_EVENT(Mine, PreCreate, 0) { event_inherited(); }
 
-// The drift's speed and its steering values are set as the floaters' and never read but
-// the speed, which the first step clears.
+// A cone floater's values, of which the mine reads only the drift's speed, and that only
+// to clear it in its first step.
 GAME_EVENT(Mine, Create, 0)
 {
     event_inherited();
-    self.ehp = 10;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.hitStun = 0;
+    ConeFloaterCreate(10, 0.2, 1.5, 4);
     self.vel = random_range(1, 1.5);
-    EnemyHoming(0.2, 0.2, 0.05, 0.001, 10, 1.5);
     self.ang16 = 22.5;
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.playerDir = direction;
-    self.money = 4;
-    self.active = 1;
     self.imgSp = 0;
     image_speed = self.imgSp;
 }
