@@ -17,6 +17,7 @@
 //   enemy     EnemyJitter(), direction = EnemyRepelHeading() (or enmdir)
 //   Alarm     self.hitStun = 0 (stun end), self.bulletThrough = 0 (through end),
 //             EnemyTrailPuff(703, 0) (rising emitter)
+//   Draw      drawShade(), draw_self(); EnemyDrawStunFlash()
 //
 // The design names some of these shapes twice; game/README.md has the table.
 #pragma once
@@ -65,6 +66,7 @@ struct EnemyDeath {
     bool extrasBeforeSound = false; // the enemy's own steps come before its sound, not after
     bool spentMask = false;         // the mask becomes 582, so the dying instance meets little
     bool lingers = false;           // not destroyed: the enemy ends itself later
+    bool burstSmokes = false;       // the burst form starts with a smoke puff at (x, y)
 };
 
 inline void EnemySound(const EnemyVoice& voice)
@@ -152,6 +154,7 @@ void EnemyDie(const EnemyDeath& death, Extras extras)
         scrSmokefx(px, py, 1, 0);
         scrFlashballfx(px, py, 1, 0, 0);
     } else {
+        if (death.burstSmokes) scrSmokefx(x, y, 1, 0);
         EnemyDeathPuffs();
         scrFlashballfx(x, y, 1, 0, 0);
     }
@@ -207,6 +210,18 @@ inline Value EnemyRepelHeading()
 {
     if (x + y == other.x + other.y) return irandom(359);
     return point_direction(other.x, other.y, x, y);
+}
+
+// Drawn through the hit shader while the stun lasts.
+inline void EnemyDrawStunFlash()
+{
+    if (self.hitStun) {
+        shader_set(8);
+        draw_self();
+        shader_reset();
+    } else {
+        draw_self();
+    }
 }
 
 // The rising emitter: one slow puff drifting upwards from the exact position, skipped
