@@ -52,11 +52,7 @@ inline void BallRoll(BallWall wall)
         }
     }
     EnemyLand();
-    if (self.xsp != 0) image_xscale = -sign(self.xsp);
-    self.xx += self.hitStun ? round(self.xsp / 2) : Value(self.xsp);
-    self.yy += self.ysp;
-    x = round(self.xx);
-    y = round(self.yy);
+    EnemyStride(-1);
 }
 
 inline void BallStep(BallWall wall)

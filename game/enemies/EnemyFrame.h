@@ -186,11 +186,20 @@ inline void EnemyStompAndHarm()
 }
 
 // Stomped only by a player in the air and falling onto the enemy, whose `height` (`y` or
-// `yy`) lies below the player's; a grounded player, or one below, is always hurt.
+// `yy`) lies below the player's, and then `stomped`; a grounded player, or one below, is
+// always hurt.
+template <typename Stomped>
+void EnemyFallingStomp(const Value& height, Stomped stomped)
+{
+    if (height > global.ply && !of.grounded(objPlayer_n) && of.ysp(objPlayer_n) > 0) {
+        scrEnemyStomped();
+        stomped();
+    }
+    if (of.grounded(objPlayer_n) || global.ply > height) scrTypicalDamage(1, 3, 2);
+}
 inline void EnemyFallingStomp(const Value& height)
 {
-    if (height > global.ply && !of.grounded(objPlayer_n) && of.ysp(objPlayer_n) > 0) scrEnemyStomped();
-    if (of.grounded(objPlayer_n) || global.ply > height) scrTypicalDamage(1, 3, 2);
+    EnemyFallingStomp(height, [] {});
 }
 
 // The jitter of crowding enemies.
@@ -203,11 +212,12 @@ inline Value EnemyRepelHeading()
     return point_direction(other.x, other.y, x, y);
 }
 
-// The rising emitter: one slow puff drifting upwards from the exact position, skipped
-// while time is stopped; the emitting alarm keeps its rhythm either way.
-inline void EnemyTrailPuff(const Value& sprite, int alarmNumber)
+// The rising emitter: one slow puff drifting from the exact position within 20 degrees of
+// `heading` (upwards, or behind a skull soul), skipped while time is stopped; the emitting
+// alarm keeps its rhythm either way.
+inline void EnemyTrailPuff(const Value& sprite, int alarmNumber, const Value& heading = 90)
 {
-    if (!global.pTimeStop) emitMovingFx(self.xx, self.yy, sprite, 0.1, random_range(-20, 20) + 90, 0.5);
+    if (!global.pTimeStop) emitMovingFx(self.xx, self.yy, sprite, 0.1, heading + random_range(-20, 20), 0.5);
     alarm[alarmNumber] = self.emitTimer;
 }
 

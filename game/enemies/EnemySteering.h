@@ -1,6 +1,7 @@
 // What the homing floaters share: the turn towards a target bearing at a fixed rate, the
 // speed gained inside a cone around it and the decay above the cap, the velocity along
-// the heading, the wall bounce, a wanderer's curves, and the look of a heading.
+// the heading, the well's middle strip, the wall bounce, a wanderer's curves, and the look
+// of a heading.
 #pragma once
 
 #include "GameNames.h"
@@ -55,6 +56,13 @@ inline void EnemyVelocity()
 {
     self.xsp = lengthdir_x(self.movesp, direction);
     self.ysp = lengthdir_y(self.movesp, direction);
+}
+
+// Inside the well's middle strip, from 160 to 160 short of the room's width, a floater that
+// has strayed past an edge loses the speed that would take it further out.
+inline void EnemyKeepInStrip()
+{
+    if ((self.xx > room_width - 160 && self.xsp > 0) || (self.xx < 160 && self.xsp < 0)) self.xsp = 0;
 }
 
 // After the wall test: a blocked axis loses its speed and mirrors the heading, the
