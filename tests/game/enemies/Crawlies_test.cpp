@@ -295,6 +295,22 @@ TEST_F(FrogTest, TheFrogHopsAndDriftsOnlyInTheAir)
     EXPECT_EQ(Var(of.leapState(f)), 1);
 }
 
+// Rising it passes up through a row of platforms; coming down onto them it lands.
+TEST_F(FrogTest, TheFrogLandsOnPlatformsOnlyFromAbove)
+{
+    for (double px = 224; px < 288; px += 16) instance_create(px, 1216, TestObjects::Get().platform);
+    const Value rising = Put(enmVfrog, 240, 1240);
+    of.ysp(rising) = -5;
+    Step(10);
+    EXPECT_LT(Var(of.y(rising)), 1200) << "up through the platform";
+    instance_destroy(rising);
+    const Value falling = Put(enmVfrog, 240, 1180);
+    int steps = 0;
+    while (!Var(of.grounded(falling)) && steps++ < 40) Step();
+    EXPECT_EQ(Var(of.y(falling)), 1208);
+    EXPECT_EQ(Var(of.grounded(falling)), 1);
+}
+
 // The first hit stuns it 2 steps, and each later one adds 3 to what is left.
 TEST_F(FrogTest, EveryHitLengthensTheFrogsStun)
 {
