@@ -12,6 +12,20 @@ namespace game {
 
 constexpr EnemyFrame kDrifterFrame = {.stunAlarm = 1};
 
+// Still at its exact position, unstunned, with its speed, its cap and its turn, heading at
+// the player.
+inline void DrifterStart(double movesp, double maxsp, double rotatesp)
+{
+    self.xsp = 0;
+    self.ysp = 0;
+    self.xx = x;
+    self.yy = y;
+    self.hitStun = 0;
+    EnemyHoming(movesp, maxsp, 0.05, 0.001, 10, rotatesp);
+    direction = point_direction(x, y, global.plx, global.ply);
+    self.playerDir = direction;
+}
+
 // The turn and the speed, inside the cone only by more than the comparison's tolerance.
 inline void DrifterTurn() { EnemyHomeTurn(0.00001); }
 
@@ -51,16 +65,9 @@ inline void SkullCreate(double wobblySize, double slowest, double fastest)
     self.wobblySize = wobblySize;
     image_index = irandom(3);
     self.ehp = 15;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.hitStun = 0;
     const Value movesp = random_range(slowest, fastest);
     const Value maxsp = random_range(0.7, 1);
-    EnemyHoming(movesp.Real(), maxsp.Real(), 0.05, 0.001, 10, 3);
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.playerDir = direction;
+    DrifterStart(movesp.Real(), maxsp.Real(), 3);
     self.money = 10;
     self.active = 1;
     self.imgSp = 0.3;

@@ -29,15 +29,7 @@ inline void BallCreate(double emitTimer)
     self.jumpsp = -4;
     self.emitTimer = emitTimer;
     alarm[kBallBomb] = self.emitTimer;
-    self.ehp = 15;
-    self.xsp = 0.8;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.money = 6;
-    self.imgSp = 0.3;
-    image_speed = self.imgSp;
-    self.grounded = 1;
+    EnemyWalkerStart(15, 0.8, 6, 0.3);
 }
 
 inline void BallRoll(BallWall wall)

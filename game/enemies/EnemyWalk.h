@@ -78,6 +78,21 @@ inline void EnemyLand()
     self.ysp = self.coldis;
 }
 
+// A walker's start on the ground at its exact position: its hit points, its speed, its gems
+// and its animation.
+inline void EnemyWalkerStart(double ehp, double xsp, double money, double imgSp)
+{
+    self.ehp = ehp;
+    self.xsp = xsp;
+    self.ysp = 0;
+    self.xx = x;
+    self.yy = y;
+    self.money = money;
+    self.imgSp = imgSp;
+    image_speed = self.imgSp;
+    self.grounded = 1;
+}
+
 // The stride after the turns and the landing: the facing along `xsp` (`facing` 1) or against
 // it (-1), the move, which a stun halves to the nearest whole pixel (so a walker at 0.8 stops
 // but still falls; one that does not `walk` only falls), and the whole-pixel position.

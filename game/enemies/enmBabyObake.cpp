@@ -28,14 +28,7 @@ GAME_EVENT(enmBabyObake, Create, 0)
     alarm[2] = 30;
     image_index = irandom(3);
     self.ehp = 5;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.hitStun = 0;
-    EnemyHoming(0.1, 0.2, 0.05, 0.001, 10, 2);
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.playerDir = direction;
+    DrifterStart(0.1, 0.2, 2);
     self.money = 2;
     self.active = 1;
     self.imgSp = 0.2;

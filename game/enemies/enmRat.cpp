@@ -16,15 +16,7 @@ GAME_EVENT(enmRat, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(enmRat, Create, 0)
 {
     event_inherited();
-    self.ehp = 15;
-    self.xsp = 0.8;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.money = 6;
-    self.imgSp = 0.3;
-    image_speed = self.imgSp;
-    self.grounded = 1;
+    EnemyWalkerStart(15, 0.8, 6, 0.3);
     self.active = 1;
 }
 

@@ -21,14 +21,7 @@ GAME_EVENT(enmSkullSoul, Create, 0)
     self.emitTimer = 20;
     alarm[3] = self.emitTimer;
     self.ehp = 30;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.hitStun = 0;
-    EnemyHoming(0.5, 1, 0.05, 0.001, 10, 3);
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.playerDir = direction;
+    DrifterStart(0.5, 1, 3);
     self.money = 2;
     self.active = 1;
     self.imgSp = 0.2;

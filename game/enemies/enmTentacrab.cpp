@@ -31,15 +31,7 @@ GAME_EVENT(enmTentacrab, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(enmTentacrab, Create, 0)
 {
     event_inherited();
-    self.ehp = 20;
-    self.xsp = 0.5;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.money = 10;
-    self.imgSp = 0.25;
-    image_speed = self.imgSp;
-    self.grounded = 1;
+    EnemyWalkerStart(20, 0.5, 10, 0.25);
     self.active = 1;
 }
 

@@ -61,31 +61,11 @@ TEST_F(CrawliesTest, AStunnedRatKeepsFalling)
 // rat neither hurts nor stomps, a falling one above stomps.
 TEST_F(CrawliesTest, TheRatsContactGoesByThePlayersMotion)
 {
-    struct Case {
-        const char* what;
-        double px, py, ysp;
-        bool ledge, stomps, hurts;
-    };
-    for (const Case& c : {Case{"falling from above", 240, 1098, 2, false, true, false},
-                          Case{"rising above", 240, 1098, -2, false, false, false},
-                          Case{"standing higher up", 228, 1098, 0, true, false, true}}) {
-        if (c.ledge) Wall(208, 1106);
-        const Value r = Put(enmRat, 240, 1104);
-        of.ehp(r) = 1000;
-        const Value player = Player(c.px, c.py);
-        of.ysp(player) = c.ysp;
-        of.grounded(player) = c.ledge ? 1 : 0;
-        global.playerDamaged = 0;
-        g_scrEnemyStompedCalls.clear();
-        g_scrTypicalDamageCalls.clear();
-        Step();
-        EXPECT_EQ(!g_scrEnemyStompedCalls.empty(), c.stomps) << c.what;
-        EXPECT_EQ(!g_scrTypicalDamageCalls.empty(), c.hurts) << c.what;
-        instance_destroy(r);
-        instance_destroy(player);
-        WITH(TestObjects::Get().wall) instance_destroy();
-        Step();
-    }
+    ExpectTouches(enmRat,
+                  {{"falling from above", 240, 1098, 2, false, true, false},
+                   {"rising above", 240, 1098, -2, false, false, false},
+                   {"standing higher up", 228, 1098, 0, true, false, true}},
+                  [](const Value& r) { of.ehp(r) = 1000; });
 }
 
 // Settled in the band between the view's top and the player (here less than 8 pixels below

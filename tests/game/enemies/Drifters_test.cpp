@@ -27,32 +27,14 @@ TEST_F(DriftersTest, BulletsPassTheBabyGhostForThirtySteps)
 // neither stomps it nor is hurt; a falling one above stomps it unhurt.
 TEST_F(DriftersTest, TheBabyGhostsContactGoesByThePlayersMotion)
 {
-    struct Case {
-        const char* what;
-        double px, py, ysp;
-        bool ledge, stomps, hurts;
-    };
-    for (const Case& c : {Case{"standing higher up", 228, 1098, 0, true, false, true},
-                          Case{"airborne level", 240, 1104, 2, false, false, false},
-                          Case{"falling from above", 240, 1098, 2, false, true, false}}) {
-        if (c.ledge) Wall(208, 1106);
-        const Value g = Put(enmBabyObake, 240, 1104);
-        of.active(g) = 0;
-        of.ehp(g) = 1000;
-        const Value player = Player(c.px, c.py);
-        of.ysp(player) = c.ysp;
-        of.grounded(player) = c.ledge ? 1 : 0;
-        global.playerDamaged = 0;
-        g_scrEnemyStompedCalls.clear();
-        g_scrTypicalDamageCalls.clear();
-        Step();
-        EXPECT_EQ(!g_scrEnemyStompedCalls.empty(), c.stomps) << c.what;
-        EXPECT_EQ(!g_scrTypicalDamageCalls.empty(), c.hurts) << c.what;
-        instance_destroy(g);
-        instance_destroy(player);
-        WITH(TestObjects::Get().wall) instance_destroy();
-        Step();
-    }
+    ExpectTouches(enmBabyObake,
+                  {{"standing higher up", 228, 1098, 0, true, false, true},
+                   {"airborne level", 240, 1104, 2, false, false, false},
+                   {"falling from above", 240, 1098, 2, false, true, false}},
+                  [](const Value& g) {
+                      of.active(g) = 0;
+                      of.ehp(g) = 1000;
+                  });
 }
 
 // Nothing links a baby to a mother: it dies and is culled with the mother ghost beside it
