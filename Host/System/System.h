@@ -55,6 +55,9 @@ bool System_SetProgramPriority(int processClass, int threadPriority);
 // True when an interface other than loopback is up and has an address.
 bool System_IsNetworkConnected();
 
+// Fills the bytes from the system's cryptographic generator (keys a peer must not guess).
+void System_RandomBytes(void* bytes, size_t count);
+
 // Web addresses opened in the desktop's browser (Posix/PosixOpener.cpp). Only http and
 // https addresses are opened: the desktop's opener, a fixed program, is started with the
 // address as its one argument (never through a shell, so no text in it is a command) and
