@@ -13,12 +13,8 @@ class CIniFile;
 // What the load asks of subsystems that are not built yet. Each owner fills its hooks;
 // a null hook is a step with nothing to do yet (a prepare step that succeeds).
 struct LoadGameHooks {
-    // Header bit 15: the object runtime's built-in classes; after the chunks, the
-    // resource-name object.
-    void (*createObjectRuntimeClasses)() = nullptr; // object runtime
-    void (*buildResourceNames)() = nullptr;         // object runtime
-    // Told of the global instance once it is made.
-    void (*globalCreated)(CInstance* global) = nullptr; // object runtime
+    // Header bit 15: after the chunks, the resource-name object.
+    void (*buildResourceNames)() = nullptr; // object runtime
 
     // Prepare steps, in their order; false fails the step with its message.
     bool (*extensionPrepare)() = nullptr;        // extensions

@@ -245,6 +245,11 @@ Assembled Assemble(const std::string& text)
                 if (byte == 0xD9 && !a.empty() && !(std::isdigit(uint8_t(a[0])) || a[0] == '-')) {
                     out.functions.push_back({a, offset, 0});
                     PutU32(operand, 0);
+                } else if (!a.empty() && a[0] == '@') {
+                    // A label's byte offset, as try statements name their catch and finally.
+                    auto label = labels.find(a.substr(1));
+                    if (label == labels.end()) Fail(line.number, "no label " + a);
+                    PutU32(operand, label->second);
                 } else {
                     PutU32(operand, uint32_t(Integer(line.number, a)));
                 }

@@ -38,7 +38,6 @@ std::vector<std::string> g_errors;
 int g_marks = 0;
 std::vector<CInstance*> g_markSelves;
 CCode* g_nestedCode = nullptr;
-int32_t g_catchPc = 0;
 
 void TestSum(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
 {
@@ -57,14 +56,7 @@ void TestNested(ScriptValue* result, CInstance* self, CInstance* other, int32_t,
 {
     VM_ExecScript(g_nestedCode, self, other, result, nullptr, 0, nullptr, nullptr);
 }
-// Throws, caught by the outermost entry at its catch label with an empty stack.
-void TestThrow(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
-{
-    VMExecFrame* catcher = g_VMCurrentFrame;
-    while (catcher->outer) catcher = catcher->outer;
-    JS_ThrowTypeError("thrown two entries in");
-    VM_SetCatchPoint(catcher, g_catchPc, VM_Distance(catcher, catcher->callFrame));
-}
+void TestThrow(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) { JS_ThrowTypeError("thrown two entries in"); }
 
 // A string value whose references the stack takes; the test reads their count back.
 ScriptValue g_held{};
@@ -644,19 +636,27 @@ TEST_F(VMExecTest, AThrowIsCaughtTwoEntriesOut)
 {
     uint32_t inner = Add("inner", "call.i test_throw 0\npopz.v\ncall.i test_mark 0\npopz.v\nexit.i");
     uint32_t outer = Add("outer", R"(
+        push.i -1
+        conv.i.v
+        push.i @caught
+        conv.i.v
+        call.i @@try_hook@@ 2
+        popz.v
         call.i test_nested 0
-        b caught
+        popz.v
+        call.i @@try_unhook@@ 0
+        popz.v
+        exit.i
         caught:
         ret.v
     )");
     LoadFile();
     g_nestedCode = Code(inner);
-    g_catchPc = 12; // "caught"
     ScriptValue result{};
     result.kind = VALUE_UNDEFINED;
     Code_Run(nullptr, nullptr, Code(outer), &result, nullptr);
     EXPECT_EQ(g_marks, 0); // the inner entry stopped at the throw
-    EXPECT_FALSE(JS_ExceptionPending());
+    EXPECT_FALSE(JS_Unwinding());
     ASSERT_EQ(ScriptValue_Kind(&result), VALUE_OBJECT);
     ScriptValue* message = result.obj->FindProperty("message");
     ASSERT_NE(message, nullptr);
@@ -775,11 +775,9 @@ TEST_F(VMExecTest, KeyedStoresOfTheObjectRuntime)
     EXPECT_EQ(Variable_FindSlotIdForName(s.obj, "1e+02"), -1);
     EXPECT_EQ(Run(array), "real 6");
     EXPECT_EQ(JS_ArrayElements(a.obj)->m_slotCount, 6u);
-    {
-        CapturedConsole console(DebugConsole);
-        EXPECT_EQ(Run(beyond), "undefined") << "the RangeError leaves the code";
-        EXPECT_EQ(console.Count("Unhandled exception in beyond"), 1);
-    }
+    EXPECT_EQ(Run(beyond), "undefined") << "the RangeError leaves the code";
+    EXPECT_EQ(g_errors, std::vector<std::string>{"Unable to find a handler for exception RangeError: NoMessage\n\n"});
+    g_errors.clear();
     EXPECT_EQ(JS_ArrayElements(a.obj)->m_slotCount, 6u);
     EXPECT_EQ(Run(removal), "kind 13");
     ScriptValue left{};
@@ -789,12 +787,8 @@ TEST_F(VMExecTest, KeyedStoresOfTheObjectRuntime)
     EXPECT_EQ(Run(member), "real 1");
     s.obj->m_flags &= ~OBJECT_FLAG_EXTENSIBLE;
     JS_DeleteProperty(s.obj, &left, "x", false);
-    {
-        CapturedConsole console(DebugConsole);
-        EXPECT_EQ(Run(member), "undefined");
-        EXPECT_EQ(console.Count("Unhandled exception in member"), 1);
-    }
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_EQ(Run(member), "undefined");
+    EXPECT_EQ(g_errors, std::vector<std::string>{"Unable to find a handler for exception TypeError: NoMessage\n\n"});
     GC_StopThread();
 }
 
@@ -808,7 +802,11 @@ TEST_F(VMExecTest, BoundArgumentsOfAMethodGetRoomOnTheStack)
     auto* ref = static_cast<CScriptRef*>(method.obj);
     ref->m_native = TestArgumentsOnThePage;
     // More than one 32 KB page holds.
-    ref->AddObjectProperty("[[BoundArgs]]", GC_AllocObject(3000, VALUE_UNDEFINED, true), 0);
+    ScriptValue bound{}, undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    JS_NewArrayObject(&bound, 0);
+    JS_ArraySetElement(JS_ArrayElements(bound.obj), 2999, &undefined);
+    ref->AddValueProperty("[[BoundArgs]]", &bound, 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
     EXPECT_EQ(Run(main), "real 3000");
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
