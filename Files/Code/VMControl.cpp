@@ -189,6 +189,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     }
 
     // A script method: padded with undefined to its declared parameter count.
+    const int32_t passed = argc;
     const int32_t declared = JS_DeclaredLength(method);
     if (declared > argc) {
         int32_t pad = declared - argc;
@@ -212,10 +213,10 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     }
     ScriptValue arguments = NewValue(VALUE_UNDEFINED);
     if (flags & 1) {
-        // The items lie on the stack as they were pushed, not on 8 bytes.
-        std::vector<ScriptValue> items(static_cast<size_t>(argc));
-        if (argc > 0) std::memcpy(items.data(), sp, 16 * size_t(argc));
-        JS_CreateArgumentsObject(&arguments, method, argc, items.data(), false);
+        // It counts what came. The items lie on the stack as pushed, not on 8 bytes.
+        std::vector<ScriptValue> items(static_cast<size_t>(passed));
+        if (passed > 0) std::memcpy(items.data(), sp, 16 * size_t(passed));
+        JS_CreateArgumentsObject(&arguments, method, passed, items.data(), false);
     }
     ReleaseItem(reinterpret_cast<uint8_t*>(&callee), VM_VARIABLE);
     sp = VM_CallScript(script, argc, sp, frame, locals, (flags & 1) ? arguments.obj : nullptr,

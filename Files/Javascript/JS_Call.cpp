@@ -84,6 +84,10 @@ void CallScript(ZBObjectBase* self, ScriptValue* result, CScriptRef* function, i
         locals->m_scopeLink = function->m_capturedScope.obj;
         GC_WriteBarrier(locals, locals->m_scopeLink);
     }
+    // The Arguments object counts what came; its elements reach the "length".
+    const uint32_t flags = code->m_codeFlags;
+    ScriptValue arguments = JS_Value(VALUE_UNDEFINED);
+    if (flags & 1) JS_CreateArgumentsObject(&arguments, function, argc, args, false);
     // Bitwise copies: the executor copies them onto its own stack.
     std::vector<ScriptValue> padded;
     const int32_t declared = (how & PAD_TO_LENGTH) ? JS_DeclaredLength(function) : 0;
@@ -93,9 +97,6 @@ void CallScript(ZBObjectBase* self, ScriptValue* result, CScriptRef* function, i
         args = padded.data();
         argc = declared;
     }
-    const uint32_t flags = code->m_codeFlags;
-    ScriptValue arguments = JS_Value(VALUE_UNDEFINED);
-    if (flags & 1) JS_CreateArgumentsObject(&arguments, function, argc, args, false);
     ContextStack_Push(self);
     VM_ExecScript(code, AsSelf(self), AsSelf(self), result, locals, argc, args,
                   (flags & 1) ? arguments.obj : nullptr);

@@ -6,6 +6,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
+#include "Files/Code/VM.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
@@ -137,14 +138,16 @@ void SetObjectResult(ScriptValue* result, ZBObjectBase* object)
     *result = JS_ObjectValue(object);
 }
 
+// Builtins see self and other only when they are instances: in bytecode the frame's own
+// are what this and other name, objects too.
 void F_Intrinsic_This(ScriptValue* result, CInstance* self, CInstance*, int32_t, ScriptValue*)
 {
-    SetObjectResult(result, AsObject(self));
+    SetObjectResult(result, AsObject(g_VMCurrentFrame ? g_VMCurrentFrame->self : self));
 }
 
 void F_Intrinsic_Other(ScriptValue* result, CInstance*, CInstance* other, int32_t, ScriptValue*)
 {
-    SetObjectResult(result, AsObject(other));
+    SetObjectResult(result, AsObject(g_VMCurrentFrame ? g_VMCurrentFrame->other : other));
 }
 
 void F_Intrinsic_GlobalScope(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)

@@ -12,13 +12,13 @@
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
-#include "Files/Runner/GameFileFixture.h"
 #include "Files/Script/Script.h"
 #include "Files/Variable/Variable.h"
 #include "Host/System/System.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
+#include "support/BytecodeFixture.h"
 #include "support/CapturedConsole.h"
 #include "tools/datafile/Assembler.h"
 
@@ -32,9 +32,7 @@
 #include <vector>
 
 namespace vm_exec_test {
-using gamefile_test::GameFileTest;
 
-std::vector<std::string> g_errors;
 int g_marks = 0;
 std::vector<CInstance*> g_markSelves;
 CCode* g_nestedCode = nullptr;
@@ -95,13 +93,11 @@ void TestStackSize(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
     g_stackSizes.insert(g_VMCurrentFrame->stackSize);
 }
 
-void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
-
-class VMExecTest : public GameFileTest {
+class VMExecTest : public BytecodeTest {
 protected:
     void SetUp() override
     {
-        GameFileTest::SetUp();
+        BytecodeTest::SetUp();
         Function_Add("test_sum", TestSum, -1);
         Function_Add("test_mark", TestMark, 0);
         Function_Add("test_nested", TestNested, 0);
@@ -110,76 +106,11 @@ protected:
         Function_Add("test_held", TestHeld, 0);
         Function_Add("test_one", TestOne, 1);
         Function_Add("test_stack_size", TestStackSize, 0);
-        Variable_RegisterBuiltIns();
-        g_errors.clear();
         g_marks = 0;
         g_markSelves.clear();
         g_oneCalls.clear();
         g_stackSizes.clear();
-        Error_SetRaiseHook([](const char* message) { g_errors.push_back(message); });
-        df = datafile::DataFile::Minimal();
     }
-    void TearDown() override
-    {
-        for (auto& entry : codes) delete entry.second;
-        codes.clear();
-        Script_FreeAll();
-        g_VMCurrentFrame = nullptr;
-        Error_SetRaiseHook(nullptr);
-        Variable_BuiltIn_FreeAll();
-        GameFileTest::TearDown();
-    }
-
-    uint32_t Add(const std::string& name, const std::string& text) { return datafile::AddAssembledCode(df, name, text); }
-    void AddScript(const std::string& name, const std::string& text)
-    {
-        df.scripts.push_back(datafile::Script{name, Add("lum_Script_" + name, text), std::nullopt});
-    }
-    void LoadFile()
-    {
-        Link(NoTable);
-        ASSERT_TRUE(Load(df));
-        ASSERT_FALSE(g_CodeCompiled);
-        ASSERT_TRUE(Script_Prepare());
-    }
-    CCode* Code(uint32_t index)
-    {
-        CCode*& code = codes[index];
-        if (!code) code = new CCode(int32_t(index), 0);
-        return code;
-    }
-    // Runs the entry; what it returned, as text.
-    std::string Run(uint32_t index, CInstance* self = nullptr)
-    {
-        ScriptValue result{};
-        result.kind = VALUE_UNDEFINED;
-        Code_Run(self, self, Code(index), &result, nullptr);
-        std::string text = Describe(result);
-        ScriptValue_Release(&result);
-        return text;
-    }
-    static std::string Describe(const ScriptValue& v)
-    {
-        std::ostringstream out;
-        switch (ScriptValue_Kind(&v)) {
-        case VALUE_REAL: out << "real " << v.real; break;
-        case VALUE_STRING: out << "string " << ScriptValue_GetStringText(&v); break;
-        case VALUE_UNDEFINED: out << "undefined"; break;
-        case VALUE_OBJECT: out << "object"; break;
-        default: out << "kind " << ScriptValue_Kind(&v); break;
-        }
-        return out.str();
-    }
-    std::string Refusal(uint32_t index)
-    {
-        CCode* code = Code(index);
-        VMBuffer_Prepare(code->m_code, code->m_startOffset);
-        const char* why = VMBuffer_Refusal(code->m_code);
-        return why ? why : "";
-    }
-
-    datafile::DataFile df;
-    std::map<uint32_t, CCode*> codes;
 };
 
 // A loop that counts a local down from n with one bt per round.
@@ -237,7 +168,7 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
     for (const Case& c : cases) mains.push_back(Add("main", std::string(c.call) + "\nret.v"));
     LoadFile();
     for (size_t i = 0; i < mains.size(); i++) EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].call;
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
 }
 
 TEST_F(VMExecTest, EachCallHasItsOwnLocals)
@@ -260,7 +191,7 @@ TEST_F(VMExecTest, EachCallHasItsOwnLocals)
     uint32_t main = Add("main", "push.d 7\nconv.d.v\ncall.i scrOuter 1\nret.v");
     LoadFile();
     EXPECT_EQ(Run(main), "real 207");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
 }
 
 TEST_F(VMExecTest, BuiltinCallReplacesItsArgumentsByTheResult)
@@ -388,7 +319,7 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
     for (size_t i = 0; i < mains.size(); i++) EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].code;
     g_ErrorCapture = false;
     g_ErrorPending = false;
-    EXPECT_TRUE(g_errors.empty());
+    EXPECT_TRUE(s_errors.empty());
 }
 
 TEST_F(VMExecTest, BranchesTestTheirBooleans)
@@ -448,7 +379,7 @@ TEST_F(VMExecTest, DeepCallsGrowTheStackAndKeepWhatLiesBelow)
     LoadFile();
     EXPECT_EQ(Run(sum), "real 80200");
     EXPECT_EQ(Run(main), "string below");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
 }
 
 // Each move of the stack doubles its page, so a deepening recursion copies it a few
@@ -473,7 +404,7 @@ TEST_F(VMExecTest, DeepRecursionDoublesTheStack)
     uint32_t main = Add("main", "push.i.e 1500\nconv.i.v\ncall.i scrDeep 1\nret.v");
     LoadFile();
     EXPECT_EQ(Run(main), "real 0");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     ASSERT_GE(g_stackSizes.size(), 3u); // it grew more than once
     for (uint32_t size : g_stackSizes) EXPECT_EQ(size & (size - 1), 0u) << size << " is not 32 KB doubled";
 }
@@ -487,8 +418,8 @@ TEST_F(VMExecTest, RecursionWithoutEndIsAStackOverflow)
     LoadFile();
     ScriptValue_AssignString(&g_held, "held");
     Run(main);
-    ASSERT_FALSE(g_errors.empty());
-    EXPECT_EQ(g_errors[0], "Stack overflow detected - lum_Script_scrForever");
+    ASSERT_FALSE(s_errors.empty());
+    EXPECT_EQ(s_errors[0], "Stack overflow detected - lum_Script_scrForever");
     ASSERT_FALSE(gamefile_test::g_exitCodes.empty());
     EXPECT_EQ(gamefile_test::g_exitCodes[0], 1);
     EXPECT_EQ(g_held.str->refCount, 1);
@@ -510,10 +441,10 @@ TEST_F(VMExecTest, BuiltinCallsGiveTheArgumentsTheBuiltinDeclares)
         << Refusal(fewer);
     EXPECT_EQ(Run(more), "real 2");
     EXPECT_EQ(Run(methodOne), "real 1");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     Run(method);
-    ASSERT_FALSE(g_errors.empty());
-    EXPECT_EQ(g_errors[0], "call to test_one with 0 arguments, which takes 1");
+    ASSERT_FALSE(s_errors.empty());
+    EXPECT_EQ(s_errors[0], "call to test_one with 0 arguments, which takes 1");
     EXPECT_EQ(g_oneCalls, (std::vector<int32_t>{2, 1}));
 }
 
@@ -527,9 +458,9 @@ TEST_F(VMExecTest, ArrayIndexCheckOfTheBreakInstruction)
     for (const Case& c : cases) mains.push_back(Add("main", "push.i.e " + std::to_string(c.index) + "\nbreak -1\npopz.i\nexit.i"));
     LoadFile();
     for (size_t i = 0; i < mains.size(); i++) {
-        g_errors.clear();
+        s_errors.clear();
         Run(mains[i]);
-        EXPECT_EQ(g_errors.empty() ? "" : g_errors[0], cases[i].error);
+        EXPECT_EQ(s_errors.empty() ? "" : s_errors[0], cases[i].error);
     }
 }
 
@@ -580,8 +511,8 @@ TEST_F(VMExecTest, WithBlocksVisitTheirTargetsAndRestoreSelf)
     ASSERT_EQ(g_markSelves.size(), 1u);
     EXPECT_EQ(g_markSelves[0], me); // restored by the early leave
     Run(global, me);
-    ASSERT_FALSE(g_errors.empty());
-    EXPECT_EQ(g_errors[0], "Cannot use global in with statement");
+    ASSERT_FALSE(s_errors.empty());
+    EXPECT_EQ(s_errors[0], "Cannot use global in with statement");
 }
 
 // A with-block over a script object makes it self: its own variables are its slots, and
@@ -620,7 +551,7 @@ TEST_F(VMExecTest, AWithBlockOverAnObjectIsNoInstance)
     ScriptValue_NewObject(&thing);
     Variable_SetGlobal(Variable_FindIdForName("thing", 0), ARRAY_NO_INDEX, &thing);
     Run(main, &instance);
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     EXPECT_EQ(g_markSelves, (std::vector<CInstance*>{nullptr, &instance}));
     ScriptValue seen{};
     Variable_GetGlobal(Variable_FindIdForName("seenMine", 0), ARRAY_NO_INDEX, &seen);
@@ -739,7 +670,7 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
     ref->AddIntProperty("length", 3, 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
     EXPECT_EQ(Run(main), "real 3");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     ScriptValue_Release(&method);
 }
 
@@ -776,8 +707,8 @@ TEST_F(VMExecTest, KeyedStoresOfTheObjectRuntime)
     EXPECT_EQ(Run(array), "real 6");
     EXPECT_EQ(JS_ArrayElements(a.obj)->m_slotCount, 6u);
     EXPECT_EQ(Run(beyond), "undefined") << "the RangeError leaves the code";
-    EXPECT_EQ(g_errors, std::vector<std::string>{"Unable to find a handler for exception RangeError: NoMessage\n\n"});
-    g_errors.clear();
+    EXPECT_EQ(s_errors, std::vector<std::string>{"Unable to find a handler for exception RangeError: NoMessage\n\n"});
+    s_errors.clear();
     EXPECT_EQ(JS_ArrayElements(a.obj)->m_slotCount, 6u);
     EXPECT_EQ(Run(removal), "kind 13");
     ScriptValue left{};
@@ -788,7 +719,7 @@ TEST_F(VMExecTest, KeyedStoresOfTheObjectRuntime)
     s.obj->m_flags &= ~OBJECT_FLAG_EXTENSIBLE;
     JS_DeleteProperty(s.obj, &left, "x", false);
     EXPECT_EQ(Run(member), "undefined");
-    EXPECT_EQ(g_errors, std::vector<std::string>{"Unable to find a handler for exception TypeError: NoMessage\n\n"});
+    EXPECT_EQ(s_errors, std::vector<std::string>{"Unable to find a handler for exception TypeError: NoMessage\n\n"});
     GC_StopThread();
 }
 
@@ -809,7 +740,7 @@ TEST_F(VMExecTest, BoundArgumentsOfAMethodGetRoomOnTheStack)
     ref->AddValueProperty("[[BoundArgs]]", &bound, 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
     EXPECT_EQ(Run(main), "real 3000");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     ScriptValue_Release(&method);
 }
 
@@ -860,8 +791,8 @@ TEST_F(VMExecTest, PrepareRefusesUnsafeCode)
     EXPECT_NE(Refusal(badStringIndex).find("pushes string 65535"), std::string::npos);
     // Running refused code is an error, and nothing of it runs.
     Run(entries[4]);
-    ASSERT_FALSE(g_errors.empty());
-    EXPECT_NE(g_errors[0].find("cannot run"), std::string::npos);
+    ASSERT_FALSE(s_errors.empty());
+    EXPECT_NE(s_errors[0].find("cannot run"), std::string::npos);
 }
 
 TEST_F(VMExecTest, SourceLinesFollowTheLineTable)
