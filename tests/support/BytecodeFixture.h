@@ -10,12 +10,14 @@
 #include "Files/Code/VM.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
+#include "Files/Javascript/JS_Intrinsics.h"
 #include "Files/Runner/GameFileFixture.h"
 #include "Files/Script/Script.h"
 #include "Files/Variable/Variable.h"
 #include "tools/datafile/Assembler.h"
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,14 +31,25 @@ protected:
         s_errors.clear();
         Error_SetRaiseHook([](const char* message) { s_errors.push_back(message); });
         df = datafile::DataFile::Minimal();
+        for (int32_t i = 0; i < ObjectTable_Capacity(); i++)
+            if (ZBObjectBase* object = ObjectTable_Get(i)) before.insert(object);
     }
     void TearDown() override
     {
+        // The game's objects go with it, as at a game's end: none of them may call into the
+        // next test's scripts.
+        if (g_GCEnabled) GC_Shutdown();
+        std::vector<ZBObjectBase*> made;
+        for (int32_t i = 0; i < ObjectTable_Capacity(); i++)
+            if (ZBObjectBase* object = ObjectTable_Get(i);
+                object && !before.count(object) && object->m_kind != OBJECT_KIND_INSTANCE)
+                made.push_back(object);
+        for (ZBObjectBase* object : made) GC_DisposeObject(object, false);
+        JS_ShutdownBuiltinClasses();
         for (auto& entry : codes) delete entry.second;
         codes.clear();
         Script_FreeAll();
         g_VMCurrentFrame = nullptr;
-        if (g_GCEnabled) GC_StopThread();
         Error_SetRaiseHook(nullptr);
         Variable_BuiltIn_FreeAll();
         GameFileTest::TearDown();
@@ -106,6 +119,7 @@ protected:
 
     datafile::DataFile df;
     std::map<uint32_t, CCode*> codes;
+    std::set<ZBObjectBase*> before;
     // The run-time errors raised.
     static inline std::vector<std::string> s_errors;
 };
