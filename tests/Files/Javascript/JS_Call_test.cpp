@@ -17,11 +17,11 @@ namespace {
 
 class JSCallTest : public ObjectRuntimeBytecodeTest {
 protected:
-    // A new function object for the script of the index.
-    static TestValue Function(int32_t scriptIndex)
+    // A new function object for the script of the name.
+    static TestValue Function(const char* name)
     {
         TestValue function;
-        JS_NewScriptFunction(&function, Script_GetByIndex(scriptIndex), false);
+        JS_NewScriptFunction(&function, Script_GetByIndex(Script_FindByName(name)), false);
         return function;
     }
     static CScriptRef* Ref(const ScriptValue& function) { return static_cast<CScriptRef*>(function.obj); }
@@ -62,7 +62,7 @@ TEST_F(JSCallTest, AShortCallIsPaddedToTheLengthAndItsArgumentsObjectCountsWhatC
         exit.i
     )", 3 | kUsesArguments);
     LoadFile();
-    TestValue function = Function(1), one = Real(1), result;
+    TestValue function = Function("scrThree"), one = Real(1), result;
     EXPECT_EQ(JS_CallFunctionObject(nullptr, &result, Ref(function), 1, &one), 0);
     EXPECT_EQ(Global("second"), "string undefined");
     EXPECT_EQ(Global("third"), "string undefined");
@@ -86,7 +86,7 @@ TEST_F(JSCallTest, ABoundThisReplacesTheSelfACallerPasses)
 {
     AddScript("scrThis", "call.i @@This@@ 0\npop.v.v global.$seen$\nexit.i");
     LoadFile();
-    TestValue function = Function(1), bound, other, result;
+    TestValue function = Function("scrThis"), bound, other, result;
     JS_NewPlainObject(&bound);
     JS_NewPlainObject(&other);
     JS_CallFunctionObject(other.obj, &result, Ref(function), 0, nullptr);
@@ -100,7 +100,7 @@ TEST_F(JSCallTest, NewAndInstanceofFollowTheConstructorPrototypeSlot)
 {
     AddScript("scrMake", "call.i @@This@@ 0\npop.v.v global.$made$\nexit.i");
     LoadFile();
-    TestValue function = Function(1), made, answer;
+    TestValue function = Function("scrMake"), made, answer;
     F_Intrinsic_New(&made, nullptr, nullptr, 1, &function);
     ASSERT_EQ(ScriptValue_Kind(&made), VALUE_OBJECT);
     ZBObjectBase* prototype = JS_InternalObject(function.obj, JS_SLOT_CONSTRUCTOR_PROTOTYPE);
@@ -128,7 +128,7 @@ TEST_F(JSCallTest, ScriptGettersAndSettersRunOnTheObject)
     AddScript("scrGet", "push.d 42\nconv.d.v\nret.v");
     AddScript("scrSet", "push.b.v $argument0$\npop.v.v global.$stored$\ncall.i @@This@@ 0\npop.v.v global.$on$\nexit.i");
     LoadFile();
-    TestValue getter = Function(1), setter = Function(2), object, out, value = Real(9);
+    TestValue getter = Function("scrGet"), setter = Function("scrSet"), object, out, value = Real(9);
     JS_NewPlainObject(&object);
     ZBObjectBase* accessor = JS_NewAccessorObject();
     for (auto [which, function] : {std::pair{JS_ACCESSOR_GETTER, &getter}, std::pair{JS_ACCESSOR_SETTER, &setter}}) {
@@ -175,7 +175,7 @@ TEST_F(JSCallTest, ScriptExecuteCallsAMethodValue)
 {
     AddScript("scrAdd", "push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v");
     LoadFile();
-    TestValue args[3] = {Function(1), Real(2), Real(3)}, result;
+    TestValue args[3] = {Function("scrAdd"), Real(2), Real(3)}, result;
     F_script_execute(&result, nullptr, nullptr, 3, args);
     EXPECT_EQ(Describe(result), "real 5");
 }
@@ -183,12 +183,13 @@ TEST_F(JSCallTest, ScriptExecuteCallsAMethodValue)
 TEST_F(JSCallTest, LocalsAFunctionCapturedOutliveTheirCall)
 {
     AddScript("scrReadX", "push.v locals.$x$\nret.v");
+    const std::string readerIndex = std::to_string(100000 + df.scripts.size() - 1);
     // x = 7, then a function of scrReadX made inside the call, returned.
     AddScript("scrMakeReader", R"(
         push.d 7
         conv.d.v
         pop.v.v local.$x$
-        push.i 100001
+        push.i )" + readerIndex + R"(
         conv.i.v
         call.i @@script_ref@@ 1
         ret.v

@@ -68,7 +68,7 @@ TEST_F(JSFunctionTest, ToStringNamesTheScriptOrTheNativeEntry)
     AddScript("foo", "exit.i");
     LoadFile();
     TestValue script;
-    JS_NewScriptFunction(&script, Script_GetByIndex(1), false);
+    JS_NewScriptFunction(&script, Script_GetByIndex(Script_FindByName("foo")), false);
     EXPECT_EQ(Describe(Method("toString", script, {})), "string function foo() {}");
     const TestValue text = Method("toString", Recorder(0), {});
     const std::string native = ScriptValue_GetStringText(&text);
