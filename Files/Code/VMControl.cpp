@@ -1,5 +1,5 @@
-// The control instructions: call (builtins, scripts, script_execute and callable
-// values), ret and exit, the branches with the message pump, and pushenv / popenv,
+// The control instructions: call (builtins, extension functions, scripts, script_execute
+// and callable values), ret and exit, the branches with the message pump, and pushenv / popenv,
 // which run a block once per instance of a with target. Also the specialised handlers
 // that the fast executor gives the commonest instruction shapes.
 #include "Files/Code/Code.h"
@@ -11,6 +11,7 @@
 #include "Files/Code/VMInternal.h"
 #include "Files/Code/With.h"
 #include "Files/Debug/Error.h"
+#include "Files/Extension/Extension.h"
 #include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Object.h"
@@ -85,6 +86,17 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* fram
         for (int32_t i = 0; i < argc; i++) ReleaseItem(args + 16 * i, VM_VARIABLE);
         return end;
     }
+    return ReplaceArguments(args, argc, end, result);
+}
+
+// An extension function: its result, real 0 when it makes no call, takes the arguments' place.
+uint8_t* CallExtension(int32_t id, int32_t argc, uint8_t* sp, VMExecFrame* frame)
+{
+    uint8_t* end = sp + 16 * argc;
+    uint8_t* args = AlignArguments(sp, argc);
+    ScriptValue result = RealValue(0.0);
+    Extension_CallFunction(id, argc, reinterpret_cast<ScriptValue*>(args), &result);
+    g_VMCurrentFrame = frame;
     return ReplaceArguments(args, argc, end, result);
 }
 
@@ -303,11 +315,7 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame*
     const int32_t index = Load<int32_t>(operand);
     if (index >= 0 && index < FUNCTION_SCRIPT_BASE) return CallBuiltin(index, argc, sp, frame);
     if (index == FUNCTION_SCRIPT_EXECUTE) return ScriptExecute(argc, sp, frame);
-    if (index > FUNCTION_EXTENSION_BASE) {
-        // No extension packages are loaded here.
-        VM_Error(frame, "call to non-existent extension function %d", index - FUNCTION_EXTENSION_BASE);
-        return sp;
-    }
+    if (index >= FUNCTION_EXTENSION_BASE) return CallExtension(index - FUNCTION_EXTENSION_BASE, argc, sp, frame);
     return CallScriptIndex(index - FUNCTION_SCRIPT_BASE, argc, sp, frame);
 }
 
@@ -463,7 +471,7 @@ VMHandler VM_ChooseHandler(uint32_t word, const uint8_t* operand)
     if (slot == 25 && VM_Type1(word) == VM_INT32 && hasOperand) {
         int32_t index = Load<int32_t>(operand);
         if (index >= 0 && index < FUNCTION_SCRIPT_BASE) return CallBuiltinHandler;
-        if (index != FUNCTION_SCRIPT_EXECUTE && index <= FUNCTION_EXTENSION_BASE) return CallScriptHandler;
+        if (index != FUNCTION_SCRIPT_EXECUTE && index < FUNCTION_EXTENSION_BASE) return CallScriptHandler;
     }
     return g_VMHandlers[slot];
 }

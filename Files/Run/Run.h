@@ -118,12 +118,3 @@ void Room_Goto(int32_t room);
 void Room_GotoCurrent();
 void Room_GotoNext();
 void Room_GotoPrevious();
-
-// ---- hooks of the passes that later subsystems own ----
-
-// Each may be null until its subsystem fills it: the pass then does nothing.
-struct RunHooks {
-    bool (*runExtensionsInit)() = nullptr;    // extensions; false stops the run's start
-    bool (*runExtensionsFinal)() = nullptr;   // extensions
-};
-extern RunHooks g_RunHooks;

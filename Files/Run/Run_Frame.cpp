@@ -43,7 +43,6 @@ bool g_RunFlag = false;
 bool g_QuitRequested = false;
 bool g_StoppedByDebugger = false;
 int32_t g_StepCounter = 0;
-RunHooks g_RunHooks;
 FrameDrawTime g_FrameDrawTime;
 
 namespace {

@@ -11,13 +11,10 @@ class CInstance;
 class CIniFile;
 
 // What the load asks of subsystems that are not built yet. Each owner fills its hooks;
-// a null hook is a step with nothing to do yet (a prepare step that succeeds).
+// a null hook has nothing to do yet.
 struct LoadGameHooks {
     // Header bit 15: after the chunks, the resource-name object.
     void (*buildResourceNames)() = nullptr; // object runtime
-
-    // Prepare steps, in their order; false fails the step with its message.
-    bool (*extensionPrepare)() = nullptr;        // extensions
 };
 extern LoadGameHooks g_LoadGameHooks;
 

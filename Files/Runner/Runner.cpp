@@ -5,6 +5,7 @@
 #include "Files/Base/Clock.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Buffer/Buffer.h"
 #include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
@@ -33,6 +34,7 @@
 #include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Zobo_Functions.h"
+#include "Files/Support/Support_DLLM.h"
 #include "Files/IO/Gesture.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
@@ -337,6 +339,8 @@ void Runner_StartUp()
         Fail("Failed to load the game\n");
         return;
     }
+    // The header named the save folder: what an interrupted save left there goes.
+    File_RemoveSaveTemporaries();
 
     StartupConsole->Output("Create Window\n");
     MainWindowSettings window;
@@ -406,6 +410,7 @@ void Runner_Shutdown()
     DialogQueue_Clear();
     HTTP_FreeRequests();
     Network_Shutdown();
+    Buffer_FreeAll();
     Gesture_Shutdown();
     DS_FreeAll();
     GC_ResetGenerations();
@@ -442,6 +447,7 @@ void Runner_Shutdown()
         while (host->PeekMessage(&message)) {
         }
     }
+    DLL_FreeAll();
 }
 
 void Runner_CheckRelaunch()

@@ -330,6 +330,31 @@ struct Language {
     std::vector<std::optional<std::string>> texts;
 };
 
+// EXTN: extension packages, their library files and the functions scripts call in them.
+// An empty package or file is written as offset 0; a function's argument types are
+// written as given, their number as its argument count.
+struct ExtensionFunction {
+    std::string name;
+    uint32_t id = 0;
+    uint32_t callKind = 12; // 12 cdecl, any other stdcall
+    uint32_t returnType = 2; // 1 text, 2 real
+    std::string externalName;
+    std::vector<uint32_t> argumentTypes; // 1 text, 2 real
+};
+struct ExtensionFile {
+    std::string fileName;
+    std::string finalName, initName; // empty: none
+    uint32_t kind = 1;
+    std::vector<ExtensionFunction> functions;
+};
+struct ExtensionPackage {
+    std::string name, second, third;
+    std::vector<std::optional<ExtensionFile>> files;
+};
+// The engine maker's own package, as games carry it: one library file with an
+// initialisation function and a function that no library here exports.
+ExtensionPackage ZoboGamesPackage();
+
 // A PNG file of width x height RGBA pixels (4 bytes each, row by row).
 std::vector<uint8_t> PngImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
 // A "RAW " image: 16-byte header (kind 1 for 16-bit pixels, 0 for 32-bit), then the pixels.
@@ -578,6 +603,7 @@ struct DataFile {
     std::vector<std::optional<Timeline>> timelines; // TMLN, likewise
     std::vector<std::optional<std::string>> languageKeys; // LANG, written when chunkOrder names it
     std::vector<Language> languages;                      // LANG
+    std::vector<std::optional<ExtensionPackage>> extensions; // EXTN, written when chunkOrder names it
     DebugInfo debugInfo;
 
     std::vector<std::string> chunkOrder = DefaultChunkOrder();

@@ -11,6 +11,7 @@
 #include <net/if.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -147,7 +148,43 @@ bool System_IsNetworkConnected()
     return connected;
 }
 
-void* Library_Open(const char* path) { return path ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr; }
+void System_RandomBytes(void* bytes, size_t count)
+{
+    auto* at = static_cast<uint8_t*>(bytes);
+    while (count > 0) {
+        ssize_t got = getrandom(at, count, 0);
+        if (got < 0 && errno == EINTR) continue;
+        // Without the system's generator there is no unpredictable key to give.
+        if (got <= 0) std::abort();
+        at += got;
+        count -= size_t(got);
+    }
+}
+
+namespace posix_library {
+thread_local std::string g_lastError;
+} // namespace posix_library
+
+void* Library_Open(const char* path, int32_t* error)
+{
+    *error = 0;
+    if (!path || path[0] != '/' || !Files_Exists(path)) {
+        *error = ENOENT;
+        posix_library::g_lastError = "no such file";
+        return nullptr;
+    }
+    errno = 0;
+    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        *error = errno ? errno : ENOEXEC;
+        const char* why = dlerror();
+        posix_library::g_lastError = why ? why : "the library cannot be loaded";
+    }
+    return library;
+}
+
+const char* Library_LastError() { return posix_library::g_lastError.c_str(); }
+
 void* Library_Symbol(void* library, const char* name) { return library && name ? dlsym(library, name) : nullptr; }
 void Library_Close(void* library) { if (library) dlclose(library); }
 

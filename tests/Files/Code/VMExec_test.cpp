@@ -7,12 +7,15 @@
 #include "Files/Code/VM.h"
 #include "Files/Code/VMExecInternal.h"
 #include "Files/Code/Value.h"
+#include "Files/Extension/Extension.h"
+#include "Files/IO/Win32/SaveArea.h"
 #include "Files/Javascript/JS_Array.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
 #include "Files/Script/Script.h"
+#include "Files/Support/Support_DLLM.h"
 #include "Files/Variable/Variable.h"
 #include "Host/System/System.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -169,6 +173,30 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
     LoadFile();
     for (size_t i = 0; i < mains.size(); i++) EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].call;
     EXPECT_TRUE(s_errors.empty()) << s_errors[0];
+}
+
+// Extension function 0 is index 500000: the executor hands it the arguments in order, and
+// its result takes their place.
+TEST_F(VMExecTest, CallsReachExtensionFunctionsFromIdZero)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "qv_vm_extension";
+    fs::create_directories(folder);
+    fs::copy_file(QV_TEST_EXTERNAL_LIBRARY, folder / "libqvtestext.so", fs::copy_options::overwrite_existing);
+    Platform_SetGameFile((folder / "data.win").c_str());
+    datafile::ExtensionFile file{"qvtestext.dll", "", "", 1, {{"ext_sub", 0, 12, 2, "sig_111", {2, 2}}}};
+    df.extensions = {datafile::ExtensionPackage{"Tools", "", "", {file}}};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "EXTN");
+    const uint32_t entry = Add("lum_ext", "push.d 4\nconv.d.v\npush.d 3\nconv.d.v\ncall.i ext_sub 2\nret.v");
+    LoadFile();
+    ASSERT_TRUE(Extension_Prepare());
+    EXPECT_EQ(Refusal(entry), "");
+    EXPECT_EQ(Run(entry), "real 11") << "3 + 2 * 4";
+    EXPECT_TRUE(g_errors.empty());
+    DLL_Free("qvtestext.dll");
+    DLL_FreeAll();
+    Platform_SetGameFile(nullptr);
+    fs::remove_all(folder);
 }
 
 TEST_F(VMExecTest, EachCallHasItsOwnLocals)
