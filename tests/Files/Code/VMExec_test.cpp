@@ -192,7 +192,7 @@ TEST_F(VMExecTest, CallsReachExtensionFunctionsFromIdZero)
     ASSERT_TRUE(Extension_Prepare());
     EXPECT_EQ(Refusal(entry), "");
     EXPECT_EQ(Run(entry), "real 11") << "3 + 2 * 4";
-    EXPECT_TRUE(g_errors.empty());
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     DLL_Free("qvtestext.dll");
     DLL_FreeAll();
     Platform_SetGameFile(nullptr);
