@@ -4,6 +4,7 @@
 // compiled table.
 #include "BytecodeBench.h"
 #include "Files/Code/Code.h"
+#include "Files/Code/GC.h"
 #include "Files/Code/VM.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
@@ -95,6 +96,8 @@ void BM_MethodValueCallRatio(benchmark::State& state)
     state.counters["callv_ns"] = fastest.first / kCalls;
     state.counters["call_ns"] = fastest.second / kCalls;
     state.counters["ratio"] = fastest.Ratio();
+    // The object runtime started the collector's thread: the program cannot end under it.
+    GC_StopThread();
 }
 BENCHMARK(BM_MethodValueCallRatio)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -215,10 +215,13 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     CCode* code = script->GetCode();
     uint32_t flags = code ? code->m_codeFlags : 0;
     ZBObjectBase* locals = nullptr;
-    if (!(flags & 4)) {
+    const ScriptValue& scope = method->m_capturedScope;
+    const bool scoped = ScriptValue_Kind(&scope) == VALUE_OBJECT && scope.obj;
+    // With no scope to link and no arguments object to hold, the locals come as for a
+    // call by index: only when the script first uses them.
+    if (!(flags & 4) && (scoped || (flags & 1))) {
         locals = VM_AllocLocals(code ? code->m_localsCount : 0);
-        const ScriptValue& scope = method->m_capturedScope;
-        if (ScriptValue_Kind(&scope) == VALUE_OBJECT && scope.obj) {
+        if (scoped) {
             locals->m_scopeLink = scope.obj;
             GC_WriteBarrier(locals, scope.obj);
         }
