@@ -95,7 +95,6 @@ protected:
         raw_ = fs::temp_directory_path() / ("qv_run_" + name + "_" + std::to_string(getpid()) + ".rec");
         if (Recording()) {
             StartGame(Game_FillLink, QV_STANDIN_PATH, {"-record", raw_.string()});
-            AfterStart();
             Pilot pilot(*harness, plan);
             play(pilot);
             std::printf("%s recorded: %d frames\n", name.c_str(), pilot.Frames() + 1);
@@ -107,7 +106,6 @@ protected:
         const size_t steps = Unpack(packed, raw_);
         ASSERT_GT(steps, 0u);
         StartGame(Game_FillLink, QV_STANDIN_PATH, {"-playback", raw_.string()});
-        AfterStart();
         // StartGame has stepped the first frame.
         for (size_t frame = 1; frame < steps; ++frame) {
             ASSERT_TRUE(harness->Step(1)) << "the run ended at frame " << frame;
@@ -115,9 +113,6 @@ protected:
         }
         if (Recording()) PrintEnd();
     }
-
-    // What the run does to the game before its first input, in both directions alike.
-    virtual void AfterStart() {}
 
     double Global(const char* name) const
     {
@@ -275,10 +270,16 @@ TEST_F(RunsTest, RetriedFromTheDeathMenu)
     EXPECT_EQ(Stat("recordRunGem"), 54);
 }
 
-// The debug switch on: straight to the Abyss, where the final boss is fought and beaten.
+// The debug switch on from the start, as the tool switch sets it for `quorvane -playback`
+// too: straight to the Abyss, where the final boss is fought and beaten.
 class BossRunTest : public RunsTest {
 protected:
-    void AfterStart() override { game::global.debugMode = 1; }
+    void SetUp() override { setenv("QUORVANE_DEBUG_SWITCH", "1", 1); }
+    void TearDown() override
+    {
+        unsetenv("QUORVANE_DEBUG_SWITCH");
+        RunsTest::TearDown();
+    }
 };
 
 TEST_F(BossRunTest, TheFinalBossIsBeaten)
