@@ -40,10 +40,6 @@ struct BackgroundDownload {
 
 void StartDownload(int32_t index, const char* url, bool removeBackground, bool smooth, bool preload)
 {
-    if (!HTTP_StartGet) {
-        DebugConsole->Output("Background_Add: no HTTP transport for %s\n", url);
-        return;
-    }
     const uint32_t options = (removeBackground ? OPTION_REMOVE_BACKGROUND : 0) | (smooth ? OPTION_SMOOTH : 0) |
                              (preload ? OPTION_PRELOAD : 0);
     HTTP_StartGet(url, 0, Background_OnHttpLoaded, Background_OnHttpFree, new BackgroundDownload{index, options});

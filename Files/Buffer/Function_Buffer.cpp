@@ -12,8 +12,11 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Surface.h"
+#include "Files/Graphics/VertexBuffer.h"
+#include "Files/Graphics/VertexFormat.h"
 #include "Files/IO/Win32/SaveArea.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -380,23 +383,134 @@ BUFFER_BUILTIN(buffer_decompress)
     if (block) SetReal(result, Buffer_CreateFromMemory(block, inflatedSize, true));
 }
 
-// No vertex buffer exists before the renderer's vertex buffers do, so each of these
-// finds its vertex buffer missing; the renderer's builtins take their places.
+namespace {
+
+// The vertex-buffer builtins' texts for each check, by builtin.
+struct VertexCopyTexts {
+    const char* missing;
+    const char* frozen;
+    const char* empty;
+    const char* alignment;
+    const char* count;
+    const char* start;
+    const char* format;
+    const char* destination;
+};
+const VertexCopyTexts kFromVertexBuffer = {
+    "buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.",
+    "buffer_create_from_vertex_buffer: Can't create buffer from frozen vertex buffer.",
+    "buffer_create_from_vertex_buffer: Can't create buffer from empty vertex buffer.",
+    "buffer_create_from_vertex_buffer: Illegal alignment size",
+    nullptr,
+    nullptr,
+    "buffer_create_from_vertex_buffer: vertex format is invalid.",
+    "buffer_create_from_vertex_buffer: Error occurred created buffer",
+};
+const VertexCopyTexts kFromVertexBufferExt = {
+    "buffer_create_from_vertex_buffer_ext: Specified vertex buffer doesn't exist.",
+    "buffer_create_from_vertex_buffer_ext: Can't create buffer from frozen vertex buffer.",
+    "buffer_create_from_vertex_buffer_ext: Can't create buffer from empty vertex buffer.",
+    "buffer_create_from_vertex_buffer_ext: Illegal alignment size",
+    "buffer_create_from_vertex_buffer_ext: Specified number of verts invalid.",
+    "buffer_create_from_vertex_buffer_ext: Specified start vertex out of range.",
+    "buffer_create_from_vertex_buffer_ext: vertex format is invalid.",
+    "buffer_create_from_vertex_buffer: Error occurred created buffer",
+};
+const VertexCopyTexts kCopyFromVertexBuffer = {
+    "buffer_copy_from_vertex_buffer: Illegal Vertex Buffer Index",
+    "buffer_copy_from_vertex_buffer: Can't copy from frozen vertex buffer.",
+    "buffer_copy_from_vertex_buffer: Can't copy from empty vertex buffer.",
+    nullptr,
+    "buffer_copy_from_vertex_buffer: Specified number of verts invalid.",
+    "buffer_copy_from_vertex_buffer: Specified start vertex out of range.",
+    "buffer_copy_from_vertex_buffer: vertex format is invalid.",
+    "buffer_copy_from_vertex_buffer: Illegal Destination Buffer Index",
+};
+
+struct VertexBytes {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+};
+
+bool Refuse(const char* message)
+{
+    Error_ReportWithCallStack(message, false);
+    return false;
+}
+
+// The bytes of `count` vertices from `first` on (all of them without `ranged`), after
+// the checks in their order; false once one has been reported. An alignment of 0 is
+// not checked.
+bool VertexRange(const VertexCopyTexts& texts, int32_t id, int32_t alignment, bool ranged, int32_t first, int32_t count,
+                 VertexBytes* out)
+{
+    const CVertexBuffer* vertices = VertexBuffer_Get(id);
+    if (!vertices) return Refuse(texts.missing);
+    if (vertices->frozen || !vertices->data) return Refuse(texts.frozen);
+    if (vertices->vertexCount <= 0 || vertices->contentsFormat == -1) return Refuse(texts.empty);
+    if (texts.alignment && (alignment < 1 || alignment > 1024)) return Refuse(texts.alignment);
+    if (!ranged) first = 0, count = vertices->vertexCount;
+    if (count < 1) return Refuse(texts.count);
+    if (first < 0 || first >= vertices->vertexCount) return Refuse(texts.start);
+    const CVertexFormat* format = VertexFormat_Find(uint32_t(vertices->contentsFormat));
+    if (!format || format->m_stride <= 0) return Refuse(texts.format);
+    count = std::min(count, vertices->vertexCount - first);
+    // Never past the bytes the buffer holds.
+    const uint64_t stride = uint64_t(format->m_stride);
+    const uint64_t start = std::min<uint64_t>(uint64_t(first) * stride, vertices->capacity);
+    out->data = vertices->data + start;
+    out->size = uint32_t(std::min<uint64_t>(uint64_t(count) * stride, vertices->capacity - start));
+    return true;
+}
+
+// A new buffer of the kind and alignment holding the bytes; its id, or -1 when it could
+// not be made.
+int32_t CreateFromVertices(const VertexCopyTexts& texts, const VertexBytes& bytes, int32_t kind, int32_t alignment)
+{
+    const int32_t id = bytes.size <= uint32_t(BUFFER_MAX_SIZE) ? Buffer_Create(int(bytes.size), kind, alignment) : -1;
+    IBuffer* buffer = Buffer_Get(id);
+    if (!buffer) {
+        Refuse(texts.destination);
+        return -1;
+    }
+    if (bytes.size) std::memcpy(buffer->m_data, bytes.data, bytes.size);
+    return id;
+}
+
+} // namespace
+
 BUFFER_BUILTIN(buffer_create_from_vertex_buffer)
 {
     SetReal(result, -1);
-    Error_ReportWithCallStack("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.", false);
+    const int32_t kind = Arg_GetInt32(args, 1), alignment = Arg_GetInt32(args, 2);
+    VertexBytes bytes;
+    if (VertexRange(kFromVertexBuffer, Arg_GetInt32(args, 0), alignment, false, 0, 0, &bytes))
+        SetReal(result, CreateFromVertices(kFromVertexBuffer, bytes, kind, alignment));
 }
 
 BUFFER_BUILTIN(buffer_create_from_vertex_buffer_ext)
 {
     SetReal(result, -1);
-    Error_ReportWithCallStack("buffer_create_from_vertex_buffer_ext: Specified vertex buffer doesn't exist.", false);
+    const int32_t kind = Arg_GetInt32(args, 1), alignment = Arg_GetInt32(args, 2);
+    VertexBytes bytes;
+    if (VertexRange(kFromVertexBufferExt, Arg_GetInt32(args, 0), alignment, true, Arg_GetInt32(args, 3),
+                    Arg_GetInt32(args, 4), &bytes))
+        SetReal(result, CreateFromVertices(kFromVertexBufferExt, bytes, kind, alignment));
 }
 
 BUFFER_BUILTIN(buffer_copy_from_vertex_buffer)
 {
-    Error_ReportWithCallStack("buffer_copy_from_vertex_buffer: Illegal Vertex Buffer Index", false);
+    VertexBytes bytes;
+    if (!VertexRange(kCopyFromVertexBuffer, Arg_GetInt32(args, 0), 0, true, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
+                     &bytes))
+        return;
+    IBuffer* destination = Buffer_Get(Arg_GetInt32(args, 3));
+    if (!destination) {
+        Refuse(kCopyFromVertexBuffer.destination);
+        return;
+    }
+    Buffer_CopyMemory(destination, bytes.data, int(bytes.size), 0, int(bytes.size), Arg_GetInt32(args, 4), true,
+                      destination->m_kind == buffer_wrap, false);
 }
 
 namespace {

@@ -372,6 +372,20 @@ void TextBuffer_AppendText(TextBuffer* buffer, const char* text)
     buffer->position += length;
 }
 
+int32_t TextBuffer_AppendText(char* buffer, int32_t size, const char* text)
+{
+    size_t used = strnlen(buffer, size_t(size)), length = std::strlen(text);
+    if (used + length + 1 > size_t(size)) return 0;
+    std::memcpy(buffer + used, text, length + 1);
+    return int32_t(length) + 1;
+}
+
+int32_t TextBuffer_AppendChar(char* buffer, int32_t size, char c)
+{
+    const char text[2] = {c, '\0'};
+    return TextBuffer_AppendText(buffer, size, text);
+}
+
 void ScriptValue_AppendText(TextBuffer* buffer, const ScriptValue* value)
 {
     g_textPassCounter++;
@@ -442,6 +456,14 @@ void CStringBuilder::AppendValue(const ScriptValue* value)
     std::memcpy(at, piece.start, size_t(pieceLength) + 1);
     length += pieceLength;
     TextBuffer_Free(&piece);
+}
+
+void CStringBuilder::Append(const char* piece)
+{
+    if (!piece) return;
+    int32_t pieceLength = int32_t(std::strlen(piece));
+    std::memcpy(Reserve(pieceLength), piece, size_t(pieceLength) + 1);
+    length += pieceLength;
 }
 
 char* Value_NewText(const ScriptValue* value)

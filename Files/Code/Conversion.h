@@ -49,6 +49,11 @@ void TextBuffer_AppendText(TextBuffer* buffer, const char* text);
 // their toString).
 void ScriptValue_AppendText(TextBuffer* buffer, const ScriptValue* value);
 
+// Appends to the zero-terminated text in a fixed buffer of the given size: the number of
+// bytes appended plus one, or 0 (nothing appended) when they do not fit.
+int32_t TextBuffer_AppendChar(char* buffer, int32_t size, char c);
+int32_t TextBuffer_AppendText(char* buffer, int32_t size, const char* text);
+
 // A growable text that its owner frees.
 struct CStringBuilder {
     char* text = nullptr;
@@ -62,6 +67,8 @@ struct CStringBuilder {
 
     // Appends the value's text form; undefined raises "unable to add undefined to a string".
     void AppendValue(const ScriptValue* value);
+    // Appends the text (nothing for null).
+    void Append(const char* text);
     // The write position after making room for n more bytes.
     char* Reserve(int32_t n);
 };

@@ -151,8 +151,8 @@ void Trace(ZBObjectBase* object)
 {
     if (object->m_kind == OBJECT_KIND_SCRIPTREF) {
         auto* ref = static_cast<CScriptRef*>(object);
-        VisitValue(&ref->m_bound1);
-        VisitValue(&ref->m_bound2);
+        VisitValue(&ref->m_capturedScope);
+        VisitValue(&ref->m_boundThis);
     }
     if (object->m_prototype) Visit(object->m_prototype);
     if (object->m_slots)

@@ -3,11 +3,16 @@
 // slots, the global object table and the free list of disposed objects.
 #pragma once
 
+#include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 
 #include <cstdint>
 
 class CHashMapInt;
+class CCode;
+class CScript;
+class CScriptRef;
+class ZBObjectBase;
 
 class CInstanceBase {
 public:
@@ -27,7 +32,18 @@ enum : uint32_t {
     OBJECT_FLAG_DISPOSE_PENDING = 1u << 1,
 };
 
-using ObjectPropertyHook = void*;
+// The object runtime's per-class property hooks (see Files/Javascript/JS_Object.h).
+// Reads an own property into out (its attribute bits in the flags word), or leaves out
+// unset when there is none.
+using ObjectGetOwnPropertyHook = void (*)(ZBObjectBase* object, ScriptValue* out, const char* name);
+// out becomes a bool: whether the property is gone.
+using ObjectDeletePropertyHook = void (*)(ZBObjectBase* object, ScriptValue* out, const char* name, bool strict);
+// The descriptor's flags word holds the wanted attribute bits. 1 defined; a refusal is 2
+// with the throw flag and 0 without.
+using ObjectDefineOwnPropertyHook = int32_t (*)(ZBObjectBase* object, const char* name, const ScriptValue* descriptor,
+                                                bool throwFlag);
+// instanceof: 0 false, 1 true, 2 failure.
+using ScriptRefHasInstanceHook = int32_t (*)(CScriptRef* function, const ScriptValue* value);
 
 class ZBObjectBase : public CInstanceBase {
 public:
@@ -79,9 +95,9 @@ public:
     void* m_regex = nullptr;
     void* m_regexStudy = nullptr;
     const char* m_className = nullptr;
-    ObjectPropertyHook m_getOwnProperty = nullptr;
-    ObjectPropertyHook m_deleteProperty = nullptr;
-    ObjectPropertyHook m_defineOwnProperty = nullptr;
+    ObjectGetOwnPropertyHook m_getOwnProperty = nullptr;
+    ObjectDeletePropertyHook m_deleteProperty = nullptr;
+    ObjectDefineOwnPropertyHook m_defineOwnProperty = nullptr;
     CHashMapInt* m_slotMap = nullptr;
     uint32_t m_slotCount;
     uint32_t m_flags = OBJECT_FLAG_EXTENSIBLE;
@@ -99,29 +115,30 @@ private:
     ScriptValue* SetupProperty(const char* name, uint32_t propertyFlags);
 };
 
-// A callable value: a function or method of the object runtime, or a script or builtin
-// bound as a method. Its fields belong to the object runtime.
+// A function object: a function or method of the object runtime, or a script or builtin
+// bound as a method. It runs its script when it has one, else its native entry.
 class CScriptRef : public ZBObjectBase {
 public:
     CScriptRef(uint32_t slotCount, uint32_t initialKind);
     ~CScriptRef() override;
 
-    int32_t m_tag = 0;
-    void* m_native = nullptr;
-    // The builtin the native is, whose declared argument count a call must meet; -1 for none.
+    CScript* m_script = nullptr;        // null for a native function
+    BuiltinFunction m_native = nullptr; // null for a script function
+    // An object here becomes the scope link of each call's locals.
+    ScriptValue m_capturedScope;
+    // An object here is the self of every call, whatever the caller passes.
+    ScriptValue m_boundThis;
+    CCode* m_code = nullptr;
+    ScriptRefHasInstanceHook m_hasInstance = nullptr;
+    // new: (result, this function as self, other, argument count, arguments).
+    BuiltinFunction m_construct = nullptr;
+    // The builtin the native entry is, whose declared argument count a call must meet; -1
+    // for none.
     int32_t m_builtin = -1;
-    ScriptValue m_bound1;
-    ScriptValue m_bound2;
-    int32_t m_tag2 = 0;
-    void* m_callHook = nullptr;
-    void* m_extra = nullptr;
 };
 
 // State the collector drives (off until a data file turns it on).
 extern bool g_GCEnabled;
-// The source of objects' slot stamps: every new object and every release of an object's
-// slots takes the next value, so no two lifetimes of a slot set share a stamp.
-extern uint64_t g_ObjectSlotStamps;
 extern uint32_t g_GCCollectionNumber;
 // Generation 0's table-index range, widened as objects are handed out.
 extern int32_t g_GCGen0IndexLow;

@@ -344,7 +344,7 @@ JsMessages Messages(Op op, uint32_t mode)
 
 using JsConversion = int32_t (*)(ScriptValue* out, const ScriptValue* in);
 
-int32_t ToPrimitive(ScriptValue* out, const ScriptValue* in) { return F_JS_ToPrimitive(out, in, 0); }
+int32_t ToPrimitive(ScriptValue* out, const ScriptValue* in) { return F_JS_ToPrimitive(out, in, JS_HINT_NONE); }
 
 // Converts with the TypeError message on failure; false when the instruction stops.
 bool Convert(JsConversion convert, ScriptValue* out, const ScriptValue* in, const char* message)

@@ -1,5 +1,5 @@
-// The control instructions: call (builtins, scripts, script_execute and callable
-// values), ret and exit, the branches with the message pump, and pushenv / popenv,
+// The control instructions: call (builtins, extension functions, scripts, script_execute
+// and callable values), ret and exit, the branches with the message pump, and pushenv / popenv,
 // which run a block once per instance of a with target. Also the specialised handlers
 // that the fast executor gives the commonest instruction shapes.
 #include "Files/Code/Code.h"
@@ -11,6 +11,7 @@
 #include "Files/Code/VMInternal.h"
 #include "Files/Code/With.h"
 #include "Files/Debug/Error.h"
+#include "Files/Extension/Extension.h"
 #include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Runner/Runner.h"
@@ -87,6 +88,17 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* fram
     return ReplaceArguments(args, argc, end, result);
 }
 
+// An extension function: its result, real 0 when it makes no call, takes the arguments' place.
+uint8_t* CallExtension(int32_t id, int32_t argc, uint8_t* sp, VMExecFrame* frame)
+{
+    uint8_t* end = sp + 16 * argc;
+    uint8_t* args = AlignArguments(sp, argc);
+    ScriptValue result = RealValue(0.0);
+    Extension_CallFunction(id, argc, reinterpret_cast<ScriptValue*>(args), &result);
+    g_VMCurrentFrame = frame;
+    return ReplaceArguments(args, argc, end, result);
+}
+
 uint8_t* CallScriptIndex(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* frame)
 {
     return VM_CallScript(Script_GetByIndex(index), argc, sp, frame, nullptr, nullptr);
@@ -135,8 +147,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
 
     ZBObjectBase* self = nullptr;
     uint32_t thisKind = ScriptValue_Kind(&thisValue);
-    if (ScriptValue_Kind(&method->m_bound1) == VALUE_OBJECT && method->m_bound1.obj) {
-        self = method->m_bound1.obj;
+    if (ScriptValue_Kind(&method->m_boundThis) == VALUE_OBJECT && method->m_boundThis.obj) {
+        self = method->m_boundThis.obj;
     } else if (thisKind == VALUE_OBJECT || thisKind == VALUE_PTR) {
         self = static_cast<ZBObjectBase*>(thisValue.ptr);
     } else {
@@ -171,18 +183,18 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
         sp = vm::Push(sp, copy);
         argc++;
     }
-    auto* script = static_cast<CScript*>(method->m_extra);
+    CScript* script = method->m_script;
     if (!script && !method->m_native) {
         JS_ThrowTypeError("Invalid callv target #1");
         return sp;
     }
     auto* asSelf = reinterpret_cast<CInstance*>(self);
-    if (method->m_native) {
+    if (!script) {
         uint8_t* at = AlignArguments(sp, argc);
         ScriptValue result = RealValue(0.0);
         ContextStack_Push(nullptr);
-        reinterpret_cast<BuiltinFunction>(method->m_native)(&result, VM_Instance(asSelf), VM_Instance(frame->other),
-                                                            argc, reinterpret_cast<ScriptValue*>(at));
+        method->m_native(&result, VM_Instance(asSelf), VM_Instance(frame->other), argc,
+                         reinterpret_cast<ScriptValue*>(at));
         ContextStack_Pop();
         g_VMCurrentFrame = frame;
         if (JS_ExceptionPending()) {
@@ -210,7 +222,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     ZBObjectBase* locals = nullptr;
     if (!(flags & 4)) {
         locals = VM_AllocLocals(code ? code->m_localsCount : 0);
-        if (ScriptValue_Kind(&method->m_bound2) == VALUE_OBJECT) locals->m_scopeLink = method->m_bound2.obj;
+        if (ScriptValue_Kind(&method->m_capturedScope) == VALUE_OBJECT) locals->m_scopeLink = method->m_capturedScope.obj;
     }
     ReleaseItem(reinterpret_cast<uint8_t*>(&callee), VM_VARIABLE);
     sp = VM_CallScript(script, argc, sp, frame, locals, nullptr, locals && !(flags & 2));
@@ -296,11 +308,7 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame*
     const int32_t index = Load<int32_t>(operand);
     if (index >= 0 && index < FUNCTION_SCRIPT_BASE) return CallBuiltin(index, argc, sp, frame);
     if (index == FUNCTION_SCRIPT_EXECUTE) return ScriptExecute(argc, sp, frame);
-    if (index > FUNCTION_EXTENSION_BASE) {
-        // No extension packages are loaded here.
-        VM_Error(frame, "call to non-existent extension function %d", index - FUNCTION_EXTENSION_BASE);
-        return sp;
-    }
+    if (index >= FUNCTION_EXTENSION_BASE) return CallExtension(index - FUNCTION_EXTENSION_BASE, argc, sp, frame);
     return CallScriptIndex(index - FUNCTION_SCRIPT_BASE, argc, sp, frame);
 }
 
@@ -456,7 +464,7 @@ VMHandler VM_ChooseHandler(uint32_t word, const uint8_t* operand)
     if (slot == 25 && VM_Type1(word) == VM_INT32 && hasOperand) {
         int32_t index = Load<int32_t>(operand);
         if (index >= 0 && index < FUNCTION_SCRIPT_BASE) return CallBuiltinHandler;
-        if (index != FUNCTION_SCRIPT_EXECUTE && index <= FUNCTION_EXTENSION_BASE) return CallScriptHandler;
+        if (index != FUNCTION_SCRIPT_EXECUTE && index < FUNCTION_EXTENSION_BASE) return CallScriptHandler;
     }
     return g_VMHandlers[slot];
 }

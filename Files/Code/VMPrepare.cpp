@@ -264,11 +264,12 @@ private:
             if (!PopValues(at, layout, argc + 2)) return false;
         } else if (type == VM_INT32 && (VM_Opcode(word) & VM_OPERAND_BIT)) {
             int32_t index = Load<int32_t>(m_buffer->code + at + 4);
+            // An extension id that no package defines answers 0 when called.
             bool known = index >= 0 && index < FUNCTION_SCRIPT_BASE ? index < Function_Count()
                          : index == FUNCTION_SCRIPT_EXECUTE                 ? argc > 0
-                         : index >= FUNCTION_SCRIPT_BASE && index <= FUNCTION_EXTENSION_BASE
-                             ? index - FUNCTION_SCRIPT_BASE < Script_GetCount()
-                             : false;
+                         : index >= FUNCTION_EXTENSION_BASE                 ? true
+                         : index >= FUNCTION_SCRIPT_BASE ? index - FUNCTION_SCRIPT_BASE < Script_GetCount()
+                                                         : false;
             if (!known) return Refuse(at, "calls function %d, which no table has", index);
             if (index < FUNCTION_SCRIPT_BASE) {
                 // A builtin reads the arguments it declares.

@@ -6,6 +6,7 @@
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VMInternal.h"
 #include "Files/Debug/Error.h"
+#include "Files/Javascript/JS_Array.h"
 #include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Object.h"
@@ -185,6 +186,12 @@ bool ReadObjectSlot(ZBObjectBase* object, int32_t slotId, int32_t index, ScriptV
     return true;
 }
 
+bool IsNumberKey(const ScriptValue* key)
+{
+    uint32_t kind = ScriptValue_Kind(key);
+    return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64;
+}
+
 bool ReadContainer(const VMExecFrame* frame, Reference& ref, ScriptValue* out)
 {
     if (ScriptValue_Kind(&ref.target) == VALUE_ARRAY)
@@ -192,6 +199,10 @@ bool ReadContainer(const VMExecFrame* frame, Reference& ref, ScriptValue* out)
     ZBObjectBase* object = nullptr;
     bool yieldUndefined = false;
     if (!TargetObject(frame, ref, &object, &yieldUndefined)) return yieldUndefined;
+    // An Array's elements by number; its other keys, and every key of other objects, by name.
+    ScriptValue target = NewValue(VALUE_OBJECT);
+    target.obj = object;
+    if (JS_ArrayElements(object) && IsNumberKey(&ref.key)) return JS_GetByKey(&target, &ref.key, out);
     ScriptValue name;
     if (JS_ToString(&name, &ref.key) != 0) return false;
     JS_GetPropertyValue(object, out, ScriptValue_GetStringText(&name));
@@ -286,6 +297,13 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, bool i
 
 // ---- stores ----
 
+// The name of a member's slot id, or null when no name has that id.
+const char* MemberName(const VMExecFrame* frame, int32_t id)
+{
+    const char* name = VariableName(frame, VM_KIND_TARGET, id);
+    return Variable_FindSlotIdForName(nullptr, name) == id - VARIABLE_SLOT_BASE ? name : nullptr;
+}
+
 bool StoreToTarget(VMExecFrame* frame, Reference& ref, const ScriptValue* value)
 {
     if (ScriptValue_Kind(&ref.target) == VALUE_UNDEFINED && g_VMBadRefsIgnore) return true;
@@ -293,6 +311,12 @@ bool StoreToTarget(VMExecFrame* frame, Reference& ref, const ScriptValue* value)
     bool yieldUndefined = false;
     if (!TargetObject(frame, ref, &object, &yieldUndefined)) return true; // the exception stops the store
     int32_t slotId = ref.id - VARIABLE_SLOT_BASE;
+    // A whole member of the object runtime's objects is an assignment, by its rules.
+    const char* name = g_GCEnabled && ref.index == ARRAY_NO_INDEX ? MemberName(frame, ref.id) : nullptr;
+    if (name) {
+        JS_Put(object, value, name, true);
+        return true;
+    }
     ZBObjectBase* holder = nullptr;
     ScriptValue* slot = JS_FindSlotInChain(object, slotId, &holder);
     if (slot && JS_IsAccessorValue(slot)) {
@@ -314,6 +338,11 @@ bool StoreToContainer(VMExecFrame* frame, Reference& ref, const ScriptValue* val
         ScriptValue_SetArrayElement(&ref.target, value, int32_t(ScriptValue_ToInt64(&ref.key)));
         return true;
     }
+    // An Array's elements by number.
+    if (kind == VALUE_OBJECT && JS_ArrayElements(ref.target.obj) && IsNumberKey(&ref.key) &&
+        JS_PutByKey(&ref.target, &ref.key, value))
+        return true;
+    if (JS_ExceptionPending()) return true;
     ScriptValue name;
     if (JS_ToString(&name, &ref.key) != 0) {
         JS_ThrowTypeError("could not convert array-style access key to a string");
@@ -325,7 +354,7 @@ bool StoreToContainer(VMExecFrame* frame, Reference& ref, const ScriptValue* val
                       KindObjectName(frame, ref.kind), ScriptValue_GetStringText(&name), ref.id, ref.index);
         JS_ThrowTypeError(message);
     } else if (kind == VALUE_OBJECT && ref.target.obj) {
-        JS_Put(ref.target.obj, ScriptValue_GetStringText(&name), value, true);
+        JS_Put(ref.target.obj, value, ScriptValue_GetStringText(&name), true);
     } else {
         JS_ThrowTypeError("unable to convert to object");
     }
@@ -397,20 +426,18 @@ bool DeleteVariable(VMExecFrame* frame, Reference& ref)
             return false;
         }
         if (ScriptValue_Kind(&ref.target) != VALUE_OBJECT || !ref.target.obj) return true;
+        ScriptValue name = NewValue(VALUE_UNDEFINED);
         if (ref.kind == VM_KIND_CONTAINER) {
-            ScriptValue name;
             if (JS_ToString(&name, &ref.key) != 0) return false;
-            slotId = Variable_FindSlotIdForName(ref.target.obj, ScriptValue_GetStringText(&name));
-            ScriptValue_Release(&name);
-            if (slotId < 0) return true;
+        } else if (const char* member = MemberName(frame, ref.id)) {
+            ScriptValue_InitString(&name, member);
+        } else {
+            return true;
         }
-        ScriptValue* slot = ref.target.obj->FindVariableInMap(slotId);
-        if (!IsSet(slot)) return true;
-        if (!(slot->flags & 2)) return false;
-        ScriptValue_Release(slot);
-        slot->i64 = 0;
-        slot->kind = VALUE_UNSET;
-        return true;
+        ScriptValue answer;
+        JS_DeleteProperty(ref.target.obj, &answer, ScriptValue_GetStringText(&name), false);
+        ScriptValue_Release(&name);
+        return answer.real != 0;
     }
     case VM_KIND_LOCAL: {
         ZBObjectBase* locals = VM_FrameLocals(frame);

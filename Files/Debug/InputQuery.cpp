@@ -64,7 +64,7 @@ public:
 };
 
 // The answer text as the completions leave it: `length` bytes of data, terminated.
-std::string DataText(const HTTP_REQ_CONTEXT* context, int32_t from, int32_t length)
+std::string DataText(const HTTP_REQ_CONTEXT* context, int64_t from, int64_t length)
 {
     if (!context->m_data || from < 0 || from >= context->m_dataCapacity) return std::string();
     const auto* bytes = reinterpret_cast<const char*>(context->m_data) + from;
@@ -114,7 +114,7 @@ void Finish(int32_t id, int32_t status, const std::string& text, int32_t length)
     Memory_Free(context->m_data);
     context->m_data = static_cast<uint8_t*>(Memory_Alloc(size, __FILE__, __LINE__, true));
     std::memcpy(context->m_data, text.c_str(), size);
-    context->m_dataCapacity = int32_t(size);
+    context->m_dataCapacity = int64_t(size);
     context->m_dataLength = length;
     context->m_httpStatus = status;
     context->m_state = REQUEST_FINISHED;

@@ -275,12 +275,7 @@ NO_RESULT(show_text)
     IO_Clear();
 }
 
-NO_RESULT(show_video)
-{
-    g_style.splashFullScreen = Arg_GetBool(args, 1);
-    g_style.splashWindowed = !g_style.splashFullScreen;
-    IO_Clear();
-}
+NO_RESULT(show_video) { Splash_KeepVideoSettings(Arg_GetBool(args, 1)); }
 
 void F_splash_show(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) { IO_Clear(); }
 
@@ -352,16 +347,8 @@ NO_RESULT(highscore_show_ext)
 
 NO_RESULT(draw_highscore)
 {
-    const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1), x2 = Arg_GetFloat(args, 2);
     const int32_t row = (Arg_GetInt32(args, 3) - Arg_GetInt32(args, 1)) / HIGHSCORE_PLACES;
-    float y = y1;
-    for (int32_t place = 1; place <= HIGHSCORE_PLACES; place++) {
-        char score[16];
-        std::snprintf(score, sizeof score, "%d", Highscore_GetValue(place));
-        Graphics_DrawText(x1, y, Highscore_GetName(place), -1, -1);
-        Graphics_DrawText(x2 - float(Graphics_StringWidth(score, -1, -1)), y, score, -1, -1);
-        y += float(row);
-    }
+    Highscore_Draw(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), row);
 }
 
 #undef BUILTIN
@@ -413,6 +400,25 @@ const Registration kHighscores[] = {
 };
 #undef ROW
 } // namespace
+
+void Splash_KeepVideoSettings(bool fullScreen)
+{
+    g_style.splashFullScreen = fullScreen;
+    g_style.splashWindowed = !fullScreen;
+    IO_Clear();
+}
+
+void Highscore_Draw(float x1, float y1, float x2, int32_t row)
+{
+    float y = y1;
+    for (int32_t place = 1; place <= HIGHSCORE_PLACES; place++) {
+        char score[16];
+        std::snprintf(score, sizeof score, "%d", Highscore_GetValue(place));
+        Graphics_DrawText(x1, y, Highscore_GetName(place), -1, -1);
+        Graphics_DrawText(x2 - float(Graphics_StringWidth(score, -1, -1)), y, score, -1, -1);
+        y += float(row);
+    }
+}
 
 std::optional<std::string> FileDialog_Open(const char* filter, const char* fileName, const char* folder,
                                            const char* title)

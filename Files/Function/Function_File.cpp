@@ -9,6 +9,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_File_Ini.h"
+#include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Json.h"
 #include "Files/IO/Win32/FileSystem.h"
 #include "Files/IO/Win32/LoadSaveFile.h"
@@ -157,7 +158,7 @@ void CloseLegacy()
 {
     if (g_legacy.stream && g_legacy.state == TEXT_WRITING) {
         if (!File_EndWhole(g_legacy.stream, g_legacy.temp, g_legacy.fileName.c_str()))
-            DebugConsole->Output("ERROR!!! :: Failed to save file: %s\n", g_legacy.fileName.c_str());
+            File_ReportFailedSave(g_legacy.fileName.c_str());
     } else if (g_legacy.stream) {
         std::fclose(g_legacy.stream);
     }
@@ -537,4 +538,5 @@ void Function_RegisterFile()
     FileSystem_RegisterFunctions();
     Ini_RegisterFunctions();
     Json_RegisterFunctions();
+    Http_RegisterFunctions();
 }

@@ -7,7 +7,6 @@
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_GameInternal.h"
-#include "Files/Function/Random.h"
 #include "Files/Motion/Motion.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/InstanceCommands.h"
@@ -38,13 +37,6 @@ CPath* PathArg(ScriptValue* args, int32_t i)
     CPath* path = Path_Get(Arg_GetInt32(args, i));
     if (!path) Error_ReportWithCallStack("Trying to assign to a non-existing path.", false);
     return path;
-}
-
-int32_t RandomIn(int32_t low, int32_t high, int32_t snap)
-{
-    int32_t n = low + int32_t(Random_IntBelow(high - low));
-    if (snap > 0) n = int32_t(snap * std::floor(double(n) / snap));
-    return n;
 }
 
 } // namespace
@@ -115,36 +107,12 @@ void Direct_move_snap(CInstance* self, float hsnap, float vsnap) { Instance_Snap
 
 GAME_BUILTIN(place_snapped)
 {
-    if (!self) return;
-    auto off = [](double coordinate, double snap) {
-        return snap > 0 && std::fabs(coordinate - std::nearbyint(coordinate / snap) * snap) > 0.001;
-    };
-    SetTruth(result, !off(self->m_x, Arg_GetReal(args, 0)) && !off(self->m_y, Arg_GetReal(args, 1)));
+    if (self) SetTruth(result, Instance_IsSnapped(self, Arg_GetReal(args, 0), Arg_GetReal(args, 1)));
 }
 
 GAME_BUILTIN(move_random)
 {
-    if (!self) return;
-    const int32_t hsnap = Arg_GetInt32(args, 0), vsnap = Arg_GetInt32(args, 1);
-    float width, height;
-    RoomSize(&width, &height);
-    int32_t left = 0, right = int32_t(width), top = 0, bottom = int32_t(height);
-    if (Game_HasSpriteOrMask(self)) {
-        // The whole box stays inside the room.
-        if (self->m_instanceFlags & INSTANCE_BBOX_DIRTY) self->ComputeBoundingBox(true);
-        left = int32_t(std::lrint(self->m_x - float(self->m_bboxLeft)));
-        right = int32_t(std::lrint(width + self->m_x - float(self->m_bboxRight)));
-        top = int32_t(std::lrint(self->m_y - float(self->m_bboxTop)));
-        bottom = int32_t(std::lrint(height + self->m_y - float(self->m_bboxBottom)));
-    }
-    for (int32_t attempt = 0; attempt < 100; attempt++) {
-        const int32_t x = RandomIn(left, right, hsnap);
-        const int32_t y = RandomIn(top, bottom, vsnap);
-        if (Instance_PlaceFree(self, float(x), float(y))) {
-            self->SetPosition(float(x), float(y));
-            return;
-        }
-    }
+    if (self) Instance_MoveRandom(self, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), 100);
 }
 
 GAME_BUILTIN(move_wrap)
@@ -178,16 +146,17 @@ GAME_BUILTIN(distance_to_object)
     if (!self) return;
     if (self->m_instanceFlags & INSTANCE_BBOX_DIRTY) self->ComputeBoundingBox(true);
     float nearest = 1000000;
-    auto gap = [](int32_t lowA, int32_t highA, int32_t lowB, int32_t highB) {
-        return lowB > highA ? lowB - highA : (lowA > highB ? lowA - highB : 0);
+    // Boxes may lie at the 32-bit ends: the gaps are taken in 64 bits.
+    auto gap = [](int64_t lowA, int64_t highA, int64_t lowB, int64_t highB) {
+        return float(lowB > highA ? lowB - highA : (lowA > highB ? lowA - highB : 0));
     };
     CInstanceIterator it;
     for (it.Begin(Arg_GetInt32(args, 0), self, other, false); CInstance* at = it.Current(); it.Advance()) {
         if (at == self || !at->IsActive()) continue;
         if (at->m_instanceFlags & INSTANCE_BBOX_DIRTY) at->ComputeBoundingBox(true);
-        const int32_t dx = gap(self->m_bboxLeft, self->m_bboxRight, at->m_bboxLeft, at->m_bboxRight);
-        const int32_t dy = gap(self->m_bboxTop, self->m_bboxBottom, at->m_bboxTop, at->m_bboxBottom);
-        nearest = std::fmin(nearest, std::sqrt(float(dx * dx + dy * dy)));
+        const float dx = gap(self->m_bboxLeft, self->m_bboxRight, at->m_bboxLeft, at->m_bboxRight);
+        const float dy = gap(self->m_bboxTop, self->m_bboxBottom, at->m_bboxTop, at->m_bboxBottom);
+        nearest = std::fmin(nearest, std::sqrt(dx * dx + dy * dy));
     }
     ScriptValue_SetReal(result, nearest);
 }

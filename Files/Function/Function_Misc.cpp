@@ -14,6 +14,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Date.h"
+#include "Files/Function/Function_External.h"
 #include "Files/Function/Function_Gif.h"
 #include "Files/Graphics/Surface.h"
 #include "Files/Sprite/Sprite.h"
@@ -352,9 +353,6 @@ BUILTIN(debug_get_callstack)
     ScriptValue_SetArrayElement(result, &zero, at);
 }
 
-// The external-call and GIF builtins hold their places until their owners replace them.
-BUILTIN(stand_in) {}
-
 #undef BUILTIN
 
 struct Registration {
@@ -364,20 +362,9 @@ struct Registration {
 };
 
 #define ROW(name, count) {#name, F_##name, count}
-#define STAND_IN(name, count) {#name, F_stand_in, count}
 
 const Registration kEvents[] = {
     ROW(event_inherited, 0), ROW(event_perform, 2), ROW(event_user, 1), ROW(event_perform_object, 3),
-};
-
-const Registration kExternalCalls[] = {
-    STAND_IN(external_define, -1), STAND_IN(external_call, -1), STAND_IN(external_free, 1),
-    STAND_IN(external_define0, 3), STAND_IN(external_call0, 1),    STAND_IN(external_define1, 4),
-    STAND_IN(external_call1, 2),   STAND_IN(external_define2, 5),  STAND_IN(external_call2, 3),
-    STAND_IN(external_define3, 6), STAND_IN(external_call3, 4),    STAND_IN(external_define4, 7),
-    STAND_IN(external_call4, 5),   STAND_IN(external_define5, 3),  STAND_IN(external_call5, 6),
-    STAND_IN(external_define6, 3), STAND_IN(external_call6, 7),    STAND_IN(external_define7, 3),
-    STAND_IN(external_call7, 8),   STAND_IN(external_define8, 3),  STAND_IN(external_call8, 9),
 };
 
 const Registration kDebugging[] = {
@@ -408,7 +395,6 @@ const Registration kVariables[] = {
 
 const Registration kSpeed[] = {ROW(game_set_speed, 2), ROW(game_get_speed, 2), ROW(extension_get_string, 2)};
 
-#undef STAND_IN
 #undef ROW
 
 template <size_t N>
@@ -423,7 +409,7 @@ void Function_RegisterMisc()
 {
     Add(kEvents);
     // The Steam link leaves the external calls out.
-    if (!g_SteamLink && !(g_GameHeader.infoFlags & GAME_INFO_STEAM)) Add(kExternalCalls);
+    if (!g_SteamLink && !(g_GameHeader.infoFlags & GAME_INFO_STEAM)) Function_RegisterExternalCalls();
     Add(kDebugging);
     if (g_Version2) Add(kGif);
     Add(kVariables);

@@ -59,12 +59,16 @@ struct LegacyTarget {
     CBackground* background = nullptr;
     explicit operator bool() const { return sprite || background; }
 };
-LegacyTarget Legacy(ScriptValue* args)
+LegacyTarget LegacyFind(int32_t index)
 {
-    const int32_t index = Arg_GetInt32(args, 0);
     LegacyTarget t;
     if (g_Version2) t.sprite = Sprite_Get(index);
     else t.background = Background_Get(index);
+    return t;
+}
+LegacyTarget Legacy(ScriptValue* args)
+{
+    const LegacyTarget t = LegacyFind(Arg_GetInt32(args, 0));
     if (!t) Error_ReportWithCallStack("Trying to draw non-existing background.", false);
     return t;
 }
@@ -230,13 +234,19 @@ DRAW_BUILTIN(draw_background_general, 15)
     else t.background->DrawGeneral(left, top, w, h, x, y, xs, ys, angle, colours, alpha);
 }
 
+// Over the room's area, tiled both ways or once.
+void OverRoom(const LegacyTarget& t, float x, float y, float xScale, float yScale, bool tiled, uint32_t colour,
+              float alpha)
+{
+    if (t.sprite)
+        t.sprite->DrawTiled(0, x, y, xScale, yScale, tiled, tiled, 0, 0, RoomWidth(), RoomHeight(), colour, alpha);
+    else if (t.background)
+        t.background->DrawTiled(x, y, xScale, yScale, tiled, tiled, 0, 0, RoomWidth(), RoomHeight(), colour, alpha);
+}
+
 void Tiled(const LegacyTarget& t, ScriptValue* args, float xScale, float yScale, uint32_t colour, float alpha)
 {
-    const float x = F(args, 1), y = F(args, 2);
-    if (t.sprite)
-        t.sprite->DrawTiled(0, x, y, xScale, yScale, true, true, 0, 0, RoomWidth(), RoomHeight(), colour, alpha);
-    else if (t.background)
-        t.background->DrawTiled(x, y, xScale, yScale, true, true, 0, 0, RoomWidth(), RoomHeight(), colour, alpha);
+    OverRoom(t, F(args, 1), F(args, 2), xScale, yScale, true, colour, alpha);
 }
 
 DRAW_BUILTIN(draw_background_tiled, 3)
@@ -305,6 +315,13 @@ bool Graphics_GetSpriteArgs(CInstance* self, ScriptValue* args, CSprite** sprite
     *sprite = Sprite_Get(Arg_GetInt32(args, 0));
     if (!*sprite) MissingSprite();
     return *sprite != nullptr;
+}
+
+bool Graphics_DrawLegacyBackground(int32_t index, float x, float y, bool tiled)
+{
+    const LegacyTarget t = LegacyFind(index);
+    OverRoom(t, x, y, 1, 1, tiled, 0xFFFFFF, 1);
+    return bool(t);
 }
 
 void Direct_draw_self(CInstance* self)

@@ -7,6 +7,7 @@
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Graphic.h"
 #include "Files/Graphics/Graphics.h"
@@ -32,6 +33,8 @@ void SetReal(ScriptValue* result, double value)
 void Fatal(const char* message) { Error_ReportWithCallStack(message, true); }
 
 constexpr int32_t kStackTop = 50;
+// The debugger's category of texture and surface messages.
+constexpr int32_t kTextureMessages = 4;
 constexpr float kPi = 3.1415927f;
 
 Matrix44 g_matrixStack[kStackTop + 1];
@@ -491,19 +494,13 @@ BUILTIN(draw_texture_flush)
 {
     Graphics_FlushBatch();
     Texture_FlushAll(false);
+    if (g_Version2 && !Debug_Quiet) Debug_AddMessage(kTextureMessages, "Flushed all textures");
     SetReal(result, 0);
 }
 
 // ---- registration ----
 
-struct Function3DRow {
-    const char* name;
-    BuiltinFunction implementation;
-    int32_t argumentCount;
-};
-
 const Function3DRow kLegacy[] = {
-    // d3d_start .. d3d_set_zwriteenable, the primitive builder and shapes: later
     {"d3d_set_projection", F_d3d_set_projection, 9},
     {"d3d_set_projection_ext", F_d3d_set_projection_ext, 13},
     {"d3d_set_projection_ortho", F_d3d_set_projection_ortho, 5},
@@ -528,7 +525,6 @@ const Function3DRow kLegacy[] = {
     {"d3d_transform_stack_top", F_d3d_transform_stack_top, 0},
     {"d3d_transform_stack_discard", F_d3d_transform_stack_discard, 0},
     {"d3d_transform_vertex", F_d3d_transform_vertex, 3},
-    // the 3D model builtins, the d3d_ lights and alpha blend: later
 };
 
 const Function3DRow kAlways[] = {
@@ -557,11 +553,6 @@ const Function3DRow kMatrixStack[] = {
     {"matrix_stack_is_empty", F_matrix_stack_is_empty, 0},
 };
 
-template <size_t N> void AddRows(const Function3DRow (&rows)[N])
-{
-    for (const Function3DRow& row : rows) Function_Add(row.name, row.implementation, row.argumentCount, false);
-}
-
 } // namespace
 
 void Function_Register3D()
@@ -573,13 +564,19 @@ void Function_Register3D()
     }
     g_transformTop = -1;
 
-    if (!g_Version2) AddRows(kLegacy);
-    AddRows(kAlways);
+    if (!g_Version2) {
+        Function_Register3DState();
+        Function_Register3DPrimitives();
+        Function3D_AddRows(kLegacy);
+        Function_Register3DModels();
+        Function_Register3DLights(false);
+    }
+    Function3D_AddRows(kAlways);
     if (g_Version2) {
         g_DrawColour = int32_t(0xFFFFFFFF);
-        AddRows(kMatrixStack);
+        Function3D_AddRows(kMatrixStack);
         Function_RegisterGPUState();
-        // the draw_light builtins: later
+        Function_Register3DLights(true);
         ResetMatrixStack();
     }
 }

@@ -6,7 +6,9 @@
 #include "Files/Code/Conversion.h"
 #include "Files/Graphics/Colour.h"
 #include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics_3D_Model.h"
 #include "Files/Graphics/Graphics_Text.h"
+#include "Files/Graphics/Lights.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/Shader.h"
@@ -147,6 +149,7 @@ bool GR_D3D_Init(Host::IWindow* window, int32_t width, int32_t height, uint32_t 
     Graphics_SetMatrix(MATRIX_WORLD, identity);
     Texture_DeleteTable();
     g_GPUState.Reset();
+    Lights_Reset();
     Graphics_SetInitialState();
     GR_D3D_Clear(0, 1.0f, CLEAR_COLOUR | CLEAR_DEPTH);
     if (Ready()) {
@@ -220,6 +223,7 @@ void Graphics_Shutdown()
     G.whiteTexture = -1;
     Surface_FreeAll();
     VertexBuffer_FreeAll();
+    Model3D_FreeAll();
     GR_D3D_Shutdown();
 }
 

@@ -31,6 +31,12 @@ int32_t Text_ConvertHashNewlines(char* text)
 {
     if (!text) return 0;
     if (g_Version2) return Utf8_Length(text);
+    return Text_RewriteHashNewlines(text);
+}
+
+int32_t Text_RewriteHashNewlines(char* text)
+{
+    if (!text) return 0;
     const char* read = text;
     char* write = text;
     uint32_t previous = 0;

@@ -20,6 +20,8 @@ int Platform_MessageBox(const char* text);
 // rewritten in place, each "#" a line feed and a backslash before "#" a plain "#". The
 // number of characters (code points) of the result; 0 for null.
 int32_t Text_ConvertHashNewlines(char* text);
+// The same rewrite in every version: the legacy actions keep the old convention.
+int32_t Text_RewriteHashNewlines(char* text);
 
 void F_clipboard_has_text(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
 void F_clipboard_get_text(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);

@@ -1,9 +1,8 @@
-// The object runtime's 32-bit, text, object and truth conversions, and its relational,
-// loose and strict comparisons.
-#include "Files/Code/Conversion.h"
+// The object runtime's relational, loose and strict comparisons.
 #include "Files/Code/Value.h"
 #include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Internal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,14 +10,7 @@
 #include <cstring>
 
 namespace {
-ScriptValue Undefined()
-{
-    ScriptValue value;
-    value.i64 = 0;
-    value.flags = 0;
-    value.kind = VALUE_UNDEFINED;
-    return value;
-}
+ScriptValue Undefined() { return JS_Value(VALUE_UNDEFINED); }
 
 bool IsNumberKind(uint32_t kind) { return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64; }
 double NumberOf(const ScriptValue* v)
@@ -28,28 +20,6 @@ double NumberOf(const ScriptValue* v)
     case VALUE_INT64: return double(v->i64);
     default: return v->real;
     }
-}
-
-// ECMAScript's ToUint32 of a double.
-uint32_t Modulo32(double d)
-{
-    if (!std::isfinite(d)) return 0;
-    double m = std::fmod(std::trunc(d), 4294967296.0);
-    if (m < 0) m += 4294967296.0;
-    return uint32_t(m);
-}
-
-// The shortest text that reads back as the same double.
-void NumberText(double d, char* out, size_t size)
-{
-    if (std::isnan(d)) std::snprintf(out, size, "NaN");
-    else if (std::isinf(d)) std::snprintf(out, size, d > 0 ? "Infinity" : "-Infinity");
-    else if (d == 0) std::snprintf(out, size, "0");
-    else
-        for (int precision = 1; precision <= 17; precision++) {
-            std::snprintf(out, size, "%.*g", precision, d);
-            if (std::strtod(out, nullptr) == d) break;
-        }
 }
 
 void SetBoolOut(ScriptValue* out, bool truth)
@@ -72,79 +42,11 @@ int32_t Primitives(ScriptValue* px, ScriptValue* py, const ScriptValue* x, const
 }
 } // namespace
 
-int32_t JS_ToInt32(ScriptValue* out, const ScriptValue* in)
-{
-    int32_t result = JS_ToNumber(out, in);
-    out->real = double(int32_t(Modulo32(out->real)));
-    return result;
-}
-
-int32_t JS_ToUint32(ScriptValue* out, const ScriptValue* in)
-{
-    int32_t result = JS_ToNumber(out, in);
-    out->real = double(Modulo32(out->real));
-    return result;
-}
-
-int32_t JS_ToString(ScriptValue* out, const ScriptValue* in)
-{
-    char text[64];
-    *out = Undefined();
-    switch (ScriptValue_Kind(in)) {
-    case VALUE_STRING: ScriptValue_InitString(out, ScriptValue_GetStringText(in)); return 0;
-    case VALUE_REAL:
-    case VALUE_INT32:
-    case VALUE_INT64: NumberText(NumberOf(in), text, sizeof text); break;
-    case VALUE_BOOL: std::snprintf(text, sizeof text, "%s", in->real != 0 ? "true" : "false"); break;
-    case VALUE_UNDEFINED: std::snprintf(text, sizeof text, "undefined"); break;
-    case VALUE_NULL: std::snprintf(text, sizeof text, "null"); break;
-    case VALUE_OBJECT: {
-        if (!in->obj) break;
-        ScriptValue primitive = Undefined();
-        int32_t result = F_JS_ToPrimitive(&primitive, in, 2);
-        if (result == 0) result = JS_ToString(out, &primitive);
-        ScriptValue_Release(&primitive);
-        return result;
-    }
-    case VALUE_UNSET: return 1;
-    default: {
-        char* whole = Value_NewText(in);
-        ScriptValue_AdoptString(out, whole, int32_t(std::strlen(whole)));
-        return 0;
-    }
-    }
-    ScriptValue_InitString(out, text);
-    return 0;
-}
-
-int32_t F_JS_ToObject(ScriptValue* out, const ScriptValue* in)
-{
-    *out = Undefined();
-    if (ScriptValue_Kind(in) != VALUE_OBJECT || !in->obj) return 1;
-    Op_CopyValue(out, in);
-    return 0;
-}
-
-bool JS_ToBoolean(const ScriptValue* value)
-{
-    switch (ScriptValue_Kind(value)) {
-    case VALUE_REAL:
-    case VALUE_BOOL: return value->real != 0 && !std::isnan(value->real);
-    case VALUE_INT32: return value->i32 != 0;
-    case VALUE_INT64: return value->i64 != 0;
-    case VALUE_STRING: return ScriptValue_GetStringText(value)[0] != 0;
-    case VALUE_OBJECT:
-    case VALUE_ARRAY:
-    case VALUE_PTR: return value->ptr != nullptr;
-    default: return false;
-    }
-}
-
 int32_t JS_AbstractCompare(ScriptValue* out, const ScriptValue* x, const ScriptValue* y, bool leftFirst)
 {
     ScriptValue px, py;
     *out = Undefined();
-    int32_t r = Primitives(&px, &py, x, y, leftFirst, 1);
+    int32_t r = Primitives(&px, &py, x, y, leftFirst, JS_HINT_NUMBER);
     if (r == 0) {
         if (ScriptValue_Kind(&px) == VALUE_STRING && ScriptValue_Kind(&py) == VALUE_STRING) {
             SetBoolOut(out, std::strcmp(ScriptValue_GetStringText(&px), ScriptValue_GetStringText(&py)) < 0);
@@ -193,7 +95,7 @@ int32_t JS_AbstractEquals(ScriptValue* out, const ScriptValue* a, const ScriptVa
             return 0;
         }
         ScriptValue pa, pb;
-        int32_t r = Primitives(&pa, &pb, a, b, true, 0);
+        int32_t r = Primitives(&pa, &pb, a, b, true, JS_HINT_NONE);
         if (r == 0) r = JS_AbstractEquals(out, &pa, &pb);
         ScriptValue_Release(&pa);
         ScriptValue_Release(&pb);

@@ -3,6 +3,7 @@
 
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
+#include "Files/Javascript/JS_Object.h"
 
 bool g_JSExceptionPending = false;
 
@@ -14,20 +15,19 @@ constexpr uint32_t kErrorPropertyFlags = 6;
 
 void Throw(const char* className, const char* message)
 {
-    ZBObjectBase* error = GC_AllocObject(0, VALUE_UNSET, false);
+    // A second throw before delivery replaces the first; objects belong to the collector.
+    JS_NewPlainObject(&g_thrown);
+    ZBObjectBase* error = g_thrown.obj;
     error->m_className = className;
     error->AddStringProperty("name", className, kErrorPropertyFlags);
     error->AddStringProperty("message", message, kErrorPropertyFlags);
-    // A second throw before delivery replaces the first; objects belong to the collector.
-    g_thrown.obj = error;
-    g_thrown.flags = 0;
-    g_thrown.kind = VALUE_OBJECT;
     g_JSExceptionPending = true;
 }
 } // namespace
 
 void JS_ThrowReferenceError(const char* message) { Throw("ReferenceError", message); }
 void JS_ThrowTypeError(const char* message) { Throw("TypeError", message); }
+void JS_ThrowRangeError(const char* message) { Throw("RangeError", message); }
 
 void JS_TakeException(ScriptValue* out)
 {

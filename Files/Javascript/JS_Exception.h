@@ -8,6 +8,7 @@ struct ScriptValue;
 // is the text and makes it the pending exception; the caller returns at once.
 void JS_ThrowReferenceError(const char* message);
 void JS_ThrowTypeError(const char* message);
+void JS_ThrowRangeError(const char* message);
 
 // Read after every instruction the executor hands to a handler.
 extern bool g_JSExceptionPending;

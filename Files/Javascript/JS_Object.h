@@ -1,37 +1,223 @@
-// Property reads, writes and calls on script objects. Until the object runtime builds
-// its classes nothing is callable but accessors.
+// The object runtime's objects: what it keeps in ZBObjectBase (Files/Code/ScriptObject.h),
+// creation and the wrappers, accessor objects and property descriptors, the property
+// hooks with the lookups that walk the prototype chain, writes, and calls of function
+// objects. Arrays, keyed access and property iteration are in JS_Array.h.
+//
+// Properties. A property is one slot of the object, keyed by the slot id of its name in
+// the process-wide variable-name map: a store of a new name gives it an id
+// (Variable_GetSlotIdForName); a read never does (Variable_FindSlotIdForName), so reading
+// names nobody stored leaves the map as it was. The slot's flags word holds the
+// attribute bits below; an unset slot is an absent property. A property whose value is
+// an object value referring to an accessor object (kind word 2) is an accessor property.
+//
+// Accessor objects keep their getter in slot 0 and their setter in slot 1, each a
+// function object carried as VALUE_ACCESSOR, or unset. They have no names, so these two
+// numbers never meet a property.
+//
+// Internal slots. Two more slots are reached by number, never by name: the
+// constructor-prototype slot (on a function object, the prototype that new gives what
+// it creates and that instanceof looks for; on the wrappers and arrays, an object whose
+// "constructor" is the owner) and the elements slot (the elements object of Array and
+// Arguments objects). Names take ids from 0 upward, the data file's own variables first,
+// so the internal slots take negative ids, which no name can have: a named property
+// never lands in one. Property iteration skips them.
+//
+// Hooks. An object may carry a get-own-property, a delete and a define-own-property
+// hook. The hook of a kind is the first one found from the object along its prototype
+// chain, and it is always called on the object the lookup started from; when the chain
+// has none, the default hook of that kind serves. An object with no hook along its chain
+// is one of the variable layer's (an instance, the global object, locals), whose slots
+// take a value's flags with the value: it keeps no attributes, and to the object runtime
+// every property it has is enumerable, configurable and writable. So it reads back what
+// a definition or an assignment stored in it.
+//
+// Reads. Every read below writes its out value as new storage: the old content is not
+// released, and what is written is the reader's own counted copy (strings and arrays
+// gain a reference), attribute bits in its flags word, or VALUE_UNSET for nothing.
+// The caller releases it.
+//
+// Results. Calls and the conversions that may call script code answer 0 done, 1 failed
+// without an exception, 2 an exception is pending (the caller returns at once and
+// passes the 2 on). Definitions answer 1 defined, or on refusal 2 under the throw flag
+// (the caller throws TypeError "NoMessage") and 0 without it.
 #pragma once
+
+#include "Files/Code/Function.h"
+#include "Files/Variable/Variable.h"
 
 #include <cstdint>
 
 struct ScriptValue;
 class ZBObjectBase;
+class CScriptRef;
 
-// Reads a named property through the prototype chain; out is left as it was when
-// there is no such property.
+// ---- attribute bits, internal slots, prototypes ----
+
+enum : uint32_t {
+    JS_ENUMERABLE = 1,
+    JS_CONFIGURABLE = 2,
+    JS_WRITABLE = 4,
+    JS_ATTRIBUTES = JS_ENUMERABLE | JS_CONFIGURABLE | JS_WRITABLE,
+    // The library's methods and prototypes: writable and configurable, not enumerable.
+    JS_METHOD_ATTRIBUTES = JS_CONFIGURABLE | JS_WRITABLE,
+};
+
+constexpr int32_t JS_SLOT_CONSTRUCTOR_PROTOTYPE = -2;
+constexpr int32_t JS_SLOT_ELEMENTS = -3;
+constexpr int32_t JS_ACCESSOR_GETTER = 0;
+constexpr int32_t JS_ACCESSOR_SETTER = 1;
+
+// The standard library's prototypes, null until the class set-up builds them (they are
+// then reachable from the global object). Each new object of a class takes its class's.
+extern ZBObjectBase* g_JSObjectPrototype;
+extern ZBObjectBase* g_JSFunctionPrototype;
+extern ZBObjectBase* g_JSArrayPrototype;
+extern ZBObjectBase* g_JSBooleanPrototype;
+extern ZBObjectBase* g_JSNumberPrototype;
+extern ZBObjectBase* g_JSStringPrototype;
+
+// The slot of the id, never creating a slot or a map; null when there is none.
+ScriptValue* JS_FindOwnSlot(ZBObjectBase* object, int32_t slotId);
+// The internal slot's object, or null.
+ZBObjectBase* JS_InternalObject(ZBObjectBase* object, int32_t slot);
+// Stores the object in the internal slot (write barrier) with the attribute bits.
+void JS_SetInternalObject(ZBObjectBase* object, int32_t slot, ZBObjectBase* value, uint32_t attributes);
+// The owner's slot releases its value and takes a counted copy of the value (an object
+// or accessor through the write barrier) with the attribute bits.
+void JS_StoreValue(ZBObjectBase* owner, ScriptValue* slot, const ScriptValue* value, uint32_t attributes);
+
+// ---- creation ----
+
+// Every object of the runtime begins here: a new slot-map object, prototype
+// Object.prototype, extensible, class "Object", the default hooks. Creators then set
+// prototype, class and hooks as their class needs.
+void JS_NewPlainObject(ScriptValue* out);
+// A native function object: class "Function", prototype Function.prototype, the default
+// hooks and has-instance test, the native entry, "length" (attribute bits 0).
+CScriptRef* JS_NewNativeFunction(ScriptValue* out, BuiltinFunction native, int32_t length);
+// The owner's constructor-prototype slot takes a new plain object whose "constructor" is
+// the owner (bits 6); a class name, when given, replaces "Object". The slot keeps the
+// given attribute bits.
+void JS_NewConstructorPrototype(ZBObjectBase* owner, uint32_t attributes, const char* className);
+
+// The wrappers (construct-hook signature): a Boolean of JS_ToBoolean of argument 0, a
+// Number of JS_ToNumber of argument 0 (+0 without one or when it fails), a String of
+// JS_ToString of argument 0 (the empty text without one). Each holds its primitive in
+// "[[PrimitiveValue]]" (bits 0); a String also its UTF-16 form in
+// "[[PrimitiveValue_UTF16]]" and its length in code units in "length".
+void JS_NewBooleanObject(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+void JS_NewNumberObject(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+void JS_NewStringObject(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+// The construct hook of the built-in variables' functions: a new plain object.
+void JS_ConstructPlainObject(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+// instanceof: 0 when the value is no object, 2 when the function's constructor-prototype
+// slot holds no object, else whether that object is on the value's prototype chain.
+int32_t JS_HasInstanceDefault(CScriptRef* function, const ScriptValue* value);
+
+// ---- accessors ----
+
+// A new accessor object (kind word 2) with both slots unset; no class, prototype or hooks.
+ZBObjectBase* JS_NewAccessorObject();
+// An accessor over a built-in variable's getter and setter; a null one leaves its slot
+// unset. Each function calls the pointer as (self, array index 0, value).
+ZBObjectBase* JS_CreateAccessor(BuiltinVariableGetter getter, BuiltinVariableSetter setter);
+// The function object of such an accessor: "[[Call_Cpp_Builtin]]" holds the pointer,
+// "length" the given count; new on it makes a plain object.
+CScriptRef* JS_NewBuiltinVariableFunction(void* native, int32_t length);
+// An accessor over two natives of the builtin signature; both slots are filled.
+ZBObjectBase* JS_CreateFunctionAccessor(BuiltinFunction getter, BuiltinFunction setter);
+
+bool JS_IsAccessorValue(const ScriptValue* value);
+// Set and not an accessor.
+bool JS_IsDataValue(const ScriptValue* value);
+// Unset: the descriptor with no field.
+bool JS_IsEmptyDescriptor(const ScriptValue* value);
+// The define rules' test: equal kinds, both undefined or null, numbers of equal doubles,
+// texts equal byte for byte, or the same object. Bools are never the same.
+bool JS_SameValue(const ScriptValue* a, const ScriptValue* b);
+
+// ---- property descriptors ----
+
+// undefined for an absent or undefined property; otherwise a new plain object with "get"
+// and "set" (an accessor) or "value" and "writable", then "enumerable" and
+// "configurable", each defined with bits 7.
+void JS_FromPropertyDescriptor(ScriptValue* out, const ScriptValue* property);
+// The descriptor of a descriptor object: a value (or a new accessor object) with the
+// attribute bits its fields ask for. 1 for a non-object, a getter or setter that is
+// neither callable nor undefined, or accessor fields beside data fields (the caller
+// throws TypeError "NoMessage"); 2 when a getter of the descriptor object threw.
+int32_t JS_ToPropertyDescriptor(ScriptValue* out, const ScriptValue* descriptorObject);
+
+// ---- hooks ----
+
+void JS_DefaultGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char* name);
+// An element name of an Array or Arguments object empties the element (its count stays);
+// a non-configurable property stays, with a TypeError under the strict flag.
+void JS_DefaultDeleteProperty(ZBObjectBase* object, ScriptValue* out, const char* name, bool strict);
+// The attribute rules of a definition, as ECMAScript 5.1 gives them, but for two
+// deviations: an own undefined value counts as absent, and a redefinition takes the
+// descriptor's attribute bits as they are.
+int32_t JS_DefaultDefineOwnProperty(ZBObjectBase* object, const char* name, const ScriptValue* descriptor,
+                                    bool throwFlag);
+// Arguments objects: their elements are read and written as counted copies.
+void JS_ArgumentsGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char* name);
+int32_t JS_ArgumentsPut(ZBObjectBase* object, const ScriptValue* value, const char* name);
+
+// Whether the object's properties carry attribute bits: some get-own-property hook lies
+// along its chain.
+bool JS_KeepsAttributes(ZBObjectBase* object);
+// A name of decimal digits alone is an element name (and, when emptyIsZero, the empty
+// name, as element 0); an index must lie below 2^32 - 1.
+bool JS_ElementIndex(const char* name, bool emptyIsZero, uint32_t* index);
+
+// ---- lookups and writes ----
+
+// The own property, through the object's get-own-property hook.
+void JS_GetPropertyFromClass(ZBObjectBase* object, ScriptValue* out, const char* name);
+// The first own property of the object and its prototypes, in turn.
 void JS_GetProperty(ZBObjectBase* object, ScriptValue* out, const char* name);
-// As JS_GetProperty, through the getter when the property holds an accessor.
+// As JS_GetProperty, an accessor giving what its getter returns (undefined without one).
 void JS_GetPropertyValue(ZBObjectBase* object, ScriptValue* out, const char* name);
-// Writes a named property: through the setter of an accessor found along the chain,
-// else into the object's own slot (with the write barrier).
-void JS_Put(ZBObjectBase* object, const char* name, const ScriptValue* value, bool throwFlag);
-// The first set slot of the id along the object and its prototypes, and its holder.
+int32_t JS_DefineOwnProperty(ZBObjectBase* object, const char* name, const ScriptValue* descriptor, bool throwFlag);
+// As JS_DefineOwnProperty, the name given as a string value.
+int32_t JS_DefineOwnPropertyByKey(ZBObjectBase* object, const ScriptValue* key, const ScriptValue* descriptor,
+                                  bool throwFlag);
+void JS_DeleteProperty(ZBObjectBase* object, ScriptValue* out, const char* name, bool strict);
+// Whether an assignment to the name may go ahead: an own or inherited data property that
+// is writable, an own accessor with a setter, else the object's extensible bit.
+bool JS_CanPut(ZBObjectBase* object, const char* name);
+// Assignment: a refused one throws TypeError "NoMessage" under the throw flag and answers
+// 0; an inherited accessor's setter runs on the object; a new property takes bits 7 and
+// an existing one keeps its bits. The value is read, never changed.
+int32_t JS_Put(ZBObjectBase* object, const ScriptValue* value, const char* name, bool throwFlag);
+// Element names as element writes (JS_PutByKey), others as definitions without throw.
+int32_t JS_PutElementOrProperty(ZBObjectBase* object, const ScriptValue* value, const char* name);
+
+// The bytecode's own rule for member reads by id: the first set slot along the object
+// and its prototypes, and its holder. No hooks are asked.
 ScriptValue* JS_FindSlotInChain(ZBObjectBase* object, int32_t slotId, ZBObjectBase** holder);
-bool JS_IsCallable(const ScriptValue* value);
-bool JS_IsFunctionObject(ZBObjectBase* object);
-// Calls the callee with the object as self when it is a function object.
-void JS_CallIfFunctionObject(ZBObjectBase* object, ScriptValue* result, const ScriptValue* callee, int32_t argc,
-                             ScriptValue* args);
 // The object's text-conversion visit stamp, or null when the object has none.
 uint32_t* JS_VisitStamp(ZBObjectBase* object);
 
-// An accessor value is an object value referring to an accessor object (kind 2), whose
-// slot 0 holds the getter and slot 1 the setter, each a function object carried as
-// VALUE_ACCESSOR, or unset. A getter or setter runs on `self`: a native function as a
-// builtin, one with a "[[Call_Cpp_Builtin]]" pointer as a built-in variable's getter or
-// setter. Script functions wait for the bytecode interpreter and run nothing yet.
-bool JS_IsAccessorValue(const ScriptValue* value);
-// An unset getter makes the result undefined; a value that is no accessor leaves it.
+// ---- calls ----
+//
+// A call's result is a live value that the callee overwrites: initialise it.
+
+// Function objects are callable; undefined, null, bool, numbers, texts and unset values
+// are not; any other kind raises "unhandled type for JS_IsCallable %d".
+bool JS_IsCallable(const ScriptValue* value);
+bool JS_IsFunctionObject(ZBObjectBase* object);
+// Calls the function with self (its bound this, when it has one, instead): a native as
+// (result, self, self, count, arguments) with self on the collector's context stack.
+// Script functions run nothing yet.
+int32_t JS_CallFunctionObject(ZBObjectBase* self, ScriptValue* result, CScriptRef* function, int32_t argc,
+                              ScriptValue* args);
+// JS_CallFunctionObject when the value is a function object, else 1.
+int32_t JS_CallIfFunctionObject(ZBObjectBase* self, ScriptValue* result, const ScriptValue* callee, int32_t argc,
+                                ScriptValue* args);
+// The accessor's getter with no arguments: an unset getter makes the result undefined.
+// A value that is no accessor leaves the result as it was.
 void JS_CallGetter(ZBObjectBase* self, ScriptValue* result, const ScriptValue* accessor);
-// An unset setter, or a value that is no accessor, does nothing.
+// The accessor's setter with the one value; an unset setter, or a value that is no
+// accessor, does nothing.
 void JS_CallSetter(ZBObjectBase* self, const ScriptValue* value, const ScriptValue* accessor);

@@ -11,7 +11,6 @@
 
 int32_t g_AsyncLoadMapId = -1;
 int32_t g_EventDataMapId = -1;
-AsyncHooks g_AsyncHooks;
 
 namespace {
 // Raises the event with the map as `async_load`, then destroys the map.
@@ -56,7 +55,7 @@ void Async_RaiseEvent(int32_t subtype)
 void Async_PumpEvents()
 {
     Callbacks_RunQueued();
-    if (g_AsyncHooks.httpWorkerCheck) g_AsyncHooks.httpWorkerCheck();
+    HTTP_ReapThreads();
 
     CMutexLock http(HTTP_RequestLock());
     DS_Lock();

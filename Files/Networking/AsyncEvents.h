@@ -9,13 +9,6 @@ extern int32_t g_AsyncLoadMapId;
 // The map that accompanies the event being dispatched (`event_data`); -1 before any.
 extern int32_t g_EventDataMapId;
 
-// Services the pump runs before its walk that belong to subsystems not built yet; a
-// null entry does nothing.
-struct AsyncHooks {
-    void (*httpWorkerCheck)() = nullptr; // marks requests whose worker ended as finished
-};
-extern AsyncHooks g_AsyncHooks;
-
 // Walks the request list under "HttpMutex" and "DsMutex": progress events for requests
 // that are receiving, and one final event for each finished one, which then leaves the
 // list. Requests made during the walk wait for the next frame.

@@ -9,10 +9,9 @@
 #include "Files/Support/DataStructures.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
-
-HttpStartGet HTTP_StartGet = nullptr;
 
 namespace {
 std::atomic<CMutex*> g_httpMutex{nullptr};
@@ -54,12 +53,17 @@ void Async_EventCleanup(HTTP_REQ_CONTEXT* context)
     context->m_userData = nullptr;
 }
 
+// What arrived, read once the request has finished.
+int64_t Received(const HTTP_REQ_CONTEXT* context)
+{
+    return context->m_data ? std::max<int64_t>(context->m_dataLength, 0) : 0;
+}
+
 std::string ReceivedText(const HTTP_REQ_CONTEXT* context)
 {
-    if (!context->m_data || context->m_dataLength <= 0) return std::string();
     // Bytes after a zero would not survive as a text anyway.
     const auto* bytes = reinterpret_cast<const char*>(context->m_data);
-    return std::string(bytes, strnlen(bytes, size_t(context->m_dataLength)));
+    return bytes ? std::string(bytes, strnlen(bytes, size_t(Received(context)))) : std::string();
 }
 } // namespace
 
@@ -127,6 +131,7 @@ int32_t HTTP_TakeRequestId()
 
 void HTTP_FreeRequests()
 {
+    HTTP_EndWorkers();
     CMutexLock http(HTTP_RequestLock());
     while (HTTP_REQ_CONTEXT* context = g_head) {
         g_head = context->m_next;
@@ -170,7 +175,7 @@ int32_t HTTP_OnTextResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* ma
                                      context->m_url ? context->m_url : "", "result", 0.0, text.c_str(),
                                      "http_status", double(context->m_httpStatus), nullptr, "response_headers",
                                      double(context->m_responseHeaders), nullptr, "status",
-                                     context->m_dataLength > 0 ? 0.0 : -1.0, nullptr);
+                                     Received(context) > 0 ? 0.0 : -1.0, nullptr);
     Memory_Free(userData);
     return ASYNC_EVENT_HTTP;
 }
@@ -178,9 +183,9 @@ int32_t HTTP_OnTextResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* ma
 int32_t HTTP_OnFileResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId)
 {
     const char* path = static_cast<const char*>(userData);
-    int32_t length = context->m_data ? context->m_dataLength : 0;
+    const int64_t length = Received(context);
     bool written = path && File_WriteToSaveArea(path, length > 0 ? static_cast<const void*>(context->m_data) : "",
-                                                size_t(length > 0 ? length : 0));
+                                                size_t(length));
     *mapId = DS_MapCreateWithEntries(6, "id", double(context->m_id), nullptr, "url", 0.0,
                                      context->m_url ? context->m_url : "", "result", 0.0, path ? path : "",
                                      "http_status", double(context->m_httpStatus), nullptr, "response_headers",
@@ -192,8 +197,8 @@ int32_t HTTP_OnFileResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* ma
 
 int32_t HTTP_OnBufferResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId)
 {
-    int32_t received = context->m_data ? context->m_dataLength : 0;
-    if (received < 0) received = 0;
+    static_assert(HTTP_MAX_BODY <= BUFFER_MAX_SIZE, "a whole body fits a buffer");
+    const int32_t received = int32_t(Received(context));
     // The buffer may have been deleted while the request ran: its bytes are then dropped.
     IBuffer* buffer = Buffer_Get(int32_t(reinterpret_cast<intptr_t>(userData)));
     double position = -1;

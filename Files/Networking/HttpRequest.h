@@ -20,6 +20,7 @@ enum : int32_t {
     REQUEST_CREATED = 1,
     REQUEST_RECEIVING = 3,
     REQUEST_SENDING = 5,
+    REQUEST_SENDING_POST = 6, // a general request whose method is POST
     REQUEST_FINISHED = 7,
     REQUEST_WAITING_POST = 8,
     REQUEST_WAITING_GET = 9,
@@ -31,6 +32,7 @@ enum : int32_t {
     ASYNC_EVENT_IMAGE = 60,
     ASYNC_EVENT_HTTP = 62, // ev_async
     ASYNC_EVENT_DIALOG = 63,
+    ASYNC_EVENT_NETWORKING = 68, // raised by the sockets at once, never through the pump
     ASYNC_EVENT_STEAM = 69,
     ASYNC_EVENT_SAVE_LOAD = 72,
     ASYNC_EVENT_AUDIO_RECORDING = 73,
@@ -65,9 +67,10 @@ public:
     int32_t m_responseHeaders = -1;
     int32_t m_dialog = 0;
     uint8_t* m_data = nullptr;
-    int32_t m_dataCapacity = 0;
-    int32_t m_dataLength = 0;
-    int32_t m_contentLength = -1;
+    int64_t m_dataCapacity = 0;
+    // Bytes received; the pump reads it while a worker still writes.
+    std::atomic<int64_t> m_dataLength{0};
+    int64_t m_contentLength = -1;
 };
 
 // ---- the list, for the pump ----
@@ -84,14 +87,35 @@ int32_t HTTP_TakeRequestId();
 // Shutdown: every context is cleaned up and deleted, and ids start again from 0.
 void HTTP_FreeRequests();
 
-// ---- the transport ----
+// ---- the transport (Files/IO/Win32/LoadSaveHttp.cpp) ----
 
-// Starts a GET of the URL (the request kind is the caller's, unused by the starter); the
-// context it makes completes through `completion`. The HTTP transport fills it; null
-// until then, and tests put a fake here.
-using HttpStartGet = void (*)(const char* url, int32_t kind, AsyncCompletion completion, AsyncCleanup cleanup,
-                              void* userData);
-extern HttpStartGet HTTP_StartGet;
+// Set by every HTTP start and request builtin; request errors are logged once it is set.
+extern bool g_NetworkUsed;
+// The longest response body a request takes; a longer one fails the request.
+constexpr int64_t HTTP_MAX_BODY = int64_t(256) << 20;
+
+// Each start makes a request (its id is the result) and runs it on a worker thread, at
+// most 8 at once; the rest wait in states 8, 9 and 10 and start oldest first. A request
+// that cannot be sent finishes at once with its error, and its event still comes.
+// A GET; the request kind is the caller's, unused by the starter.
+int32_t HTTP_StartGet(const char* url, int32_t kind, AsyncCompletion completion, AsyncCleanup cleanup,
+                      void* userData);
+// A POST of the text as a form.
+int32_t HTTP_StartPost(const char* url, const char* body, AsyncCompletion completion, AsyncCleanup cleanup,
+                       void* userData);
+// Any method with header lines ("Name: value" ended by CR LF) and `bodySize` bytes of
+// body (negative: the body is a zero-ended text; a null body: none). A method that is
+// not a single token is refused: nothing is sent.
+int32_t HTTP_StartFull(const char* url, const char* method, const char* headers, const void* body,
+                       AsyncCompletion completion, AsyncCleanup cleanup, void* userData, int64_t bodySize);
+// Each frame, by the pump: requests whose worker ended are finished, then waiting ones
+// start on the free workers.
+void HTTP_ReapThreads();
+void HTTP_StartQueued();
+// Workers that have ended and wait for the next reap.
+int32_t HTTP_EndedWorkers();
+// Shutdown: every worker gives its request up and is waited for; nothing waits any more.
+void HTTP_EndWorkers();
 
 // ---- posted events ----
 

@@ -346,6 +346,8 @@ extern bool g_InstanceDeactivatedListChanged;
 // ---- creation, destruction, targets ----
 
 CInstance* Instance_CreateAt(float x, float y, int32_t objectIndex);
+// In motion before its creation events run.
+CInstance* Instance_CreateMoving(float x, float y, int32_t objectIndex, float speed, float direction);
 CInstance* Instance_Create(float x, float y, float depth, int32_t objectIndex);
 CInstance* Instance_CreateOnLayer(float x, float y, int32_t layerId, int32_t objectIndex);
 CInstance* Instance_CreateOnNamedLayer(float x, float y, const char* layerName, int32_t objectIndex);

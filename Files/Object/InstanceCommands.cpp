@@ -6,6 +6,7 @@
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
+#include "Files/Function/Random.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
@@ -401,7 +402,12 @@ void Instance_Bounce(CInstance* instance, bool advanced, bool againstAll)
 }
 
 namespace {
-int32_t Steps(float maxDistance) { return maxDistance <= 0 ? 1000 : Real_TruncInt32(std::nearbyint(maxDistance)); }
+int32_t Steps(float maxDistance)
+{
+    if (maxDistance <= 0) return 1000;
+    return maxDistance < float(kInstanceMaxMoveSteps) ? Real_TruncInt32(std::nearbyint(maxDistance))
+                                                      : kInstanceMaxMoveSteps;
+}
 } // namespace
 
 void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool againstAll)
@@ -457,6 +463,49 @@ void Instance_Wrap(CInstance* instance, bool horizontal, bool vertical)
         else if (instance->m_vspeed > 0 && y >= roomH) y = y - roomH - h;
     }
     instance->SetPosition(x, y);
+}
+
+namespace {
+int32_t RandomIn(int32_t low, int32_t high, double snap)
+{
+    // The span's absolute value; a span of 0 gives the low end. Edges from far-out
+    // positions may lie further apart than 32 bits count.
+    const int64_t span = std::clamp<int64_t>(int64_t(high) - low, -INT32_MAX, INT32_MAX);
+    int32_t n = int32_t(std::clamp<int64_t>(low + int64_t(Random_IntBelow(int32_t(span))), INT32_MIN, INT32_MAX));
+    if (snap > 0) n = Real_TruncInt32(snap * std::floor(double(n) / snap)); // an infinite snap gives NaN
+    return n;
+}
+} // namespace
+
+void Instance_MoveRandom(CInstance* instance, double hsnap, double vsnap, int32_t attempts)
+{
+    const float width = Run_Room ? float(Run_Room->m_width) : 0;
+    const float height = Run_Room ? float(Run_Room->m_height) : 0;
+    int32_t left = 0, right = int32_t(width), top = 0, bottom = int32_t(height);
+    if (Sprite_Exists(instance->m_spriteIndex) || Sprite_Exists(instance->m_maskIndex)) {
+        // The whole box stays inside the room.
+        if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
+        left = int32_t(std::lrint(instance->m_x - float(instance->m_bboxLeft)));
+        right = int32_t(std::lrint(width + instance->m_x - float(instance->m_bboxRight)));
+        top = int32_t(std::lrint(instance->m_y - float(instance->m_bboxTop)));
+        bottom = int32_t(std::lrint(height + instance->m_y - float(instance->m_bboxBottom)));
+    }
+    for (int32_t attempt = 0; attempt < attempts; attempt++) {
+        const int32_t x = RandomIn(left, right, hsnap);
+        const int32_t y = RandomIn(top, bottom, vsnap);
+        if (Instance_PlaceFree(instance, float(x), float(y))) {
+            instance->SetPosition(float(x), float(y));
+            return;
+        }
+    }
+}
+
+bool Instance_IsSnapped(const CInstance* instance, double hsnap, double vsnap)
+{
+    auto off = [](double coordinate, double snap) {
+        return snap > 0 && std::fabs(coordinate - std::nearbyint(coordinate / snap) * snap) > 0.001;
+    };
+    return !off(instance->m_x, hsnap) && !off(instance->m_y, vsnap);
 }
 
 // ---- other ----

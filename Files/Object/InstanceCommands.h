@@ -40,11 +40,18 @@ int32_t Instance_CountActive(int32_t target);
 // ---- motion ----
 
 void Instance_Bounce(CInstance* instance, bool advanced, bool againstAll);
+// Steps of a pixel, at most kInstanceMaxMoveSteps of them (1000 for a distance of 0 or less).
+constexpr int32_t kInstanceMaxMoveSteps = 100000;
 void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool againstAll);
 void Instance_MoveOutside(CInstance* instance, float direction, float maxDistance, bool againstAll);
 void Instance_MoveTowardsPoint(CInstance* instance, float x, float y, float speed);
 void Instance_Snap(CInstance* instance, float hsnap, float vsnap);
 void Instance_Wrap(CInstance* instance, bool horizontal, bool vertical);
+// Up to `attempts` random solid-free places in the room (the whole box inside it, on the
+// snaps above 0); the instance moves to the first one found, else stays.
+void Instance_MoveRandom(CInstance* instance, double hsnap, double vsnap, int32_t attempts);
+// Whether each coordinate whose snap is above 0 lies within 0.001 of a multiple of it.
+bool Instance_IsSnapped(const CInstance* instance, double hsnap, double vsnap);
 
 // ---- other ----
 

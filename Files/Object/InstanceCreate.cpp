@@ -60,6 +60,16 @@ CInstance* Instance_CreateAt(float x, float y, int32_t objectIndex)
     return RunCreation(MakeInRoom(x, y, objectIndex, nullptr, -1));
 }
 
+CInstance* Instance_CreateMoving(float x, float y, int32_t objectIndex, float speed, float direction)
+{
+    CInstance* made = MakeInRoom(x, y, objectIndex, nullptr, -1);
+    if (made) {
+        made->SetSpeed(speed);
+        made->SetDirection(direction);
+    }
+    return RunCreation(made);
+}
+
 CInstance* Instance_Create(float x, float y, float depth, int32_t objectIndex)
 {
     return RunCreation(MakeInRoom(x, y, objectIndex, &depth, -1));

@@ -45,6 +45,10 @@ extern bool g_ScoreShownSet;
 extern bool g_ShowLives;
 extern bool g_ShowHealth;
 extern double g_Health;
+// Lives and health as a script sets them: the one that falls from above 0 to 0 or less
+// raises its event (no more lives, no more health) on every active instance.
+void Run_SetLives(int32_t lives);
+void Run_SetHealth(double health);
 extern int32_t g_ViewCurrent;
 extern int32_t g_GameId;
 // draw_enable_drawevent: off, a frame draws nothing.
@@ -114,13 +118,3 @@ void Room_Goto(int32_t room);
 void Room_GotoCurrent();
 void Room_GotoNext();
 void Room_GotoPrevious();
-
-// ---- hooks of the passes that later subsystems own ----
-
-// Each may be null until its subsystem fills it: the pass then does nothing.
-struct RunHooks {
-    void (*networkPoll)() = nullptr;          // networking
-    bool (*runExtensionsInit)() = nullptr;    // extensions; false stops the run's start
-    bool (*runExtensionsFinal)() = nullptr;   // extensions
-};
-extern RunHooks g_RunHooks;

@@ -14,6 +14,7 @@
 #include "Files/IO/Joystick.h"
 #include "Files/IO/Platform.h"
 #include "Files/Networking/AsyncEvents.h"
+#include "Files/Networking/Network.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
@@ -42,7 +43,6 @@ bool g_RunFlag = false;
 bool g_QuitRequested = false;
 bool g_StoppedByDebugger = false;
 int32_t g_StepCounter = 0;
-RunHooks g_RunHooks;
 FrameDrawTime g_FrameDrawTime;
 
 namespace {
@@ -51,11 +51,6 @@ bool FlushAndCheck()
 {
     Run_FlushInstances();
     return g_RoomChangeCode != ROOM_CHANGE_NONE;
-}
-
-void Call(void (*hook)())
-{
-    if (hook) hook();
 }
 
 // Never the run's own clock: a stepped clock moves with every reading.
@@ -108,7 +103,7 @@ void Run_Step()
 
     Instance_StepEvents(STEP_BEGIN);
     if (FlushAndCheck()) return;
-    Call(g_RunHooks.networkPoll);
+    Network_Update();
     Steam_Process();
     if (FlushAndCheck()) return;
     if (anyTimeline) {

@@ -9,6 +9,7 @@
 #include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Extension/Extension.h"
 #include "Files/Function/Random.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
@@ -193,7 +194,7 @@ FrameRate Run_GetFrameRate()
     if (g_Version2) {
         g_FrameTimer.Update();
         if (g_FrameTimer.m_targetFPS > 0) {
-            rate.target = int32_t(g_FrameTimer.m_targetFPS);
+            rate.target = Real_TruncInt32(g_FrameTimer.m_targetFPS);
             rate.refreshMatch = true;
         } else {
             rate.target = 60;
@@ -234,7 +235,7 @@ void Run_Init()
     g_StepCounter = 0;
     g_TransitionKind = 0;
     g_gameEndCodeRan = false;
-    if (g_RunHooks.runExtensionsInit && !g_RunHooks.runExtensionsInit()) return;
+    if (!Extension_RunInitFunctions()) return;
 
     FreeRoomArray();
     g_rooms.assign(size_t(Room_GetCount() > 0 ? Room_GetCount() : 0), nullptr);
@@ -383,7 +384,7 @@ void Run_EndGame()
     g_CurrentRoomIndex = -1;
     g_GPUState.Reset();
     Graphics_ResetTextState();
-    if (g_RunHooks.runExtensionsFinal && !g_RunHooks.runExtensionsFinal()) return;
+    if (!Extension_RunFinalFunctions()) return;
     GC_FinalCollect(nullptr);
     Audio_StopAll(true);
 }
@@ -472,6 +473,20 @@ void Game_End()
 }
 
 void Game_Restart() { g_RoomChangeCode = ROOM_CHANGE_RESTART; }
+
+void Run_SetLives(int32_t lives)
+{
+    const int32_t old = g_Lives;
+    g_Lives = lives;
+    if (old > 0 && lives < 1) Instance_PerformEventAll(EVENT_OTHER, 6);
+}
+
+void Run_SetHealth(double health)
+{
+    const double old = g_Health;
+    g_Health = health;
+    if (old > 0 && health <= 0) Instance_PerformEventAll(EVENT_OTHER, 9);
+}
 
 namespace {
 void Abort(const char* message)

@@ -23,6 +23,7 @@ bool g_PlaybackInput = false;
 std::string g_InputRecordingFile;
 bool g_SteamLink = false;
 bool g_NetworkDebug = false;
+bool g_NetworkListenAll = false;
 bool g_Headless = false;
 std::string g_ProfileDumpFile;
 int32_t g_ProfileDumpInterval = 0;
@@ -80,6 +81,7 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
     g_PlaybackInput = false;
     g_CodeRunEnabled = true;
     g_AudioDisabled = false;
+    g_NetworkListenAll = false;
     g_CommandLineInAWindow = false;
     g_DebugOverlayFlags = 0;
     g_parameters.clear();
@@ -141,6 +143,8 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
             g_DebugOverlayFlags |= 16;
         } else if (token == "-networkdebug") {
             g_NetworkDebug = true;
+        } else if (token == "-listenall") {
+            g_NetworkListenAll = true;
         } else if (token == kStoredSwitches[2]) {
         } else if (token == "-playback") {
             g_PlaybackInput = true;

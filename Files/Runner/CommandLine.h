@@ -36,6 +36,9 @@ extern bool g_PlaybackInput;          // "-playback" (reset)
 extern std::string g_InputRecordingFile;
 extern bool g_SteamLink;              // "-steam"
 extern bool g_NetworkDebug;           // "-networkdebug"
+// "-listenall" (reset): servers and bound sockets take connections on every address, not
+// only on 127.0.0.1.
+extern bool g_NetworkListenAll;
 extern bool g_Headless;               // "-headless"
 extern std::string g_ProfileDumpFile; // "-profiledump" file seconds
 extern int32_t g_ProfileDumpInterval;

@@ -73,8 +73,8 @@ void GameFile_SetData(uint8_t* data, uint32_t length);
 bool GameFile_PreScan(uint8_t* data, uint32_t length);
 // Initialises the resource tables, binds variables, creates the global instance and
 // hands every chunk to its reader (a chunk reader gets the body and its length and says
-// why it refuses on the debug console; a tag whose reader is not built yet is accepted
-// and logged). False for a damaged container, an unknown tag or a refused chunk.
+// why it refuses on the debug console). False for a damaged container, an unknown tag or
+// a refused chunk.
 bool GameFile_ProcessChunks(uint8_t* data, uint32_t length);
 // Forgets the loaded file and everything read from it (the block itself belongs to
 // whoever loaded it): header values, chunk lists, scripts, code entries, the global

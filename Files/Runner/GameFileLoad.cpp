@@ -9,6 +9,7 @@
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
+#include "Files/Extension/Extension.h"
 #include "Files/Font/Font.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
@@ -156,13 +157,6 @@ bool PreScanHeader(const Chunk& c)
     return true;
 }
 
-// Chunks whose subsystem has no reader yet are accepted and logged.
-bool NoReaderYet(const Chunk& c)
-{
-    StartupConsole->Output("Chunk %s has no reader yet; skipped\n", c.tag);
-    return true;
-}
-
 // The reader of a non-empty chunk in the chunk pass; the tag's outcome.
 enum class Dispatch { Read, Refused, Unknown };
 
@@ -199,7 +193,7 @@ Dispatch DispatchChunk(const Chunk& c)
     if (IsTag(c, "BGND")) return result(Background_Load(c.body, c.length));
     if (IsTag(c, "FONT")) return result(Font_Load(c.body, c.length));
     if (IsTag(c, "LANG")) return result(Language_Load(c.body, c.length));
-    if (IsTag(c, "EXTN")) return result(NoReaderYet(c));
+    if (IsTag(c, "EXTN")) return result(Extension_Load(c.body, c.length));
     static const char* const kAccepted[] = {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"};
     for (const char* tag : kAccepted)
         if (IsTag(c, tag)) return Dispatch::Read;
@@ -351,6 +345,7 @@ void GameFile_Reset()
     Texture_ForgetFileTables();
     Particle_InitShapeTextures();
     Language_Clear();
+    Extension_FreeAll();
     Shader_FreeAll();
     Script_DeleteAll();
     Code_FreeEntryTable();

@@ -9,6 +9,7 @@
 #include "Files/Code/CodeLink.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Extension/Extension.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Object/Object.h"
@@ -246,8 +247,7 @@ bool LoadGameData()
 
 bool PrepareGame_RunSteps()
 {
-    const LoadGameHooks& h = g_LoadGameHooks;
-    if (!Step("Extension_Prepare() \n", h.extensionPrepare, "Failed to prepare extension packages.")) return false;
+    if (!Step("Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages.")) return false;
     StartupConsole->Output("Code_Constant_Prepare() \n");
     if (!Code_Constant_Prepare(g_Options.constantNames, g_Options.constantCount)) {
         Host::Dialog_MessageBox("Failed to define the constants.", "Error", Host::MB_OK | Host::MB_ICONERROR);

@@ -11,7 +11,7 @@ class CInstance;
 class CIniFile;
 
 // What the load asks of subsystems that are not built yet. Each owner fills its hooks;
-// a null hook is a step with nothing to do yet (a prepare step that succeeds).
+// a null hook has nothing to do yet.
 struct LoadGameHooks {
     // Header bit 15: the object runtime's built-in classes; after the chunks, the
     // resource-name object.
@@ -19,9 +19,6 @@ struct LoadGameHooks {
     void (*buildResourceNames)() = nullptr;         // object runtime
     // Told of the global instance once it is made.
     void (*globalCreated)(CInstance* global) = nullptr; // object runtime
-
-    // Prepare steps, in their order; false fails the step with its message.
-    bool (*extensionPrepare)() = nullptr;        // extensions
 };
 extern LoadGameHooks g_LoadGameHooks;
 

@@ -5,6 +5,7 @@
 #include "Files/Base/Clock.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Buffer/Buffer.h"
 #include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
@@ -13,6 +14,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Debug/InputQuery.h"
 #include "Files/Font/Font.h"
+#include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
@@ -32,6 +34,7 @@
 #include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Zobo_Functions.h"
+#include "Files/Support/Support_DLLM.h"
 #include "Files/IO/Gesture.h"
 #include "Files/IO/IO.h"
 #include "Files/Graphics/GPUState.h"
@@ -42,6 +45,7 @@
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Networking/HttpRequest.h"
+#include "Files/Networking/Network.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
@@ -210,7 +214,7 @@ void InitLUMFunctions()
         {"Game..", Function_RegisterGame},
         {"Math..", Function_RegisterMath},
         {"Graphic..", Function_RegisterGraphic},
-        {"Action..", nullptr},
+        {"Action..", Function_RegisterAction},
         {"File..", Function_RegisterFile},
         {"Resource..", Function_RegisterResource},
         {"Interaction..", Function_RegisterInteraction},
@@ -222,7 +226,7 @@ void InitLUMFunctions()
         {"Physics..", Function_RegisterPhysics},
         {"Gamepad..", Function_RegisterGamepad},
         {"Buffers..", RegisterBuffers},
-        {"Networking..", nullptr},
+        {"Networking..", Function_RegisterNetworking},
         {"Shaders..", RegisterShadersSteamAndPush},
         {"Zobo..", RegisterZoboAndLayers},
     };
@@ -335,6 +339,8 @@ void Runner_StartUp()
         Fail("Failed to load the game\n");
         return;
     }
+    // The header named the save folder: what an interrupted save left there goes.
+    File_RemoveSaveTemporaries();
 
     StartupConsole->Output("Create Window\n");
     MainWindowSettings window;
@@ -403,6 +409,8 @@ void Runner_Shutdown()
     // Pending requests release the maps they own, so they go before the structures.
     DialogQueue_Clear();
     HTTP_FreeRequests();
+    Network_Shutdown();
+    Buffer_FreeAll();
     Gesture_Shutdown();
     DS_FreeAll();
     GC_ResetGenerations();
@@ -439,6 +447,7 @@ void Runner_Shutdown()
         while (host->PeekMessage(&message)) {
         }
     }
+    DLL_FreeAll();
 }
 
 void Runner_CheckRelaunch()

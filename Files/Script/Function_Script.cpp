@@ -42,8 +42,10 @@ BUILTIN(script_execute)
     // Without an argument there is no script to read.
     if (argc < 1 || !(IsFunctionObject(&args[0]) || Script_Exists(Arg_GetInt32(args, 0))))
         return Error_ReportWithCallStack("Trying to execute non-existing script.", false);
-    if (IsFunctionObject(&args[0]))
-        return JS_CallIfFunctionObject(self, result, &args[0], argc - 1, args + 1);
+    if (IsFunctionObject(&args[0])) {
+        JS_CallIfFunctionObject(self, result, &args[0], argc - 1, args + 1);
+        return;
+    }
 
     ScriptValue arguments[kScriptExecuteValues - 1];
     const int32_t count = std::min(argc, kScriptExecuteValues) - 1;

@@ -54,8 +54,6 @@ CSound* Record(int32_t index)
     return record;
 }
 
-const char* FileNameOf(const CSound* record) { return record->fileName ? record->fileName->c_str() : nullptr; }
-
 // The builtins whose only effect is on the record's slot: it is made, and its sound
 // loaded, when the record has none yet.
 void MakeSlot(ScriptValue* args, const char* rest, bool inertUnderNewAudio)
@@ -68,11 +66,7 @@ void MakeSlot(ScriptValue* args, const char* rest, bool inertUnderNewAudio)
 
 void PlayIndex(int32_t index, bool loop)
 {
-    CSound* record = Record(index);
-    if (!record) return;
-    Sound_Play(FileNameOf(record), record->GetSoundId(), loop);
-    // Back to the record's volume at the next frame, ending any fade.
-    Sound_SetVolume(record->GetSoundId(), record->volume, 1);
+    if (CSound* record = Record(index)) record->Play(loop);
 }
 
 BUILTIN(F_SoundPlay)
@@ -89,7 +83,7 @@ BUILTIN(F_SoundStop)
 {
     const int32_t index = I(args, 0);
     if (LegacyInert()) return;
-    if (CSound* record = Record(index)) Sound_Stop(FileNameOf(record), record->GetSoundId());
+    if (CSound* record = Record(index)) record->Stop();
 }
 BUILTIN(F_SoundStopAll)
 {
@@ -100,7 +94,7 @@ BUILTIN(F_SoundIsPlaying)
     if (LegacyInert()) return;
     // A missing sound is not an error here: it is not playing.
     CSound* record = Sound_Get(I(args, 0));
-    Set(result, record && Sound_IsPlaying(FileNameOf(record), record->GetSoundId()));
+    Set(result, record && record->IsPlaying());
 }
 BUILTIN(F_SoundVolume)
 {

@@ -137,6 +137,21 @@ void CSound::Discard()
 
 void CSound::Restore() { GetSoundId(); }
 
+namespace {
+const char* FileNameOf(const CSound* record) { return record->fileName ? record->fileName->c_str() : nullptr; }
+} // namespace
+
+void CSound::Play(bool loop)
+{
+    Sound_Play(FileNameOf(this), GetSoundId(), loop);
+    // Back to the record's volume at the next frame, ending any fade.
+    Sound_SetVolume(GetSoundId(), volume, 1);
+}
+
+void CSound::Stop() { Sound_Stop(FileNameOf(this), GetSoundId()); }
+
+bool CSound::IsPlaying() { return Sound_IsPlaying(FileNameOf(this), GetSoundId()); }
+
 // ---- the table ----
 
 void Sound_ClearAll()

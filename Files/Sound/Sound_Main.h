@@ -44,6 +44,11 @@ public:
     // Lets go of the slot; the next use makes a new one and loads the sound again.
     void Discard();
     void Restore();
+    // The legacy sound on the record's slot: played or looped at the record's volume,
+    // stopped, or asked whether it plays.
+    void Play(bool loop);
+    void Stop();
+    bool IsPlaying();
 
     int32_t kind = -1; // 0, 2: effects; 1: music; 3: music without samples; -1: empty
     std::optional<std::string> extension; // with its dot

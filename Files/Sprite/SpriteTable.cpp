@@ -78,10 +78,6 @@ struct SpriteDownloadRequest {
 void StartDownload(int32_t index, const char* url, int32_t frames, bool precise, bool transparent, bool smooth,
                    bool preload, int32_t xOrigin, int32_t yOrigin)
 {
-    if (!HTTP_StartGet) {
-        DebugConsole->Output("Sprite_Add: no HTTP transport for %s\n", url);
-        return;
-    }
     auto* request = new SpriteDownloadRequest{index, frames, xOrigin, yOrigin, precise, transparent, smooth, preload};
     HTTP_StartGet(url, 5, Sprite_OnImageDownloaded, Sprite_OnImageRequestFree, request);
 }

@@ -5,6 +5,9 @@
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
+#include "Files/Steam/steam_remotestorage.h"
+#include "Files/Steam/steam_ugc.h"
+#include "Files/Steam/steam_user.h"
 #include "Files/Steam/steam_userstats.h"
 #include "Host/System/System.h"
 
@@ -68,12 +71,19 @@ const InterfaceRequest kInterfaces[STEAM_INTERFACE_COUNT] = {
     {"STEAMAPPS_INTERFACE_VERSION007", [](Host::ISteamClient* c, Host::SteamUserHandle u, Host::SteamPipeHandle p,
                                           const char* v) -> void* { return c->GetISteamApps(u, p, v); }},
     {"SteamNetworking005", Other},
-    {"STEAMREMOTESTORAGE_INTERFACE_VERSION013", Other},
-    {"STEAMSCREENSHOTS_INTERFACE_VERSION002", Other},
+    {"STEAMREMOTESTORAGE_INTERFACE_VERSION013", [](Host::ISteamClient* c, Host::SteamUserHandle u,
+                                                   Host::SteamPipeHandle p, const char* v) -> void* {
+         return c->GetISteamRemoteStorage(u, p, v);
+     }},
+    {"STEAMSCREENSHOTS_INTERFACE_VERSION002", [](Host::ISteamClient* c, Host::SteamUserHandle u,
+                                                 Host::SteamPipeHandle p, const char* v) -> void* {
+         return c->GetISteamScreenshots(u, p, v);
+     }},
     {"STEAMHTTP_INTERFACE_VERSION002", Other},
     {"STEAMUNIFIEDMESSAGES_INTERFACE_VERSION001", Other},
     {"SteamController003", Other},
-    {"STEAMUGC_INTERFACE_VERSION007", Other},
+    {"STEAMUGC_INTERFACE_VERSION007", [](Host::ISteamClient* c, Host::SteamUserHandle u, Host::SteamPipeHandle p,
+                                         const char* v) -> void* { return c->GetISteamUGC(u, p, v); }},
     {"STEAMAPPLIST_INTERFACE_VERSION001", Other},
     {"STEAMMUSIC_INTERFACE_VERSION001", Other},
     {"STEAMMUSICREMOTE_INTERFACE_VERSION001", Other},
@@ -125,6 +135,14 @@ bool StartApi()
     if (Host::ISteamClient* client = s.SteamClient()) client->SetWarningMessageHook(Steam_WarningHook);
     DebugConsole->Output("Steam - Steam_UserStats_Init()\n");
     Steam_UserStats_Init();
+    DebugConsole->Output("Steam - Steam_RemoteStorage_Init()\n");
+    Steam_RemoteStorage_Init();
+    DebugConsole->Output("Steam - Steam_Screenshots_Init()\n");
+    Steam_Screenshots_Init();
+    DebugConsole->Output("Steam - Steam_Friends_Init()\n");
+    Steam_Friends_Init();
+    DebugConsole->Output("Steam - Steam_UGC_Init()\n");
+    Steam_UGC_Init();
     s.initialised = true;
     DebugConsole->Output("g_bSteamInitialised being set to true");
     return true;
@@ -251,7 +269,16 @@ void Steam_Shutdown()
     }
     DebugConsole->Output("Steam_Shutdown1\n");
     Steam_UserStats_Shutdown();
-    for (int32_t step = 2; step <= 6; step++) DebugConsole->Output("Steam_Shutdown%d\n", step);
+    DebugConsole->Output("Steam_Shutdown2\n");
+    Steam_RemoteStorage_Shutdown();
+    DebugConsole->Output("Steam_Shutdown3\n");
+    Steam_Screenshots_Shutdown();
+    DebugConsole->Output("Steam_Shutdown4\n");
+    Steam_Friends_Shutdown();
+    DebugConsole->Output("Steam_Shutdown5\n");
+    Steam_UGC_Shutdown();
+    DebugConsole->Output("Steam_Shutdown6\n");
+    Steam_FreeRequestHandlers();
     s.SteamAPI_Shutdown();
     DebugConsole->Output("Steam_Shutdown7\n");
     s.initialised = false;
@@ -267,5 +294,39 @@ void Steam_WarningHook(int32_t, const char* text) { DebugConsole->Output("%s", t
 void Steam_Reset()
 {
     Steam_UserStats_Shutdown();
+    Steam_RemoteStorage_Shutdown();
+    Steam_Screenshots_Shutdown();
+    Steam_Friends_Shutdown();
+    Steam_UGC_Shutdown();
+    Steam_FreeRequestHandlers();
     g_SteamState = CSteamState();
+}
+
+uint32_t Steam_AppId()
+{
+    Host::ISteamUtils* utils = Steam_Utils();
+    return utils ? utils->GetAppID() : 0;
+}
+
+bool Steam_FindLocalFile(const char* name, std::string* path)
+{
+    char resolved[1024];
+    File_ResolveSavePath(resolved, sizeof resolved, name);
+    if (!File_CanOpenForRead(resolved)) File_ResolveBundlePath(resolved, sizeof resolved, name);
+    if (!File_CanOpenForRead(resolved)) return false;
+    *path = resolved;
+    return true;
+}
+
+namespace steam {
+std::vector<CSteamRequestHandler*> g_requestHandlers;
+} // namespace steam
+
+CSteamRequestHandler::CSteamRequestHandler() { steam::g_requestHandlers.push_back(this); }
+
+CSteamRequestHandler::~CSteamRequestHandler() { std::erase(steam::g_requestHandlers, this); }
+
+void Steam_FreeRequestHandlers()
+{
+    while (!steam::g_requestHandlers.empty()) delete steam::g_requestHandlers.back();
 }

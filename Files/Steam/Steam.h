@@ -7,10 +7,15 @@
 #include "Host/Steam/Steam.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class HTTP_REQ_CONTEXT;
 class UserStatCallbacks;
+class RemoteStorageCallbacks;
+class ScreenshotCallbacks;
+class CSteamFriendsCallbacks;
+class CUGCCallbacks;
 
 constexpr int32_t STEAM_NAME_BYTES = 128;
 
@@ -88,6 +93,16 @@ struct CSteamState {
     std::vector<LeaderboardCacheEntry> cache; // its capacity grows by 64
     int32_t postId = 1;
     QueuedLeaderboardRequest* queue = nullptr;
+
+    // Remote storage and the workshop publish: the texts of the last publish.
+    bool publishInProgress = false;
+    int32_t sharesOutstanding = 0;
+    bool shareFailed = false;
+    std::string publishFile, publishPreview, publishTitle, publishDescription;
+    RemoteStorageCallbacks* remoteStorageCallbacks = nullptr;
+    ScreenshotCallbacks* screenshotCallbacks = nullptr;
+    CSteamFriendsCallbacks* friendsCallbacks = nullptr;
+    CUGCCallbacks* ugcCallbacks = nullptr;
 };
 extern CSteamState g_SteamState;
 
@@ -103,6 +118,15 @@ inline Host::ISteamUserStats* Steam_UserStats()
     return static_cast<Host::ISteamUserStats*>(g_SteamState.interfaces[STEAM_INTERFACE_USER_STATS]);
 }
 inline Host::ISteamApps* Steam_Apps() { return static_cast<Host::ISteamApps*>(g_SteamState.interfaces[STEAM_INTERFACE_APPS]); }
+inline Host::ISteamRemoteStorage* Steam_RemoteStorage()
+{
+    return static_cast<Host::ISteamRemoteStorage*>(g_SteamState.interfaces[STEAM_INTERFACE_REMOTE_STORAGE]);
+}
+inline Host::ISteamScreenshots* Steam_Screenshots()
+{
+    return static_cast<Host::ISteamScreenshots*>(g_SteamState.interfaces[STEAM_INTERFACE_SCREENSHOTS]);
+}
+inline Host::ISteamUGC* Steam_UGC() { return static_cast<Host::ISteamUGC*>(g_SteamState.interfaces[STEAM_INTERFACE_UGC]); }
 
 // Starts the link once, at builtin registration, after the general header was read.
 void Steam_Init();
@@ -119,6 +143,21 @@ void Steam_Shutdown();
 void Steam_WarningHook(int32_t severity, const char* text);
 // The user is logged on (false without the user interface).
 bool Steam_LoggedOn();
+// The own app id (0 without the utils interface).
+uint32_t Steam_AppId();
+// A local file of a script's name: in the save folder, else in the program folder.
+bool Steam_FindLocalFile(const char* name, std::string* path);
+
+// The handler of one request's result, freed after it; those whose result never came go
+// at shutdown.
+class CSteamRequestHandler {
+public:
+    CSteamRequestHandler();
+    virtual ~CSteamRequestHandler();
+    CSteamRequestHandler(const CSteamRequestHandler&) = delete;
+    CSteamRequestHandler& operator=(const CSteamRequestHandler&) = delete;
+};
+void Steam_FreeRequestHandlers();
 
 // Back to the start-of-process state without shutting anything down (tests).
 void Steam_Reset();

@@ -72,3 +72,17 @@ private:
     Owner* m_owner;
     Handler m_handler;
 };
+
+// Waits for a request's result. A call of 0 brings none: it is answered at once as an IO
+// failure, so that no request stays open for ever.
+template <class Owner, class Result>
+void Steam_AwaitResult(CCallResult<Owner, Result>& callResult, Host::SteamApiCall call, Owner* owner,
+                       void (Owner::*handler)(Result* result, bool ioFailure))
+{
+    if (call) {
+        callResult.Set(call, owner, handler);
+        return;
+    }
+    Result none{};
+    (owner->*handler)(&none, true);
+}

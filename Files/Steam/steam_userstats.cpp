@@ -64,22 +64,12 @@ namespace steam_userstats {
 constexpr size_t kCacheStep = 64;
 constexpr int32_t kMaxUploadBytes = 256;
 
-// The handlers alive, so that shutdown frees those whose result never came.
-class CLeaderboardHandler;
-std::vector<CLeaderboardHandler*> g_handlers;
-
-class CLeaderboardHandler {
-public:
-    CLeaderboardHandler() { g_handlers.push_back(this); }
-    virtual ~CLeaderboardHandler() { std::erase(g_handlers, this); }
-    CLeaderboardHandler(const CLeaderboardHandler&) = delete;
-    CLeaderboardHandler& operator=(const CLeaderboardHandler&) = delete;
-};
-
+// The name cut to the buffer, the rest of the buffer zeroed.
 void CopyName(char (&to)[STEAM_NAME_BYTES], const char* from)
 {
-    std::strncpy(to, from ? from : "", STEAM_NAME_BYTES - 1);
-    to[STEAM_NAME_BYTES - 1] = 0;
+    const char* text = from ? from : "";
+    std::memset(to, 0, sizeof to);
+    std::memcpy(to, text, strnlen(text, STEAM_NAME_BYTES - 1));
 }
 
 bool SameName(const char* a, const char* b) { return std::strncmp(a, b, STEAM_NAME_BYTES) == 0; }
@@ -128,11 +118,9 @@ LeaderboardDownloadResult* ResultOf(HTTP_REQ_CONTEXT* request)
 
 } // namespace steam_userstats
 
-using steam_userstats::CLeaderboardHandler;
-
 // ---- the leaderboard handlers ----
 
-class CLeaderboardFindHandler final : public CLeaderboardHandler {
+class CLeaderboardFindHandler final : public CSteamRequestHandler {
 public:
     CLeaderboardFindHandler(const char* board, int32_t sort, int32_t display, bool creates)
         : sortMethod(sort), displayType(display), create(creates)
@@ -158,7 +146,7 @@ private:
     void OnResult(Host::LeaderboardFindResult_t* result, bool ioFailure);
 };
 
-class CLeaderboardDownloadHandler final : public CLeaderboardHandler {
+class CLeaderboardDownloadHandler final : public CSteamRequestHandler {
 public:
     explicit CLeaderboardDownloadHandler(int32_t id) : requestId(id) {}
     void Wait(Host::SteamApiCall call) { callResult.Set(call, this, &CLeaderboardDownloadHandler::OnResult); }
@@ -170,7 +158,7 @@ private:
     void OnResult(Host::LeaderboardScoresDownloaded_t* result, bool ioFailure);
 };
 
-class CLeaderboardUploadHandler final : public CLeaderboardHandler {
+class CLeaderboardUploadHandler final : public CSteamRequestHandler {
 public:
     explicit CLeaderboardUploadHandler(int32_t id) : postId(id) {}
     void Wait(Host::SteamApiCall call) { callResult.Set(call, this, &CLeaderboardUploadHandler::OnResult); }
@@ -338,7 +326,6 @@ void Steam_UserStats_Shutdown()
     CSteamState& s = g_SteamState;
     delete s.userStatCallbacks;
     s.userStatCallbacks = nullptr;
-    while (!steam_userstats::g_handlers.empty()) delete steam_userstats::g_handlers.back();
     std::vector<LeaderboardCacheEntry>().swap(s.cache);
     while (QueuedLeaderboardRequest* request = s.queue) {
         s.queue = request->next;

@@ -28,6 +28,7 @@
 #include "Files/Script/Script.h"
 #include "Files/Variable/VariableInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -259,7 +260,7 @@ bool SetRoomSpeed(CInstance*, int32_t, const ScriptValue* value)
         return false;
     }
     if (g_Version2) g_FrameTimer.SetFPS(number);
-    else if (Run_Room) Run_Room->m_speed = int32_t(number);
+    else if (Run_Room) Run_Room->m_speed = int32_t(std::min(number, kFrameTimerMaxFPS));
     return true;
 }
 
@@ -342,10 +343,7 @@ bool SetView(CInstance*, int32_t index, const ScriptValue* value)
 
 bool SetLives(CInstance*, int32_t, const ScriptValue* value)
 {
-    int32_t lives = Variable_Rounded(value);
-    int32_t old = g_Lives;
-    g_Lives = lives;
-    if (old > 0 && lives < 1) Instance_PerformEventAll(EVENT_OTHER, 6);
+    Run_SetLives(Variable_Rounded(value));
     return true;
 }
 
@@ -353,10 +351,7 @@ bool GetHealth(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_Healt
 
 bool SetHealth(CInstance*, int32_t, const ScriptValue* value)
 {
-    double health = Variable_Number(value);
-    double old = g_Health;
-    g_Health = health;
-    if (old > 0 && health <= 0) Instance_PerformEventAll(EVENT_OTHER, 9);
+    Run_SetHealth(Variable_Number(value));
     return true;
 }
 

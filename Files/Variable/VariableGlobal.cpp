@@ -27,7 +27,7 @@ bool Variable_GetGlobal(int32_t id, int32_t arrayIndex, ScriptValue* out)
     Function_GetByIndex(index, &functionName, &implementation, &argumentCount);
     ScriptValue_NewScriptRef(out);
     auto* method = static_cast<CScriptRef*>(out->obj);
-    method->m_native = reinterpret_cast<void*>(implementation);
+    method->m_native = implementation;
     method->m_builtin = index;
     return true;
 }

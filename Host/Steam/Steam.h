@@ -21,6 +21,11 @@ using SteamLeaderboardEntries = uint64_t;
 using SteamUserId = uint64_t;
 // The own app id in its low 32 bits, 0 in its high 32 bits.
 using SteamGameId = uint64_t;
+using SteamPublishedFileId = uint64_t;
+using SteamUGCHandle = uint64_t; // shared content
+using SteamUGCQueryHandle = uint64_t;
+using SteamUGCUpdateHandle = uint64_t;
+using SteamScreenshotHandle = uint32_t;
 
 // The kinds of result a handler takes: the library delivers each result to the handlers
 // of its kind (our own numbering).
@@ -31,6 +36,20 @@ enum : int32_t {
     STEAM_RESULT_LEADERBOARD_FIND,
     STEAM_RESULT_LEADERBOARD_SCORES_DOWNLOADED,
     STEAM_RESULT_LEADERBOARD_SCORE_UPLOADED,
+    STEAM_RESULT_FILE_SHARE,
+    STEAM_RESULT_PUBLISH_FILE,
+    STEAM_RESULT_SCREENSHOT_REQUESTED,
+    STEAM_RESULT_GAME_OVERLAY_ACTIVATED,
+    STEAM_RESULT_PUBLISHED_FILE_SUBSCRIBED,
+    STEAM_RESULT_PUBLISHED_FILE_UNSUBSCRIBED,
+    STEAM_RESULT_ITEM_INSTALLED,
+    STEAM_RESULT_CREATE_ITEM,
+    STEAM_RESULT_SUBMIT_ITEM_UPDATE,
+    STEAM_RESULT_SUBSCRIBE_ITEM,
+    STEAM_RESULT_UNSUBSCRIBE_ITEM,
+    STEAM_RESULT_UGC_DETAILS,
+    STEAM_RESULT_UGC_QUERY_COMPLETED,
+    STEAM_RESULT_UGC_DOWNLOAD,
 };
 
 // ---- results ----
@@ -73,6 +92,143 @@ struct LeaderboardScoreUploaded_t {
     int32_t score;
     uint8_t changed;
 };
+
+struct RemoteStorageFileShareResult_t {
+    static constexpr int32_t kKind = STEAM_RESULT_FILE_SHARE;
+    int32_t result; // 1 when shared
+    SteamUGCHandle file;
+};
+
+struct RemoteStoragePublishFileResult_t {
+    static constexpr int32_t kKind = STEAM_RESULT_PUBLISH_FILE;
+    int32_t result;
+    SteamPublishedFileId publishedFileId;
+    bool legalAgreementRequired;
+};
+
+struct ScreenshotRequested_t {
+    static constexpr int32_t kKind = STEAM_RESULT_SCREENSHOT_REQUESTED;
+};
+
+struct GameOverlayActivated_t {
+    static constexpr int32_t kKind = STEAM_RESULT_GAME_OVERLAY_ACTIVATED;
+    uint8_t active;
+};
+
+struct RemoteStoragePublishedFileSubscribed_t {
+    static constexpr int32_t kKind = STEAM_RESULT_PUBLISHED_FILE_SUBSCRIBED;
+    SteamPublishedFileId publishedFileId;
+    uint32_t appId;
+};
+
+struct RemoteStoragePublishedFileUnsubscribed_t {
+    static constexpr int32_t kKind = STEAM_RESULT_PUBLISHED_FILE_UNSUBSCRIBED;
+    SteamPublishedFileId publishedFileId;
+    uint32_t appId;
+};
+
+struct ItemInstalled_t {
+    static constexpr int32_t kKind = STEAM_RESULT_ITEM_INSTALLED;
+    uint32_t appId;
+    SteamPublishedFileId publishedFileId;
+};
+
+struct CreateItemResult_t {
+    static constexpr int32_t kKind = STEAM_RESULT_CREATE_ITEM;
+    int32_t result;
+    SteamPublishedFileId publishedFileId;
+    bool legalAgreementRequired;
+};
+
+struct SubmitItemUpdateResult_t {
+    static constexpr int32_t kKind = STEAM_RESULT_SUBMIT_ITEM_UPDATE;
+    int32_t result;
+    bool legalAgreementRequired;
+};
+
+struct RemoteStorageSubscribePublishedFileResult_t {
+    static constexpr int32_t kKind = STEAM_RESULT_SUBSCRIBE_ITEM;
+    int32_t result;
+    SteamPublishedFileId publishedFileId;
+};
+
+struct RemoteStorageUnsubscribePublishedFileResult_t {
+    static constexpr int32_t kKind = STEAM_RESULT_UNSUBSCRIBE_ITEM;
+    int32_t result;
+    SteamPublishedFileId publishedFileId;
+};
+
+// A workshop item's details, as a query or a details request gives them.
+struct SteamUGCDetails_t {
+    SteamPublishedFileId publishedFileId;
+    int32_t result;
+    int32_t fileType;
+    uint32_t creatorAppId;
+    uint32_t consumerAppId;
+    char title[129];
+    char description[8000];
+    SteamUserId steamIdOwner;
+    uint32_t timeCreated;
+    uint32_t timeUpdated;
+    uint32_t timeAddedToUserList;
+    int32_t visibility;
+    bool banned;
+    bool acceptedForUse;
+    bool tagsTruncated;
+    char tags[1025];
+    SteamUGCHandle file;
+    SteamUGCHandle previewFile;
+    char fileName[260];
+    int32_t fileSize;
+    int32_t previewFileSize;
+    char url[256];
+    uint32_t votesUp;
+    uint32_t votesDown;
+    float score;
+    uint32_t numChildren;
+};
+
+struct SteamUGCRequestUGCDetailsResult_t {
+    static constexpr int32_t kKind = STEAM_RESULT_UGC_DETAILS;
+    SteamUGCDetails_t details;
+    bool cachedData;
+};
+
+struct SteamUGCQueryCompleted_t {
+    static constexpr int32_t kKind = STEAM_RESULT_UGC_QUERY_COMPLETED;
+    SteamUGCQueryHandle handle;
+    int32_t result;
+    uint32_t numResults;
+    uint32_t totalMatchingResults;
+    bool cachedData;
+};
+
+struct RemoteStorageDownloadUGCResult_t {
+    static constexpr int32_t kKind = STEAM_RESULT_UGC_DOWNLOAD;
+    int32_t result;
+    SteamUGCHandle file;
+    uint32_t appId;
+    int32_t sizeInBytes;
+    char fileName[260];
+    SteamUserId steamIdOwner;
+};
+
+struct SteamParamStringArray_t {
+    const char** strings;
+    int32_t count;
+};
+
+// Workshop item state bits (GetItemState).
+enum : uint32_t {
+    STEAM_ITEM_LEGACY = 2,
+    STEAM_ITEM_INSTALLED = 4,
+    STEAM_ITEM_NEEDS_UPDATE = 8,
+    STEAM_ITEM_DOWNLOADING = 16,
+    STEAM_ITEM_DOWNLOAD_PENDING = 32,
+};
+
+// Remote files go to every platform.
+constexpr uint32_t STEAM_PLATFORMS_ALL = 0xFFFFFFFFu;
 
 // One downloaded entry, as GetDownloadedLeaderboardEntry fills it.
 struct LeaderboardEntry_t {
@@ -127,6 +283,10 @@ public:
     virtual const char* GetFriendPersonaName(SteamUserId user) = 0;
     // True when the library has to fetch what was asked for; false when it knows it.
     virtual bool RequestUserInformation(SteamUserId user, bool nameOnly) = 0;
+    virtual void ActivateGameOverlay(const char* dialog) = 0;
+    virtual void ActivateGameOverlayToUser(const char* dialog, SteamUserId user) = 0;
+    virtual void ActivateGameOverlayToWebPage(const char* url) = 0;
+    virtual void ActivateGameOverlayToStore(uint32_t appId, int32_t flag) = 0;
 
 protected:
     ~ISteamFriends() = default;
@@ -135,9 +295,101 @@ protected:
 class ISteamUtils {
 public:
     virtual uint32_t GetAppID() = 0;
+    virtual bool IsOverlayEnabled() = 0;
 
 protected:
     ~ISteamUtils() = default;
+};
+
+class ISteamRemoteStorage {
+public:
+    virtual bool FileWrite(const char* name, const void* data, int32_t size) = 0;
+    // The bytes read, at most `size`.
+    virtual int32_t FileRead(const char* name, void* data, int32_t size) = 0;
+    virtual bool FileForget(const char* name) = 0;
+    virtual bool FileDelete(const char* name) = 0;
+    // RemoteStorageFileShareResult_t follows.
+    virtual SteamApiCall FileShare(const char* name) = 0;
+    virtual bool SetSyncPlatforms(const char* name, uint32_t platforms) = 0;
+    virtual bool FileExists(const char* name) = 0;
+    virtual bool FilePersisted(const char* name) = 0;
+    virtual int32_t GetFileSize(const char* name) = 0;
+    virtual bool GetQuota(uint64_t* total, uint64_t* available) = 0;
+    virtual bool IsCloudEnabledForAccount() = 0;
+    virtual bool IsCloudEnabledForApp() = 0;
+    // RemoteStoragePublishFileResult_t follows.
+    virtual SteamApiCall PublishWorkshopFile(const char* file, const char* preview, uint32_t appId, const char* title,
+                                             const char* description, int32_t visibility,
+                                             const SteamParamStringArray_t* tags, int32_t fileType) = 0;
+    // RemoteStorageDownloadUGCResult_t follows.
+    virtual SteamApiCall UGCDownloadToLocation(SteamUGCHandle content, const char* location, uint32_t priority) = 0;
+
+protected:
+    ~ISteamRemoteStorage() = default;
+};
+
+class ISteamScreenshots {
+public:
+    virtual SteamScreenshotHandle AddScreenshotToLibrary(const char* file, const char* thumbnail, int32_t width,
+                                                         int32_t height) = 0;
+    // While hooked, the screenshot key asks the game (ScreenshotRequested_t) instead.
+    virtual void HookScreenshots(bool hook) = 0;
+
+protected:
+    ~ISteamScreenshots() = default;
+};
+
+class ISteamUGC {
+public:
+    virtual SteamUGCQueryHandle CreateQueryUserUGCRequest(uint32_t accountId, int32_t listType, int32_t matchingType,
+                                                          int32_t sortOrder, uint32_t creatorAppId,
+                                                          uint32_t consumerAppId, uint32_t page) = 0;
+    virtual SteamUGCQueryHandle CreateQueryAllUGCRequest(int32_t queryType, int32_t matchingType,
+                                                         uint32_t creatorAppId, uint32_t consumerAppId,
+                                                         uint32_t page) = 0;
+    // SteamUGCQueryCompleted_t follows.
+    virtual SteamApiCall SendQueryUGCRequest(SteamUGCQueryHandle query) = 0;
+    virtual bool GetQueryUGCResult(SteamUGCQueryHandle query, uint32_t index, SteamUGCDetails_t* details) = 0;
+    virtual bool ReleaseQueryUGCRequest(SteamUGCQueryHandle query) = 0;
+    virtual bool AddRequiredTag(SteamUGCQueryHandle query, const char* tag) = 0;
+    virtual bool AddExcludedTag(SteamUGCQueryHandle query, const char* tag) = 0;
+    virtual bool SetReturnLongDescription(SteamUGCQueryHandle query, bool on) = 0;
+    virtual bool SetReturnTotalOnly(SteamUGCQueryHandle query, bool on) = 0;
+    virtual bool SetAllowCachedResponse(SteamUGCQueryHandle query, uint32_t maxAgeSeconds) = 0;
+    virtual bool SetCloudFileNameFilter(SteamUGCQueryHandle query, const char* name) = 0;
+    virtual bool SetMatchAnyTag(SteamUGCQueryHandle query, bool on) = 0;
+    virtual bool SetSearchText(SteamUGCQueryHandle query, const char* text) = 0;
+    virtual bool SetRankedByTrendDays(SteamUGCQueryHandle query, uint32_t days) = 0;
+    // SteamUGCRequestUGCDetailsResult_t follows.
+    virtual SteamApiCall RequestUGCDetails(SteamPublishedFileId item, uint32_t maxAgeSeconds) = 0;
+    // CreateItemResult_t follows.
+    virtual SteamApiCall CreateItem(uint32_t consumerAppId, int32_t fileType) = 0;
+    virtual SteamUGCUpdateHandle StartItemUpdate(uint32_t consumerAppId, SteamPublishedFileId item) = 0;
+    virtual bool SetItemTitle(SteamUGCUpdateHandle update, const char* title) = 0;
+    virtual bool SetItemDescription(SteamUGCUpdateHandle update, const char* description) = 0;
+    virtual bool SetItemVisibility(SteamUGCUpdateHandle update, int32_t visibility) = 0;
+    virtual bool SetItemTags(SteamUGCUpdateHandle update, const SteamParamStringArray_t* tags) = 0;
+    virtual bool SetItemContent(SteamUGCUpdateHandle update, const char* folder) = 0;
+    virtual bool SetItemPreview(SteamUGCUpdateHandle update, const char* file) = 0;
+    // SubmitItemUpdateResult_t follows.
+    virtual SteamApiCall SubmitItemUpdate(SteamUGCUpdateHandle update, const char* changeNote) = 0;
+    // 0 invalid, 1 preparing config, 2 preparing content, 3 uploading content, 4 uploading
+    // the preview, 5 committing.
+    virtual int32_t GetItemUpdateProgress(SteamUGCUpdateHandle update, uint64_t* processed, uint64_t* total) = 0;
+    // RemoteStorageSubscribePublishedFileResult_t and its unsubscribe sibling follow.
+    virtual SteamApiCall SubscribeItem(SteamPublishedFileId item) = 0;
+    virtual SteamApiCall UnsubscribeItem(SteamPublishedFileId item) = 0;
+    virtual uint32_t GetNumSubscribedItems() = 0;
+    // Fills at most `max` ids; the number filled.
+    virtual uint32_t GetSubscribedItems(SteamPublishedFileId* items, uint32_t max) = 0;
+    virtual uint32_t GetItemState(SteamPublishedFileId item) = 0;
+    // The folder (a legacy item's file) as a zero-ended text of at most `folderSize` bytes.
+    virtual bool GetItemInstallInfo(SteamPublishedFileId item, uint64_t* sizeOnDisk, char* folder,
+                                    uint32_t folderSize, uint32_t* timeStamp) = 0;
+    virtual bool GetItemDownloadInfo(SteamPublishedFileId item, uint64_t* downloaded, uint64_t* total) = 0;
+
+protected:
+    ~ISteamUGC() = default;
 };
 
 class ISteamApps {
@@ -193,6 +445,11 @@ public:
     virtual ISteamUtils* GetISteamUtils(SteamPipeHandle pipe, const char* version) = 0;
     virtual ISteamUserStats* GetISteamUserStats(SteamUserHandle user, SteamPipeHandle pipe, const char* version) = 0;
     virtual ISteamApps* GetISteamApps(SteamUserHandle user, SteamPipeHandle pipe, const char* version) = 0;
+    virtual ISteamRemoteStorage* GetISteamRemoteStorage(SteamUserHandle user, SteamPipeHandle pipe,
+                                                        const char* version) = 0;
+    virtual ISteamScreenshots* GetISteamScreenshots(SteamUserHandle user, SteamPipeHandle pipe,
+                                                    const char* version) = 0;
+    virtual ISteamUGC* GetISteamUGC(SteamUserHandle user, SteamPipeHandle pipe, const char* version) = 0;
     // Every other interface, which the link keeps but does not drive.
     virtual void* GetISteamInterface(SteamUserHandle user, SteamPipeHandle pipe, const char* version) = 0;
     virtual void SetWarningMessageHook(SteamWarningHook hook) = 0;

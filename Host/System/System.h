@@ -35,6 +35,8 @@ using ThreadEntry = void (*)(void* arg);
 ThreadHandle* Thread_Start(ThreadEntry entry, void* arg, int priority, int* errorOut);
 // Waits without time limit for the thread to end and releases the handle.
 void Thread_Join(ThreadHandle* thread);
+// Test seam: the next `count` starts fail as if the system had no thread to give (EAGAIN).
+void Thread_InjectStartFailures(int count);
 // True on the thread that called System_MarkMainThread.
 void System_MarkMainThread();
 bool System_IsMainThread();
@@ -53,13 +55,18 @@ bool System_SetProgramPriority(int processClass, int threadPriority);
 // True when an interface other than loopback is up and has an address.
 bool System_IsNetworkConnected();
 
+// Fills the bytes from the system's cryptographic generator (keys a peer must not guess).
+void System_RandomBytes(void* bytes, size_t count);
+
 // Web addresses opened in the desktop's browser (Posix/PosixOpener.cpp). Only http and
 // https addresses are opened: the desktop's opener, a fixed program, is started with the
 // address as its one argument (never through a shell, so no text in it is a command) and
 // runs on its own. A headless run starts nothing and keeps the address instead.
 enum class OpenUrlResult { Opened, Refused, Failed };
 OpenUrlResult System_OpenUrl(const char* url);
-// The addresses a headless run was asked to open, oldest first; taking them empties the list.
+// The last addresses (up to kKeptOpenedUrls) a headless run was asked to open, oldest
+// first; taking them empties the list.
+constexpr size_t kKeptOpenedUrls = 16;
 std::vector<std::string> System_TakeOpenedUrls();
 
 // A writable block for a whole file's bytes (Posix/PosixBulk.cpp). Blocks of 2 MB and
@@ -70,8 +77,11 @@ void* System_AllocBulk(size_t size);
 // Releases a block from System_AllocBulk; `size` is the one it was made with.
 void System_FreeBulk(void* block, size_t size);
 
-// Run-time libraries; null on failure.
-void* Library_Open(const char* path);
+// Run-time libraries. A library opens by its absolute path only, so the system's search
+// folders are never looked in; null on failure, with a system error code (ENOENT for a
+// missing file) and Library_LastError saying why.
+void* Library_Open(const char* path, int32_t* error);
+const char* Library_LastError();
 void* Library_Symbol(void* library, const char* name);
 void Library_Close(void* library);
 

@@ -1,6 +1,8 @@
 // What the homing floaters share: the turn towards a target bearing at a fixed rate, the
-// speed gained inside a cone around it and the decay above the cap, the velocity along
-// the heading, the wall bounce and the turn away from a touching enemy.
+// speed gained inside a cone around it and the decay above the cap, with the cone's
+// variants (a heading held, a waver about the target, a cap that follows the player's
+// fall), the velocity along the heading, the wall bounce, a wanderer's curves, and the
+// look of a heading.
 #pragma once
 
 #include "GameNames.h"
@@ -9,7 +11,7 @@ namespace game {
 
 // A floater's speed, its cap, its gain inside the cone and its loss outside it, the cone's
 // half-width and the turn per step.
-inline void EnemyHoming(double movesp, double maxsp, double acclamt, double dcclamt, double moyacone, double rotatesp)
+inline void EnemyHoming(double movesp, const Value& maxsp, double acclamt, double dcclamt, double moyacone, double rotatesp)
 {
     self.movesp = movesp;
     self.maxsp = maxsp;
@@ -30,23 +32,69 @@ inline void EnemyHomeDifference()
 }
 
 // Speeds up inside the cone while `mayAccelerate()` allows it, slows above 1 outside it,
-// sheds 0.2 above the cap, then turns by `rotatesp` towards `playerDir`.
+// and sheds 0.2 above the cap. Inside the cone means by more than the comparison's
+// tolerance, and by `margin` more where an enemy's test asks for it.
 template <typename Allow>
-void EnemyHomeTurn(Allow mayAccelerate)
+void EnemyConeSpeed(Allow mayAccelerate, double margin)
 {
-    EnemyHomeDifference();
-    if (abs(self.directionDif) < self.moyacone) {
+    if (abs(self.directionDif) - self.moyacone < -margin) {
         if (self.movesp < self.maxsp && mayAccelerate()) self.movesp += self.acclamt;
     } else if (self.movesp > 1) {
         self.movesp -= self.dcclamt;
     }
     if (self.movesp > self.maxsp) self.movesp -= 0.2;
+}
+
+// By `rotatesp` towards `playerDir`; on it, no turn.
+inline void EnemyTurnToTarget()
+{
     if (self.directionDif > 0) direction -= self.rotatesp;
     else if (self.directionDif < 0) direction += self.rotatesp;
 }
-inline void EnemyHomeTurn()
+
+// The cone's speed rule, then the turn towards `playerDir`.
+template <typename Allow>
+void EnemyHomeTurn(Allow mayAccelerate, double margin = 0)
 {
-    EnemyHomeTurn([] { return true; });
+    EnemyHomeDifference();
+    EnemyConeSpeed(mayAccelerate, margin);
+    EnemyTurnToTarget();
+}
+inline void EnemyHomeTurn(double margin = 0)
+{
+    EnemyHomeTurn([] { return true; }, margin);
+}
+
+// A heading kept whatever the turn does: the cone's speed rule aimed at `heading`, then
+// `direction` set back on it.
+inline void EnemyHoldHeading(const Value& heading)
+{
+    self.playerDir = heading;
+    EnemyHomeTurn();
+    direction = heading;
+}
+
+// The homing turn of a floater that wavers about its target: right on it (within the
+// comparison's tolerance) it turns `rotatesp` to a side drawn at random.
+inline void EnemyHomeWaver()
+{
+    EnemyHomeDifference();
+    EnemyConeSpeed([] { return true; }, 0);
+    if (self.directionDif == 0) {
+        const Value side = choose(-1, 1);
+        direction += self.rotatesp * side;
+    } else {
+        EnemyTurnToTarget();
+    }
+}
+
+// The cap of a gas that keeps pace with the falling player: `origMaxsp`, raised by the
+// player's fall over 1.5 while the player lives and falls. Without a player nothing falls.
+inline void EnemyFallCap()
+{
+    const Value fall = instance_exists(objPlayer_n) ? Value(of.ysp(objPlayer_n)) : Value(0);
+    if (!global.death && fall > 0) self.maxsp = self.origMaxsp + fall / 1.5;
+    else self.maxsp = self.origMaxsp;
 }
 
 inline void EnemyVelocity()
@@ -56,7 +104,7 @@ inline void EnemyVelocity()
 }
 
 // After the wall test: a blocked axis loses its speed and mirrors the heading, the
-// vertical mirror first, then the horizontal one on the heading just written.
+// horizontal mirror first, then the vertical one on the heading just written.
 inline void EnemyBounce()
 {
     if (self.xcollision == 0 && self.ycollision == 0) return;
@@ -73,13 +121,6 @@ inline void EnemyBounce()
         if (self.ycollision == 1) direction = downward ? d - (d - 180) * 2 : d + (360 - d) * 2;
         else direction = downward ? d + (180 - d) * 2 : d - d * 2;
     }
-}
-
-// Heads straight away from `other`, or anywhere when the two lie on one line x + y.
-inline void EnemyTurnAway()
-{
-    if (x + y == other.x + other.y) direction = irandom(359);
-    else direction = point_direction(other.x, other.y, x, y);
 }
 
 // A turn rate of 0.2 to 2 degrees a step for a wanderer's curve, its sense drawn first.
@@ -102,7 +143,36 @@ inline void EnemyChangeCourse()
     }
 }
 
-// The jostle of crowding enemies.
-inline void EnemyJostle() { direction += random_range(-20, 20); }
+// The five looks of a heading, each a sprite.
+struct HeadingLooks {
+    int32_t side, diagonalUp, up, diagonalDown, down;
+};
+
+// `eye` and `eyex` (the sprite and its mirror) for `heading`, brought into 0..360, by
+// sixteenths of a turn (`ang16`): sideways up to 1, diagonally up to 3, up to 5, then
+// mirrored diagonally up to 7, sideways to 9, diagonally down to 11, down to 13, and
+// unmirrored diagonally down to 15 and sideways to 360, so every heading has a look.
+inline void EnemyLookAlong(const HeadingLooks& looks, const Value& heading)
+{
+    struct Sector {
+        double upTo;
+        int32_t HeadingLooks::*look;
+        int32_t xscale;
+    };
+    static constexpr Sector kSectors[] = {
+        {1, &HeadingLooks::side, 1},          {3, &HeadingLooks::diagonalUp, 1},  {5, &HeadingLooks::up, 1},
+        {7, &HeadingLooks::diagonalUp, -1},   {9, &HeadingLooks::side, -1},       {11, &HeadingLooks::diagonalDown, -1},
+        {13, &HeadingLooks::down, -1},        {15, &HeadingLooks::diagonalDown, 1}, {16, &HeadingLooks::side, 1}};
+    Value h = heading;
+    if (h < 0) h += 360;
+    else if (h >= 360) h -= 360;
+    for (const Sector& sector : kSectors) {
+        if (sector.upTo == 16 || h < self.ang16 * sector.upTo) {
+            self.eye = looks.*sector.look;
+            self.eyex = sector.xscale;
+            return;
+        }
+    }
+}
 
 } // namespace game

@@ -4,38 +4,21 @@
 
 namespace game::enemy_template {
 
+constexpr EnemyFrame kFrame = {.heldAlarms = 0, .stunAlarm = 0};
+constexpr EnemyDeath kDeath = {.body = kDeadSpr};
+
 GAME_EVENT(enemyTemplate, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(enemyTemplate, Create, 0)
 {
     event_inherited();
-    self.normalSpr = sprite_index;
-    self.stunSpr = sprite_index;
-    self.deadSpr = 291;
-    mask_index = self.normalSpr;
-    self.ehp = 15;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.money = 1;
-    self.imgSp = 0.1;
-    image_speed = self.imgSp;
+    EnemyModelCreate(sprite_index, sprite_index);
 }
 
 GAME_EVENT(enemyTemplate, Step, 0)
 {
-    if (global.pTimeStop) {
-        image_speed = 0;
-        alarmStop(0);
-    } else {
-        EnemyResumeAnimation();
-        EnemyStun();
-    }
-    if (EnemyDead()) {
-        EnemyDeathSequence(self.deadSpr);
-        instance_destroy();
-    }
+    if (!EnemyFrozen(kFrame)) EnemyStun();
+    if (EnemyDead()) EnemyDie(kDeath);
 }
 
 GAME_EVENT(enemyTemplate, Alarm, 0) { self.hitStun = 0; }

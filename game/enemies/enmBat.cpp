@@ -9,6 +9,7 @@ namespace game::enm_bat {
 constexpr int32_t kFlySprite = 153, kStunSprite = 154, kHangSprite = 157, kClingSprite = 162, kBodySprite = 158;
 constexpr int32_t kHitSound = 112, kWakeSound = 110, kDeathSound = 111;
 constexpr double kCeiling = -10;
+constexpr EnemyDeath kDeath = {.atRounded = true, .body = kBodySprite, .sound = {kDeathSound, kEnemyMove}};
 
 bool WallAt(const Value& px, const Value& py) { return bool(place_meeting(px, py, parentWall)); }
 
@@ -134,21 +135,12 @@ GAME_EVENT(enmBat, Step, 0)
     if (global.pTimeStop) image_speed = 0;
     else Move();
     ShowPose();
-    if (EnemyDead()) {
-        scrEnemyDeath();
-        scrBloodfx(0, 0);
-        scrSmokefx(x, y, 1, 0);
-        scrFlashballfx(x, y, 1, 0, 0);
-        scrCurrencySpawn(self.money);
-        scrDeadBody(kBodySprite, self.takenImpact, 102);
-        EnemySound(kDeathSound);
-        instance_destroy();
-    }
+    if (EnemyDead()) EnemyDie(kDeath);
 }
 
 GAME_EVENT(enmBat, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmBat, Collision, ab3f864b_11ec_439a_911b_85987cf0b14c) { EnemyTurnAway(); }
+GAME_EVENT(enmBat, Collision, ab3f864b_11ec_439a_911b_85987cf0b14c) { direction = EnemyRepelHeading(); }
 
 GAME_EVENT(enmBat, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
 

@@ -4,6 +4,8 @@
 
 namespace game::enm_eyefish {
 
+constexpr EnemyDeath kDeath = {.body = kDeadSpr};
+
 void Swim()
 {
     image_speed = self.imgSp;
@@ -55,10 +57,7 @@ GAME_EVENT(enmEyefish, Step, 0)
     if (global.pTimeStop) image_speed = 0;
     else Swim();
     sprite_index = self.hitStun ? Value(self.stunSpr) : Value(self.normalSpr);
-    if (EnemyDead()) {
-        EnemyDeathSequence(self.deadSpr);
-        instance_destroy();
-    }
+    if (EnemyDead()) EnemyDie(kDeath);
 }
 
 GAME_EVENT(enmEyefish, Step, 2) { outOfView(64, 640); }

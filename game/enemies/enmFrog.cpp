@@ -8,6 +8,7 @@ namespace game::enm_frog {
 
 constexpr int32_t kRestSprite = 166, kCrouchSprite = 170, kAirSprite = 168, kStunSprite = 173, kBodySprite = 172;
 constexpr int32_t kCrouchSound = 113, kLeapSound = 116, kHitSound = 115, kDeathSound = 114;
+constexpr EnemyDeath kDeath = {.body = kBodySprite, .sound = {kDeathSound, kEnemyMove}};
 
 void Leap()
 {
@@ -127,11 +128,7 @@ GAME_EVENT(enmFrog, Step, 0)
     } else {
         Move();
     }
-    if (EnemyDead()) {
-        EnemyDeathSequence(kBodySprite);
-        EnemySound(kDeathSound);
-        instance_destroy();
-    }
+    if (EnemyDead()) EnemyDie(kDeath);
     ChooseSprite();
 }
 

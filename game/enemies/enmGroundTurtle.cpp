@@ -6,6 +6,7 @@
 namespace game::enm_ground_turtle {
 
 constexpr int32_t kStandSprite = 186, kAirSprite = 187, kWalkSprite = 188, kBodySprite = 337, kDeathSound = 123;
+constexpr EnemyDeath kDeath = {.body = kBodySprite, .sound = {kDeathSound, kEnemyMove}};
 
 void Walk()
 {
@@ -57,11 +58,7 @@ GAME_EVENT(enmGroundTurtle, Step, 0)
 {
     if (global.pTimeStop) image_speed = 0;
     else Walk();
-    if (EnemyDead()) {
-        EnemyDeathSequence(kBodySprite);
-        EnemySound(kDeathSound);
-        instance_destroy();
-    }
+    if (EnemyDead()) EnemyDie(kDeath);
 }
 
 GAME_EVENT(enmGroundTurtle, Step, 2) { scrOutofview(); }

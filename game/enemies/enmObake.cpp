@@ -9,6 +9,7 @@ namespace game::enm_obake {
 
 constexpr int32_t kHidingSprite = 203, kChaseSprite = 192, kAngrySprite = 193;
 constexpr int32_t kHitSound = 128, kPopSound = 129, kDeathSound = 127;
+constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .body = kDeadSpr, .sound = {kDeathSound, kEnemyMove}};
 
 // Calls `act` with each linked small ghost.
 template <typename Act>
@@ -121,14 +122,12 @@ GAME_EVENT(enmObake, Step, 0)
         y = round(self.yy);
     }
     if (EnemyDead()) {
-        EnemyPuffDeath();
-        scrDeadBody(self.deadSpr, self.takenImpact, 102);
-        EnemySound(kDeathSound);
-        ForEachBaby([](const Value& baby) {
-            of.avenge(baby) = 1;
-            of.mother(baby) = 0;
+        EnemyDie(kDeath, [] {
+            ForEachBaby([](const Value& baby) {
+                of.avenge(baby) = 1;
+                of.mother(baby) = 0;
+            });
         });
-        instance_destroy();
     }
     if (self.hitStun) sprite_index = self.dmgSpr;
     else if (self.avenge != 0) sprite_index = kAngrySprite;
@@ -146,7 +145,7 @@ GAME_EVENT(enmObake, Step, 2)
     }
 }
 
-GAME_EVENT(enmObake, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJostle(); }
+GAME_EVENT(enmObake, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
 
 GAME_EVENT(enmObake, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
 

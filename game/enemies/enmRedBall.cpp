@@ -7,28 +7,11 @@
 namespace game::enm_red_ball {
 
 constexpr int32_t kBodySprite = 701, kHurtSprite = 702, kHitSound = 126, kDeathSound = 125;
+constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {kDeathSound, kEnemyMove}};
 
-// The eye by the bearing to the target, in sectors bounded by odd multiples of `ang16`:
-// sideways, diagonally up, up, and round to diagonally down and down, mirrored on the
-// left. The last sector runs on to 360, so every bearing has an eye.
-struct EyeSector {
-    double upTo;  // in units of ang16
-    int32_t sprite;
-    int32_t xscale;
-};
-constexpr EyeSector kEyes[] = {{1, 182, 1},   {3, 184, 1},   {5, 185, 1},  {7, 184, -1}, {9, 182, -1},
-                               {11, 183, -1}, {13, 181, -1}, {15, 183, 1}, {16, 182, 1}};
-
-void ChooseEye()
-{
-    for (const EyeSector& sector : kEyes) {
-        if (self.playerDir < self.ang16 * sector.upTo) {
-            self.eye = sector.sprite;
-            self.eyex = sector.xscale;
-            return;
-        }
-    }
-}
+// The eye looks along the bearing to the target: down 181, sideways 182, diagonally down
+// 183, diagonally up 184, up 185.
+constexpr HeadingLooks kEyes = {.side = 182, .diagonalUp = 184, .up = 185, .diagonalDown = 183, .down = 181};
 
 void Steer()
 {
@@ -74,7 +57,7 @@ GAME_EVENT(enmRedBall, Create, 0)
     self.ang16 = 22.5;
     direction = point_direction(x, y, global.plx, global.ply);
     self.playerDir = direction;
-    ChooseEye();
+    EnemyLookAlong(kEyes, self.playerDir);
     self.active = 1;
     self.emitTimer = 10;
     alarm[0] = self.emitTimer;
@@ -96,29 +79,21 @@ GAME_EVENT(enmRedBall, Step, 0)
     } else {
         image_speed = 0;
     }
-    if (EnemyDead()) {
-        EnemyPuffDeath();
-        EnemySound(kDeathSound);
-        instance_destroy();
-    }
+    if (EnemyDead()) EnemyDie(kDeath);
     sprite_index = self.hitStun ? kHurtSprite : kBodySprite;
 }
 
-GAME_EVENT(enmRedBall, Step, 2)
-{
-    scrOutofview();
-    if (y < __view_get(1, 0) - 124 && room == rmMain) instance_destroy();
-}
+GAME_EVENT(enmRedBall, Step, 2) { EnemyCullFormB(); }
 
 GAME_EVENT(enmRedBall, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmRedBall, Collision, e0626b67_cdb4_463f_8aad_90182c17fe0d) { EnemyJostle(); }
+GAME_EVENT(enmRedBall, Collision, e0626b67_cdb4_463f_8aad_90182c17fe0d) { EnemyJitter(); }
 
 GAME_EVENT(enmRedBall, Draw, 0)
 {
     drawShade();
     draw_self();
-    ChooseEye();
+    EnemyLookAlong(kEyes, self.playerDir);
     draw_sprite_ext(self.eye, image_index, x, y - 5, self.eyex, 1, 0, 16777215, 1);
 }
 

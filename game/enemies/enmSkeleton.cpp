@@ -120,10 +120,6 @@ GAME_EVENT(enmSkeleton, Step, 0)
 GAME_EVENT(enmSkeleton, Step, 2) { scrOutofview(); }
 
 // A falling player above its origin stomps it; a player on the ground or below it is hurt.
-GAME_EVENT(enmSkeleton, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
-{
-    if (y > global.ply && !of.grounded(objPlayer_n) && of.ysp(objPlayer_n) > 0) scrEnemyStomped();
-    if (of.grounded(objPlayer_n) || global.ply > y) scrTypicalDamage(1, 3, 2);
-}
+GAME_EVENT(enmSkeleton, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyFallingStomp(y); }
 
 } // namespace game::enm_skeleton

@@ -6,6 +6,7 @@
 namespace game::enm_snail {
 
 constexpr int32_t kCrawlSprite = 177, kStunSprite = 178, kBodySprite = 179, kHitSound = 120, kDeathSound = 119;
+constexpr EnemyDeath kDeath = {.body = kBodySprite, .sound = {kDeathSound, kEnemyMove}};
 
 bool WallAt(const Value& px, const Value& py) { return bool(place_meeting(px, py, parentWall)); }
 
@@ -65,11 +66,7 @@ GAME_EVENT(enmSnail, Step, 0)
     } else {
         Crawl();
     }
-    if (EnemyDead()) {
-        EnemyDeathSequence(kBodySprite);
-        EnemySound(kDeathSound);
-        instance_destroy();
-    }
+    if (EnemyDead()) EnemyDie(kDeath);
     sprite_index = self.hitStun ? kStunSprite : kCrawlSprite;
 }
 

@@ -6,6 +6,7 @@
 namespace game::enm_snake {
 
 constexpr int32_t kWalkSprite = 163, kFallSprite = 164, kBodySprite = 165, kDeathSound = 121;
+constexpr EnemyDeath kDeath = {.body = kBodySprite, .sound = {kDeathSound, kEnemyMove}};
 
 void Walk()
 {
@@ -46,11 +47,7 @@ GAME_EVENT(enmSnake, Step, 0)
 {
     if (global.pTimeStop) image_speed = 0;
     else Walk();
-    if (EnemyDead()) {
-        EnemyDeathSequence(kBodySprite);
-        EnemySound(kDeathSound);
-        instance_destroy();
-    }
+    if (EnemyDead()) EnemyDie(kDeath);
 }
 
 GAME_EVENT(enmSnake, Step, 2) { scrOutofview(); }

@@ -9,6 +9,7 @@ namespace game::enm_wander_skull {
 
 constexpr int32_t kAngrySprite = 232, kFlashSprite = 119;
 constexpr int32_t kCrySound = 145, kAngryHitSound = 144, kDeathSound = 143;
+constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .body = kDeadSpr, .sound = {kDeathSound, kEnemyMove}};
 
 void TurnAngry()
 {
@@ -143,23 +144,17 @@ GAME_EVENT(enmWanderSkull, Step, 0)
         TendTheCry();
     }
     if (EnemyDead()) {
-        EnemyPuffDeath();
-        scrDeadBody(self.deadSpr, self.takenImpact, 102);
-        EnemySound(kDeathSound);
-        EnemyDebris();
-        audio_stop_sound(self.myAngryVoice);
-        instance_destroy();
+        EnemyDie(kDeath, [] {
+            EnemyDebris();
+            audio_stop_sound(self.myAngryVoice);
+        });
     }
     sprite_index = self.hitStun ? Value(self.stunSpr) : Value(self.normalSpr);
 }
 
-GAME_EVENT(enmWanderSkull, Step, 2)
-{
-    scrOutofview();
-    if (y < __view_get(1, 0) - 124 && room == rmMain) instance_destroy();
-}
+GAME_EVENT(enmWanderSkull, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(enmWanderSkull, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJostle(); }
+GAME_EVENT(enmWanderSkull, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
 
 // An angry skull hurts also in a step in which it is stomped.
 GAME_EVENT(enmWanderSkull, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)

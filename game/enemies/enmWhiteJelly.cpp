@@ -86,7 +86,7 @@ GAME_EVENT(enmWhiteJelly, Step, 0)
 
 GAME_EVENT(enmWhiteJelly, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmWhiteJelly, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyTurnAway(); }
+GAME_EVENT(enmWhiteJelly, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { direction = EnemyRepelHeading(); }
 
 GAME_EVENT(enmWhiteJelly, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
 

@@ -7,17 +7,12 @@ namespace game::gas_wander {
 
 void Steer()
 {
-    if (self.hit) {
-        self.hit = 0;
+    GasBodyHit(kFirstGasBody, [] {
         direction = 270 + 20 * sign(x - global.plx);
         self.movesp = 2;
-        image_index = 0;
         self.maxsp = 1;
-        EnemySound(131);
-        self.hitStun = 1;
-        alarm[1] = 5;
         self.imgSp = 0.4;
-    }
+    });
     if (self.movesp < self.maxsp) self.movesp += self.acclamt;
     if (self.movesp > self.maxsp) self.movesp -= self.dcclamt;
     direction += self.rotAmt;
@@ -31,7 +26,7 @@ GAME_EVENT(gasWander, Create, 0)
     event_inherited();
     self.normalSpr = sprite_index;
     self.stunSpr = sprite_index;
-    GasBodyCreate();
+    FirstGasCreate();
     EnemyDrawTurnRate();
     self.rotSwitchAlarm = 60;
     alarm[2] = self.rotSwitchAlarm;
@@ -49,24 +44,20 @@ GAME_EVENT(gasWander, Alarm, 2) { EnemyChangeCourse(); }
 
 GAME_EVENT(gasWander, Step, 0)
 {
-    GasBodyStep(Steer);
+    GasBodyStep(kFirstGasBody, Steer);
     sprite_index = self.hitStun ? Value(self.stunSpr) : Value(self.normalSpr);
 }
 
-GAME_EVENT(gasWander, Step, 2)
-{
-    scrOutofview();
-    if (y < __view_get(1, 0) - 124 && room == rmMain) instance_destroy();
-}
+GAME_EVENT(gasWander, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(gasWander, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJostle(); }
+GAME_EVENT(gasWander, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
 
 GAME_EVENT(gasWander, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(gasWander, Draw, 0)
 {
     if (self.alive) drawShade();
-    GasBodyDraw();
+    GasBodyDraw(kFirstGasBody);
 }
 
 } // namespace game::gas_wander

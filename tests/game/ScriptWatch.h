@@ -21,17 +21,23 @@
     extern "C" kit::Value REAL_GAME_SCRIPT(name)(kit::Args args);                                                      \
     extern "C" kit::Value __wrap_lum_Script_##name(kit::Args args)
 
-// WATCH_GAME_SCRIPT(scrHit) defines g_scrHitCalls: the arguments of each call, reals as
-// they are and anything else as NaN.
+// A call's arguments as a watch records them: reals as they are and anything else as NaN.
+inline std::vector<double> WatchedArgs(const kit::Args& args)
+{
+    std::vector<double> call;
+    for (int32_t i = 0; i < args.count; i++) {
+        const kit::Value& item = args.items[i];
+        call.push_back(item.Kind() == VALUE_REAL ? item.Real() : std::numeric_limits<double>::quiet_NaN());
+    }
+    return call;
+}
+
+// WATCH_GAME_SCRIPT(scrHit) defines g_scrHitCalls: the arguments of each call.
 #define WATCH_GAME_SCRIPT(name)                                                                                        \
     std::vector<std::vector<double>> g_##name##Calls;                                                                  \
     WRAP_GAME_SCRIPT(name)                                                                                             \
     {                                                                                                                  \
-        std::vector<double>& call = g_##name##Calls.emplace_back();                                                    \
-        for (int32_t i = 0; i < args.count; i++) {                                                                     \
-            const kit::Value& item = args.items[i];                                                                    \
-            call.push_back(item.Kind() == VALUE_REAL ? item.Real() : std::numeric_limits<double>::quiet_NaN());        \
-        }                                                                                                              \
+        g_##name##Calls.push_back(WatchedArgs(args));                                                                  \
         return REAL_GAME_SCRIPT(name)(args);                                                                           \
     }
 

@@ -1,7 +1,7 @@
 // What the GL ES device draws: clears, vertex colours, blending, the alpha test, write
 // masks, depth, culling, stencil, fog, lights, sampling, orientation, partial clears,
 // several targets, multisampling and the present's copy. Interior pixels only.
-#include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics/Lights.h"
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/CapturedConsole.h"
 
@@ -174,9 +174,9 @@ TEST_F(Pixels, ADirectionalLightLightsTheFacesTurnedToIt)
     UseClipSpace();
     GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
     Graphics_SetLighting(true);
-    StateManagerM_SetAmbient(Colour(0, 0, 0));
-    StateManagerM_SetLight(0, 0, 0, 0, 1, 0, Colour(255, 255, 255)); // travelling along +z
-    StateManagerM_EnableLight(0, true);
+    Graphics_SetAmbient(Colour(0, 0, 0));
+    Graphics_SetLightDirection(0, 0, 0, 1, Colour(255, 255, 255)); // travelling along +z
+    Graphics_EnableLight(0, true);
     struct Vertex {
         float x, y, z, nx, ny, nz;
         uint32_t colour;

@@ -2,6 +2,7 @@
 // the constant buffers, pending and current shader, error texts and damaged entries on
 // any back end; and what they draw on GL ES, against pixels worked out by hand.
 #include "Files/Code/Function.h"
+#include "Files/Graphics/Lights.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Room/RoomTable.h"
@@ -382,6 +383,19 @@ const char kTwoCoordinatesPixel[] = "precision mediump float;\n"
                                     "    gl_FragColor = vec4(v_first.x, v_second.x, 0.0, 1.0);\n"
                                     "}\n";
 
+// Lit where the quad's face (normal -z) turns to light 0, in the light's colour.
+const char kLitPixel[] = "precision mediump float;\n"
+                         "varying vec2 v_vTexcoord;\n"
+                         "varying vec4 v_vColour;\n"
+                         "uniform sampler2D lm_BaseTexture;\n"
+                         "uniform vec4 lm_Lights_Direction[8];\n"
+                         "uniform vec4 lm_Lights_Colour[8];\n"
+                         "void main() {\n"
+                         "    float facing = max(dot(vec3(0.0, 0.0, -1.0), lm_Lights_Direction[0].xyz), 0.0);\n"
+                         "    vec4 c = v_vColour * texture2D(lm_BaseTexture, v_vTexcoord);\n"
+                         "    gl_FragColor = vec4(c.rgb * facing * lm_Lights_Colour[0].rgb, c.a);\n"
+                         "}\n";
+
 df::Shader WithPixelText(const char* name, const char* pixel)
 {
     df::Shader s = df::PassThroughShader(name);
@@ -450,6 +464,26 @@ TEST_F(ShaderPixels, ATintUniformAndASecondTextureStage)
     TexturedQuad(0, 0, 16, 16, texture);
     EXPECT_TRUE(Near(ScreenPixel(8, 8), {0, 0, 255, 255}));
     Texture_Free(id);
+}
+
+TEST_F(ShaderPixels, LightUniformsCarryTheLegacyLights)
+{
+    df::Shader lit = WithPixelText("shLit", kLitPixel);
+    lit.pixel->buffers = {{"$Globals", 0, 256}};
+    lit.pixel->variables = {{"lm_Lights_Direction", 0, 0, 128, 1, 4, 1, 8}, {"lm_Lights_Colour", 0, 128, 128, 1, 4, 1, 8}};
+    ASSERT_TRUE(Load(WithShaders({lit})));
+    CD3DTexture* texture = Solid(Colour(200, 200, 200));
+    GR_D3D_Clear(Colour(0, 0, 0), 1.0f, CLEAR_COLOUR);
+    Lights_DefineDirection(0, 0, 0, 1, Colour(255, 128, 255)); // travelling along +z, onto the face
+    Lights_Enable(0, true);
+    Call("shader_set", {Real(0)}); // the shader takes the lights as it is set
+    TexturedQuad(0, 0, 8, 16, texture);
+    Lights_Enable(0, false);
+    Call("shader_set", {Real(-1)});
+    Call("shader_set", {Real(0)});
+    TexturedQuad(8, 0, 16, 16, texture);
+    EXPECT_TRUE(Near(ScreenPixel(4, 8), {200, 100, 200, 255}));
+    EXPECT_TRUE(Near(ScreenPixel(12, 8), {0, 0, 0, 255}, 0)) << "a disabled light is black";
 }
 
 TEST_F(ShaderPixels, MatricesPutAQuadOnTheBuiltInShadersPixels)

@@ -4,6 +4,12 @@
 //   small_game         a writer-made game with its own kit-written table: frames step,
 //                      a global and an instance list its events wrote read back, and
 //                      injected keys reach the window procedure
+//   action_game        the writer's action game, whose events call the legacy actions
+//                      from bytecode, runs 60 frames: an instance sent to a point stops
+//                      there, one made in motion has moved at its speed, the text shows
+//   legacy_3d          the writer's legacy 3D game (no version-2 flag) draws its
+//                      textured block in 3D mode: the frame shows it where the
+//                      orthographic projection puts it
 //   randomize_repeats  two runs on the fake clock draw the same numbers after randomize
 //   layers             a version-2 Create event builds a layer with sprite, tile and
 //                      tilemap elements, moves its instance there and deactivates the
@@ -12,6 +18,9 @@
 //                      tiles with tile_add and the tile-layer builtins
 //   splash_to_surface  the stand-in from its start: the six splash pages, each for its
 //                      steps, then the surface room 13, whose ground the last frame shows
+//   network_listener   a writer-made bytecode game with the network listener object: a
+//                      server and a client of the program meet over 127.0.0.1 and the
+//                      connect and data events reach the listener's bytecode in the frame
 //   standin_draws      the stand-in with the game's table, its start-up room given layers
 //                      of the stand-in's own sprites and wall tiles and no controller,
 //                      splash or creation code, run headless with QUORVANE_SCREENSHOT: the
@@ -19,8 +28,12 @@
 // Usage: quorvane_game_scenarios NAME
 #include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
+#include "Files/Debug/Error.h"
 #include "Files/Graphics/Image.h"
 #include "Files/IO/IO.h"
+#include "Files/Buffer/Buffer.h"
+#include "Files/Networking/Network.h"
+#include "Files/Networking/zbSocket.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
@@ -29,6 +42,7 @@
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Support/DataStructures.h"
+#include "Files/Variable/Variable.h"
 #include "Host/Gpu/Gpu.h"
 #include "game/Game.h"
 #include "game/kit/Kit.h"
@@ -377,6 +391,72 @@ void SmallGame()
     std::filesystem::remove_all(folder, ignored);
 }
 
+// The writer's action game on the bytecode runtime: 60 frames of action calls.
+void ActionGame()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_actions_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string data = (folder / "actions.win").string();
+    Expect(datafile::DataFile::Actions().WriteToFile(data), "the action game is written");
+    GameHarness harness({data, nullptr, {}});
+    Expect(harness.Start(), "the action game starts without a compiled table");
+    Expect(harness.Step(60), "sixty frames run");
+
+    const CInstance* sender = Instance_FindById(100001);
+    Expect(sender && sender->m_x == 120 && sender->m_y == 100 && sender->m_speed == 0,
+           "action_move_point sent objSender to its point, where its Step event stopped it");
+    const std::vector<int32_t> made = harness.Instances("objMoving");
+    const CInstance* moving = made.size() == 1 ? Instance_FindById(made[0]) : nullptr;
+    Expect(moving && moving->m_hspeed == 3 && moving->m_y == 200 && moving->m_x == 180,
+           "action_create_object_motion made objMoving below its spawner, three pixels a step for 60 steps");
+    Expect(!Error_GetOccurred(), "no action reported an error");
+
+    int width = 0, height = 0;
+    const std::vector<uint8_t> shot = harness.Screenshot(&width, &height);
+    int red = 0;
+    for (int y = 0; y < 60 && y < height; y++)
+        for (int x = 0; x < 200 && x < width; x++) {
+            const uint8_t* p = &shot[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            red += p[0] > 200 && p[1] < 60 && p[2] < 60;
+        }
+    Expect(red > 0, "the Draw event's action_draw_text shows in red");
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// The legacy 3D game's block, from bytecode, in its frame.
+void Legacy3D()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_legacy3d_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string data = (folder / "legacy3d.win").string();
+    Expect(datafile::DataFile::Legacy3D().WriteToFile(data), "the legacy 3D game is written");
+    GameHarness harness({data, nullptr, {}});
+    Expect(harness.Start(), "the legacy 3D game starts without a compiled table");
+    const Host::IGpu* gpu = Host::Gpu_Host();
+    if (!gpu || std::strcmp(gpu->Name(), "gles") != 0) {
+        std::printf("SKIPPED: GL ES through EGL's surfaceless platform is not available\n");
+        std::exit(77);
+    }
+    Expect(harness.Step(2), "two frames run");
+    Expect(!Error_GetOccurred(), "no builtin reported an error");
+    int width = 0, height = 0;
+    const std::vector<uint8_t> shot = harness.Screenshot(&width, &height);
+    auto yellow = [&](int x, int y) {
+        if (x >= width || y >= height) return false;
+        const uint8_t* p = &shot[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return p[0] > 240 && p[1] > 240 && p[2] < 16;
+    };
+    Expect(width == 640 && height == 480, "the frame is the room's size");
+    Expect(yellow(150, 125) && yellow(101, 101) && yellow(198, 148), "the block's face covers 100..200 by 100..150");
+    Expect(!yellow(98, 125) && !yellow(202, 125) && !yellow(150, 98) && !yellow(150, 152) && !yellow(20, 20),
+           "and nothing beside it");
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 double Roll()
 {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_roll_" + std::to_string(getpid()));
@@ -610,6 +690,89 @@ void StandInDraws()
     std::filesystem::remove_all(folder, ignored);
 }
 
+// ---- the network game: bytecode only, its listener copying async_load into globals ----
+
+double Builtin(const char* name, std::vector<TestValue> args)
+{
+    int32_t index = -1;
+    Expect(Function_Find(name, &index), std::string(name) + " is registered");
+    std::vector<ScriptValue*> pointers;
+    for (TestValue& arg : args) pointers.push_back(&arg);
+    TestValue result;
+    Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
+    return RealOf(result);
+}
+
+TestValue Number(double value)
+{
+    TestValue out;
+    ScriptValue_SetReal(&out, value);
+    return out;
+}
+
+std::string TextOf(const ScriptValue& v)
+{
+    return ScriptValue_Kind(&v) == VALUE_STRING ? ScriptValue_GetStringText(&v) : "?";
+}
+
+// A global of bytecode, which keeps its globals in the global table.
+TestValue BytecodeGlobal(const char* name)
+{
+    TestValue out;
+    Variable_GetGlobal(Variable_FindIdForName(name, 0), ARRAY_NO_INDEX, &out);
+    return out;
+}
+
+void NetworkListener()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_net_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    datafile::DataFile df;
+    df.AddNetworkListener();
+    datafile::Room room;
+    room.name = "room0";
+    room.speed = 60;
+    room.instances.push_back(datafile::RoomInstance{0, 0, 0, 100001});
+    df.rooms.push_back(room);
+    df.header.roomOrder = {0};
+    df.header.lastInstanceId = 100010;
+    df.chunkOrder.insert(df.chunkOrder.begin() + 6, "ROOM");
+    const std::string path = (folder / "net.win").string();
+    Expect(df.WriteToFile(path), "the network game is written");
+
+    GameHarness harness({path, nullptr, {}});
+    Expect(harness.Start(), "the network game starts on bytecode");
+    harness.Step(1);
+    Expect(RealOf(BytecodeGlobal("net_events")) == 0, "the listener's Create ran");
+
+    const double server = Builtin("network_create_server_raw", {Number(SOCKET_TCP), Number(0), Number(4)});
+    const int32_t port = Socket_Of(int32_t(server))->m_port;
+    const double client = Builtin("network_create_socket", {Number(SOCKET_TCP)});
+    TestValue host;
+    ScriptValue_InitString(&host, "127.0.0.1");
+    Expect(Builtin("network_connect_raw", {Number(client), host, Number(port)}) == 0, "the client connects");
+    harness.Step(1);
+    Expect(RealOf(BytecodeGlobal("net_events")) == 1, "the frame's network update raised the connect event");
+    Expect(RealOf(BytecodeGlobal("net_type")) == double(NET_EVENT_CONNECT), "of type 1");
+    Expect(RealOf(BytecodeGlobal("net_id")) == server, "from the server");
+    Expect(RealOf(BytecodeGlobal("net_port")) == port, "on its port");
+    Expect(TextOf(BytecodeGlobal("net_ip")) == "127.0.0.1", "from 127.0.0.1");
+    const double accepted = RealOf(BytecodeGlobal("net_socket"));
+
+    const int32_t buffer = Buffer_Create(5, buffer_fixed, 1);
+    std::memcpy(Buffer_Get(buffer)->m_data, "hello", 5);
+    Expect(Builtin("network_send_packet", {Number(client), Number(buffer), Number(5)}) == 17, "a framed packet goes");
+    harness.Step(1);
+    Expect(RealOf(BytecodeGlobal("net_events")) == 2, "the data event came in the next frame");
+    Expect(RealOf(BytecodeGlobal("net_type")) == double(NET_EVENT_DATA), "of type 3");
+    Expect(RealOf(BytecodeGlobal("net_id")) == accepted, "on the accepted client's id");
+    Expect(RealOf(BytecodeGlobal("net_size")) == 5, "with the payload's size");
+    Buffer_Delete(buffer);
+    Expect(harness.End() == 0, "the run ends with exit code 0");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -621,11 +784,14 @@ int main(int argc, char** argv)
     std::string scenario = argv[1];
     if (scenario == "standin_links") StandInLinks();
     else if (scenario == "small_game") SmallGame();
+    else if (scenario == "action_game") ActionGame();
+    else if (scenario == "legacy_3d") Legacy3D();
     else if (scenario == "randomize_repeats") RandomizeRepeats();
     else if (scenario == "layers") Layers();
     else if (scenario == "legacy_tiles") LegacyTiles();
     else if (scenario == "splash_to_surface") SplashToSurface();
     else if (scenario == "standin_draws") StandInDraws();
+    else if (scenario == "network_listener") NetworkListener();
     else {
         std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
         return 2;

@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-inline TestValue CallBuiltin(const char* name, std::vector<TestValue> args)
+// With self as both self and other.
+inline TestValue CallBuiltinAs(CInstance* self, const char* name, std::vector<TestValue> args)
 {
     int32_t index = -1;
     EXPECT_TRUE(Function_Find(name, &index)) << name;
     std::vector<ScriptValue*> pointers;
     for (TestValue& arg : args) pointers.push_back(&arg);
     TestValue result;
-    Function_CallByIndex(nullptr, nullptr, &result, int32_t(args.size()), index, pointers.data());
+    Function_CallByIndex(self, self, &result, int32_t(args.size()), index, pointers.data());
     return result;
+}
+
+inline TestValue CallBuiltin(const char* name, std::vector<TestValue> args)
+{
+    return CallBuiltinAs(nullptr, name, std::move(args));
 }

@@ -11,18 +11,24 @@
 struct DrawnVertex {
     float x, y, z;
     uint32_t colour;
-    float u, v; // 0 for the 16-byte layout
+    float u, v;       // 0 for the 16-byte layout
+    float nx, ny, nz; // the 36-byte layout's only
 };
 
 inline std::vector<DrawnVertex> VerticesOf(const RecordedDraw& draw)
 {
     std::vector<DrawnVertex> out;
-    const bool textured = draw.format == VERTEX_FORMAT_TEXTURED;
-    const size_t stride = textured ? 24 : 16;
+    const bool textured = draw.format == VERTEX_FORMAT_TEXTURED, normal = draw.format == VERTEX_FORMAT_NORMAL;
+    const size_t stride = normal ? 36 : textured ? 24 : 16;
     for (size_t at = 0; at + stride <= draw.vertices.size(); at += stride) {
         const uint8_t* p = draw.vertices.data() + at;
         DrawnVertex v{};
-        if (textured) {
+        if (normal) {
+            std::memcpy(&v.x, p, 12);
+            std::memcpy(&v.nx, p + 12, 12);
+            std::memcpy(&v.colour, p + 24, 4);
+            std::memcpy(&v.u, p + 28, 8);
+        } else if (textured) {
             std::memcpy(&v.u, p, 4);
             std::memcpy(&v.v, p + 4, 4);
             std::memcpy(&v.colour, p + 8, 4);

@@ -36,7 +36,6 @@ protected:
     }
     void TearDown() override
     {
-        HTTP_StartGet = nullptr;
         Runner_SetExitHook(nullptr);
         HTTP_FreeRequests();
         DS_FreeAll();

@@ -46,6 +46,7 @@ void WriteShaderChunk(const DataFile& df, ChunkBuilder& b);
 void WritePathChunk(const DataFile& df, ChunkBuilder& b);
 void WriteTimelineChunk(const DataFile& df, ChunkBuilder& b);
 void WriteLanguageChunk(const DataFile& df, ChunkBuilder& b);
+void WriteExtensionChunk(const DataFile& df, ChunkBuilder& b);
 
 // An event entry as OBJT lays it out ({subtype, 1, offset of the action record}, then
 // the 36-byte action record with the code index at byte 32), bound at `at`.

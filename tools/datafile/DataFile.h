@@ -50,6 +50,12 @@ struct Header {
     float frameRate = 60.0f; // version 14 and above with major version 2 or more
 };
 
+// Bits of the header's info flags.
+enum InfoFlag : uint32_t {
+    // The collector and the object runtime are on.
+    kInfoObjectRuntime = 1u << 15,
+};
+
 // Bits of the new-layout OPTN flag word; the old layout stores each as its own word.
 enum OptionFlag : uint32_t {
     kOptFullScreen = 1u << 0,
@@ -324,6 +330,31 @@ struct Language {
     std::vector<std::optional<std::string>> texts;
 };
 
+// EXTN: extension packages, their library files and the functions scripts call in them.
+// An empty package or file is written as offset 0; a function's argument types are
+// written as given, their number as its argument count.
+struct ExtensionFunction {
+    std::string name;
+    uint32_t id = 0;
+    uint32_t callKind = 12; // 12 cdecl, any other stdcall
+    uint32_t returnType = 2; // 1 text, 2 real
+    std::string externalName;
+    std::vector<uint32_t> argumentTypes; // 1 text, 2 real
+};
+struct ExtensionFile {
+    std::string fileName;
+    std::string finalName, initName; // empty: none
+    uint32_t kind = 1;
+    std::vector<ExtensionFunction> functions;
+};
+struct ExtensionPackage {
+    std::string name, second, third;
+    std::vector<std::optional<ExtensionFile>> files;
+};
+// The engine maker's own package, as games carry it: one library file with an
+// initialisation function and a function that no library here exports.
+ExtensionPackage ZoboGamesPackage();
+
 // A PNG file of width x height RGBA pixels (4 bytes each, row by row).
 std::vector<uint8_t> PngImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
 // A "RAW " image: 16-byte header (kind 1 for 16-bit pixels, 0 for 32-bit), then the pixels.
@@ -572,6 +603,7 @@ struct DataFile {
     std::vector<std::optional<Timeline>> timelines; // TMLN, likewise
     std::vector<std::optional<std::string>> languageKeys; // LANG, written when chunkOrder names it
     std::vector<Language> languages;                      // LANG
+    std::vector<std::optional<ExtensionPackage>> extensions; // EXTN, written when chunkOrder names it
     DebugInfo debugInfo;
 
     std::vector<std::string> chunkOrder = DefaultChunkOrder();
@@ -581,9 +613,17 @@ struct DataFile {
     static std::vector<std::string> DefaultChunkOrder();
     // A small valid game: one script, one object with Create and Step events, globals and game-end code.
     static DataFile Minimal(uint8_t formatVersion = 17);
+    // The minimal game with the object runtime on: tests add their own assembled code
+    // entries to it.
+    static DataFile ObjectRuntime(uint8_t formatVersion = 17);
     // Adds a room holding one instance of object 0 (the next instance id) and makes it the
     // whole room order, with the ROOM chunk written before the last chunk.
     void AddFirstRoom();
+    // Adds the object objNetListener (bytecode): its Create sets the global net_events to
+    // 0; each Async Networking event adds 1 to it and copies async_load's "type", "id",
+    // "socket", "ip", "port", "other_port", "buffer", "size" and "succeeded" into the
+    // globals net_type, net_id and so on (undefined for a key the event lacks).
+    void AddNetworkListener();
     // Minimal plus the texture chunks: a 2x2 PNG page and a 4x4 RAW page, three page
     // entries, two embedded images and a texture group.
     static DataFile Textured(uint8_t formatVersion = 17);
@@ -595,6 +635,16 @@ struct DataFile {
     // legacy backgrounds and tiles and all four layer kinds; sprites, backgrounds, fonts,
     // sounds with audio groups and data, a shader, paths, timelines and debug information.
     static DataFile Rich(uint8_t formatVersion = 17);
+    // Objects whose events call the legacy action builtins from bytecode, in one room:
+    // objSender (100001) sent to (120, 100) and stopped there, objSpawner (100002)
+    // making an objMoving 100 pixels below it that moves right at 3 pixels a step, and
+    // drawing a text.
+    static DataFile Actions(uint8_t formatVersion = 17);
+    // Data without the version-2 flag: objBlock (100001) draws, in white, a block from
+    // (100, 100, -10) to (200, 150, 10) textured with the yellow background bgYellow, in the
+    // legacy 3D mode under an orthographic projection of the 640 x 480 room (and window), on
+    // dark blue.
+    static DataFile Legacy3D(uint8_t formatVersion = 17);
 
     Written Write() const;
     std::vector<uint8_t> WriteToBytes() const;

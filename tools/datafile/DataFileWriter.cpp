@@ -27,7 +27,7 @@ const WriterEntry kWriters[] = {
     {"AGRP", WriteAudioGroupChunk},   {"AUDO", WriteAudioDataChunk},
     {"SHDR", WriteShaderChunk},       {"SPRT", WriteSpriteChunk},       {"BGND", WriteBackgroundChunk},
     {"FONT", WriteFontChunk},         {"PATH", WritePathChunk},         {"TMLN", WriteTimelineChunk},
-    {"LANG", WriteLanguageChunk},
+    {"LANG", WriteLanguageChunk},     {"EXTN", WriteExtensionChunk},
 };
 
 void PutTag(std::vector<uint8_t>& out, const std::string& tag)

@@ -1,4 +1,5 @@
 // Ready-made games for fixtures: the minimal valid game and its named broken variants.
+#include "tools/datafile/Assembler.h"
 #include "tools/datafile/DataFile.h"
 
 #include <algorithm>
@@ -71,6 +72,17 @@ DataFile DataFile::Minimal(uint8_t formatVersion)
     df.debugInfo.lineTables = {std::vector<uint32_t>{0, 0}, std::vector<uint32_t>{0, 0}, std::nullopt};
     df.debugInfo.sources = {std::string("show_debug_message(\"Hello\");\n"), std::string("score = 5;\n"),
                             std::nullopt};
+    return df;
+}
+
+DataFile DataFile::ObjectRuntime(uint8_t formatVersion)
+{
+    DataFile df = Minimal(formatVersion);
+    df.header.infoFlags |= kInfoObjectRuntime;
+    // With the collector on, script bodies run at start: the script's call takes a value.
+    Assembled hello = Assemble("push.s \"Hello\"\nconv.s.v\ncall.i show_debug_message 1\npopz.v\nexit.i");
+    df.code[0].bytecode = hello.bytecode;
+    df.functions[0].occurrences = {{0, hello.functions[0].offset}};
     return df;
 }
 

@@ -25,6 +25,7 @@ int Usage()
                  "       qv_datafile background-corpus DIR\n"
                  "       qv_datafile font-corpus DIR\n"
                  "       qv_datafile language-corpus DIR\n"
+                 "       qv_datafile extension-corpus DIR\n"
                  "       qv_datafile rich-corpus ROOT\n");
     return 2;
 }
@@ -144,8 +145,7 @@ int Corpus(int argc, char** argv)
     old.chunkOrder[0] = "GEN7";
     ok = Save(old, dir + "/minimal_gen7_old_options.win") && ok;
     // The object runtime's flag starts the collector's thread.
-    datafile::DataFile objects = datafile::DataFile::Minimal();
-    objects.header.infoFlags |= 1u << 15;
+    datafile::DataFile objects = datafile::DataFile::ObjectRuntime();
     ok = Save(objects, dir + "/minimal_object_runtime.win") && ok;
     for (const std::string& kind : datafile::BrokenKinds())
         ok = Save(*datafile::Broken(kind), dir + "/broken_" + kind + ".win") && ok;
@@ -324,6 +324,41 @@ int LanguageCorpus(int argc, char** argv)
     save("language_count_too_big", ChunkSeed(damaged(4, 1000), "LANG"));
     save("entry_count_negative", ChunkSeed(damaged(8, 0xFFFFFFFFu), "LANG"));
     save("text_outside", ChunkSeed(damaged(32, 0x7FFFFFF0u), "LANG"));
+    return ok ? 0 : 1;
+}
+
+// The seeds of fuzz/corpus/extn_fuzz: two packages with an empty slot between, the maker's
+// package, and damaged counts, ids and offsets.
+int ExtensionCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::string dir = argv[2];
+    datafile::DataFile df = datafile::DataFile::Minimal();
+    datafile::ExtensionFile file{"qvtestext.dll", "ext_final", "ext_init", 1, {}};
+    file.functions = {{"ext_call", 0, 12, 2, "sig_111", {2, 2}}, {"ext_text", 1, 12, 1, "sig_22", {1}}};
+    datafile::ExtensionFile wide{"qvtestext.dll", "", "", 1, {{"ext_wide", 2, 12, 2, "sum16",
+                                                            std::vector<uint32_t>(20, 2)}}};
+    df.extensions = {datafile::ExtensionPackage{"Tools", "", "", {file, std::nullopt}}, std::nullopt,
+                     datafile::ZoboGamesPackage(), datafile::ExtensionPackage{"Wide", "", "", {wide}}};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "EXTN");
+    // The first package starts at byte 20 of the body, its first file at 44 and that
+    // file's first function at 72.
+    auto damaged = [&df](uint32_t offset, uint32_t value) {
+        datafile::DataFile d = df;
+        d.damage.patches.push_back({"EXTN", offset, value});
+        return d;
+    };
+    bool ok = true;
+    auto save = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        ok = SaveBytes(bytes, dir + "/" + name) && ok;
+    };
+    save("packages", ChunkSeed(df, "EXTN"));
+    save("package_count_too_big", ChunkSeed(damaged(0, 1000), "EXTN"));
+    save("file_outside", ChunkSeed(damaged(36, 0x7FFFFFF0u), "EXTN"));
+    save("id_too_big", ChunkSeed(damaged(76, 0xFFFFFFFFu), "EXTN"));
+    save("argument_count_too_big", ChunkSeed(damaged(92, 0xFFFFFFF0u), "EXTN"));
+    save("name_outside", ChunkSeed(damaged(72, 0x7FFFFFF0u), "EXTN"));
     return ok ? 0 : 1;
 }
 
@@ -566,6 +601,8 @@ int main(int argc, char** argv)
         return FontCorpus(argc, argv);
     if (command == "language-corpus")
         return LanguageCorpus(argc, argv);
+    if (command == "extension-corpus")
+        return ExtensionCorpus(argc, argv);
     if (command == "rich-corpus")
         return RichCorpus(argc, argv);
     if (command == "kinds" && argc == 2) {

@@ -4,6 +4,7 @@
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 
 #include "Files/Debug/Console.h"
+#include "Files/Graphics/Lights.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DDevice.h"
@@ -296,7 +297,7 @@ void ShaderM_SetMatrices(int32_t device, int32_t matricesUniform)
 void ShaderM_SetLights(int32_t device, const ShaderLightUniforms& uniforms)
 {
     ShaderLightTable table;
-    StateManagerM_GetShaderLights(&table);
+    Graphics_GetShaderLights(&table);
     ShaderM_WriteUniform(device, uniforms.colour, table.colour, sizeof table.colour);
     ShaderM_WriteUniform(device, uniforms.ambient, table.ambient, sizeof table.ambient);
     ShaderM_WriteUniform(device, uniforms.direction, table.direction, sizeof table.direction);

@@ -3,6 +3,7 @@
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 
 #include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Lights.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
@@ -75,12 +76,6 @@ static_assert(offsetof(PixelMaterialBuffer, fogColour) == 16 && offsetof(PixelMa
 
 enum ConstantBuffer { CB_TRANSFORM, CB_LIGHTING, CB_PIXEL_MATERIAL, CB_VERTEX_MATERIAL, CB_COUNT };
 
-struct Light {
-    bool enabled = false;
-    int32_t kind = 0;
-    float x = 0, y = 0, z = 0, range = 0;
-};
-
 struct StateManager {
     uint32_t dirty = STATE_DIRTY_ALL;
     Host::GpuBlendState blend;
@@ -88,27 +83,16 @@ struct StateManager {
     Host::GpuDepthStencilState depthStencil;
     Host::GpuSamplerState samplers[8];
     Host::GpuBuffer buffers[CB_COUNT];
-    float ambient[4] = {0, 0, 0, 1};
-    float lightColours[8][4] = {};
     StateCopy copy;
     StateCopy saved;
 };
 
 StateManager g_state;
-Light g_lights[8];
 
 // Everything but the transform and the lights.
 constexpr uint32_t kStateFlags = STATE_DIRTY_ALL & ~(STATE_DIRTY_TRANSFORM | STATE_DIRTY_LIGHTING);
 
 float FloatOf(uint32_t bits) { return std::bit_cast<float>(bits); }
-
-void ColourToFloats(uint32_t colour, float out[4])
-{
-    out[0] = float(colour & 0xFF) / 255.0f;
-    out[1] = float(colour >> 8 & 0xFF) / 255.0f;
-    out[2] = float(colour >> 16 & 0xFF) / 255.0f;
-    out[3] = 1.0f;
-}
 
 int32_t ColourFactor(uint32_t factor) { return (factor >= 2 && factor <= 11) || factor == 14 || factor == 15 ? int32_t(factor) : 1; }
 
@@ -177,15 +161,15 @@ void RefreshVertexMaterial()
 void RefreshLighting()
 {
     LightingBuffer data;
-    std::copy(g_state.ambient, g_state.ambient + 4, data.ambient);
+    std::copy(g_Lights.deviceAmbient, g_Lights.deviceAmbient + 4, data.ambient);
     const LightEntry unused = {0, 1, 0, 1, {0, 0, 0, 0}};
-    for (int32_t i = 0; i < 8; i++) {
+    for (int32_t i = 0; i < LIGHT_COUNT; i++) {
         data.directional[i] = data.point[i] = unused;
-        const Light& light = g_lights[i];
-        if (!light.enabled || (light.kind != 0 && light.kind != 1)) continue;
-        LightEntry& entry = light.kind == 0 ? data.directional[i] : data.point[i];
+        const LightDevice& light = g_Lights.device[i];
+        if (!light.enabled) continue;
+        LightEntry& entry = light.kind == LIGHT_DIRECTIONAL ? data.directional[i] : data.point[i];
         entry = {light.x, light.y, light.z, light.range, {}};
-        std::copy(g_state.lightColours[i], g_state.lightColours[i] + 4, entry.colour);
+        std::copy(light.colour, light.colour + 4, entry.colour);
     }
     FillBuffer(CB_LIGHTING, &data, sizeof data);
     GR_D3D_Device->VSSetConstantBuffer(2, g_state.buffers[CB_LIGHTING]);
@@ -417,49 +401,4 @@ void StateManagerM_ReleaseObjects()
     GR_D3D_Device->Release(g_state.depthStencil);
     for (Host::GpuSamplerState& sampler : g_state.samplers) GR_D3D_Device->Release(sampler);
     for (Host::GpuBuffer& buffer : g_state.buffers) GR_D3D_Device->Release(buffer);
-}
-
-void StateManagerM_SetLight(int32_t slot, int32_t kind, float x, float y, float z, float range, uint32_t colour)
-{
-    if (slot < 0 || slot >= 8) return;
-    Light& light = g_lights[slot];
-    light.kind = kind;
-    light.x = x;
-    light.y = y;
-    light.z = z;
-    light.range = range;
-    ColourToFloats(colour, g_state.lightColours[slot]);
-    g_state.dirty |= STATE_DIRTY_LIGHTING;
-}
-
-void StateManagerM_EnableLight(int32_t slot, bool on)
-{
-    if (slot < 0 || slot >= 8) return;
-    g_lights[slot].enabled = on;
-    g_state.dirty |= STATE_DIRTY_LIGHTING;
-}
-
-void StateManagerM_SetAmbient(uint32_t colour)
-{
-    ColourToFloats(colour, g_state.ambient);
-    g_state.dirty |= STATE_DIRTY_LIGHTING;
-}
-
-void StateManagerM_GetShaderLights(ShaderLightTable* out)
-{
-    *out = {};
-    for (int32_t i = 0; i < 8; i++) {
-        const Light& light = g_lights[i];
-        if (light.kind == 0) {
-            const float d[4] = {-light.x, -light.y, -light.z, 1.0f};
-            std::copy(d, d + 4, out->direction[i]);
-        } else if (light.kind == 1) {
-            const float p[4] = {light.x, light.y, light.z, light.range};
-            std::copy(p, p + 4, out->posRange[i]);
-        }
-        const float enabled = light.enabled ? 1.0f : 0.0f;
-        for (int32_t c = 0; c < 4; c++) out->colour[i][c] = g_state.lightColours[i][c] * enabled;
-    }
-    std::copy(g_state.ambient, g_state.ambient + 4, out->ambient);
-    out->lightingEnabled = g_state.copy.lightingEnable ? 1 : 0;
 }

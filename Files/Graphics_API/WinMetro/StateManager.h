@@ -1,6 +1,7 @@
 // The device layer's state side: the render and sampler states in device terms, the
-// state objects and constant buffers built from them just before a draw, the lights,
-// the built-in shaders, and the one place where a draw call is issued.
+// state objects and constant buffers built from them just before a draw (the lighting
+// buffer from the device light table, Files/Graphics/Lights.h), the built-in shaders,
+// and the one place where a draw call is issued.
 #pragma once
 
 #include "Host/Gpu/Gpu.h"
@@ -42,24 +43,6 @@ bool StateManagerM_LightingEnabled();
 // transparent black targets, from a source of 8-bit texels.
 bool StateManagerM_BlankSourceKeepsTargets();
 bool StateManagerM_ZeroSourceKeepsBlankTargets();
-
-// The light table of the legacy 3D light builtins: slots 0-7, kind 0 directional (x, y,
-// z the direction the light travels) or 1 point (x, y, z the position); colours with
-// red in the low byte.
-void StateManagerM_SetLight(int32_t slot, int32_t kind, float x, float y, float z, float range, uint32_t colour);
-void StateManagerM_EnableLight(int32_t slot, bool on);
-void StateManagerM_SetAmbient(uint32_t colour);
-// The table as user shaders read it: directions negated for directional lights (w 1),
-// position and range for point lights, colours times the enabled factor, the ambient
-// colour and the lighting flag.
-struct ShaderLightTable {
-    float direction[8][4];
-    float posRange[8][4];
-    float colour[8][4];
-    float ambient[4];
-    int32_t lightingEnabled;
-};
-void StateManagerM_GetShaderLights(ShaderLightTable* out);
 
 // Draws count vertices of a primitive kind from a vertex buffer, starting at a byte
 // offset, in a vertex format; `vertices`, when given, is the CPU's copy of the same

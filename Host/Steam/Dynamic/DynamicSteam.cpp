@@ -5,7 +5,6 @@
 #include "Host/System/System.h"
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <string>
 
 namespace Host {
@@ -27,25 +26,15 @@ public:
 
     void* LoadLibrary(int32_t* error) override
     {
-        *error = 0;
         const std::string folder = ExecutableFolder();
         if (folder.empty()) {
             *error = ENOENT;
             return nullptr;
         }
-        // A path with a slash: the system's search folders are never looked in.
         const std::string path = folder + "/" + kLibraryName;
-        if (!Files_Exists(path.c_str())) {
-            *error = ENOENT;
-            return nullptr;
-        }
-        errno = 0;
-        void* library = Library_Open(path.c_str());
-        if (!library) {
-            *error = errno ? errno : ENOEXEC;
-            const char* why = dlerror();
-            DebugConsole->Output("Steam library %s: %s\n", path.c_str(), why ? why : "cannot be loaded");
-        }
+        void* library = Library_Open(path.c_str(), error);
+        if (!library && *error != ENOENT)
+            DebugConsole->Output("Steam library %s: %s\n", path.c_str(), Library_LastError());
         return library;
     }
 

@@ -2,6 +2,7 @@
 #include "Host/Steam/Fake/FakeSteam.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Host {
 
@@ -226,6 +227,21 @@ ISteamApps* FakeSteam::GetISteamApps(SteamUserHandle, SteamPipeHandle, const cha
     return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : this;
 }
 
+ISteamRemoteStorage* FakeSteam::GetISteamRemoteStorage(SteamUserHandle, SteamPipeHandle, const char* version)
+{
+    return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : this;
+}
+
+ISteamScreenshots* FakeSteam::GetISteamScreenshots(SteamUserHandle, SteamPipeHandle, const char* version)
+{
+    return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : this;
+}
+
+ISteamUGC* FakeSteam::GetISteamUGC(SteamUserHandle, SteamPipeHandle, const char* version)
+{
+    return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : this;
+}
+
 void* FakeSteam::GetISteamInterface(SteamUserHandle, SteamPipeHandle, const char* version)
 {
     return missingInterfaces.count(fake_steam::Text(version)) ? nullptr : &otherInterface_;
@@ -242,6 +258,26 @@ bool FakeSteam::RequestUserInformation(SteamUserId user, bool nameOnly)
 {
     calls.push_back("RequestUserInformation " + std::to_string(user) + (nameOnly ? " name" : ""));
     return unknownUsers.count(user) != 0;
+}
+
+void FakeSteam::ActivateGameOverlay(const char* dialog)
+{
+    calls.push_back("ActivateGameOverlay " + fake_steam::Text(dialog));
+}
+
+void FakeSteam::ActivateGameOverlayToUser(const char* dialog, SteamUserId user)
+{
+    calls.push_back("ActivateGameOverlayToUser " + fake_steam::Text(dialog) + " " + std::to_string(user));
+}
+
+void FakeSteam::ActivateGameOverlayToWebPage(const char* url)
+{
+    calls.push_back("ActivateGameOverlayToWebPage " + fake_steam::Text(url));
+}
+
+void FakeSteam::ActivateGameOverlayToStore(uint32_t app, int32_t flag)
+{
+    calls.push_back("ActivateGameOverlayToStore " + std::to_string(app) + " " + std::to_string(flag));
 }
 
 // ---- stats and achievements ----
@@ -419,7 +455,10 @@ SteamApiCall FakeSteam::UploadLeaderboardScore(SteamLeaderboard board, int32_t m
     Board* b = BoardOf(board);
     std::string line = "UploadLeaderboardScore " + (b ? b->name : std::string("?")) + " " + std::to_string(method) +
                        " " + std::to_string(score);
-    for (int32_t i = 0; i < detailCount; i++) line += " " + std::to_string(details[i]);
+    for (int32_t i = 0; i < detailCount; i++) {
+        line += ' ';
+        line += std::to_string(details[i]);
+    }
     calls.push_back(line);
 
     LeaderboardScoreUploaded_t result{0, board, score, 0};
@@ -439,6 +478,325 @@ SteamApiCall FakeSteam::UploadLeaderboardScore(SteamLeaderboard board, int32_t m
         }
     }
     return Queue(result.kKind, NextCall(), ioFailure, &result, sizeof result);
+}
+
+// ---- the cloud ----
+
+bool FakeSteam::FileWrite(const char* name, const void* data, int32_t size)
+{
+    calls.push_back("FileWrite " + fake_steam::Text(name) + " " + std::to_string(size));
+    if (!data || size < 0 || !cloudForApp) return false;
+    remoteFiles[fake_steam::Text(name)] = std::string(static_cast<const char*>(data), size_t(size));
+    return true;
+}
+
+int32_t FakeSteam::FileRead(const char* name, void* data, int32_t size)
+{
+    auto found = remoteFiles.find(fake_steam::Text(name));
+    if (found == remoteFiles.end() || size < 0) return 0;
+    const size_t copied = std::min(found->second.size(), size_t(size));
+    std::memcpy(data, found->second.data(), copied);
+    return int32_t(copied);
+}
+
+bool FakeSteam::FileForget(const char* name)
+{
+    calls.push_back("FileForget " + fake_steam::Text(name));
+    return remoteFiles.count(fake_steam::Text(name)) != 0;
+}
+
+bool FakeSteam::FileDelete(const char* name)
+{
+    calls.push_back("FileDelete " + fake_steam::Text(name));
+    return remoteFiles.erase(fake_steam::Text(name)) != 0;
+}
+
+bool FakeSteam::FileExists(const char* name) { return remoteFiles.count(fake_steam::Text(name)) != 0; }
+
+SteamApiCall FakeSteam::FileShare(const char* name)
+{
+    const std::string file = fake_steam::Text(name);
+    calls.push_back("FileShare " + file);
+    if (TakeFailure(&zeroCalls)) return 0;
+    auto given = shareResults.find(file);
+    RemoteStorageFileShareResult_t result{given == shareResults.end() ? 1 : given->second, 600 + calls.size()};
+    return Queue(result.kKind, NextCall(), shareIoFailures.count(file) != 0, &result, sizeof result);
+}
+
+bool FakeSteam::SetSyncPlatforms(const char* name, uint32_t platforms)
+{
+    calls.push_back("SetSyncPlatforms " + fake_steam::Text(name) + " " + std::to_string(int32_t(platforms)));
+    return true;
+}
+
+int32_t FakeSteam::GetFileSize(const char* name)
+{
+    auto found = remoteFiles.find(fake_steam::Text(name));
+    return found == remoteFiles.end() ? 0 : int32_t(found->second.size());
+}
+
+bool FakeSteam::GetQuota(uint64_t* total, uint64_t* available)
+{
+    *total = quotaTotal;
+    *available = quotaAvailable;
+    return true;
+}
+
+SteamApiCall FakeSteam::PublishWorkshopFile(const char* file, const char* preview, uint32_t app, const char* title,
+                                            const char* description, int32_t visibility,
+                                            const SteamParamStringArray_t* tags, int32_t fileType)
+{
+    calls.push_back("PublishWorkshopFile " + fake_steam::Text(file) + " " + fake_steam::Text(preview) + " " +
+                    std::to_string(app) + " " + fake_steam::Text(title) + " " + fake_steam::Text(description) + " " +
+                    std::to_string(visibility) + " " + std::to_string(tags ? tags->count : -1) + " " +
+                    std::to_string(fileType));
+    return Answer(RemoteStoragePublishFileResult_t{publishResult, 7001, false});
+}
+
+SteamApiCall FakeSteam::UGCDownloadToLocation(SteamUGCHandle content, const char* location, uint32_t priority)
+{
+    calls.push_back("UGCDownloadToLocation " + std::to_string(content) + " " + fake_steam::Text(location) + " " +
+                    std::to_string(priority));
+    RemoteStorageDownloadUGCResult_t result{1, content, appId, 12, {}, userId};
+    std::snprintf(result.fileName, sizeof result.fileName, "%s", downloadedName.c_str());
+    return Answer(result);
+}
+
+// ---- screenshots ----
+
+SteamScreenshotHandle FakeSteam::AddScreenshotToLibrary(const char* file, const char* thumbnail, int32_t width,
+                                                        int32_t height)
+{
+    calls.push_back("AddScreenshotToLibrary " + fake_steam::Text(file) + " " + fake_steam::Text(thumbnail) + " " +
+                    std::to_string(width) + " " + std::to_string(height));
+    return nextScreenshot_++;
+}
+
+// ---- the workshop ----
+
+SteamUGCDetails_t FakeSteam::Details(SteamPublishedFileId item, const char* title)
+{
+    SteamUGCDetails_t d{};
+    const uint32_t n = uint32_t(item);
+    d.publishedFileId = item;
+    d.result = 1;
+    d.fileType = 0;
+    d.creatorAppId = 480;
+    d.consumerAppId = 480;
+    std::snprintf(d.title, sizeof d.title, "%s", title);
+    std::snprintf(d.description, sizeof d.description, "about %s", title);
+    d.steamIdOwner = 0x0110000100000000ull + n;
+    d.timeCreated = 1000 + n;
+    d.timeUpdated = 2000 + n;
+    d.timeAddedToUserList = 3000 + n;
+    d.visibility = 0;
+    d.acceptedForUse = true;
+    std::snprintf(d.tags, sizeof d.tags, "Levels,Hard");
+    d.file = 100 + item;
+    d.previewFile = 200 + item;
+    std::snprintf(d.fileName, sizeof d.fileName, "%s.dat", title);
+    d.fileSize = int32_t(10 * n);
+    d.previewFileSize = int32_t(n);
+    std::snprintf(d.url, sizeof d.url, "http://127.0.0.1/%u", n);
+    d.votesUp = 4;
+    d.votesDown = 1;
+    d.score = 0.75f;
+    d.numChildren = 2;
+    return d;
+}
+
+SteamUGCQueryHandle FakeSteam::CreateQueryUserUGCRequest(uint32_t account, int32_t listType, int32_t matchingType,
+                                                         int32_t sortOrder, uint32_t creatorApp, uint32_t consumerApp,
+                                                         uint32_t page)
+{
+    calls.push_back("CreateQueryUserUGCRequest " + std::to_string(account) + " " + std::to_string(listType) + " " +
+                    std::to_string(matchingType) + " " + std::to_string(sortOrder) + " " + std::to_string(creatorApp) +
+                    " " + std::to_string(consumerApp) + " " + std::to_string(page));
+    queries_.insert(nextHandle_);
+    return nextHandle_++;
+}
+
+SteamUGCQueryHandle FakeSteam::CreateQueryAllUGCRequest(int32_t queryType, int32_t matchingType, uint32_t creatorApp,
+                                                        uint32_t consumerApp, uint32_t page)
+{
+    calls.push_back("CreateQueryAllUGCRequest " + std::to_string(queryType) + " " + std::to_string(matchingType) + " " +
+                    std::to_string(creatorApp) + " " + std::to_string(consumerApp) + " " + std::to_string(page));
+    queries_.insert(nextHandle_);
+    return nextHandle_++;
+}
+
+SteamApiCall FakeSteam::SendQueryUGCRequest(SteamUGCQueryHandle query)
+{
+    calls.push_back("SendQueryUGCRequest " + std::to_string(query));
+    const uint32_t found = queryResult == 1 ? uint32_t(queryResults.size()) : 0;
+    return Answer(SteamUGCQueryCompleted_t{query, queryResult, found, std::max(totalMatching, found), false});
+}
+
+bool FakeSteam::GetQueryUGCResult(SteamUGCQueryHandle query, uint32_t index, SteamUGCDetails_t* details)
+{
+    if (!queries_.count(query) || index >= queryResults.size()) return false;
+    *details = queryResults[index];
+    return true;
+}
+
+bool FakeSteam::ReleaseQueryUGCRequest(SteamUGCQueryHandle query)
+{
+    calls.push_back("ReleaseQueryUGCRequest " + std::to_string(query));
+    return queries_.erase(query) != 0;
+}
+
+bool FakeSteam::AddRequiredTag(SteamUGCQueryHandle query, const char* tag)
+{
+    return Set("AddRequiredTag " + std::to_string(query) + " " + fake_steam::Text(tag));
+}
+
+bool FakeSteam::AddExcludedTag(SteamUGCQueryHandle query, const char* tag)
+{
+    return Set("AddExcludedTag " + std::to_string(query) + " " + fake_steam::Text(tag));
+}
+
+bool FakeSteam::SetReturnLongDescription(SteamUGCQueryHandle query, bool on)
+{
+    return Set("SetReturnLongDescription " + std::to_string(query) + " " + std::to_string(on));
+}
+
+bool FakeSteam::SetReturnTotalOnly(SteamUGCQueryHandle query, bool on)
+{
+    return Set("SetReturnTotalOnly " + std::to_string(query) + " " + std::to_string(on));
+}
+
+bool FakeSteam::SetAllowCachedResponse(SteamUGCQueryHandle query, uint32_t maxAgeSeconds)
+{
+    return Set("SetAllowCachedResponse " + std::to_string(query) + " " + std::to_string(maxAgeSeconds));
+}
+
+bool FakeSteam::SetCloudFileNameFilter(SteamUGCQueryHandle query, const char* name)
+{
+    return Set("SetCloudFileNameFilter " + std::to_string(query) + " " + fake_steam::Text(name));
+}
+
+bool FakeSteam::SetMatchAnyTag(SteamUGCQueryHandle query, bool on)
+{
+    return Set("SetMatchAnyTag " + std::to_string(query) + " " + std::to_string(on));
+}
+
+bool FakeSteam::SetSearchText(SteamUGCQueryHandle query, const char* text)
+{
+    return Set("SetSearchText " + std::to_string(query) + " " + fake_steam::Text(text));
+}
+
+bool FakeSteam::SetRankedByTrendDays(SteamUGCQueryHandle query, uint32_t days)
+{
+    return Set("SetRankedByTrendDays " + std::to_string(query) + " " + std::to_string(days));
+}
+
+SteamApiCall FakeSteam::RequestUGCDetails(SteamPublishedFileId item, uint32_t maxAgeSeconds)
+{
+    calls.push_back("RequestUGCDetails " + std::to_string(item) + " " + std::to_string(maxAgeSeconds));
+    return Answer(SteamUGCRequestUGCDetailsResult_t{Details(item, "item"), true});
+}
+
+SteamApiCall FakeSteam::CreateItem(uint32_t consumerApp, int32_t fileType)
+{
+    calls.push_back("CreateItem " + std::to_string(consumerApp) + " " + std::to_string(fileType));
+    return Answer(CreateItemResult_t{1, createdItem, true});
+}
+
+SteamUGCUpdateHandle FakeSteam::StartItemUpdate(uint32_t consumerApp, SteamPublishedFileId item)
+{
+    calls.push_back("StartItemUpdate " + std::to_string(consumerApp) + " " + std::to_string(item));
+    return nextHandle_++;
+}
+
+bool FakeSteam::SetItemTitle(SteamUGCUpdateHandle update, const char* title)
+{
+    return Set("SetItemTitle " + std::to_string(update) + " " + fake_steam::Text(title));
+}
+
+bool FakeSteam::SetItemDescription(SteamUGCUpdateHandle update, const char* description)
+{
+    return Set("SetItemDescription " + std::to_string(update) + " " + fake_steam::Text(description));
+}
+
+bool FakeSteam::SetItemVisibility(SteamUGCUpdateHandle update, int32_t visibility)
+{
+    return Set("SetItemVisibility " + std::to_string(update) + " " + std::to_string(visibility));
+}
+
+bool FakeSteam::SetItemTags(SteamUGCUpdateHandle update, const SteamParamStringArray_t* tags)
+{
+    std::string line = "SetItemTags " + std::to_string(update);
+    for (int32_t i = 0; tags && i < tags->count; i++) line += " " + fake_steam::Text(tags->strings[i]);
+    return Set(line);
+}
+
+bool FakeSteam::SetItemContent(SteamUGCUpdateHandle update, const char* folder)
+{
+    return Set("SetItemContent " + std::to_string(update) + " " + fake_steam::Text(folder));
+}
+
+bool FakeSteam::SetItemPreview(SteamUGCUpdateHandle update, const char* file)
+{
+    return Set("SetItemPreview " + std::to_string(update) + " " + fake_steam::Text(file));
+}
+
+SteamApiCall FakeSteam::SubmitItemUpdate(SteamUGCUpdateHandle update, const char* changeNote)
+{
+    calls.push_back("SubmitItemUpdate " + std::to_string(update) + " " + fake_steam::Text(changeNote));
+    return Answer(SubmitItemUpdateResult_t{1, false});
+}
+
+int32_t FakeSteam::GetItemUpdateProgress(SteamUGCUpdateHandle update, uint64_t* processed, uint64_t* total)
+{
+    calls.push_back("GetItemUpdateProgress " + std::to_string(update));
+    *processed = updateProcessed;
+    *total = updateTotal;
+    return updateStatus;
+}
+
+SteamApiCall FakeSteam::SubscribeItem(SteamPublishedFileId item)
+{
+    calls.push_back("SubscribeItem " + std::to_string(item));
+    return Answer(RemoteStorageSubscribePublishedFileResult_t{1, item});
+}
+
+SteamApiCall FakeSteam::UnsubscribeItem(SteamPublishedFileId item)
+{
+    calls.push_back("UnsubscribeItem " + std::to_string(item));
+    return Answer(RemoteStorageUnsubscribePublishedFileResult_t{1, item});
+}
+
+uint32_t FakeSteam::GetSubscribedItems(SteamPublishedFileId* ids, uint32_t max)
+{
+    const uint32_t count = std::min(max, uint32_t(subscribed.size()));
+    std::copy_n(subscribed.begin(), count, ids);
+    return count;
+}
+
+uint32_t FakeSteam::GetItemState(SteamPublishedFileId item)
+{
+    auto found = items.find(item);
+    return found == items.end() ? 0 : found->second.state;
+}
+
+bool FakeSteam::GetItemInstallInfo(SteamPublishedFileId item, uint64_t* sizeOnDisk, char* folder, uint32_t folderSize,
+                                   uint32_t* timeStamp)
+{
+    auto found = items.find(item);
+    if (found == items.end() || !(found->second.state & STEAM_ITEM_INSTALLED) || folderSize == 0) return false;
+    *sizeOnDisk = found->second.sizeOnDisk;
+    *timeStamp = 77;
+    std::snprintf(folder, folderSize, "%s", found->second.folder.c_str());
+    return true;
+}
+
+bool FakeSteam::GetItemDownloadInfo(SteamPublishedFileId item, uint64_t* downloaded, uint64_t* total)
+{
+    auto found = items.find(item);
+    if (found == items.end() || !found->second.downloadInfo) return false;
+    *downloaded = found->second.downloaded;
+    *total = found->second.total;
+    return true;
 }
 
 } // namespace Host

@@ -1,8 +1,10 @@
 // Fake Steam back end: a Steam client that a test scripts and reads. The library can be
 // missing or lack entry points, its start can fail and interfaces can be missing; the
 // user is logged on or not, with a persona name and an app id; stats, achievements and
-// leaderboards (boards that exist or not, entries with names, scores, ranks and details)
-// answer from what the test put in, and IO failures can be asked for. Every result is
+// leaderboards (boards that exist or not, entries with names, scores, ranks and details),
+// the cloud files with their shares and the workshop publish, screenshots, the overlay and
+// the workshop items, queries, updates and downloads answer from what the test put in, and
+// IO failures and calls that never answer can be asked for. Every result is
 // delivered inside RunCallbacks, as the real library does: results of calls made during
 // one pump wait for the next. What the link called is kept, in order.
 #pragma once
@@ -23,7 +25,10 @@ class FakeSteam final : public ISteamHost,
                         public ISteamFriends,
                         public ISteamUtils,
                         public ISteamApps,
-                        public ISteamUserStats {
+                        public ISteamUserStats,
+                        public ISteamRemoteStorage,
+                        public ISteamScreenshots,
+                        public ISteamUGC {
 public:
     // The entry points reach the newest fake; the one before it again once it goes.
     FakeSteam();
@@ -79,6 +84,47 @@ public:
     // 1000 - rank.
     Board& AddRankedBoard(const std::string& name, int32_t count);
 
+    // ---- the cloud ----
+    bool cloudForAccount = true;
+    bool cloudForApp = true;
+    uint64_t quotaTotal = 1000000;
+    uint64_t quotaAvailable = 999000;
+    std::map<std::string, std::string> remoteFiles;
+    std::map<std::string, int32_t> shareResults; // a file's share result; 1 when not given
+    std::set<std::string> shareIoFailures;       // the shares of these files fail on their way
+    int32_t publishResult = 1;
+
+    // ---- screenshots and the overlay ----
+    bool screenshotsHooked = false;
+    bool overlayEnabled = true;
+    // The screenshot key, pressed while the game answers it.
+    void PressScreenshotKey() { Post(ScreenshotRequested_t{}); }
+
+    // ---- the workshop ----
+    struct Item {
+        uint32_t state = STEAM_ITEM_INSTALLED;
+        std::string folder; // a legacy item's file
+        uint64_t sizeOnDisk = 0;
+        bool downloadInfo = false;
+        uint64_t downloaded = 0;
+        uint64_t total = 0;
+    };
+    std::map<SteamPublishedFileId, Item> items;
+    std::vector<SteamPublishedFileId> subscribed;
+    std::vector<SteamUGCDetails_t> queryResults; // what every query finds
+    uint32_t totalMatching = 0;
+    int32_t queryResult = 1;
+    SteamPublishedFileId createdItem = 5001;
+    int32_t updateStatus = 3;
+    uint64_t updateProcessed = 10;
+    uint64_t updateTotal = 40;
+    std::string downloadedName = "level.dat"; // the file name a download's result gives
+    // The next this many workshop requests fail on their way, or answer with a call of 0.
+    int32_t requestIoFailures = 0;
+    int32_t zeroCalls = 0;
+    // Details with every field set from the id.
+    static SteamUGCDetails_t Details(SteamPublishedFileId item, const char* title);
+
     // ---- what the link did ----
     // One line per call, in order, such as "FindLeaderboard FASTEST TIME" or
     // "DownloadLeaderboardEntries FASTEST TIME 0 1 8".
@@ -122,6 +168,9 @@ public:
     ISteamUtils* GetISteamUtils(SteamPipeHandle, const char* version) override;
     ISteamUserStats* GetISteamUserStats(SteamUserHandle, SteamPipeHandle, const char* version) override;
     ISteamApps* GetISteamApps(SteamUserHandle, SteamPipeHandle, const char* version) override;
+    ISteamRemoteStorage* GetISteamRemoteStorage(SteamUserHandle, SteamPipeHandle, const char* version) override;
+    ISteamScreenshots* GetISteamScreenshots(SteamUserHandle, SteamPipeHandle, const char* version) override;
+    ISteamUGC* GetISteamUGC(SteamUserHandle, SteamPipeHandle, const char* version) override;
     void* GetISteamInterface(SteamUserHandle, SteamPipeHandle, const char* version) override;
     void SetWarningMessageHook(SteamWarningHook hook) override { warningHook = hook; }
 
@@ -134,6 +183,11 @@ public:
     uint32_t GetAppID() override { return appId; }
     const char* GetCurrentGameLanguage() override { return language.c_str(); }
     const char* GetAvailableGameLanguages() override { return languages.c_str(); }
+    void ActivateGameOverlay(const char* dialog) override;
+    void ActivateGameOverlayToUser(const char* dialog, SteamUserId user) override;
+    void ActivateGameOverlayToWebPage(const char* url) override;
+    void ActivateGameOverlayToStore(uint32_t app, int32_t flag) override;
+    bool IsOverlayEnabled() override { return overlayEnabled; }
 
     // ---- ISteamUserStats ----
     bool RequestCurrentStats() override;
@@ -156,6 +210,67 @@ public:
     SteamApiCall UploadLeaderboardScore(SteamLeaderboard board, int32_t method, int32_t score, const int32_t* details,
                                         int32_t detailCount) override;
 
+    // ---- ISteamRemoteStorage ----
+    bool FileWrite(const char* name, const void* data, int32_t size) override;
+    int32_t FileRead(const char* name, void* data, int32_t size) override;
+    bool FileForget(const char* name) override;
+    bool FileDelete(const char* name) override;
+    SteamApiCall FileShare(const char* name) override;
+    bool SetSyncPlatforms(const char* name, uint32_t platforms) override;
+    bool FileExists(const char* name) override;
+    bool FilePersisted(const char* name) override { return FileExists(name); }
+    int32_t GetFileSize(const char* name) override;
+    bool GetQuota(uint64_t* total, uint64_t* available) override;
+    bool IsCloudEnabledForAccount() override { return cloudForAccount; }
+    bool IsCloudEnabledForApp() override { return cloudForApp; }
+    SteamApiCall PublishWorkshopFile(const char* file, const char* preview, uint32_t app, const char* title,
+                                     const char* description, int32_t visibility, const SteamParamStringArray_t* tags,
+                                     int32_t fileType) override;
+    SteamApiCall UGCDownloadToLocation(SteamUGCHandle content, const char* location, uint32_t priority) override;
+
+    // ---- ISteamScreenshots ----
+    SteamScreenshotHandle AddScreenshotToLibrary(const char* file, const char* thumbnail, int32_t width,
+                                                 int32_t height) override;
+    void HookScreenshots(bool hook) override { screenshotsHooked = hook; }
+
+    // ---- ISteamUGC ----
+    SteamUGCQueryHandle CreateQueryUserUGCRequest(uint32_t account, int32_t listType, int32_t matchingType,
+                                                  int32_t sortOrder, uint32_t creatorApp, uint32_t consumerApp,
+                                                  uint32_t page) override;
+    SteamUGCQueryHandle CreateQueryAllUGCRequest(int32_t queryType, int32_t matchingType, uint32_t creatorApp,
+                                                 uint32_t consumerApp, uint32_t page) override;
+    SteamApiCall SendQueryUGCRequest(SteamUGCQueryHandle query) override;
+    bool GetQueryUGCResult(SteamUGCQueryHandle query, uint32_t index, SteamUGCDetails_t* details) override;
+    bool ReleaseQueryUGCRequest(SteamUGCQueryHandle query) override;
+    bool AddRequiredTag(SteamUGCQueryHandle query, const char* tag) override;
+    bool AddExcludedTag(SteamUGCQueryHandle query, const char* tag) override;
+    bool SetReturnLongDescription(SteamUGCQueryHandle query, bool on) override;
+    bool SetReturnTotalOnly(SteamUGCQueryHandle query, bool on) override;
+    bool SetAllowCachedResponse(SteamUGCQueryHandle query, uint32_t maxAgeSeconds) override;
+    bool SetCloudFileNameFilter(SteamUGCQueryHandle query, const char* name) override;
+    bool SetMatchAnyTag(SteamUGCQueryHandle query, bool on) override;
+    bool SetSearchText(SteamUGCQueryHandle query, const char* text) override;
+    bool SetRankedByTrendDays(SteamUGCQueryHandle query, uint32_t days) override;
+    SteamApiCall RequestUGCDetails(SteamPublishedFileId item, uint32_t maxAgeSeconds) override;
+    SteamApiCall CreateItem(uint32_t consumerApp, int32_t fileType) override;
+    SteamUGCUpdateHandle StartItemUpdate(uint32_t consumerApp, SteamPublishedFileId item) override;
+    bool SetItemTitle(SteamUGCUpdateHandle update, const char* title) override;
+    bool SetItemDescription(SteamUGCUpdateHandle update, const char* description) override;
+    bool SetItemVisibility(SteamUGCUpdateHandle update, int32_t visibility) override;
+    bool SetItemTags(SteamUGCUpdateHandle update, const SteamParamStringArray_t* tags) override;
+    bool SetItemContent(SteamUGCUpdateHandle update, const char* folder) override;
+    bool SetItemPreview(SteamUGCUpdateHandle update, const char* file) override;
+    SteamApiCall SubmitItemUpdate(SteamUGCUpdateHandle update, const char* changeNote) override;
+    int32_t GetItemUpdateProgress(SteamUGCUpdateHandle update, uint64_t* processed, uint64_t* total) override;
+    SteamApiCall SubscribeItem(SteamPublishedFileId item) override;
+    SteamApiCall UnsubscribeItem(SteamPublishedFileId item) override;
+    uint32_t GetNumSubscribedItems() override { return uint32_t(subscribed.size()); }
+    uint32_t GetSubscribedItems(SteamPublishedFileId* ids, uint32_t max) override;
+    uint32_t GetItemState(SteamPublishedFileId item) override;
+    bool GetItemInstallInfo(SteamPublishedFileId item, uint64_t* sizeOnDisk, char* folder, uint32_t folderSize,
+                            uint32_t* timeStamp) override;
+    bool GetItemDownloadInfo(SteamPublishedFileId item, uint64_t* downloaded, uint64_t* total) override;
+
 private:
     struct Pending {
         int32_t kind;
@@ -175,6 +290,19 @@ private:
     Board* BoardOf(SteamLeaderboard board);
     SteamApiCall AnswerFind(const std::string& name, bool create);
     static bool TakeFailure(int32_t* failures);
+    // A workshop request's result, unless it is to answer with a call of 0.
+    template <class T>
+    SteamApiCall Answer(const T& result)
+    {
+        if (TakeFailure(&zeroCalls)) return 0;
+        return Queue(T::kKind, NextCall(), TakeFailure(&requestIoFailures), &result, sizeof result);
+    }
+    // A setter of a query or update: its line, and true.
+    bool Set(const std::string& line)
+    {
+        calls.push_back(line);
+        return true;
+    }
 
     std::vector<Pending> pending_;
     std::vector<Registration> callbacks_;
@@ -182,6 +310,9 @@ private:
     std::map<SteamLeaderboardEntries, std::vector<Entry>> downloads_;
     SteamApiCall nextCall_ = 1001;
     SteamLeaderboardEntries nextEntries_ = 1;
+    uint64_t nextHandle_ = 9001; // queries and updates
+    SteamScreenshotHandle nextScreenshot_ = 1;
+    std::set<SteamUGCQueryHandle> queries_;
     char otherInterface_ = 0;
     FakeSteam* previous_;
 };

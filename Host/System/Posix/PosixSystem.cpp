@@ -1,6 +1,7 @@
 // POSIX back end of the system host: CLOCK_MONOTONIC, clock_nanosleep, pthreads, dlopen.
 #include "Host/System/System.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <net/if.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -19,6 +21,7 @@ namespace Host {
 
 namespace {
 IClockSource* g_clockSource = nullptr;
+std::atomic<int> g_failThreadStarts{0};
 thread_local bool t_isMainThread = false;
 
 struct ThreadStart {
@@ -81,6 +84,11 @@ void System_SleepMilliseconds(uint32_t ms)
 
 ThreadHandle* Thread_Start(ThreadEntry entry, void* arg, int priority, int* errorOut)
 {
+    for (int left = g_failThreadStarts.load(); left > 0;) {
+        if (!g_failThreadStarts.compare_exchange_weak(left, left - 1)) continue;
+        if (errorOut) *errorOut = EAGAIN;
+        return nullptr;
+    }
     auto* start = new ThreadStart{entry, arg};
     auto* handle = new ThreadHandle{};
     int rc = pthread_create(&handle->thread, nullptr, ThreadTrampoline, start);
@@ -100,6 +108,8 @@ void Thread_Join(ThreadHandle* thread)
     pthread_join(thread->thread, nullptr);
     delete thread;
 }
+
+void Thread_InjectStartFailures(int count) { g_failThreadStarts = count; }
 
 void System_MarkMainThread() { t_isMainThread = true; }
 bool System_IsMainThread() { return t_isMainThread; }
@@ -138,7 +148,43 @@ bool System_IsNetworkConnected()
     return connected;
 }
 
-void* Library_Open(const char* path) { return path ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr; }
+void System_RandomBytes(void* bytes, size_t count)
+{
+    auto* at = static_cast<uint8_t*>(bytes);
+    while (count > 0) {
+        ssize_t got = getrandom(at, count, 0);
+        if (got < 0 && errno == EINTR) continue;
+        // Without the system's generator there is no unpredictable key to give.
+        if (got <= 0) std::abort();
+        at += got;
+        count -= size_t(got);
+    }
+}
+
+namespace posix_library {
+thread_local std::string g_lastError;
+} // namespace posix_library
+
+void* Library_Open(const char* path, int32_t* error)
+{
+    *error = 0;
+    if (!path || path[0] != '/' || !Files_Exists(path)) {
+        *error = ENOENT;
+        posix_library::g_lastError = "no such file";
+        return nullptr;
+    }
+    errno = 0;
+    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        *error = errno ? errno : ENOEXEC;
+        const char* why = dlerror();
+        posix_library::g_lastError = why ? why : "the library cannot be loaded";
+    }
+    return library;
+}
+
+const char* Library_LastError() { return posix_library::g_lastError.c_str(); }
+
 void* Library_Symbol(void* library, const char* name) { return library && name ? dlsym(library, name) : nullptr; }
 void Library_Close(void* library) { if (library) dlclose(library); }
 

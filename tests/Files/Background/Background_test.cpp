@@ -10,7 +10,6 @@
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
-#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/Exit.h"
@@ -18,6 +17,7 @@
 #include "Files/Runner/LoadGame.h"
 #include "Files/Support/DataStructures.h"
 #include "Host/Dialog/Dialog.h"
+#include "support/HttpTestServer.h"
 #include "support/ResourceRenderFixture.h"
 #include "support/RecordedVertices.h"
 #include "support/RecordingDevice.h"
@@ -286,53 +286,30 @@ TEST_F(Backgrounds, FilesThatAreMissingOrUndecodable)
     EXPECT_TRUE(TakeReport("Trying to replace non-existing background."));
 }
 
-struct FakeGet {
-    std::string url;
-    AsyncCompletion completion = nullptr;
-    AsyncCleanup cleanup = nullptr;
-    void* userData = nullptr;
-};
-FakeGet g_get;
-
-// Completes the last GET with the bytes; the result map's id.
-int32_t Complete(const std::vector<uint8_t>& bytes, int32_t status = 200)
-{
-    auto* request = new HTTP_REQ_CONTEXT(g_get.url.c_str(), int32_t(bytes.size()) + 1, g_get.completion,
-                                         g_get.cleanup, g_get.userData, true);
-    std::memcpy(request->m_data, bytes.data(), bytes.size());
-    request->m_dataLength = int32_t(bytes.size());
-    request->m_httpStatus = status;
-    int32_t map = -1;
-    EXPECT_EQ(request->m_completion(request, request->m_userData, &map), ASYNC_EVENT_IMAGE);
-    return map;
-}
+std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 TEST_F(Backgrounds, DownloadsFillTheSlotUnlessItWasDeleted)
 {
     Start();
-    HTTP_StartGet = [](const char* url, int32_t, AsyncCompletion completion, AsyncCleanup cleanup, void* user) {
-        g_get = {url, completion, cleanup, user};
-    };
-    const std::vector<uint8_t> png = datafile::PngImage(5, 4, Flat(5, 4, 0x00FF00FF));
+    HttpTestServer server;
+    server.Route("/a.png", HttpTestServer::Answer(200, Bytes(datafile::PngImage(5, 4, Flat(5, 4, 0x00FF00FF)))));
+    server.Route("/b.png", HttpTestServer::Answer(200, Bytes(datafile::PngImage(7, 2, Flat(7, 2, 0x0000FFFF)))));
 
-    const double added = CallReal("background_add", {Str("https://example.invalid/a.png"), Real(0), Real(0)});
+    const double added = CallReal("background_add", {Str(server.Url("/a.png").c_str()), Real(0), Real(0)});
     ASSERT_EQ(added, 0);
     EXPECT_EQ(CallReal("background_get_width", {Real(added)}), 0);
-    CDS_Map* map = DS_GetMap(Complete(png));
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->GetCount(), 4);
+    ASSERT_TRUE(PumpUntilDelivered());
     EXPECT_EQ(CallReal("background_get_width", {Real(added)}), 5);
 
     // Replacing by URL answers 0 at once and fills the slot when the bytes arrive.
-    const std::vector<uint8_t> other = datafile::PngImage(7, 2, Flat(7, 2, 0x0000FFFF));
-    EXPECT_EQ(CallReal("background_replace", {Real(added), Str("http://example.invalid/b.png"), Real(0), Real(0)}), 0);
-    Complete(other);
+    EXPECT_EQ(CallReal("background_replace", {Real(added), Str(server.Url("/b.png").c_str()), Real(0), Real(0)}), 0);
+    ASSERT_TRUE(PumpUntilDelivered());
     EXPECT_EQ(CallReal("background_get_width", {Real(added)}), 7);
 
-    // Deleted in flight: the map is still delivered, the slot stays empty.
-    CallReal("background_add", {Str("https://example.invalid/c.png"), Real(0), Real(0)});
+    // Deleted in flight: the slot stays empty.
+    CallReal("background_add", {Str(server.Url("/a.png").c_str()), Real(0), Real(0)});
     EXPECT_EQ(CallReal("background_delete", {Real(1)}), 1);
-    EXPECT_NE(DS_GetMap(Complete(png)), nullptr);
+    ASSERT_TRUE(PumpUntilDelivered());
     EXPECT_FALSE(Background_Exists(1));
     EXPECT_EQ(Background_Count(), 2);
 }

@@ -124,5 +124,24 @@ TEST(CaseMap, SimpleMappingsWithoutTheLocale)
     EXPECT_EQ(CaseMap_ToUpper(0xFF41), 0xFF21u); // fullwidth a
     EXPECT_EQ(CaseMap_ToUpper(0x3042), 0x3042u); // kana are caseless
     EXPECT_EQ(CaseMap_ToUpper(0x1F600), 0x1F600u);
+    EXPECT_EQ(CaseMap_ToLower(0x10400), 0x10428u); // Deseret, past the 16-bit plane
+    EXPECT_EQ(CaseMap_ToUpper(0x10428), 0x10400u);
+}
+
+// Kept to code points whose category has not changed since Unicode 8.0.
+TEST(CaseMap, GeneralCategoriesOfTheWholeCodeSpace)
+{
+    struct {
+        uint32_t codePoint;
+        UnicodeCategory category;
+    } cases[] = {
+        {'A', UNICODE_LU},     {'a', UNICODE_LL},      {0x1C5, UNICODE_LT},   {'7', UNICODE_ND},
+        {' ', UNICODE_ZS},     {0xA0, UNICODE_ZS},     {0x2028, UNICODE_ZL},  {0x2029, UNICODE_ZP},
+        {0x0A, UNICODE_CC},    {0xFEFF, UNICODE_CF},   {0xD800, UNICODE_CS},  {0xE000, UNICODE_CO},
+        {0x301, UNICODE_MN},   {0x903, UNICODE_MC},    {0x20AC, UNICODE_SC},  {0x1F600, UNICODE_SO},
+        {0x10400, UNICODE_LU}, {0x10FFFD, UNICODE_CO}, {0x378, UNICODE_UNASSIGNED},
+        {0x110000, UNICODE_UNASSIGNED},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JS_UnicodeCategory(c.codePoint), c.category) << std::hex << c.codePoint;
 }
 } // namespace

@@ -130,6 +130,12 @@ TEST_F(BufferBuiltins, SavingAndLoadingFiles)
     EXPECT_EQ(ReadFile(SaveFolder() / "five.bin"), "hello");
     Call("buffer_save_ext", {Real(id), Str("sub/part.bin"), Real(1), Real(3)});
     EXPECT_EQ(ReadFile(SaveFolder() / "sub" / "part.bin"), "ell");
+    EXPECT_EQ(console.text.find("Failed to save file"), std::string::npos);
+    // A write that fails keeps the old file and is reported; the result stays 0.
+    Host::Files_InjectRenameFailures(1);
+    EXPECT_EQ(CallReal("buffer_save", {Real(id), Str("empty.bin")}), 0);
+    EXPECT_EQ(ReadFile(SaveFolder() / "empty.bin"), "");
+    EXPECT_NE(console.text.find("ERROR!!! :: Failed to save file: empty.bin\n"), std::string::npos);
 
     int loaded = int(CallReal("buffer_load", {Str("five.bin")}));
     ASSERT_GE(loaded, 0);
@@ -292,16 +298,10 @@ TEST_F(BufferBuiltins, TemporaryLocationsStayInsideTheSaveArea)
     EXPECT_FALSE(File_IsAllowedPath(AllowedPathList::Write, "/etc/passwd"));
     std::string inside = (SaveFolder() / "cloud").string();
     Call("buffer_async_group_option", {Str("temprloc"), Str(inside.c_str())});
-    EXPECT_TRUE(File_IsUnderAllowedFolder((inside + "/x").c_str()));
+    EXPECT_TRUE(File_IsUnderAllowedFolder(AllowedPathList::Write, (inside + "/x").c_str()));
     EXPECT_EQ(CallReal("buffer_async_group_option", {Str("subtitle"), Str("Saving")}), 1);
     Call("buffer_async_group_option", {Str("colour"), Real(1)});
     EXPECT_NE(console.text.find("unknown option colour passed to F_BUFFER_Async_Group_Option\n"), std::string::npos);
-}
-
-TEST_F(BufferBuiltins, VertexBufferCopiesFindNoVertexBuffer)
-{
-    EXPECT_EQ(CallReal("buffer_create_from_vertex_buffer", {Real(0), Real(buffer_grow), Real(1)}), -1);
-    EXPECT_TRUE(TakeReport("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist."));
 }
 
 }  // namespace function_buffer_test

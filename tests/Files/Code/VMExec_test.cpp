@@ -7,11 +7,16 @@
 #include "Files/Code/VM.h"
 #include "Files/Code/VMExecInternal.h"
 #include "Files/Code/Value.h"
+#include "Files/Extension/Extension.h"
+#include "Files/IO/Win32/SaveArea.h"
+#include "Files/Javascript/JS_Array.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFileFixture.h"
 #include "Files/Script/Script.h"
+#include "Files/Support/Support_DLLM.h"
 #include "Files/Variable/Variable.h"
 #include "Host/System/System.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -244,6 +250,30 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
     LoadFile();
     for (size_t i = 0; i < mains.size(); i++) EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].call;
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+}
+
+// Extension function 0 is index 500000: the executor hands it the arguments in order, and
+// its result takes their place.
+TEST_F(VMExecTest, CallsReachExtensionFunctionsFromIdZero)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "qv_vm_extension";
+    fs::create_directories(folder);
+    fs::copy_file(QV_TEST_EXTERNAL_LIBRARY, folder / "libqvtestext.so", fs::copy_options::overwrite_existing);
+    Platform_SetGameFile((folder / "data.win").c_str());
+    datafile::ExtensionFile file{"qvtestext.dll", "", "", 1, {{"ext_sub", 0, 12, 2, "sig_111", {2, 2}}}};
+    df.extensions = {datafile::ExtensionPackage{"Tools", "", "", {file}}};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "EXTN");
+    const uint32_t entry = Add("lum_ext", "push.d 4\nconv.d.v\npush.d 3\nconv.d.v\ncall.i ext_sub 2\nret.v");
+    LoadFile();
+    ASSERT_TRUE(Extension_Prepare());
+    EXPECT_EQ(Refusal(entry), "");
+    EXPECT_EQ(Run(entry), "real 11") << "3 + 2 * 4";
+    EXPECT_TRUE(g_errors.empty());
+    DLL_Free("qvtestext.dll");
+    DLL_FreeAll();
+    Platform_SetGameFile(nullptr);
+    fs::remove_all(folder);
 }
 
 TEST_F(VMExecTest, EachCallHasItsOwnLocals)
@@ -732,13 +762,68 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
     ScriptValue method{};
     ScriptValue_NewScriptRef(&method);
     auto* ref = static_cast<CScriptRef*>(method.obj);
-    ref->m_extra = Script_GetByIndex(Script_FindByName("scrCount"));
-    ScriptValue_NewObject(&ref->m_bound1);
+    ref->m_script = Script_GetByIndex(Script_FindByName("scrCount"));
+    ScriptValue_NewObject(&ref->m_boundThis);
     ref->AddIntProperty("length", 3, 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
     EXPECT_EQ(Run(main), "real 3");
     EXPECT_TRUE(g_errors.empty()) << g_errors[0];
     ScriptValue_Release(&method);
+}
+
+// Keyed stores of the object runtime's objects: a plain object names its property by the
+// key's text, an Array stores the element, and a store past the elements' bound is refused.
+TEST_F(VMExecTest, KeyedStoresOfTheObjectRuntime)
+{
+    df = datafile::DataFile::ObjectRuntime();
+    auto store = [](const std::string& value, const std::string& key, const char* target) {
+        return value + "\n" + key + "\npush.v global.$" + target + "$\npop.v.v container.$k$\n";
+    };
+    auto load = [](const std::string& key, const char* target) {
+        return key + "\npush.v global.$" + target + "$\npush.v container.$k$\n";
+    };
+    const std::string one = "push.d 1\nconv.d.v", hundred = "push.d 100\nconv.d.v";
+    uint32_t plain = Add("plain", store(one, hundred, "s") + load(hundred, "s") + "ret.v");
+    uint32_t array = Add("array", store("push.s \"seven\"\nconv.s.v", "push.d 5\nconv.d.v", "a") +
+                                      load("push.s \"length\"\nconv.s.v", "a") + "ret.v");
+    uint32_t beyond = Add("beyond", store(one, "push.d 4e9\nconv.d.v", "a") + "push.d 2\nconv.d.v\nret.v");
+    uint32_t removal = Add("removal", hundred + "\npush.v global.$s$\npop.v.~ container.$k$\nret.v");
+    // A member store is an assignment: refused on an object that takes no new property.
+    uint32_t member = Add("member", one + "\npush.v global.$s$\npop.v.v target.$x$\npush.v global.$s$\npush.v target.$x$\nret.v");
+    LoadFile();
+    ASSERT_TRUE(g_GCEnabled);
+    ScriptValue s{}, a{};
+    JS_NewPlainObject(&s);
+    JS_NewArrayObject(&a, 8);
+    Variable_SetGlobal(Variable_FindIdForName("s", 0), ARRAY_NO_INDEX, &s);
+    Variable_SetGlobal(Variable_FindIdForName("a", 0), ARRAY_NO_INDEX, &a);
+
+    EXPECT_EQ(Run(plain), "real 1");
+    EXPECT_GE(Variable_FindSlotIdForName(s.obj, "100"), 0);
+    EXPECT_EQ(Variable_FindSlotIdForName(s.obj, "1e+02"), -1);
+    EXPECT_EQ(Run(array), "real 6");
+    EXPECT_EQ(JS_ArrayElements(a.obj)->m_slotCount, 6u);
+    {
+        CapturedConsole console(DebugConsole);
+        EXPECT_EQ(Run(beyond), "undefined") << "the RangeError leaves the code";
+        EXPECT_EQ(console.Count("Unhandled exception in beyond"), 1);
+    }
+    EXPECT_EQ(JS_ArrayElements(a.obj)->m_slotCount, 6u);
+    EXPECT_EQ(Run(removal), "kind 13");
+    ScriptValue left{};
+    left.kind = VALUE_UNDEFINED;
+    JS_GetPropertyValue(s.obj, &left, "100");
+    EXPECT_EQ(ScriptValue_Kind(&left), VALUE_UNSET) << "deleted";
+    EXPECT_EQ(Run(member), "real 1");
+    s.obj->m_flags &= ~OBJECT_FLAG_EXTENSIBLE;
+    JS_DeleteProperty(s.obj, &left, "x", false);
+    {
+        CapturedConsole console(DebugConsole);
+        EXPECT_EQ(Run(member), "undefined");
+        EXPECT_EQ(console.Count("Unhandled exception in member"), 1);
+    }
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    GC_StopThread();
 }
 
 // A method's bound arguments go above the call's own: the stack grows for them first.
@@ -749,7 +834,7 @@ TEST_F(VMExecTest, BoundArgumentsOfAMethodGetRoomOnTheStack)
     ScriptValue method{};
     ScriptValue_NewScriptRef(&method);
     auto* ref = static_cast<CScriptRef*>(method.obj);
-    ref->m_native = reinterpret_cast<void*>(TestArgumentsOnThePage);
+    ref->m_native = TestArgumentsOnThePage;
     // More than one 32 KB page holds.
     ref->AddObjectProperty("[[BoundArgs]]", GC_AllocObject(3000, VALUE_UNDEFINED, true), 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);

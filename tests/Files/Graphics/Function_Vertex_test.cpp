@@ -2,6 +2,7 @@
 // device: format ids and layouts, the buffer table, the checked and unchecked writers,
 // growth, freezing and submitting.
 #include "Files/Buffer/Buffer.h"
+#include "Files/Buffer/Function_Buffer.h"
 #include "Files/Graphics/Function_Vertex.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
@@ -140,6 +141,9 @@ TEST_F(VertexBuiltins, IdsReuseTheFirstEmptySlot)
     EXPECT_EQ(CallReal("vertex_create_buffer"), 0);
     EXPECT_EQ(CallReal("vertex_create_buffer_ext", {Real(10)}), 1);
     EXPECT_EQ(CallReal("vertex_get_buffer_size", {Real(1)}), 256);
+    // A start of nearly 2 GB starts at the bound instead; writing vertices grows it.
+    EXPECT_EQ(CallReal("vertex_create_buffer_ext", {Real(1919909476)}), 2);
+    EXPECT_EQ(CallReal("vertex_get_buffer_size", {Real(2)}), VERTEX_BUFFER_MAX_START_BYTES);
     Call("vertex_delete_buffer", {Real(0)});
     EXPECT_EQ(CallReal("vertex_create_buffer"), 0);
     EXPECT_EQ(CallReal("vertex_get_buffer_size", {Real(0)}), 32768);
@@ -297,6 +301,101 @@ TEST_F(VertexBuiltins, BuffersFromBinaryBuffersAreEndedInTheFormat)
     Call("vertex_create_buffer_from_buffer_ext", {Real(source), Real(12), Real(0), Real(1)});
     EXPECT_TRUE(TakeReport("vertex_create_buffer_from_buffer_ext: specified vertex format doesn't exist"));
     Buffer_Delete(source);
+}
+
+TEST_F(VertexBuiltins, BuffersFromVertexBuffersHoldTheirVertexBytes)
+{
+    Function_RegisterBuffers();
+    const int32_t id = Triangles(3); // 12 bytes a vertex
+    const uint8_t* vertices = VertexBuffer_Get(id)->data;
+    auto bytesOf = [](int32_t buffer) {
+        const IBuffer* b = Buffer_Get(buffer);
+        return b ? std::vector<uint8_t>(b->m_data, b->m_data + b->m_size) : std::vector<uint8_t>();
+    };
+
+    const int32_t whole = int32_t(CallReal("buffer_create_from_vertex_buffer", {Real(id), Real(buffer_grow), Real(1)}));
+    EXPECT_EQ(bytesOf(whole), std::vector<uint8_t>(vertices, vertices + 36));
+    // The count is cut to the vertices after the first.
+    const int32_t tail = int32_t(
+        CallReal("buffer_create_from_vertex_buffer_ext", {Real(id), Real(buffer_fixed), Real(4), Real(1), Real(99)}));
+    EXPECT_EQ(bytesOf(tail), std::vector<uint8_t>(vertices + 12, vertices + 36));
+    EXPECT_EQ(Buffer_Get(tail)->m_alignment, 4);
+    // A fixed destination takes what fits after the offset; a grow one grows.
+    const int32_t fixed = Buffer_Create(20, buffer_fixed, 1), grow = Buffer_Create(4, buffer_grow, 1);
+    Call("buffer_copy_from_vertex_buffer", {Real(id), Real(0), Real(3), Real(fixed), Real(8)});
+    const std::vector<uint8_t> fixedBytes = bytesOf(fixed);
+    EXPECT_EQ(std::vector<uint8_t>(fixedBytes.begin() + 8, fixedBytes.end()), std::vector<uint8_t>(vertices, vertices + 12));
+    Call("buffer_copy_from_vertex_buffer", {Real(id), Real(2), Real(1), Real(grow), Real(4)});
+    const std::vector<uint8_t> grown = bytesOf(grow);
+    ASSERT_EQ(grown.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(grown.begin() + 4, grown.end()), std::vector<uint8_t>(vertices + 24, vertices + 36));
+    EXPECT_TRUE(NoReport());
+    for (int32_t buffer : {whole, tail, fixed, grow}) Buffer_Delete(buffer);
+
+    // Each check in its order: the later arguments are all wrong too.
+    const int32_t empty = Begun(PositionColour());
+    const int32_t orphan = Triangles(3);
+    Call("vertex_format_delete", {Real(VertexBuffer_Get(orphan)->contentsFormat)});
+    const int32_t frozen = Triangles(3);
+    Call("vertex_freeze", {Real(frozen)});
+    const struct {
+        const char* builtin;
+        std::vector<TestValue> args;
+        const char* report;
+    } cases[] = {
+        {"buffer_create_from_vertex_buffer", {Real(77), Real(0), Real(0)},
+         "buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist."},
+        {"buffer_create_from_vertex_buffer", {Real(frozen), Real(0), Real(0)},
+         "buffer_create_from_vertex_buffer: Can't create buffer from frozen vertex buffer."},
+        {"buffer_create_from_vertex_buffer", {Real(empty), Real(0), Real(0)},
+         "buffer_create_from_vertex_buffer: Can't create buffer from empty vertex buffer."},
+        {"buffer_create_from_vertex_buffer", {Real(id), Real(0), Real(1025)},
+         "buffer_create_from_vertex_buffer: Illegal alignment size"},
+        {"buffer_create_from_vertex_buffer", {Real(orphan), Real(0), Real(1)},
+         "buffer_create_from_vertex_buffer: vertex format is invalid."},
+        {"buffer_create_from_vertex_buffer", {Real(id), Real(9), Real(1)},
+         "buffer_create_from_vertex_buffer: Error occurred created buffer"},
+        {"buffer_create_from_vertex_buffer_ext", {Real(77), Real(0), Real(0), Real(-1), Real(0)},
+         "buffer_create_from_vertex_buffer_ext: Specified vertex buffer doesn't exist."},
+        {"buffer_create_from_vertex_buffer_ext", {Real(frozen), Real(0), Real(0), Real(-1), Real(0)},
+         "buffer_create_from_vertex_buffer_ext: Can't create buffer from frozen vertex buffer."},
+        {"buffer_create_from_vertex_buffer_ext", {Real(empty), Real(0), Real(0), Real(-1), Real(0)},
+         "buffer_create_from_vertex_buffer_ext: Can't create buffer from empty vertex buffer."},
+        {"buffer_create_from_vertex_buffer_ext", {Real(id), Real(0), Real(0), Real(-1), Real(0)},
+         "buffer_create_from_vertex_buffer_ext: Illegal alignment size"},
+        {"buffer_create_from_vertex_buffer_ext", {Real(id), Real(0), Real(1), Real(-1), Real(0)},
+         "buffer_create_from_vertex_buffer_ext: Specified number of verts invalid."},
+        {"buffer_create_from_vertex_buffer_ext", {Real(id), Real(0), Real(1), Real(3), Real(1)},
+         "buffer_create_from_vertex_buffer_ext: Specified start vertex out of range."},
+        {"buffer_create_from_vertex_buffer_ext", {Real(orphan), Real(0), Real(1), Real(0), Real(1)},
+         "buffer_create_from_vertex_buffer_ext: vertex format is invalid."},
+        {"buffer_create_from_vertex_buffer_ext", {Real(id), Real(9), Real(1), Real(0), Real(1)},
+         "buffer_create_from_vertex_buffer: Error occurred created buffer"},
+        {"buffer_copy_from_vertex_buffer", {Real(77), Real(-1), Real(0), Real(99), Real(0)},
+         "buffer_copy_from_vertex_buffer: Illegal Vertex Buffer Index"},
+        {"buffer_copy_from_vertex_buffer", {Real(frozen), Real(-1), Real(0), Real(99), Real(0)},
+         "buffer_copy_from_vertex_buffer: Can't copy from frozen vertex buffer."},
+        {"buffer_copy_from_vertex_buffer", {Real(empty), Real(-1), Real(0), Real(99), Real(0)},
+         "buffer_copy_from_vertex_buffer: Can't copy from empty vertex buffer."},
+        {"buffer_copy_from_vertex_buffer", {Real(id), Real(-1), Real(0), Real(99), Real(0)},
+         "buffer_copy_from_vertex_buffer: Specified number of verts invalid."},
+        {"buffer_copy_from_vertex_buffer", {Real(id), Real(-1), Real(1), Real(99), Real(0)},
+         "buffer_copy_from_vertex_buffer: Specified start vertex out of range."},
+        {"buffer_copy_from_vertex_buffer", {Real(orphan), Real(0), Real(1), Real(99), Real(0)},
+         "buffer_copy_from_vertex_buffer: vertex format is invalid."},
+        {"buffer_copy_from_vertex_buffer", {Real(id), Real(0), Real(1), Real(99), Real(0)},
+         "buffer_copy_from_vertex_buffer: Illegal Destination Buffer Index"},
+    };
+    const int32_t live = Buffer_CountLive();
+    for (const auto& c : cases) {
+        TestValue result = Call(c.builtin, c.args);
+        EXPECT_TRUE(TakeReport(c.report)) << c.report;
+        raised.Take(); // the unknown kind's own error
+        if (std::string(c.builtin) != "buffer_copy_from_vertex_buffer") {
+            EXPECT_EQ(result.real, -1) << c.report;
+        }
+    }
+    EXPECT_EQ(Buffer_CountLive(), live) << "no buffer made by a refused call";
 }
 
 // ---- submit and freeze ----

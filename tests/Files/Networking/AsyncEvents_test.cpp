@@ -8,6 +8,7 @@
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Support/DataStructures.h"
 #include "Platform/MemoryManager.h"
+#include "support/MapTexts.h"
 #include "support/ObjectWorld.h"
 #include "support/SaveAreaFixture.h"
 
@@ -28,21 +29,6 @@ struct Seen {
     std::map<std::string, std::string> entries;
 };
 
-std::map<std::string, std::string> MapEntries(int32_t id)
-{
-    std::map<std::string, std::string> out;
-    CDS_Map* map = DS_GetMap(id);
-    if (!map) return out;
-    map->ForEach([&](DSMapEntry* entry) {
-        std::string value;
-        if (ScriptValue_Kind(&entry->value) == VALUE_STRING) value = "'" + std::string(ScriptValue_GetStringText(&entry->value)) + "'";
-        else value = std::to_string(int64_t(entry->value.real));
-        out[ScriptValue_GetStringText(&entry->key)] = value;
-        return true;
-    });
-    return out;
-}
-
 class AsyncPump : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,7 +40,7 @@ protected:
         listener = world.Create(0);
         world.Create(1);
         world.onCall = [this](int, CInstance*, CInstance*) {
-            seen.push_back({g_EventNumber, g_AsyncLoadMapId, MapEntries(g_AsyncLoadMapId)});
+            seen.push_back({g_EventNumber, g_AsyncLoadMapId, MapTexts(g_AsyncLoadMapId)});
         };
     }
     void TearDown() override
@@ -130,12 +116,12 @@ TEST_F(AsyncPump, HeadersKeepTheFirstValueAndLiveAsLongAsTheRequest)
     HTTP_ParseResponseHeaders(request, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nX-Twice: first\r\n"
                                        "X-Twice: second\r\nNoSeparator\r\n\r\n");
     int32_t headers = request->m_responseHeaders;
-    EXPECT_EQ(MapEntries(headers),
+    EXPECT_EQ(MapTexts(headers),
               (std::map<std::string, std::string>{{"Content-Type", "'text/plain'"}, {"X-Twice", "'first'"}}));
     std::map<std::string, std::string> during;
     world.onCall = [&](int, CInstance*, CInstance*) {
-        seen.push_back({g_EventNumber, g_AsyncLoadMapId, MapEntries(g_AsyncLoadMapId)});
-        during = MapEntries(headers);
+        seen.push_back({g_EventNumber, g_AsyncLoadMapId, MapTexts(g_AsyncLoadMapId)});
+        during = MapTexts(headers);
     };
     request->m_state = REQUEST_FINISHED;
     Async_PumpEvents();
@@ -209,7 +195,7 @@ TEST_F(HttpFileResult, BodyIsStoredAtThePathAndReportedAsTheResult)
     HTTP_REQ_CONTEXT* request = Request("http://a/page", "body", nullptr);
     int32_t map = -1;
     EXPECT_EQ(HTTP_OnFileResult(request, String_Duplicate(path), &map), 62);
-    std::map<std::string, std::string> entries = MapEntries(map);
+    std::map<std::string, std::string> entries = MapTexts(map);
     EXPECT_EQ(entries.at("result"), "'" + std::string(path) + "'");
     EXPECT_EQ(entries.at("status"), "0");
     EXPECT_EQ(entries.at("url"), "'http://a/page'");

@@ -37,9 +37,8 @@ datafile::DataFile WithFirstRoom(datafile::DataFile df)
     return df;
 }
 
-// Start-up's announcements, with the hook steps marked in among them.
+// Start-up's announcements.
 CaptureConsole g_startup;
-void Mark(const char* step) { g_startup.text += std::string("[") + step + "]"; }
 
 class LoadGameTest : public GameFileTest {
 protected:
@@ -184,37 +183,19 @@ TEST_F(LoadGameTest, NoFirstRoomToStartInFailsPrepareGameWithItsMessage)
     }
 }
 
-TEST_F(LoadGameTest, FailingPrepareStepShowsItsTextAndStopsTheSteps)
-{
-    ASSERT_TRUE(WithFirstRoom(datafile::DataFile::Minimal()).WriteToFile(path));
-    RunnerLoadGame_SetDataFilePath(path.c_str());
-    ASSERT_TRUE(RunnerLoadGame());
-    ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
-    static std::vector<std::string> steps;
-    steps.clear();
-    g_LoadGameHooks.extensionPrepare = [] { steps.push_back("extensions"); return false; };
-    EXPECT_FALSE(PrepareGame());
-    EXPECT_EQ(steps, (std::vector<std::string>{"extensions"}));
-    EXPECT_STREQ(Host::Dialog_LastText(), "Failed to prepare extension packages.");
-    EXPECT_EQ(Run_Room, nullptr);
-}
-
 TEST_F(LoadGameTest, PrepareStepsRunInTheirOrder)
 {
     ASSERT_TRUE(WithFirstRoom(datafile::DataFile::Minimal()).WriteToFile(path));
     RunnerLoadGame_SetDataFilePath(path.c_str());
     ASSERT_TRUE(RunnerLoadGame());
     ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
-    // The steps that are not built yet are hooks; the built ones announce themselves.
     g_startup.text.clear();
     tagIConsole* saved = StartupConsole;
     StartupConsole = &g_startup;
-    g_LoadGameHooks.extensionPrepare = [] { Mark("extensions"); return true; };
     bool prepared = PrepareGame();
     StartupConsole = saved;
     EXPECT_TRUE(prepared);
-    const char* const order[] = {"initialise everything!", "Extension_Prepare()",
-                                 "[extensions]", "Code_Constant_Prepare()", "Script_Prepare()", "TimeLine_Prepare()",
+    const char* const order[] = {"initialise everything!", "Extension_Prepare()", "Code_Constant_Prepare()", "Script_Prepare()", "TimeLine_Prepare()",
                                  "Object_Prepare()", "Preparing 1 objects", "Room_Prepare()",
                                  "Sound_Prepare()", "Run_Start"};
     size_t at = 0;

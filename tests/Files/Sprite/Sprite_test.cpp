@@ -7,7 +7,6 @@
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics/VertexBuilder.h"
-#include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/Exit.h"
@@ -16,6 +15,7 @@
 #include "Files/Sprite/Sprite.h"
 #include "Files/Support/DataStructures.h"
 #include "Host/Dialog/Dialog.h"
+#include "support/HttpTestServer.h"
 #include "support/ResourceRenderFixture.h"
 #include "support/RecordedVertices.h"
 #include "tools/datafile/DataFile.h"
@@ -442,45 +442,23 @@ TEST_F(Sprites, SaveStripNeedsBitmapsThatADuplicateReadsBack)
     EXPECT_EQ(Sprite_Get(1)->m_ownedEntries[0].frameWidth, 16);
 }
 
-struct FakeGet {
-    std::string url;
-    AsyncCompletion completion = nullptr;
-    AsyncCleanup cleanup = nullptr;
-    void* userData = nullptr;
-    int32_t kind = 0;
-};
-FakeGet g_get;
-
-TEST_F(Sprites, AUrlAddReturnsAtOnceAndTheCompletionFillsIt)
+TEST_F(Sprites, AnAddFromAWebAddressReturnsAtOnceAndTheDownloadFillsIt)
 {
-    HTTP_StartGet = [](const char* url, int32_t kind, AsyncCompletion completion, AsyncCleanup cleanup, void* user) {
-        g_get = {url, completion, cleanup, user, kind};
-    };
-    const int32_t index = Sprite_AddFromFile("https://example.invalid/a.png", 2, false, true, false, false, 1, 2);
-    ASSERT_EQ(index, 0);
-    EXPECT_EQ(g_get.kind, 5);
-    EXPECT_EQ(Sprite_Get(index)->m_frameCount, 0);
-
+    ASSERT_TRUE(Load(File({})));
+    HttpTestServer server;
     const std::vector<uint8_t> png = datafile::PngImage(8, 4, Pixels(8, 4, {0x00FF00FF}));
-    auto* request = new HTTP_REQ_CONTEXT(g_get.url.c_str(), int32_t(png.size()), g_get.completion, g_get.cleanup,
-                                         g_get.userData, true);
-    std::memcpy(request->m_data, png.data(), png.size());
-    request->m_dataLength = int32_t(png.size());
-    int32_t map = -1;
-    EXPECT_EQ(request->m_completion(request, request->m_userData, &map), ASYNC_EVENT_IMAGE);
-    CDS_Map* result = DS_GetMap(map);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->GetCount(), 4);
-    for (const char* key : {"filename", "id", "http_status", "status"}) {
-        TestValue k = Str(key);
-        EXPECT_TRUE(result->Exists(&k)) << key;
-    }
-    const CSprite* s = Sprite_Get(index);
+    server.Route("/a.png", HttpTestServer::Answer(200, std::string(png.begin(), png.end())));
+    const double index =
+        CallReal("sprite_add", {Str(server.Url("/a.png").c_str()), Real(2), Real(0), Real(0), Real(1), Real(2)});
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(Sprite_Get(0)->m_frameCount, 0);
+    ASSERT_TRUE(PumpUntilDelivered());
+    const CSprite* s = Sprite_Get(0);
     EXPECT_EQ(s->m_frameCount, 2);
     EXPECT_EQ(s->m_width, 4);
     EXPECT_EQ(s->m_xOrigin, 1);
+    EXPECT_EQ(s->m_yOrigin, 2);
     EXPECT_STREQ(s->m_name, "__newsprite0");
-    DS_FreeAll();
 }
 
 // ---- builtins ----

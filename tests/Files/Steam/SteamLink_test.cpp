@@ -1,155 +1,16 @@
 // The Steam link on the fake Steam: start-up by app id and its failures, the shutdown,
 // stats and achievements, the leaderboard cache, queue, downloads and uploads with their
 // event maps as an instance's Steam event sees them, and the user information.
-#include "Files/Buffer/Buffer.h"
-#include "Files/Networking/AsyncEvents.h"
-#include "Files/Networking/HttpRequest.h"
-#include "Files/Runner/Runner.h"
-#include "Files/Steam/Function_Steam.h"
-#include "Files/Steam/Steam.h"
-#include "Files/Support/DataStructures.h"
-#include "Host/Steam/Fake/FakeSteam.h"
-#include "support/BuiltinFixture.h"
-#include "support/FakeClock.h"
-#include "support/ObjectWorld.h"
-
-#include <gtest/gtest.h>
+#include "tests/Files/Steam/SteamLinkFixture.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <map>
-#include <string>
-#include <vector>
+#include <iterator>
 
 namespace steam_link_test {
 
 using Entry = Host::FakeSteam::Entry;
 
 constexpr const char* kGems = "HIGHEST GEM COUNT IN A RUN";
-
-// An entry's value as text: texts quoted, int64 values with an "i", reals as numbers.
-std::string ValueText(const ScriptValue& value)
-{
-    switch (ScriptValue_Kind(&value)) {
-    case VALUE_STRING: return "'" + std::string(ScriptValue_GetStringText(&value)) + "'";
-    case VALUE_INT64: return std::to_string(value.i64) + "i";
-    case VALUE_REAL: {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.17g", value.real);
-        return text;
-    }
-    default: return "?";
-    }
-}
-
-// What the listener saw in one Steam event: async_load's entries.
-using Seen = std::map<std::string, std::string>;
-
-class SteamLinkTest : public BuiltinFixture {
-protected:
-    void SetUp() override
-    {
-        BuiltinFixture::SetUp();
-        HTTP_FreeRequests();
-        Steam_Reset();
-        Host::Steam_SetHost(&fake);
-        Host::System_SetClockSource(&clock);
-        Platform_SetExecutablePath((root / "prog" / "quorvane").c_str());
-        ASSERT_TRUE(world.Load({ObjectWorld::Obj("objListener", -1, {datafile::Event{7, 69, 1}})}));
-        world.Create(0);
-        world.onCall = [this](int, CInstance*, CInstance*) {
-            Seen entries;
-            if (CDS_Map* map = DS_GetMap(g_AsyncLoadMapId)) {
-                map->ForEach([&](DSMapEntry* entry) {
-                    entries[ScriptValue_GetStringText(&entry->key)] = ValueText(entry->value);
-                    return true;
-                });
-            }
-            seen.push_back(entries);
-        };
-    }
-    void TearDown() override
-    {
-        Steam_Shutdown();
-        Steam_Reset();
-        Host::Steam_SetHost(nullptr);
-        Host::System_SetClockSource(nullptr);
-        Platform_SetExecutablePath(nullptr);
-        g_GameHeader.steamAppId = 0;
-        HTTP_FreeRequests();
-        DS_FreeAll();
-        BuiltinFixture::TearDown();
-    }
-
-    // Start-up as registration runs it, with the header's app id.
-    void Start(int32_t appId = 480)
-    {
-        g_GameHeader.steamAppId = uint32_t(appId);
-        Function_RegisterSteam();
-    }
-    // Started, with the stats arrived.
-    void StartReady()
-    {
-        Start();
-        Step();
-        ASSERT_EQ(CallReal("steam_stats_ready"), 1);
-        console.text.clear();
-        fake.calls.clear();
-    }
-    // The link's part of a step: its pump, then the event pump.
-    void Step(int steps = 1)
-    {
-        for (int i = 0; i < steps; i++) {
-            Steam_Process();
-            Async_PumpEvents();
-        }
-    }
-    static std::string Of(const Seen& event, const std::string& key)
-    {
-        auto found = event.find(key);
-        return found == event.end() ? "<none>" : found->second;
-    }
-    // Where each of the lines stands in the log, in order; -1 for a missing one.
-    std::vector<size_t> Order(const std::vector<std::string>& lines) const
-    {
-        std::vector<size_t> at;
-        size_t from = 0;
-        for (const std::string& line : lines) {
-            size_t found = console.text.find(line, from);
-            at.push_back(found);
-            if (found != std::string::npos) from = found + line.size();
-        }
-        return at;
-    }
-    // How often a text was logged.
-    int Count(const std::string& part) const
-    {
-        int count = 0;
-        for (size_t at = console.text.find(part); at != std::string::npos; at = console.text.find(part, at + 1)) count++;
-        return count;
-    }
-    bool InOrder(const std::vector<std::string>& lines) const
-    {
-        for (size_t at : Order(lines))
-            if (at == std::string::npos) return false;
-        return true;
-    }
-    std::string AppIdFile() const
-    {
-        std::ifstream in(root / "prog" / "steam_appid.txt", std::ios::binary);
-        if (!in) return "<none>";
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    Host::FakeSteam fake;
-    FakeClock clock;
-    ObjectWorld world;
-    std::vector<Seen> seen;
-};
 
 // ---- start-up and shutdown ----
 
@@ -174,6 +35,8 @@ TEST_F(SteamLinkTest, TheAppIdDecidesWhetherTheLinkStartsAndWhetherItsFileIsWrit
             const std::string path = (root / "prog" / "steam_appid.txt").string();
             EXPECT_TRUE(InOrder({"steamfile:" + path + "\n", "Steam_Init\n", "Steam - SteamAPI_InitSafe\n",
                                  "Steam - SteamClient()->SetWarningMessageHook()\n", "Steam - Steam_UserStats_Init()\n",
+                                 "Steam - Steam_RemoteStorage_Init()\n", "Steam - Steam_Screenshots_Init()\n",
+                                 "Steam - Steam_Friends_Init()\n", "Steam - Steam_UGC_Init()\n",
                                  "g_bSteamInitialised being set to true", "Steam_Init\n",
                                  "LoadSteamLib and _steamInit both ok\n"}))
                 << console.text;
@@ -263,8 +126,9 @@ TEST_F(SteamLinkTest, ShutdownReleasesEverythingAndWaitsASecondOnlyWhenTheLinkWa
     CallReal("steam_upload_score", {Str("LONGEST COMBO"), Real(5)});
     ASSERT_GT(fake.Handlers(), 0);
     Steam_Shutdown();
-    EXPECT_TRUE(InOrder({"Steam_Shutdown1\n", "Steam_Shutdown2\n", "Steam_Shutdown6\n", "Steam_Shutdown7\n",
-                         "Steam_Shutdown8\n", "Steam_Shutdown9\n"}))
+    EXPECT_TRUE(InOrder({"Steam_Shutdown1\n", "Steam_Shutdown2\n", "Steam_Shutdown3\n", "Steam_Shutdown4\n",
+                         "Steam_Shutdown5\n", "Steam_Shutdown6\n", "Steam_Shutdown7\n", "Steam_Shutdown8\n",
+                         "Steam_Shutdown9\n"}))
         << console.text;
     EXPECT_EQ(fake.Calls("SteamAPI_Shutdown"), 1);
     EXPECT_EQ(fake.Handlers(), 0) << "every handler unregistered";
@@ -586,17 +450,19 @@ TEST_F(SteamLinkTest, UserInformationAnswersFromSteam)
     EXPECT_NE(download, known);
     EXPECT_NE(download, fetched);
     Step();
-    const auto persona = std::find_if(seen.begin(), seen.end(),
-                                      [](const Seen& e) { return Of(e, "event_type") == "'user_persona_name'"; });
-    ASSERT_NE(persona, seen.end());
-    EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
-                            [](const Seen& e) { return Of(e, "event_type") == "'user_persona_name'"; }),
-              1);
-    EXPECT_EQ(*persona, (Seen{{"id", std::to_string(int(known))},
-                             {"event_type", "'user_persona_name'"},
-                             {"persona_name", "'friend'"},
-                             {"steamid", "77i"}}));
-    for (const Seen& event : seen) EXPECT_NE(Of(event, "id"), std::to_string(int(fetched)));
+    std::vector<Seen> personas;
+    std::copy_if(seen.begin(), seen.end(), std::back_inserter(personas),
+                 [](const Seen& e) { return Of(e, "event_type") == "'user_persona_name'"; });
+    ASSERT_EQ(personas.size(), 2u);
+    EXPECT_EQ(personas[0], (Seen{{"id", std::to_string(int(known))},
+                                 {"event_type", "'user_persona_name'"},
+                                 {"persona_name", "'friend'"},
+                                 {"steamid", "77i"}}));
+    // A name Steam has to fetch is never answered here: the request ends unanswered.
+    EXPECT_EQ(personas[1], (Seen{{"id", std::to_string(int(fetched))},
+                                 {"event_type", "'user_persona_name'"},
+                                 {"result", "0"},
+                                 {"steamid", "78i"}}));
 }
 
 TEST_F(SteamLinkTest, MissingInterfacesStopTheListThereAndTheLinkAnswersWithoutThem)

@@ -26,7 +26,7 @@ TEST(VariableGlobalTest, UnsetGlobalNamedLikeABuiltinReadsAsAMethod)
     EXPECT_TRUE(Variable_GetGlobal(VARIABLE_SLOT_BASE + 1, ARRAY_NO_INDEX, &out));
     ASSERT_EQ(ScriptValue_Kind(&out), VALUE_OBJECT);
     ASSERT_EQ(out.obj->m_kind, OBJECT_KIND_SCRIPTREF);
-    EXPECT_EQ(static_cast<CScriptRef*>(out.obj)->m_native, reinterpret_cast<void*>(&BuiltinTwice));
+    EXPECT_EQ(static_cast<CScriptRef*>(out.obj)->m_native, &BuiltinTwice);
     GC_DisposeObject(out.obj, false);
 
     ScriptValue three{};

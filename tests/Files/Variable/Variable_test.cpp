@@ -403,9 +403,9 @@ TEST_F(VariableTest, ScopeChainReadsAndWritesAccessorsThroughTheirFunctions)
 {
     ScriptValue getter{}, setter{};
     ScriptValue_NewScriptRef(&getter);
-    static_cast<CScriptRef*>(getter.obj)->m_native = reinterpret_cast<void*>(&AccessorGet);
+    static_cast<CScriptRef*>(getter.obj)->m_native = &AccessorGet;
     ScriptValue_NewScriptRef(&setter);
-    static_cast<CScriptRef*>(setter.obj)->m_native = reinterpret_cast<void*>(&AccessorSet);
+    static_cast<CScriptRef*>(setter.obj)->m_native = &AccessorSet;
     ZBObjectBase* accessor = MakeAccessor(&getter, &setter);
     // The accessor lives on the second object of the chain.
     ZBObjectBase* scope = GC_AllocObject(8, VALUE_UNSET, false);

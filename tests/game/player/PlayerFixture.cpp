@@ -13,7 +13,20 @@ WATCH_GAME_SCRIPT(comboDone)
 WATCH_GAME_SCRIPT(scrRecharge)
 WATCH_GAME_SCRIPT(styleUpdate)
 WATCH_GAME_SCRIPT(soundPlay)
-WATCH_GAME_SCRIPT(soundPlayOL)
+// The channel player's calls as given, and beside each what it made of them (the channel's
+// number, the cut flag it applied, whether the view rule kept the sound silent) and the
+// caller's object and `stomped`.
+std::vector<std::vector<double>> g_soundPlayOLCalls, g_soundPlayOLApplied;
+WRAP_GAME_SCRIPT(soundPlayOL)
+{
+    g_soundPlayOLCalls.push_back(WatchedArgs(args));
+    const size_t at = g_soundPlayOLApplied.size();
+    g_soundPlayOLApplied.emplace_back();
+    const kit::Value result = REAL_GAME_SCRIPT(soundPlayOL)(args);
+    g_soundPlayOLApplied[at] = {RealOf(self.chanNum), RealOf(self.cutPrv), RealOf(self.doNotPlay),
+                                RealOf(object_index), RealOf(self.stomped)};
+    return result;
+}
 WATCH_GAME_SCRIPT(bgmDuck)
 WATCH_GAME_SCRIPT(saveStats)
 WATCH_GAME_SCRIPT(soundLand)

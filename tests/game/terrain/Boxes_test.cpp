@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-WATCH_GAME_SCRIPT(scrCurrencySpawn)
+extern std::vector<std::vector<double>> g_scrCurrencySpawnCalls; // the enemies' log watches it
 
 namespace {
 

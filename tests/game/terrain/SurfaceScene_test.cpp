@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-WATCH_GAME_SCRIPT(emitMovingFx)
+extern std::vector<std::vector<double>> g_emitMovingFxCalls; // the enemies' log watches it
 
 namespace {
 

@@ -1,0 +1,80 @@
+// Array objects of the object runtime, keyed access to objects, and the property
+// iterator that for-in loops, the Object functions, JSON output and the debugger walk.
+//
+// An Array object (class "Array") keeps its elements in a second object, its elements
+// object (the elements slot, JS_Object.h), whose slot array is the element storage: its
+// slot count is the array's length, its capacity the slots allocated. A slot below the
+// length that was never written is a hole (unset). "length" is an accessor over
+// JS_ArrayLengthGet and JS_ArrayLengthSet. These arrays are not the runtime's own
+// arrays (CountedArray, VALUE_ARRAY).
+//
+// Growth. A store past the capacity grows it to the larger of 3/2 of it and the index +
+// 1. No array holds more than JS_ARRAY_MAX_LENGTH elements: a longer "length" or a store
+// at a higher index is refused with RangeError "NoMessage". A capacity asked at creation
+// is reserved only up to JS_ARRAY_RESERVE_LIMIT; past that nothing is reserved, and the
+// array grows as elements are stored.
+#pragma once
+
+#include <cstdint>
+
+struct ScriptValue;
+class CInstance;
+class ZBObjectBase;
+
+constexpr uint32_t JS_ARRAY_MAX_LENGTH = 16777216;
+constexpr uint32_t JS_ARRAY_RESERVE_LIMIT = 65536;
+
+// A new Array (prototype Array.prototype, the Array hooks, "length", its
+// constructor-prototype object) whose elements object is empty.
+void JS_NewArrayObject(ScriptValue* result, uint32_t capacity);
+// The elements object of an Array, or null for any other object.
+ZBObjectBase* JS_ArrayElements(ZBObjectBase* object);
+// The native getter and setter of "length" (builtin signature; self is the array). The
+// setter reads argument 0 as the builtin argument getters read an unsigned 32-bit
+// integer: a shorter length drops the elements past it, a longer one adds undefined ones.
+void JS_ArrayLengthGet(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+void JS_ArrayLengthSet(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+// Stores a copy of the value at the index with bits 7, growing the elements; the holes
+// it passes below the index become undefined. False, with the RangeError thrown, past
+// the bound.
+bool JS_ArraySetElement(ZBObjectBase* elements, uint32_t index, const ScriptValue* value);
+
+// The Array hooks: element names (the empty name as element 0) go to the elements.
+void JS_ArrayGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char* name);
+int32_t JS_ArrayDefineOwnProperty(ZBObjectBase* object, const char* name, const ScriptValue* descriptor,
+                                  bool throwFlag);
+
+// An object read by a key. An Array: a number key (truncated toward zero) gives a copy of
+// that element, or undefined outside the length or for an undefined key; always true.
+// Any other object: a string key gives a copy of the own slot of that name (no prototype,
+// no getter), true; false, out untouched, for a name that has no slot id anywhere.
+bool JS_GetByKey(const ScriptValue* object, const ScriptValue* key, ScriptValue* out);
+// An object written by a key: an Array with a whole non-negative number key stores the
+// element (true). Otherwise a string key sets the own property of that name with bits 0,
+// when the object is extensible (false).
+bool JS_PutByKey(const ScriptValue* object, const ScriptValue* key, const ScriptValue* value);
+
+// One walk over an object's property names: its own named properties in slot-map order,
+// then its elements "0", "1", ..., then (when asked) each prototype's the same way, a
+// prototype's name produced only when the object where the walk began reads the same
+// value under it. Internal names ("[[...]]") are skipped unless asked for. The iterator
+// does not keep its objects alive.
+struct JS_PropertyIterator {
+    ZBObjectBase* object = nullptr;
+    int32_t state = 2; // 0 named properties, 1 elements, 2 finished
+    int32_t position = 0;
+    // Attribute bits a property must share one of to be produced; 0 produces every one.
+    uint32_t mask = 0;
+    bool includePrototypes = false;
+    bool includeInternal = false;
+    ZBObjectBase* startObject = nullptr; // the object the whole walk began at; null for the first
+    JS_PropertyIterator* nested = nullptr; // over the prototype, once the own walk has ended
+};
+
+void JS_PropertyIteratorInit(JS_PropertyIterator* iterator, ZBObjectBase* object, uint32_t mask);
+// For-in and the Object functions: enumerable properties only.
+void JS_EnumerableIteratorInit(JS_PropertyIterator* iterator, ZBObjectBase* object);
+// The next name as a new string value in out; false at the end (out untouched).
+bool JS_PropertyIteratorNext(JS_PropertyIterator* iterator, ScriptValue* out);
+// Frees the nested iterators of a walk given up before its end.
+void JS_PropertyIteratorRelease(JS_PropertyIterator* iterator);

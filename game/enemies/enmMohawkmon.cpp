@@ -1,0 +1,44 @@
+// The mohawk: a pulse swimmer that homes on the player from above and circles below it,
+// turned away from the player's side by a shot; it cannot be stomped, and touching
+// another mohawk turns the two apart.
+#include "game/enemies/PulseSwimmer.h"
+
+namespace game::enm_mohawkmon {
+
+constexpr EnemyFrame kFrame = {.stunAlarm = 1, .hitSound = {154, kWaterEnemy}};
+constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {153, kWaterEnemy}, .spentMask = true};
+constexpr PulseSwimmer kSwimmer = {.coneMargin = 0.00001, .foldsHeading = true};
+constexpr HeadingLooks kLooks = {.side = 338, .diagonalUp = 341, .up = 342, .diagonalDown = 339, .down = 340};
+
+GAME_EVENT(enmMohawkmon, PreCreate, 0) { event_inherited(); }
+
+// The look is chosen from the first heading, so a first Draw never reads it unset.
+GAME_EVENT(enmMohawkmon, Create, 0)
+{
+    event_inherited();
+    SwimmerCreate(10, 1.7, true);
+    EnemyLookAlong(kLooks, direction);
+}
+
+GAME_EVENT(enmMohawkmon, Alarm, 1) { self.hitStun = 0; }
+
+GAME_EVENT(enmMohawkmon, Alarm, 2) { SwimmerCourseChange(kSwimmer); }
+
+GAME_EVENT(enmMohawkmon, Step, 0)
+{
+    SwimmerStep(kFrame, kSwimmer);
+    SwimmerDeathCheck(kDeath);
+}
+
+GAME_EVENT(enmMohawkmon, Step, 2) { scrOutofview(); }
+
+GAME_EVENT(enmMohawkmon, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+
+GAME_EVENT(enmMohawkmon, Collision, 6ebc1d3d_6c93_4d26_89f8_b06decc33fd4)
+{
+    if (!global.pTimeStop) SwimmerTurnApart();
+}
+
+GAME_EVENT(enmMohawkmon, Draw, 0) { SwimmerDraw(kLooks); }
+
+} // namespace game::enm_mohawkmon

@@ -1,0 +1,42 @@
+// The tadpole: a pulse swimmer that hangs and spins while below the player and strokes
+// after it once above it, moving only while the player is below; a shot turns it away
+// from the player's side; it cannot be stomped.
+#include "game/enemies/PulseSwimmer.h"
+
+namespace game::enm_tadpole {
+
+constexpr EnemyFrame kFrame = {.stunAlarm = 1};
+constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {121, kEnemyMove}, .spentMask = true};
+constexpr PulseSwimmer kSwimmer = {.movesAbovePlayer = true, .replansAfterBounce = true};
+constexpr HeadingLooks kLooks = {.side = 338, .diagonalUp = 341, .up = 342, .diagonalDown = 339, .down = 340};
+
+GAME_EVENT(enmTadpole, PreCreate, 0) { event_inherited(); }
+
+// The look is chosen from the first heading, so a first Draw never reads it unset.
+GAME_EVENT(enmTadpole, Create, 0)
+{
+    event_inherited();
+    SwimmerCreate(10, 1.7, true);
+    SwimmerUnreadValues();
+    EnemyLookAlong(kLooks, direction);
+}
+
+GAME_EVENT(enmTadpole, Alarm, 1) { self.hitStun = 0; }
+
+GAME_EVENT(enmTadpole, Alarm, 2) { SwimmerCourseChange(kSwimmer); }
+
+GAME_EVENT(enmTadpole, Step, 0)
+{
+    SwimmerStep(kFrame, kSwimmer);
+    SwimmerDeathCheck(kDeath);
+}
+
+GAME_EVENT(enmTadpole, Step, 2) { scrOutofview(); }
+
+GAME_EVENT(enmTadpole, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+
+GAME_EVENT(enmTadpole, Collision, 6ebc1d3d_6c93_4d26_89f8_b06decc33fd4) { SwimmerTurnApart(); }
+
+GAME_EVENT(enmTadpole, Draw, 0) { SwimmerDraw(kLooks); }
+
+} // namespace game::enm_tadpole
