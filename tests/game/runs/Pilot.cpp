@@ -188,7 +188,7 @@ void Pilot::Surface()
 
 // The upgrades worth most to a run that must last, best first: the apple's hit points when
 // hurt, then more hit points and choices, a longer safe time, healing on bodies, the drone.
-int UpgradeRank(double upgrade, bool hurt)
+static int UpgradeRank(double upgrade, bool hurt)
 {
     const double order[] = {hurt ? 13.0 : 6.0, hurt ? 6.0 : 7.0, hurt ? 7.0 : 13.0, 11, 9, 4, 12, 10};
     for (size_t i = 0; i < std::size(order); ++i)
