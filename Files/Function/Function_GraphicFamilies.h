@@ -17,6 +17,8 @@ void Function_RegisterShapes();
 void Function_RegisterSurfaces();
 // Texture handles, UVs, sampler and texture options.
 void Function_RegisterTextureQueries();
+// Skeleton animation, attachments, bones, slots, bounds and the draw_skeleton family.
+void Function_RegisterSkeletons();
 // Display modes, frame timing and the game window.
 void Function_RegisterDisplay();
 

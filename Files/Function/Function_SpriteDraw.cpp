@@ -3,6 +3,7 @@
 // version-2 flag a game's backgrounds are sprites, drawn from their frame 0.
 #include "Files/Function/Function_SpriteDraw.h"
 
+#include "Files/Animation/Skeleton.h"
 #include "Files/Background/Background.h"
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Value.h"
@@ -16,8 +17,6 @@
 
 #include <cmath>
 #include <cstdio>
-
-CInstance* Graphics_DrawingInstance = nullptr;
 
 namespace {
 
@@ -259,13 +258,17 @@ DRAW_BUILTIN(draw_background_tiled_ext, 7)
     if (const LegacyTarget t = Legacy(args)) Tiled(t, args, F(args, 3), F(args, 4), Colour(args, 5), F(args, 6));
 }
 
-// ---- vector shapes: no sprite has vector frames yet, so these draw and hit nothing ----
+// ---- vector shapes ----
 
 DRAW_BUILTIN(draw_shape, 12)
 {
-    if (!Sprite_Exists(Arg_GetInt32(args, 0))) MissingSprite();
+    CSprite* s = Sprite_Get(Arg_GetInt32(args, 0));
+    if (!s) return MissingSprite();
+    s->DrawShape(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), F(args, 4), F(args, 5),
+                 F(args, 6), F(args, 7), F(args, 8), Colour(args, 9), Colour(args, 10), F(args, 11));
 }
 
+// Accepted and ignored: text shapes draw nothing.
 DRAW_BUILTIN(draw_shape_string, 11)
 {
     if (!Sprite_Exists(Arg_GetInt32(args, 0))) MissingSprite();
@@ -273,8 +276,10 @@ DRAW_BUILTIN(draw_shape_string, 11)
 
 DRAW_BUILTIN(collision_shape, 9)
 {
-    if (!Sprite_Exists(Arg_GetInt32(args, 0))) MissingSprite();
-    ScriptValue_SetBool(result, false);
+    CSprite* s = Sprite_Get(Arg_GetInt32(args, 0));
+    if (!s) MissingSprite();
+    ScriptValue_SetBool(result, s && s->CollisionShape(Arg_GetInt32(args, 1), F(args, 2), F(args, 3), F(args, 4),
+                                                        F(args, 5), F(args, 6), F(args, 7), F(args, 8)));
 }
 
 const GraphicRow kSpriteDrawing[] = {
