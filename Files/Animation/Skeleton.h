@@ -103,7 +103,7 @@ public:
     // The name when a skin or a created attachment has it, else null.
     const char* HasAttachment(const char* slot, const char* attachment) const;
     const char* GetSlotAttachmentName(const char* slot) const;
-    void CreateAttachmentFromSprite(const char* name, const CSprite* sprite, int32_t frame, float xOrigin,
+    void CreateAttachmentFromSprite(const char* name, int32_t sprite, int32_t frame, float xOrigin,
                                     float yOrigin, float xScale, float yScale, float rotation, uint32_t colour,
                                     float alpha);
 

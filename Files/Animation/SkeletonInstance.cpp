@@ -106,6 +106,8 @@ void CSkeletonInstance::Build(Host::ISkeletonData* data)
     m_skeleton->SetSkin(data->DefaultSkin());
     m_skeleton->SetSlotsToSetupPose();
     m_bounds = kit->CreateBounds();
+    // Never posed: even a first pose at the stored defaults has to compute the world.
+    m_poseDirty = true;
 }
 
 CSkeletonInstance::~CSkeletonInstance()
@@ -141,7 +143,7 @@ void CSkeletonInstance::CopyFrom(const CSkeletonInstance& source)
     m_skeleton->SetSkin(skin >= 0 ? skin : m_data->DefaultSkin());
     m_skeleton->SetSlotsToSetupPose();
     for (const CreatedSource& c : source.m_createdSources)
-        CreateAttachmentFromSprite(c.name.c_str(), Sprite_Get(c.sprite), c.frame, c.xOrigin, c.yOrigin, c.xScale,
+        CreateAttachmentFromSprite(c.name.c_str(), c.sprite, c.frame, c.xOrigin, c.yOrigin, c.xScale,
                                    c.yScale, c.rotation, c.colour, c.alpha);
     if (source.m_skeleton) {
         for (int32_t slot = 0; slot < m_data->SlotCount(); slot++)
@@ -393,14 +395,14 @@ const char* CSkeletonInstance::GetSlotAttachmentName(const char* slotName) const
     return attachment ? attachment->Name() : "";
 }
 
-void CSkeletonInstance::CreateAttachmentFromSprite(const char* name, const CSprite* sprite, int32_t frame,
+void CSkeletonInstance::CreateAttachmentFromSprite(const char* name, int32_t spriteIndex, int32_t frame,
                                                    float xOrigin, float yOrigin, float xScale, float yScale,
                                                    float rotation, uint32_t colour, float alpha)
 {
+    const CSprite* sprite = Sprite_Get(spriteIndex);
     if (!sprite || !name || !m_data) return;
     if (sprite->m_frames.empty() || sprite->m_frameCount <= 0) {
-        OutputConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment\n",
-                              sprite->m_name ? sprite->m_name : "");
+        OutputConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment\n", Sprite_GetName(spriteIndex));
         return;
     }
     int32_t index = frame % sprite->m_frameCount;
@@ -410,7 +412,7 @@ void CSkeletonInstance::CreateAttachmentFromSprite(const char* name, const CSpri
     if (!texture || texture->width <= 0 || texture->height <= 0) return;
     if (entry->width != entry->frameWidth || entry->height != entry->frameHeight)
         DebugConsole->Output("WARNING: Sprite '%s' is cropped, sprites used by Spine must be uncropped\n",
-                             sprite->m_name ? sprite->m_name : "");
+                             Sprite_GetName(spriteIndex));
     Host::SkeletonAtlasPage page;
     page.name = name;
     page.width = texture->width;
@@ -435,5 +437,5 @@ void CSkeletonInstance::CreateAttachmentFromSprite(const char* name, const CSpri
     attachment->SetRegion(region);
     m_createdAttachments.push_back(std::move(attachment));
     m_createdAtlases.push_back(std::move(atlas));
-    m_createdSources.push_back({name, sprite->m_index, frame, xOrigin, yOrigin, xScale, yScale, rotation, colour, alpha});
+    m_createdSources.push_back({name, spriteIndex, frame, xOrigin, yOrigin, xScale, yScale, rotation, colour, alpha});
 }

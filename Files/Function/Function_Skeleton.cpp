@@ -171,14 +171,15 @@ SKELETON_BUILTIN(skeleton_attachment_set, 2)
         state->SetSlotAttachment(slot, Text(args, 1), false);
         return Real(result, 1);
     }
-    const CSprite* sprite = Sprite_Get(I(args, 1));
+    const int32_t index = I(args, 1);
+    const CSprite* sprite = Sprite_Get(index);
     if (!sprite) {
         state->SetSlotAttachment(slot, nullptr, false);
         return Real(result, 1);
     }
-    const std::string name = sprite->m_name ? sprite->m_name : "";
+    const std::string name = Sprite_GetName(index);
     if (!state->HasAttachment(slot, name.c_str()))
-        state->CreateAttachmentFromSprite(name.c_str(), sprite, 0, float(sprite->m_xOrigin), float(sprite->m_yOrigin),
+        state->CreateAttachmentFromSprite(name.c_str(), index, 0, float(sprite->m_xOrigin), float(sprite->m_yOrigin),
                                           1, 1, 0, 0xFFFFFF, 1);
     state->SetSlotAttachment(slot, name.c_str(), false);
     Real(result, 1);
@@ -188,15 +189,16 @@ void CreateAttachment(CInstance* self, ScriptValue* result, ScriptValue* args, u
 {
     Real(result, -1);
     CSkeletonInstance* state = State(self);
-    const CSprite* sprite = Sprite_Get(I(args, 1));
+    const int32_t index = I(args, 1);
+    const CSprite* sprite = Sprite_Get(index);
     const int32_t frame = I(args, 2);
     if (!state || !sprite || frame < 0) return;
     if (sprite->m_kind != SPRITE_BITMAP) {
         DebugConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment (must be a bitmap)\n",
-                             sprite->m_name ? sprite->m_name : "");
+                             Sprite_GetName(index));
         return;
     }
-    state->CreateAttachmentFromSprite(Text(args, 0), sprite, frame, F(args, 3), F(args, 4), F(args, 5), F(args, 6),
+    state->CreateAttachmentFromSprite(Text(args, 0), index, frame, F(args, 3), F(args, 4), F(args, 5), F(args, 6),
                                       F(args, 7), colour, alpha);
     Real(result, 1);
 }

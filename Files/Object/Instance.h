@@ -142,7 +142,8 @@ public:
     bool CollisionEllipse(float x1, float y1, float x2, float y2, bool precise);
     bool CollisionInstance(CInstance* other, bool precise);
     bool CollisionSkeleton(CInstance* other, bool precise);
-    // The skeleton's box written into the instance's box; false when it has none.
+    // The skeleton's box written into the instance's box, which is then up to date and
+    // precise; false when the skeleton has none.
     bool ComputeSkeletonBox();
     // The instance's oriented box against another's, or against a shape (INSTANCE_SHAPE_*).
     bool OrientedBoxTest(CInstance* other);

@@ -162,10 +162,7 @@ bool SkeletonHitsShape(CInstance* instance, int32_t shape, const int32_t c[4])
 // The skeleton's box, then the sprite box when it is still out of date.
 void PrepareForTest(CInstance* instance)
 {
-    if (instance->m_skeleton && instance->ComputeSkeletonBox()) {
-        instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
-        instance->m_instanceFlags |= INSTANCE_PRECISE;
-    }
+    if (instance->m_skeleton) instance->ComputeSkeletonBox();
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
 }
 
@@ -371,6 +368,7 @@ bool CInstance::ComputeSkeletonBox()
     m_bboxTop = box[1];
     m_bboxRight = box[2];
     m_bboxBottom = box[3];
+    m_instanceFlags = (m_instanceFlags & ~INSTANCE_BBOX_DIRTY) | INSTANCE_PRECISE;
     return true;
 }
 

@@ -462,7 +462,7 @@ public:
 
 class TestState final : public ISkeletonAnimationState {
 public:
-    explicit TestState(TestStateData* data) : m_data(data->m_data) {}
+    TestState(TestStateData* data, SkeletonTestKit* kit) : m_data(data->m_data), m_kit(kit) {}
     void SetAnimation(int32_t track, int32_t animation, bool loop) override
     {
         if (size_t(track) >= m_tracks.size()) m_tracks.resize(size_t(track) + 1);
@@ -488,6 +488,7 @@ public:
     // Events keyed in (last applied time, time], every loop of it.
     void Apply(ISkeleton*) override
     {
+        m_kit->applies++;
         for (size_t i = 0; i < m_tracks.size(); i++) {
             Track& t = m_tracks[i];
             if (t.animation < 0) continue;
@@ -497,7 +498,8 @@ public:
             const AnimationData& a = m_data->m_animations[size_t(t.animation)];
             for (const KeyedEvent& e : a.events) {
                 const float d = a.duration;
-                const int64_t first = t.loop && d > 0 ? int64_t(std::floor((from - e.time) / d)) + 1 : 0;
+                const int64_t first =
+                    t.loop && d > 0 ? std::max<int64_t>(int64_t(std::floor((from - e.time) / d)) + 1, 0) : 0;
                 const int64_t last = t.loop && d > 0 ? int64_t(std::floor((to - e.time) / d)) : 0;
                 for (int64_t k = first; k <= last && k - first < 1000; k++) {
                     const float at = e.time + float(k) * (t.loop ? d : 0);
@@ -523,6 +525,7 @@ private:
         bool loop = true;
     };
     TestData* m_data;
+    SkeletonTestKit* m_kit;
     std::vector<Track> m_tracks;
     ISkeletonAnimationListener* m_listener = nullptr;
 };
@@ -662,7 +665,7 @@ std::unique_ptr<ISkeletonAnimationStateData> SkeletonTestKit::CreateAnimationSta
 
 std::unique_ptr<ISkeletonAnimationState> SkeletonTestKit::CreateAnimationState(ISkeletonAnimationStateData* data)
 {
-    return std::make_unique<TestState>(static_cast<TestStateData*>(data));
+    return std::make_unique<TestState>(static_cast<TestStateData*>(data), this);
 }
 
 std::unique_ptr<ISkeletonBounds> SkeletonTestKit::CreateBounds() { return std::make_unique<TestBounds>(); }

@@ -41,6 +41,9 @@ public:
     void SetError(const std::string& error) { m_error = error; }
     bool YDown() const { return m_yDown; }
 
+    // Animation states applied to their skeletons, over all of them.
+    int32_t applies = 0;
+
 private:
     std::string m_error;
     bool m_yDown = false;

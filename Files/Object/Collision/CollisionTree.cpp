@@ -160,7 +160,7 @@ void Collision_RefreshMoved()
             if (instance->m_skeleton) {
                 const int32_t old[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
                                         instance->m_bboxBottom};
-                if (instance->ComputeSkeletonBox()) instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+                instance->ComputeSkeletonBox();
                 instance->UpdateInCollisionTree(old);
             } else {
                 instance->ComputeBoundingBox(true);
