@@ -271,7 +271,7 @@ void Memory_ReportOutOfMemory(size_t size)
 void Memory_OutOfMemory(size_t size)
 {
     Memory_ReportOutOfMemory(size);
-    Runner_Exit(-1);
+    Runner_FatalExit(-1);
     // Only a test's exit hook returns.
     std::exit(-1);
 }

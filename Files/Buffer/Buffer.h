@@ -164,6 +164,8 @@ int Buffer_CreateFromMemory(void* memory, int size, bool owned);
 IBuffer* Buffer_Get(int index);
 // False, and the buffer stays, while buffer sounds play from it.
 bool Buffer_Delete(int index);
+// Shutdown, once the sounds are gone: deletes every buffer left and empties the table.
+void Buffer_FreeAll();
 // Deletes the buffer now, or, while buffer sounds play from it, marks it to be deleted
 // when the last of them lets go (the audio front end does that).
 void Buffer_DeleteWhenUnused(int index);

@@ -30,7 +30,9 @@ bool IBuffer::SaveToFile(const char* name, int offset, int size)
     int start = 0, length = 0;
     UsedRange(offset, size, &start, &length);
     const void* bytes = length ? static_cast<const void*>(m_data + start) : "";
-    return File_WriteToSaveArea(name, bytes, size_t(length));
+    if (File_WriteToSaveArea(name, bytes, size_t(length))) return true;
+    File_ReportFailedSave(name);
+    return false;
 }
 
 int IBuffer::LoadFromFile(const char* name, int sourceOffset, int size, int destinationOffset)

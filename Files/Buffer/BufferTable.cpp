@@ -80,6 +80,17 @@ bool Buffer_Delete(int index)
     return true;
 }
 
+void Buffer_FreeAll()
+{
+    std::vector<IBuffer*> left;
+    {
+        CMutexLock lock(AllocLock());
+        left.swap(g_buffers);
+    }
+    for (IBuffer* buffer : left)
+        if (buffer != kReserved) delete buffer;
+}
+
 void Buffer_DeleteWhenUnused(int index)
 {
     if (Buffer_Delete(index)) return;

@@ -8,10 +8,10 @@
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
 
+#include <atomic>
 #include <cstring>
 
 bool g_GCEnabled = false;
-uint64_t g_ObjectSlotStamps = 0;
 uint32_t g_GCCollectionNumber = 0;
 int32_t g_GCGen0IndexLow = INT32_MAX;
 int32_t g_GCGen0IndexHigh = -1;
@@ -19,6 +19,12 @@ bool g_GCDisposeMethodsEnabled = true;
 uint32_t g_InstanceVariableCount = 0;
 
 namespace {
+// The source of objects' slot stamps: every new object and every release of an object's
+// slots takes the next value, so no two lifetimes of a slot set share a stamp. The
+// collector's thread releases objects while the main thread makes them.
+std::atomic<uint64_t> g_slotStamps{0};
+uint64_t NextSlotStamp() { return g_slotStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 struct ObjectTable {
     ZBObjectBase** items = nullptr;
     int32_t capacity = 0;
@@ -85,7 +91,7 @@ void DrainMap(CHashMapInt* map, void** head, void** tail)
 
 ZBObjectBase::ZBObjectBase(uint32_t slotCount, uint32_t initialKind)
     : m_slotCount(slotCount), m_capacity(slotCount), m_markStamp(g_GCCollectionNumber),
-      m_birthStamp(g_GCCollectionNumber), m_initialKind(initialKind), m_slotStamp(++g_ObjectSlotStamps)
+      m_birthStamp(g_GCCollectionNumber), m_initialKind(initialKind), m_slotStamp(NextSlotStamp())
 {
     if (!g_slotPoolReset) {
         g_ObjectSlotBucket.Reset();
@@ -95,7 +101,7 @@ ZBObjectBase::ZBObjectBase(uint32_t slotCount, uint32_t initialKind)
 
 ZBObjectBase::~ZBObjectBase()
 {
-    m_slotStamp = ++g_ObjectSlotStamps;
+    m_slotStamp = NextSlotStamp();
     if (m_slotMap) {
         DrainMap(m_slotMap, &g_recycledSlots, nullptr);
         delete m_slotMap;
@@ -244,7 +250,7 @@ void ZBObjectBase::AddBoolProperty(const char* name, bool truth, uint32_t proper
 
 void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** chainHead, void** chainTail)
 {
-    object->m_slotStamp = ++g_ObjectSlotStamps;
+    object->m_slotStamp = NextSlotStamp();
     if (object->m_slots) {
         for (uint32_t i = 0; i < object->m_capacity; i++) ReleaseSlotValue(&object->m_slots[i]);
         Memory_Free(object->m_slots);

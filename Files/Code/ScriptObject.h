@@ -139,9 +139,6 @@ public:
 
 // State the collector drives (off until a data file turns it on).
 extern bool g_GCEnabled;
-// The source of objects' slot stamps: every new object and every release of an object's
-// slots takes the next value, so no two lifetimes of a slot set share a stamp.
-extern uint64_t g_ObjectSlotStamps;
 extern uint32_t g_GCCollectionNumber;
 // Generation 0's table-index range, widened as objects are handed out.
 extern int32_t g_GCGen0IndexLow;

@@ -100,7 +100,7 @@ void StackOverflow(const char* name)
     if (!name) name = "";
     if (Error_IsHeadless()) Error_Raise("Stack overflow detected - %s", name);
     else Host::Dialog_MessageBox(name, "Stack overflow...", Host::MB_OK | Host::MB_ICONERROR);
-    Runner_Exit(1);
+    Runner_FatalExit(1);
 }
 
 // The overflow of the VM stack ends the program as the native one does; where an exit

@@ -187,7 +187,7 @@ void RaiseFormatted(int32_t exitCode, const char* format, va_list args)
         Game_End();
         return;
     }
-    Runner_Exit(exitCode);
+    Runner_FatalExit(exitCode);
 }
 } // namespace
 

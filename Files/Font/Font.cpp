@@ -153,8 +153,9 @@ void CFontLM::CreateFromSprite(int32_t spriteIndex, const char* mapping, bool pr
             }
         }
         FontGlyph& g = m_ownedGlyphs[j];
-        g = FontGlyph{codes[j], 0, 0, int16_t(j), int16_t(sprite->m_height), int16_t(separation + right - left),
-                      int16_t(-left), 0};
+        // The separation is a script's: the sum is taken in 64 bits before it is cut.
+        const int64_t shift = int64_t(separation) + right - left;
+        g = FontGlyph{codes[j], 0, 0, int16_t(j), int16_t(sprite->m_height), int16_t(shift), int16_t(-left), 0};
         if (g.character != ' ') widest = std::max<int32_t>(widest, g.shift);
     }
     if (addedSpace) m_ownedGlyphs.back().shift = int16_t(widest);

@@ -179,9 +179,17 @@ BUILTIN(array_length_2d)
     ScriptValue_SetReal(result, length);
 }
 
+// Elements array_create makes at most (16 bytes each).
+constexpr int32_t ARRAY_CREATE_MAX = 16000000;
+
 BUILTIN(array_create)
 {
     int32_t n = argc > 0 ? Arg_GetInt32(args, 0) : 0;
+    if (n > ARRAY_CREATE_MAX) {
+        Error_Raise("array_create :: an array of %d elements is more than the %d it may be made with", n,
+                    ARRAY_CREATE_MAX);
+        return;
+    }
     ScriptValue_Release(result);
     result->flags = 0;
     result->kind = VALUE_ARRAY;

@@ -76,7 +76,7 @@ void F_DsMapSecureSave(ScriptValue* result, CInstance*, CInstance*, int32_t, Scr
     int32_t mapId = Arg_GetInt32(args, 0);
     const char* name = Arg_GetString(args, 1);
     std::string data = SecureData(mapId);
-    File_WriteToSaveArea(name, data.data(), data.size());
+    if (!File_WriteToSaveArea(name, data.data(), data.size())) File_ReportFailedSave(name);
     ScriptValue_SetReal(result, 0);
 }
 

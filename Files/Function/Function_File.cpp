@@ -158,7 +158,7 @@ void CloseLegacy()
 {
     if (g_legacy.stream && g_legacy.state == TEXT_WRITING) {
         if (!File_EndWhole(g_legacy.stream, g_legacy.temp, g_legacy.fileName.c_str()))
-            DebugConsole->Output("ERROR!!! :: Failed to save file: %s\n", g_legacy.fileName.c_str());
+            File_ReportFailedSave(g_legacy.fileName.c_str());
     } else if (g_legacy.stream) {
         std::fclose(g_legacy.stream);
     }

@@ -146,16 +146,17 @@ GAME_BUILTIN(distance_to_object)
     if (!self) return;
     if (self->m_instanceFlags & INSTANCE_BBOX_DIRTY) self->ComputeBoundingBox(true);
     float nearest = 1000000;
-    auto gap = [](int32_t lowA, int32_t highA, int32_t lowB, int32_t highB) {
-        return lowB > highA ? lowB - highA : (lowA > highB ? lowA - highB : 0);
+    // Boxes may lie at the 32-bit ends: the gaps are taken in 64 bits.
+    auto gap = [](int64_t lowA, int64_t highA, int64_t lowB, int64_t highB) {
+        return float(lowB > highA ? lowB - highA : (lowA > highB ? lowA - highB : 0));
     };
     CInstanceIterator it;
     for (it.Begin(Arg_GetInt32(args, 0), self, other, false); CInstance* at = it.Current(); it.Advance()) {
         if (at == self || !at->IsActive()) continue;
         if (at->m_instanceFlags & INSTANCE_BBOX_DIRTY) at->ComputeBoundingBox(true);
-        const int32_t dx = gap(self->m_bboxLeft, self->m_bboxRight, at->m_bboxLeft, at->m_bboxRight);
-        const int32_t dy = gap(self->m_bboxTop, self->m_bboxBottom, at->m_bboxTop, at->m_bboxBottom);
-        nearest = std::fmin(nearest, std::sqrt(float(dx * dx + dy * dy)));
+        const float dx = gap(self->m_bboxLeft, self->m_bboxRight, at->m_bboxLeft, at->m_bboxRight);
+        const float dy = gap(self->m_bboxTop, self->m_bboxBottom, at->m_bboxTop, at->m_bboxBottom);
+        nearest = std::fmin(nearest, std::sqrt(dx * dx + dy * dy));
     }
     ScriptValue_SetReal(result, nearest);
 }

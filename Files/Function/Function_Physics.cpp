@@ -123,7 +123,8 @@ PHYSICS_BUILTIN(physics_world_update_speed)
 PHYSICS_BUILTIN(physics_world_update_iterations)
 {
     if (!Run_Room) return Report(kNoRoom);
-    if (CPhysicsWorld* world = World()) world->m_iterations = Arg_GetInt32(args, 0);
+    if (CPhysicsWorld* world = World())
+        world->m_iterations = std::clamp(Arg_GetInt32(args, 0), 0, kPhysicsMaxIterations);
 }
 
 PHYSICS_BUILTIN(physics_pause_enable)

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -133,7 +134,7 @@ bool FrameOf(int32_t spriteIndex, float imageIndex, Frame* out)
 {
     const CSprite* sprite = Sprite_Get(spriteIndex);
     if (!sprite || sprite->m_frameCount <= 0) return false;
-    const CTexturePageEntry* entry = sprite->GetEntry(sprite->WrapFrame(int32_t(imageIndex)));
+    const CTexturePageEntry* entry = sprite->GetEntry(sprite->WrapFrame(Real_TruncInt32(imageIndex)));
     const CTextureSlot* slot = entry ? Texture_GetSlot(entry->texture) : nullptr;
     if (!slot) return false;
     out->texture = slot->native;
@@ -361,8 +362,19 @@ PARTICLE_BUILTIN(physics_particle_get_radius)
 
 PARTICLE_BUILTIN(physics_particle_set_radius)
 {
-    if (CPhysicsWorld* world = World("physics_particle_set_radius"))
-        world->m_particles->m_radius = Arg_GetFloat(args, 0) * world->m_scale;
+    CPhysicsWorld* world = World("physics_particle_set_radius");
+    if (!world) return;
+    const float radius = Arg_GetFloat(args, 0) * world->m_scale;
+    // A group is filled on a grid of the radius, which must step forward.
+    if (!(radius > 0 && std::isfinite(radius))) {
+        char message[128];
+        std::snprintf(message, sizeof message,
+                      "physics_particle_set_radius() the radius must be positive and finite, not %g",
+                      Arg_GetReal(args, 0));
+        Error_ReportWithCallStack(message, false);
+        return;
+    }
+    world->m_particles->m_radius = radius;
 }
 
 PARTICLE_BUILTIN(physics_particle_get_density)
@@ -462,8 +474,18 @@ PARTICLE_BUILTIN(physics_particle_group_add_point)
 
 PARTICLE_BUILTIN(physics_particle_group_end)
 {
-    if (CPhysicsWorld* world = WorldFor(result, "physics_particle_group_end"))
-        ScriptValue_SetReal(result, world->m_particles->EndGroup());
+    CPhysicsWorld* world = WorldFor(result, "physics_particle_group_end");
+    if (!world) return;
+    double cells = 0;
+    const int32_t slot = world->m_particles->EndGroup(&cells);
+    ScriptValue_SetReal(result, slot);
+    if (slot < 0 && cells != 0) {
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      "physics_particle_group_end() a group of %.0f grid cells is more than the %lld a group may fill",
+                      cells, static_cast<long long>(kPhysicsMaxGroupCells));
+        Error_ReportWithCallStack(message, false);
+    }
 }
 
 PARTICLE_BUILTIN(physics_particle_group_join)

@@ -8,6 +8,7 @@
 #include "Files/Function/StringCore.h"
 #include "Platform/MemoryManager.h"
 
+#include <cstdio>
 #include <cstring>
 
 void Result_AdoptText(ScriptValue* result, char* text, int32_t length) { ScriptValue_AdoptString(result, text, length); }
@@ -201,6 +202,13 @@ BUILTIN(string_format)
     double x = Arg_GetReal(args, 0);
     int32_t total = Arg_GetInt32(args, 1);
     int32_t dec = Arg_GetInt32(args, 2);
+    if (const int64_t longest = String_FormatLongest(total, dec); longest > STRING_BUILT_MAX_LENGTH) {
+        char message[128];
+        std::snprintf(message, sizeof message, "string_format : a result of up to %lld characters is more than %lld",
+                      static_cast<long long>(longest), static_cast<long long>(STRING_BUILT_MAX_LENGTH));
+        SetBuilt(result, nullptr, 0, message);
+        return;
+    }
     int32_t length = 0;
     char* text = String_Format(x, total, dec, &length);
     SetBuilt(result, text, length, "string_format : result too long");

@@ -6,6 +6,7 @@
 #include "Files/Base/Utf8.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -120,8 +121,10 @@ int32_t String_Count(const char* sub, const char* s)
     int32_t count = 0;
     // Overlapping matches count: the search goes on one code point after the start of
     // a match. (One byte after it would land inside a multi-byte match and lose step.)
-    for (const char* p = s; *p; Utf8_GetChar(&p))
-        if (Utf8_CompareN(p, sub, subLength) == 0) count++;
+    // It stops where what is left is shorter than the text sought, so that long runs of
+    // one character stay linear.
+    for (int64_t left = Utf8_Length(s); *s && left >= subLength; left--, Utf8_GetChar(&s))
+        if (Utf8_CompareN(s, sub, subLength) == 0) count++;
     return count;
 }
 
@@ -152,7 +155,7 @@ char* String_Repeat(const char* s, int32_t count, int32_t* length)
 {
     int64_t bytes = int64_t(std::strlen(s));
     if (count <= 0 || bytes == 0) count = 0;
-    if (bytes * count > STRING_MAX_LENGTH) {
+    if (bytes * count > STRING_BUILT_MAX_LENGTH) {
         *length = 0;
         return nullptr;
     }
@@ -204,15 +207,25 @@ char* String_HashToNewline(const char* s, int32_t* length)
         length);
 }
 
+namespace {
+int64_t FormatWidth(int32_t total, int32_t dec)
+{
+    const int64_t digits = total < 0 ? 0 : total, decimals = dec < 0 ? 0 : dec;
+    return decimals > 0 ? digits + decimals + 1 : digits;
+}
+} // namespace
+
+int64_t String_FormatLongest(int32_t total, int32_t dec)
+{
+    return std::max(FormatWidth(total, dec), int64_t(dec < 0 ? 0 : dec) + 312);
+}
+
 char* String_Format(double x, int32_t total, int32_t dec, int32_t* length)
 {
     *length = 0;
-    int64_t digits = total < 0 ? 0 : total;
-    int64_t decimals = dec < 0 ? 0 : dec;
-    int64_t width = decimals > 0 ? digits + decimals + 1 : digits;
-    // The longest "%f" text: sign, 309 integer digits, point and the decimals. Either
-    // bound past the limit is refused before the formatter is asked to build it.
-    if (width > STRING_MAX_LENGTH || decimals + 312 > STRING_MAX_LENGTH) return nullptr;
+    const int64_t width = FormatWidth(total, dec), decimals = dec < 0 ? 0 : dec;
+    // Refused before the formatter is asked to build it.
+    if (String_FormatLongest(total, dec) > STRING_BUILT_MAX_LENGTH) return nullptr;
     int needed = std::snprintf(nullptr, 0, "%*.*f", int(width), int(decimals), x);
     if (needed < 0) return nullptr;
     char* text = NewText(needed);

@@ -8,6 +8,9 @@
 
 // The longest text a counted string can hold.
 constexpr int64_t STRING_MAX_LENGTH = 0x7FFFFFFE;
+// The longest text made from a script's count or width (string_repeat, string_format):
+// 64 MB, so that a number cannot ask for gigabytes.
+constexpr int64_t STRING_BUILT_MAX_LENGTH = int64_t(1) << 26;
 
 struct TextRange {
     int32_t start;
@@ -33,7 +36,10 @@ char* String_Upper(const char* s, int32_t* length);
 // Keeps ASCII letters, digits, or both.
 char* String_Filter(const char* s, bool letters, bool digits, int32_t* length);
 char* String_HashToNewline(const char* s, int32_t* length);
-// x with "%<width>.<dec>f", width total + dec + 1 when dec > 0, else total.
+// x with "%<width>.<dec>f", width total + dec + 1 when dec > 0, else total; null when its
+// longest text (the width, or sign, 309 digits, point and the decimals) would pass
+// STRING_BUILT_MAX_LENGTH.
+int64_t String_FormatLongest(int32_t total, int32_t dec);
 char* String_Format(double x, int32_t total, int32_t dec, int32_t* length);
 
 // The UTF-8 bytes of chr (n) and ansi_char (n) into out (at least 5 bytes); the count.

@@ -32,7 +32,9 @@
 #include "Host/Window/Window.h"
 #include "Win32/MainWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -122,8 +124,9 @@ BUILTIN(virtual_key_add)
     k->w = w;
     k->h = h;
     k->key = key;
-    k->right = x + w;
-    k->bottom = y + h;
+    // Far corners saturate: a script may put a key anywhere.
+    k->right = int32_t(std::clamp<int64_t>(int64_t(x) + w, INT32_MIN, INT32_MAX));
+    k->bottom = int32_t(std::clamp<int64_t>(int64_t(y) + h, INT32_MIN, INT32_MAX));
     k->u = k->v = 0;
     k->button = 0;
     k->flags = VIRTUAL_KEY_IN_USE;

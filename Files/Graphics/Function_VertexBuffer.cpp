@@ -309,8 +309,10 @@ BUILTIN(vertex_create_buffer_ext)
 {
     SetReal(result, -1);
     if (!Graphics_CheckArgumentCount("vertex_create_buffer_ext", argc, 1)) return;
-    const int32_t size = Arg_GetInt32(args, 0);
-    SetReal(result, VertexBuffer_Create(std::max(uint32_t(std::max(size, 0)), VERTEX_BUFFER_MIN_BYTES)));
+    // The size is where the buffer starts; it grows past it as vertices are written.
+    const int32_t size = std::clamp(Arg_GetInt32(args, 0), int32_t(VERTEX_BUFFER_MIN_BYTES),
+                                    int32_t(VERTEX_BUFFER_MAX_START_BYTES));
+    SetReal(result, VertexBuffer_Create(uint32_t(size)));
 }
 
 // A new buffer holding `bytes` copied from the source, ended in the format.

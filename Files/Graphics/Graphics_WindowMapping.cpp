@@ -1,6 +1,7 @@
 // Mapping between window pixels and room positions through the recorded view ports.
 #include "Files/Graphics/Graphics_WindowMapping.h"
 
+#include "Files/Code/Conversion.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Platform.h"
@@ -37,7 +38,7 @@ Frame CurrentFrame()
     return f;
 }
 
-int32_t Trunc(double v) { return int32_t(std::trunc(v)); }
+int32_t Trunc(double v) { return Real_TruncInt32(v); }
 int32_t Round(double v) { return int32_t(std::lrint(v)); }
 
 bool Eligible(int32_t n)

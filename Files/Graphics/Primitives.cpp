@@ -2,6 +2,7 @@
 // alpha, the circle tables and the corner colours they are built from.
 #include "Files/Graphics/Primitives.h"
 
+#include "Files/Code/Conversion.h"
 #include "Files/Graphics/Colour.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Texture.h"
@@ -93,7 +94,7 @@ void BuildWhiteCaches(double alpha)
 }
 
 // A far coordinate on a whole number moves 0.01 past it, so the last pixel is covered.
-float NudgeWhole(float value) { return value == float(int32_t(std::floor(value))) ? value + 0.01f : value; }
+float NudgeWhole(float value) { return std::floor(value) == value ? value + 0.01f : value; }
 
 void Ellipse(float x1, float y1, float x2, float y2, uint32_t centre, uint32_t edge, bool outline)
 {
@@ -163,7 +164,8 @@ uint32_t Graphics_GetColour() { return DrawColour(); }
 
 void Graphics_SetAlpha(double alpha)
 {
-    g_alphaByte = uint32_t(std::clamp(alpha, 0.0, 1.0) * 255.0);
+    // NaN passes the clamp; its conversion, the lowest integer, keeps a low byte of 0.
+    g_alphaByte = uint32_t(Real_TruncInt32(std::clamp(alpha, 0.0, 1.0) * 255.0)) & 0xFF;
     g_DrawColour = int32_t(WithDrawAlpha(DrawColour()));
 }
 
@@ -407,7 +409,7 @@ void Graphics_DrawHealthbar(float x1, float y1, float x2, float y2, float amount
         if (showBorder) Graphics_DrawRectangleColour(x1, y1, x2, y2, 0, 0, 0, 0, true);
     }
     amount = std::clamp(amount, 0.0f, 100.0f);
-    if (amount <= 0) return;
+    if (!(amount > 0)) return; // NaN too
     const float k = amount / 100;
     switch (direction) {
     case 1: x1 = x2 - k * (x2 - x1); break;

@@ -30,8 +30,8 @@ using Shorts = int16_t __attribute__((vector_size(16)));
 using TwoFloats = float __attribute__((vector_size(8)));
 
 // Lanes 0 and 1 of a and b interleaved (a0 b0 a1 b1), and lanes 2 and 3 (a2 b2 a3 b3).
-Floats LowPairs(Floats a, Floats b) { return __builtin_shuffle(a, b, Ints{0, 4, 1, 5}); }
-Floats HighPairs(Floats a, Floats b) { return __builtin_shuffle(a, b, Ints{2, 6, 3, 7}); }
+Floats LowPairs(Floats a, Floats b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); }
+Floats HighPairs(Floats a, Floats b) { return __builtin_shufflevector(a, b, 2, 6, 3, 7); }
 
 struct QuadVertex {
     float u, v;
@@ -71,20 +71,17 @@ struct Rects {
     Floats page, crop;
 };
 
-// Four 16-bit fields as floats: each moved into the high half of a lane, then shifted
-// down with its sign.
-Floats Widened(Shorts fields, Shorts highHalves)
-{
-    return __builtin_convertvector(Ints(__builtin_shuffle(fields, highHalves)) >> 16, Floats);
-}
+// Four 16-bit fields, each already in the high half of a lane, as floats: shifted down
+// with its sign.
+Floats Widened(Shorts highHalves) { return __builtin_convertvector(Ints(highHalves) >> 16, Floats); }
 
 Rects EntryRects(const CTexturePageEntry* e)
 {
     // The entry's first eight fields at once.
     Shorts fields;
     std::memcpy(&fields, e, sizeof fields);
-    const Floats page = Widened(fields, Shorts{0, 0, 1, 1, 2, 2, 3, 3});
-    const Floats crop = Widened(fields, Shorts{4, 4, 5, 5, 6, 6, 7, 7});
+    const Floats page = Widened(__builtin_shufflevector(fields, fields, 0, 0, 1, 1, 2, 2, 3, 3));
+    const Floats crop = Widened(__builtin_shufflevector(fields, fields, 4, 4, 5, 5, 6, 6, 7, 7));
     // An empty crop would divide by zero below: it counts as 1.
     return {page, crop + __builtin_convertvector((crop == 0) & Ints{0, 0, 1, 1}, Floats)};
 }
@@ -129,7 +126,7 @@ CornerLanes LanesOf(const float corners[8])
     Floats low, high;
     std::memcpy(&low, corners, sizeof low);
     std::memcpy(&high, corners + 4, sizeof high);
-    return {__builtin_shuffle(low, high, Ints{0, 2, 4, 6}), __builtin_shuffle(low, high, Ints{1, 3, 5, 7})};
+    return {__builtin_shufflevector(low, high, 0, 2, 4, 6), __builtin_shufflevector(low, high, 1, 3, 5, 7)};
 }
 
 void StoreLanes(const CornerLanes& c, float corners[8])
@@ -150,8 +147,8 @@ void PutQuad(QuadVertex* v, const CornerLanes& c, Floats uv, const uint32_t colo
     const Floats wx01 = LowPairs(words, c.x), wx23 = HighPairs(words, c.x);
     const float z = g_GraphicsState.depth;
     const Words yz01 = Words(LowPairs(c.y, Floats{z, z, z, z})), yz23 = Words(HighPairs(c.y, Floats{z, z, z, z}));
-    const Floats tl = __builtin_shuffle(uv, wx01, Ints{0, 1, 4, 5}), tr = __builtin_shuffle(uv, wx01, Ints{2, 1, 6, 7});
-    const Floats br = __builtin_shuffle(uv, wx23, Ints{2, 3, 4, 5}), bl = __builtin_shuffle(uv, wx23, Ints{0, 3, 6, 7});
+    const Floats tl = __builtin_shufflevector(uv, wx01, 0, 1, 4, 5), tr = __builtin_shufflevector(uv, wx01, 2, 1, 6, 7);
+    const Floats br = __builtin_shufflevector(uv, wx23, 2, 3, 4, 5), bl = __builtin_shufflevector(uv, wx23, 0, 3, 6, 7);
     const Floats heads[6] = {tl, tr, br, br, bl, tl};
     const uint64_t tails[6] = {yz01[0], yz01[1], yz23[0], yz23[0], yz23[1], yz01[0]};
     float* out = &v->u;
@@ -269,8 +266,8 @@ Turn TurnOf(float angle, float threshold)
 // precision is plenty for a screen position.
 CornerLanes Corners(float x, float y, Floats edges, const Turn& turn)
 {
-    const Floats across = __builtin_shuffle(edges, Ints{0, 2, 2, 0}); // left right right left
-    const Floats down = __builtin_shuffle(edges, Ints{1, 1, 3, 3});   // top top bottom bottom
+    const Floats across = __builtin_shufflevector(edges, edges, 0, 2, 2, 0); // left right right left
+    const Floats down = __builtin_shufflevector(edges, edges, 1, 1, 3, 3);   // top top bottom bottom
     if (!turn.on) return {x + across, y + down};
     // Each corner is the anchor plus a turned x part and a turned y part.
     const float cs = turn.cosine, sn = turn.sine;
@@ -284,11 +281,11 @@ void PutExt(QuadVertex* v, const Rects& rects, Floats reciprocals, float xo, flo
 {
     // left, top, crop width x sx, crop height x sy; then right and bottom.
     const Floats scaled = (rects.crop - Floats{xo, yo, 0, 0}) * Floats{sx, sy, sx, sy};
-    const Floats sums = scaled + __builtin_shuffle(scaled, Ints{2, 3, 0, 1});
-    const Floats edges = __builtin_shuffle(scaled, sums, Ints{0, 1, 4, 5});
+    const Floats sums = scaled + __builtin_shufflevector(scaled, scaled, 2, 3, 0, 1);
+    const Floats edges = __builtin_shufflevector(scaled, sums, 0, 1, 4, 5);
     const CornerLanes c = Corners(x, y, edges, turn);
     // u0 v0 u1 v1
-    const Floats uv = (rects.page + __builtin_shuffle(Floats{}, rects.page, Ints{0, 1, 4, 5})) * reciprocals;
+    const Floats uv = (rects.page + __builtin_shufflevector(Floats{}, rects.page, 0, 1, 4, 5)) * reciprocals;
     PutQuad(v, c, uv, colours);
 }
 
@@ -380,7 +377,7 @@ struct TileAxis {
 bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, float sy, bool tileX, bool tileY,
                const uint32_t colours[4])
 {
-    if (!(sx >= 0.0001f && sy >= 0.0001f)) return true; // NaN too
+    if (!(sx >= 0.0001f && sy >= 0.0001f && std::isfinite(sx) && std::isfinite(sy))) return true; // NaN too
     const bool plainCamera = Camera_ActiveIsSimple2D();
     if ((!tileX && !tileY) || (g_Version2 && !plainCamera)) return DrawExt(s, xo, yo, x, y, sx, sy, Turn{}, colours);
 

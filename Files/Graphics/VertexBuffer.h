@@ -8,6 +8,8 @@ class CDynamicVertexBuffer;
 
 constexpr uint32_t VERTEX_BUFFER_DEFAULT_BYTES = 32768;
 constexpr uint32_t VERTEX_BUFFER_MIN_BYTES = 256;
+// The largest size vertex_create_buffer_ext starts a buffer at.
+constexpr uint32_t VERTEX_BUFFER_MAX_START_BYTES = 16 << 20;
 
 struct CVertexBuffer {
     uint8_t* data = nullptr; // null once frozen

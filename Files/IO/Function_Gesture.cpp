@@ -13,8 +13,15 @@ namespace {
 
 GestureSettings& S() { return g_GestureSettings; }
 
-// Times are kept in whole microseconds, truncated towards zero.
-int64_t Microseconds(const ScriptValue* args) { return Real_TruncInt64(Arg_GetReal(args, 0) * 1000000.0); }
+// Times are kept in whole microseconds, truncated towards zero, and within a million
+// seconds either way (NaN at the lower end), so that the clock's reading less a time
+// cannot overflow.
+int64_t Microseconds(const ScriptValue* args)
+{
+    constexpr int64_t kLongest = int64_t(kGestureLongestTime) * 1000000;
+    const double time = Arg_GetReal(args, 0) * 1000000.0;
+    return time >= double(kLongest) ? kLongest : time > -double(kLongest) ? Real_TruncInt64(time) : -kLongest;
+}
 double Seconds(int64_t microseconds) { return double(microseconds) / 1000000.0; }
 
 SETTER(gesture_drag_time) { S().dragTime = Microseconds(args); }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+// The longest time a setting holds, in seconds either way.
+constexpr int32_t kGestureLongestTime = 1000000;
+
 // The recognisers' settings; times in microseconds, distances in inches, angles in degrees.
 struct GestureSettings {
     int64_t dragTime = 160000;

@@ -32,7 +32,8 @@ public:
 enum : int32_t { GRID_FREE = 0, GRID_FORBIDDEN = -1 };
 
 // A grid with every cell free in the first free slot; -1 for a cell size or count below
-// 1, or more cells than a grid may index.
+// 1, or more than kGridMaxCells cells (64 MB of them).
+constexpr int64_t kGridMaxCells = int64_t(1) << 24;
 int32_t Grid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth, int32_t cellHeight);
 void Grid_Destroy(int32_t id);
 void Grid_FreeAll();
@@ -83,6 +84,8 @@ bool Motion_PotentialStep(CInstance* instance, float goalX, float goalY, float s
 // A step in that direction when the turn and the obstacles allow it; true when it moved.
 bool Motion_TryDirection(float direction, CInstance* instance, float step, int32_t object, bool checkAll);
 // Whole paths from repeated steps; the instance ends where it started.
+// The path planners give up, as when blocked, after this many steps.
+constexpr int32_t kMotionMaxPathSteps = 100000;
 bool Motion_LinearPath(CInstance* instance, CPath* path, float goalX, float goalY, float step, int32_t object,
                        bool checkAll);
 bool Motion_PotentialPath(CInstance* instance, CPath* path, float goalX, float goalY, float step, float factor,

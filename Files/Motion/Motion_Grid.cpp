@@ -122,11 +122,10 @@ CGrid::CGrid(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t c
 int32_t Grid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth, int32_t cellHeight)
 {
     if (columns < 1 || rows < 1 || cellWidth < 1 || cellHeight < 1) return -1;
-    // At most the cells that a ds_grid copy holds in one block sized in 32 bits.
     const int64_t cells = int64_t(columns) * rows;
-    if (cells > int64_t(UINT32_MAX / sizeof(ScriptValue))) {
-        DebugConsole->Output("mp_grid_create: %d x %d cells need %lld bytes, more than a grid can hold\n", columns,
-                             rows, static_cast<long long>(cells * int64_t(sizeof(int32_t))));
+    if (cells > kGridMaxCells) {
+        DebugConsole->Output("mp_grid_create: %d x %d cells are more than the %lld a grid can hold\n", columns, rows,
+                             static_cast<long long>(kGridMaxCells));
         return -1;
     }
     auto grid = std::make_unique<CGrid>(left, top, columns, rows, cellWidth, cellHeight);

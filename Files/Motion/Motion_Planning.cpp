@@ -124,7 +124,7 @@ bool Motion_LinearPath(CInstance* instance, CPath* path, float goalX, float goal
     if (!path || !(step > 0)) return false;
     SavedPlace saved(instance);
     path->SetStraightOpen({});
-    for (;;) {
+    for (int32_t steps = 0; steps < kMotionMaxPathSteps; steps++) {
         const float x = instance->m_x, y = instance->m_y;
         path->AddPoint(x, y, 100);
         if (Motion_LinearStep(instance, goalX, goalY, step, object, checkAll)) {
@@ -133,6 +133,7 @@ bool Motion_LinearPath(CInstance* instance, CPath* path, float goalX, float goal
         }
         if (instance->m_x == x && instance->m_y == y) return false;
     }
+    return false;
 }
 
 bool Motion_PotentialPath(CInstance* instance, CPath* path, float goalX, float goalY, float step, float factor,
@@ -145,7 +146,8 @@ bool Motion_PotentialPath(CInstance* instance, CPath* path, float goalX, float g
     path->AddPoint(instance->m_x, instance->m_y, 100);
     float previous = path->GetLength();
     int32_t idle = 0;
-    while (!Motion_PotentialStep(instance, goalX, goalY, step, object, checkAll)) {
+    for (int32_t steps = 0; !Motion_PotentialStep(instance, goalX, goalY, step, object, checkAll); steps++) {
+        if (steps == kMotionMaxPathSteps) return false;
         path->AddPoint(instance->m_x, instance->m_y, 100);
         const float length = path->GetLength();
         if (length > straight * factor) return false;

@@ -8,6 +8,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Networking/Rely.h"
 #include "Files/Networking/zbServer.h"
 #include "Files/Networking/zbSocket.h"
 
@@ -181,16 +182,21 @@ BUILTIN(network_send_broadcast)
     ScriptValue_SetReal(result, sent < 0 ? sent : size);
 }
 
-// network_send_udp and network_send_udp_raw.
+// network_send_udp and network_send_udp_raw; a reliable socket's own sends go sequenced.
 void SendDatagram(ScriptValue* result, const ScriptValue* args, bool framed)
 {
     ScriptValue_SetReal(result, -1);
-    zbSocket* socket = Socket_Of(Arg_GetInt32(args, 0));
+    const int32_t id = Arg_GetInt32(args, 0);
+    zbSocket* socket = Socket_Of(id);
     IBuffer* buffer = Buffer_Get(Arg_GetInt32(args, 3));
     int32_t port = Arg_GetInt32(args, 2);
     if (!socket || !buffer || !PortInRange(port)) return;
     int32_t size = SizeWithin(buffer, Arg_GetInt32(args, 4));
-    ScriptValue_SetReal(result, socket->SendDatagram(Arg_GetString(args, 1), port, buffer->m_data, size, framed));
+    const char* host = Arg_GetString(args, 1);
+    if (framed && socket == Socket_Entry(id)->socket && socket->m_reliable)
+        ScriptValue_SetReal(result, Rely_Send(id, host, port, buffer->m_data, size));
+    else
+        ScriptValue_SetReal(result, socket->SendDatagram(host, port, buffer->m_data, size, framed));
 }
 
 BUILTIN(network_send_udp)

@@ -5,6 +5,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Networking/AsyncEvents.h"
 #include "Files/Networking/HttpRequest.h"
+#include "Files/Networking/Rely.h"
 #include "Files/Networking/zbServer.h"
 #include "Files/Networking/zbSocket.h"
 #include "Files/Object/Object.h"
@@ -61,6 +62,7 @@ void FreeNow(SocketEntry* entry)
         Network_Free(server);
     }
     if (socket) {
+        Rely_ForgetSocket(socket->m_id);
         if (socket->m_owner) socket->m_owner->RemoveClient(socket);
         socket->Close();
         socket->m_clientState = CLIENT_CLOSED;
@@ -108,6 +110,7 @@ int32_t Socket_FreeSlotOf(zbSocket* socket)
     const int32_t id = socket->m_id;
     zbServer* server = entry->server;
     *entry = SocketEntry();
+    Rely_ForgetSocket(id);
     Network_Free(socket);
     if (server) Network_Free(server);
     return id;
@@ -135,6 +138,7 @@ void Network_Update()
         if (SocketKind_IsStream(socket->m_kind)) socket->ReceiveStream(nullptr);
         else if (SocketKind_IsDatagram(socket->m_kind)) socket->ReceiveDatagrams(nullptr);
     }
+    Rely_Update();
 }
 
 void Network_PollServers()
@@ -148,6 +152,7 @@ void Network_Shutdown()
 {
     NetworkScope scope;
     for (int32_t id = 0; id < NET_SOCKET_TABLE_SIZE; id++) Socket_DestroySlot(id);
+    Rely_Reset();
     g_eventMap = -1;
 }
 

@@ -65,6 +65,7 @@ void zbSocket::PollConnect()
 
 int32_t zbSocket::ConnectWithHandshake(const char* host, int32_t port, bool withHandshake)
 {
+    m_host = host ? host : "";
     int32_t result = Connect(host, port);
     if (result != 0) return result;
     if (g_NetNonBlockingConnect) {
@@ -101,11 +102,20 @@ int32_t zbSocket::ConnectWithHandshake(const char* host, int32_t port, bool with
     return 0;
 }
 
-bool zbSocket::RefusalWaiting(int32_t available)
+bool zbSocket::Refused(int32_t available)
 {
     uint8_t head[NET_REFUSAL_SIZE];
-    return available >= NET_REFUSAL_SIZE && Read(head, NET_REFUSAL_SIZE, true) == NET_REFUSAL_SIZE &&
-           IsRefusal(head, NET_REFUSAL_SIZE);
+    if (available < NET_REFUSAL_SIZE || Read(head, NET_REFUSAL_SIZE, true) != NET_REFUSAL_SIZE ||
+        !IsRefusal(head, NET_REFUSAL_SIZE))
+        return false;
+    DebugConsole->Output("Socket(%d): Handshake refused, the server is full.\n", m_id);
+    Close();
+    return true;
+}
+
+int32_t zbSocket::BytesWaiting()
+{
+    return BytesAvailable() + int32_t(m_pendingFrame.size() - m_pendingFrameAt);
 }
 
 int32_t zbSocket::Expire(const char* line, int64_t now)
@@ -134,15 +144,11 @@ int32_t zbSocket::StepHandshake()
         return HANDSHAKE_WAITING;
 
     case HANDSHAKE_AWAITING_GREETING: {
-        int32_t have = BytesAvailable();
+        int32_t have = BytesWaiting();
         DebugConsole->Output("Socket(%d): Waiting for handshake step 1 (have %d, need %d)\n", m_id, have,
                              NET_GREETING_SIZE);
         if (have < NET_GREETING_SIZE) {
-            if (RefusalWaiting(have)) {
-                DebugConsole->Output("Socket(%d): Handshake refused, the server is full.\n", m_id);
-                Close();
-                return HANDSHAKE_FAILED;
-            }
+            if (Refused(have)) return HANDSHAKE_FAILED;
             return timedOut ? Expire("Socket(%d): Handshake step 1 timed out (start=%lld, now=%lld).\n", now)
                             : HANDSHAKE_WAITING;
         }
@@ -158,7 +164,7 @@ int32_t zbSocket::StepHandshake()
     }
 
     case HANDSHAKE_AWAITING_CONFIRMATION: {
-        int32_t have = BytesAvailable();
+        int32_t have = BytesWaiting();
         DebugConsole->Output("Socket(%d): Waiting for handshake step 2 (have %d, need %d)\n", m_id, have,
                              NET_CONFIRMATION_SIZE);
         if (have < NET_CONFIRMATION_SIZE) {
@@ -177,7 +183,9 @@ int32_t zbSocket::StepHandshake()
     case HANDSHAKE_AWAITING_WEBSOCKET_REPLY: {
         int32_t have = BytesAvailable();
         DebugConsole->Output("Socket(%d): Waiting for websocket handshake (have %d, need %d)\n", m_id, have, 13);
-        if (have < 13) {
+        if (Refused(have)) return HANDSHAKE_FAILED;
+        // The reply's accept value is checked, so the whole of its head must be there.
+        if (have < 13 || !WebSocketReplyArrived()) {
             return timedOut ? Expire("Socket(%d): WebSocket handshake expired (start=%lld, now=%lld).\n", now)
                             : HANDSHAKE_WAITING;
         }
@@ -231,7 +239,8 @@ int32_t zbSocket::ReadSync(int32_t timeoutMs, int32_t count, const uint8_t** out
     for (;;) {
         int32_t got = ReadAvailable(frames ? count + FrameOverhead(count) : count);
         *out = m_receive.data();
-        if (frames && got > 0) {
+        // Even with nothing new: an earlier read may have left a whole frame.
+        if (frames) {
             const uint8_t* cursor = m_receive.data();
             int32_t length = 0;
             got = NextWebSocketMessage(&cursor, m_receive.data() + got, out, &length) ? length : 0;

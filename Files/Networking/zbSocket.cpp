@@ -5,6 +5,7 @@
 #include "Files/Buffer/Buffer.h"
 #include "Files/Debug/Console.h"
 #include "Files/Networking/Network.h"
+#include "Files/Networking/Rely.h"
 #include "Files/Networking/zbServer.h"
 #include "Files/Runner/CommandLine.h"
 
@@ -21,13 +22,6 @@ bool StartsLike(const uint8_t* bytes, size_t size, const uint8_t (&tag)[4])
     return std::memcmp(bytes, tag, std::min<size_t>(size, 4)) == 0;
 }
 
-void DumpIfDebugging(const char* what, const void* bytes, int32_t count)
-{
-    if (!g_NetworkDebug) return;
-    DebugConsole->Output("%s", what);
-    Net_HexDump(DebugConsole, static_cast<const uint8_t*>(bytes), count);
-}
-
 void PutHeader(std::vector<uint8_t>& out, const void* bytes, int32_t count)
 {
     out.resize(size_t(count) + NET_PACKET_HEADER_SIZE);
@@ -37,6 +31,13 @@ void PutHeader(std::vector<uint8_t>& out, const void* bytes, int32_t count)
     if (count > 0) std::memcpy(out.data() + NET_PACKET_HEADER_SIZE, bytes, size_t(count));
 }
 } // namespace
+
+void Net_DumpIfDebugging(const char* what, const void* bytes, int32_t count)
+{
+    if (!g_NetworkDebug) return;
+    DebugConsole->Output("%s", what);
+    Net_HexDump(DebugConsole, static_cast<const uint8_t*>(bytes), count);
+}
 
 PacketSpan Net_CutPacket(const uint8_t* bytes, size_t size)
 {
@@ -72,7 +73,7 @@ PacketSpan Net_CutPacket(const uint8_t* bytes, size_t size)
 
 int32_t zbSocket::SendPacket(const void* bytes, int32_t count)
 {
-    DumpIfDebugging("WRI : ", bytes, count);
+    Net_DumpIfDebugging("WRI : ", bytes, count);
     PutHeader(m_send, bytes, count);
     return Write(m_send.data(), int32_t(m_send.size()));
 }
@@ -131,10 +132,13 @@ bool zbSocket::ReceiveBytes(zbServer* server, const uint8_t* bytes, int32_t coun
     const uint8_t* cursor = bytes;
     const uint8_t* message = nullptr;
     int32_t length = 0;
-    while (!Closed() && NextWebSocketMessage(&cursor, bytes + count, &message, &length)) {
+    while (NextWebSocketMessage(&cursor, bytes + count, &message, &length)) {
         if (!SplitPackets(server, message, size_t(length))) return false;
+        // An event handler destroyed the socket or its server.
+        if (Closed() || (server && server->m_closing)) return true;
     }
-    return true;
+    // A close frame, or a peer that broke the protocol, ended the connection.
+    return !m_webSocketEnded;
 }
 
 bool zbSocket::SplitPackets(zbServer* server, const uint8_t* bytes, size_t count)
@@ -188,6 +192,10 @@ void zbSocket::ReceiveDatagrams(zbServer* server)
         if (server) {
             m_otherPort = from.port;
             server->HandleClientData(this, m_receive.data(), got);
+        } else if (m_reliable) {
+            int32_t size = 0;
+            const uint8_t* payload = Rely_Receive(m_id, m_receive.data(), got, m_address, m_port, &size);
+            if (payload) PostData(size, payload);
         } else {
             PostData(got, m_receive.data());
         }
@@ -198,7 +206,7 @@ void zbSocket::ReceiveDatagrams(zbServer* server)
 void zbSocket::PostData(int32_t count, const uint8_t* bytes)
 {
     if (!bytes) bytes = m_receive.data();
-    DumpIfDebugging("RCV : ", bytes, count);
+    Net_DumpIfDebugging("RCV : ", bytes, count);
     const uint8_t* payload = bytes;
     int32_t size = count;
     // A datagram's header may claim more than came: then it is posted whole.

@@ -1,7 +1,10 @@
 // One socket of the network builtins, of a server (its listening socket and each accepted
 // client) or of the debugger link: its buffers, the 12-byte packet header it adds to and
 // strips from framed packets, the stream splitter that cuts a byte stream into packets,
-// the client's half of the connection handshake, and the data events it raises.
+// the client's half of the connection handshake, and the data events it raises. On kind 6
+// sockets the stream is WebSocket frames (zbWebSocket.cpp), and each whole message is cut
+// into packets as a plain read is; a reliable socket's datagrams pass the reliable layer
+// (Rely.h) first.
 //
 // The stream splitter (`Net_CutPacket`) serves every stream reader: sockets of the
 // builtins, a server's clients and the debugger's packets. A stream is cut into:
@@ -21,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class IBuffer;
@@ -118,6 +122,8 @@ void Net_FormatAddress(const Host::NetAddress& address, char out[16]);
 void Net_LogWinsockError(int32_t error);
 // Lines of an offset, up to 16 bytes in hex, and the same bytes as letters and digits.
 void Net_HexDump(tagIConsole* console, const uint8_t* bytes, int32_t count);
+// With -networkdebug: the line's start and a hex dump of the bytes on the debug console.
+void Net_DumpIfDebugging(const char* what, const void* bytes, int32_t count);
 
 class zbSocket {
 public:
@@ -170,6 +176,9 @@ public:
     int32_t ReadSync(int32_t timeoutMs, int32_t count, const uint8_t** out);
     // Reads what is waiting, up to `limit` bytes, into the receive buffer.
     int32_t ReadAvailable(int32_t limit);
+    // What the handshake may read: the stream's bytes, and those of a WebSocket frame
+    // that an earlier read cut.
+    int32_t BytesWaiting();
 
     // ---- sending ----
 
@@ -196,11 +205,18 @@ public:
 
     // ---- WebSocket (zbWebSocket.cpp) ----
 
+    // The upgrade request, with a new random key.
     void SendWebSocketUpgrade();
-    // 0 failed, 1 upgraded, 2 upgraded and the greeting answered.
+    // 0 failed (the socket closed), 1 upgraded, 2 upgraded and the greeting answered.
     int32_t ReadWebSocketResponse(int32_t timeoutMs, bool withHandshake);
+    // True when the whole reply to the upgrade is waiting (or more than a reply may hold).
+    bool WebSocketReplyArrived();
+    // One binary frame, masked on the client's side; what the send returns.
     int32_t SendWebSocketFrame(const void* bytes, int32_t count, bool withPacketHeader);
-    // The next whole message between the cursor and the end.
+    // Takes the bytes between the cursor and the end (the cursor moves to the end) behind
+    // what earlier reads left, and gives the next whole message, valid until the next
+    // call; false when none is whole yet, or when the connection ended (a close frame came,
+    // or the peer broke the protocol: the socket is then closed after a close frame).
     bool NextWebSocketMessage(const uint8_t** cursor, const uint8_t* end, const uint8_t** message, int32_t* length);
 
     Host::NetHandle m_handle = Host::NET_NO_HANDLE;
@@ -221,8 +237,14 @@ public:
     std::vector<uint8_t> m_receive;     // empty for a server's listening socket
     std::vector<uint8_t> m_send;
     std::vector<uint8_t> m_pending;      // the unfinished tail of the stream
-    std::vector<uint8_t> m_pendingFrame; // the unfinished tail of a WebSocket frame
+    std::vector<uint8_t> m_pendingFrame; // WebSocket bytes not decoded yet, from m_pendingFrameAt
+                                         // (a server's client: its upgrade request so far)
+    size_t m_pendingFrameAt = 0;
     std::vector<uint8_t> m_message;      // a fragmented WebSocket message
+    bool m_messageOpen = false;          // its first fragment came, its last not yet
+    bool m_webSocketEnded = false;       // a close frame came or went: nothing more is decoded
+    std::string m_host;                  // the name connected to, for the upgrade's Host
+    char m_webSocketAccept[29] = "";     // the accept value the upgrade's reply must carry
     int32_t m_id = -1;                   // table slot, or the server's
     char m_address[16] = "";             // the peer's dotted text
     int32_t m_port = 0;      // the remote port, or the listening port on a server's sockets
@@ -234,12 +256,20 @@ public:
 
 private:
     bool SplitPackets(zbServer* server, const uint8_t* bytes, size_t count);
+    // A frame of the opcode, masked on the client's side.
+    int32_t WriteWebSocketFrame(uint8_t opcode, const void* bytes, int32_t count, bool withPacketHeader);
+    // The decoding of one frame at the head of the store; false to stop.
+    bool DecodeWebSocketFrame(const uint8_t** message, int32_t* length, bool* whole);
+    // Closes after a close frame with the code.
+    void FailWebSocket(uint16_t code);
+    // Nothing more is decoded, and the handle closes.
+    void EndWebSocket();
     // Waits for a blocking connect to finish; 0 or -1.
     int32_t WaitForConnect();
     // A handshake step that ran out of time: the line (socket, start, now) and the close.
     int32_t Expire(const char* line, int64_t now);
-    // True when the refusal of a full server is waiting.
-    bool RefusalWaiting(int32_t available);
+    // True when the refusal of a full server is waiting: the socket is then closed.
+    bool Refused(int32_t available);
     bool Closed() const { return m_handle == Host::NET_NO_HANDLE || m_clientState == CLIENT_CLOSED; }
 };
 

@@ -402,7 +402,12 @@ void Instance_Bounce(CInstance* instance, bool advanced, bool againstAll)
 }
 
 namespace {
-int32_t Steps(float maxDistance) { return maxDistance <= 0 ? 1000 : Real_TruncInt32(std::nearbyint(maxDistance)); }
+int32_t Steps(float maxDistance)
+{
+    if (maxDistance <= 0) return 1000;
+    return maxDistance < float(kInstanceMaxMoveSteps) ? Real_TruncInt32(std::nearbyint(maxDistance))
+                                                      : kInstanceMaxMoveSteps;
+}
 } // namespace
 
 void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool againstAll)
@@ -463,9 +468,11 @@ void Instance_Wrap(CInstance* instance, bool horizontal, bool vertical)
 namespace {
 int32_t RandomIn(int32_t low, int32_t high, double snap)
 {
-    // The span's absolute value; a span of 0 gives the low end.
-    int32_t n = low + int32_t(Random_IntBelow(high - low));
-    if (snap > 0) n = int32_t(snap * std::floor(double(n) / snap));
+    // The span's absolute value; a span of 0 gives the low end. Edges from far-out
+    // positions may lie further apart than 32 bits count.
+    const int64_t span = std::clamp<int64_t>(int64_t(high) - low, -INT32_MAX, INT32_MAX);
+    int32_t n = int32_t(std::clamp<int64_t>(low + int64_t(Random_IntBelow(int32_t(span))), INT32_MIN, INT32_MAX));
+    if (snap > 0) n = Real_TruncInt32(snap * std::floor(double(n) / snap)); // an infinite snap gives NaN
     return n;
 }
 } // namespace

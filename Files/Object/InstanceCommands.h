@@ -40,6 +40,8 @@ int32_t Instance_CountActive(int32_t target);
 // ---- motion ----
 
 void Instance_Bounce(CInstance* instance, bool advanced, bool againstAll);
+// Steps of a pixel, at most kInstanceMaxMoveSteps of them (1000 for a distance of 0 or less).
+constexpr int32_t kInstanceMaxMoveSteps = 100000;
 void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool againstAll);
 void Instance_MoveOutside(CInstance* instance, float direction, float maxDistance, bool againstAll);
 void Instance_MoveTowardsPoint(CInstance* instance, float x, float y, float speed);

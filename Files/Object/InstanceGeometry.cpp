@@ -104,13 +104,14 @@ bool MaskHitsMask(const InstanceMaskPlacement& a, const InstanceMaskPlacement& b
                                        Real_TruncInt32(b.y), b.xscale, b.yscale, b.angle);
 }
 
-// The corners of the sprite box in sprite-local terms, scaled.
+// The corners of the sprite box in sprite-local terms, scaled. A script may put the
+// origin anywhere, so the differences are taken in doubles.
 void LocalBox(const CInstance* instance, const InstanceSpriteBox& b, double* x1, double* x2, double* y1, double* y2)
 {
-    *x1 = instance->m_imageXScale * double(std::min(b.left, b.right) - b.xOrigin);
-    *x2 = instance->m_imageXScale * double(std::max(b.left, b.right) - b.xOrigin + 1);
-    *y1 = instance->m_imageYScale * double(std::min(b.top, b.bottom) - b.yOrigin);
-    *y2 = instance->m_imageYScale * double(std::max(b.top, b.bottom) - b.yOrigin + 1);
+    *x1 = instance->m_imageXScale * (double(std::min(b.left, b.right)) - b.xOrigin);
+    *x2 = instance->m_imageXScale * (double(std::max(b.left, b.right)) - b.xOrigin + 1);
+    *y1 = instance->m_imageYScale * (double(std::min(b.top, b.bottom)) - b.yOrigin);
+    *y2 = instance->m_imageYScale * (double(std::max(b.top, b.bottom)) - b.yOrigin + 1);
 }
 
 void Ordered(double a, double b, double* lo, double* hi)
@@ -248,10 +249,10 @@ void CInstance::ComputeBoundingBox(bool updateTree)
         const bool truncate = Truncates();
         if (m_imageAngle == 0) {
             int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-            int32_t left = Convert(float(b.left - b.xOrigin) * m_imageXScale + m_x, truncate);
+            int32_t left = Convert((float(b.left) - float(b.xOrigin)) * m_imageXScale + m_x, truncate);
             int32_t right = Convert(float(w) * m_imageXScale + float(left), truncate);
             if (left > right) std::swap(left, right);
-            int32_t top = Convert(float(b.top - b.yOrigin) * m_imageYScale + m_y, truncate);
+            int32_t top = Convert((float(b.top) - float(b.yOrigin)) * m_imageYScale + m_y, truncate);
             int32_t bottom = Convert(float(h) * m_imageYScale + float(top), truncate);
             if (top > bottom) std::swap(top, bottom);
             m_bboxLeft = left;
@@ -312,7 +313,8 @@ bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool pr
     const int32_t e[4] = {Convert(std::min(x1, x2)), Convert(std::min(y1, y2)), Convert(std::max(x1, x2)),
                           Convert(std::max(y1, y2))};
     if (e[2] == e[0] || e[3] == e[1]) return ShapeStages(this, INSTANCE_SHAPE_RECTANGLE, x1, y1, x2, y2, precise);
-    int32_t cx = (e[0] + e[2]) / 2, cy = (e[1] + e[3]) / 2;
+    // Edges saturate at the 32-bit ends: sums and spans are worked out in 64 bits.
+    const int64_t cx = (int64_t(e[0]) + e[2]) / 2, cy = (int64_t(e[1]) + e[3]) / 2;
     bool outsideX = cx < m_bboxLeft || cx > m_bboxRight;
     bool outsideY = cy < m_bboxTop || cy > m_bboxBottom;
     if (outsideX && outsideY && !Collision_PointInEllipse(e, m_bboxLeft, m_bboxTop) &&
@@ -324,11 +326,11 @@ bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool pr
 
 bool Collision_PointInEllipse(const int32_t box[4], int32_t x, int32_t y)
 {
-    int32_t left = box[0], top = box[1], right = box[2], bottom = box[3];
-    int32_t cx = (left + right) / 2, cy = (top + bottom) / 2;
-    int32_t rx = (right - left) / 2, ry = (bottom - top) / 2;
+    const int64_t left = box[0], top = box[1], right = box[2], bottom = box[3];
+    const int64_t cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const int64_t rx = (right - left) / 2, ry = (bottom - top) / 2;
     // A zero half-size is the ellipse's centre line, not a division by zero.
-    auto term = [](int32_t d, int32_t r) {
+    auto term = [](int64_t d, int64_t r) {
         if (r == 0) return d == 0 ? 0.0 : HUGE_VAL;
         double u = double(d) / r;
         return u * u;

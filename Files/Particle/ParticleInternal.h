@@ -88,6 +88,10 @@ struct ParticleFields {
     }
 };
 
+// The most particles a system holds (60 bytes each): creation stops there, so that a
+// script's count, or types that make each other at every step, cannot take the memory.
+constexpr int32_t kParticleSystemCap = 1000000;
+
 // The arrays share one block. The oldest particles die first, so the dead at the front
 // are let go by moving the arrays' starts on; the room they leave is used again once the
 // end is reached.
@@ -96,9 +100,10 @@ public:
     int32_t count = 0;
     int32_t capacity = 0; // particles that fit from the first on
 
-    // Room for at least n particles, the ones there kept; a block holds at most what the
-    // memory manager's sizes can count (about 71 million particles).
+    // Room for at least n particles, the ones there kept, up to kParticleSystemCap; when
+    // memory runs out the block stays as it was.
     void Reserve(int64_t n);
+    int32_t Room() const { return kParticleSystemCap - count; }
     // The first n particles are let go.
     void DropFront(int32_t n);
     void Clear();

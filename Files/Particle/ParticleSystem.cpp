@@ -54,7 +54,7 @@ uint32_t BirthColour(const CParticleType& t)
 void Spawn(ParticleArrays& p, const CParticleType& t, int32_t typeIndex, float x, float y)
 {
     if (p.count == p.capacity) p.Reserve(int64_t(p.count) + 1);
-    if (p.count == p.capacity) return; // as many as a block holds
+    if (p.count == p.capacity) return; // at the cap, or out of memory
     const int32_t i = p.count++;
     p.type[i] = typeIndex;
     p.x[i] = x;
@@ -85,8 +85,9 @@ void Create(CParticleSystem* s, float x, float y, int32_t typeIndex, int32_t num
         return;
     }
     ParticleArrays& p = s->particles;
+    number = std::min(number, p.Room());
     p.Reserve(p.count + int64_t(number));
-    for (int32_t n = 0; n < number; n++) {
+    for (int32_t n = 0; n < number && p.count < p.capacity; n++) {
         Spawn(p, *t, typeIndex, x, y);
         if (colour) p.colour[p.count - 1] = *colour;
     }
@@ -289,11 +290,12 @@ void Burst(CParticleSystem& s, const CParticleEmitter& e, int32_t typeIndex, int
         n = 1;
     }
     ParticleArrays& p = s.particles;
+    n = std::min(n, p.Room());
     p.Reserve(p.count + int64_t(n));
     const CParticleType* t = Particle_GetType(typeIndex);
     if (!t) return;
     const bool line = e.shape == 3;
-    for (int32_t made = 0; made < n; made++) {
+    for (int32_t made = 0; made < n && p.count < p.capacity; made++) {
         double u, v;
         for (;;) {
             u = Particle_RandomByDistribution(0, 1, e.distribution);
@@ -332,7 +334,7 @@ constexpr int32_t kFieldCount = 0 PARTICLE_FIELDS(PARTICLE_COUNT_FIELD);
 #define PARTICLE_FIELD_SIZE(T, name) static_assert(sizeof(T) == 4);
 PARTICLE_FIELDS(PARTICLE_FIELD_SIZE)
 #undef PARTICLE_FIELD_SIZE
-constexpr int64_t kMaxParticles = int64_t(UINT32_MAX) / (4 * kFieldCount);
+static_assert(int64_t(kParticleSystemCap) * 4 * kFieldCount < UINT32_MAX, "a block's size must fit the allocator");
 } // namespace
 
 void ParticleArrays::FreeBlock::operator()(uint32_t* block) const { Memory_Free(block); }
@@ -364,11 +366,12 @@ void ParticleArrays::Reserve(int64_t n)
         Place(m_block.get(), m_stride);
         return;
     }
-    if (m_stride == kMaxParticles) return;
+    if (m_stride == kParticleSystemCap) return;
     const int64_t stride =
-        std::min(std::max<int64_t>(n, int64_t(m_stride) + m_stride / 2 + 100), kMaxParticles);
+        std::min(std::max<int64_t>(n, int64_t(m_stride) + m_stride / 2 + 100), int64_t(kParticleSystemCap));
     std::unique_ptr<uint32_t[], FreeBlock> block(static_cast<uint32_t*>(
         Memory_Alloc(uint32_t(stride * 4 * kFieldCount), __FILE__, __LINE__, false)));
+    if (!block) return;
     Place(block.get(), int32_t(stride));
     m_block = std::move(block);
 }

@@ -139,7 +139,7 @@ PhysicsParticleGroup* CPhysicsParticles::Group(int32_t slot)
     return slot >= 0 && slot < int32_t(m_slots.size()) ? m_slots[size_t(slot)] : nullptr;
 }
 
-int32_t CPhysicsParticles::EndGroup()
+int32_t CPhysicsParticles::EndGroup(double* cells)
 {
     const PhysicsParticleGroupDef& def = m_groupDef;
     b2CircleShape circle;
@@ -162,6 +162,23 @@ int32_t CPhysicsParticles::EndGroup()
     case PhysicsParticleGroupDef::Shape::None: break;
     }
 
+    // The shape is filled on a grid of the particle stride, in the group's own frame.
+    b2AABB box;
+    const float stride = Stride();
+    int64_t columns = 0, rows = 0;
+    if (shape) {
+        b2Transform identity;
+        identity.SetIdentity();
+        shape->ComputeAABB(&box, identity, 0);
+        const double across = std::ceil(double(box.upperBound.x) / stride) - std::floor(box.lowerBound.x / stride);
+        const double down = std::ceil(double(box.upperBound.y) / stride) - std::floor(box.lowerBound.y / stride);
+        *cells = across * down;
+        if (!(*cells <= double(kPhysicsMaxGroupCells))) return -1; // NaN too
+        // One more each for a float sum that lands just short of an edge.
+        columns = int64_t(across) + 1;
+        rows = int64_t(down) + 1;
+    }
+
     int32_t slot = 0;
     while (slot < int32_t(m_slots.size()) && m_slots[size_t(slot)]) slot++;
     if (slot == int32_t(m_slots.size())) m_slots.resize((m_slots.size() + 1) * 3 / 2, nullptr);
@@ -176,22 +193,25 @@ int32_t CPhysicsParticles::EndGroup()
     m_slots[size_t(slot)] = group;
 
     if (shape) {
-        // The shape is filled on a grid of the particle stride, in the group's own frame.
         const b2Transform xf(def.position, b2Rot(def.angle));
         b2Transform identity;
         identity.SetIdentity();
-        b2AABB box;
-        shape->ComputeAABB(&box, identity, 0);
-        const float stride = Stride();
-        for (float y = std::floor(box.lowerBound.y / stride) * stride; y < box.upperBound.y; y += stride) {
-            for (float x = std::floor(box.lowerBound.x / stride) * stride; x < box.upperBound.x; x += stride) {
+        const bool capped = m_maxCount > 0;
+        // Counted in cells too: far from the origin a step of the stride may not move a float.
+        int64_t row = 0;
+        for (float y = std::floor(box.lowerBound.y / stride) * stride; y < box.upperBound.y && row < rows;
+             y += stride, row++) {
+            int64_t column = 0;
+            for (float x = std::floor(box.lowerBound.x / stride) * stride; x < box.upperBound.x && column < columns;
+                 x += stride, column++) {
                 const b2Vec2 local(x, y);
                 if (!shape->TestPoint(identity, local)) continue;
-                if (m_maxCount > 0 && Count() >= m_maxCount) break;
+                if (capped && Count() >= m_maxCount) break;
                 const b2Vec2 p = b2Mul(xf, local);
                 const b2Vec2 v = def.linearVelocity + b2Cross(def.angularVelocity, p - def.position);
                 Append(def.flags, p, v, def.colour, def.userData, slot);
             }
+            if (capped && Count() >= m_maxCount) break;
         }
     }
     group->count = Count() - group->first;

@@ -58,6 +58,10 @@ struct PhysicsParticleGroupDef {
     std::vector<b2Vec2> points;
 };
 
+// The most cells of the grid a group's shape is filled on (each cell may hold a
+// particle): a larger group is refused.
+constexpr int64_t kPhysicsMaxGroupCells = 1 << 20;
+
 class CPhysicsParticles {
 public:
     explicit CPhysicsParticles(CPhysicsWorld* world) : m_world(world) {}
@@ -73,8 +77,9 @@ public:
     int32_t Count() const { return int32_t(m_positions.size()); }
 
     // ---- groups ----
-    // The group the definition describes: the slot it takes.
-    int32_t EndGroup();
+    // The group the definition describes: the slot it takes. A shape whose grid would have
+    // more than kPhysicsMaxGroupCells cells takes none: -1, with the cells in *cells.
+    int32_t EndGroup(double* cells);
     // The group in a slot, or null for a slot outside the array or free.
     PhysicsParticleGroup* Group(int32_t slot);
     // b joins a, and b's slot is freed.
@@ -101,7 +106,7 @@ public:
     PhysicsParticleGroupDef m_groupDef;
 
     int32_t m_maxCount = 0; // 0: no limit
-    float m_radius = 1;
+    float m_radius = 1;     // positive and finite
     float m_density = 1;
     float m_damping = 1;
     float m_gravityScale = 1;

@@ -22,6 +22,7 @@
 #include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -108,8 +109,13 @@ void CPhysicsWorld::Update(int32_t fps, bool anyPath)
     if (m_paused) return;
     ReleaseDestroyedBodies();
 
+    // Whole steps and a last part step, counted in an integer: a float count stops going
+    // down above 2^24.
     const float dt = 1.0f / float(m_updateSpeed);
-    for (float remaining = float(m_updateSpeed) / float(fps); remaining > 0; remaining -= 1) {
+    const float perFrame = float(m_updateSpeed) / float(fps);
+    const int32_t steps = perFrame > 0 ? int32_t(std::min(std::ceil(perFrame), float(kPhysicsMaxStepsPerFrame))) : 0;
+    for (int32_t k = 0; k < steps; k++) {
+        const float remaining = perFrame - float(k);
         const float step = remaining > 1 ? dt : remaining * dt;
         m_world->Step(step, m_iterations, m_iterations);
         m_particles->Step(step);

@@ -61,6 +61,11 @@ private:
     void GrowPairs();
 };
 
+// A frame makes at most this many library steps, whatever the update speed, and a step
+// solves its constraints at most this many times: bounds of a frame's work.
+constexpr int32_t kPhysicsMaxStepsPerFrame = 1000;
+constexpr int32_t kPhysicsMaxIterations = 1000;
+
 class CPhysicsWorld {
 public:
     // Gravity (0, 10); `scale` metres per pixel, `updateSpeed` library steps per second.
@@ -109,7 +114,7 @@ public:
     CRunnerContactListener* m_contactListener = nullptr;
     CRunnerContactFilter* m_contactFilter = nullptr;
     int32_t m_updateSpeed;
-    int32_t m_iterations = 10;
+    int32_t m_iterations = 10; // 0 to kPhysicsMaxIterations
     float m_scale;
     bool m_paused = false;
     PhysicsCategory m_categories[PHYSICS_CATEGORY_COUNT];

@@ -15,7 +15,8 @@ void CFrameTimer::Reset()
 
 void CFrameTimer::SetFPS(double rate)
 {
-    m_targetFPS = rate;
+    // NaN is no target.
+    m_targetFPS = rate == rate ? std::min(rate, kFrameTimerMaxFPS) : 0;
     Reset();
 }
 

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The fastest target rate: a frame a microsecond, the clock's step.
+constexpr double kFrameTimerMaxFPS = 1000000;
+
 class CFrameTimer {
 public:
     void Reset();

@@ -137,8 +137,9 @@ CellAtPoint CellAt(const CLayerElement* e, const CLayer* layer, const CBackgroun
 {
     const int32_t tw = tileset->tileWidth, th = tileset->tileHeight;
     const float px = x - (e->m_x + layer->m_xoffset), py = y - (e->m_y + layer->m_yoffset);
-    if (tw <= 0 || th <= 0 || px < 0 || py < 0 || px >= float(e->m_width) * float(tw) ||
-        py >= float(e->m_height) * float(th))
+    // Written so that NaN falls outside.
+    if (tw <= 0 || th <= 0 ||
+        !(px >= 0 && py >= 0 && px < float(e->m_width) * float(tw) && py < float(e->m_height) * float(th)))
         return {false, -1, -1};
     return {true, int32_t(std::floor(px * (1.0f / float(tw)))), int32_t(std::floor(py * (1.0f / float(th))))};
 }

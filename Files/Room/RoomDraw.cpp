@@ -4,6 +4,7 @@
 #include "Files/Room/RoomDraw.h"
 
 #include "Files/Background/Background.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
@@ -189,8 +190,8 @@ void Layer_DrawBackground(const ViewRect& r, const CLayer& layer, const CLayerEl
     }
     const int32_t ox = sprite->m_xOrigin, oy = sprite->m_yOrigin;
     sprite->m_xOrigin = sprite->m_yOrigin = 0;
-    sprite->DrawTiled(int32_t(b->frame), layer.m_xoffset, layer.m_yoffset, xs, ys, b->htiled, b->vtiled, float(r.x1),
-                      float(r.y1), float(r.x2 - r.x1), float(r.y2 - r.y1), b->blend, b->alpha);
+    sprite->DrawTiled(Real_TruncInt32(b->frame), layer.m_xoffset, layer.m_yoffset, xs, ys, b->htiled, b->vtiled,
+                      float(r.x1), float(r.y1), float(r.x2 - r.x1), float(r.y2 - r.y1), b->blend, b->alpha);
     sprite->m_xOrigin = ox;
     sprite->m_yOrigin = oy;
 }

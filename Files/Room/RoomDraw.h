@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class CInstance;
-struct CBackground;
+class CBackground;
 struct CLayer;
 struct CLayerElement;
 

@@ -4,6 +4,7 @@
 #include "Files/Room/Room.h"
 
 #include "Files/Code/Code.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
@@ -220,8 +221,8 @@ int32_t CRoom::AddInstanceRecord(float x, float y, int32_t objectIndex)
     // A new block, so the rooms that share the old data keep it as it was.
     auto data = m_data ? std::make_shared<RoomData>(*m_data) : std::make_shared<RoomData>();
     RoomInstanceRecord rec{};
-    rec.x = int32_t(x);
-    rec.y = int32_t(y);
+    rec.x = Real_TruncInt32(x);
+    rec.y = Real_TruncInt32(y);
     rec.objectIndex = objectIndex;
     rec.id = Instance_NextId();
     rec.creationCode = -1;

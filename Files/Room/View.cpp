@@ -54,17 +54,19 @@ void View_UpdateAll()
         }
     }
     bool any = false;
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    // Ports come from scripts: their far edges are summed in 64 bits.
+    int64_t left = 0, top = 0, right = 0, bottom = 0;
     for (int32_t n = 0; n < kRoomViewCount; n++) {
         View_ClearPortRecord(n);
         const RoomView& v = room->m_views[n];
         if (!v.visible) continue;
         View_RecordPort(n, float(v.xport), float(v.yport), float(v.wport), float(v.hport), v.xview, v.yview, v.wview,
                         v.hview, v.angle, v.surfaceId, v.cameraId);
-        left = any ? std::min(left, v.xport) : v.xport;
-        top = any ? std::min(top, v.yport) : v.yport;
-        right = any ? std::max(right, v.xport + v.wport) : v.xport + v.wport;
-        bottom = any ? std::max(bottom, v.yport + v.hport) : v.yport + v.hport;
+        const int64_t x = v.xport, y = v.yport, farX = x + v.wport, farY = y + v.hport;
+        left = any ? std::min(left, x) : x;
+        top = any ? std::min(top, y) : y;
+        right = any ? std::max(right, farX) : farX;
+        bottom = any ? std::max(bottom, farY) : farY;
         any = true;
     }
     // With no visible view, or ports of no extent, the ports are not scaled.

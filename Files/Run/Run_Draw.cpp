@@ -3,6 +3,7 @@
 // copied into the window keeping its aspect, the GUI passes and the cursor sprite.
 #include "Files/Run/Run_Draw.h"
 
+#include "Files/Code/Conversion.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
@@ -97,8 +98,9 @@ void DrawViews(CRoom& room)
             Direct_surface_set_target(view.surfaceId);
             Graphics_SetViewport(0, 0, Surface_GetWidth(view.surfaceId), Surface_GetHeight(view.surfaceId));
         } else {
-            Graphics_SetViewport(int32_t(float(view.xport) * scaleX), int32_t(float(view.yport) * scaleY),
-                                 int32_t(float(view.wport) * scaleX), int32_t(float(view.hport) * scaleY));
+            auto scaled = [](int32_t port, float scale) { return Real_TruncInt32(float(port) * scale); };
+            Graphics_SetViewport(scaled(view.xport, scaleX), scaled(view.yport, scaleY), scaled(view.wport, scaleX),
+                                 scaled(view.hport, scaleY));
         }
         if (g_Version2) {
             if (CCamera* camera = g_CameraManager.SetActiveCamera(view.cameraId)) {

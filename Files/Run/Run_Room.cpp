@@ -194,7 +194,7 @@ FrameRate Run_GetFrameRate()
     if (g_Version2) {
         g_FrameTimer.Update();
         if (g_FrameTimer.m_targetFPS > 0) {
-            rate.target = int32_t(g_FrameTimer.m_targetFPS);
+            rate.target = Real_TruncInt32(g_FrameTimer.m_targetFPS);
             rate.refreshMatch = true;
         } else {
             rate.target = 60;

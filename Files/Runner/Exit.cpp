@@ -1,4 +1,4 @@
-// The process exit that fatal errors take, behind a hook that tests replace.
+// The two process exits, behind a hook that tests replace.
 #include "Files/Runner/Exit.h"
 
 #include "Files/Base/Thread.h"
@@ -35,4 +35,15 @@ void Runner_Exit(int32_t code)
     }
     std::fflush(stdout);
     std::exit(code);
+}
+
+void Runner_FatalExit(int32_t code)
+{
+    if (g_exitHook) {
+        g_exitHook(code);
+        return;
+    }
+    // Files the game writes through the C library keep what they were given.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

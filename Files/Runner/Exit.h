@@ -1,5 +1,5 @@
-// The program's exit code, the launched-by-launcher flag and the one door out of the
-// process that fatal errors take.
+// The program's exit code, the launched-by-launcher flag and the two doors out of the
+// process: the orderly one and the one that fatal errors take.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@ extern int32_t g_ExitCode;
 extern bool g_LaunchedByLauncher;
 
 // Replaces the process exit (tests); null restores it. A hook that returns makes
-// Runner_Exit return to its caller.
+// Runner_Exit and Runner_FatalExit return to their caller.
 using RunnerExitHook = void (*)(int32_t code);
 void Runner_SetExitHook(RunnerExitHook hook);
 
@@ -19,3 +19,8 @@ void Runner_SetExitHook(RunnerExitHook hook);
 // threads stop and the runtime is released first (Runner_EndServices, Runner_Shutdown);
 // any other thread ends the process at once.
 void Runner_Exit(int32_t code);
+
+// The way out of a fatal error and of the memory running out, which can be raised in the
+// middle of any operation: nothing is released (the failing operation may still hold
+// what it was making, half made), output is flushed and the process ends at once.
+void Runner_FatalExit(int32_t code);

@@ -37,6 +37,18 @@ void AppendU32(std::vector<uint8_t>& out, uint32_t value)
     out.insert(out.end(), bytes, bytes + 4);
 }
 
+// The name as the table keeps it: no longer than the reader takes, cut before a character
+// whose bytes would not all fit.
+std::string TableName(const char* name)
+{
+    std::string kept = name ? name : "";
+    if (kept.size() <= kLongestName) return kept;
+    size_t end = kLongestName;
+    while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) end--;
+    kept.resize(end);
+    return kept;
+}
+
 const Entry* Place(int32_t place)
 {
     return place >= 1 && place <= HIGHSCORE_PLACES ? &g_table[place - 1] : nullptr;
@@ -61,7 +73,7 @@ void Highscore_Add(const char* name, int32_t score)
     while (at < HIGHSCORE_PLACES && g_table[at].score >= score) at++;
     if (at == HIGHSCORE_PLACES) return;
     for (int32_t i = HIGHSCORE_PLACES - 1; i > at; i--) g_table[i] = std::move(g_table[i - 1]);
-    g_table[at] = Entry{std::string(name ? name : ""), score};
+    g_table[at] = Entry{TableName(name), score};
     g_changed = true;
 }
 
@@ -134,5 +146,5 @@ bool Highscore_Save(const char* path)
 
 void Highscore_SaveIfChanged()
 {
-    if (g_changed) Highscore_Save(SavePath().c_str());
+    if (g_changed && !Highscore_Save(SavePath().c_str())) File_ReportFailedSave(kFileName);
 }

@@ -10,7 +10,8 @@ constexpr int32_t HIGHSCORE_PLACES = 10;
 
 // Every place becomes {"<nobody>", 0}; the changed flag stays as it is.
 void Highscore_Clear();
-// Inserts below every score that is not lower; nothing when it beats none of the ten.
+// Inserts below every score that is not lower; nothing when it beats none of the ten. A
+// name longer than 256 bytes is cut to them (before a character that would not fit whole).
 void Highscore_Add(const char* name, int32_t score);
 // Place 1 is the best; outside 1-10 the name is empty and the score 0. A place loaded
 // without a name has an empty name.

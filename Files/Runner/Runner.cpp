@@ -5,6 +5,7 @@
 #include "Files/Base/Clock.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Base/IniFile.h"
+#include "Files/Buffer/Buffer.h"
 #include "Files/Buffer/Function_Buffer.h"
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
@@ -338,6 +339,8 @@ void Runner_StartUp()
         Fail("Failed to load the game\n");
         return;
     }
+    // The header named the save folder: what an interrupted save left there goes.
+    File_RemoveSaveTemporaries();
 
     StartupConsole->Output("Create Window\n");
     MainWindowSettings window;
@@ -407,6 +410,7 @@ void Runner_Shutdown()
     DialogQueue_Clear();
     HTTP_FreeRequests();
     Network_Shutdown();
+    Buffer_FreeAll();
     Gesture_Shutdown();
     DS_FreeAll();
     GC_ResetGenerations();

@@ -6,6 +6,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/CommandLine.h"
+#include "Files/Sound/Audio_Group.h"
 #include "Files/Sound/Audio_Ogg.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Sound/DURavoRO/AL.h"
@@ -217,6 +218,10 @@ float Audio_SoundLength(int32_t index)
     CSoundAsset* asset = Audio_GetSound(index);
     if (!asset) return -1.0f;
     if (asset->length > 0) return asset->length;
+    // The loader's thread prepares the sounds of a group that is loading (the buffer, the
+    // compressed data, the streamed file): until the group is loaded, only what this
+    // thread keeps answers.
+    if (!g_AudioGroups.IsLoaded(asset->group)) return asset->length;
     if (asset->DecodesWhilePlaying()) {
         COggAudio::ReadSoundInfo(asset);
         return asset->length;

@@ -10,6 +10,7 @@
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Audio_Ogg.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Support/DataStructures.h"
 
@@ -90,6 +91,7 @@ void Audio_PrepareGroup(CAudioGroup* group)
 
 bool Audio_GroupIsSilent(int32_t group)
 {
+    if (COggAudio::SyncGroupsRead(group)) return false;
     for (auto& voice : Audio_Voices) {
         if (!voice->active) continue;
         CSoundAsset* asset = Audio_GetSound(voice->sound);
@@ -163,6 +165,7 @@ bool CAudioGroupManager::Unload(int32_t index)
     if (!group || group->state != 2) return false;
     SetState(*group, 3);
     Audio_GroupStopAll(index);
+    COggAudio::StopSyncGroupsOf(index);
     return true;
 }
 

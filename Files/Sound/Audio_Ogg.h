@@ -51,6 +51,10 @@ public:
     static void PauseSyncGroup(int32_t id);
     static void ResumeSyncGroup(int32_t id);
     static bool SyncGroupIsPlaying(int32_t id);
+    // Whether a sync group's thread may be reading a sound of the audio group, whose data
+    // must then stay; and the stop of every sync group holding one.
+    static bool SyncGroupsRead(int32_t audioGroup);
+    static void StopSyncGroupsOf(int32_t audioGroup);
     // Seconds heard, -1 for an id that names no group.
     static float GetSyncGroupTrackPos(int32_t id);
     static void SetDebugSyncGroup(int32_t id);

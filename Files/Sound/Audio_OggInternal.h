@@ -191,6 +191,11 @@ public:
     int64_t HeardFrames();
     bool MemberInUse(int32_t at);
     CSoundAsset* MemberSound(int32_t at);
+    // Main thread: whether the thread may be reading the data of a member of the audio
+    // group (a start is pending, or it decodes until it takes a stop), and whether any
+    // member belongs to it at all.
+    bool ReadsAudioGroup(int32_t audioGroup);
+    bool HoldsAudioGroup(int32_t audioGroup);
 
     bool OpenMembers(int32_t count);
     void DecodeMembers(int32_t count, bool loop);
@@ -208,6 +213,7 @@ public:
     int32_t blockFrames = 0;
     bool failed = false;
     bool commandStop = false, commandStart = false, commandPause = false, commandResume = false;
+    bool decoding = false; // the thread reads its members' data: from a start to the next stop
     // The main thread's.
     bool looping = false;
     bool playing = false;

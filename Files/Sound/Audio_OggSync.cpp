@@ -8,6 +8,7 @@
 #include "Files/Base/Thread.h"
 #include "Files/Debug/Console.h"
 #include "Files/Option/Options.h"
+#include "Files/Sound/Audio_Group.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Sound/DURavoRO/AL.h"
@@ -148,6 +149,7 @@ bool COggSyncGroup::Pass(bool* again)
         pause = commandPause;
         resume = commandResume;
         commandStop = commandStart = commandPause = commandResume = false;
+        if (start) decoding = true;
         TakeCommands();
         for (int32_t i = 0; i < channelCount; i++)
             if (channels[size_t(i)].pending) lastPending = i;
@@ -196,6 +198,8 @@ bool COggSyncGroup::Pass(bool* again)
         alSourceStop(source);
         Ogg_UnqueueAll(source);
         decodeCount = 0;
+        CMutexLock hold(lock);
+        decoding = false;
     } else if (!start && decodeCount > 0 && state == AL_STOPPED) {
         Refill(true);
     } else if (!start && state == AL_PLAYING) {
@@ -287,6 +291,7 @@ void COggSyncGroup::CloseMember(SOggChannel* member)
 void COggSyncGroup::CloseMembers()
 {
     CMutexLock hold(lock);
+    decoding = false;
     for (int32_t i = 0; i < channelCount; i++) {
         SOggChannel& member = channels[size_t(i)];
         if (member.state == OGG_STATE_IDLE) continue;
@@ -349,6 +354,20 @@ CSoundAsset* COggSyncGroup::MemberSound(int32_t at)
     return channels[size_t(at)].pending;
 }
 
+bool COggSyncGroup::ReadsAudioGroup(int32_t audioGroup)
+{
+    CMutexLock hold(lock);
+    return (decoding || commandStart) && HoldsAudioGroup(audioGroup);
+}
+
+bool COggSyncGroup::HoldsAudioGroup(int32_t audioGroup)
+{
+    CMutexLock hold(lock);
+    for (int32_t i = 0; i < memberCount; i++)
+        if (const CSoundAsset* sound = channels[size_t(i)].pending; sound && sound->group == audioGroup) return true;
+    return false;
+}
+
 // ---- the manager's groups ----
 
 COggSyncGroup* Ogg_SyncGroup(int32_t id)
@@ -380,7 +399,17 @@ void COggAudio::DestroySyncGroup(int32_t id)
 
 void COggAudio::StartSyncGroup(int32_t id)
 {
-    if (COggSyncGroup* group = Ogg_SyncGroup(id)) group->Start();
+    COggSyncGroup* group = Ogg_SyncGroup(id);
+    if (!group) return;
+    // A member whose audio group was unloaded since it joined has no data to decode.
+    for (int32_t i = 0; i < group->memberCount; i++) {
+        const CSoundAsset* sound = group->MemberSound(i);
+        if (sound && !g_AudioGroups.IsLoaded(sound->group)) {
+            DebugConsole->Output("%s: Audio Group %d is not loaded\n", sound->Name(), sound->group);
+            return;
+        }
+    }
+    group->Start();
 }
 
 void COggAudio::StopSyncGroup(int32_t id)
@@ -404,12 +433,26 @@ bool COggAudio::SyncGroupIsPlaying(int32_t id)
     return group && group->playing;
 }
 
+bool COggAudio::SyncGroupsRead(int32_t audioGroup)
+{
+    for (int32_t id = 0; id < g_sync.highWater; id++)
+        if (COggSyncGroup* group = Ogg_SyncGroup(id); group && group->ReadsAudioGroup(audioGroup)) return true;
+    return false;
+}
+
+void COggAudio::StopSyncGroupsOf(int32_t audioGroup)
+{
+    for (int32_t id = 0; id < g_sync.highWater; id++)
+        if (COggSyncGroup* group = Ogg_SyncGroup(id); group && group->HoldsAudioGroup(audioGroup)) group->Stop();
+}
+
 float COggAudio::GetSyncGroupTrackPos(int32_t id)
 {
     COggSyncGroup* group = Ogg_SyncGroup(id);
     if (!group) return -1.0f;
     CSoundAsset* first = group->MemberSound(0);
-    if (first && first->frequency <= 0) ReadSoundInfo(first);
+    // The loader's thread writes what a sound of a loading group is read from.
+    if (first && first->frequency <= 0 && g_AudioGroups.IsLoaded(first->group)) ReadSoundInfo(first);
     const int32_t rate = !first ? 44100 : first->frequency;
     if (rate <= 0) return 0.0f;
     return float(double(group->HeardFrames()) / double(rate));

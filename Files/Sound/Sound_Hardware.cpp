@@ -202,8 +202,9 @@ void SoundHardware::PlayMIDI(const char* name, bool loop)
 {
     if (g_AudioDisabled) return;
     if (!musicFile.empty()) StopMusic();
+    // Only an extension that is there comes off.
     musicFile = name;
-    musicFile.resize(musicFile.size() - (EndsWith(name, ".midi") ? 5 : 4));
+    if (EndsWith(name, ".mid") || EndsWith(name, ".midi")) musicFile.erase(musicFile.rfind('.'));
     musicFile += ".mp3";
     MP3_Play(musicFile.c_str(), loop);
 }

@@ -255,14 +255,14 @@ bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x
     }
 
     // A mirrored sprite covers the pixels left of (above) its position.
-    const float xa = float(xScale < 0 ? x - 1 : x), ya = float(yScale < 0 ? y - 1 : y);
-    const float xb = float(otherXScale < 0 ? otherX - 1 : otherX), yb = float(otherYScale < 0 ? otherY - 1 : otherY);
+    const float xa = float(x) - (xScale < 0 ? 1 : 0), ya = float(y) - (yScale < 0 ? 1 : 0);
+    const float xb = float(otherX) - (otherXScale < 0 ? 1 : 0), yb = float(otherY) - (otherYScale < 0 ? 1 : 0);
     const float rxa = 1.0f / xScale, rya = 1.0f / yScale, rxb = 1.0f / otherXScale, ryb = 1.0f / otherYScale;
     const bool unrotated = angle == 0 && otherAngle == 0;
     const float ta = angle * kPi / 180.0f, tb = otherAngle * kPi / 180.0f;
     const float ca = std::cos(ta), sa = std::sin(ta), cb = std::cos(tb), sb = std::sin(tb);
-    for (int32_t px = L; px <= R; px++)
-        for (int32_t py = T; py <= B; py++) {
+    for (int64_t px = L; px <= R; px++)
+        for (int64_t py = T; py <= B; py++) {
             const float XA = float(px) - xa, YA = float(py) - ya, XB = float(px) - xb, YB = float(py) - yb;
             float ua, va, ub, vb;
             if (unrotated) {
@@ -308,8 +308,8 @@ bool CSprite::CollisionMaskRectangle(int32_t frame, const int32_t box[4], float 
     const int32_t T = std::max(box[1], rect[1]), B = std::min(box[3], rect[3]);
     const bool plain = xScale == 1 && yScale == 1 && std::fabs(angle) < 0.0001f;
     const FrameMap map = MapFor(*this, xScale, yScale, angle);
-    for (int32_t px = L; px <= R; px++)
-        for (int32_t py = T; py <= B; py++) {
+    for (int64_t px = L; px <= R; px++)
+        for (int64_t py = T; py <= B; py++) {
             const float dx = float(px) - (x - 0.5f), dy = float(py) - (y - 0.5f);
             float u, v;
             if (plain) {
@@ -334,16 +334,17 @@ bool CSprite::CollisionMaskEllipse(int32_t frame, const int32_t box[4], float x,
     if (m_frameCount <= 0 || xScale == 0 || yScale == 0) return false;
     const uint8_t* mask = MaskOf(frame);
     if (!mask) return false;
-    const int32_t cx = (rect[0] + rect[2]) / 2, rx = (rect[2] - rect[0]) / 2;
-    const int32_t cy = (rect[1] + rect[3]) / 2, ry = (rect[3] - rect[1]) / 2;
+    // The rectangle's edges may lie at the 32-bit ends.
+    const int64_t cx = (int64_t(rect[0]) + rect[2]) / 2, rx = (int64_t(rect[2]) - rect[0]) / 2;
+    const int64_t cy = (int64_t(rect[1]) + rect[3]) / 2, ry = (int64_t(rect[3]) - rect[1]) / 2;
     const int32_t L = std::max(box[0], rect[0]), R = std::min(box[2], rect[2]);
     const int32_t T = std::max(box[1], rect[1]), B = std::min(box[3], rect[3]);
     const bool plain = xScale == 1 && yScale == 1 && std::fabs(angle) < 0.0001f;
     const FrameMap map = MapFor(*this, xScale, yScale, angle);
     // A zero radius is a line: only its centre line is inside.
-    auto axis = [](int32_t d, int32_t r) { return r == 0 ? (d == 0 ? 0.0f : 2.0f) : float(d) / float(r); };
-    for (int32_t px = L; px <= R; px++)
-        for (int32_t py = T; py <= B; py++) {
+    auto axis = [](int64_t d, int64_t r) { return r == 0 ? (d == 0 ? 0.0f : 2.0f) : float(d) / float(r); };
+    for (int64_t px = L; px <= R; px++)
+        for (int64_t py = T; py <= B; py++) {
             const float ex = axis(px - cx, rx), ey = axis(py - cy, ry);
             if (ex * ex + ey * ey > 1) continue;
             float u, v;

@@ -64,10 +64,12 @@ namespace steam_userstats {
 constexpr size_t kCacheStep = 64;
 constexpr int32_t kMaxUploadBytes = 256;
 
+// The name cut to the buffer, the rest of the buffer zeroed.
 void CopyName(char (&to)[STEAM_NAME_BYTES], const char* from)
 {
-    std::strncpy(to, from ? from : "", STEAM_NAME_BYTES - 1);
-    to[STEAM_NAME_BYTES - 1] = 0;
+    const char* text = from ? from : "";
+    std::memset(to, 0, sizeof to);
+    std::memcpy(to, text, strnlen(text, STEAM_NAME_BYTES - 1));
 }
 
 bool SameName(const char* a, const char* b) { return std::strncmp(a, b, STEAM_NAME_BYTES) == 0; }

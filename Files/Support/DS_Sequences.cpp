@@ -6,6 +6,7 @@
 #include "Files/Support/DS_Runtime.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -93,8 +94,11 @@ void CDS_List::Set(int32_t index, const ScriptValue* value, ScriptValue* previou
         Error_Raise("DS_LIST index is negative (%d)\n", index);
         return;
     }
-    if (index >= m_count) m_count = index + 1;
-    if (m_count >= m_capacity) Grow(int64_t(m_count) + 16);
+    // The storage grows before the count takes in the new items, so that a growth the
+    // memory cannot serve leaves the list whole; the count never passes what was stored.
+    const int64_t count = std::max(int64_t(m_count), int64_t(index) + 1);
+    if (count >= m_capacity) Grow(count + 16);
+    m_count = int32_t(count);
     if (previous) Op_AssignValue(previous, &m_items[index]);
     Op_AssignValue(&m_items[index], value);
 }

@@ -74,8 +74,7 @@ void Variable_RegisterInput();
 // What the built-in variables read of subsystems that are not built yet; each entry may
 // be null, and the variable then reads its start value.
 struct BuiltinVariableHooks {
-    int32_t (*displayAA)() = nullptr;               // display device
-    float (*fpsReal)() = nullptr;                   // debug overlay
+    float (*fpsReal)() = nullptr; // debug overlay
 };
 extern BuiltinVariableHooks g_BuiltinVariableHooks;
 

@@ -28,6 +28,7 @@
 #include "Files/Script/Script.h"
 #include "Files/Variable/VariableInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -259,7 +260,7 @@ bool SetRoomSpeed(CInstance*, int32_t, const ScriptValue* value)
         return false;
     }
     if (g_Version2) g_FrameTimer.SetFPS(number);
-    else if (Run_Room) Run_Room->m_speed = int32_t(number);
+    else if (Run_Room) Run_Room->m_speed = int32_t(std::min(number, kFrameTimerMaxFPS));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Value.h"
+#include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/Networking/AsyncEvents.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Instance.h"
@@ -306,10 +307,7 @@ bool SetTimelineIndex(CInstance* self, int32_t, const ScriptValue* value)
 bool GetAsyncLoad(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_AsyncLoadMapId); }
 bool GetEventData(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_EventDataMapId); }
 
-bool GetDisplayAA(CInstance*, int32_t, ScriptValue* out)
-{
-    return Real(out, g_BuiltinVariableHooks.displayAA ? g_BuiltinVariableHooks.displayAA() : 0);
-}
+bool GetDisplayAA(CInstance*, int32_t, ScriptValue* out) { return Real(out, GR_D3D_GetMultisampleMask()); }
 
 bool GetDeltaTime(CInstance*, int32_t, ScriptValue* out) { return Real(out, double(g_FrameClock.stepDelta)); }
 bool GetWebGL(CInstance*, int32_t, ScriptValue* out) { return Real(out, 1); }

@@ -55,13 +55,18 @@ bool System_SetProgramPriority(int processClass, int threadPriority);
 // True when an interface other than loopback is up and has an address.
 bool System_IsNetworkConnected();
 
+// Fills the bytes from the system's cryptographic generator (keys a peer must not guess).
+void System_RandomBytes(void* bytes, size_t count);
+
 // Web addresses opened in the desktop's browser (Posix/PosixOpener.cpp). Only http and
 // https addresses are opened: the desktop's opener, a fixed program, is started with the
 // address as its one argument (never through a shell, so no text in it is a command) and
 // runs on its own. A headless run starts nothing and keeps the address instead.
 enum class OpenUrlResult { Opened, Refused, Failed };
 OpenUrlResult System_OpenUrl(const char* url);
-// The addresses a headless run was asked to open, oldest first; taking them empties the list.
+// The last addresses (up to kKeptOpenedUrls) a headless run was asked to open, oldest
+// first; taking them empties the list.
+constexpr size_t kKeptOpenedUrls = 16;
 std::vector<std::string> System_TakeOpenedUrls();
 
 // A writable block for a whole file's bytes (Posix/PosixBulk.cpp). Blocks of 2 MB and

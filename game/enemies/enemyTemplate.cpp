@@ -12,18 +12,7 @@ GAME_EVENT(enemyTemplate, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(enemyTemplate, Create, 0)
 {
     event_inherited();
-    self.normalSpr = sprite_index;
-    self.stunSpr = sprite_index;
-    self.deadSpr = 291;
-    mask_index = self.normalSpr;
-    self.ehp = 15;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.money = 1;
-    self.imgSp = 0.1;
-    image_speed = self.imgSp;
+    EnemyModelCreate(sprite_index, sprite_index);
 }
 
 GAME_EVENT(enemyTemplate, Step, 0)

@@ -1,17 +1,24 @@
 // Every way out of the program, one per process, on a game that runs the collector's
-// thread and the mixer: a headless run, the end of the main loop, game_end, a fatal
-// run-time error and the memory running out in a running room, and a load error. At
-// exit, before the static destructors, no thread of the runtime may still run.
+// thread and the mixer: a headless run, the end of the main loop (also with buffers left
+// for the shutdown, one of them a buffer sound's), game_end, a fatal run-time error and
+// the memory running out in a running room, the same raised inside a builtin of a
+// bytecode Draw event with a surface as the render target, a with-block open and a list
+// growing, and a load error. At an orderly exit, before the static destructors, no thread
+// of the runtime may still run. Each start removes the temporary file that an interrupted
+// save left in the save folder.
 // tests/scripts/exit_paths.sh runs each under a time limit and checks its exit code and
 // that nothing was found.
 // Usage: quorvane_exit_paths PATH DATAFILE
+#include "Files/Buffer/Buffer.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Debug/Error.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Entry.h"
+#include "tools/datafile/Assembler.h"
 #include "tools/datafile/DataFile.h"
 
 #include <chrono>
@@ -30,6 +37,14 @@ std::string g_path;
 void Create(CInstance*, CInstance*)
 {
     if (g_path == "game_end") Game_End(3);
+    // Left for the shutdown to free: a buffer, and one that a buffer sound plays from.
+    if (g_path == "buffers_left") {
+        Buffer_Create(64, buffer_grow, 1);
+        const uint8_t samples[16] = {};
+        const int played = Buffer_Create(16, buffer_grow, 1);
+        Buffer_WriteBytesByIndex(played, samples, 16);
+        if (Audio_CreateBufferSound(played, buffer_u8, 8000, 0, 16, 0) < 0) std::printf("FAILED: no buffer sound\n");
+    }
 }
 // In the second step, when the first frame has made the application surface.
 void Step(CInstance*, CInstance*)
@@ -75,6 +90,60 @@ datafile::DataFile Game()
     return df;
 }
 
+// The failing call of each builtin path, its arguments pushed last first.
+const char* FailingCall()
+{
+    if (g_path == "builtin_error") return "push.d 1\n conv.d.v\n push.d 0\n conv.d.v\n push.d -1\n conv.d.v\n"
+                                          " call.i buffer_create 3";
+    if (g_path == "builtin_list_out_of_memory")
+        return "push.d 1\n conv.d.v\n push.d 1e9\n conv.d.v\n push.v global.$list$\n call.i ds_list_set 3";
+    if (g_path == "builtin_list_last_index")
+        return "push.d 1\n conv.d.v\n push.d 2147483647\n conv.d.v\n push.v global.$list$\n call.i ds_list_set 3";
+    if (g_path == "builtin_grid_out_of_memory") return "push.d 1e5\n conv.d.v\n push.d 1e5\n conv.d.v\n call.i ds_grid_create 2";
+    return nullptr;
+}
+
+// A bytecode game whose first Draw event sets a surface as the render target, fills a
+// list and, inside with (objMain), makes the failing call.
+datafile::DataFile BuiltinGame(const char* failingCall)
+{
+    datafile::DataFile df;
+    df.header.infoFlags |= GAME_INFO_OBJECT_RUNTIME;
+    df.strings = {"exit"};
+    std::string fill;
+    for (int i = 0; i < 20; i++)
+        fill += "push.d " + std::to_string(i) + "\n conv.d.v\n push.v global.$list$\n call.i ds_list_add 2\n popz.v\n";
+    uint32_t draw = datafile::AddAssembledCode(df, "lum_Object_objMain_Draw_0", R"(
+        push.d 8
+        conv.d.v
+        push.d 8
+        conv.d.v
+        call.i surface_create 2
+        pop.v.v global.$surface$
+        push.v global.$surface$
+        call.i surface_set_target 1
+        popz.v
+        call.i ds_list_create 0
+        pop.v.v global.$list$
+    )" + fill + R"(
+        push.i.e 0
+        pushenv with_end
+        with_start:
+    )" + failingCall + R"(
+        popz.v
+        with_end:
+        popenv with_start
+        exit.i
+    )");
+    datafile::Object main;
+    main.name = "objMain";
+    main.events = {{8, 0, int32_t(draw)}};
+    df.objects.push_back(main);
+    df.AddFirstRoom();
+    df.rooms[0]->name = "room0";
+    return df;
+}
+
 long ThreadCount() { return long(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {})); }
 
 // Only this thread may be left. A joined thread can still be listed for a moment, until
@@ -95,8 +164,9 @@ void CheckNoWorkerRuns()
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|game_end|error|out_of_memory|load_error "
-                             "DATAFILE\n");
+        std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|buffers_left|game_end|error|out_of_memory|builtin_error|"
+                             "builtin_list_out_of_memory|builtin_list_last_index|builtin_grid_out_of_memory|"
+                             "load_error DATAFILE\n");
         return 2;
     }
     g_path = argv[1];
@@ -106,9 +176,18 @@ int main(int argc, char** argv)
     setenv("QUORVANE_GPU", "null", 1);
     setenv("QUORVANE_UNPACED", "1", 1);
     setenv("QUORVANE_FRAMES", "3", 1);
-    Code_SetCompiledCodeProvider(Provider);
+    // A save folder of its own, holding what a save cut short by a crash left: the start
+    // removes it.
+    const std::filesystem::path saves = data + ".save";
+    setenv("XDG_DATA_HOME", saves.c_str(), 1);
+    const std::filesystem::path temporary = saves / "Quorvane" / ".qvsave-Cut0ff";
+    std::filesystem::create_directories(temporary.parent_path());
+    std::FILE* left = std::fopen(temporary.c_str(), "w");
+    if (left) std::fclose(left);
+    const char* failingCall = FailingCall();
+    if (!failingCall) Code_SetCompiledCodeProvider(Provider);
     std::atexit(CheckNoWorkerRuns);
-    if (!Game().WriteToFile(data)) {
+    if (!(failingCall ? BuiltinGame(failingCall) : Game()).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
         return 2;
     }
@@ -116,5 +195,7 @@ int main(int argc, char** argv)
     if (g_path == "headless") args.push_back("-headless");
     std::vector<char*> pointers;
     for (std::string& a : args) pointers.push_back(a.data());
-    return WinMain(int(pointers.size()), pointers.data());
+    const int code = WinMain(int(pointers.size()), pointers.data());
+    if (std::filesystem::exists(temporary)) std::printf("FAILED: the start left %s\n", temporary.c_str());
+    return code;
 }

@@ -17,8 +17,8 @@ while IFS='|' read -r path expected message; do
         echo "FAILED: $path did not end within the time limit"
     elif grep -q "AddressSanitizer\|LeakSanitizer\|runtime error:\|ThreadSanitizer" "$work/out.txt"; then
         echo "FAILED: $path: the sanitizers found something"
-    elif grep -q "worker threads still run at exit" "$work/out.txt"; then
-        echo "FAILED: $path left worker threads running"
+    elif grep -q "worker threads still run at exit\|FAILED:" "$work/out.txt"; then
+        echo "FAILED: $path: $(grep -m1 "FAILED:" "$work/out.txt")"
     elif [[ $code -ne $expected ]]; then
         echo "FAILED: $path ended with exit code $code, expected $expected"
     elif [[ -n $message ]] && ! grep -qF -- "$message" "$work/out.txt"; then
@@ -32,9 +32,14 @@ while IFS='|' read -r path expected message; do
 done <<'PATHS'
 headless|0|
 frames|0|
+buffers_left|0|
 game_end|3|
 error|1|the game meets a fatal error
 out_of_memory|255|Out of Memory allocating 1048576 bytes
+builtin_error|1|buffer_create: Illegal size -1
+builtin_list_out_of_memory|255|Out of Memory allocating 16000000272 bytes
+builtin_list_last_index|255|Out of Memory allocating 34359738624 bytes
+builtin_grid_out_of_memory|255|Out of Memory allocating
 load_error|1|Unable to find function no_such_builtin
 PATHS
 exit $((failures > 0))

@@ -38,6 +38,8 @@ public:
     explicit TestPeer(Host::NetProtocol protocol = Host::NetProtocol::Tcp) : net(Host::Net_Get())
     {
         handle = net->Open(protocol);
+        // Each send goes out at once, not held back until the last one was acknowledged.
+        if (protocol == Host::NetProtocol::Tcp) net->SetOption(handle, Host::NetOption::NoDelay, 1);
     }
     ~TestPeer() { Close(); }
     TestPeer(const TestPeer&) = delete;
@@ -53,6 +55,15 @@ public:
     }
 
     bool Connect(int32_t port) { return net->Connect(handle, Loopback(port)) == 0; }
+    // Takes the connection waiting at a listening peer, within a second.
+    bool AcceptFrom(TestPeer& listener)
+    {
+        if (!listener.Wait(1000)) return false;
+        Close();
+        Host::NetAddress from;
+        handle = net->Accept(listener.handle, &from);
+        return handle != Host::NET_NO_HANDLE;
+    }
     // Binds to a port of the system's choosing; the port.
     int32_t Bind()
     {
@@ -83,6 +94,15 @@ public:
             if (n <= 0) break;
             got.insert(got.end(), chunk, chunk + n);
         }
+        return got;
+    }
+    // One datagram, arriving within a second; empty when none came.
+    std::vector<uint8_t> ReceiveDatagram()
+    {
+        std::vector<uint8_t> got(65536);
+        Host::NetAddress from;
+        const int32_t n = Wait(1000) ? net->ReceiveFrom(handle, got.data(), int32_t(got.size()), &from) : 0;
+        got.resize(n > 0 ? size_t(n) : 0);
         return got;
     }
     int32_t BytesWaiting()

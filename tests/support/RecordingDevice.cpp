@@ -138,6 +138,7 @@ bool GR_D3D_ChangeDisplaySettings(int32_t width, int32_t height, int32_t colourD
     return (width <= 0 || width == g_device.desktopWidth) && (height <= 0 || height == g_device.desktopHeight) &&
            (colourDepth <= 0 || colourDepth == g_device.colourDepth) && (frequency <= 0 || frequency == g_device.frequency);
 }
+uint32_t GR_D3D_GetMultisampleMask() { return g_device.multisampleMask; }
 void GR_D3D_SetMultisample(int32_t samples) { g_device.multisample = samples; }
 void GR_D3D_SetVsync(bool on) { g_device.vsync = on; }
 void GR_D3D_SetSleepTiming(bool on) { g_device.sleepTiming = on; }

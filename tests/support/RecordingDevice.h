@@ -66,6 +66,7 @@ struct RecordingDevice {
     // builtins set.
     int32_t desktopWidth = 1024, desktopHeight = 768, frequency = 60;
     int32_t cursorX = 0, cursorY = 0;
+    uint32_t multisampleMask = 2 | 4 | 8; // the sample counts the device offers
     int32_t multisample = 0;
     bool vsync = false;
     bool sleepTiming = false;

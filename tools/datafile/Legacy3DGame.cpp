@@ -32,7 +32,7 @@ DataFile DataFile::Legacy3D(uint8_t formatVersion)
     // A yellow page for the background bgYellow.
     TexturePage page;
     page.width = page.height = 2;
-    for (int i = 0; i < 4; i++) page.pixels.insert(page.pixels.end(), {255, 255, 0, 255});
+    page.pixels = {255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255};
     df.texturePages = {page};
     df.texturePageEntries = {{0, 0, 2, 2, 0, 0, 2, 2, 2, 2, 0}};
     Background yellow;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -640,8 +641,11 @@ void D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (!GR_D3D_Device || !g_display.ready) return;
     GR_D3D_Device->RSSetViewport(float(x), float(y), float(width), float(height), 0, 1);
-    GR_D3D_Device->RSSetScissorRect(x, y, x + width, y + height);
-    g_display.viewport = g_display.scissor = {x, y, x + width, y + height};
+    // A script's view port may reach past the 32-bit range: the far edges saturate.
+    const int32_t right = int32_t(std::clamp<int64_t>(int64_t(x) + width, INT32_MIN, INT32_MAX));
+    const int32_t bottom = int32_t(std::clamp<int64_t>(int64_t(y) + height, INT32_MIN, INT32_MAX));
+    GR_D3D_Device->RSSetScissorRect(x, y, right, bottom);
+    g_display.viewport = g_display.scissor = {x, y, right, bottom};
 }
 
 Host::GpuBox D3D_GetViewport() { return g_display.viewport; }

@@ -2,7 +2,6 @@
 #include "Files/IO/Win32/LoadSaveFile.h"
 
 #include "Files/Buffer/Buffer.h"
-#include "Files/Debug/Console.h"
 #include "Files/IO/Win32/SaveArea.h"
 
 #include <algorithm>
@@ -57,10 +56,7 @@ bool LoadSave_FClose(LoadSaveFile* file)
 {
     if (!file) return false;
     bool stored = true;
-    if (file->write && !file->fileName.empty()) {
-        stored = file->data->SaveToFile(file->fileName.c_str(), 0, -1);
-        if (!stored) DebugConsole->Output("ERROR!!! :: Failed to save file: %s\n", file->fileName.c_str());
-    }
+    if (file->write && !file->fileName.empty()) stored = file->data->SaveToFile(file->fileName.c_str(), 0, -1);
     delete file->data;
     delete file;
     return stored;

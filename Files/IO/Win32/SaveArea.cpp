@@ -14,6 +14,9 @@
 namespace {
 
 constexpr size_t kReadBufferSize = 0x8000;
+// A whole-file write goes through a file of this name and six more characters beside it.
+constexpr char kTemporaryPrefix[] = ".qvsave-";
+constexpr size_t kTemporaryLength = sizeof kTemporaryPrefix - 1 + 6;
 
 struct AllowedPathEntry {
     std::string path; // folded
@@ -166,6 +169,21 @@ std::string FolderOf(const std::string& path)
 bool ValidGameName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// Removes the temporary files of whole-file writes in the folder (ending in '/') and the
+// folders below it; links are not followed.
+void RemoveTemporaries(const std::string& folder)
+{
+    std::vector<Host::DirectoryEntry> entries;
+    if (!Host::Files_ListDirectory(folder.c_str(), entries)) return;
+    for (const Host::DirectoryEntry& entry : entries) {
+        const std::string path = folder + entry.name;
+        if (entry.kind == Host::FileKind::Directory) RemoveTemporaries(path + "/");
+        else if (entry.kind == Host::FileKind::File && entry.name.size() == kTemporaryLength &&
+                 entry.name.starts_with(kTemporaryPrefix))
+            Host::Files_Remove(path.c_str());
+    }
 }
 
 } // namespace
@@ -416,7 +434,7 @@ std::FILE* File_BeginWhole(const char* path, std::string& temp)
     if (!path || !*path || Host::Files_IsDirectory(path) || !File_CreateParentDirectory(path)) return nullptr;
     // A fresh name in the same folder, so the rename stays on one disk and no file the
     // game owns (say "notes.txt.tmp") is ever touched.
-    return Host::Files_CreateUnique((FolderOf(path) + ".qvsave-").c_str(), temp);
+    return Host::Files_CreateUnique((FolderOf(path) + kTemporaryPrefix).c_str(), temp);
 }
 
 bool File_EndWhole(std::FILE* file, const std::string& temp, const char* path)
@@ -426,6 +444,17 @@ bool File_EndWhole(std::FILE* file, const std::string& temp, const char* path)
     if (ok) ok = Host::Files_Rename(temp.c_str(), path);
     if (!ok) Host::Files_Remove(temp.c_str());
     return ok;
+}
+
+void File_ReportFailedSave(const char* name)
+{
+    DebugConsole->Output("ERROR!!! :: Failed to save file: %s\n", name ? name : "");
+}
+
+void File_RemoveSaveTemporaries()
+{
+    const std::string save = Platform_GetSaveDirectory();
+    if (!save.empty()) RemoveTemporaries(save);
 }
 
 bool File_DeleteInSaveArea(const char* name)

@@ -55,6 +55,11 @@ bool File_WriteWhole(const char* path, const void* data, size_t size);
 // renames over the path; false, and the temporary file gone, when a write or a step failed.
 std::FILE* File_BeginWhole(const char* path, std::string& temp);
 bool File_EndWhole(std::FILE* file, const std::string& temp, const char* path);
+// The debug console's line for a file of the game's that could not be saved.
+void File_ReportFailedSave(const char* name);
+// At start: removes the temporary files that writes cut short by a crash left in the save
+// folder and the folders below it.
+void File_RemoveSaveTemporaries();
 bool File_DeleteInSaveArea(const char* name);
 bool File_CreateParentDirectory(const char* path);
 // No resolution: callers resolve first.

@@ -7,6 +7,7 @@
 // in, and its removal walks up from there.
 #pragma once
 
+#include "Files/Code/Conversion.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Collision/RTreeSlot.h"
 
@@ -164,8 +165,8 @@ private:
     }
     // Lane i of `a` swapped with lane i ^ 2, then with lane i ^ 1: after both, every lane
     // has met every other.
-    static Lanes SwapHalves(Lanes a) { return __builtin_shuffle(a, Lanes{2, 3, 0, 1}); }
-    static Lanes SwapPairs(Lanes a) { return __builtin_shuffle(a, Lanes{1, 0, 3, 2}); }
+    static Lanes SwapHalves(Lanes a) { return __builtin_shufflevector(a, a, 2, 3, 0, 1); }
+    static Lanes SwapPairs(Lanes a) { return __builtin_shufflevector(a, a, 1, 0, 3, 2); }
     static ELEM Least(Lanes a)
     {
         a = Min(a, SwapHalves(a));
@@ -498,8 +499,8 @@ private:
     {
         // The clipping rule's slope is not exact, so a segment can pass a leaf's box and
         // fail its parent's cover: above the leaves only the segment's extent prunes.
-        const Rect extent{ELEM(std::floor(x1)), ELEM(std::floor(y1 < y2 ? y1 : y2)), ELEM(std::ceil(x2)),
-                          ELEM(std::ceil(y1 < y2 ? y2 : y1))};
+        const Rect extent{Real_TruncInt32(std::floor(x1)), Real_TruncInt32(std::floor(y1 < y2 ? y1 : y2)),
+                          Real_TruncInt32(std::ceil(x2)), Real_TruncInt32(std::ceil(y1 < y2 ? y2 : y1))};
         for (int32_t i = 0; i < node->count; i++) {
             const Rect r = node->RectAt(i);
             if (node->level > 0 && !Overlap(extent, r)) continue;

@@ -455,7 +455,10 @@ SteamApiCall FakeSteam::UploadLeaderboardScore(SteamLeaderboard board, int32_t m
     Board* b = BoardOf(board);
     std::string line = "UploadLeaderboardScore " + (b ? b->name : std::string("?")) + " " + std::to_string(method) +
                        " " + std::to_string(score);
-    for (int32_t i = 0; i < detailCount; i++) line += " " + std::to_string(details[i]);
+    for (int32_t i = 0; i < detailCount; i++) {
+        line += ' ';
+        line += std::to_string(details[i]);
+    }
     calls.push_back(line);
 
     LeaderboardScoreUploaded_t result{0, board, score, 0};

@@ -59,6 +59,7 @@ OpenUrlResult System_OpenUrl(const char* url)
 {
     if (!url || !IsWebAddress(url)) return OpenUrlResult::Refused;
     if (System_IsHeadless()) {
+        if (g_opened.size() == kKeptOpenedUrls) g_opened.erase(g_opened.begin());
         g_opened.push_back(url);
         return OpenUrlResult::Opened;
     }

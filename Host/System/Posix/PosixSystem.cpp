@@ -11,6 +11,7 @@
 #include <net/if.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -145,6 +146,19 @@ bool System_IsNetworkConnected()
     }
     freeifaddrs(list);
     return connected;
+}
+
+void System_RandomBytes(void* bytes, size_t count)
+{
+    auto* at = static_cast<uint8_t*>(bytes);
+    while (count > 0) {
+        ssize_t got = getrandom(at, count, 0);
+        if (got < 0 && errno == EINTR) continue;
+        // Without the system's generator there is no unpredictable key to give.
+        if (got <= 0) std::abort();
+        at += got;
+        count -= size_t(got);
+    }
 }
 
 namespace posix_library {

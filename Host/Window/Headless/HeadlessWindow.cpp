@@ -2,6 +2,9 @@
 // messages a real window would get.
 #include "Host/Window/Headless/HeadlessWindow.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Host {
 
 namespace {
@@ -114,8 +117,10 @@ bool HeadlessWindow::SetFullscreen(bool on)
 
 void HeadlessWindow::GetCursorScreenPos(int* x, int* y) const
 {
-    if (x) *x = m_x + m_mouseX;
-    if (y) *y = m_y + m_mouseY;
+    // Saturating: a script may put the window anywhere.
+    auto add = [](int a, int b) { return int(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX)); };
+    if (x) *x = add(m_x, m_mouseX);
+    if (y) *y = add(m_y, m_mouseY);
 }
 
 void HeadlessWindow::SetCursorScreenPos(int x, int y)

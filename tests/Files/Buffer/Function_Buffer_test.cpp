@@ -130,6 +130,12 @@ TEST_F(BufferBuiltins, SavingAndLoadingFiles)
     EXPECT_EQ(ReadFile(SaveFolder() / "five.bin"), "hello");
     Call("buffer_save_ext", {Real(id), Str("sub/part.bin"), Real(1), Real(3)});
     EXPECT_EQ(ReadFile(SaveFolder() / "sub" / "part.bin"), "ell");
+    EXPECT_EQ(console.text.find("Failed to save file"), std::string::npos);
+    // A write that fails keeps the old file and is reported; the result stays 0.
+    Host::Files_InjectRenameFailures(1);
+    EXPECT_EQ(CallReal("buffer_save", {Real(id), Str("empty.bin")}), 0);
+    EXPECT_EQ(ReadFile(SaveFolder() / "empty.bin"), "");
+    EXPECT_NE(console.text.find("ERROR!!! :: Failed to save file: empty.bin\n"), std::string::npos);
 
     int loaded = int(CallReal("buffer_load", {Str("five.bin")}));
     ASSERT_GE(loaded, 0);

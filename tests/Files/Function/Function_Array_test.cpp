@@ -119,6 +119,10 @@ TEST_F(ArrayBuiltins, CreateCopyAndEquals)
     EXPECT_EQ(spread.arr->rowCount, 2);
     EXPECT_EQ(spread.arr->rows[0].length, 0);
     EXPECT_EQ(spread.arr->rows[1].length, 8001);
+    // A size past the bound is refused before anything is made.
+    CallBuiltin("array_create", {Real(1e9), Real(0)});
+    EXPECT_EQ(raised.Take(),
+              "array_create :: an array of 1000000000 elements is more than the 16000000 it may be made with");
 
     TestValue src = RowOf({1, 2, 3, 4});
     TestValue dest = RowOf({0});

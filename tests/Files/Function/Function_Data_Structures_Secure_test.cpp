@@ -111,6 +111,7 @@ TEST_F(SecureMaps, ADestroyedMapSavesAsAnEmptyOne)
     EXPECT_EQ(CallReal("ds_map_size", {Real(loaded)}), 0);
     EXPECT_EQ(CallReal("ds_map_secure_save", {Real(loaded), Str("/etc/refused.dat")}), 0);
     EXPECT_FALSE(std::filesystem::exists("/etc/refused.dat"));
+    EXPECT_NE(console.text.find("ERROR!!! :: Failed to save file: /etc/refused.dat\n"), std::string::npos);
 }
 
 TEST_F(SecureMaps, BuffersAreReadFromTheirPosition)

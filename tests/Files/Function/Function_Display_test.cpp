@@ -7,6 +7,7 @@
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Variable/Variable.h"
 #include "tests/support/BuiltinCalls.h"
 #include "tests/support/InputFixture.h"
 #include "tests/support/RecordingDevice.h"
@@ -82,6 +83,18 @@ TEST_F(DisplayBuiltins, ModeChangesResetTheDisplayWhetherOrNotTheModeWasTaken)
     EXPECT_EQ(Recording().multisample, 4);
     EXPECT_TRUE(Recording().vsync);
     EXPECT_EQ(g_DisplayResetCountdown, 1);
+}
+
+// display_aa is the display device's set of sample counts.
+TEST_F(DisplayBuiltins, DisplayAaReadsTheSampleCountsOfTheDevice)
+{
+    Variable_RegisterBuiltIns();
+    const BuiltinVariableRecord* aa = Variable_BuiltIn_Get(Variable_BuiltIn_Find("display_aa"));
+    ASSERT_NE(aa, nullptr);
+    ScriptValue read{};
+    aa->getter(nullptr, ARRAY_NO_INDEX, &read);
+    EXPECT_EQ(read.real, 2 | 4 | 8);
+    Variable_BuiltIn_FreeAll();
 }
 
 TEST_F(DisplayBuiltins, WindowSizesAreRecordedForTheDisplayReset)

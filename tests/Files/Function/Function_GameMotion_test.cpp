@@ -109,6 +109,9 @@ TEST_F(GameMotion, DistancesToPointsAndObjects)
     EXPECT_EQ(Number("distance_to_object", {Real(0)}), 1000000) << "never itself";
     world.Create(1, 100 + 15 + 3, 100 + 15 + 4);
     EXPECT_EQ(Number("distance_to_object", {Real(1)}), 5);
+    // A gap of nearly 2^31 pixels each way is measured, not overflowed.
+    world.Create(1, 2147483000.0f, -2147483000.0f);
+    EXPECT_EQ(Number("distance_to_object", {Real(1)}), 5);
 }
 
 TEST_F(GameMotion, ContactOutsideAndBounce)

@@ -13,21 +13,13 @@
 #include "support/HttpTestServer.h"
 #include "support/MapTexts.h"
 #include "support/ObjectWorld.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/PythonPeer.h"
 
 #include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace function_http_test {
 using Entries = std::map<std::string, std::string>;
@@ -297,60 +289,16 @@ TEST_F(HttpThreads, ShutdownGivesUpARunningRequest)
     EXPECT_TRUE(events.empty());
 }
 
-// python3's http.server on 127.0.0.1, serving a folder; skipped when there is no python3.
-class PythonServer {
-public:
-    explicit PythonServer(const std::string& folder)
-    {
-        if (access(kPython, X_OK) != 0) return;
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {kPython, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
-                              folder.c_str(), nullptr};
-        if (posix_spawn(&m_pid, kPython, &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // "Serving HTTP on 127.0.0.1 port <n> (...)"
-        std::string line;
-        WaitUntil([&] {
-            pollfd readable{out[0], POLLIN, 0};
-            char c = 0;
-            while (poll(&readable, 1, 0) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-            return c == '\n' || m_pid < 0;
-        });
-        close(out[0]);
-        const size_t at = line.find(" port ");
-        if (at != std::string::npos) m_port = std::atoi(line.c_str() + at + 6);
-    }
-    ~PythonServer()
-    {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    PythonServer(const PythonServer&) = delete;
-    PythonServer& operator=(const PythonServer&) = delete;
-
-    int Port() const { return m_port; }
-
-private:
-    static constexpr const char* kPython = "/usr/bin/python3";
-    pid_t m_pid = -1;
-    int m_port = 0;
-};
-
 TEST_F(HttpThreads, AFileFromPythonsServerIsStoredByteForByte)
 {
     std::string bytes;
     for (int i = 0; i < 300000; i++) bytes += char(i * 7 % 256);
     WriteFile(root / "served.bin", bytes);
-    PythonServer python(root.string());
-    if (!python.Port()) GTEST_SKIP() << "no python3 http.server";
-    const std::string url = "http://127.0.0.1:" + std::to_string(python.Port()) + "/served.bin";
+    // python3's http.server on 127.0.0.1, serving the folder.
+    PythonPeer python({"-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", root.string()});
+    const int port = PythonPeer::PortIn(python.ReadLine());
+    if (!port) GTEST_SKIP() << "no python3 http.server";
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/served.bin";
     CallReal("http_get_file", {Text(url), Text("down/copy.bin")});
     ASSERT_TRUE(PumpUntilFinals(1));
     EXPECT_EQ(Finals()[0].at("status"), "0");

@@ -82,6 +82,10 @@ TEST(StringCore, CountOverlapsAndEmptyNeedleCountsBytes)
     EXPECT_EQ(String_Count("\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"), 2);
     EXPECT_EQ(String_Count("x", ""), 0);
     EXPECT_EQ(String_Count("abc", "ab"), 0);
+    // One long run sought in another: only where enough is left is compared.
+    const std::string run(1 << 20, 'x');
+    EXPECT_EQ(String_Count(run.c_str(), run.c_str()), 1);
+    EXPECT_EQ(String_Count(run.substr(1).c_str(), run.c_str()), 2);
 }
 
 TEST(StringCore, ReplaceNeverRescansInsertedText)
@@ -106,6 +110,10 @@ TEST(StringCore, RepeatRefusesResultsPastTheLimit)
     EXPECT_EQ(Take(String_Repeat("", INT32_MAX, &n), n), "");
     EXPECT_EQ(Take(String_Repeat("ab", INT32_MAX, &n), n), "<null>");
     EXPECT_EQ(Take(String_Repeat("abcdefgh", 0x10000001, &n), n), "<null>"); // 2^31 + 8 bytes
+    // A count may make at most STRING_BUILT_MAX_LENGTH bytes.
+    EXPECT_EQ(Take(String_Repeat("ab", int32_t(STRING_BUILT_MAX_LENGTH / 2), &n), n).size(),
+              size_t(STRING_BUILT_MAX_LENGTH));
+    EXPECT_EQ(Take(String_Repeat("ab", int32_t(STRING_BUILT_MAX_LENGTH / 2) + 1, &n), n), "<null>");
 }
 
 TEST(StringCore, CaseMappingReencodes)
@@ -151,6 +159,10 @@ TEST(StringCore, FormatWidthsDecimalsAndHugeNumbers)
     EXPECT_EQ(Take(String_Format(-1.7976931348623157e308, 400, 0, &n), n).size(), 400u);
     EXPECT_EQ(Take(String_Format(0.5, 0, 300, &n), n).size(), 302u);
     // Widths past the limit, or whose sum would wrap, are refused without formatting.
+    EXPECT_EQ(Take(String_Format(1, 1000000000, 1000000000, &n), n), "<null>");
+    EXPECT_EQ(String_FormatLongest(1000000000, 1000000000), 2000000001);
+    EXPECT_EQ(Take(String_Format(1, STRING_BUILT_MAX_LENGTH, 0, &n), n).size(), size_t(STRING_BUILT_MAX_LENGTH));
+    EXPECT_EQ(Take(String_Format(1, STRING_BUILT_MAX_LENGTH + 1, 0, &n), n), "<null>");
     EXPECT_EQ(Take(String_Format(1, INT32_MAX, INT32_MAX, &n), n), "<null>");
     EXPECT_EQ(Take(String_Format(1, INT32_MAX, 0, &n), n), "<null>");
     EXPECT_EQ(Take(String_Format(1, 0, INT32_MAX - 100, &n), n), "<null>");

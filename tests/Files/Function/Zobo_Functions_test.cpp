@@ -161,6 +161,10 @@ TEST_F(PlatformTest, VirtualKeyHandlesAreSlotsPlusOneAndBadOnesAreReported)
     EXPECT_EQ(k->right, 31);
     EXPECT_EQ(k->bottom, 42);
     EXPECT_EQ(k->flags, VIRTUAL_KEY_IN_USE);
+    // Far corners past the 32-bit range saturate.
+    EXPECT_EQ(Number("virtual_key_add", {Real(2e9), Real(-2e9), Real(2e9), Real(-2e9), Real('W')}), 2.0);
+    EXPECT_EQ(IO_GetVirtualKey(1)->right, INT32_MAX);
+    EXPECT_EQ(IO_GetVirtualKey(1)->bottom, INT32_MIN);
     Call("virtual_key_show", {Real(1)});
     EXPECT_EQ(k->flags, VIRTUAL_KEY_IN_USE | VIRTUAL_KEY_VISIBLE);
     Call("Zobo_HideVirtualKey", {Real(1)});
@@ -361,6 +365,15 @@ TEST_F(UrlTest, AnAddressReachesTheOpenerWholeAsOneArgument)
     EXPECT_EQ(Host::System_TakeOpenedUrls(),
               (std::vector<std::string>{address, "HTTP://host/two", "http://host/three/x"}));
     EXPECT_EQ(CallText("url_get_domain", {Str("https://example.com")}), "localhost");
+}
+
+TEST_F(UrlTest, AHeadlessRunKeepsOnlyTheLastAddresses)
+{
+    for (int i = 0; i < 1000; i++) CallReal("url_open", {Str(("http://host/" + std::to_string(i)).c_str())});
+    const std::vector<std::string> kept = Host::System_TakeOpenedUrls();
+    ASSERT_EQ(kept.size(), Host::kKeptOpenedUrls);
+    EXPECT_EQ(kept.front(), "http://host/" + std::to_string(1000 - Host::kKeptOpenedUrls));
+    EXPECT_EQ(kept.back(), "http://host/999");
 }
 
 TEST_F(UrlTest, SlashRunsBecomeOneExceptAfterTheSchemesColon)

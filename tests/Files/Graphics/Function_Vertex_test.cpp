@@ -141,6 +141,9 @@ TEST_F(VertexBuiltins, IdsReuseTheFirstEmptySlot)
     EXPECT_EQ(CallReal("vertex_create_buffer"), 0);
     EXPECT_EQ(CallReal("vertex_create_buffer_ext", {Real(10)}), 1);
     EXPECT_EQ(CallReal("vertex_get_buffer_size", {Real(1)}), 256);
+    // A start of nearly 2 GB starts at the bound instead; writing vertices grows it.
+    EXPECT_EQ(CallReal("vertex_create_buffer_ext", {Real(1919909476)}), 2);
+    EXPECT_EQ(CallReal("vertex_get_buffer_size", {Real(2)}), VERTEX_BUFFER_MAX_START_BYTES);
     Call("vertex_delete_buffer", {Real(0)});
     EXPECT_EQ(CallReal("vertex_create_buffer"), 0);
     EXPECT_EQ(CallReal("vertex_get_buffer_size", {Real(0)}), 32768);

@@ -7,6 +7,7 @@
 #include "tests/support/ScriptValues.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -137,6 +138,23 @@ TEST_F(Primitives, AnEmptyHealthBarDrawsOnlyItsBackAndBorder)
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_FLOAT_EQ(draws[0].second[0].x, 25);
     EXPECT_EQ(draws[0].second[0].colour, 0xFF00FF80u);
+}
+
+TEST_F(Primitives, FarOutAndNaNCornersDrawWithoutFault)
+{
+    const float nan = std::nanf("");
+    for (float far : {3e9f, -3e9f, nan}) {
+        Graphics_DrawRectangleColour(0, 0, far, far, 0, 0, 0, 0, false);
+        Graphics_DrawRoundrect(0, 0, far, far, 0, 0, false);
+        Graphics_DrawHealthbar(0, 0, far, far, 50, 0, 0x0000FF, 0x00FFFF, 0x00FF00, 0, true, true);
+    }
+    Draws();
+    // A NaN amount draws no bar, and a NaN alpha is none.
+    Graphics_DrawHealthbar(0, 0, 99, 9, nan, 0, 0x0000FF, 0x00FFFF, 0x00FF00, 0, false, false);
+    EXPECT_TRUE(Draws().empty());
+    Graphics_SetAlpha(std::nan(""));
+    EXPECT_EQ(Graphics_GetAlpha(), 0.0f);
+    Graphics_SetAlpha(1);
 }
 
 TEST_F(Primitives, LinesArrowsAndTrianglesTakeTheOffset)

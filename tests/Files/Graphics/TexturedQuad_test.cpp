@@ -235,6 +235,10 @@ TEST_F(TexturedQuad, TilingWithoutEitherDirectionIsOneQuad)
 {
     ASSERT_TRUE(TexturePage_DrawTiled(&entry, 0, 0, 10, 10, 1, 1, false, false, 0xFFFFFF, 1.0));
     ASSERT_TRUE(TexturePage_DrawTiled(&entry, 0, 0, 10, 10, 0.00005f, 1, true, true, 0xFFFFFF, 1.0));
+    // Scales too small, or infinite, draw nothing.
+    const float inf = HUGE_VALF;
+    ASSERT_TRUE(TexturePage_DrawTiled(&entry, 0, 0, 10, 10, inf, inf, true, true, 0xFFFFFF, 1.0));
+    ASSERT_TRUE(TexturePage_DrawTiled(&entry, 0, 0, 10, 10, 1, inf, true, false, 0xFFFFFF, 1.0));
     EXPECT_EQ(Drawn().size(), 6u);
 }
 

@@ -490,6 +490,10 @@ TEST_F(GestureSettingsTest, SettersStoreTheirUnitsAndGettersGiveThemBack)
         {"gesture_double_tap_time", "gesture_get_double_tap_time", 0.25, 0.25},
         {"gesture_drag_time", "gesture_get_drag_time", 0.0000005, 0},
         {"gesture_rotate_time", "gesture_get_rotate_time", -1.5, -1.5},
+        // Far-out times are held at a million seconds, NaN at the lower end.
+        {"gesture_rotate_time", "gesture_get_rotate_time", HUGE_VAL, 1000000},
+        {"gesture_rotate_time", "gesture_get_rotate_time", 1e30, 1000000},
+        {"gesture_drag_time", "gesture_get_drag_time", std::nan(""), -1000000},
         {"gesture_drag_distance", "gesture_get_drag_distance", 0.3, 0.30000001192092896},
         {"gesture_flick_speed", "gesture_get_flick_speed", 4, 4},
         {"gesture_double_tap_distance", "gesture_get_double_tap_distance", 0.5, 0.5},

@@ -49,11 +49,12 @@ TEST(MotionGrid, CreationRefusesEmptyGridsAndReusesFreeSlots)
     for (auto bad : {std::array<int32_t, 4>{0, 4, 8, 8}, {4, 0, 8, 8}, {4, 4, 0, 8}, {4, 4, 8, -1}})
         EXPECT_EQ(Grid_Create(0, 0, bad[0], bad[1], bad[2], bad[3]), -1);
     {
-        // More cells than 32-bit indexes reach, or than a ds_grid copy holds: refused, saying what they need.
+        // More cells than the bound, or than 64 bits multiply: refused, saying how many.
         CapturedConsole console(DebugConsole);
-        EXPECT_EQ(Grid_Create(0, 0, 65536, 65536, 1, 1), -1);
-        EXPECT_EQ(Grid_Create(0, 0, 46340, 46340, 1, 1), -1);
-        EXPECT_NE(console.text.find("mp_grid_create: 46340 x 46340 cells need 8589582400 bytes"), std::string::npos)
+        EXPECT_EQ(Grid_Create(0, 0, 1819044972, 1819044972, 1, 1), -1);
+        EXPECT_EQ(Grid_Create(0, 0, 4097, 4096, 1, 1), -1);
+        EXPECT_NE(console.text.find("mp_grid_create: 4097 x 4096 cells are more than the 16777216 a grid can hold"),
+                  std::string::npos)
             << console.text;
         EXPECT_EQ(Grid_CountLive(), 0);
     }

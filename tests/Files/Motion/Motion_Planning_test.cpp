@@ -155,4 +155,17 @@ TEST(MotionPlanning, APotentialPathThatNeverGetsLongerGivesUpAfter101IdleSteps)
     EXPECT_FLOAT_EQ(mover->m_direction, 90.0f);
 }
 
+TEST(MotionPlanning, AGoalTooFarForTheStepCountIsGivenUp)
+{
+    PlanningWorld w;
+    CInstance* mover = w.Mover(0, 0);
+    CPath path;
+    EXPECT_FALSE(Motion_LinearPath(mover, &path, 1e9f, 0, 1, -3, false));
+    EXPECT_EQ(path.GetNumber(), kMotionMaxPathSteps);
+    mover->SetDirection(0);
+    EXPECT_FALSE(Motion_PotentialPath(mover, &path, 1e9f, 0, 1, 1e30f, -3, false));
+    EXPECT_EQ(path.GetNumber(), 1 + kMotionMaxPathSteps);
+    EXPECT_EQ(mover->m_x, 0.0f);
+}
+
 } // namespace

@@ -134,6 +134,10 @@ TEST(InstanceCommands, MotionCommands)
         mover->SetPosition(0, 0);
         Instance_MoveContact(mover, 0, 5000, false);
         EXPECT_NEAR(mover->m_x, 1984, 1e-2); // stops against the wall
+        // A distance of 1.4e9 in the open moves the bound.
+        mover->SetPosition(0, 0);
+        Instance_MoveContact(mover, 180, 1465843729, false);
+        EXPECT_NEAR(mover->m_x, -kInstanceMaxMoveSteps, 1);
 
         // Simple bounce against a wall on the right reverses hspeed only.
         mover->SetPosition(1980, 0);

@@ -152,6 +152,7 @@ TEST(InstanceGeometry, FarOutValuesConvertWithoutFault)
             far->CollisionPoint(100, 50, true);
             far->CollisionRectangle(-1e30f, -1e30f, 1e30f, 1e30f, true);
             far->CollisionLine(0, 0, 3e9f, 3e9f, true);
+            far->CollisionEllipse(-3e9f, nan, 3e9f, 3e9f, true);
             const int32_t everywhere[4] = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
             Collision_SearchTree(everywhere, [](CInstance*, void*) { return true; }, nullptr);
             for (float distance : {3e9f, -3e9f, nan}) {
@@ -161,6 +162,19 @@ TEST(InstanceGeometry, FarOutValuesConvertWithoutFault)
             far->SetSpriteIndex(c.sprite < 0 ? 1 : -1);
             Collision_ClearTree();
         }
+}
+
+TEST(InstanceGeometry, AnEllipseWithFarOutEdgesHoldsTheInstanceInside)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objThing")}));
+    SpriteStandIn sprites;
+    sprites.Add(1, 16, 16, 8, 8, INSTANCE_COLLISION_PRECISE);
+    CInstance* inside = world.Create(0, 100, 50);
+    inside->SetSpriteIndex(1);
+    inside->ComputeBoundingBox(true);
+    // collision_circle (0, 0, 3e9): edges at the 32-bit ends, a span past them.
+    for (bool precise : {false, true}) EXPECT_TRUE(inside->CollisionEllipse(-3e9f, -3e9f, 3e9f, 3e9f, precise));
 }
 
 TEST(InstanceGeometry, PointInEllipseTakesAZeroHalfSizeAsTheCentreLine)

@@ -367,6 +367,30 @@ TEST_F(ParticleTest, StepParticlesComeEveryStepButNeverOfTheSameType)
     EXPECT_EQ(console->Count("part_particles_create :: particle type does not exist!"), 1);
 }
 
+TEST_F(ParticleTest, CreationStopsAtTheSystemsCapForACountTypesThatMakeEachOtherAndBursts)
+{
+    MakeSystemAndType();
+    Particle_CreateParticles(system, 0, 0, type, 80000000);
+    EXPECT_EQ(P().count, kParticleSystemCap);
+    Particle_CreateParticles(system, 0, 0, type, 5);
+    EXPECT_EQ(P().count, kParticleSystemCap);
+
+    // Two types that make each other at every step: the update's own pass reaches what it
+    // appends, so without the cap one update never ends.
+    Particle_ClearParticles(system);
+    const int32_t other = Particle_CreateType();
+    Particle_TypeSetStep(type, 1, other);
+    Particle_TypeSetStep(other, 1, type);
+    Particle_CreateParticles(system, 0, 0, type, 1);
+    Update(2);
+    EXPECT_EQ(P().count, kParticleSystemCap);
+
+    Particle_ClearParticles(system);
+    const int32_t emitter = Particle_CreateEmitter(system);
+    Particle_EmitterBurst(system, emitter, other, 2147483647);
+    EXPECT_EQ(P().count, kParticleSystemCap);
+}
+
 TEST_F(ParticleTest, ParticlesOfADestroyedTypeStayUntouchedAndAParticleOfAMissingSystemIsRefused)
 {
     MakeSystemAndType();

@@ -16,6 +16,7 @@
 #include "support/RecordingDevice.h"
 #include "tests/Files/Physics/PhysicsRoom.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -110,6 +111,40 @@ TEST_F(PhysicsParticleTest, GroupsFillTheirShapeAndTakeTheFirstFreeSlot)
     const PhysicsParticleGroup* joined = particles->Group(0);
     for (int32_t i = joined->first; i < joined->first + joined->count; i++)
         EXPECT_EQ(particles->m_groupOf[size_t(i)], 0);
+}
+
+TEST_F(PhysicsParticleTest, RadiiThatCannotStepAndGroupsTooLargeForTheirGridAreRefused)
+{
+    Start();
+    for (double radius : {-1.0, 0.0, std::nan(""), HUGE_VAL}) {
+        Call(nullptr, "physics_particle_set_radius", {::Real(radius)});
+        EXPECT_TRUE(TakeReport("physics_particle_set_radius() the radius must be positive and finite")) << radius;
+    }
+    EXPECT_FLOAT_EQ(particles->m_radius, 1);
+
+    // A grid of 1.8e18 cells and one without end, even with a maximum count, and one of
+    // 1.8e8 cells of 0.015 pixels.
+    Call(nullptr, "physics_particle_set_max_count", {::Real(5)});
+    EXPECT_EQ(BoxGroup(0, 0, 1e10, 1e10), -1);
+    EXPECT_TRUE(TakeReport("grid cells is more than the 1048576 a group may fill"));
+    Call(nullptr, "physics_particle_group_begin",
+         {::Real(0), ::Real(0), ::Real(0), ::Real(0), ::Real(0), ::Real(0), ::Real(0), ::Real(0), ::Real(0xFFFFFF),
+          ::Real(1), ::Real(1), ::Real(2)});
+    Call(nullptr, "physics_particle_group_circle", {::Real(1e300)});
+    EXPECT_EQ(CallReal(nullptr, "physics_particle_group_end"), -1);
+    EXPECT_TRUE(TakeReport("a group of inf grid cells is more than the 1048576 a group may fill"));
+    Call(nullptr, "physics_particle_set_max_count", {::Real(0)});
+    Call(nullptr, "physics_particle_set_radius", {::Real(0.01)});
+    EXPECT_EQ(BoxGroup(0, 0, 100, 100), -1);
+    EXPECT_TRUE(TakeReport("physics_particle_group_end() a group of 178169104 grid cells"));
+    EXPECT_EQ(CallReal(nullptr, "physics_particle_count"), 0);
+
+    // Within the grid's bound a group stops at the maximum count.
+    Call(nullptr, "physics_particle_set_radius", {::Real(10)});
+    Call(nullptr, "physics_particle_set_max_count", {::Real(3)});
+    EXPECT_EQ(BoxGroup(300, 300, 40, 40), 0);
+    EXPECT_EQ(CallReal(nullptr, "physics_particle_count"), 3);
+    EXPECT_TRUE(NoReport());
 }
 
 TEST_F(PhysicsParticleTest, PolygonGroupsTakeEightPointsAndEmptyGroupsGo)

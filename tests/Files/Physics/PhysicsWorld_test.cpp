@@ -26,6 +26,10 @@ TEST_F(PhysicsTest, SubStepsDivideTheFrameAtTheUpdateSpeed)
         {90, 1 / ((1 + 60.0 / 90) * (1 + 60.0 * 0.5 / 90))},       // 1/90 s, then 0.5/90 s
         {30, 1 / (1 + 60.0 * 0.5 / 30)},                           // one of 1/60 s
         {0, 1},                                                    // no step at all
+        // The frame's ceiling of steps, not 2000 of 1/120000 s.
+        {120000, std::pow(1 / (1 + 60.0 / 120000), kPhysicsMaxStepsPerFrame)},
+        // The same ceiling ends the frame; steps this short round the damping away.
+        {2147483647, 1},
     };
     ASSERT_TRUE(Load({Obj("objBox")}, 1.0f, 60, {}, 0));
     for (const Case& c : cases) {
@@ -36,7 +40,8 @@ TEST_F(PhysicsTest, SubStepsDivideTheFrameAtTheUpdateSpeed)
         World()->m_updateSpeed = c.updateSpeed;
         ASSERT_TRUE(Set(box, "phy_linear_velocity_x", 10));
         Frames(1);
-        EXPECT_NEAR(Get(box, "phy_linear_velocity_x").real, 10 * c.factor, 1e-4) << c.updateSpeed;
+        // A thousand steps in floats drift from the doubles here by a few ten-thousandths.
+        EXPECT_NEAR(Get(box, "phy_linear_velocity_x").real, 10 * c.factor, 1e-3) << c.updateSpeed;
         Instance_Destroy(box);
         Frames(1);
     }
@@ -79,6 +84,11 @@ TEST_F(PhysicsTest, WorldCreateTwiceChangesOnlyScaleAndSpeed)
     EXPECT_FLOAT_EQ(created->m_scale, 0.25f);
     EXPECT_EQ(created->m_updateSpeed, 50);
     EXPECT_EQ(created->m_iterations, 4);
+    Call(nullptr, "physics_world_update_iterations", {Real(2000000000)});
+    EXPECT_EQ(created->m_iterations, kPhysicsMaxIterations);
+    Call(nullptr, "physics_world_update_iterations", {Real(-3)});
+    EXPECT_EQ(created->m_iterations, 0);
+    Call(nullptr, "physics_world_update_iterations", {Real(4)});
     EXPECT_EQ(created->m_world->GetGravity(), b2Vec2(1, 2));
     EXPECT_TRUE(NoReport());
 

@@ -3,6 +3,8 @@
 // masked word, the map's fields and masks, and each builtin's missing-map message.
 #include "tests/Files/Room/LayerBuiltinFixture.h"
 
+#include <cmath>
+
 namespace function_tilemap_test {
 
 class Tilemaps : public LayerBuiltins {
@@ -105,6 +107,12 @@ TEST_F(Tilemaps, CellsByRoomPoint)
         {79, 20, -1, -1}, // px = width x tile width: outside
         {14.9f, 20, -1, -1}, {15, 68, -1, -1},
     };
+    // NaN passes no bound: it is no room point, and cell (0, 0) is left alone.
+    const double nan = std::nan("");
+    EXPECT_EQ(Num("tilemap_set_at_pixel", {Real(m_id), Real(5), Real(nan), Real(nan)}), 0);
+    EXPECT_EQ(Cell(0, 0), 0u);
+    EXPECT_EQ(Num("tilemap_get_cell_x_at_pixel", {Real(m_id), Real(nan), Real(20)}), -1);
+    EXPECT_EQ(Num("tilemap_get_at_pixel", {Real(m_id), Real(15), Real(nan)}), -1);
     for (const Case& c : cases) {
         EXPECT_EQ(Num("tilemap_get_cell_x_at_pixel", {Real(m_id), Real(c.x), Real(c.y)}), c.column) << c.x;
         EXPECT_EQ(Num("tilemap_get_cell_y_at_pixel", {Real(m_id), Real(c.x), Real(c.y)}), c.row) << c.y;

@@ -1,6 +1,6 @@
 // The high-score table and "hiscore.dat": insert order and ties, the ten places, the
-// file's layout and round trip, damaged and truncated files refused, and the changed flag
-// kept when the file could not be written.
+// file's layout and round trip, long names cut to what reads back, damaged and truncated
+// files refused, and the changed flag kept when the file could not be written.
 #include "Files/Runner/Highscore.h"
 
 #include "Host/System/System.h"
@@ -100,6 +100,24 @@ TEST_F(HighscoreTest, FileLayoutAndRoundTrip)
     EXPECT_FALSE(Highscore_Changed());
 }
 
+// A name longer than the reader takes is cut where it enters the table, before a character
+// that would not fit whole, so the places below it come back from the file too.
+TEST_F(HighscoreTest, LongNamesAreCutSoThatTheFileReadsBack)
+{
+    Highscore_Add(std::string(300, 'x').c_str(), 30);
+    const std::string accented = std::string(255, 'a') + "\xC3\xA9"; // 257 bytes, the last two one letter
+    Highscore_Add(accented.c_str(), 20);
+    Highscore_Add("after", 10);
+    EXPECT_EQ(Table()[0].first, std::string(256, 'x'));
+    EXPECT_EQ(Table()[1].first, std::string(255, 'a'));
+    Saved();
+    const auto saved = Table();
+    Highscore_Clear();
+    Highscore_Load(path.c_str());
+    EXPECT_EQ(Table(), saved);
+    EXPECT_EQ(Table()[2], (std::pair<std::string, int32_t>{"after", 10}));
+}
+
 TEST_F(HighscoreTest, DamagedAndTruncatedFilesChangeNothing)
 {
     Highscore_Add("keep", 10);
@@ -156,7 +174,12 @@ TEST_F(HighscoreTest, AFailedSaveKeepsTheChangedFlagAndTheOldFile)
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), old);
 
-    // At shutdown the table goes to "hiscore.dat" in the save folder, only when changed.
+    // At shutdown the table goes to "hiscore.dat" in the save folder, only when changed; a
+    // write that fails says so.
+    Host::Files_InjectRenameFailures(1);
+    Highscore_SaveIfChanged();
+    EXPECT_TRUE(Highscore_Changed());
+    EXPECT_EQ(console.text, "ERROR!!! :: Failed to save file: hiscore.dat\n");
     Highscore_SaveIfChanged();
     EXPECT_FALSE(Highscore_Changed());
     const std::string saved = std::string(Platform_GetSaveDirectory()) + "hiscore.dat";

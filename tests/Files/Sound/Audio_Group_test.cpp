@@ -1,9 +1,11 @@
 // Audio groups over writer-made group files in the program folder: the load on the
 // loader thread with its progress and event 72, plays refused until loaded, the unload
-// that waits for silence, and the refusals of groups and of damaged or lying files.
+// that waits for silence (of the sync groups too), and the refusals of groups and of
+// damaged or lying files.
 #include "Files/Base/Thread.h"
 #include "Files/Runner/GameFile.h"
 #include "tests/Files/Sound/AudioEventFixture.h"
+#include "tests/Files/Sound/OggFixtures.h"
 
 #include <iterator>
 
@@ -57,6 +59,7 @@ TEST_F(AudioGroupTest, LoadsOnTheLoaderThreadAndReportsEvent72)
     g_AudioGroups.GetGroup(1)->loader->WaitForExit();
     EXPECT_EQ(State(1), 1) << "loaded only when the frame's tick sees the loader finished";
     EXPECT_EQ(Number("audio_group_load_progress", {Real(1)}), 100);
+    EXPECT_EQ(Number("audio_sound_length", {Real(1)}), -1) << "what the loader made is not read before the load ends";
     EXPECT_TRUE(Pump().empty());
     {
         CapturedConsole log(DebugConsole);
@@ -74,6 +77,7 @@ TEST_F(AudioGroupTest, LoadsOnTheLoaderThreadAndReportsEvent72)
     const auto* data = static_cast<const char*>(MixerBuffer(2)->data);
     EXPECT_TRUE(data > file.data() && data < file.data() + file.size());
     EXPECT_EQ(MixerBuffer(1)->frameCount, 70u);
+    EXPECT_FLOAT_EQ(float(Number("audio_sound_length", {Real(1)})), 70.0f / 48000);
     EXPECT_EQ(MixerBuffer(2)->frameCount, 90u);
     int32_t voice = Audio_PlaySound(1, 1, 0);
     EXPECT_GT(voice, g_VoiceIdBase);
@@ -141,6 +145,39 @@ TEST_F(AudioGroupTest, UnloadWaitsUntilTheGroupIsSilent)
     ASSERT_EQ(Load(1), 1);
     FinishLoad(1);
     EXPECT_TRUE(Audio_IsPlaying(Audio_PlaySound(2, 1, 0)));
+}
+
+// A sync group decodes its members on a thread of its own: the unload stops it, the data
+// stays until that thread has taken the stop, and a start while the group is not loaded is
+// refused.
+TEST_F(AudioGroupTest, UnloadStopsTheSyncGroupsOfItsSoundsAndWaitsForTheirThread)
+{
+    Sound ogg = Wave("tune", 2, 1, 1);
+    ogg.kind = 102;
+    ogg.fileName = "tune.ogg";
+    ogg.type = ".ogg";
+    LoadGroupedFile(ogg);
+    WriteProgramFile("audiogroup1.dat", GroupFile({WaveOf(Ramp(70)), WaveOf(Ramp(90)), OggFixture("mono48")}));
+    ASSERT_EQ(Load(1), 1);
+    FinishLoad(1);
+    const int32_t sync = int32_t(Number("audio_create_sync_group", {Real(1)}));
+    Call("audio_play_in_sync_group", {Real(sync), Real(3)});
+    Call("audio_start_sync_group", {Real(sync)});
+    ASSERT_TRUE(clock.RunUntil(clock.NowMicroseconds() + 16000));
+
+    ASSERT_EQ(Unload(1), 1);
+    EXPECT_EQ(Number("audio_sync_group_is_playing", {Real(sync)}), 0);
+    Audio_Tick();
+    EXPECT_EQ(State(1), 3) << "the sync group's thread has not taken the stop yet";
+    EXPECT_NE(Audio_GetSound(3)->compressedData, nullptr);
+    ASSERT_TRUE(clock.RunUntil(clock.NowMicroseconds() + 16000));
+    Audio_Tick();
+    EXPECT_EQ(State(1), 0);
+
+    CapturedConsole log(DebugConsole);
+    Call("audio_start_sync_group", {Real(sync)});
+    EXPECT_EQ(log.text, "tune.ogg: Audio Group 1 is not loaded\n");
+    EXPECT_EQ(Number("audio_sync_group_is_playing", {Real(sync)}), 0);
 }
 
 TEST_F(AudioGroupTest, GroupsThatCannotLoadAreRefused)

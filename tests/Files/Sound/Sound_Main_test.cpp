@@ -342,6 +342,15 @@ TEST_F(LegacySoundTest, Mp3AndMidiSoundsPlayThroughTheMediaPlayer)
     Call("sound_play", {Real(5)});
     EXPECT_EQ(media.Take(), Commands{});
     EXPECT_EQ(Playing(SoundOf(5)), 1);
+
+    // Only an extension that is there comes off, so a short name cannot underflow. (Names
+    // with a folder are refused by the player, which then opens nothing.)
+    SoundHardware hardware;
+    for (auto [name, played] : {std::pair{"/d", "/d.mp3"}, {"/a.midi", "/a.mp3"}, {"/.mid", "/.mp3"}}) {
+        hardware.PlayMIDI(name, false);
+        EXPECT_EQ(hardware.musicFile, played);
+    }
+    hardware.StopMusic();
 }
 
 TEST_F(LegacySoundTest, SoundsAddedFromFilesStayInsideTheTwoFolders)

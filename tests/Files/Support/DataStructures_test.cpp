@@ -4,6 +4,7 @@
 
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Random.h"
+#include "Files/Runner/Exit.h"
 #include "support/DsValues.h"
 
 #include <algorithm>
@@ -102,6 +103,32 @@ TEST_F(DataStructuresTest, ListSetExtendsWithZeroesAndRefusesNegativeIndex)
     ASSERT_EQ(errors.raised.size(), 1u);
     EXPECT_EQ(errors.raised[0], "DS_LIST index is negative (-1)\n");
     EXPECT_EQ(list.GetCount(), 6);
+}
+
+// The out-of-memory exit leaves the list as it was: its count takes in the new items only
+// once the storage holds them, and an index at the end of the number range counts
+// without wrapping.
+struct ExitTaken {
+    int32_t code;
+};
+TEST_F(DataStructuresTest, ListSetThatCannotGrowLeavesTheListWhole)
+{
+    Runner_SetExitHook([](int32_t code) { throw ExitTaken{code}; });
+    CDS_List list;
+    Val one = Val::Real(1);
+    for (int i = 0; i < 20; i++) list.Add(&one);
+    for (int32_t index : {1000000000, 2147483647}) {
+        SCOPED_TRACE(index);
+        try {
+            list.Set(index, &one);
+            ADD_FAILURE() << "the list grew";
+        } catch (const ExitTaken& exit) {
+            EXPECT_EQ(exit.code, -1);
+        }
+        EXPECT_EQ(list.GetCount(), 20);
+        EXPECT_EQ(Reals(list), std::vector<double>(20, 1));
+    }
+    Runner_SetExitHook(nullptr);
 }
 
 TEST_F(DataStructuresTest, ListInsertDeleteReplaceAndFind)

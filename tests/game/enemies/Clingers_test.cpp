@@ -9,20 +9,7 @@ using namespace game;
 
 namespace {
 
-class ClingersTest : public EnemiesTest {
-protected:
-    static void Wall(double px, double py) { instance_create(px, py, TestObjects::Get().wall); }
-    // An enemy put at (px, py), off the 16-pixel grid its parent snaps it to.
-    static Value Put(int32_t object, double px, double py)
-    {
-        const Value id = instance_create(px, py, object);
-        of.x(id) = px;
-        of.xx(id) = px;
-        of.y(id) = py;
-        of.yy(id) = py;
-        return id;
-    }
-};
+class ClingersTest : public EnemiesTest {};
 
 // A snail at (80, 112): a wall within 8 pixels takes it, the right one first; none, or a
 // wall it starts inside, removes it without a death.
@@ -46,7 +33,7 @@ TEST_F(ClingersTest, TheSnailTakesTheWallBesideItOrGoes)
         WITH(TestObjects::Get().wall) instance_destroy();
         WITH(enmSnail) instance_destroy();
     }
-    EXPECT_EQ(Logged("scrEnemyDeath"), nullptr);
+    EXPECT_EQ(FindLogged("scrEnemyDeath"), nullptr);
 }
 
 // The first hit arms the stun from the idle alarm at 4; a second adds 5 to what is left.

@@ -28,12 +28,12 @@ TEST_F(DeathsTest, EachEnemyDiesWithItsGemsBodyAndSound)
         instance_activate_all();
         of.ehp(e) = 0;
         Step();
-        ASSERT_NE(Logged("scrEnemyDeath"), nullptr) << c.object;
+        ASSERT_NE(FindLogged("scrEnemyDeath"), nullptr) << c.object;
         EXPECT_EQ(CallNames().front(), "scrEnemyDeath") << c.object;
-        EXPECT_EQ(Logged("scrCurrencySpawn")->args[0], c.money) << c.object;
-        const LoggedCall* body = Logged("scrDeadBody");
+        EXPECT_EQ(Logged("scrCurrencySpawn").args[0], c.money) << c.object;
+        const LoggedCall* body = FindLogged("scrDeadBody");
         EXPECT_EQ(body ? body->args[0] : -1, c.body) << c.object;
-        const LoggedCall* sound = Logged("soundPlayOL");
+        const LoggedCall* sound = FindLogged("soundPlayOL");
         EXPECT_EQ(sound ? sound->args[0] : -1, c.sound) << c.object;
         if (c.object != gasChaser && c.object != gasWander) {
             EXPECT_FALSE(Exists(e)) << c.object;

@@ -5,6 +5,7 @@
 
 #include "game/terrain/TerrainFixture.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,23 @@ protected:
         for (const LoggedCall& c : g_enemyCalls) names.push_back(c.name);
         return names;
     }
-    static const LoggedCall* Logged(const std::string& name)
+    // The first call of that name, or null.
+    static const LoggedCall* FindLogged(const std::string& name)
     {
         EnemyCallsFlush();
         for (const LoggedCall& c : g_enemyCalls)
             if (c.name == name) return &c;
         return nullptr;
+    }
+    // The first call of that name; when there is none the test fails, and what is read
+    // instead is a call whose every argument is NaN, so that no comparison holds.
+    static const LoggedCall& Logged(const std::string& name)
+    {
+        if (const LoggedCall* call = FindLogged(name)) return *call;
+        ADD_FAILURE() << name << " was not called";
+        static const double nan = std::numeric_limits<double>::quiet_NaN();
+        static const LoggedCall missing{"", std::vector<double>(8, nan), nan};
+        return missing;
     }
 
     // The last channel sound's id, -1 when none came.
@@ -64,10 +76,20 @@ protected:
         return -1;
     }
 
+    // A test wall with its top left corner at (px, py).
+    static void Wall(double px, double py) { game::instance_create(px, py, TestObjects::Get().wall); }
     // A row of test walls whose tops lie at `top`, from x0 up to (not including) x1.
     static void Floor(double x0, double x1, double top)
     {
-        for (double px = x0; px < x1; px += 16) game::instance_create(px, top, TestObjects::Get().wall);
+        for (double px = x0; px < x1; px += 16) Wall(px, top);
+    }
+    // An enemy at (px, py) exactly, off the 16-pixel grid its parent snaps it to.
+    static kit::Value Put(int32_t object, double px, double py)
+    {
+        const kit::Value id = game::instance_create(px, py, object);
+        game::of.x(id) = game::of.xx(id) = px;
+        game::of.y(id) = game::of.yy(id) = py;
+        return id;
     }
     static bool Exists(const kit::Value& id) { return bool(game::instance_exists(id)); }
     // The player with its collision mask, its exact position where it is placed.
@@ -75,6 +97,13 @@ protected:
     {
         const kit::Value player = game::instance_create(px, py, game::objPlayer_n);
         game::of.sprite_index(player) = 31;
+        return player;
+    }
+    // A falling player just above `enemy`, as a stomp finds it.
+    static kit::Value PlayerAbove(const kit::Value& enemy)
+    {
+        const kit::Value player = Player(RealOf(game::of.x(enemy)), RealOf(game::of.y(enemy)) - 12);
+        game::of.ysp(player) = 2;
         return player;
     }
     // The logged calls that instances of `object` made, by name.

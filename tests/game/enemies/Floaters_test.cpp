@@ -27,7 +27,6 @@ protected:
         global.eplx = px + distance * std::cos(r);
         global.eply = py - distance * std::sin(r);
     }
-    static void Wall(double px, double py) { instance_create(px, py, TestObjects::Get().wall); }
     // Clears the walls and the enemies of one case before the next.
     static void ClearOut(int32_t object)
     {
@@ -127,7 +126,7 @@ TEST_F(FloatersTest, ARoostingBatWakesWhenThePlayerComesLevel)
     global.ply = 109;
     Step();
     EXPECT_EQ(RealOf(of.active(bat)), 1);
-    EXPECT_EQ(Logged("soundPlayOL")->args[0], 110);
+    EXPECT_EQ(Logged("soundPlayOL").args[0], 110);
     EXPECT_EQ(RealOf(of.sprite_index(bat)), 153);
 }
 
@@ -190,7 +189,7 @@ TEST_F(FloatersTest, TheGhostRisesThenPopsOut)
     while (RealOf(of.ascent(g)) != 0 && steps++ < 200) Step();
     EXPECT_GT(RealOf(of.yy(g)), 140);
     EXPECT_EQ(RealOf(of.sprite_index(g)), 192);
-    EXPECT_EQ(Logged("soundPlayOL")->args[0], 129);
+    EXPECT_EQ(Logged("soundPlayOL").args[0], 129);
     EXPECT_EQ(RealOf(instance_number(fxSmoke)), 2);
 }
 
@@ -237,7 +236,7 @@ TEST_F(FloatersTest, TheWanderingSkullTurnsAngryAtItsFirstHit)
     EXPECT_EQ(RealOf(of.maxsp(s)), 1.8);
     EXPECT_EQ(RealOf(of.normalSpr(s)), 232);
     EXPECT_EQ(RealOf(of.sprite_index(s)), 231);
-    EXPECT_EQ(Logged("soundPlayOL")->args[0], 145);
+    EXPECT_EQ(Logged("soundPlayOL").args[0], 145);
     of.hit(s) = 1;
     Step();
     EXPECT_EQ(LastSound(), 144) << "an angry skull's hit";

@@ -86,7 +86,7 @@ TEST_F(FrameTest, AHitWaitsForTheTimeStopButLethalDamageKillsAtOnce)
         of.ehp(e) = 0;
         Step();
         EXPECT_FALSE(Exists(e)) << c.object;
-        ASSERT_NE(Logged("scrEnemyDeath"), nullptr) << c.object;
+        ASSERT_NE(FindLogged("scrEnemyDeath"), nullptr) << c.object;
         global.pTimeStop = 0;
     }
 }
@@ -105,8 +105,8 @@ TEST_F(FrameTest, FormBCullsAbove124PixelsWithoutADeath)
         EXPECT_TRUE(Exists(near)) << object;
         instance_destroy(near);
     }
-    EXPECT_EQ(Logged("scrEnemyDeath"), nullptr);
-    EXPECT_EQ(Logged("scrCurrencySpawn"), nullptr);
+    EXPECT_EQ(FindLogged("scrEnemyDeath"), nullptr);
+    EXPECT_EQ(FindLogged("scrCurrencySpawn"), nullptr);
     EXPECT_EQ(RealOf(global.killCount), RealOf(kills));
 }
 
@@ -180,9 +180,9 @@ TEST_F(FrameTest, EachDeathComesInItsOrder)
         Step();
         EXPECT_FALSE(Exists(e)) << c.object;
         EXPECT_EQ(CallNamesOf(c.object), c.calls) << c.object;
-        const LoggedCall* dead = Logged("scrDeadBody");
+        const LoggedCall* dead = FindLogged("scrDeadBody");
         EXPECT_EQ(dead ? dead->args[0] : -1, c.bodySprite) << c.object;
-        const LoggedCall* sound = Logged("soundPlayOL");
+        const LoggedCall* sound = FindLogged("soundPlayOL");
         ASSERT_NE(sound, nullptr) << c.object;
         EXPECT_EQ(sound->args[0], c.sound) << c.object;
         EXPECT_EQ(sound->args[4], c.channel) << c.object;
@@ -196,8 +196,8 @@ TEST_F(FrameTest, EachDeathComesInItsOrder)
     of.ehp(bat) = 0;
     EnemyCallsReset();
     Step();
-    EXPECT_EQ(Logged("scrSmokefx")->args, (std::vector<double>{240, kY, 1, 0}));
-    EXPECT_EQ(Logged("scrFlashballfx")->args, (std::vector<double>{240, kY, 1, 0, 0}));
+    EXPECT_EQ(Logged("scrSmokefx").args, (std::vector<double>{240, kY, 1, 0}));
+    EXPECT_EQ(Logged("scrFlashballfx").args, (std::vector<double>{240, kY, 1, 0, 0}));
     global.pTimeStop = 0;
 }
 

@@ -1,5 +1,5 @@
-// The gas body and its two enemies: the puffs' first lives and their emission, the wall
-// bounce, the dead body that lasts until its last puff is spent, the chaser's knock-back
+// The gas body and its two enemies: their family, the puffs' first lives and their
+// emission, the wall bounce, the dead body that lasts until its last puff is spent, the chaser's knock-back
 // and the wanderer's lock-on and its dart away from the player's side.
 #include "game/enemies/EnemiesFixture.h"
 
@@ -49,6 +49,18 @@ TEST_F(GasTest, EachFirstPuffIsEmittedAgainWhenItsLifeRunsOut)
     }
 }
 
+// The two gas bodies are plain enemies: the gas family, whose count caps the later gas
+// enemies, does not hold them.
+TEST_F(GasTest, TheChaserAndTheWandererAreEnemiesOutsideTheGasFamily)
+{
+    for (const Value& g : {instance_create(80, 144, gasChaser), instance_create(120, 144, gasWander)}) {
+        EXPECT_EQ(RealOf(object_get_parent(RealOf(of.object_index(g)))), subparentEnemy);
+        EXPECT_EQ(RealOf(of.alive(g)), 1) << "the parents' Create ran";
+    }
+    EXPECT_EQ(RealOf(instance_number(subparentGas)), 0);
+    EXPECT_EQ(RealOf(instance_number(subparentEnemy)), 2);
+}
+
 TEST_F(GasTest, TheLowSpecBodyHasThreePuffs)
 {
     global.lowSpec = 1;
@@ -68,7 +80,7 @@ TEST_F(GasTest, TheDeadBodyDissolvesOnlyWhenEveryPuffIsSpent)
     Step();
     EXPECT_EQ(RealOf(of.active(g)), 0);
     EXPECT_EQ(RealOf(of.mask_index(g)), 582);
-    EXPECT_EQ(Logged("soundPlayOL")->args[0], 130);
+    EXPECT_EQ(Logged("soundPlayOL").args[0], 130);
     for (int puff = 0; puff <= 8; puff++) SetAge(g, puff, puff == 4 ? 7.9 : 9);
     Step();
     EXPECT_TRUE(Exists(g)) << "one puff at 8.1 is not spent";

@@ -32,7 +32,7 @@ TEST_F(SkullsTest, TheSkeletonThrowsInItsRhythm)
     const Value bone = instance_find(bulletEnmBone, 0);
     EXPECT_LT(RealOf(of.xsp(bone)), 0) << "thrown the way it faces";
     EXPECT_LE(RealOf(of.ysp(bone)), -3);
-    EXPECT_EQ(Logged("soundPlayOL")->args[0], 134);
+    EXPECT_EQ(Logged("soundPlayOL").args[0], 134);
     while (RealOf(of.imgSp(s)) != 0 && steps++ < 60) Step();
     EXPECT_GT(RealOf(of.image_index(s)), 6);
     EXPECT_EQ(RealOf(of.alarm(s)[2]), 30);

@@ -104,9 +104,9 @@ TEST_F(SnakeTest, ItIgnoresHitsAndDiesWithItsBodyAndSound)
     EXPECT_FALSE(Exists(s));
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"scrEnemyDeath", "scrBloodfx", "scrSmokefx", "scrFlashballfx",
                                                      "scrCurrencySpawn", "scrDeadBody", "soundPlayOL"}));
-    EXPECT_EQ(Logged("scrCurrencySpawn")->args, (std::vector<double>{6}));
-    EXPECT_EQ(Logged("scrDeadBody")->args[0], 165);
-    EXPECT_EQ(Logged("soundPlayOL")->args[0], 121);
+    EXPECT_EQ(Logged("scrCurrencySpawn").args, (std::vector<double>{6}));
+    EXPECT_EQ(Logged("scrDeadBody").args[0], 165);
+    EXPECT_EQ(Logged("soundPlayOL").args[0], 121);
 }
 
 } // namespace

@@ -82,11 +82,11 @@ TEST_F(TemplateTest, TheDeathSequenceComesInItsOrder)
     EXPECT_FALSE(Exists(e));
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"scrEnemyDeath", "scrBloodfx", "scrSmokefx", "scrFlashballfx",
                                                      "scrCurrencySpawn", "scrDeadBody"}));
-    EXPECT_EQ(Logged("scrBloodfx")->args, (std::vector<double>{0, 0}));
-    EXPECT_EQ(Logged("scrSmokefx")->args, (std::vector<double>{70.5, 90.25, 1, 0}));
-    EXPECT_EQ(Logged("scrFlashballfx")->args, (std::vector<double>{70.5, 90.25, 1, 0, 0}));
-    EXPECT_EQ(Logged("scrCurrencySpawn")->args, (std::vector<double>{3}));
-    EXPECT_EQ(Logged("scrDeadBody")->args, (std::vector<double>{291, 2, 102}));
+    EXPECT_EQ(Logged("scrBloodfx").args, (std::vector<double>{0, 0}));
+    EXPECT_EQ(Logged("scrSmokefx").args, (std::vector<double>{70.5, 90.25, 1, 0}));
+    EXPECT_EQ(Logged("scrFlashballfx").args, (std::vector<double>{70.5, 90.25, 1, 0, 0}));
+    EXPECT_EQ(Logged("scrCurrencySpawn").args, (std::vector<double>{3}));
+    EXPECT_EQ(Logged("scrDeadBody").args, (std::vector<double>{291, 2, 102}));
     EXPECT_EQ(RealOf(global.killCount), RealOf(kills) + 1);
 }
 
@@ -105,8 +105,7 @@ TEST_F(TemplateTest, AStompedEnemyStaysStompedAndDropsAttractedGems)
     EXPECT_EQ(RealOf(of.ehp(e)), 900);
     of.ehp(e) = 0;
     Step();
-    ASSERT_NE(Logged("scrCurrencySpawn"), nullptr);
-    EXPECT_EQ(Logged("scrCurrencySpawn")->stomped, 1);
+    EXPECT_EQ(Logged("scrCurrencySpawn").stomped, 1);
 }
 
 TEST_F(TemplateTest, APlayerBesideTheEnemyIsHurt)

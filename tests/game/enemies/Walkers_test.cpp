@@ -53,8 +53,8 @@ TEST_F(WalkersTest, ShotsOnlyKnockOnTheTurtleAndAStompKillsIt)
     of.sprite_index(player) = 31;
     Step(2);
     EXPECT_FALSE(Exists(t));
-    EXPECT_EQ(Logged("scrDeadBody")->args[0], 337);
-    EXPECT_EQ(Logged("scrCurrencySpawn")->args[0], 14);
+    EXPECT_EQ(Logged("scrDeadBody").args[0], 337);
+    EXPECT_EQ(Logged("scrCurrencySpawn").args[0], 14);
     EXPECT_EQ(LastSound(), 123);
 }
 

@@ -16,13 +16,6 @@ class WaterEnemiesTest : public WellTest {
 protected:
     static constexpr double kX = 240, kY = kTop + 152; // on the parent's 16-pixel grid
 
-    // A falling player just above `enemy`, as a stomp finds it.
-    static Value PlayerAbove(const Value& enemy)
-    {
-        const Value player = Player(Var(of.x(enemy)), Var(of.y(enemy)) - 12);
-        of.ysp(player) = 2;
-        return player;
-    }
     // The channel sounds of `sound` so far: the view rule's silence of each.
     static std::vector<double> SilenceOf(double sound)
     {
@@ -85,7 +78,7 @@ TEST_F(WaterEnemiesTest, AStompKillsTheRedJellyAndStillHurts)
     EXPECT_EQ(g_scrTypicalDamageCalls[0], (std::vector<double>{1, 3, 2}));
     Step();
     EXPECT_FALSE(Exists(j));
-    EXPECT_EQ(Logged("scrCurrencySpawn")->stomped, 1);
+    EXPECT_EQ(Logged("scrCurrencySpawn").stomped, 1);
 }
 
 TEST_F(WaterEnemiesTest, TheFirstRedJellyOfTheHiddenRunIsAJellofish)
@@ -269,7 +262,7 @@ TEST_F(WaterEnemiesTest, AStompKillsTheTurtle)
     ASSERT_EQ(g_scrEnemyStompedCalls.size(), 1u);
     Step();
     EXPECT_FALSE(Exists(t));
-    EXPECT_EQ(Logged("scrDeadBody")->args[0], 337);
+    EXPECT_EQ(Logged("scrDeadBody").args[0], 337);
 }
 
 } // namespace water_enemies_test

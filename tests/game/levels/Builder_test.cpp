@@ -493,11 +493,24 @@ TEST_F(LevelBuilderTest, GemChunksAndGunModulesAlternate)
     for (int32_t object : objects("\r\n@@@@@@@@@")) EXPECT_EQ(object, GunModule);
     global.playStyle = 0;
     global.playerHp = 2;
-    int modules = 0;
-    for (int n = 0; n < 200; ++n)
-        for (int32_t object : objects("\r\n@@@@@@@@@")) modules += object == GunModule;
-    // A module follows a gem chunk; after a module 5 in 6 gem chunks turn into modules: 6 in 7.
-    EXPECT_NEAR(modules / 1800.0, 6.0 / 7, 0.03);
+    // A module always follows a gem chunk; after a module, 5 in 6 of the gem chunks due turn
+    // into modules. Over some 7700 cells after a module the rate is told from 4 in 5 and 6 in 7.
+    int afterGem = 0, modulesAfterGem = 0, afterModule = 0, modulesAfterModule = 0;
+    int32_t previous = GunModule;
+    for (int n = 0; n < 1000; ++n)
+        for (int32_t object : objects("\r\n@@@@@@@@@")) {
+            const bool module = object == GunModule;
+            if (previous == GunModule) {
+                ++afterModule;
+                modulesAfterModule += module;
+            } else {
+                ++afterGem;
+                modulesAfterGem += module;
+            }
+            previous = object;
+        }
+    EXPECT_EQ(modulesAfterGem, afterGem);
+    EXPECT_NEAR(double(modulesAfterModule) / afterModule, 5.0 / 6, 0.015) << afterModule << " cells after a module";
 }
 
 // Whole levels of each area in the well room of the stand-in, the view following the

@@ -1,6 +1,8 @@
 // The enemy spawner: its tables by area, mode and level, a scripted fall with its waves and
-// their cells, what stops it, and the cells it refuses.
+// their cells, the order of its countdown's draws, what stops it, and the cells it refuses.
 #include "game/levels/LevelsFixture.h"
+
+#include "Files/Function/Random.h"
 
 #include <cmath>
 #include <functional>
@@ -110,6 +112,32 @@ TEST_F(EnemySpawnerTest, AScriptedFallReleasesItsWavesOnTheGridBelowTheView)
         const double next = Channel(s, 0, 0);
         EXPECT_TRUE(next >= 128 && next <= 192) << next;
     }
+    ExpectNoError();
+}
+
+// A wave's new countdown is the channel's distance plus or minus a random amount, the sign
+// drawn before the amount: on the same seed the two draws in that order give it exactly.
+TEST_F(EnemySpawnerTest, TheCountdownDrawsItsSignBeforeItsAmount)
+{
+    global.area = 1;
+    global.level = 1;
+    const int32_t s = MakeSpawner();
+    Fall(s, 600, 0);
+    bool ordersDiffer = false;
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        const double fallen = RealOf(global.falldepth) + 1000;
+        Random_SetSeed(seed);
+        ASSERT_EQ(Fall(s, 600, fallen).size(), 1u) << seed;
+        const double countdown = Channel(s, 0, 0);
+        Random_SetSeed(seed);
+        const double sign = RealOf(choose(-1, 1));
+        const double amount = RealOf(irandom(32));
+        EXPECT_EQ(countdown, 160 + sign * amount) << "seed " << seed;
+        Random_SetSeed(seed);
+        const double amountFirst = RealOf(irandom(32));
+        ordersDiffer |= 160 + RealOf(choose(-1, 1)) * amountFirst != countdown;
+    }
+    EXPECT_TRUE(ordersDiffer) << "the seeds tell the two orders apart";
     ExpectNoError();
 }
 

@@ -14,16 +14,18 @@ TEST_F(MorphBombTest, TheFuseIsHarmlessTheBlastHurtsAndThrowsOnlyAtFirst)
     Player(bx, by);
     global.playerDamaged = 1;
     const int32_t bomb = RealOf(instance_create(bx, by, morphBomb));
-    // A bouncing ball, with a mask of one tile, lying on the bomb.
-    const int32_t ball = RealOf(instance_create(bx, by, enmSamball));
-    of.sprite_index(ball) = 163;
+    // The ball the bomb throws, a tile wide, held still on the bomb's right edge, clear of
+    // the player, whom it would hurt.
+    const double ballX = bx + 14;
+    const int32_t ball = RealOf(instance_create(ballX, by, enmSamball));
     of.jumpsp(ball) = -7.25;
     std::vector<int32_t> hurtSteps, thrownSteps;
     int32_t goneAt = -1;
     for (int32_t step = 1; step <= 90 && goneAt < 0; step++) {
+        of.xsp(ball) = 0;
         of.ysp(ball) = 0;
-        of.x(ball) = bx;
-        of.y(ball) = by;
+        of.x(ball) = of.xx(ball) = ballX;
+        of.y(ball) = of.yy(ball) = by;
         Hold(bx, by);
         ClearCalls();
         Step();

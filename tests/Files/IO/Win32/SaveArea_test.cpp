@@ -258,4 +258,22 @@ TEST_F(SaveAreaTest, WritingAFileNeverTouchesTheGamesOtherFiles)
     EXPECT_EQ(Names(SaveFolder()), (std::vector<std::string>{".notes.txt", "notes.txt", "notes.txt.tmp"}));
 }
 
+TEST_F(SaveAreaTest, TheTemporariesOfInterruptedWritesAreRemoved)
+{
+    fs::create_directories(SaveFolder() / "slots");
+    for (const char* name : {".qvsave-a1B2c3", "slots/.qvsave-XXXXXX"}) WriteFile(SaveFolder() / name, "half");
+    // The game's own files, however like a temporary they look, and what a link leads to.
+    for (const char* name : {"save.ini", ".qvsave-", ".qvsave-abc", ".qvsave-abcdefg", "slots/slot1.ini"})
+        WriteFile(SaveFolder() / name, "kept");
+    fs::create_directories(root / "outside");
+    WriteFile(root / "outside" / ".qvsave-outsid", "kept");
+    fs::create_directory_symlink(root / "outside", SaveFolder() / "linked");
+
+    File_RemoveSaveTemporaries();
+    EXPECT_EQ(Names(SaveFolder()), (std::vector<std::string>{".qvsave-", ".qvsave-abc", ".qvsave-abcdefg", "linked",
+                                                             "save.ini", "slots"}));
+    EXPECT_EQ(Names(SaveFolder() / "slots"), std::vector<std::string>{"slot1.ini"});
+    EXPECT_TRUE(fs::exists(root / "outside" / ".qvsave-outsid"));
+}
+
 }  // namespace save_area_test

@@ -1,0 +1,36 @@
+// Parses arbitrary bytes as the process arguments (split at 0 bytes, the executable
+// first) and as "lmplayer:" launch arguments. The parameter list must stay within its
+// bounds, whatever the switches ask.
+#include "Files/Runner/CommandLine.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 16)) return 0;
+    std::vector<std::string> arguments{"quorvane"};
+    std::string part;
+    for (size_t i = 0; i < size; i++) {
+        if (data[i] != 0) {
+            part += char(data[i]);
+            continue;
+        }
+        arguments.push_back(part);
+        part.clear();
+    }
+    arguments.push_back(part);
+    Runner_ParseCommandLine(arguments);
+    const int32_t count = Runner_ParameterCount();
+    if (count < 0 || count > RUNNER_MAX_PARAMETERS) std::abort();
+    for (int32_t i = 0; i < count; i++) {
+        const char* parameter = Runner_Parameter(i);
+        if (!parameter || std::strlen(parameter) > RUNNER_MAX_TOKEN) std::abort();
+    }
+    if (Runner_Parameter(count) != nullptr) std::abort();
+    Runner_ParseCommandLine({"quorvane"});
+    return 0;
+}

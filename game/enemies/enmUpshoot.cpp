@@ -1,0 +1,29 @@
+// The up-shooter: drifts as the angry face does, but bullets hurt it; emptied, it stops
+// flying and falls, bouncing weakly off the side walls, and bursts where it lands, leaving
+// a spore. One that never lands is culled without a death.
+#include "game/enemies/FaceEnemy.h"
+
+namespace game::enm_upshoot {
+
+constexpr FaceEnemy kFace = {.fallsWhenEmptied = true};
+
+GAME_EVENT(enmUpshoot, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(enmUpshoot, Create, 0)
+{
+    event_inherited();
+    FaceCreate(false, 0.75);
+    image_speed = self.imgSp;
+}
+
+GAME_EVENT(enmUpshoot, Alarm, 1) { self.hitStun = 0; }
+
+GAME_EVENT(enmUpshoot, Step, 0) { FaceStep(kFace); }
+
+GAME_EVENT(enmUpshoot, Step, 2) { EnemyCullFormB(); }
+
+GAME_EVENT(enmUpshoot, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+
+GAME_EVENT(enmUpshoot, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+
+} // namespace game::enm_upshoot
