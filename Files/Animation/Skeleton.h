@@ -163,6 +163,8 @@ public:
 private:
     friend class CSkeletonSprite;
     void Build(Host::ISkeletonData* data);
+    // The kit's objects, each before what it was made from.
+    void Free();
     // Bounds, then the world transform, as a pose leaves them.
     void UpdateBounds(bool world);
     float TrackDuration(int32_t track) const;

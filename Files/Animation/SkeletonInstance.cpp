@@ -49,32 +49,36 @@ void Skeleton_Release(CSkeletonInstance* state)
     else delete state;
 }
 
+namespace {
+
+// The first of `count` names that matches, by position.
+template <typename NameOf> int32_t FindName(int32_t count, NameOf nameOf, const char* name)
+{
+    for (int32_t i = 0; name && i < count; i++)
+        if (!std::strcmp(nameOf(i), name)) return i;
+    return -1;
+}
+
+} // namespace
+
 int32_t Skeleton_FindAnimation(const Host::ISkeletonData& data, const char* name)
 {
-    for (int32_t i = 0; name && i < data.AnimationCount(); i++)
-        if (!std::strcmp(data.AnimationName(i), name)) return i;
-    return -1;
+    return FindName(data.AnimationCount(), [&](int32_t i) { return data.AnimationName(i); }, name);
 }
 
 int32_t Skeleton_FindBone(const Host::ISkeletonData& data, const char* name)
 {
-    for (int32_t i = 0; name && i < data.BoneCount(); i++)
-        if (!std::strcmp(data.BoneName(i), name)) return i;
-    return -1;
+    return FindName(data.BoneCount(), [&](int32_t i) { return data.BoneName(i); }, name);
 }
 
 int32_t Skeleton_FindSlot(const Host::ISkeletonData& data, const char* name)
 {
-    for (int32_t i = 0; name && i < data.SlotCount(); i++)
-        if (!std::strcmp(data.SlotName(i), name)) return i;
-    return -1;
+    return FindName(data.SlotCount(), [&](int32_t i) { return data.SlotName(i); }, name);
 }
 
 int32_t Skeleton_FindSkin(const Host::ISkeletonData& data, const char* name)
 {
-    for (int32_t i = 0; name && i < data.SkinCount(); i++)
-        if (!std::strcmp(data.SkinName(i), name)) return i;
-    return -1;
+    return FindName(data.SkinCount(), [&](int32_t i) { return data.SkinName(i); }, name);
 }
 
 // ---- making, copying and freeing ----
@@ -110,20 +114,10 @@ void CSkeletonInstance::Build(Host::ISkeletonData* data)
     m_poseDirty = true;
 }
 
-CSkeletonInstance::~CSkeletonInstance()
-{
-    m_state.reset();
-    m_stateData.reset();
-    m_bounds.reset();
-    m_skeleton.reset();
-    m_createdAttachments.clear();
-    m_createdAtlases.clear();
-}
+CSkeletonInstance::~CSkeletonInstance() { Free(); }
 
-void CSkeletonInstance::CopyFrom(const CSkeletonInstance& source)
+void CSkeletonInstance::Free()
 {
-    if (!source.m_data) return;
-    m_sprite = source.m_sprite;
     m_state.reset();
     m_stateData.reset();
     m_bounds.reset();
@@ -131,6 +125,13 @@ void CSkeletonInstance::CopyFrom(const CSkeletonInstance& source)
     m_createdAttachments.clear();
     m_createdAtlases.clear();
     m_createdSources.clear();
+}
+
+void CSkeletonInstance::CopyFrom(const CSkeletonInstance& source)
+{
+    if (!source.m_data) return;
+    m_sprite = source.m_sprite;
+    Free();
     m_currentAnimation = -1;
     Build(source.m_data);
     if (!m_skeleton) return;

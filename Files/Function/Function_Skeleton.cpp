@@ -17,19 +17,6 @@
 
 namespace {
 
-// The builtins that read the caller: count checked as GRAPHIC_BUILTIN does.
-#define SKELETON_BUILTIN(name, count)                                                                      \
-    constexpr int32_t kCount_##name = count;                                                               \
-    void Body_##name(CInstance* self, ScriptValue* result, ScriptValue* args);                              \
-    void F_##name(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)       \
-    {                                                                                                      \
-        if (Graphics_CheckArgumentCount(#name, argc, count)) Body_##name(self, result, args);              \
-    }                                                                                                      \
-    void Body_##name([[maybe_unused]] CInstance* self, [[maybe_unused]] ScriptValue* result,                \
-                     [[maybe_unused]] ScriptValue* args)
-#define SKELETON_ROW(name) {#name, F_##name, kCount_##name}
-#define SKELETON_ALIAS(text, name) {text, F_##name, kCount_##name}
-
 CSkeletonInstance* State(CInstance* self) { return self ? self->GetSkeletonInstance() : nullptr; }
 
 const char* Text(ScriptValue* args, int32_t i) { return Arg_GetString(args, i); }
@@ -62,7 +49,7 @@ CSprite* SkeletalSprite(int32_t index)
 
 // ---- animation ----
 
-SKELETON_BUILTIN(skeleton_animation_set, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_animation_set, 1)
 {
     CSkeletonInstance* state = State(self);
     if (!state) return Real(result, 0);
@@ -72,7 +59,7 @@ SKELETON_BUILTIN(skeleton_animation_set, 1)
     Real(result, 1);
 }
 
-SKELETON_BUILTIN(skeleton_animation_set_ext, 2)
+GRAPHIC_SELF_BUILTIN(skeleton_animation_set_ext, 2)
 {
     CSkeletonInstance* state = State(self);
     if (!state) return Real(result, -1);
@@ -102,13 +89,13 @@ void F_skeleton_animation_get_ext(ScriptValue* result, CInstance* self, CInstanc
     if (Graphics_CheckArgumentCount("skeleton_animation_get_ext", argc, 1)) AnimationName(self, result, argc, args);
 }
 
-SKELETON_BUILTIN(skeleton_animation_clear, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_animation_clear, 1)
 {
     if (CSkeletonInstance* state = State(self)) state->ClearTrack(I(args, 0));
     Real(result, 0);
 }
 
-SKELETON_BUILTIN(skeleton_animation_mix, 3)
+GRAPHIC_SELF_BUILTIN(skeleton_animation_mix, 3)
 {
     CSkeletonInstance* state = State(self);
     if (!state) return Real(result, -1);
@@ -116,25 +103,25 @@ SKELETON_BUILTIN(skeleton_animation_mix, 3)
     Real(result, 1);
 }
 
-SKELETON_BUILTIN(skeleton_animation_get_frame, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_animation_get_frame, 1)
 {
     CSkeletonInstance* state = State(self);
     Real(result, state ? state->GetTrackFrame(I(args, 0)) : -1);
 }
 
-SKELETON_BUILTIN(skeleton_animation_set_frame, 2)
+GRAPHIC_SELF_BUILTIN(skeleton_animation_set_frame, 2)
 {
     if (CSkeletonInstance* state = State(self)) state->SetAnimationFrame(I(args, 0), F(args, 1));
     Real(result, 0);
 }
 
-SKELETON_BUILTIN(skeleton_animation_get_duration, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_animation_get_duration, 1)
 {
     CSkeletonInstance* state = State(self);
     Real(result, state ? state->GetAnimationDuration(Text(args, 0)) : 0);
 }
 
-SKELETON_BUILTIN(skeleton_animation_get_frames, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_animation_get_frames, 1)
 {
     CSkeletonInstance* state = State(self);
     Real(result, state ? state->GetAnimationFrames(Text(args, 0)) : 0);
@@ -142,7 +129,7 @@ SKELETON_BUILTIN(skeleton_animation_get_frames, 1)
 
 // ---- skins, attachments, bones and slots ----
 
-SKELETON_BUILTIN(skeleton_skin_set, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_skin_set, 1)
 {
     CSkeletonInstance* state = State(self);
     if (!state) return Real(result, -1);
@@ -150,19 +137,19 @@ SKELETON_BUILTIN(skeleton_skin_set, 1)
     Real(result, 1);
 }
 
-SKELETON_BUILTIN(skeleton_skin_get, 0)
+GRAPHIC_SELF_BUILTIN(skeleton_skin_get, 0)
 {
     CSkeletonInstance* state = State(self);
     String(result, state ? state->GetSkinName() : "");
 }
 
-SKELETON_BUILTIN(skeleton_attachment_get, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_attachment_get, 1)
 {
     CSkeletonInstance* state = State(self);
     String(result, state ? state->GetSlotAttachmentName(Text(args, 0)) : "");
 }
 
-SKELETON_BUILTIN(skeleton_attachment_set, 2)
+GRAPHIC_SELF_BUILTIN(skeleton_attachment_set, 2)
 {
     CSkeletonInstance* state = State(self);
     if (!state) return Real(result, -1);
@@ -203,9 +190,9 @@ void CreateAttachment(CInstance* self, ScriptValue* result, ScriptValue* args, u
     Real(result, 1);
 }
 
-SKELETON_BUILTIN(skeleton_attachment_create, 8) { CreateAttachment(self, result, args, 0xFFFFFF, 1); }
+GRAPHIC_SELF_BUILTIN(skeleton_attachment_create, 8) { CreateAttachment(self, result, args, 0xFFFFFF, 1); }
 
-SKELETON_BUILTIN(skeleton_attachment_create_colour, 10)
+GRAPHIC_SELF_BUILTIN(skeleton_attachment_create_colour, 10)
 {
     CreateAttachment(self, result, args, uint32_t(I(args, 8)), F(args, 9));
 }
@@ -217,27 +204,27 @@ template <typename Operation> void Bone(CInstance* self, ScriptValue* result, Sc
     Real(result, state ? (operation(*state, Text(args, 0), I(args, 1)) ? 1 : 0) : -1);
 }
 
-SKELETON_BUILTIN(skeleton_bone_data_get, 2)
+GRAPHIC_SELF_BUILTIN(skeleton_bone_data_get, 2)
 {
     Bone(self, result, args, [](CSkeletonInstance& s, const char* bone, int32_t map) { return s.GetBoneData(bone, map); });
 }
 
-SKELETON_BUILTIN(skeleton_bone_data_set, 2)
+GRAPHIC_SELF_BUILTIN(skeleton_bone_data_set, 2)
 {
     Bone(self, result, args, [](CSkeletonInstance& s, const char* bone, int32_t map) { return s.SetBoneData(bone, map); });
 }
 
-SKELETON_BUILTIN(skeleton_bone_state_get, 2)
+GRAPHIC_SELF_BUILTIN(skeleton_bone_state_get, 2)
 {
     Bone(self, result, args, [](CSkeletonInstance& s, const char* bone, int32_t map) { return s.GetBoneState(bone, map); });
 }
 
-SKELETON_BUILTIN(skeleton_bone_state_set, 2)
+GRAPHIC_SELF_BUILTIN(skeleton_bone_state_set, 2)
 {
     Bone(self, result, args, [](CSkeletonInstance& s, const char* bone, int32_t map) { return s.SetBoneState(bone, map); });
 }
 
-SKELETON_BUILTIN(skeleton_slot_colour_set, 3)
+GRAPHIC_SELF_BUILTIN(skeleton_slot_colour_set, 3)
 {
     CSkeletonInstance* state = State(self);
     if (!state) return Real(result, -1);
@@ -247,19 +234,19 @@ SKELETON_BUILTIN(skeleton_slot_colour_set, 3)
     Real(result, 1);
 }
 
-SKELETON_BUILTIN(skeleton_slot_colour_get, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_slot_colour_get, 1)
 {
     CSkeletonInstance* state = State(self);
     Real(result, state ? double(state->GetSlotColour(Text(args, 0))) : -1);
 }
 
-SKELETON_BUILTIN(skeleton_slot_alpha_get, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_slot_alpha_get, 1)
 {
     CSkeletonInstance* state = State(self);
     Real(result, state ? state->GetSlotAlpha(Text(args, 0)) : -1);
 }
 
-SKELETON_BUILTIN(skeleton_collision_draw_set, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_collision_draw_set, 1)
 {
     CSkeletonInstance* state = State(self);
     if (!state) return Real(result, -1);
@@ -278,12 +265,12 @@ void ListOf(const char* name, ScriptValue* result, ScriptValue* args,
     if (data && ListExists(id)) list(*data, id);
 }
 
-SKELETON_BUILTIN(skeleton_animation_list, 2) { ListOf("skeleton_animation_list", result, args, Skeleton_ListAnimations); }
-SKELETON_BUILTIN(skeleton_skin_list, 2) { ListOf("skeleton_skin_list", result, args, Skeleton_ListSkins); }
-SKELETON_BUILTIN(skeleton_bone_list, 2) { ListOf("skeleton_bone_list", result, args, Skeleton_ListBones); }
-SKELETON_BUILTIN(skeleton_slot_list, 2) { ListOf("skeleton_slot_list", result, args, Skeleton_ListSlots); }
+GRAPHIC_SELF_BUILTIN(skeleton_animation_list, 2) { ListOf("skeleton_animation_list", result, args, Skeleton_ListAnimations); }
+GRAPHIC_SELF_BUILTIN(skeleton_skin_list, 2) { ListOf("skeleton_skin_list", result, args, Skeleton_ListSkins); }
+GRAPHIC_SELF_BUILTIN(skeleton_bone_list, 2) { ListOf("skeleton_bone_list", result, args, Skeleton_ListBones); }
+GRAPHIC_SELF_BUILTIN(skeleton_slot_list, 2) { ListOf("skeleton_slot_list", result, args, Skeleton_ListSlots); }
 
-SKELETON_BUILTIN(skeleton_slot_data, 2)
+GRAPHIC_SELF_BUILTIN(skeleton_slot_data, 2)
 {
     Real(result, -1);
     const Host::ISkeletonData* data = SkeletonData("skeleton_slot_map", I(args, 0));
@@ -293,7 +280,7 @@ SKELETON_BUILTIN(skeleton_slot_data, 2)
     Real(result, 1);
 }
 
-SKELETON_BUILTIN(skeleton_slot_data_instance, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_slot_data_instance, 1)
 {
     Real(result, -1);
     CSkeletonInstance* state = State(self);
@@ -305,13 +292,13 @@ SKELETON_BUILTIN(skeleton_slot_data_instance, 1)
 
 // ---- bounds ----
 
-SKELETON_BUILTIN(skeleton_get_num_bounds, 0)
+GRAPHIC_SELF_BUILTIN(skeleton_get_num_bounds, 0)
 {
     CSkeletonInstance* state = State(self);
     Real(result, state ? state->GetBoundsCount() : 0);
 }
 
-SKELETON_BUILTIN(skeleton_get_minmax, 0)
+GRAPHIC_SELF_BUILTIN(skeleton_get_minmax, 0)
 {
     CSkeletonInstance* state = State(self);
     float limits[4] = {};
@@ -319,7 +306,7 @@ SKELETON_BUILTIN(skeleton_get_minmax, 0)
     Graphics_ReturnRealArray(result, {limits[0], limits[1], limits[2], limits[3]});
 }
 
-SKELETON_BUILTIN(skeleton_get_bounds, 1)
+GRAPHIC_SELF_BUILTIN(skeleton_get_bounds, 1)
 {
     CSkeletonInstance* state = State(self);
     const char* name = nullptr;
@@ -333,7 +320,7 @@ SKELETON_BUILTIN(skeleton_get_bounds, 1)
 }
 
 // The slots found reach the script through the list alone; the result stays undefined.
-SKELETON_BUILTIN(skeleton_find_slot, 3)
+GRAPHIC_SELF_BUILTIN(skeleton_find_slot, 3)
 {
     const int32_t id = I(args, 2);
     CSprite* sprite = self ? Sprite_Get(self->m_spriteIndex) : nullptr;
@@ -349,7 +336,7 @@ const char* NameArg(ScriptValue* args, int32_t i)
     return text && *text ? text : nullptr;
 }
 
-SKELETON_BUILTIN(draw_skeleton, 11)
+GRAPHIC_SELF_BUILTIN(draw_skeleton, 11)
 {
     Real(result, -1);
     const int32_t index = I(args, 0);
@@ -361,7 +348,7 @@ SKELETON_BUILTIN(draw_skeleton, 11)
                                           F(args, 10), instance);
 }
 
-SKELETON_BUILTIN(draw_skeleton_time, 11)
+GRAPHIC_SELF_BUILTIN(draw_skeleton_time, 11)
 {
     Real(result, -1);
     CSprite* sprite = SkeletalSprite(I(args, 0));
@@ -370,7 +357,7 @@ SKELETON_BUILTIN(draw_skeleton_time, 11)
                                  F(args, 6), F(args, 7), F(args, 8), uint32_t(I(args, 9)), F(args, 10));
 }
 
-SKELETON_BUILTIN(draw_skeleton_instance, 11)
+GRAPHIC_SELF_BUILTIN(draw_skeleton_instance, 11)
 {
     Real(result, -1);
     const int32_t id = I(args, 0);
@@ -392,7 +379,7 @@ SKELETON_BUILTIN(draw_skeleton_instance, 11)
                                          F(args, 10));
 }
 
-SKELETON_BUILTIN(draw_skeleton_collision, 9)
+GRAPHIC_SELF_BUILTIN(draw_skeleton_collision, 9)
 {
     Real(result, -1);
     CSprite* sprite = SkeletalSprite(I(args, 0));
@@ -402,47 +389,47 @@ SKELETON_BUILTIN(draw_skeleton_collision, 9)
 }
 
 const GraphicRow kSkeletons[] = {
-    SKELETON_ROW(skeleton_animation_set),
-    SKELETON_ROW(skeleton_animation_set_ext),
-    SKELETON_ROW(skeleton_animation_get),
-    SKELETON_ROW(skeleton_animation_get_ext),
-    SKELETON_ROW(skeleton_animation_clear),
-    SKELETON_ROW(skeleton_animation_mix),
-    SKELETON_ROW(skeleton_animation_get_frame),
-    SKELETON_ROW(skeleton_animation_set_frame),
-    SKELETON_ROW(skeleton_animation_get_duration),
-    SKELETON_ROW(skeleton_animation_get_frames),
-    SKELETON_ROW(skeleton_skin_set),
-    SKELETON_ROW(skeleton_skin_get),
-    SKELETON_ROW(skeleton_attachment_get),
-    SKELETON_ROW(skeleton_attachment_set),
-    SKELETON_ROW(skeleton_attachment_create),
-    SKELETON_ROW(skeleton_attachment_create_colour),
-    SKELETON_ALIAS("skeleton_attachment_create_color", skeleton_attachment_create_colour),
-    SKELETON_ROW(skeleton_bone_data_get),
-    SKELETON_ROW(skeleton_bone_data_set),
-    SKELETON_ROW(skeleton_bone_state_get),
-    SKELETON_ROW(skeleton_bone_state_set),
-    SKELETON_ROW(skeleton_slot_colour_set),
-    SKELETON_ALIAS("skeleton_slot_color_set", skeleton_slot_colour_set),
-    SKELETON_ROW(skeleton_slot_colour_get),
-    SKELETON_ALIAS("skeleton_slot_color_get", skeleton_slot_colour_get),
-    SKELETON_ROW(skeleton_slot_alpha_get),
-    SKELETON_ROW(skeleton_collision_draw_set),
-    SKELETON_ROW(skeleton_animation_list),
-    SKELETON_ROW(skeleton_skin_list),
-    SKELETON_ROW(skeleton_bone_list),
-    SKELETON_ROW(skeleton_slot_list),
-    SKELETON_ROW(skeleton_slot_data),
-    SKELETON_ROW(skeleton_slot_data_instance),
-    SKELETON_ROW(skeleton_get_num_bounds),
-    SKELETON_ROW(skeleton_get_minmax),
-    SKELETON_ROW(skeleton_get_bounds),
-    SKELETON_ROW(skeleton_find_slot),
-    SKELETON_ROW(draw_skeleton),
-    SKELETON_ROW(draw_skeleton_time),
-    SKELETON_ROW(draw_skeleton_instance),
-    SKELETON_ROW(draw_skeleton_collision),
+    GRAPHIC_ROW(skeleton_animation_set),
+    GRAPHIC_ROW(skeleton_animation_set_ext),
+    GRAPHIC_ROW(skeleton_animation_get),
+    GRAPHIC_ROW(skeleton_animation_get_ext),
+    GRAPHIC_ROW(skeleton_animation_clear),
+    GRAPHIC_ROW(skeleton_animation_mix),
+    GRAPHIC_ROW(skeleton_animation_get_frame),
+    GRAPHIC_ROW(skeleton_animation_set_frame),
+    GRAPHIC_ROW(skeleton_animation_get_duration),
+    GRAPHIC_ROW(skeleton_animation_get_frames),
+    GRAPHIC_ROW(skeleton_skin_set),
+    GRAPHIC_ROW(skeleton_skin_get),
+    GRAPHIC_ROW(skeleton_attachment_get),
+    GRAPHIC_ROW(skeleton_attachment_set),
+    GRAPHIC_ROW(skeleton_attachment_create),
+    GRAPHIC_ROW(skeleton_attachment_create_colour),
+    GRAPHIC_ALIAS("skeleton_attachment_create_color", skeleton_attachment_create_colour),
+    GRAPHIC_ROW(skeleton_bone_data_get),
+    GRAPHIC_ROW(skeleton_bone_data_set),
+    GRAPHIC_ROW(skeleton_bone_state_get),
+    GRAPHIC_ROW(skeleton_bone_state_set),
+    GRAPHIC_ROW(skeleton_slot_colour_set),
+    GRAPHIC_ALIAS("skeleton_slot_color_set", skeleton_slot_colour_set),
+    GRAPHIC_ROW(skeleton_slot_colour_get),
+    GRAPHIC_ALIAS("skeleton_slot_color_get", skeleton_slot_colour_get),
+    GRAPHIC_ROW(skeleton_slot_alpha_get),
+    GRAPHIC_ROW(skeleton_collision_draw_set),
+    GRAPHIC_ROW(skeleton_animation_list),
+    GRAPHIC_ROW(skeleton_skin_list),
+    GRAPHIC_ROW(skeleton_bone_list),
+    GRAPHIC_ROW(skeleton_slot_list),
+    GRAPHIC_ROW(skeleton_slot_data),
+    GRAPHIC_ROW(skeleton_slot_data_instance),
+    GRAPHIC_ROW(skeleton_get_num_bounds),
+    GRAPHIC_ROW(skeleton_get_minmax),
+    GRAPHIC_ROW(skeleton_get_bounds),
+    GRAPHIC_ROW(skeleton_find_slot),
+    GRAPHIC_ROW(draw_skeleton),
+    GRAPHIC_ROW(draw_skeleton_time),
+    GRAPHIC_ROW(draw_skeleton_instance),
+    GRAPHIC_ROW(draw_skeleton_collision),
 };
 
 } // namespace

@@ -3,33 +3,10 @@
 #include "Files/Graphics/Primitives.h"
 #include "Files/Sprite/Sprite.h"
 #include "tests/gpu/GpuFixture.h"
+#include "tests/support/VectorShapes.h"
 #include "tools/datafile/DataFile.h"
 
 namespace vector_pixels_test {
-
-// A solid rectangle between two corners in twips.
-datafile::VectorDefinition Rect(float x0, float y0, float x1, float y1, uint32_t colour)
-{
-    datafile::VectorDefinition def;
-    datafile::VectorSubshape sub;
-    sub.fills = {datafile::VectorFill{}};
-    sub.fills[0].colour = colour;
-    datafile::VectorMesh mesh;
-    mesh.fillPoints = {x0, y0, x1, y0, x1, y1, x0, y1};
-    mesh.fillTriangles = {0, 1, 2, 0, 2, 3};
-    sub.meshes = {mesh};
-    def.subshapes = {sub};
-    return def;
-}
-
-datafile::VectorObject Place(int32_t definition, int32_t depth, int32_t clipDepth = 0)
-{
-    datafile::VectorObject o;
-    o.definition = definition;
-    o.depth = depth;
-    o.clipDepth = clipDepth;
-    return o;
-}
 
 using VectorPixels = GpuTest;
 
@@ -38,11 +15,11 @@ TEST_F(VectorPixels, AClipLayerMasksUpToItsDepthAndStopsAfter)
     // The clip layer is the left half (in blue, never seen); red over the top half at
     // depth 3 is masked by it, green over the bottom half at depth 6 is not.
     datafile::VectorData data;
-    data.definitions = {Rect(0, 0, 160, 320, 0xFFFF0000), Rect(0, 0, 320, 160, 0xFF0000FF),
-                        Rect(0, 160, 320, 320, 0xFF00FF00)};
+    data.definitions = {VectorRect(0, 0, 0, 160, 320, 0xFFFF0000), VectorRect(0, 0, 0, 320, 160, 0xFF0000FF),
+                        VectorRect(0, 0, 160, 320, 320, 0xFF00FF00)};
     data.bounds = {0, 320, 0, 320};
     datafile::VectorFrame frame;
-    frame.objects = {Place(0, 1, 5), Place(1, 3), Place(2, 6)};
+    frame.objects = {VectorPlace(0, 1, 0, 0, 5), VectorPlace(1, 3), VectorPlace(2, 6)};
     data.frames = {frame};
     const std::vector<uint8_t> bytes = datafile::VectorDataBytes(data);
     CSprite sprite;

@@ -110,15 +110,6 @@ protected:
         });
         return keys;
     }
-    std::vector<DrawnVertex> Drawn()
-    {
-        Graphics_FlushBatch();
-        std::vector<DrawnVertex> all;
-        for (const RecordedDraw& draw : Recording().draws)
-            for (const DrawnVertex& v : VerticesOf(draw)) all.push_back(v);
-        Recording_Clear();
-        return all;
-    }
     static std::vector<std::string> Texts(int32_t list)
     {
         std::vector<std::string> out;
@@ -272,7 +263,7 @@ TEST_F(Skeletons, AnEventThatReplacesTheSkeletonLetsTheDrawFinishWithTheOldOne)
     Direct_draw_self(instance);
     EXPECT_NE(instance->m_skeleton, nullptr);
     EXPECT_NE(instance->m_skeleton, before);
-    EXPECT_FALSE(Drawn().empty());
+    EXPECT_FALSE(TakeDrawnVertices().empty());
 }
 
 TEST_F(Skeletons, DrawingSubmitsTheSlotsQuadsWithTheirColoursAndBlendModes)
@@ -280,7 +271,7 @@ TEST_F(Skeletons, DrawingSubmitsTheSlotsQuadsWithTheirColoursAndBlendModes)
     ASSERT_TRUE(LoadSprites({SkeletalSpriteEntry("spr", StandardSkeleton())}));
     CInstance* instance = Showing(0, 100, 50);
     Direct_draw_self(instance);
-    std::vector<DrawnVertex> v = Drawn();
+    std::vector<DrawnVertex> v = TakeDrawnVertices();
     ASSERT_EQ(v.size(), 12u); // body and hand, two triangles each
     EXPECT_FLOAT_EQ(v[0].x, 96);
     EXPECT_FLOAT_EQ(v[0].y, 46);
@@ -299,7 +290,7 @@ TEST_F(Skeletons, DrawingSubmitsTheSlotsQuadsWithTheirColoursAndBlendModes)
     Direct_draw_self(instance);
     bool additive = false;
     for (auto [state, value] : Recording().renderStates) additive |= state == RS_DESTBLEND && value == 2;
-    v = Drawn();
+    v = TakeDrawnVertices();
     g_SkeletonBlendModes = false;
     EXPECT_TRUE(additive);
     EXPECT_EQ(g_GPUState.GetRenderState(RS_DESTBLEND), destination);
@@ -310,7 +301,7 @@ TEST_F(Skeletons, DrawingSubmitsTheSlotsQuadsWithTheirColoursAndBlendModes)
     EXPECT_EQ(Number(nullptr, "draw_skeleton_collision",
                      {Real(0), Str("walk"), Real(0), Real(0), Real(0), Real(1), Real(1), Real(0), Real(0xFF)}),
               -1);
-    EXPECT_EQ(Drawn().size(), 16u);
+    EXPECT_EQ(TakeDrawnVertices().size(), 16u);
 }
 
 TEST_F(Skeletons, BoundsSlotColoursAndTheSlotsUnderAPoint)
@@ -482,7 +473,7 @@ TEST_F(Skeletons, SkinsAttachmentsFromSpriteFramesAndCopies)
     EXPECT_EQ(Number(instance, "skeleton_skin_set", {Str("gold")}), 1);
     EXPECT_EQ(Text(instance, "skeleton_skin_get"), "gold");
     Direct_draw_self(instance);
-    EXPECT_FLOAT_EQ(Drawn()[0].x, -8); // gold's body is 16 across
+    EXPECT_FLOAT_EQ(TakeDrawnVertices()[0].x, -8); // gold's body is 16 across
 
     // An attachment set by name from any skin, cleared by a missing sprite.
     EXPECT_EQ(Number(instance, "skeleton_attachment_set", {Str("empty"), Str("hand")}), 1);

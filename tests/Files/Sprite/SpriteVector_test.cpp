@@ -7,6 +7,7 @@
 #include "Files/Sprite/SpriteVector.h"
 #include "support/RecordedVertices.h"
 #include "support/ResourceRenderFixture.h"
+#include "support/VectorShapes.h"
 #include "tools/datafile/DataFile.h"
 
 #include <gtest/gtest.h>
@@ -19,32 +20,6 @@ namespace sprite_vector_test {
 using datafile::VectorData;
 using datafile::VectorDefinition;
 using datafile::VectorObject;
-
-// A solid rectangle between two corners in twips, as two triangles.
-VectorDefinition Rect(int32_t id, float x0, float y0, float x1, float y1, uint32_t colour)
-{
-    VectorDefinition def;
-    def.id = id;
-    datafile::VectorSubshape sub;
-    sub.fills = {datafile::VectorFill{}};
-    sub.fills[0].colour = colour;
-    datafile::VectorMesh mesh;
-    mesh.fillPoints = {x0, y0, x1, y0, x1, y1, x0, y1};
-    mesh.fillTriangles = {0, 1, 2, 0, 2, 3};
-    sub.meshes = {mesh};
-    def.subshapes = {sub};
-    return def;
-}
-
-VectorObject Place(int32_t definition, int32_t depth, float tx = 0, float ty = 0, int32_t clipDepth = 0)
-{
-    VectorObject o;
-    o.definition = definition;
-    o.depth = depth;
-    o.clipDepth = clipDepth;
-    o.matrix = {1, 0, tx, 0, 1, ty, 0, 0, 1};
-    return o;
-}
 
 VectorData OneFrame(std::vector<VectorDefinition> definitions, std::vector<VectorObject> objects)
 {
@@ -88,21 +63,12 @@ protected:
         WriteFile(root / "prog" / name, std::string(file.begin(), file.end()));
         return Sprite_AddFromFile(name, 1, false, true, false, true, 2, 3);
     }
-    std::vector<DrawnVertex> Drawn()
-    {
-        Graphics_FlushBatch();
-        std::vector<DrawnVertex> all;
-        for (const RecordedDraw& draw : Recording().draws)
-            for (const DrawnVertex& v : VerticesOf(draw)) all.push_back(v);
-        Recording_Clear();
-        return all;
-    }
     std::vector<uint8_t> bytes;
 };
 
 TEST_F(VectorSprites, AShapeIsPlacedByItsObjectsMatrixInTwips)
 {
-    ASSERT_TRUE(Load(OneFrame({Rect(7, 0, 0, 200, 200, 0xFF0000FF)}, {Place(0, 1, 200, 0)})));
+    ASSERT_TRUE(Load(OneFrame({VectorRect(7, 0, 0, 200, 200, 0xFF0000FF)}, {VectorPlace(0, 1, 200, 0)})));
     CSprite* sprite = Sprite_Get(0);
     EXPECT_EQ(sprite->m_kind, SPRITE_VECTOR);
     EXPECT_EQ(sprite->m_frameCount, 1);
@@ -110,7 +76,7 @@ TEST_F(VectorSprites, AShapeIsPlacedByItsObjectsMatrixInTwips)
     EXPECT_EQ(sprite->m_right, 3);
     EXPECT_EQ(sprite->GetFrameBounds(0).right, 20);
     sprite->DrawSimple(0, 100, 50);
-    const std::vector<DrawnVertex> v = Drawn();
+    const std::vector<DrawnVertex> v = TakeDrawnVertices();
     ASSERT_EQ(v.size(), 6u);
     auto [left, right] = std::minmax_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.x < b.x; });
     EXPECT_FLOAT_EQ(left->x, 110);
@@ -120,7 +86,7 @@ TEST_F(VectorSprites, AShapeIsPlacedByItsObjectsMatrixInTwips)
 
     // Scaled twice and tiled across a 50-pixel area: one copy each 40 pixels, from the left.
     sprite->DrawTiled(0, 0, 0, 2, 2, true, false, 0, 0, 50, 10, 0xFFFFFF, 1);
-    EXPECT_EQ(Drawn().size(), 6u * 3);
+    EXPECT_EQ(TakeDrawnVertices().size(), 6u * 3);
 }
 
 TEST_F(VectorSprites, GradientsBecomeTexturesOfTheirStops)
@@ -131,9 +97,9 @@ TEST_F(VectorSprites, GradientsBecomeTexturesOfTheirStops)
     radial.stops = {{0, 0xFF0000FF}, {255, 0xFFFF0000}};
     datafile::VectorFill linear = radial;
     linear.kind = 0;
-    VectorDefinition def = Rect(1, 0, 0, 200, 200, 0);
+    VectorDefinition def = VectorRect(1, 0, 0, 200, 200, 0);
     def.subshapes[0].fills = {radial, linear};
-    ASSERT_TRUE(Load(OneFrame({def}, {Place(0, 1)})));
+    ASSERT_TRUE(Load(OneFrame({def}, {VectorPlace(0, 1)})));
     const SpriteVectorData& data = *Sprite_Get(0)->m_vector;
     auto texel = [](int32_t texture, int32_t x, int32_t y, int32_t width) {
         const std::vector<uint8_t>& rgba = Recording().rgba[Texture_GetNative(texture)];
@@ -163,9 +129,9 @@ TEST_F(VectorSprites, GradientsBecomeTexturesOfTheirStops)
 
 TEST_F(VectorSprites, ClipLayersWriteTheStencilAndTheStatesComeBack)
 {
-    VectorObject clip = Place(1, 1, 0, 0, 5);
-    ASSERT_TRUE(Load(OneFrame({Rect(1, 0, 0, 200, 200, 0xFF0000FF), Rect(2, 0, 0, 100, 100, 0xFFFF0000)},
-                              {clip, Place(0, 3), Place(0, 6)})));
+    VectorObject clip = VectorPlace(1, 1, 0, 0, 5);
+    ASSERT_TRUE(Load(OneFrame({VectorRect(1, 0, 0, 200, 200, 0xFF0000FF), VectorRect(2, 0, 0, 100, 100, 0xFFFF0000)},
+                              {clip, VectorPlace(0, 3), VectorPlace(0, 6)})));
     const uint32_t colourWrites = g_GPUState.GetRenderState(RS_COLORWRITEENABLE);
     Sprite_Get(0)->DrawSimple(0, 0, 0);
     Graphics_FlushBatch();
@@ -189,7 +155,7 @@ TEST_F(VectorSprites, ClipLayersWriteTheStencilAndTheStatesComeBack)
     g_GPUState.SetRenderState(RS_STENCILREF, 9);
     sprite->DrawShape(-2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);
     EXPECT_EQ(g_GPUState.GetRenderState(RS_STENCILREF), 0u);
-    EXPECT_TRUE(Drawn().empty());
+    EXPECT_TRUE(TakeDrawnVertices().empty());
     // Without a beginning there is nothing to put back.
     g_GPUState.SetRenderState(RS_STENCILREF, 9);
     sprite->DrawShape(-2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);
@@ -201,16 +167,16 @@ TEST_F(VectorSprites, ClipLayersWriteTheStencilAndTheStatesComeBack)
     sprite->DrawShape(2, 1, 5, 0, 0, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 1);
     sprite->DrawShape(1, 3, 0, 0, 0, 1, 1, 0, 0x00FF00, 0xFFFFFF, 1);
     sprite->DrawShape(-2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);
-    EXPECT_EQ(Drawn().size(), 18u); // written, drawn, taken out
+    EXPECT_EQ(TakeDrawnVertices().size(), 18u); // written, drawn, taken out
     EXPECT_EQ(g_GPUState.GetRenderState(RS_STENCILENABLE), 0u);
 }
 
 TEST_F(VectorSprites, CollisionShapeHitsInsideAFillTriangleOnly)
 {
-    VectorDefinition triangle = Rect(4, 0, 0, 400, 400, 0xFFFFFFFF);
+    VectorDefinition triangle = VectorRect(4, 0, 0, 400, 400, 0xFFFFFFFF);
     triangle.subshapes[0].meshes[0].fillPoints = {0, 0, 400, 0, 0, 400};
     triangle.subshapes[0].meshes[0].fillTriangles = {0, 1, 2};
-    ASSERT_TRUE(Load(OneFrame({triangle}, {Place(0, 1)})));
+    ASSERT_TRUE(Load(OneFrame({triangle}, {VectorPlace(0, 1)})));
     auto hits = [&](double shape, double px, double py, double scale = 1) {
         const TestValue hit = Call("collision_shape",
                                    {Real(0), Real(shape), Real(100), Real(50), Real(0), Real(scale), Real(scale), Real(px), Real(py)});
@@ -227,7 +193,7 @@ TEST_F(VectorSprites, CollisionShapeHitsInsideAFillTriangleOnly)
 
 TEST_F(VectorSprites, DamagedDataIsRefusedFromTheDataFileAndFromFiles)
 {
-    const VectorData good = OneFrame({Rect(1, 0, 0, 200, 200, 0xFF0000FF)}, {Place(0, 1)});
+    const VectorData good = OneFrame({VectorRect(1, 0, 0, 200, 200, 0xFF0000FF)}, {VectorPlace(0, 1)});
     struct Case {
         const char* what;
         std::function<void(VectorData&)> damage;
@@ -282,7 +248,7 @@ TEST_F(VectorSprites, DamagedDataIsRefusedFromTheDataFileAndFromFiles)
 
 TEST_F(VectorSprites, AFileSpriteTakesItsBoundsAndItsRunLengthMasks)
 {
-    VectorData data = OneFrame({Rect(1, 0, 0, 200, 200, 0xFF0000FF)}, {Place(0, 1)});
+    VectorData data = OneFrame({VectorRect(1, 0, 0, 200, 200, 0xFF0000FF)}, {VectorPlace(0, 1)});
     data.width = 4;
     data.height = 2;
     data.masks = {{0x82, 0x01, 0xFF}}; // 3 solid, 2 empty, then solid to the end
