@@ -485,7 +485,7 @@ bool AttachmentHolds(const Host::ISkeleton& skeleton, int32_t slot, const Host::
         int32_t count = 0;
         const uint16_t* triangles = attachment.Triangles(&count);
         for (int32_t t = 0; t + 2 < count; t += 3) {
-            float corners[6];
+            float corners[6] = {};
             bool inside = true;
             for (int32_t k = 0; k < 3; k++) {
                 const uint16_t index = triangles[t + k];

@@ -96,7 +96,7 @@ public:
     }
     bool Matrix(Matrix44* m, const char* what)
     {
-        float v[9];
+        float v[9] = {};
         if (!Fits(9, 1, what)) return false;
         for (float& f : v) Float(&f, what);
         std::memset(m, 0, sizeof *m);
@@ -261,7 +261,7 @@ bool ReadFrames(Reader& r, VectorParse* out, uint32_t* maskCount)
         frame.left *= kTwip, frame.right *= kTwip, frame.top *= kTwip, frame.bottom *= kTwip;
         frame.objects.resize(objects);
         for (VectorObject& o : frame.objects) {
-            int32_t w[12];
+            int32_t w[12] = {};
             for (int32_t& v : w) r.Int(&v, "object");
             o.presence = w[0];
             o.definition = w[1];
