@@ -5,6 +5,8 @@
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Code/GC.h"
+#include "Files/Debug/DebugLink.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
@@ -73,6 +75,7 @@ void AddDrawTime(const FrameDrawTime& start)
 
 void Run_FlushInstances()
 {
+    ProfileScope marker(PROFILE_PASS, PROFILE_UPDATE_ACTIVE_LISTS);
     if (Instance_DestroyedCount() > 0 || Instance_Destroyed().count > 0) Run_RemoveDestroyed();
     if (Run_Room) Run_Room->ApplyActivations();
     else InstanceArray_Empty(&Instance_Activations());
@@ -149,14 +152,23 @@ void Run_Step()
 int32_t Run_Frame()
 {
     Scratch_Reset();
+    Profiler_StartFrame();
     Memory_FrameStart();
 
     FrameRate rate = Run_WaitForFrame(&g_FrameClock.syncInterval);
-    if (!g_RunFlag) return 60;
+    if (!g_RunFlag) {
+        Profiler_EndFrame();
+        return 60;
+    }
     Run_CountFrame();
-    Sound_Tick();
+    {
+        ProfileScope marker(PROFILE_PASS, PROFILE_SOUND_TICK);
+        Sound_Tick();
+    }
     if (g_StoppedByDebugger) {
         Memory_FrameEnd();
+        Profiler_EndFrame();
+        Debug_Service();
         return rate.target;
     }
 
@@ -170,7 +182,9 @@ int32_t Run_Frame()
 
     g_FrameDrawTime = FrameDrawTime();
     Graphics_StartFrame();
+    Profiler_BeforeStep();
     Run_Step();
+    Profiler_AfterStep();
     const FrameDrawTime presentStart = HostTimes();
     IO_DrawVirtualKeys();
     // A step cut short by a switch to another room has drawn nothing worth showing.
@@ -184,6 +198,7 @@ int32_t Run_Frame()
     case ROOM_CHANGE_END_GAME:
     case -400:
         g_RunFlag = false;
+        Profiler_EndFrame();
         return 60;
     case ROOM_CHANGE_RESTART:
         Run_EndGame();
@@ -198,5 +213,7 @@ int32_t Run_Frame()
         break;
     }
     Memory_FrameEnd();
+    Profiler_EndFrame();
+    Debug_Service();
     return rate.target;
 }
