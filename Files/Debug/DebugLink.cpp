@@ -381,6 +381,7 @@ void Debug_SetConnected(bool connected)
     OutputConsole->Output(connected ? "Debugger connected\n" : "Debugger disconnected\n");
     if (connected) {
         g_link.savedTimingWait = g_DisplayTiming.timingWait;
+        Debug_ResetNamesSent();
         return;
     }
     Profiler_SetRecording(false);

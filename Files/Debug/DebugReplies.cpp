@@ -106,24 +106,31 @@ void U(DebugWriter& out, CInstance* i, const char* name, int32_t index = 0)
     out.U32(uint32_t(int32_t(Builtin(i, name, index))));
 }
 
+// Each variable of the object that is set, by slot.
+template <typename F> void ForEachSet(ZBObjectBase* object, F&& visit)
+{
+    if (object->m_slots) {
+        for (uint32_t slot = 0; slot < object->m_slotCount; slot++)
+            if (object->m_slots[slot].kind != VALUE_UNSET) visit(int32_t(slot), object->m_slots[slot]);
+    } else if (object->m_slotMap) {
+        int cursor = 0;
+        int32_t key = 0;
+        while (CHashMapInt::Entry* e = object->m_slotMap->Next(cursor, &key)) {
+            const auto* value = static_cast<const ScriptValue*>(e->value);
+            if (value && value->kind != VALUE_UNSET) visit(key, *value);
+        }
+    }
+}
+
 void WriteVariables(DebugWriter& out, ZBObjectBase* object, int32_t base)
 {
     const int count = out.Reserve();
     uint32_t n = 0;
-    auto one = [&](int32_t slot, const ScriptValue* value) {
-        if (!value || value->kind == VALUE_UNSET) return;
+    ForEachSet(object, [&](int32_t slot, const ScriptValue& value) {
         out.S32(slot + base);
-        out.Value(*value);
+        out.Value(value);
         n++;
-    };
-    if (object->m_slots) {
-        for (uint32_t slot = 0; slot < object->m_slotCount; slot++) one(int32_t(slot), &object->m_slots[slot]);
-    } else if (object->m_slotMap) {
-        int cursor = 0;
-        int32_t key = 0;
-        while (CHashMapInt::Entry* e = object->m_slotMap->Next(cursor, &key))
-            one(key, static_cast<const ScriptValue*>(e->value));
-    }
+    });
     out.Patch(count, n);
 }
 
@@ -241,26 +248,22 @@ void WriteGlobals(DebugWriter& out, int32_t option)
     const int count = out.Reserve();
     uint32_t n = 0;
     if ((option & 8) && g_pGlobal) {
-        ZBObjectBase* global = g_pGlobal;
-        for (uint32_t slot = 0; global->m_slots && slot < global->m_slotCount; slot++) {
-            const ScriptValue& value = global->m_slots[slot];
-            if (value.kind == VALUE_UNSET) continue;
-            out.S32(int32_t(slot));
+        ForEachSet(g_pGlobal, [&](int32_t slot, const ScriptValue& value) {
+            out.S32(slot);
             if (g_Version2) {
-                if (slot >= g_globalNameSent.size()) g_globalNameSent.resize(slot + 64, 0);
-                if (!g_globalNameSent[slot]) {
-                    const char* name = NameOf(TARGET_GLOBAL, int32_t(slot));
+                if (size_t(slot) >= g_globalNameSent.size()) g_globalNameSent.resize(size_t(slot) + 64, 0);
+                if (!g_globalNameSent[size_t(slot)]) {
+                    const char* name = NameOf(TARGET_GLOBAL, slot);
                     out.String(name);
-                    DebugConsole->Output("Sending global name: varind:%d name:%s\n", int32_t(slot),
-                                         name ? name : "<null>");
-                    g_globalNameSent[slot] = 1;
+                    DebugConsole->Output("Sending global name: varind:%d name:%s\n", slot, name ? name : "<null>");
+                    g_globalNameSent[size_t(slot)] = 1;
                 } else {
                     out.U32(0);
                 }
             }
             out.Value(value);
             n++;
-        }
+        });
     }
     out.Patch(count, n);
 }
@@ -596,6 +599,8 @@ void SetValue(DebugWriter& out, DebugReader& in)
 
 } // namespace
 
+void Debug_ResetNamesSent() { g_globalNameSent.clear(); }
+
 void DebugWriter::Value(const ScriptValue& value)
 {
     U32(value.kind);
@@ -759,7 +764,9 @@ void Debug_WriteGameStructure(DebugWriter& out)
     out.U32(uint32_t(Function_Count()));
     for (int32_t index = 0; index < Function_Count(); index++) {
         const char* name = nullptr;
-        Function_GetByIndex(index, &name, nullptr, nullptr);
+        BuiltinFunction implementation = nullptr;
+        int32_t argumentCount = 0;
+        Function_GetByIndex(index, &name, &implementation, &argumentCount);
         out.String(name);
     }
     if (!g_Version2) {

@@ -139,6 +139,8 @@ void Debug_WriteFrameTimes(DebugWriter& reply);
 // The frame driver's pacing as the tool asks for it (restored when it goes).
 void Debug_SetPacing(bool on);
 int32_t Debug_PickedInstance();
+// A new tool has been sent no global's name yet.
+void Debug_ResetNamesSent();
 // Heap bytes in use less the link's own buffers.
 uint32_t Debug_MemoryFigure();
 // The error text sent with the call stack; empty when none.

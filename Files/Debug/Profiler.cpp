@@ -99,7 +99,9 @@ std::string NameOf(uint32_t key)
     }
     if (int32_t(id) < Function_Count()) {
         const char* name = nullptr;
-        Function_GetByIndex(int32_t(id), &name, nullptr, nullptr);
+        BuiltinFunction implementation = nullptr;
+        int32_t argumentCount = 0;
+        Function_GetByIndex(int32_t(id), &name, &implementation, &argumentCount);
         if (name) return name;
     }
     return "<?>";

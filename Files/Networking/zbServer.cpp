@@ -59,10 +59,14 @@ zbServer::zbServer(bool raw) : m_raw(raw) {}
 
 zbServer::~zbServer()
 {
-    for (zbSocket* socket : m_clients.slots) {
-        if (socket && socket->m_debugger && socket != m_main) Network_Free(socket);
+    for (zbSocket*& socket : m_clients.slots) {
+        if (!socket) continue;
+        zbSocket* client = socket;
+        client->m_setSlot = -1;
+        socket = nullptr;
+        if (client->m_debugger && client != m_main) Network_Free(client);
     }
-    m_clients.Clear();
+    m_clients.count = 0;
     delete m_main;
 }
 
