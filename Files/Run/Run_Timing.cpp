@@ -3,6 +3,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugOverlay.h"
 #include "Files/Debug/Profiler.h"
 
 #include <cmath>
@@ -71,6 +72,7 @@ FrameRate Run_WaitForFrame(int32_t* presentInterval)
     FrameWait wait = Run_ComputeFrameWait(rate, now - g_FrameClock.lastFrameStart - Profiler_FrameOverhead(),
                                           g_DisplayTiming);
     if (g_DisplayTiming.timingWait) {
+        OverlayBar bar(0xff804040, "TimingWait");
         ProfileScope marker(PROFILE_PASS, PROFILE_ROOM_SPEED_SYNC);
         Clock_SleepMicrosecondsWrap(wait.wait);
     }
