@@ -296,7 +296,7 @@ int32_t DebugOverlay_TextWidth(const char* text, int32_t n)
 void DebugOverlay_Shutdown()
 {
     // The sheet goes with the device; a new device makes it again.
-    D3DTexture_Free(g_overlay.sheet);
+    if (g_overlay.sheet) D3DTexture_Free(g_overlay.sheet);
     g_overlay.sheet = nullptr;
     g_overlay.sheetTried = false;
 }
