@@ -13,7 +13,7 @@
 //                                            outside the time stop
 //   End Step  scrOutofview() (form A), EnemyCullFormB(), outOfView(above, below)
 //   player    typStompable(), scrTypicalDamage(1, 3, 2), EnemyStompAndHarm(),
-//             EnemyFallingStomp(height)
+//             EnemyFallingStomp(height), or only its test EnemyFallenOnto(height)
 //   enemy     EnemyJitter(), direction = EnemyRepelHeading() (or enmdir)
 //   Alarm     self.hitStun = 0 (stun end), self.bulletThrough = 0 (through end),
 //             EnemyTrailPuff(703, 0) (rising emitter)
@@ -185,11 +185,17 @@ inline void EnemyStompAndHarm()
     scrTypicalDamage(1, 3, 2);
 }
 
-// Stomped only by a player in the air and falling onto the enemy, whose `height` (`y` or
-// `yy`) lies below the player's; a grounded player, or one below, is always hurt.
+// A player in the air falling onto the enemy, whose `height` (`y` or `yy`) lies below the
+// player's.
+inline bool EnemyFallenOnto(const Value& height)
+{
+    return height > global.ply && !of.grounded(objPlayer_n) && of.ysp(objPlayer_n) > 0;
+}
+
+// Stomped only by a player falling onto it; a grounded player, or one below, is always hurt.
 inline void EnemyFallingStomp(const Value& height)
 {
-    if (height > global.ply && !of.grounded(objPlayer_n) && of.ysp(objPlayer_n) > 0) scrEnemyStomped();
+    if (EnemyFallenOnto(height)) scrEnemyStomped();
     if (of.grounded(objPlayer_n) || global.ply > height) scrTypicalDamage(1, 3, 2);
 }
 

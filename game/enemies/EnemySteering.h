@@ -1,6 +1,8 @@
 // What the homing floaters share: the turn towards a target bearing at a fixed rate, the
-// speed gained inside a cone around it and the decay above the cap, the velocity along
-// the heading, the wall bounce, a wanderer's curves, and the look of a heading.
+// speed gained inside a cone around it and the decay above the cap, with the cone's
+// variants (a heading held, a waver about the target, a cap that follows the player's
+// fall), the velocity along the heading, the wall bounce, a wanderer's curves, and the
+// look of a heading.
 #pragma once
 
 #include "GameNames.h"
@@ -9,7 +11,7 @@ namespace game {
 
 // A floater's speed, its cap, its gain inside the cone and its loss outside it, the cone's
 // half-width and the turn per step.
-inline void EnemyHoming(double movesp, double maxsp, double acclamt, double dcclamt, double moyacone, double rotatesp)
+inline void EnemyHoming(double movesp, const Value& maxsp, double acclamt, double dcclamt, double moyacone, double rotatesp)
 {
     self.movesp = movesp;
     self.maxsp = maxsp;
@@ -30,25 +32,69 @@ inline void EnemyHomeDifference()
 }
 
 // Speeds up inside the cone while `mayAccelerate()` allows it, slows above 1 outside it,
-// sheds 0.2 above the cap, then turns by `rotatesp` towards `playerDir`. Inside the cone
-// means by more than the comparison's tolerance, and by `margin` more where an enemy's
-// test asks for it.
+// and sheds 0.2 above the cap. Inside the cone means by more than the comparison's
+// tolerance, and by `margin` more where an enemy's test asks for it.
 template <typename Allow>
-void EnemyHomeTurn(Allow mayAccelerate, double margin = 0)
+void EnemyConeSpeed(Allow mayAccelerate, double margin)
 {
-    EnemyHomeDifference();
     if (abs(self.directionDif) - self.moyacone < -margin) {
         if (self.movesp < self.maxsp && mayAccelerate()) self.movesp += self.acclamt;
     } else if (self.movesp > 1) {
         self.movesp -= self.dcclamt;
     }
     if (self.movesp > self.maxsp) self.movesp -= 0.2;
+}
+
+// By `rotatesp` towards `playerDir`; on it, no turn.
+inline void EnemyTurnToTarget()
+{
     if (self.directionDif > 0) direction -= self.rotatesp;
     else if (self.directionDif < 0) direction += self.rotatesp;
+}
+
+// The cone's speed rule, then the turn towards `playerDir`.
+template <typename Allow>
+void EnemyHomeTurn(Allow mayAccelerate, double margin = 0)
+{
+    EnemyHomeDifference();
+    EnemyConeSpeed(mayAccelerate, margin);
+    EnemyTurnToTarget();
 }
 inline void EnemyHomeTurn(double margin = 0)
 {
     EnemyHomeTurn([] { return true; }, margin);
+}
+
+// A heading kept whatever the turn does: the cone's speed rule aimed at `heading`, then
+// `direction` set back on it.
+inline void EnemyHoldHeading(const Value& heading)
+{
+    self.playerDir = heading;
+    EnemyHomeTurn();
+    direction = heading;
+}
+
+// The homing turn of a floater that wavers about its target: right on it (within the
+// comparison's tolerance) it turns `rotatesp` to a side drawn at random.
+inline void EnemyHomeWaver()
+{
+    EnemyHomeDifference();
+    EnemyConeSpeed([] { return true; }, 0);
+    if (self.directionDif == 0) {
+        const Value side = choose(-1, 1);
+        direction += self.rotatesp * side;
+    } else {
+        EnemyTurnToTarget();
+    }
+}
+
+// The cap of a gas that keeps pace with the falling player: `origMaxsp`, raised by the
+// player's fall over 1.5 while the player lives and falls. Without a player nothing falls.
+inline void EnemyFallCap()
+{
+    const Value fall = instance_exists(objPlayer_n) ? Value(of.ysp(objPlayer_n)) : Value(0);
+    if (!global.death && fall > 0) self.maxsp = self.origMaxsp + fall / 1.5;
+    else self.maxsp = self.origMaxsp;
 }
 
 inline void EnemyVelocity()
@@ -58,7 +104,7 @@ inline void EnemyVelocity()
 }
 
 // After the wall test: a blocked axis loses its speed and mirrors the heading, the
-// vertical mirror first, then the horizontal one on the heading just written.
+// horizontal mirror first, then the vertical one on the heading just written.
 inline void EnemyBounce()
 {
     if (self.xcollision == 0 && self.ycollision == 0) return;

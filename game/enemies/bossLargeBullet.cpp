@@ -59,8 +59,10 @@ GAME_EVENT(bossLargeBullet, Draw, 0)
     drawShade();
     self.inColor = 16777215;
     self.outColor = 255;
-    PuffCloudDrawPass(self.outColor, 1);
-    PuffCloudDrawPass(self.inColor, 1.5);
+    PuffCloudDrawPass(self.outColor, PuffFill::Whole);
+    PuffCloudCore(PuffFill::Whole);
+    PuffCloudDrawPass(self.inColor, PuffFill::TwoThirds);
+    PuffCloudCore(PuffFill::TwoThirds);
 }
 
 } // namespace game::boss_large_bullet

@@ -6,15 +6,10 @@ namespace game::gas_chaser {
 
 void Steer()
 {
-    if (self.hit) {
-        self.hit = 0;
+    GasBodyHit(kFirstGasBody, [] {
         direction = self.hitDir;
         self.movesp = 5;
-        image_index = 0;
-        EnemySound(131);
-        self.hitStun = 1;
-        alarm[1] = 5;
-    }
+    });
     self.playerDir = point_direction(self.xx, self.yy, global.eplx, global.eply);
     EnemyHomeTurn();
     EnemyVelocity();
@@ -25,7 +20,7 @@ GAME_EVENT(gasChaser, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(gasChaser, Create, 0)
 {
     event_inherited();
-    GasBodyCreate();
+    FirstGasCreate();
     self.money = 10;
     EnemyHoming(1, 1.25, 0.05, 0.25, 10, 2);
     direction = point_direction(x, y, global.plx, global.ply);
@@ -34,7 +29,7 @@ GAME_EVENT(gasChaser, Create, 0)
 
 GAME_EVENT(gasChaser, Alarm, 1) { self.hitStun = 0; }
 
-GAME_EVENT(gasChaser, Step, 0) { GasBodyStep(Steer); }
+GAME_EVENT(gasChaser, Step, 0) { GasBodyStep(kFirstGasBody, Steer); }
 
 GAME_EVENT(gasChaser, Step, 2) { scrOutofview(); }
 
@@ -48,7 +43,7 @@ GAME_EVENT(gasChaser, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
 
 GAME_EVENT(gasChaser, Draw, 0)
 {
-    GasBodyDraw();
+    GasBodyDraw(kFirstGasBody);
     if (self.alive) drawShade();
 }
 

@@ -7,17 +7,12 @@ namespace game::gas_wander {
 
 void Steer()
 {
-    if (self.hit) {
-        self.hit = 0;
+    GasBodyHit(kFirstGasBody, [] {
         direction = 270 + 20 * sign(x - global.plx);
         self.movesp = 2;
-        image_index = 0;
         self.maxsp = 1;
-        EnemySound(131);
-        self.hitStun = 1;
-        alarm[1] = 5;
         self.imgSp = 0.4;
-    }
+    });
     if (self.movesp < self.maxsp) self.movesp += self.acclamt;
     if (self.movesp > self.maxsp) self.movesp -= self.dcclamt;
     direction += self.rotAmt;
@@ -31,7 +26,7 @@ GAME_EVENT(gasWander, Create, 0)
     event_inherited();
     self.normalSpr = sprite_index;
     self.stunSpr = sprite_index;
-    GasBodyCreate();
+    FirstGasCreate();
     EnemyDrawTurnRate();
     self.rotSwitchAlarm = 60;
     alarm[2] = self.rotSwitchAlarm;
@@ -49,7 +44,7 @@ GAME_EVENT(gasWander, Alarm, 2) { EnemyChangeCourse(); }
 
 GAME_EVENT(gasWander, Step, 0)
 {
-    GasBodyStep(Steer);
+    GasBodyStep(kFirstGasBody, Steer);
     sprite_index = self.hitStun ? Value(self.stunSpr) : Value(self.normalSpr);
 }
 
@@ -62,7 +57,7 @@ GAME_EVENT(gasWander, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypi
 GAME_EVENT(gasWander, Draw, 0)
 {
     if (self.alive) drawShade();
-    GasBodyDraw();
+    GasBodyDraw(kFirstGasBody);
 }
 
 } // namespace game::gas_wander

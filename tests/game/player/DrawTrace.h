@@ -30,7 +30,8 @@ constexpr const char* kTraced[] = {"draw_sprite_ext", "draw_sprite",        "dra
                                    "draw_set_halign", "draw_set_valign",    "draw_set_colour",
                                    "shader_set",      "shader_reset",       "shader_get_uniform",
                                    "shader_set_uniform_f", "surface_set_target", "surface_reset_target",
-                                   "draw_sprite_stretched", "draw_sprite_tiled", "draw_text", "draw_circle"};
+                                   "draw_sprite_stretched", "draw_sprite_tiled", "draw_text", "draw_circle",
+                                   "draw_self"};
 inline BuiltinFunction g_real[std::size(kTraced)];
 
 template <size_t N>
