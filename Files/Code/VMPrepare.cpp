@@ -503,9 +503,9 @@ bool VMBuffer_Prepare(VMBuffer* buffer, uint32_t startOffset)
     buffer->prepared = new VMPrepared;
     Checker checker(buffer, startOffset, buffer->prepared);
     // The checker reads the code as it was loaded, without the debugger's break words.
-    Debug_RestoreBreakpoints();
+    const bool armed = Debug_RestoreBreakpoints();
     const bool accepted = checker.Run();
-    Debug_ArmBreakpoints();
+    if (armed) Debug_ArmBreakpoints();
     if (accepted) {
         VMPrepared& p = *buffer->prepared;
         p.run = {p.handlers.data(), p.ordinals.data(), p.instructions.data(), p.stackBytes};

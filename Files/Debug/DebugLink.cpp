@@ -159,8 +159,7 @@ void ClearBreakpoints()
 void SetBreakpoints(DebugReader& in)
 {
     const uint32_t n = in.Count(12);
-    const bool restoreFirst = g_link.armed;
-    Debug_RestoreBreakpoints();
+    const bool restoreFirst = Debug_RestoreBreakpoints();
     for (uint32_t i = 0; i < n && !in.Failed(); i++) {
         auto* address = reinterpret_cast<uint8_t*>(uintptr_t(in.U64()));
         const uint32_t enable = in.U32();
@@ -405,12 +404,13 @@ void Debug_ConnectionClosed()
 
 void DebuggerDestroyIPSocket() {}
 
-void Debug_RestoreBreakpoints()
+bool Debug_RestoreBreakpoints()
 {
-    if (!g_link.armed) return;
+    if (!g_link.armed) return false;
     for (Breakpoint& b : g_link.breakpoints)
         if (b.address) std::memcpy(b.address, &b.saved, 4);
     g_link.armed = false;
+    return true;
 }
 
 void Debug_ArmBreakpoints()

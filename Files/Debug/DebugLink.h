@@ -72,8 +72,9 @@ void ProcessDebugPacket(zbSocket* connection, IBuffer* reply, const uint8_t* pac
 // Before each instruction of the debug executor: the stepping rules and the breakpoints.
 // Returns the word to run, which is the one a breakpoint replaced.
 uint32_t Debug_CheckInstruction(VMExecFrame* frame, const uint8_t* at, uint32_t word);
-// Around anything that reads bytecode as it was loaded (preparing a buffer).
-void Debug_RestoreBreakpoints();
+// Around anything that reads bytecode as it was loaded (preparing a buffer); true when
+// the breakpoints were armed.
+bool Debug_RestoreBreakpoints();
 void Debug_ArmBreakpoints();
 // Runs a code buffer under the name "watch"; "Unable to evaluate" on any error.
 void Debug_Evaluate(const uint8_t* code, uint32_t size, uint32_t localsCount, ScriptValue* result);

@@ -88,7 +88,7 @@ void Run_FlushInstances()
 
 namespace {
 // The step's passes from the pre-pass to the particles; false when a room change cut it short.
-bool Run_UpdatePasses()
+bool UpdatePasses()
 {
     OverlayBar bar(0xff0000ff, "Update");
     bool anyTimeline = false, anyPath = false;
@@ -151,7 +151,7 @@ void Run_Step()
         Platform_FrameUpdate();
     }
     if (g_Options.freezeWhenInactive && !g_WindowHasFocus) return;
-    if (!Run_UpdatePasses()) return;
+    if (!UpdatePasses()) return;
 
     {
         OverlayBar bar(0xff00ffff, "Draw");

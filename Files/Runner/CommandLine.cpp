@@ -25,7 +25,7 @@ bool g_SteamLink = false;
 bool g_NetworkDebug = false;
 bool g_NetworkListenAll = false;
 bool g_Headless = false;
-int32_t g_DebuggerPort = 0;
+int32_t g_DebuggerPort = -1;
 bool g_DebuggerWait = false;
 std::string g_ProfileDumpFile;
 int32_t g_ProfileDumpInterval = 0;
@@ -86,7 +86,7 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
     g_NetworkListenAll = false;
     g_CommandLineInAWindow = false;
     g_DebugOverlayFlags = 0;
-    g_DebuggerPort = 0;
+    g_DebuggerPort = -1;
     g_DebuggerWait = false;
     g_parameters.clear();
 

@@ -381,7 +381,7 @@ void Runner_StartUp()
     StartupConsole->Output("Part Create Textures\n");
     Particle_InitTextures();
     StartupConsole->Output("Debug Init Remote Interface\n");
-    if (g_DebuggerPort > 0 && g_DebuggerPort < 65536) Debug_StartServer(g_DebuggerPort, g_DebuggerWait);
+    if (g_DebuggerPort >= 0 && g_DebuggerPort < 65536) Debug_StartServer(g_DebuggerPort, g_DebuggerWait);
     StartupConsole->Output("VM Init\n");
     StartupConsole->Output("Create Score Form\n");
     StartupConsole->Output("Create Load Form\n");

@@ -17,13 +17,14 @@
 #include "Files/Script/Script.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
-#include "support/NetworkFixture.h"
+#include "support/TestPeer.h"
 #include "tools/datafile/Assembler.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
