@@ -33,6 +33,7 @@
 #include "Files/Runner/Runner.h"
 #include "Files/Variable/Variable.h"
 #include "Win32/MainWindow.h"
+#include "Host/Net/Net.h"
 #include "Host/System/System.h"
 #include "Platform/MemoryManager.h"
 
@@ -202,10 +203,25 @@ void TakeStepPosition()
     g_link.stopDepth = DepthOf(frame);
 }
 
+// A reply goes out whole: a structure packet is far larger than a socket takes at once,
+// so the rest waits for room, a bounded time.
 void SendReply(zbSocket* connection, IBuffer* reply)
 {
     DebugWriter(reply).Patch(4, uint32_t(reply->m_position));
-    if (connection) connection->Write(reply->m_data, reply->m_position);
+    if (!connection || connection->m_handle == Host::NET_NO_HANDLE) return;
+    int32_t sent = 0;
+    for (int32_t waits = 0; sent < reply->m_position && waits < 200;) {
+        const int32_t n = connection->Write(reply->m_data + sent, reply->m_position - sent);
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        Host::NetPollItem item;
+        item.handle = connection->m_handle;
+        item.wantWrite = true;
+        if (Host::Net_Get()->Poll(&item, 1, 10) < 0) break;
+        waits++;
+    }
 }
 
 // The picked instance: the first active one under the mouse in room coordinates.

@@ -79,7 +79,7 @@ TEST_F(DebuggerLinkGameTest, TheStructureListsTheObjectsAtTheirIndexesAndAPauseH
     ASSERT_EQ(f.U32(), 0x4F424A5Fu);
     const uint32_t objects = f.U32();
     EXPECT_EQ(objects, uint32_t(Object_Count()));
-    EXPECT_EQ(objects, 342u);
+    EXPECT_EQ(objects, 343u) << "indexes 0 to 342";
     for (uint32_t i = 0; i < objects && f.at < reply.size(); i++) {
         ASSERT_EQ(f.U32(), i) << "object " << i;
         f.Skip(20);
