@@ -3,17 +3,10 @@
 // payload}, the 16-byte header added). Nothing a packet names may be read or written
 // unless the link knows it, and evaluated expressions run under the branch limit.
 #include "DataFileFuzz.h"
-#include "Files/Buffer/Buffer.h"
-#include "Files/Code/CodeLink.h"
+#include "GameFuzz.h"
 #include "Files/Code/VM.h"
 #include "Files/Debug/DebugLink.h"
 #include "Files/Javascript/JS_Exception.h"
-#include "Files/Object/Instance.h"
-#include "Files/Object/Object.h"
-#include "Files/Room/Room.h"
-#include "Files/Run/Run.h"
-#include "Files/Script/Script.h"
-#include "Files/Support/DataStructures.h"
 #include "tests/support/FakeClock.h"
 #include "tools/datafile/Assembler.h"
 #include "tools/datafile/DataFile.h"
@@ -29,38 +22,11 @@ void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
 std::vector<uint8_t> Game()
 {
     datafile::DataFile df = datafile::DataFile::Minimal();
-    df.scripts.push_back(datafile::Script{
-        "scrAdd", datafile::AddAssembledCode(df, "lum_Script_scrAdd", "push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v"),
-        std::nullopt});
+    const uint32_t add =
+        datafile::AddAssembledCode(df, "lum_Script_scrAdd", "push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v");
+    df.scripts.push_back(datafile::Script{"scrAdd", add, std::nullopt});
     df.AddFirstRoom();
     return df.WriteToBytes();
-}
-
-bool Load(std::vector<uint8_t>& bytes)
-{
-    static CompiledCodeLink link;
-    Code_LinkCompiled(&link);
-    Code_SetLink(&link);
-    uint8_t* data = bytes.data();
-    if (!GameFile_PreScan(data, uint32_t(bytes.size())) || !GameFile_ProcessChunks(data, uint32_t(bytes.size())) ||
-        !Script_Prepare())
-        return false;
-    Run_Init();
-    return true;
-}
-
-void Unload()
-{
-    Run_FreeRooms();
-    Run_ClearPendingLists();
-    Instance_ClearIdMap(0);
-    Room_FreeAll();
-    Object_FreeEventLists();
-    Object_FreeTable();
-    DS_FreeAll();
-    Buffer_FreeAll();
-    datafile_fuzz::FreeTables();
-    GameFile_Reset();
 }
 
 } // namespace
@@ -77,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     if (size > (1u << 16)) return 0;
     std::vector<uint8_t> file = game;
-    if (!Load(file)) std::abort();
+    if (!game_fuzz::Load(file)) std::abort();
     // A buffer for the buffer requests.
     Buffer_Create(100, buffer_grow, 1);
 
@@ -106,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Debug_ConnectionClosed();
     g_DebugStepMode = -1;
     delete reply;
-    Unload();
+    game_fuzz::Unload();
     return 0;
 }

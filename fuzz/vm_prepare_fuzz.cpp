@@ -7,6 +7,7 @@
 // With QV_VM_FUZZ_SEEDS=<folder> the target writes the loaded examples below (bytecode
 // with the game's variable ids and function indexes) there as seeds, and exits.
 #include "DataFileFuzz.h"
+#include "GameFuzz.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Code/Function.h"
@@ -186,36 +187,13 @@ void Setup()
     Code_SetCompiledCodeProvider(NoTable);
 }
 
-// The game, loaded for each input so that every input starts from the same state: its
-// room started, self and other two of its instances.
+// The game with its room started, self and other two of its instances.
 bool Load(std::vector<uint8_t>& bytes)
 {
-    static CompiledCodeLink link;
-    Code_LinkCompiled(&link);
-    Code_SetLink(&link);
-    uint8_t* data = bytes.data();
-    if (!GameFile_PreScan(data, uint32_t(bytes.size())) || !GameFile_ProcessChunks(data, uint32_t(bytes.size())) ||
-        !Script_Prepare())
-        return false;
-    Run_Init();
-    return Run_Room && Run_Room->m_active.head && Run_Room->m_active.head->m_roomNext;
+    return game_fuzz::Load(bytes) && Run_Room && Run_Room->m_active.head && Run_Room->m_active.head->m_roomNext;
 }
 
-void Unload()
-{
-    Run_FreeRooms();
-    Run_ClearPendingLists();
-    Instance_ClearIdMap(0);
-    Room_FreeAll();
-    Object_FreeEventLists();
-    Object_FreeTable();
-    DS_FreeAll();
-    Grid_FreeAll();
-    VertexBuffer_FreeAll();
-    File_CloseAllFiles();
-    datafile_fuzz::FreeTables();
-    GameFile_Reset();
-}
+void Unload() { game_fuzz::Unload(); }
 
 void WriteSeeds(const char* folder)
 {

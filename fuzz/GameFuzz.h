@@ -1,0 +1,55 @@
+// Shared by the fuzz targets that run a writer-made game without a compiled table: the
+// game loaded as start-up loads it, its first room started, and everything it made freed
+// after each input, so that every input starts from the same state.
+#pragma once
+
+#include "DataFileFuzz.h"
+#include "Files/Buffer/Buffer.h"
+#include "Files/Code/CodeLink.h"
+#include "Files/Function/Function_File.h"
+#include "Files/Graphics/VertexBuffer.h"
+#include "Files/Motion/Motion.h"
+#include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
+#include "Files/Run/Run.h"
+#include "Files/Script/Script.h"
+#include "Files/Support/DataStructures.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game_fuzz {
+
+// False when the file does not load.
+inline bool Load(std::vector<uint8_t>& bytes)
+{
+    static CompiledCodeLink link;
+    Code_LinkCompiled(&link);
+    Code_SetLink(&link);
+    uint8_t* data = bytes.data();
+    if (!GameFile_PreScan(data, uint32_t(bytes.size())) || !GameFile_ProcessChunks(data, uint32_t(bytes.size())) ||
+        !Script_Prepare())
+        return false;
+    Run_Init();
+    return true;
+}
+
+inline void Unload()
+{
+    Run_FreeRooms();
+    Run_ClearPendingLists();
+    Instance_ClearIdMap(0);
+    Room_FreeAll();
+    Object_FreeEventLists();
+    Object_FreeTable();
+    DS_FreeAll();
+    Grid_FreeAll();
+    VertexBuffer_FreeAll();
+    Buffer_FreeAll();
+    File_CloseAllFiles();
+    datafile_fuzz::FreeTables();
+    GameFile_Reset();
+}
+
+} // namespace game_fuzz
