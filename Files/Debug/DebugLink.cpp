@@ -37,7 +37,6 @@
 #include "Host/System/System.h"
 #include "Platform/MemoryManager.h"
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>

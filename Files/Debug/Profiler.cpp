@@ -11,6 +11,7 @@
 #include "Files/Runner/GameFile.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <string>
