@@ -39,6 +39,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
@@ -648,13 +649,14 @@ void Debug_Evaluate(const uint8_t* code, uint32_t size, uint32_t localsCount, Sc
     ScriptValue_Release(result);
     result->kind = VALUE_UNSET;
     g_ErrorPending = false;
-    static CInstance* placeholder = nullptr;
     VMExecFrame* current = g_VMCurrentFrame;
     CInstance* self = current ? current->self : nullptr;
     CInstance* other = current ? current->other : nullptr;
+    // Outside bytecode the expression runs on an instance of its own, in no room.
+    std::unique_ptr<CInstance> placeholder;
     if (!current) {
-        if (!placeholder) placeholder = new CInstance(0, 0, -1);
-        self = other = placeholder;
+        placeholder = std::make_unique<CInstance>(0u, 0, -1);
+        self = other = placeholder.get();
     }
     CCode watch(-1, 0);
     watch.m_name = "watch";
