@@ -4,6 +4,7 @@
 
 #include "Files/Code/Code.h"
 #include "Files/Code/Value.h"
+#include "Files/Debug/Profiler.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstring>
@@ -101,6 +102,7 @@ int32_t Function_Count() { return g_count; }
 ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
                                   int32_t index, ScriptValue** args)
 {
+    ProfileScope marker(PROFILE_BUILTIN, uint32_t(index));
     if (argc < 0) argc = 0;
     ScriptValue inlineArguments[kInlineArguments];
     ScriptValue* arguments = inlineArguments;
