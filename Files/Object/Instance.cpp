@@ -3,6 +3,7 @@
 #include "Files/Object/Instance.h"
 
 #include "Files/Code/GC.h"
+#include "Files/Javascript/JS_Intrinsics.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/InstanceInternal.h"
 #include "Files/Object/Object.h"
@@ -132,7 +133,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joi
     m_creationStamp = g_passCounter;
     SetObjectIndex(objectIndex, joinLists);
     ObjectTable_Add(this);
-    if (g_GCEnabled && g_InstanceServices.addAccessors) g_InstanceServices.addAccessors(this);
+    if (g_GCEnabled) JS_AddInstanceAccessors(this);
 }
 
 CInstance::~CInstance()

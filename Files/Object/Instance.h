@@ -414,8 +414,6 @@ struct InstanceServiceHooks {
     bool (*skeletonHitsShape)(CInstance* instance, int32_t shape, const int32_t shapeCoords[4]) = nullptr; // skeletal animation
     bool (*skeletonHitsSkeleton)(CInstance* a, CInstance* b) = nullptr; // skeletal animation
     bool (*skeletonHitsMask)(CInstance* skeletal, const InstanceMaskPlacement& mask) = nullptr; // skeletal animation
-    // One accessor property per instance built-in variable, while the collector is on.
-    void (*addAccessors)(CInstance* instance) = nullptr;         // object runtime
 };
 extern InstanceServiceHooks g_InstanceServices;
 

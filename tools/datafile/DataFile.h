@@ -616,6 +616,9 @@ struct DataFile {
     // The minimal game with the object runtime on: tests add their own assembled code
     // entries to it.
     static DataFile ObjectRuntime(uint8_t formatVersion = 17);
+    // The object-runtime game: its scripts scrThrow, scrPoint, scrAdd and scrDispose, and a
+    // first room whose creation code runs the object runtime's statements.
+    static DataFile ObjectRuntimeGame(uint8_t formatVersion = 17);
     // Adds a room holding one instance of object 0 (the next instance id) and makes it the
     // whole room order, with the ROOM chunk written before the last chunk.
     void AddFirstRoom();
