@@ -8,8 +8,10 @@ if(QV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
-if(QV_FUZZ)
+if(QV_FUZZ AND QV_FUZZ_INSTRUMENT)
   # Every object is instrumented for coverage; only fuzz targets link the fuzzer's main.
+  # scripts/test builds the targets uninstrumented, in half the time: it only checks that
+  # they build with clang.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
