@@ -12,6 +12,23 @@ constexpr EnemyFrame kSquidFrame = {.heldAlarms = 2, .stunAlarm = 0, .hitSound =
 constexpr EnemyDeath kSquidDeath = {.body = kDeadSpr, .sound = {148, kWaterEnemy}, .extrasBeforeSound = true};
 constexpr int32_t kSquidRisingKick = 151, kSquidDivingKick = 149, kSquidTurnSound = 152, kSquidSplashSprite = 119;
 
+// The Create's values after the squid's sprites, mask and ink alarm: a still start, kicks of
+// -2 upwards, strokes at 0.2 frames a step.
+inline void SquidValues(double money)
+{
+    self.ehp = 15;
+    self.xsp = 0;
+    self.ysp = 0;
+    self.maxsp = -2;
+    self.ascending = 1;
+    self.xx = x;
+    self.yy = y;
+    self.money = money;
+    self.defImgSp = 0.2;
+    self.imgSp = self.defImgSp;
+    image_speed = self.imgSp;
+}
+
 // A kick's sound, fading with the distance from a centre below the view's top, and a bubble
 // leaving it with a vertical speed drawn from `bubbleFrom` to `bubbleTo`.
 inline void SquidKick(int32_t sound, double centre, double range, double bubbleFrom, double bubbleTo)

@@ -28,18 +28,8 @@ GAME_EVENT(enmSquid, Create, 0)
     mask_index = self.normalSpr;
     self.emitTimer = 2;
     alarm[2] = self.emitTimer;
-    self.ehp = 15;
     self.swimKick = 0;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.maxsp = -2;
-    self.ascending = 1;
-    self.xx = x;
-    self.yy = y;
-    self.money = 10;
-    self.defImgSp = 0.2;
-    self.imgSp = self.defImgSp;
-    image_speed = self.imgSp;
+    SquidValues(10);
 }
 
 GAME_EVENT(enmSquid, Alarm, 0) { self.hitStun = 0; }

@@ -15,17 +15,7 @@ GAME_EVENT(neonSquid, Create, 0)
     mask_index = 324;
     self.emitTimer = 2;
     alarm[2] = self.emitTimer;
-    self.ehp = 15;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.maxsp = -2;
-    self.ascending = 1;
-    self.xx = x;
-    self.yy = y;
-    self.money = 1;
-    self.defImgSp = 0.2;
-    self.imgSp = self.defImgSp;
-    image_speed = self.imgSp;
+    SquidValues(1);
 }
 
 GAME_EVENT(neonSquid, Alarm, 0) { self.hitStun = 0; }
