@@ -44,7 +44,14 @@ endfunction()
 # A file with compile properties of its own (FontFile_test's include folder) is compiled
 # alone. New files join the batches without edits.
 set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unity unit")
+#
+# The test files themselves are checked by AddressSanitizer only: the undefined-behaviour
+# checks of their assertion macros made up a third of the test build's time, and the runtime
+# and game code they drive keep both sanitizers.
 function(qv_unity_tests target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                         UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+  if(QV_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined,float-cast-overflow)
+  endif()
 endfunction()

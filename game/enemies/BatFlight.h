@@ -41,9 +41,7 @@ inline void BatFly()
     self.playerDir += random_range(-20, 20);
     EnemyHomeTurn();
     EnemyVelocity();
-    scrCheckCollisionWith(parentWall);
-    if (self.xcollision != 0) self.xsp = 0;
-    if (self.ycollision != 0) self.ysp = 0;
+    EnemyStopAtWalls();
     xscaleXsp();
     self.xx += self.xsp;
     self.yy += self.ysp;

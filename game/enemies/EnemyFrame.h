@@ -17,6 +17,7 @@
 //   enemy     EnemyJitter(), direction = EnemyRepelHeading() (or enmdir)
 //   Alarm     self.hitStun = 0 (stun end), self.bulletThrough = 0 (through end),
 //             EnemyTrailPuff(703, 0) (rising emitter)
+//   Draw      drawShade(), draw_self(); EnemyDrawStunFlash()
 //
 // The design names some of these shapes twice; game/README.md has the table.
 #pragma once
@@ -65,6 +66,7 @@ struct EnemyDeath {
     bool extrasBeforeSound = false; // the enemy's own steps come before its sound, not after
     bool spentMask = false;         // the mask becomes 582, so the dying instance meets little
     bool lingers = false;           // not destroyed: the enemy ends itself later
+    bool burstSmokes = false;       // the burst form starts with a smoke puff at (x, y)
 };
 
 inline void EnemySound(const EnemyVoice& voice)
@@ -152,6 +154,7 @@ void EnemyDie(const EnemyDeath& death, Extras extras)
         scrSmokefx(px, py, 1, 0);
         scrFlashballfx(px, py, 1, 0, 0);
     } else {
+        if (death.burstSmokes) scrSmokefx(x, y, 1, 0);
         EnemyDeathPuffs();
         scrFlashballfx(x, y, 1, 0, 0);
     }
@@ -192,11 +195,20 @@ inline bool EnemyFallenOnto(const Value& height)
     return height > global.ply && !of.grounded(objPlayer_n) && of.ysp(objPlayer_n) > 0;
 }
 
-// Stomped only by a player falling onto it; a grounded player, or one below, is always hurt.
+// Stomped only by a player falling onto it, and then `stomped`; a grounded player, or one
+// below, is always hurt.
+template <typename Stomped>
+void EnemyFallingStomp(const Value& height, Stomped stomped)
+{
+    if (EnemyFallenOnto(height)) {
+        scrEnemyStomped();
+        stomped();
+    }
+    if (of.grounded(objPlayer_n) || global.ply > height) scrTypicalDamage(1, 3, 2);
+}
 inline void EnemyFallingStomp(const Value& height)
 {
-    if (EnemyFallenOnto(height)) scrEnemyStomped();
-    if (of.grounded(objPlayer_n) || global.ply > height) scrTypicalDamage(1, 3, 2);
+    EnemyFallingStomp(height, [] {});
 }
 
 // The jitter of crowding enemies.
@@ -209,11 +221,24 @@ inline Value EnemyRepelHeading()
     return point_direction(other.x, other.y, x, y);
 }
 
-// The rising emitter: one slow puff drifting upwards from the exact position, skipped
-// while time is stopped; the emitting alarm keeps its rhythm either way.
-inline void EnemyTrailPuff(const Value& sprite, int alarmNumber)
+// Drawn through the hit shader while the stun lasts.
+inline void EnemyDrawStunFlash()
 {
-    if (!global.pTimeStop) emitMovingFx(self.xx, self.yy, sprite, 0.1, random_range(-20, 20) + 90, 0.5);
+    if (self.hitStun) {
+        shader_set(8);
+        draw_self();
+        shader_reset();
+    } else {
+        draw_self();
+    }
+}
+
+// The rising emitter: one slow puff drifting from the exact position within 20 degrees of
+// `heading` (upwards, or behind a skull soul), skipped while time is stopped; the emitting
+// alarm keeps its rhythm either way.
+inline void EnemyTrailPuff(const Value& sprite, int alarmNumber, const Value& heading = 90)
+{
+    if (!global.pTimeStop) emitMovingFx(self.xx, self.yy, sprite, 0.1, heading + random_range(-20, 20), 0.5);
     alarm[alarmNumber] = self.emitTimer;
 }
 

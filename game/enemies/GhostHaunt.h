@@ -60,7 +60,7 @@ inline void GhostMove(const Ghost& ghost)
 {
     GhostRise(ghost);
     if (self.ascent == 0) GhostChase(ghost);
-    if ((self.xx > room_width - 160 && self.xsp > 0) || (self.xx < 160 && self.xsp < 0)) self.xsp = 0;
+    EnemyKeepInStrip();
     xscalePlx();
     self.xx += self.xsp;
     self.yy += self.ysp;

@@ -137,13 +137,7 @@ inline void SwimmerDraw(const HeadingLooks& looks)
     EnemyLookAlong(looks, direction);
     sprite_index = self.eye;
     image_xscale = self.eyex;
-    if (self.hitStun) {
-        shader_set(8);
-        draw_self();
-        shader_reset();
-    } else {
-        draw_self();
-    }
+    EnemyDrawStunFlash();
 }
 
 } // namespace game

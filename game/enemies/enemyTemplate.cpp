@@ -4,9 +4,6 @@
 
 namespace game::enemy_template {
 
-constexpr EnemyFrame kFrame = {.heldAlarms = 0, .stunAlarm = 0};
-constexpr EnemyDeath kDeath = {.body = kDeadSpr};
-
 GAME_EVENT(enemyTemplate, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(enemyTemplate, Create, 0)
@@ -15,11 +12,7 @@ GAME_EVENT(enemyTemplate, Create, 0)
     EnemyModelCreate(sprite_index, sprite_index);
 }
 
-GAME_EVENT(enemyTemplate, Step, 0)
-{
-    if (!EnemyFrozen(kFrame)) EnemyStun();
-    if (EnemyDead()) EnemyDie(kDeath);
-}
+GAME_EVENT(enemyTemplate, Step, 0) { EnemyModelStep(); }
 
 GAME_EVENT(enemyTemplate, Alarm, 0) { self.hitStun = 0; }
 

@@ -1,45 +1,28 @@
 // The white jelly: floats after the target point, turning 1.5 degrees a step and speeding
 // up inside a 10-degree cone, capped lower heading up than down; a hit knocks it along the
-// shot and stuns it; it turns away from a touching enemy and dies in a burst of puffs.
-#include "game/enemies/JellyFloat.h"
+// shot and stuns it in place; a ceiling turns it down; it turns away from a touching enemy
+// and dies in a burst of puffs.
+#include "game/enemies/ConeFloater.h"
 
 namespace game::enm_white_jelly {
 
-constexpr int32_t kNormalSprite = 176, kStunSprite = 175;
-constexpr Jelly kJelly = {.shoveSpeed = 3, .hitStuns = true};
+constexpr ConeJelly kJelly = {176, 175, {.ceilingTurnsDown = true, .stillWhileStunned = true}};
+constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {117, kEnemyMove}, .burstSmokes = true};
 
 GAME_EVENT(enmWhiteJelly, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(enmWhiteJelly, Create, 0)
 {
     event_inherited();
-    self.ehp = 25;
-    self.money = 6;
     self.bulletThrough = 0;
-    self.xx = x;
-    self.yy = y;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.hitStun = 0;
-    EnemyHoming(0.2, 0.2, 0.05, 0.001, 10, 1.5);
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.playerDir = direction;
-    self.active = 1;
-    self.imgSp = 0.2;
-    image_speed = self.imgSp;
+    ConeFloaterCreate(25, 0.2, 1.5, 6);
 }
 
 GAME_EVENT(enmWhiteJelly, Alarm, 0) { EnemyTrailPuff(703, 0); }
 
 GAME_EVENT(enmWhiteJelly, Alarm, 1) { self.hitStun = 0; }
 
-GAME_EVENT(enmWhiteJelly, Step, 0)
-{
-    if (global.pTimeStop) image_speed = 0;
-    else JellyMove(kJelly);
-    if (EnemyDead()) JellyDie();
-    sprite_index = self.hitStun ? kStunSprite : kNormalSprite;
-}
+GAME_EVENT(enmWhiteJelly, Step, 0) { ConeJellyStep(kJelly, kDeath); }
 
 GAME_EVENT(enmWhiteJelly, Step, 2) { scrOutofview(); }
 

@@ -1,10 +1,15 @@
-// The neon jelly: a white jelly of one hit point that a shot shoves at 2 without a stun.
-#include "game/enemies/JellyFloat.h"
+// The neon jelly: a white jelly (ConeFloater.h) of one hit point in one look, which a shot
+// shoves at 2 without stunning it.
+#include "game/enemies/ConeFloater.h"
 
 namespace game::neon_jelly {
 
-constexpr int32_t kSprite = 348;
-constexpr Jelly kJelly = {.shoveSpeed = 2, .hitStuns = false};
+constexpr ConeJelly kJelly = {.normal = 348,
+                              .stunned = 348,
+                              .floater = {.ceilingTurnsDown = true, .stillWhileStunned = true},
+                              .shoveSpeed = 2,
+                              .hitStuns = false};
+constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {117, kEnemyMove}, .burstSmokes = true};
 
 GAME_EVENT(neonJelly, PreCreate, 0) { event_inherited(); }
 
@@ -12,31 +17,14 @@ GAME_EVENT(neonJelly, Create, 0)
 {
     event_inherited();
     self.bulletImmune = 0;
-    self.ehp = 1;
-    self.xsp = 0;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.hitStun = 0;
-    EnemyHoming(0.2, 0.2, 0.05, 0.001, 10, 1.5);
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.money = 4;
-    self.active = 1;
-    self.imgSp = 0.2;
-    image_speed = self.imgSp;
+    ConeFloaterCreate(1, 0.2, 1.5, 4);
 }
 
 GAME_EVENT(neonJelly, Alarm, 0) { EnemyTrailPuff(703, 0); }
 
 GAME_EVENT(neonJelly, Alarm, 1) { self.hitStun = 0; }
 
-GAME_EVENT(neonJelly, Step, 0)
-{
-    if (global.pTimeStop) image_speed = 0;
-    else JellyMove(kJelly);
-    if (EnemyDead()) JellyDie();
-    sprite_index = kSprite;
-}
+GAME_EVENT(neonJelly, Step, 0) { ConeJellyStep(kJelly, kDeath); }
 
 GAME_EVENT(neonJelly, Step, 2) { scrOutofview(); }
 
