@@ -2,7 +2,6 @@
 // space below, else flies at once; it wakes when the player comes level, its perch goes
 // or a hit lands, then flutters after the target point with a jittered aim.
 #include "game/enemies/BatFlight.h"
-#include "game/enemies/EnemyPattern.h"
 
 namespace game::enm_bat {
 
