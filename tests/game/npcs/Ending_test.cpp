@@ -126,15 +126,14 @@ TEST_F(EndingTest, TheFadeOutsChainEndsInOneEndMenu)
 }
 
 // The wait is 456 sixtieths of a second of real time and the scroll 36 pixels a second, at
-// 60 and at 30 steps a second; the text's height is its drawn height, taller in the
-// stand-in's font than the 2550 the design assumed.
+// 60 and at 30 steps a second; the text's height is its drawn height in the font of the
+// moment.
 TEST_F(EndingTest, TheCreditsScrollByRealTime)
 {
     for (int rate : {60, 30}) {
         const Value c = instance_create(240, kTop, Credit);
         EXPECT_EQ(Var(of.scrollAlarm(c)), 456);
         EXPECT_EQ(Var(of.creditHeight(c)), RealOf(string_height(string_hash_to_newline(of.actualText(c)))));
-        EXPECT_GT(Var(of.creditHeight(c)), 2550);
         of.scrollAlarm(c) = 12;
         const int wait = 12 * rate / 60;
         StepsAt(rate, wait - 1);
