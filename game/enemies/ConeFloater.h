@@ -1,8 +1,9 @@
-// The cone floaters (the air jelly, the red fish, the white jelly and the poofer's drift):
-// they turn by `rotatesp` a step towards the player, whatever is left of the difference,
-// so an aimed floater swings either side of the player; they gain speed only while the
-// player lies inside the cone, shed 0.2 a step above their cap, stop on a blocked axis for
-// the step and keep their heading. A jelly is flung along the shot that hits it.
+// The cone floaters (the air jelly, the red fish, the white and neon jellies and the
+// poofer's drift): they turn by `rotatesp` a step towards the player, whatever is left of
+// the difference, so an aimed floater swings either side of the player; they gain speed
+// only while the player lies inside the cone, shed 0.2 a step above their cap, stop on a
+// blocked axis for the step and keep their heading. A jelly is flung along the shot that
+// hits it.
 //
 //   Create   ConeFloaterCreate(ehp, maxsp, rotatesp, money)   after the enemy's own values;
 //                                                              the mine's too, which never steers
@@ -62,23 +63,27 @@ inline void ConeFloat(const ConeFloater& floater)
 // the time stop, which holds no alarm.
 constexpr EnemyFrame kConeJellyFrame = {.stunAlarm = 1, .hitSound = {118, kEnemyMove}};
 
-// A jelly: its looks and its drift.
+// A jelly: its looks, its drift, the speed a shot flings it at and whether the shot stuns.
 struct ConeJelly {
     int32_t normal, stunned;
     ConeFloater floater;
+    double shoveSpeed = 3;
+    bool hitStuns = true;
 };
 
-// The jellies' Step: frozen in a time stop; else, while active, flung along a shot at 3
-// and drifting; then the death, also in a time stop, with the enemy's `extras`, and the
-// stun's look.
+// The jellies' Step: frozen in a time stop; else, while active, flung along a shot and
+// drifting; then the death, also in a time stop, with the enemy's `extras`, and the stun's
+// look.
 template <typename Extras>
 void ConeJellyStep(const ConeJelly& jelly, const EnemyDeath& death, Extras extras)
 {
     if (!EnemyFrozen(kConeJellyFrame)) {
         if (self.active) {
-            EnemyHitBlock(kConeJellyFrame, [] {
+            EnemyFrame frame = kConeJellyFrame;
+            frame.hitStuns = jelly.hitStuns;
+            EnemyHitBlock(frame, [&jelly] {
                 direction = self.hitDir;
-                self.movesp = 3;
+                self.movesp = jelly.shoveSpeed;
             });
             if (!jelly.floater.stillWhileStunned || !self.hitStun) ConeFloat(jelly.floater);
         }

@@ -247,8 +247,8 @@ constexpr GasBody kFirstGasBody = {.frame = {.stunAlarm = 1, .hitSound = {131, k
                                    .spriteOnTop = true,
                                    .deathSound = {130, kEnemyMove}};
 
-// The first gas enemies' values beside their body.
-inline void FirstGasCreate()
+// The first gas enemies' values beside their body (the chasers' bodies depart from it).
+inline void FirstGasCreate(const GasBody& body = kFirstGasBody)
 {
     self.ehp = 10;
     self.xsp = 0;
@@ -258,7 +258,7 @@ inline void FirstGasCreate()
     self.hitStun = 0;
     self.imgSp = 0.2;
     image_speed = self.imgSp;
-    GasBodyCreate(kFirstGasBody);
+    GasBodyCreate(body);
 }
 
 } // namespace game

@@ -1,88 +1,31 @@
 // The bat: at its first step it hangs under a ceiling or clings to a side wall with open
 // space below, else flies at once; it wakes when the player comes level, its perch goes
 // or a hit lands, then flutters after the target point with a jittered aim.
-#include "game/enemies/EnemyPattern.h"
-#include "game/enemies/EnemySteering.h"
+#include "game/enemies/BatFlight.h"
 
 namespace game::enm_bat {
 
-constexpr int32_t kFlySprite = 153, kStunSprite = 154, kHangSprite = 157, kClingSprite = 162, kBodySprite = 158;
-constexpr int32_t kHitSound = 112, kWakeSound = 110, kDeathSound = 111;
-constexpr double kCeiling = -10;
-constexpr EnemyDeath kDeath = {.atRounded = true, .body = kBodySprite, .sound = {kDeathSound, kEnemyMove}};
-
-bool WallAt(const Value& px, const Value& py) { return bool(place_meeting(px, py, parentWall)); }
+constexpr int32_t kFlySprite = 153, kStunSprite = 154, kHangSprite = 157, kClingSprite = 162;
 
 // A ceiling first, then a wall on the right, then on the left; a floor just below a side
 // wall leaves the bat awake.
 void FindPerch()
 {
-    if (WallAt(x, y - 16)) {
+    if (BatWallAt(x, y - 16)) {
         self.active = 0;
-        self.hang = kCeiling;
-    } else if (WallAt(x + 16, y)) {
-        if (!WallAt(x, y + 16)) {
+        self.hang = kBatCeiling;
+    } else if (BatWallAt(x + 16, y)) {
+        if (!BatWallAt(x, y + 16)) {
             self.active = 0;
             self.hang = 1;
         }
-    } else if (WallAt(x - 16, y)) {
-        if (!WallAt(x, y + 16)) {
+    } else if (BatWallAt(x - 16, y)) {
+        if (!BatWallAt(x, y + 16)) {
             self.active = 0;
             self.hang = -1;
         }
     }
     self.allSet = 1;
-}
-
-void Wake()
-{
-    self.active = 1;
-    EnemySound(kWakeSound);
-}
-
-// Run on every step the bat roosts or is stunned: the player level with it, or the wall
-// the test looks at gone (for a bat with no perch, the wall on its left).
-void WakingTests()
-{
-    if (global.ply > y - 4) Wake();
-    if (self.hang == kCeiling) {
-        if (!WallAt(x, y - 16)) Wake();
-    } else if (self.hang) {
-        if (!WallAt(x + 16, y)) Wake();
-    } else if (!WallAt(x - 16, y)) {
-        Wake();
-    }
-}
-
-void Fly()
-{
-    self.playerDir = point_direction(self.xx, self.yy, global.eplx, global.eply);
-    self.playerDir += random_range(-20, 20);
-    EnemyHomeTurn();
-    EnemyVelocity();
-    EnemyStopAtWalls();
-    xscaleXsp();
-    self.xx += self.xsp;
-    self.yy += self.ysp;
-}
-
-void Move()
-{
-    EnemyResumeAnimation();
-    if (self.hit) {
-        self.hit = 0;
-        self.hitStun = 1;
-        alarm[0] = 3;
-        EnemySound(kHitSound);
-        direction = self.hitDir;
-        self.movesp = 3;
-        image_index = 0;
-        self.active = 1;
-    }
-    if (self.active && !self.hitStun) Fly();
-    else WakingTests();
-    x = round(self.xx);
-    y = round(self.yy);
 }
 
 // A roosting bat is set to drop straight down at speed 2 when it wakes.
@@ -93,7 +36,7 @@ void ShowPose()
         mask_index = sprite_index;
         return;
     }
-    if (self.hang > kCeiling) {
+    if (self.hang > kBatCeiling) {
         sprite_index = kClingSprite;
         image_xscale = -self.hang;
     } else {
@@ -131,9 +74,9 @@ GAME_EVENT(enmBat, Step, 0)
 {
     if (!self.allSet) FindPerch();
     if (global.pTimeStop) image_speed = 0;
-    else Move();
+    else BatMove(self.hang);
     ShowPose();
-    if (EnemyDead()) EnemyDie(kDeath);
+    if (EnemyDead()) EnemyDie(kBatDeath);
 }
 
 GAME_EVENT(enmBat, Step, 2) { scrOutofview(); }

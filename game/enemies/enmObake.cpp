@@ -2,14 +2,12 @@
 // under the player and pops out, then homes on the target point turning 6 degrees a step,
 // kept inside the well's middle strip; a hit knocks it back, and it turns angry when a
 // linked small ghost dies.
-#include "game/enemies/EnemyPattern.h"
-#include "game/enemies/EnemySteering.h"
+#include "game/enemies/GhostHaunt.h"
 
 namespace game::enm_obake {
 
-constexpr int32_t kHidingSprite = 203, kChaseSprite = 192, kAngrySprite = 193;
-constexpr int32_t kHitSound = 128, kPopSound = 129, kDeathSound = 127;
-constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .body = kDeadSpr, .sound = {kDeathSound, kEnemyMove}};
+constexpr int32_t kHidingSprite = 203, kAngrySprite = 193;
+constexpr Ghost kGhost = {.chaseSprite = 192, .stunSteps = 8};
 
 // Calls `act` with each linked small ghost.
 template <typename Act>
@@ -33,50 +31,11 @@ void TurnAngry()
     });
 }
 
-void Rise()
-{
-    if (self.ascent == 1) {
-        self.ysp = -2.25;
-        self.randLock = global.ply + self.randAscent;
-        if (self.yy < self.randLock) self.ascent = 2;
-    } else if (self.ascent == 2) {
-        self.ysp += 0.175;
-        if (self.yy > self.randLock) {
-            self.ascent = 0;
-            self.idleSpr = kChaseSprite;
-            emitSmoke(x + 8, y, 0, 4);
-            emitSmoke(x - 8, y, 180, 4);
-            EnemySound(kPopSound);
-        }
-    }
-}
-
-void Chase()
-{
-    if (self.idleSpr != kChaseSprite) self.idleSpr = kChaseSprite;
-    self.playerDir = point_direction(self.xx, self.yy, global.eplx, global.eply);
-    EnemyHomeTurn();
-    EnemyVelocity();
-}
-
 void Haunt()
 {
-    if (self.hit) {
-        self.hit = 0;
-        self.movesp = -0.8;
-        EnemySound(kHitSound);
-        image_index = 0;
-        self.ascent = 0;
-        self.hitStun = 1;
-        alarm[1] = 8;
-    }
+    GhostHit(kGhost);
     if (self.avenge == 1) TurnAngry();
-    Rise();
-    if (self.ascent == 0) Chase();
-    EnemyKeepInStrip();
-    xscalePlx();
-    self.xx += self.xsp;
-    self.yy += self.ysp;
+    GhostMove(kGhost);
 }
 
 GAME_EVENT(enmObake, PreCreate, 0) { event_inherited(); }
@@ -122,7 +81,7 @@ GAME_EVENT(enmObake, Step, 0)
         y = round(self.yy);
     }
     if (EnemyDead()) {
-        EnemyDie(kDeath, [] {
+        EnemyDie(kGhostDeath, [] {
             ForEachBaby([](const Value& baby) {
                 of.avenge(baby) = 1;
                 of.mother(baby) = 0;
@@ -138,8 +97,7 @@ GAME_EVENT(enmObake, Step, 0)
 // Its own culling, which takes the linked small ghosts with it.
 GAME_EVENT(enmObake, Step, 2)
 {
-    const Value top = __view_get(1, 0);
-    if ((y < top - 320 || y > top + 3000) && room == rmMain) {
+    if (GhostOutOfReach()) {
         ForEachBaby([](const Value& baby) { WITH(baby) instance_destroy(); });
         instance_destroy();
     }

@@ -3,32 +3,22 @@
 // well between x 160 and 320; landing on it kills it and hurts all the same. While the
 // run's hidden flag is 1, the first one turns into a jellofish.
 #include "game/enemies/EnemyPattern.h"
+#include "game/enemies/RedJellyDrift.h"
 
 namespace game::enm_red_jelly {
 
 constexpr EnemyFrame kFrame = {.heldAlarms = 0, .stunAlarm = 0, .hitSound = {147, kWaterEnemy}, .hitKeepsFrame = true};
 constexpr EnemyDeath kDeath = {.sound = {146, kWaterEnemy}};
 
-// Outside the band it is pushed back in, held on frame 0 so that it never strokes there.
+// Once above the view it turns over and sinks from then on.
 void Drift()
 {
-    if (x < 160) {
-        self.xsp = self.movesp;
-        image_index = 0;
-    } else if (x > 320) {
-        self.xsp = -self.movesp;
-        image_index = 0;
-    }
+    RedJellyBand();
     if (image_yscale == 1 && y < __view_get(1, 0) - 8) {
         image_yscale = -1;
         self.ysp = self.movesp * -image_yscale;
     }
-    self.xsp = self.xsp * self.decclRate;
-    self.ysp = self.ysp * self.decclRate;
-    self.xx += self.xsp;
-    self.yy += self.ysp;
-    x = round(self.xx);
-    y = round(self.yy);
+    RedJellyGlide(self.decclRate, self.decclRate);
 }
 
 // Frame 1 arms the stroke, frame 6 makes it: the other way, and up or down by its turn.

@@ -6,6 +6,9 @@
 #include "game/ScriptWatch.h"
 #include "game/player/DrawTrace.h"
 
+#include <algorithm>
+#include <set>
+
 using namespace game;
 
 // Each boss chunk script run: its number and the id of the instance it ran on.
@@ -341,6 +344,48 @@ TEST_F(FinalBossTest, AWaveSummonsWhileFewerThanSixEnemiesExist)
         EXPECT_EQ(RealOf(of.shotCount(b)), c.shotCount);
         EXPECT_EQ(RealOf(of.alarm(b)[1]), 10) << "the series goes on";
         for (const Value& other : others) instance_destroy(other);
+        instance_destroy(of.myTentacle(b));
+        instance_destroy(b);
+    }
+}
+
+// Each summoning group makes every one of its real enemies in time, with the boss's 10 hit
+// points and 40 gems; they act, and killed they drop their 40 as four gems of 10.
+TEST_F(FinalBossTest, EachSummoningGroupMakesItsRealEnemies)
+{
+    const struct {
+        double area;
+        std::vector<int32_t> group;
+    } cases[] = {
+        {1, {neonBat, neonJelly, neonRedBall}},
+        {2, {neonObake, neonGasChaser}},
+        {3, {neonMohawk, neonSquid}},
+    };
+    for (const auto& c : cases) {
+        const Value b = FightingBoss();
+        of.spawnArea(b) = c.area;
+        std::set<int32_t> seen;
+        for (int wave = 0; wave < 40 && seen.size() < c.group.size(); wave++) {
+            of.alarm(b)[1] = 1;
+            g_created.clear();
+            Step();
+            for (const Created& made : g_created) {
+                if (std::find(c.group.begin(), c.group.end(), made.object) == c.group.end()) continue;
+                seen.insert(made.object);
+                EXPECT_EQ(RealOf(of.ehp(made.id)), 10) << made.object;
+                EXPECT_EQ(RealOf(of.money(made.id)), 40) << made.object;
+                Step(3);
+                ASSERT_TRUE(Exists(made.id)) << made.object << " acts";
+                EXPECT_EQ(RealOf(of.alive(made.id)), 1);
+                EnemyCallsReset();
+                of.ehp(made.id) = 0;
+                Step();
+                EXPECT_EQ(Logged("scrCurrencySpawn").args[0], 40) << made.object;
+                EXPECT_TRUE(!Exists(made.id) || RealOf(of.alive(made.id)) == 0) << made.object;
+            }
+            for (int32_t object : c.group) WITH(object) instance_destroy();
+        }
+        EXPECT_EQ(seen.size(), c.group.size()) << c.area;
         instance_destroy(of.myTentacle(b));
         instance_destroy(b);
     }

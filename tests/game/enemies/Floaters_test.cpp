@@ -1,6 +1,7 @@
-// The homing floaters: the white jelly's cone, caps and decay, the bat's perch and waking,
-// the red ball's bounces and eye, the ghost's rise, knock-back and strip, and the
-// wandering skull's anger and its cry.
+// The homing floaters and their neon twins: the white jelly's cone, caps and decay, the
+// bat's perch and waking, the red ball's bounces and eye, the ghost's rise, knock-back and
+// strip, the wandering skull's anger and its cry; the neon jelly's caps and burst, the neon
+// bat's stun, the neon red ball's speeds, bounce and eye, and the neon ghost's entrance.
 #include "game/enemies/EnemiesFixture.h"
 
 #include "Files/Object/Instance.h"
@@ -259,6 +260,155 @@ TEST_F(FloatersTest, TheAngrySkullsCryPausesInTheTimeStopAndEndsWithTheRoom)
     EXPECT_FALSE(bool(audio_is_paused(voice)));
     Perform(s, ev_other, ev_room_end);
     EXPECT_FALSE(bool(audio_is_playing(voice)));
+}
+
+// The neon jelly's cap by its heading after the turn: 180 is not below the horizon, a
+// heading turned clockwise through 0 (-5) is held negative and capped as if upwards, 355
+// gets the downward cap. A shot shoves it at 2 with no stun.
+TEST_F(FloatersTest, TheNeonJellysCapByItsHeadingAndItsShove)
+{
+    struct Case {
+        double heading, bearing, cap;
+    };
+    for (Case c : {Case{181.5, 170, 0.4}, Case{-3.5, -20, 0.4}, Case{356.5, 340, 0.8}}) {
+        const Value j = instance_create(48, 96, neonJelly);
+        of.direction(j) = c.heading;
+        TargetAlong(48, 96, c.bearing);
+        Step();
+        EXPECT_NEAR(RealOf(of.direction(j)), c.heading - 1.5, 1e-4) << c.heading;
+        EXPECT_EQ(RealOf(of.maxsp(j)), c.cap) << c.heading;
+        instance_destroy(j);
+    }
+    const Value j = instance_create(48, 96, neonJelly);
+    TargetAlong(48, 96, 90);
+    of.direction(j) = 90;
+    of.hit(j) = 1;
+    of.hitDir(j) = 0;
+    Step();
+    EXPECT_EQ(RealOf(of.hitStun(j)), 0);
+    EXPECT_NEAR(RealOf(of.movesp(j)), 1.799, 1e-9) << "2, less 0.001 off the cone and 0.2 above the cap";
+    EXPECT_EQ(RealOf(of.sprite_index(j)), 348);
+}
+
+TEST_F(FloatersTest, TheNeonJellyBurstsIntoFourBubbles)
+{
+    const Value j = instance_create(48, 96, neonJelly);
+    of.ehp(j) = 0;
+    Step();
+    EXPECT_FALSE(Exists(j));
+    int bubbles = 0;
+    EnemyCallsFlush();
+    for (const LoggedCall& c : g_enemyCalls) bubbles += c.name == "emitMovingFx" && c.args[2] == 703;
+    EXPECT_EQ(bubbles, 4);
+    EXPECT_EQ(LastSound(), 117);
+    EXPECT_EQ(FindLogged("scrDeadBody"), nullptr);
+}
+
+// A hit stuns the neon bat in place for 3 steps, a second hit restarting the stun, then
+// flings it off along the last shot at 3.
+TEST_F(FloatersTest, AHitStunsTheNeonBatThenFlingsItAlongTheShot)
+{
+    global.ply = global.eply = -1000;
+    const Value b = instance_create(80, 144, neonBat);
+    of.hit(b) = 1;
+    of.hitDir(b) = 0;
+    Step();
+    EXPECT_EQ(RealOf(of.hitStun(b)), 1);
+    EXPECT_EQ(Logged("soundPlayOL").args[0], 112);
+    Step();
+    of.hit(b) = 1;
+    of.hitDir(b) = 180;
+    Step();
+    EXPECT_EQ(RealOf(of.alarm(b)[0]), 3) << "restarted";
+    const double x0 = RealOf(of.xx(b));
+    Step(2);
+    EXPECT_EQ(RealOf(of.xx(b)), x0) << "still while stunned";
+    EXPECT_EQ(RealOf(of.movesp(b)), 3);
+    Step(2);
+    EXPECT_LT(RealOf(of.xx(b)), x0) << "flung along the shot";
+    EXPECT_EQ(RealOf(of.sprite_index(b)), 347);
+}
+
+// A hit throws the neon red ball at 3, which the same step brings to 2.8 in the cone or
+// 2.55 outside; braking takes 1.15 to 0.9; from 1 it reaches 1.5 in 10 steps, in the view
+// only.
+TEST_F(FloatersTest, TheNeonRedBallsSpeed)
+{
+    struct Case {
+        double x, speed, bearing;
+        bool hit;
+        int steps;
+        double after;
+    };
+    for (Case c : {Case{80, 1, 0, true, 1, 2.8}, Case{80, 1, 180, true, 1, 2.55}, Case{80, 1.15, 180, false, 1, 0.9},
+                   Case{80, 1, 0, false, 10, 1.5}, Case{80, 1, 0, false, 11, 1.5}, Case{240, 1, 0, false, 10, 1}}) {
+        const Value ball = instance_create(c.x, 144, neonRedBall);
+        of.direction(ball) = 0;
+        of.rotatesp(ball) = 0;
+        of.movesp(ball) = c.speed;
+        TargetAlong(c.x, 144, c.bearing);
+        of.hit(ball) = c.hit;
+        of.hitDir(ball) = 0;
+        Step(c.steps);
+        EXPECT_NEAR(RealOf(of.movesp(ball)), c.after, 1e-9) << c.x << " " << c.speed << " " << c.bearing;
+        ClearOut(neonRedBall);
+    }
+}
+
+// The neon red ball leaves walls by the floaters' table, which keeps a negative heading,
+// and has an eye at every bearing, 359 to 360 too.
+TEST_F(FloatersTest, TheNeonRedBallsBounceAndEye)
+{
+    Wall(72, 120);
+    const Value ball = instance_create(80, 144, neonRedBall);
+    of.direction(ball) = 60;
+    of.rotatesp(ball) = 0;
+    Step();
+    EXPECT_NEAR(RealOf(of.direction(ball)), -60, 1e-9);
+    ClearOut(neonRedBall);
+    global.plx = 80 + 100 * std::cos(359.5 * M_PI / 180);
+    global.ply = 144 - 100 * std::sin(359.5 * M_PI / 180);
+    const Value eyed = instance_create(80, 144, neonRedBall);
+    EXPECT_EQ(RealOf(of.eye(eyed)), 182);
+    EXPECT_EQ(RealOf(of.eyex(eyed)), 1);
+    EXPECT_EQ(RealOf(of.ehp(eyed)), 40);
+}
+
+// The neon ghost always rises, at 2.25, to 32 to 64 pixels under the player, its rise
+// slowing by 0.175 a step past the line, and pops on the way back; a hit ends the entrance
+// at -0.8 without the pop.
+TEST_F(FloatersTest, TheNeonGhostsEntrance)
+{
+    global.ply = 100;
+    const Value g = instance_create(80, 240, neonObake);
+    EXPECT_EQ(RealOf(of.ascent(g)), 1);
+    EXPECT_GE(RealOf(of.randAscent(g)), 32);
+    EXPECT_LE(RealOf(of.randAscent(g)), 64);
+    of.randAscent(g) = 40;
+    Step();
+    EXPECT_EQ(RealOf(of.yy(g)), 237.75);
+    EXPECT_EQ(RealOf(of.sprite_index(g)), 350);
+    for (int n = 0; n < 100 && RealOf(of.ascent(g)) == 1; n++) Step();
+    const double rise = RealOf(of.ysp(g));
+    Step();
+    EXPECT_NEAR(RealOf(of.ysp(g)), rise + 0.175, 1e-9);
+    int steps = 0;
+    while (RealOf(of.ascent(g)) != 0 && steps++ < 200) Step();
+    EXPECT_GT(RealOf(of.yy(g)), 140);
+    EXPECT_EQ(RealOf(of.sprite_index(g)), 349);
+    EXPECT_EQ(LastSound(), 129);
+    EXPECT_EQ(RealOf(instance_number(fxSmoke)), 2);
+    instance_destroy(g);
+    WITH(fxSmoke) instance_destroy();
+
+    const Value hit = instance_create(80, 240, neonObake);
+    TargetAlong(80, 240, 0);
+    of.hit(hit) = 1;
+    Step();
+    EXPECT_EQ(RealOf(of.ascent(hit)), 0);
+    EXPECT_EQ(RealOf(of.movesp(hit)), -0.8);
+    EXPECT_EQ(RealOf(of.alarm(hit)[1]), 5);
+    EXPECT_EQ(RealOf(instance_number(fxSmoke)), 0);
 }
 
 } // namespace

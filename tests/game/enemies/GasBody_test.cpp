@@ -279,4 +279,28 @@ TEST_F(GasDrawTest, TheFillsAndTheBareSpriteLook)
     kit::g_Self = caller;
 }
 
+// The neon gas chaser's fills lie one pixel inside each rim and its core's fill is 7; dying,
+// it draws its living puffs' rims and fills alone, neither its core nor its face.
+TEST_F(GasDrawTest, TheNeonGasChasersFillsAndItsDyingBody)
+{
+    const Value g = At(neonGasChaser);
+    of.movesp(g) = 0;
+    of.maxsp(g) = 0;
+    global.lowSpec = 1;
+    const std::vector<std::string> drawn = Drawn(g);
+    EXPECT_EQ(drawn, Expected(g, 255, {Disc(8)}, 0, [](double size) { return size - 1; }, {Disc(7), "draw_self"}));
+    of.ehp(g) = 0;
+    Step();
+    const std::vector<TracedCall> dying = [&] {
+        StartDrawTrace();
+        Step();
+        return TracedBy(g.Int());
+    }();
+    global.lowSpec = 0;
+    int living = 0;
+    for (int puff = 0; puff <= 8; puff++) living += Age(g, puff) < 8 - 1e-5;
+    EXPECT_TRUE(Named(dying, "draw_self").empty());
+    EXPECT_EQ(Named(dying, "draw_circle").size(), size_t(2 * living));
+}
+
 } // namespace gas_body_test

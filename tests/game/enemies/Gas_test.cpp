@@ -1,6 +1,7 @@
-// The gas body and its two enemies: their family, the puffs' first lives and their
-// emission, the wall bounce, the dead body that lasts until its last puff is spent, the chaser's knock-back
-// and the wanderer's lock-on and its dart away from the player's side.
+// The gas body and its chasers and wanderer: their family, the puffs' first lives and their
+// emission, the wall bounce, the dead body that lasts until its last puff is spent, the
+// chasers' turn, knock-back and sounds, and the wanderer's lock-on and its dart away from
+// the player's side.
 #include "game/enemies/EnemiesFixture.h"
 
 #include "Files/Object/Instance.h"
@@ -158,6 +159,91 @@ TEST_F(GasTest, TheBodyBouncesOffWalls)
         WITH(TestObjects::Get().wall) instance_destroy();
         WITH(gasWander) instance_destroy();
     }
+}
+
+// The limbo chaser's turn: an error of exactly +180 is not folded and turns it clockwise,
+// -180 counter-clockwise; a start above 1 is cut in its first step, by 0.2 on course and
+// by 0.25 off it.
+TEST_F(GasTest, TheLimboChasersTurnAndItsStartingSpeed)
+{
+    struct Case {
+        double heading, tx, ty, speed, turned, after;
+    };
+    for (Case c : {Case{270, 80, -856, 1.15, 268, 0.9}, Case{90, 80, 1144, 1.15, 92, 0.9},
+                   Case{0, 1080, 144, 1.15, 0, 0.95}, Case{0, 1080, 144, 0.8, 0, 0.85}}) {
+        const Value g = instance_create(80, 144, limboChaser);
+        EXPECT_GE(RealOf(of.movesp(g)), 0.7);
+        EXPECT_LT(RealOf(of.movesp(g)), 1.2);
+        of.direction(g) = c.heading;
+        of.movesp(g) = c.speed;
+        global.eplx = c.tx;
+        global.eply = c.ty;
+        Step();
+        EXPECT_NEAR(RealOf(of.direction(g)), c.turned, 1e-4) << c.heading << " to " << c.tx << "," << c.ty;
+        EXPECT_NEAR(RealOf(of.movesp(g)), c.after, 1e-9) << c.heading << " at " << c.speed;
+        instance_destroy(g);
+    }
+}
+
+// 60 into a wall on its right leaves at 120, into a ceiling at -60; the face keeps its side.
+TEST_F(GasTest, TheLimboChaserBouncesOffWalls)
+{
+    for (bool ceiling : {false, true}) {
+        if (ceiling) instance_create(72, 120, TestObjects::Get().wall);
+        else instance_create(88, 136, TestObjects::Get().wall);
+        const Value g = instance_create(80, 144, limboChaser);
+        of.direction(g) = 60;
+        of.movesp(g) = 1;
+        of.image_xscale(g) = -1;
+        of.rotatesp(g) = 0;
+        Step();
+        EXPECT_NEAR(RealOf(of.direction(g)), ceiling ? -60 : 120, 1e-4) << ceiling;
+        if (!ceiling) EXPECT_EQ(RealOf(of.image_xscale(g)), -1) << "no sideways speed in the bounce step";
+        WITH(TestObjects::Get().wall) instance_destroy();
+        instance_destroy(g);
+    }
+}
+
+// Its hits are silent and its death sound is the plain one; dead, its smoke lingers
+// harmless.
+TEST_F(GasTest, TheLimboChaserDiesQuietlyAndItsSmokeDoesNoHarm)
+{
+    const Value g = instance_create(80, 144, limboChaser);
+    EXPECT_EQ(RealOf(of.ehp(g)), 20);
+    EXPECT_EQ(RealOf(of.fPartAmt(g)), 8);
+    of.hit(g) = 1;
+    of.hitDir(g) = 0;
+    Step();
+    EXPECT_EQ(RealOf(of.movesp(g)), 4.55);
+    EXPECT_EQ(LastSound(), -1) << "no channel sound for a hit";
+    of.ehp(g) = 0;
+    Step();
+    EXPECT_EQ(RealOf(of.alive(g)), 0);
+    EXPECT_EQ(RealOf(of.mask_index(g)), 582);
+    EXPECT_EQ(LastSound(), -1) << "its death sound is played plainly";
+    ASSERT_TRUE(Exists(g));
+    const Value player = Player(80, 144);
+    g_scrTypicalDamageCalls.clear();
+    Step();
+    EXPECT_TRUE(g_scrTypicalDamageCalls.empty());
+    instance_destroy(player);
+}
+
+// The neon gas chaser: 20 hit points, the chaser's cap and sounds on the enemies' channel.
+TEST_F(GasTest, TheNeonGasChaserSoundsItsHitAndDeath)
+{
+    const Value g = instance_create(80, 144, neonGasChaser);
+    EXPECT_EQ(RealOf(of.ehp(g)), 20);
+    EXPECT_EQ(RealOf(of.movesp(g)), 1);
+    EXPECT_EQ(RealOf(of.maxsp(g)), 1.25);
+    of.hit(g) = 1;
+    of.hitDir(g) = 0;
+    Step();
+    EXPECT_EQ(LastSound(), 131);
+    EXPECT_EQ(RealOf(of.alarm(g)[1]), 5);
+    of.ehp(g) = 0;
+    Step();
+    EXPECT_EQ(LastSound(), 130);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The pulse swimmers in the well room: the mohawk's chase above the player and circling
 // below it, its stroke, wall bounces, the turn away from a shot and the cap on gas
 // enemies; the tadpole's hanging below the player and its look by heading; the wandering
-// red fish's strokes.
+// red fish's strokes; the neon mohawk's stroke, look and turn apart.
 #include "game/enemies/EnemiesFixture.h"
 
 using namespace game;
@@ -172,6 +172,48 @@ TEST_F(SwimmersTest, TheWanderingFishStrokesFromItsShotSpeedDownTo0)
     Step();
     EXPECT_EQ(Var(of.movesp(f)), 1);
     EXPECT_EQ(Var(of.sprite_index(f)), 321);
+}
+
+// The neon mohawk's stroke: 1.7 ebbs to 0.2 in 150 steps and is 1.7 again in that step;
+// homing off course above 1 it loses 0.26 a step (1.15 to 0.89); on course, 1.68 ends at
+// 1.52 (1.67 after the ebb, 1.72 after the gain, less 0.2 above the cap). Level with the
+// player it homes, on a target point to its left or above it.
+TEST_F(SwimmersTest, TheNeonMohawksStroke)
+{
+    struct Case {
+        double speed, ply, eplx, eply;
+        int steps;
+        double after;
+    };
+    for (Case c : {Case{1.7, kY - 1000, kX, kY - 1000, 149, 0.21}, Case{1.7, kY - 1000, kX, kY - 1000, 150, 1.7},
+                   Case{1.15, kY, kX - 1000, kY, 1, 0.89}, Case{1.68, kY, kX, kY - 1000, 1, 1.52}}) {
+        const Value m = Swimmer(neonMohawk);
+        of.movesp(m) = c.speed;
+        global.plx = kX;
+        global.ply = c.ply;
+        global.eplx = c.eplx;
+        global.eply = c.eply;
+        Step(c.steps);
+        EXPECT_NEAR(Var(of.movesp(m)), c.after, 1e-9) << c.speed << " " << c.steps;
+        instance_destroy(m);
+    }
+}
+
+// The neon mohawk's look has a value from its Create; touching a mohawk it turns away also
+// in a time stop, which holds the mohawk.
+TEST_F(SwimmersTest, TheNeonMohawksLookAndItsTurnApart)
+{
+    const Value m = Swimmer(neonMohawk);
+    EXPECT_EQ(Var(of.eye(m)), 361) << "heading up from the start";
+    EXPECT_EQ(Var(of.ehp(m)), 10);
+    const Value mohawk = Swimmer(enmMohawkmon);
+    of.direction(m) = 100;
+    of.direction(mohawk) = 90;
+    global.pTimeStop = 1;
+    Step();
+    global.pTimeStop = 0;
+    EXPECT_EQ(Var(of.direction(m)), 102);
+    EXPECT_EQ(Var(of.direction(mohawk)), 90);
 }
 
 } // namespace swimmers_test

@@ -1,7 +1,8 @@
 // The Aquifer's water enemies in the well room: the red jelly's band, stroke and turn, its
 // stomp that hurts and its hidden jellofish; the jellofish's ebbing push and stomp; the
 // squid's rise, turn, dive and ink, its kick's distance gain and its sounds kept silent
-// outside the view; the ink cloud's drift; the turtle that bullets only push down.
+// outside the view; the ink cloud's drift; the turtle that bullets only push down; the neon
+// squid's first kick, dive and cull, and the neon red jelly's pulse and push.
 #include "game/bullets/BulletWorld.h"
 #include "game/enemies/EnemiesFixture.h"
 
@@ -263,6 +264,74 @@ TEST_F(WaterEnemiesTest, AStompKillsTheTurtle)
     Step();
     EXPECT_FALSE(Exists(t));
     EXPECT_EQ(Logged("scrDeadBody").args[0], 337);
+}
+
+// The neon squid stands still until its first kick, after 18 advances of 0.2 to frame 4; a
+// kick 160 pixels below the view's top has gain 1, 100 pixels from there 0.5.
+TEST_F(WaterEnemiesTest, TheNeonSquidsFirstKickAndItsGain)
+{
+    const Value s = Put(neonSquid, kX, kTop + 160);
+    EXPECT_EQ(Var(of.mask_index(s)), 324);
+    EXPECT_EQ(Var(of.money(s)), 1);
+    Step(17);
+    EXPECT_EQ(Var(of.yy(s)), kTop + 160) << "no kick before frame 4";
+    Step();
+    EXPECT_EQ(Var(of.ysp(s)), -2);
+    EXPECT_NEAR(Var(of.sndgain(s)), 1, 1e-9);
+    EXPECT_EQ(Var(of.sprite_index(s)), 355);
+    instance_destroy(s);
+    const Value far = instance_create(kX, kTop + 64, neonSquid);
+    Step();
+    of.y(far) = of.yy(far) = kTop + 60;
+    of.image_index(far) = 4;
+    Step();
+    EXPECT_NEAR(Var(of.sndgain(far)), 0.5, 1e-9);
+}
+
+// Turned above the view it dives at 3 through it and goes 160 pixels below it without
+// dying: no gems, no ink burst.
+TEST_F(WaterEnemiesTest, TheNeonSquidDivesAndIsCulledBelowTheView)
+{
+    const Value s = Put(neonSquid, kX, kTop - 16);
+    Step();
+    EXPECT_EQ(Var(of.ascending(s)), 0);
+    Step(5);
+    EXPECT_EQ(Var(of.ysp(s)), 3);
+    EnemyCallsReset();
+    int steps = 0;
+    while (Exists(s)) {
+        Step();
+        ASSERT_LT(++steps, 400);
+    }
+    EXPECT_EQ(FindLogged("scrCurrencySpawn"), nullptr);
+    EXPECT_TRUE(SilenceOf(148).empty());
+}
+
+// The neon red jelly is upright in the last area; a pulse comes on frame 3, reversing its
+// glide; a hit pushes it down at 1.
+TEST_F(WaterEnemiesTest, TheNeonRedJellyPulsesOnFrame3AndAHitPushesItDown)
+{
+    const Value area = global.area;
+    global.area = 5;
+    for (int n = 0; n < 8; n++) {
+        const Value j = instance_create(kX, kY, neonRedJelly);
+        EXPECT_EQ(Var(of.image_yscale(j)), 1);
+        instance_destroy(j);
+    }
+    const Value j = instance_create(kX, kY, neonRedJelly);
+    of.image_index(j) = 3;
+    of.xsp(j) = 0.5;
+    Step();
+    EXPECT_EQ(Var(of.xsp(j)), -1);
+    EXPECT_EQ(Var(of.ysp(j)), -1);
+    EXPECT_EQ(Var(of.image_index(j)), 0);
+    of.hit(j) = 1;
+    Step();
+    EXPECT_EQ(Var(of.ysp(j)), 1);
+    EXPECT_EQ(Var(of.alarm(j)[0]), 5);
+    EXPECT_EQ(Var(of.hitStun(j)), 0);
+    EXPECT_EQ(LastSound(), -1) << "its hit is silent";
+    global.area = area;
 }
 
 } // namespace water_enemies_test

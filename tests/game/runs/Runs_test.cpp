@@ -418,8 +418,8 @@ TEST_F(BossRunTest, TheFinalBossIsBeaten)
     EXPECT_TRUE(harness->Instances("FINALBOSS").empty()) << "gone after its last burst";
     EXPECT_EQ(Global("fightStarted"), 1);
     // The debug key's gems, ten thousand a press, and the run's time, saved by the last burst.
-    ExpectEnd({game::rmMain, 5, 1, 3, 50030, false});
-    EXPECT_EQ(Stat("recordFastestGame"), 4246);
+    ExpectEnd({game::rmMain, 5, 1, 3, 40040, false});
+    EXPECT_EQ(Stat("recordFastestGame"), 4264);
     EXPECT_EQ(Stat("recordFurthestReached"), 90) << "the Abyss, beaten";
 }
 

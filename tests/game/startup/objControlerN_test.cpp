@@ -270,7 +270,9 @@ TEST_F(ControllerTest, AlarmsOfTheEnding)
     EXPECT_EQ(RealOf(global.bgm), 199);
     EXPECT_EQ(RealOf(global.OLchannel[5]), 199) << "the ending music on the music channel";
     ASSERT_EQ(Count("Credit"), 1u);
-    EXPECT_EQ(RealOf(of.x(harness->Instances("Credit")[0])), RealOf(x));
+    const Value credit = harness->Instances("Credit")[0];
+    EXPECT_EQ(RealOf(of.y(credit)), RealOf(y)) << "made at the controller";
+    EXPECT_EQ(RealOf(of.x(credit)), RealOf(room_width) / 2) << "which its Create centres";
     const Value camera = view_camera[0];
     EXPECT_EQ(RealOf(CallNamed("camera_get_view_border_x", {camera})), 80);
     EXPECT_EQ(RealOf(CallNamed("camera_get_view_border_y", {camera})), 150);

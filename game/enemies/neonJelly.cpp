@@ -1,0 +1,41 @@
+// The neon jelly: a white jelly (ConeFloater.h) of one hit point in one look, which a shot
+// shoves at 2 without stunning it.
+#include "game/enemies/ConeFloater.h"
+
+namespace game::neon_jelly {
+
+constexpr ConeJelly kJelly = {.normal = 348,
+                              .stunned = 348,
+                              .floater = {.ceilingTurnsDown = true, .stillWhileStunned = true},
+                              .shoveSpeed = 2,
+                              .hitStuns = false};
+constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {117, kEnemyMove}, .burstSmokes = true};
+
+GAME_EVENT(neonJelly, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(neonJelly, Create, 0)
+{
+    event_inherited();
+    self.bulletImmune = 0;
+    ConeFloaterCreate(1, 0.2, 1.5, 4);
+}
+
+GAME_EVENT(neonJelly, Alarm, 0) { EnemyTrailPuff(703, 0); }
+
+GAME_EVENT(neonJelly, Alarm, 1) { self.hitStun = 0; }
+
+GAME_EVENT(neonJelly, Step, 0) { ConeJellyStep(kJelly, kDeath); }
+
+GAME_EVENT(neonJelly, Step, 2) { scrOutofview(); }
+
+GAME_EVENT(neonJelly, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { direction = EnemyRepelHeading(); }
+
+GAME_EVENT(neonJelly, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+
+GAME_EVENT(neonJelly, Draw, 0)
+{
+    drawShade();
+    draw_self();
+}
+
+} // namespace game::neon_jelly

@@ -1,0 +1,37 @@
+// The neon red ball: a tougher red ball that starts at full pace, leaves walls by the
+// floaters' mirror table and turns from any enemy it touches.
+#include "game/enemies/RedBall.h"
+
+namespace game::neon_red_ball {
+
+constexpr RedBall kBall = {.ehp = 40,
+                           .money = 10,
+                           .movesp = 1,
+                           .maxsp = 1.5,
+                           .bodySprite = 352,
+                           .hurtSprite = 702,
+                           .bounce = RedBallBounce::Table};
+
+GAME_EVENT(neonRedBall, PreCreate, 0) { event_inherited(); }
+
+GAME_EVENT(neonRedBall, Create, 0)
+{
+    event_inherited();
+    RedBallCreate(kBall);
+}
+
+GAME_EVENT(neonRedBall, Alarm, 0) { EnemyTrailPuff(703, 0); }
+
+GAME_EVENT(neonRedBall, Alarm, 1) { self.hitStun = 0; }
+
+GAME_EVENT(neonRedBall, Step, 0) { RedBallStep(kBall); }
+
+GAME_EVENT(neonRedBall, Step, 2) { EnemyCullFormB(); }
+
+GAME_EVENT(neonRedBall, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+
+GAME_EVENT(neonRedBall, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+
+GAME_EVENT(neonRedBall, Draw, 0) { RedBallDraw(); }
+
+} // namespace game::neon_red_ball
