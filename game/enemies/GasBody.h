@@ -67,6 +67,8 @@ struct PuffEmission {
 };
 // Born at age 0 and rising off the core for 20 to 27 steps (the first gas enemies).
 constexpr PuffEmission kRisingPuffs = {0, 1, 0.3, 0.6, 0.3, 0.4};
+// Born at age 0 and rising off the core for 29 to 40 steps (the wanderers of smoke).
+constexpr PuffEmission kSlowRisingPuffs = {0, 1, 0.3, 0.6, 0.25, 0.35};
 // Born at age 1 and sinking 0.6 to 0.9 pixels a step for 9 or 10 steps.
 constexpr PuffEmission kSinkingPuffs = {1, -1, 0.5, 0.6, 0.5, 0.6};
 
@@ -232,6 +234,28 @@ inline void GasBodyDraw(const GasBody& body)
         PuffCloudCore(body.fill);
         if (body.spriteOnTop && self.active) draw_self();
     }
+}
+
+// Two gas enemies that meet while this one is in the view both die; outside it they pass
+// through each other.
+inline void GasContactKill()
+{
+    if (!scrInView(0, 0, 0)) return;
+    other.alive = 0;
+    self.alive = 0;
+}
+
+// The chasers' motion: a shot throws the chaser along its path at `knock`, then the cone
+// turns it towards the target point.
+inline void GasChase(const GasBody& body, double knock)
+{
+    GasBodyHit(body, [knock] {
+        direction = self.hitDir;
+        self.movesp = knock;
+    });
+    self.playerDir = point_direction(self.xx, self.yy, global.eplx, global.eply);
+    EnemyHomeTurn();
+    EnemyVelocity();
 }
 
 // The first gas enemies' body (the chaser and the wanderer): nine puffs (three under the

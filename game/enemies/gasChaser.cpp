@@ -4,16 +4,7 @@
 
 namespace game::gas_chaser {
 
-void Steer()
-{
-    GasBodyHit(kFirstGasBody, [] {
-        direction = self.hitDir;
-        self.movesp = 5;
-    });
-    self.playerDir = point_direction(self.xx, self.yy, global.eplx, global.eply);
-    EnemyHomeTurn();
-    EnemyVelocity();
-}
+void Steer() { GasChase(kFirstGasBody, 5); }
 
 GAME_EVENT(gasChaser, PreCreate, 0) { event_inherited(); }
 

@@ -13,10 +13,7 @@ void Steer()
         self.maxsp = 1;
         self.imgSp = 0.4;
     });
-    if (self.movesp < self.maxsp) self.movesp += self.acclamt;
-    if (self.movesp > self.maxsp) self.movesp -= self.dcclamt;
-    direction += self.rotAmt;
-    EnemyVelocity();
+    EnemyWanderTurn();
 }
 
 GAME_EVENT(gasWander, PreCreate, 0) { event_inherited(); }

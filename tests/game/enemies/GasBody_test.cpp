@@ -113,7 +113,10 @@ TEST_F(GasBodyTest, EachMemberBurstsWithItsGemsSoundAndFlash)
         {neonFloat, 10, 121, true},         {gasDescendSlow, 10, 121, true}, {gasBounce, 10, -1, false},
         {gasCircle, 10, -1, false},         {gasDescendFast, 20, 156, true}, {gasAscendFast, 10, 156, true},
         {gasStraightBounce, 10, 156, true}, {gasSpin, 10, 156, true},        {asdf, 0, 121, true},
-        {gasAscend2, 10, 121, true},
+        {gasAscend2, 10, 121, true},        {gasChaserDodge, 10, -1, false}, {limboWander, 10, -1, false},
+        {gasWanderUp, 10, 121, true},       {gasAscend, 10, 121, true},      {testAscDesc, 10, 121, true},
+        {gasDescend, 0, 121, true},         {enmDarksoulW, 10, -1, false},   {testenm, 10, -1, false},
+        {enmDarkWander, 10, -1, false},
     };
     for (const Case& c : cases) {
         const Value g = At(c.object);
