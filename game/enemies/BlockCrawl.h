@@ -1,9 +1,9 @@
-// The crawl round the outline of the blocks (`parentWall`) that the crawler and the
-// crawlbot share: the fall that latches on the floor it lands on, and the hop of a timed
-// alarm, which turns round an outer corner towards the clinging side or away from a block
-// ahead, takes the velocity of the new heading, lets go once no block touches a diagonal
-// neighbour, and moves. `clockwise` picks the clinging side: 90 degrees clockwise of
-// `movedir` while it holds, counter-clockwise otherwise.
+// The crawl round the outline of the blocks (`parentWall`) that the crawler, the crawlbot,
+// the gatherer and the wall lurker share: the fall that latches on the floor it lands on,
+// and the hop of a timed alarm, which turns round an outer corner towards the clinging side
+// or away from a block ahead, takes the velocity of the new heading, lets go once no block
+// touches a diagonal neighbour, and moves. `clockwise` picks the clinging side: 90 degrees
+// clockwise of the heading while it holds, counter-clockwise otherwise.
 #pragma once
 
 #include "GameNames.h"
@@ -17,12 +17,24 @@ struct CrawlHeading {
 };
 constexpr CrawlHeading kCrawlHeadings[] = {{0, 1, 0}, {90, 0, -1}, {180, -1, 0}, {270, 0, 1}};
 
-// The entry of `movedir`, -1 for a heading that is none of the four.
-inline int CrawlHeadingOf(const Value& movedir)
+// What `movedir` names: the heading (the crawler, the crawlbot), or the side its block lies
+// on, 0 below, 90 right, 180 above, 270 left (the gatherer and the lurker, whose sprite turns
+// by it to stand on the block): the heading going clockwise, half a turn from it otherwise.
+enum class CrawlDir : uint8_t { Heading, BlockSide };
+
+// The entry of the heading that `movedir` names, -1 for none of the four.
+inline int CrawlHeadingOf(CrawlDir dir)
 {
-    for (int n = 0; n < 4; n++)
-        if (movedir == kCrawlHeadings[n].degrees) return n;
+    for (int n = 0; n < 4; n++) {
+        if (self.movedir != kCrawlHeadings[n].degrees) continue;
+        return dir == CrawlDir::Heading || self.clockwise ? n : (n + 2) % 4;
+    }
     return -1;
+}
+
+inline void CrawlHeadTo(CrawlDir dir, int n)
+{
+    self.movedir = kCrawlHeadings[dir == CrawlDir::Heading || self.clockwise ? n : (n + 2) % 4].degrees;
 }
 
 inline bool CrawlWallAt(const Value& px, const Value& py) { return bool(place_meeting(px, py, parentWall)); }
@@ -40,11 +52,14 @@ inline void CrawlStart()
     self.yy = y;
 }
 
-// Gravity and the fall's wall test; landing latches it, to crawl off along the floor.
-inline void CrawlFall()
+// Gravity, which `clamp` may then change, and the fall's wall test; landing latches it, to
+// crawl off along the floor.
+template <typename Clamp>
+void CrawlFall(CrawlDir dir, Clamp clamp)
 {
     self.ysp += global.grav;
-    self.movedir = self.clockwise ? 0 : 180;
+    clamp();
+    CrawlHeadTo(dir, self.clockwise ? 0 : 2);
     self.xsp = 0;
     scrCheckCollisionWith(parentWall);
     if (self.ycollision == 1) {
@@ -54,20 +69,25 @@ inline void CrawlFall()
     self.xx += self.xsp;
     self.yy += self.ysp;
 }
+inline void CrawlFall()
+{
+    CrawlFall(CrawlDir::Heading, [] {});
+}
 
 // Around an outer corner towards the clinging side, or away from a block ahead.
-inline void CrawlTurn()
+inline void CrawlTurn(CrawlDir dir)
 {
-    const int n = CrawlHeadingOf(self.movedir);
+    const int n = CrawlHeadingOf(dir);
     if (n < 0) return;
     const bool clockwise = bool(self.clockwise);
-    const CrawlHeading& cling = kCrawlHeadings[clockwise ? (n + 3) % 4 : (n + 1) % 4];
-    const CrawlHeading& away = kCrawlHeadings[clockwise ? (n + 1) % 4 : (n + 3) % 4];
+    const int cling = clockwise ? (n + 3) % 4 : (n + 1) % 4;
+    const int away = clockwise ? (n + 1) % 4 : (n + 3) % 4;
+    const CrawlHeading& side = kCrawlHeadings[cling];
     const CrawlHeading& ahead = kCrawlHeadings[n];
-    if (!CrawlWallAt(self.xx + cling.dx, self.yy + cling.dy)) {
-        self.movedir = cling.degrees;
+    if (!CrawlWallAt(self.xx + side.dx, self.yy + side.dy)) {
+        CrawlHeadTo(dir, cling);
     } else if (CrawlWallAt(self.xx + ahead.dx * self.movesp, self.yy + ahead.dy * self.movesp)) {
-        self.movedir = away.degrees;
+        CrawlHeadTo(dir, away);
     }
 }
 
@@ -79,10 +99,10 @@ inline bool CrawlTouchesABlock()
 
 // One hop of a latched crawler, which moves only where `advances` allows; the hop that lets
 // go still moves.
-inline void CrawlHop(bool advances)
+inline void CrawlHop(bool advances, CrawlDir dir = CrawlDir::Heading)
 {
-    CrawlTurn();
-    const int n = CrawlHeadingOf(self.movedir);
+    CrawlTurn(dir);
+    const int n = CrawlHeadingOf(dir);
     if (n >= 0) {
         self.xsp = kCrawlHeadings[n].dx * self.movesp;
         self.ysp = kCrawlHeadings[n].dy * self.movesp;

@@ -29,15 +29,7 @@ inline void BallCreate(double emitTimer)
     self.jumpsp = -4;
     self.emitTimer = emitTimer;
     alarm[kBallBomb] = self.emitTimer;
-    self.ehp = 15;
-    self.xsp = 0.8;
-    self.ysp = 0;
-    self.xx = x;
-    self.yy = y;
-    self.money = 6;
-    self.imgSp = 0.3;
-    image_speed = self.imgSp;
-    self.grounded = 1;
+    EnemyWalkerStart(15, 0.8, 6, 0.3);
 }
 
 inline void BallRoll(BallWall wall)
@@ -52,11 +44,7 @@ inline void BallRoll(BallWall wall)
         }
     }
     EnemyLand();
-    if (self.xsp != 0) image_xscale = -sign(self.xsp);
-    self.xx += self.hitStun ? round(self.xsp / 2) : Value(self.xsp);
-    self.yy += self.ysp;
-    x = round(self.xx);
-    y = round(self.yy);
+    EnemyStride(-1);
 }
 
 inline void BallStep(BallWall wall)

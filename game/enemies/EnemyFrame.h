@@ -195,11 +195,20 @@ inline bool EnemyFallenOnto(const Value& height)
     return height > global.ply && !of.grounded(objPlayer_n) && of.ysp(objPlayer_n) > 0;
 }
 
-// Stomped only by a player falling onto it; a grounded player, or one below, is always hurt.
+// Stomped only by a player falling onto it, and then `stomped`; a grounded player, or one
+// below, is always hurt.
+template <typename Stomped>
+void EnemyFallingStomp(const Value& height, Stomped stomped)
+{
+    if (EnemyFallenOnto(height)) {
+        scrEnemyStomped();
+        stomped();
+    }
+    if (of.grounded(objPlayer_n) || global.ply > height) scrTypicalDamage(1, 3, 2);
+}
 inline void EnemyFallingStomp(const Value& height)
 {
-    if (EnemyFallenOnto(height)) scrEnemyStomped();
-    if (of.grounded(objPlayer_n) || global.ply > height) scrTypicalDamage(1, 3, 2);
+    EnemyFallingStomp(height, [] {});
 }
 
 // The jitter of crowding enemies.
@@ -224,11 +233,12 @@ inline void EnemyDrawStunFlash()
     }
 }
 
-// The rising emitter: one slow puff drifting upwards from the exact position, skipped
-// while time is stopped; the emitting alarm keeps its rhythm either way.
-inline void EnemyTrailPuff(const Value& sprite, int alarmNumber)
+// The rising emitter: one slow puff drifting from the exact position within 20 degrees of
+// `heading` (upwards, or behind a skull soul), skipped while time is stopped; the emitting
+// alarm keeps its rhythm either way.
+inline void EnemyTrailPuff(const Value& sprite, int alarmNumber, const Value& heading = 90)
 {
-    if (!global.pTimeStop) emitMovingFx(self.xx, self.yy, sprite, 0.1, random_range(-20, 20) + 90, 0.5);
+    if (!global.pTimeStop) emitMovingFx(self.xx, self.yy, sprite, 0.1, heading + random_range(-20, 20), 0.5);
     alarm[alarmNumber] = self.emitTimer;
 }
 

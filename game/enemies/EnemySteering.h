@@ -1,8 +1,8 @@
 // What the homing floaters share: the turn towards a target bearing at a fixed rate, the
 // speed gained inside a cone around it and the decay above the cap, with the cone's
 // variants (a heading held, a waver about the target, a cap that follows the player's
-// fall), the velocity along the heading, the stop or the bounce at walls, a wanderer's
-// curves, and the look of a heading.
+// fall), the velocity along the heading, the stop or the bounce at walls, the well's
+// middle strip, a wanderer's curves, and the look of a heading.
 #pragma once
 
 #include "GameNames.h"
@@ -114,6 +114,13 @@ inline void EnemyStopAtWalls(bool ceilingTurnsDown = false)
         self.ysp = 0;
         if (ceilingTurnsDown && self.ycollision == -1) direction = 270;
     }
+}
+
+// Inside the well's middle strip, from 160 to 160 short of the room's width, a floater that
+// has strayed past an edge loses the speed that would take it further out.
+inline void EnemyKeepInStrip()
+{
+    if ((self.xx > room_width - 160 && self.xsp > 0) || (self.xx < 160 && self.xsp < 0)) self.xsp = 0;
 }
 
 // After the wall test: a blocked axis loses its speed and mirrors the heading, the

@@ -1,6 +1,7 @@
 // What the walkers, rollers and hoppers share: gravity up to the top falling speed, the
 // turn before a ledge ends and flush against a wall, the landing on the exact free
-// distance to the floor, and the hoppers' platform, wall and ground tests.
+// distance to the floor, the stride, the walker template of the rat and the tentacle crab,
+// and the hoppers' platform, wall and ground tests, stun, move and time stop.
 //
 // The creep to a wall and the landing's count of free pixels walk one whole pixel at a time
 // until they touch a solid. The step's own test has found one within its speed, but a
@@ -24,12 +25,18 @@ inline void EnemyFall(const Value& gravity)
     if (self.ysp >= global.maxgrav) self.ysp = global.maxgrav;
 }
 
-// A walker that begins a step grounded turns when no floor lies under its mask moved
-// `ahead` pixels on; `active` holds the test off until it has first stood.
+// A settled walker (`active` 0) on the ground turns when no floor lies under its mask moved
+// `ahead` pixels on.
+inline void EnemyTurnBeforeLedge(double ahead)
+{
+    if (!self.active && self.grounded && !EnemySolidAt(self.xx + sign(self.xsp) * ahead, self.yy + 1)) self.xsp = -self.xsp;
+}
+
+// A walker that begins a step grounded settles for good, and turns before ledges from then on.
 inline void EnemyTurnAtLedge(double ahead)
 {
     if (self.grounded) self.active = 0;
-    if (!self.active && self.grounded && !EnemySolidAt(self.xx + sign(self.xsp) * ahead, self.yy + 1)) self.xsp = -self.xsp;
+    EnemyTurnBeforeLedge(ahead);
 }
 
 // True when the step's `xsp` runs into a solid: the walker has crept whole pixels up to it.
@@ -71,6 +78,58 @@ inline void EnemyLand()
     self.ysp = self.coldis;
 }
 
+// A walker's start on the ground at its exact position: its hit points, its speed, its gems
+// and its animation.
+inline void EnemyWalkerStart(double ehp, double xsp, double money, double imgSp)
+{
+    self.ehp = ehp;
+    self.xsp = xsp;
+    self.ysp = 0;
+    self.xx = x;
+    self.yy = y;
+    self.money = money;
+    self.imgSp = imgSp;
+    image_speed = self.imgSp;
+    self.grounded = 1;
+}
+
+// The stride after the turns and the landing: the facing along `xsp` (`facing` 1) or against
+// it (-1), the move, which a stun halves to the nearest whole pixel (so a walker at 0.8 stops
+// but still falls; one that does not `walk` only falls), and the whole-pixel position.
+inline void EnemyStride(double facing, bool walks = true)
+{
+    if (self.xsp != 0) image_xscale = facing * sign(self.xsp);
+    if (walks) self.xx += self.hitStun ? round(self.xsp / 2) : Value(self.xsp);
+    self.yy += self.ysp;
+    x = round(self.xx);
+    y = round(self.yy);
+}
+
+// The walker template of the rat and the tentacle crab, and how one departs from the other.
+struct EnemyWalker {
+    double facing; // as EnemyStride's
+    bool wakes;    // back in the band between the view's top and the player, it runs off ledges again
+    bool walks;    // `xsp` moves it; else its turns only change its facing
+};
+
+// Gravity; settling while grounded outside the band between the view's top edge and the
+// player's height (inside it a waking walker runs off ledges again); the turn 8 pixels
+// before a ledge once settled; the step-up to a wall and the turn; the flush landing; the
+// stride.
+inline void EnemyWalk(const EnemyWalker& walker)
+{
+    EnemyFall(global.grav);
+    if (self.yy < global.ply && self.yy > __view_get(1, 0)) {
+        if (walker.wakes && !self.active) self.active = 1;
+    } else if (self.grounded) {
+        self.active = 0;
+    }
+    EnemyTurnBeforeLedge(8);
+    EnemyTurnAtWall();
+    EnemyLand();
+    EnemyStride(walker.facing, walker.walks);
+}
+
 // The hopper's collisions: platforms stop it only coming down onto them, walls send it back
 // at `wallBounce` times its speed, floors and ceilings stop its fall or rise, and the
 // ground test keeps it standing only on solids and only while it is not rising.
@@ -92,6 +151,44 @@ inline void EnemyHopperCollide(double wallBounce)
     } else {
         self.grounded = 0;
     }
+}
+
+// The hoppers' time stop: each running alarm from 0 to `last` keeps its count, wherever the
+// hopper is.
+inline void EnemyHoldAlarms(int last)
+{
+    for (int n = 0; n <= last; n++)
+        if (alarm[n] > 0) alarm[n] += 1;
+}
+
+// A hit lengthens the hopper's stun on alarm 0 by 3 steps (an idle alarm, at -1, gives 2)
+// and restarts its animation; `react` comes first (a hit sound).
+template <typename React>
+void EnemyHopperStun(React react)
+{
+    if (!self.hit) return;
+    self.hit = 0;
+    react();
+    image_index = 0;
+    self.hitStun = 1;
+    alarm[0] += 3;
+}
+inline void EnemyHopperStun()
+{
+    EnemyHopperStun([] {});
+}
+
+// A hopper moves only in view and while not stunned, sideways only in the air; it faces
+// along its speed.
+inline void EnemyHopperMove()
+{
+    if (scrInView(0, 0, 32) && !self.hitStun) {
+        if (!self.grounded) self.xx += self.xsp;
+        self.yy += self.ysp;
+    }
+    xscaleXsp();
+    x = round(self.xx);
+    y = round(self.yy);
 }
 
 } // namespace game

@@ -123,8 +123,7 @@ GAME_EVENT(enmFrog, Step, 0)
 {
     if (global.pTimeStop) {
         image_speed = 0;
-        for (int n = 0; n <= 2; n++)
-            if (alarm[n] > 0) alarm[n] += 1;
+        EnemyHoldAlarms(2);
     } else {
         Move();
     }

@@ -16,19 +16,11 @@ void StartHop(double spread)
     self.grounded = 0;
 }
 
-
 void Hop()
 {
     image_speed = self.imgSp;
-    self.ysp += self.ugrav;
-    if (self.ysp >= global.maxgrav) self.ysp = global.maxgrav;
-    if (self.hit) {
-        self.hit = 0;
-        EnemySound(kHitSound);
-        image_index = 0;
-        self.hitStun = 1;
-        alarm[0] += 3;
-    }
+    EnemyFall(self.ugrav);
+    EnemyHopperStun([] { EnemySound(kHitSound); });
     if (self.active == 0) {
         self.active = 1;
         alarm[1] = 10 + irandom(5);
@@ -40,13 +32,7 @@ void Hop()
         self.leapState = 1;
         self.xsp = self.xsp * choose(1, 1, 1, -1);
     }
-    if (scrInView(0, 0, 32) && !self.hitStun) {
-        if (!self.grounded) self.xx += self.xsp;
-        self.yy += self.ysp;
-    }
-    xscaleXsp();
-    x = round(self.xx);
-    y = round(self.yy);
+    EnemyHopperMove();
 }
 
 // In the air the pose holds on frame 2 rising and on the last frame falling.
@@ -112,8 +98,7 @@ GAME_EVENT(enmJumpySkull, Step, 0)
 {
     if (global.pTimeStop) {
         image_speed = 0;
-        for (int n = 0; n <= 2; n++)
-            if (alarm[n] > 0) alarm[n] += 1;
+        EnemyHoldAlarms(2);
     } else {
         Hop();
     }

@@ -73,7 +73,7 @@ void Haunt()
     if (self.avenge == 1) TurnAngry();
     Rise();
     if (self.ascent == 0) Chase();
-    if ((self.xx > room_width - 160 && self.xsp > 0) || (self.xx < 160 && self.xsp < 0)) self.xsp = 0;
+    EnemyKeepInStrip();
     xscalePlx();
     self.xx += self.xsp;
     self.yy += self.ysp;

@@ -125,33 +125,15 @@ TEST_F(BallsTest, TheSamBallBombsAndDiesThroughATimeStop)
 // above it passes unharmed.
 TEST_F(BallsTest, TheSamBallsStompRuleGoesByTheBallsHeightAndThePlayersMotion)
 {
-    struct Case {
-        const char* what;
-        double px, py, ysp;
-        bool ledge, stomps, hurts;
-    };
-    for (const Case& c : {Case{"falling from above", 240, 1098, 2, false, true, false},
-                          Case{"rising from below", 240, 1110, -2, false, false, true},
-                          Case{"rising above", 240, 1098, -2, false, false, false},
-                          Case{"standing higher up", 228, 1098, 0, true, false, true}}) {
-        if (c.ledge) Wall(208, 1106);
-        const Value b = Put(enmSamball, 240, 1104);
-        of.xsp(b) = 0;
-        of.ehp(b) = 1000;
-        const Value player = Player(c.px, c.py);
-        of.ysp(player) = c.ysp;
-        of.grounded(player) = c.ledge ? 1 : 0;
-        global.playerDamaged = 0;
-        g_scrEnemyStompedCalls.clear();
-        g_scrTypicalDamageCalls.clear();
-        Step();
-        EXPECT_EQ(!g_scrEnemyStompedCalls.empty(), c.stomps) << c.what;
-        EXPECT_EQ(!g_scrTypicalDamageCalls.empty(), c.hurts) << c.what;
-        instance_destroy(b);
-        instance_destroy(player);
-        WITH(TestObjects::Get().wall) instance_destroy();
-        Step();
-    }
+    ExpectTouches(enmSamball,
+                  {{"falling from above", 240, 1098, 2, false, true, false},
+                   {"rising from below", 240, 1110, -2, false, false, true},
+                   {"rising above", 240, 1098, -2, false, false, false},
+                   {"standing higher up", 228, 1098, 0, true, false, true}},
+                  [](const Value& b) {
+                      of.xsp(b) = 0;
+                      of.ehp(b) = 1000;
+                  });
 }
 
 TEST_F(BallsTest, AStompKillsTheSamBallAndItsGemsFlyToThePlayer)

@@ -5,6 +5,8 @@
 
 #include "game/terrain/TerrainFixture.h"
 
+#include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -106,6 +108,38 @@ protected:
         game::of.ysp(player) = 2;
         return player;
     }
+    // A player touching an enemy at (240, 1104): where it is, how fast it rises or falls,
+    // whether it stands on a ledge to the enemy's left, and whether it stomps and is hurt.
+    struct Touch {
+        const char* what;
+        double px, py, ysp;
+        bool ledge, stomps, hurts;
+    };
+    // Each touch in turn on a fresh enemy of `object` that `ready` prepares.
+    void ExpectTouches(int32_t object, std::initializer_list<Touch> touches,
+                       const std::function<void(const kit::Value&)>& ready)
+    {
+        using namespace game;
+        for (const Touch& c : touches) {
+            if (c.ledge) Wall(208, 1106);
+            const kit::Value enemy = Put(object, 240, 1104);
+            ready(enemy);
+            const kit::Value player = Player(c.px, c.py);
+            of.ysp(player) = c.ysp;
+            of.grounded(player) = c.ledge ? 1 : 0;
+            global.playerDamaged = 0;
+            g_scrEnemyStompedCalls.clear();
+            g_scrTypicalDamageCalls.clear();
+            Step();
+            EXPECT_EQ(!g_scrEnemyStompedCalls.empty(), c.stomps) << c.what;
+            EXPECT_EQ(!g_scrTypicalDamageCalls.empty(), c.hurts) << c.what;
+            instance_destroy(enemy);
+            instance_destroy(player);
+            WITH(TestObjects::Get().wall) instance_destroy();
+            Step();
+        }
+    }
+
     // The logged calls that instances of `object` made, by name.
     static std::vector<std::string> CallNamesOf(int32_t object)
     {

@@ -337,7 +337,7 @@ TEST_F(HeadingFlyersTest, TheBugFliesThroughWallsAndDiesQuietly)
 
 // The stand-in's enemy room, its player gone so that it stays: the spawners have made their
 // swarm, bugs and ascenders, the placed robots their partners, and all of them fly on
-// without an error.
+// without an error, beside the placed walkers, wall huggers, ghosts and skulls.
 TEST_F(HeadingFlyersTest, TheEnemyRoomFliesItsFlyers)
 {
     GoToRoom(rmEnemyTest);
