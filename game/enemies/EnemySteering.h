@@ -97,6 +97,13 @@ inline void EnemyFallCap()
     else self.maxsp = self.origMaxsp;
 }
 
+// Heading for the player, which is where the target bearing starts.
+inline void EnemyFacePlayer()
+{
+    direction = point_direction(x, y, global.plx, global.ply);
+    self.playerDir = direction;
+}
+
 inline void EnemyVelocity()
 {
     self.xsp = lengthdir_x(self.movesp, direction);
@@ -176,6 +183,22 @@ inline void EnemyDrawTurnRate()
 {
     const Value sense = choose(1, -1);
     self.rotAmt = sense * random_range(0.2, 2);
+}
+
+// A wanderer's first curve, changed after 60 steps.
+inline void EnemyFirstCourse()
+{
+    EnemyDrawTurnRate();
+    self.rotSwitchAlarm = 60;
+    alarm[2] = self.rotSwitchAlarm;
+}
+
+// A wanderer's cruising speed of 0.5 to 1, regained by 0.05 a step.
+inline void EnemyCruise()
+{
+    self.movesp = random_range(0.5, 1);
+    self.maxsp = self.movesp;
+    self.acclamt = 0.05;
 }
 
 // A wanderer's turn rate drifting by 0.2 to 1 degrees a step, never beyond 2 either way.

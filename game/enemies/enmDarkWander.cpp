@@ -33,15 +33,11 @@ GAME_EVENT(enmDarkWander, Create, 0)
     self.ehp = 50;
     self.xsp = 0;
     self.ysp = 0;
-    EnemyDrawTurnRate();
-    self.rotSwitchAlarm = 60;
-    alarm[2] = self.rotSwitchAlarm;
+    EnemyFirstCourse();
     self.xx = x;
     self.yy = y;
     self.hitStun = 0;
-    self.movesp = random_range(0.5, 1);
-    self.maxsp = self.movesp;
-    self.acclamt = 0.05;
+    EnemyCruise();
     direction = random(359);
     self.money = 10;
     self.imgSp = 0.2;

@@ -33,8 +33,7 @@ GAME_EVENT(enmDarksoulW, Create, 0)
     self.ehp = 50;
     DarkSoulValues();
     EnemyHoming(0.5, 0.5, 0.05, 0.05, 45, 4);
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.playerDir = direction;
+    EnemyFacePlayer();
     self.wonder = irandom(359);
     self.money = 10;
     self.imgSp = 0.2;

@@ -1,9 +1,7 @@
 // The fire bat: asleep under a ceiling until the ceiling goes or the player is below it,
 // then it dives and homes on the target point at a slow speed with a wobble in its aim,
 // sliding along walls, under a trail of five flames. A stomp burns the player too.
-#include "game/enemies/EnemyFrame.h"
-#include "game/enemies/EnemySteering.h"
-#include "game/enemies/PuffCloud.h"
+#include "game/enemies/GasBody.h"
 
 namespace game::enm_firebat {
 
@@ -11,22 +9,8 @@ constexpr EnemyFrame kFrame = {};
 constexpr EnemyDeath kDeath = {.atRounded = true, .body = 158, .sound = {111, kEnemyMove}};
 constexpr double kFlameLife = 8;
 
-// A flame born again near the bat, rising.
-void EmitFlame()
-{
-    self.fPart(self.i, kPuffAge) = 0;
-    self.spRand = random_range(0.2, 0.5);
-    const Value side = choose(-1, 1);
-    const Value divisor = random_range(2.5, 5);
-    self.spRandx = self.spRand / divisor * side;
-    self.spRandy = self.spRand - abs(self.spRandx);
-    self.posRand = random_range(-2, 2);
-    self.fPart(self.i, kPuffX) = x + self.posRand;
-    self.fPart(self.i, kPuffY) = y + self.posRand;
-    self.fPart(self.i, kPuffXsp) = self.spRandx;
-    self.fPart(self.i, kPuffYsp) = -self.spRandy;
-    self.fPart(self.i, kPuffAgeStep) = random_range(0.4, 0.6);
-}
+// The flames, born again rising off the bat for 14 to 20 steps.
+constexpr PuffEmission kFlames = {0, 1, 0.2, 0.5, 0.4, 0.6, 2.5};
 
 void Fly()
 {
@@ -64,14 +48,7 @@ GAME_EVENT(enmFirebat, Create, 0)
     event_inherited();
     self.rSize = kFlameLife;
     self.fPartAmt = 4;
-    for (self.i = 0; self.i <= self.fPartAmt; self.i += 1) {
-        self.fPart(self.i, kPuffX) = x;
-        self.fPart(self.i, kPuffY) = y;
-        self.fPart(self.i, kPuffAge) = self.i / 2;
-        self.fPart(self.i, kPuffXsp) = 0.3;
-        self.fPart(self.i, kPuffYsp) = -0.2;
-        self.fPart(self.i, kPuffAgeStep) = 0.2;
-    }
+    PuffCloudStart();
     self.ehp = 20;
     self.xsp = 0;
     self.ysp = 0;
@@ -88,7 +65,7 @@ GAME_EVENT(enmFirebat, Create, 0)
 GAME_EVENT(enmFirebat, Step, 0)
 {
     if (!EnemyFrozen(kFrame)) {
-        PuffCloudUpdate(EmitFlame);
+        PuffCloudUpdate([] { GasEmitPuff(kFlames); });
         if (self.active) Fly();
         else Wait();
         x = round(self.xx);

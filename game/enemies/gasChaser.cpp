@@ -14,8 +14,7 @@ GAME_EVENT(gasChaser, Create, 0)
     FirstGasCreate();
     self.money = 10;
     EnemyHoming(1, 1.25, 0.05, 0.25, 10, 2);
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.playerDir = direction;
+    EnemyFacePlayer();
 }
 
 GAME_EVENT(gasChaser, Alarm, 1) { self.hitStun = 0; }

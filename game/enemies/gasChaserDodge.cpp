@@ -38,8 +38,7 @@ GAME_EVENT(gasChaserDodge, Create, 0)
     self.yy = y;
     self.hitStun = 0;
     EnemyHoming(1, 1.25, 0.05, 0.25, 10, 2);
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.playerDir = direction;
+    EnemyFacePlayer();
     self.money = 10;
     self.imgSp = 0.2;
     image_speed = self.imgSp;

@@ -24,12 +24,8 @@ GAME_EVENT(gasWander, Create, 0)
     self.normalSpr = sprite_index;
     self.stunSpr = sprite_index;
     FirstGasCreate();
-    EnemyDrawTurnRate();
-    self.rotSwitchAlarm = 60;
-    alarm[2] = self.rotSwitchAlarm;
-    self.movesp = random_range(0.5, 1);
-    self.maxsp = self.movesp;
-    self.acclamt = 0.05;
+    EnemyFirstCourse();
+    EnemyCruise();
     self.dcclamt = 0.05;
     direction = random(359);
     self.money = 8;

@@ -33,9 +33,7 @@ GAME_EVENT(gasWanderUp, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(gasWanderUp, Create, 0)
 {
     event_inherited();
-    EnemyDrawTurnRate();
-    self.rotSwitchAlarm = 60;
-    alarm[2] = self.rotSwitchAlarm;
+    EnemyFirstCourse();
     if (instance_number(subparentGas) > 8) instance_destroy();
     self.stompa = 1;
     self.ehp = 10;

@@ -32,8 +32,7 @@ GAME_EVENT(testenm, Create, 0)
     self.ehp = 50;
     DarkSoulValues();
     EnemyHoming(1, 1, 0.05, 0.25, 10, 2);
-    direction = point_direction(x, y, global.plx, global.ply);
-    self.playerDir = direction;
+    EnemyFacePlayer();
     self.money = 10;
     self.imgSp = 0.2;
     image_speed = self.imgSp;
