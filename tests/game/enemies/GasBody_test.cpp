@@ -282,4 +282,35 @@ TEST_F(GasDrawTest, TheFillsAndTheBareSpriteLook)
     kit::g_Self = caller;
 }
 
+// The fire bat's living flames over its body, every outer layer before any inner one, each
+// at the frame of its age; asleep under a ceiling, the spent-flame look alone.
+TEST_F(GasDrawTest, TheFireBatDrawsItsFlamesInTwoLayers)
+{
+    global.ply = -1000;
+    for (bool awake : {true, false}) {
+        if (!awake) Wall(72, 120);
+        const Value bat = At(enmFirebat);
+        ASSERT_EQ(RealOf(of.active(bat)) == 1, awake);
+        StartDrawTrace();
+        Step();
+        const std::vector<TracedCall> calls = TracedBy(bat.Int());
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front().name, "draw_self");
+        std::vector<double> drawn, expected;
+        for (const TracedCall& call : Named(calls, "draw_sprite")) {
+            drawn.push_back(call.args[0]);
+            drawn.push_back(call.args[1]);
+        }
+        for (double sprite : awake ? std::vector<double>{710, 711} : std::vector<double>{83}) {
+            for (int flame = 0; flame <= 4; flame++) {
+                if (Age(bat, flame) >= 8) continue;
+                expected.push_back(sprite);
+                expected.push_back(std::floor(Age(bat, flame)));
+            }
+        }
+        EXPECT_EQ(drawn, expected) << awake;
+        instance_destroy(bat);
+    }
+}
+
 } // namespace gas_body_test
