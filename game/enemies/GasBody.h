@@ -103,8 +103,8 @@ inline void GasBodyCreate(const GasBody& body)
 }
 
 // Puff `self.i` born again near the core: its budget goes partly sideways (a fifth to
-// 1 / `divisorLow` of it, the side drawn first) and the rest up or down, on the diagonal through the
-// core within 2 pixels.
+// 1 / `divisorLow` of it, the side drawn first) and the rest up or down, on the diagonal
+// through the core within 2 pixels.
 inline void GasEmitPuff(const PuffEmission& emission)
 {
     self.fPart(self.i, kPuffAge) = emission.age;
