@@ -97,6 +97,13 @@ inline void EnemyFallCap()
     else self.maxsp = self.origMaxsp;
 }
 
+// Heading for the player, which is where the target bearing starts.
+inline void EnemyFacePlayer()
+{
+    direction = point_direction(x, y, global.plx, global.ply);
+    self.playerDir = direction;
+}
+
 inline void EnemyVelocity()
 {
     self.xsp = lengthdir_x(self.movesp, direction);
@@ -143,6 +150,34 @@ inline void EnemyBounce()
     }
 }
 
+// The wanderers' speed, eased towards `maxsp` (a climb above it answered in the same step),
+// and their curve by `rotAmt`, then the velocity along the heading.
+inline void EnemyWanderTurn()
+{
+    if (self.movesp < self.maxsp) self.movesp += self.acclamt;
+    if (self.movesp > self.maxsp) self.movesp -= self.dcclamt;
+    direction += self.rotAmt;
+    EnemyVelocity();
+}
+
+// The wanderers' curve without a brake: the speed regained up to `maxsp` (the last gain
+// may pass it), the turn by `rotAmt`, the velocity along the heading.
+inline void EnemyWanderCurve()
+{
+    if (self.movesp < self.maxsp) self.movesp += self.acclamt;
+    direction += self.rotAmt;
+    EnemyVelocity();
+}
+
+// The wall test and, where a wall blocks, the mirrored heading taken at once at full speed.
+inline void EnemyBounceAway()
+{
+    scrCheckCollisionWith(parentWall);
+    if (self.xcollision == 0 && self.ycollision == 0) return;
+    EnemyBounce();
+    EnemyVelocity();
+}
+
 // A turn rate of 0.2 to 2 degrees a step for a wanderer's curve, its sense drawn first.
 inline void EnemyDrawTurnRate()
 {
@@ -150,13 +185,43 @@ inline void EnemyDrawTurnRate()
     self.rotAmt = sense * random_range(0.2, 2);
 }
 
+// A wanderer's first curve, changed after 60 steps.
+inline void EnemyFirstCourse()
+{
+    EnemyDrawTurnRate();
+    self.rotSwitchAlarm = 60;
+    alarm[2] = self.rotSwitchAlarm;
+}
+
+// A wanderer's cruising speed of 0.5 to 1, regained by 0.05 a step.
+inline void EnemyCruise()
+{
+    self.movesp = random_range(0.5, 1);
+    self.maxsp = self.movesp;
+    self.acclamt = 0.05;
+}
+
+// A wanderer's turn rate drifting by 0.2 to 1 degrees a step, never beyond 2 either way.
+inline void EnemyDriftTurnRate()
+{
+    const Value sense = choose(1, -1);
+    self.rotAmt += sense * random_range(0.2, 1);
+    if (abs(self.rotAmt) > 2) self.rotAmt = sign(self.rotAmt) * 2;
+}
+
+// The next change of a wanderer's course, in 30 to 180 steps.
+inline void EnemyCourseDue()
+{
+    self.rotSwitchAlarm = random_range(30, 180);
+    alarm[2] = self.rotSwitchAlarm;
+}
+
 // A wanderer's new curve, due again in 30 to 180 steps, or straight at a player closer
 // than 96 pixels until then.
 inline void EnemyChangeCourse()
 {
     EnemyDrawTurnRate();
-    self.rotSwitchAlarm = random_range(30, 180);
-    alarm[2] = self.rotSwitchAlarm;
+    EnemyCourseDue();
     if (point_distance(x, y, global.plx, global.ply) < 96) {
         direction = point_direction(x, y, global.plx, global.ply);
         self.rotAmt = 0;

@@ -58,15 +58,19 @@ constexpr GasColours kWhiteRed = {16777215, 255};
 constexpr GasColours kAllRed = {255, 255};
 
 // A puff emitted again: its speed budget `spRand` (the size drawn from the budget's range,
-// carried up by a `sense` of 1, down by -1), the age it starts at and the age it gains a step.
+// carried up by a `sense` of 1, down by -1), the age it starts at and the age it gains a step;
+// its sideways share of the budget is at most 1 / `divisorLow`.
 struct PuffEmission {
     double age;
     double sense;
     double budgetLow, budgetHigh;
     double ageStepLow, ageStepHigh;
+    double divisorLow = 2;
 };
 // Born at age 0 and rising off the core for 20 to 27 steps (the first gas enemies).
 constexpr PuffEmission kRisingPuffs = {0, 1, 0.3, 0.6, 0.3, 0.4};
+// Born at age 0 and rising off the core for 29 to 40 steps (the wanderers of smoke).
+constexpr PuffEmission kSlowRisingPuffs = {0, 1, 0.3, 0.6, 0.25, 0.35};
 // Born at age 1 and sinking 0.6 to 0.9 pixels a step for 9 or 10 steps.
 constexpr PuffEmission kSinkingPuffs = {1, -1, 0.5, 0.6, 0.5, 0.6};
 
@@ -95,25 +99,18 @@ inline void GasBodyCreate(const GasBody& body)
     self.rSize = body.rSize;
     self.fPartAmt = body.fPartAmt;
     if (body.lowSpecPartAmt >= 0 && global.lowSpec) self.fPartAmt = body.lowSpecPartAmt;
-    for (self.i = 0; self.i <= self.fPartAmt; self.i += 1) {
-        self.fPart(self.i, kPuffX) = x;
-        self.fPart(self.i, kPuffY) = y;
-        self.fPart(self.i, kPuffAge) = self.i / 2;
-        self.fPart(self.i, kPuffXsp) = 0.3;
-        self.fPart(self.i, kPuffYsp) = -0.2;
-        self.fPart(self.i, kPuffAgeStep) = 0.2;
-    }
+    PuffCloudStart();
 }
 
-// Puff `self.i` born again near the core: its budget goes partly sideways (a fifth to a
-// half of it, the side drawn first) and the rest up or down, on the diagonal through the
-// core within 2 pixels.
+// Puff `self.i` born again near the core: its budget goes partly sideways (a fifth to
+// 1 / `divisorLow` of it, the side drawn first) and the rest up or down, on the diagonal
+// through the core within 2 pixels.
 inline void GasEmitPuff(const PuffEmission& emission)
 {
     self.fPart(self.i, kPuffAge) = emission.age;
     self.spRand = emission.sense * random_range(emission.budgetLow, emission.budgetHigh);
     const Value side = choose(-1, 1);
-    const Value divisor = random_range(2, 5);
+    const Value divisor = random_range(emission.divisorLow, 5);
     self.spRandx = self.spRand / divisor * side;
     self.spRandy = self.spRand - abs(self.spRandx);
     self.posRand = random_range(-2, 2);
@@ -232,6 +229,28 @@ inline void GasBodyDraw(const GasBody& body)
         PuffCloudCore(body.fill);
         if (body.spriteOnTop && self.active) draw_self();
     }
+}
+
+// Two gas enemies that meet while this one is in the view both die; outside it they pass
+// through each other.
+inline void GasContactKill()
+{
+    if (!scrInView(0, 0, 0)) return;
+    other.alive = 0;
+    self.alive = 0;
+}
+
+// The chasers' motion: a shot throws the chaser along its path at `knock`, then the cone
+// turns it towards the target point.
+inline void GasChase(const GasBody& body, double knock)
+{
+    GasBodyHit(body, [knock] {
+        direction = self.hitDir;
+        self.movesp = knock;
+    });
+    self.playerDir = point_direction(self.xx, self.yy, global.eplx, global.eply);
+    EnemyHomeTurn();
+    EnemyVelocity();
 }
 
 // The first gas enemies' body (the chaser and the wanderer): nine puffs (three under the

@@ -28,15 +28,7 @@ inline void GasChaserCreate(const GasChaser& chaser)
 
 inline void GasChaserStep(const GasChaser& chaser)
 {
-    GasBodyStep(chaser.body, [&chaser] {
-        GasBodyHit(chaser.body, [] {
-            direction = self.hitDir;
-            self.movesp = 5;
-        });
-        self.playerDir = point_direction(self.xx, self.yy, global.eplx, global.eply);
-        EnemyHomeTurn();
-        EnemyVelocity();
-    });
+    GasBodyStep(chaser.body, [&chaser] { GasChase(chaser.body, 5); });
 }
 
 // A dissolving body does no harm.

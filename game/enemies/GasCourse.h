@@ -6,6 +6,8 @@
 
 namespace game {
 
+struct GasBody;
+
 // Where a gas made in the well starts: 16 to 64 pixels above view 0, or 16 to 16 ×
 // `belowRows` pixels below it. `SameSide`: above when placed above the view's top, else
 // below; `OtherSide`: above when placed below the view's top, else below. Only `y` moves.
@@ -42,5 +44,12 @@ inline void GasReenter(GasEdge edge, int32_t counted, int32_t cap, double beyond
 // The slow descender's values with its start out of view, which the fast descender's
 // Create gives too (gasDescendSlow.cpp).
 void GasDescenderValues();
+
+// The rising gases' values with their start out of view, their cruising speed drawn from
+// `speedLow` to `speedHigh`; then their course straight up (gasAscend.cpp).
+void GasRiserValues(GasStart start, double speedLow, double speedHigh);
+void GasRiserCourse();
+// The rising gases' motion.
+void GasRise(const GasBody& body);
 
 } // namespace game

@@ -11,6 +11,19 @@ namespace game {
 // The columns of a puff's row: position, age, velocity and age per step.
 enum PuffColumn { kPuffX = 0, kPuffY = 1, kPuffAge = 2, kPuffXsp = 3, kPuffYsp = 4, kPuffAgeStep = 5 };
 
+// Every puff at (x, y), drifting up and right, their ages staggered by half a unit.
+inline void PuffCloudStart()
+{
+    for (self.i = 0; self.i <= self.fPartAmt; self.i += 1) {
+        self.fPart(self.i, kPuffX) = x;
+        self.fPart(self.i, kPuffY) = y;
+        self.fPart(self.i, kPuffAge) = self.i / 2;
+        self.fPart(self.i, kPuffXsp) = 0.3;
+        self.fPart(self.i, kPuffYsp) = -0.2;
+        self.fPart(self.i, kPuffAgeStep) = 0.2;
+    }
+}
+
 // `emit` re-emits the puff of row `self.i`.
 template <typename Emit>
 void PuffCloudUpdate(Emit emit)

@@ -60,14 +60,7 @@ GAME_EVENT(gasAscend2, Step, 2)
     scrOutofview();
 }
 
-// Outside the view gas enemies pass through each other.
-GAME_EVENT(gasAscend2, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283)
-{
-    if (scrInView(0, 0, 0)) {
-        other.alive = 0;
-        self.alive = 0;
-    }
-}
+GAME_EVENT(gasAscend2, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) { GasContactKill(); }
 
 GAME_EVENT(gasAscend2, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
 

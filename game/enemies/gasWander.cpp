@@ -13,10 +13,7 @@ void Steer()
         self.maxsp = 1;
         self.imgSp = 0.4;
     });
-    if (self.movesp < self.maxsp) self.movesp += self.acclamt;
-    if (self.movesp > self.maxsp) self.movesp -= self.dcclamt;
-    direction += self.rotAmt;
-    EnemyVelocity();
+    EnemyWanderTurn();
 }
 
 GAME_EVENT(gasWander, PreCreate, 0) { event_inherited(); }
@@ -27,12 +24,8 @@ GAME_EVENT(gasWander, Create, 0)
     self.normalSpr = sprite_index;
     self.stunSpr = sprite_index;
     FirstGasCreate();
-    EnemyDrawTurnRate();
-    self.rotSwitchAlarm = 60;
-    alarm[2] = self.rotSwitchAlarm;
-    self.movesp = random_range(0.5, 1);
-    self.maxsp = self.movesp;
-    self.acclamt = 0.05;
+    EnemyFirstCourse();
+    EnemyCruise();
     self.dcclamt = 0.05;
     direction = random(359);
     self.money = 8;

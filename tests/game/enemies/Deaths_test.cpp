@@ -19,7 +19,8 @@ TEST_F(DeathsTest, EachEnemyDiesWithItsGemsBodyAndSound)
         {enmWhiteJelly, 6, -1, 117},     {enmBat, 12, 158, 111},        {enmSnail, 24, 179, 119},
         {enmRedBall, 20, -1, 125},       {enmCrawler, 6, 281, 124},     {enmSkeleton, 10, 206, 132},
         {enmObake, 20, 195, 127},        {enmWanderSkull, 20, 229, 143}, {enmJumpySkull, 4, -1, 135},
-        {gasChaser, 10, -1, 130},        {gasWander, 8, -1, 130},
+        {gasChaser, 10, -1, 130},        {gasWander, 8, -1, 130},       {enmFirebat, 10, 158, 111},
+        {neonSkull, 10, 229, 117},
     };
     global.pTimeStop = 1;
     for (const Case& c : cases) {

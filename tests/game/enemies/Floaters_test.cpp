@@ -411,4 +411,63 @@ TEST_F(FloatersTest, TheNeonGhostsEntrance)
     EXPECT_EQ(RealOf(instance_number(fxSmoke)), 0);
 }
 
+// A shot only stops the neon skull and stuns it: its animation runs at 0.4 from then on and
+// its speed comes back by 0.05 a step, to 0.65 over a cruising speed of 0.62. A stomp kills
+// it, its gems flying to the player.
+TEST_F(FloatersTest, BulletsOnlyStunTheNeonSkullAndAStompKillsIt)
+{
+    const Value s = Put(neonSkull, 80, 144);
+    EXPECT_EQ(RealOf(of.bulletImmune(s)), 1);
+    of.rotAmt(s) = 0;
+    of.maxsp(s) = 0.62;
+    of.hit(s) = 1;
+    Step();
+    EXPECT_NEAR(RealOf(of.movesp(s)), 0.05, 1e-9);
+    EXPECT_EQ(RealOf(of.sprite_index(s)), 354);
+    Step(20);
+    EXPECT_NEAR(RealOf(of.movesp(s)), 0.65, 1e-9);
+    EXPECT_NEAR(RealOf(of.image_speed(s)), 0.4, 1e-6);
+    EXPECT_EQ(RealOf(of.sprite_index(s)), 353);
+    EXPECT_EQ(RealOf(of.ehp(s)), 30);
+    const Value player = PlayerAbove(s);
+    Step(2);
+    EXPECT_FALSE(Exists(s));
+    EXPECT_EQ(Logged("scrCurrencySpawn").stomped, 1);
+    instance_destroy(player);
+}
+
+// Under a ceiling the fire bat sleeps, keeping a shot for its first awake step, until the
+// player is below it: then it dives, flung along the shot at 3 with its cry. A stomp burns
+// the player in the same touch.
+TEST_F(FloatersTest, TheFireBatSleepsUnderACeilingUntilThePlayerIsBelow)
+{
+    Wall(72, 120);
+    const Value bat = Put(enmFirebat, 80, 144);
+    of.hit(bat) = 1;
+    of.hitDir(bat) = 0;
+    Step(3);
+    ASSERT_EQ(RealOf(of.active(bat)), 0);
+    EXPECT_EQ(RealOf(of.sprite_index(bat)), 157);
+    EXPECT_EQ(RealOf(of.hit(bat)), 1);
+    global.ply = 145;
+    Step();
+    EXPECT_EQ(RealOf(of.active(bat)), 1);
+    EXPECT_EQ(LastSound(), 110);
+    Step();
+    EXPECT_EQ(RealOf(of.hit(bat)), 0);
+    EXPECT_EQ(LastSound(), 112);
+    EXPECT_NEAR(RealOf(of.movesp(bat)), 2.775, 1e-9) << "3, less 0.025 outside its cone and 0.2";
+    EXPECT_EQ(RealOf(of.sprite_index(bat)), 161);
+    ClearOut(enmFirebat);
+    const Value awake = Put(enmFirebat, 80, 144);
+    EXPECT_EQ(RealOf(of.active(awake)), 1) << "no ceiling";
+    of.ehp(awake) = 1000;
+    const Value player = PlayerAbove(awake);
+    global.playerDamaged = 0;
+    Step();
+    EXPECT_FALSE(g_scrEnemyStompedCalls.empty());
+    EXPECT_FALSE(g_scrTypicalDamageCalls.empty());
+    instance_destroy(player);
+}
+
 } // namespace

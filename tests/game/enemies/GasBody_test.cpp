@@ -113,7 +113,10 @@ TEST_F(GasBodyTest, EachMemberBurstsWithItsGemsSoundAndFlash)
         {neonFloat, 10, 121, true},         {gasDescendSlow, 10, 121, true}, {gasBounce, 10, -1, false},
         {gasCircle, 10, -1, false},         {gasDescendFast, 20, 156, true}, {gasAscendFast, 10, 156, true},
         {gasStraightBounce, 10, 156, true}, {gasSpin, 10, 156, true},        {asdf, 0, 121, true},
-        {gasAscend2, 10, 121, true},
+        {gasAscend2, 10, 121, true},        {gasChaserDodge, 10, -1, false}, {limboWander, 10, -1, false},
+        {gasWanderUp, 10, 121, true},       {gasAscend, 10, 121, true},      {testAscDesc, 10, 121, true},
+        {gasDescend, 0, 121, true},         {enmDarksoulW, 10, -1, false},   {testenm, 10, -1, false},
+        {enmDarkWander, 10, -1, false},
     };
     for (const Case& c : cases) {
         const Value g = At(c.object);
@@ -301,6 +304,37 @@ TEST_F(GasDrawTest, TheNeonGasChasersFillsAndItsDyingBody)
     for (int puff = 0; puff <= 8; puff++) living += Age(g, puff) < 8 - 1e-5;
     EXPECT_TRUE(Named(dying, "draw_self").empty());
     EXPECT_EQ(Named(dying, "draw_circle").size(), size_t(2 * living));
+}
+
+// The fire bat's living flames over its body, every outer layer before any inner one, each
+// at the frame of its age; asleep under a ceiling, the spent-flame look alone.
+TEST_F(GasDrawTest, TheFireBatDrawsItsFlamesInTwoLayers)
+{
+    global.ply = -1000;
+    for (bool awake : {true, false}) {
+        if (!awake) Wall(72, 120);
+        const Value bat = At(enmFirebat);
+        ASSERT_EQ(RealOf(of.active(bat)) == 1, awake);
+        StartDrawTrace();
+        Step();
+        const std::vector<TracedCall> calls = TracedBy(bat.Int());
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front().name, "draw_self");
+        std::vector<double> drawn, expected;
+        for (const TracedCall& call : Named(calls, "draw_sprite")) {
+            drawn.push_back(call.args[0]);
+            drawn.push_back(call.args[1]);
+        }
+        for (double sprite : awake ? std::vector<double>{710, 711} : std::vector<double>{83}) {
+            for (int flame = 0; flame <= 4; flame++) {
+                if (Age(bat, flame) >= 8) continue;
+                expected.push_back(sprite);
+                expected.push_back(std::floor(Age(bat, flame)));
+            }
+        }
+        EXPECT_EQ(drawn, expected) << awake;
+        instance_destroy(bat);
+    }
 }
 
 } // namespace gas_body_test

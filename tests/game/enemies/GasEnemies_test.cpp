@@ -41,8 +41,8 @@ protected:
     {
         return Speeds(g, steps, [this] { Step(); });
     }
-    // Gas enemies in the view, up to `count` with those there already: sinking gases, which
-    // do nothing yet.
+    // Gas enemies, up to `count` with those there already: sinking gases, out of the view
+    // below it.
     static void GasEnemies(int count)
     {
         while (Number(subparentGas) < count) instance_create(200, kTop + 100, gasDescend);
@@ -108,6 +108,8 @@ TEST_F(VerticalGasTest, TheFastGasesComeBackPastTheOtherEdgeUnlessTooManyGasEnem
     const Case cases[] = {
         {gasDescendFast, kBottom + 64, {kTop - 16, kTop - 32}, 7},
         {gasAscendFast, kTop - 64, {kBottom + 16, kBottom + 32}, 15},
+        {gasAscend, kTop - 64, {kBottom + 16, kBottom + 32}, 9},
+        {gasDescend, kBottom + 64, {kTop - 16, kTop - 32}, 15},
     };
     for (const Case& c : cases) {
         std::set<double> rows, columns;
@@ -134,6 +136,53 @@ TEST_F(VerticalGasTest, TheFastGasesComeBackPastTheOtherEdgeUnlessTooManyGasEnem
             WITH(subparentGas) instance_destroy();
         }
     }
+}
+
+// The rising gas saws below its cruising speed, 0.87 here; the sinking gas below its cap,
+// 1.8237, which a player falling at 4.5 lifts by 3.
+TEST_F(VerticalGasTest, TheRisingAndSinkingGasesSawBelowTheirCaps)
+{
+    const Value a = Gas(gasAscend);
+    of.origMaxsp(a) = 0.87;
+    EXPECT_EQ(SpeedsOf(a, 7), (std::vector<double>{0.8, 0.85, 0.7, 0.75, 0.8, 0.85, 0.7}));
+    instance_destroy(a);
+    const Value d = Gas(gasDescend);
+    of.origMaxsp(d) = 1.8237;
+    std::vector<double> expected;
+    for (int n = 1; n <= 16; n++) expected.push_back(std::round(100 + 5 * n) / 100);
+    expected.push_back(1.65);
+    expected.push_back(1.7);
+    EXPECT_EQ(SpeedsOf(d, 18), expected);
+    global.maxgrav = 4.5; // the player's own step holds its fall there
+    const Value player = Player(240, kTop - 400);
+    of.ysp(player) = 4.5;
+    of.grounded(player) = 0;
+    Step();
+    EXPECT_NEAR(RealOf(of.maxsp(d)), 4.8237, 1e-9);
+}
+
+// Exactly 64 pixels above the view the rising gas stays; past it, it comes back below while
+// the cull still judges `y`, the place it left. The test gas turns into a fast descender.
+TEST_F(VerticalGasTest, TheRisingGasesLeaveTheViewAboveBy64Pixels)
+{
+    global.pTimeStop = 1;
+    for (int32_t object : {gasAscend, testAscDesc}) {
+        const Value g = Gas(object);
+        of.yy(g) = kTop - 64;
+        Step();
+        EXPECT_TRUE(Exists(g)) << object;
+        EXPECT_EQ(RealOf(of.yy(g)), kTop - 64) << object;
+        of.yy(g) = kTop - 64.01;
+        Step();
+        EXPECT_EQ(Exists(g), object == gasAscend) << object;
+        EXPECT_EQ(Number(gasDescendFast), object == testAscDesc) << object;
+    }
+    const Value g = Gas(gasAscend);
+    of.y(g) = kTop - 161;
+    of.yy(g) = kTop - 65;
+    Step();
+    EXPECT_FALSE(Exists(g));
+    global.pTimeStop = 0;
 }
 
 // The slow descender's and the test gas's start: above the view when made above its top,
@@ -192,11 +241,16 @@ TEST_F(VerticalGasTest, TheSlowDescenderSinksOutBelowAndComesBackAbove)
 }
 
 // Both ascenders come back below the view; the second one goes there when 9 rising gases
-// are about.
+// are about, which only deactivation lets be: a rising gas made among 8 gas enemies goes.
 TEST_F(VerticalGasTest, TheSecondAscenderComesBackBelowUnlessNineRisingGasesAreAbout)
 {
     for (int rising : {0, 9}) {
-        for (int n = 0; n < rising; n++) instance_create(200, kTop + 100, gasAscend);
+        for (int n = 0; n < rising; n++) {
+            instance_create(200, kTop + 100, gasAscend);
+            instance_deactivate_object(gasAscend);
+        }
+        instance_activate_all();
+        ASSERT_EQ(Number(gasAscend), rising);
         const Value g = Gas(gasAscend2);
         of.yy(g) = kTop - 64;
         Step();

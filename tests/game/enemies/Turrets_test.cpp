@@ -415,7 +415,7 @@ TEST_F(TurretsTest, TheUnichanFallsByTheViewsBands)
 }
 
 // The enemy test room shows the lot: after two seconds each stands, the turret on its
-// pillar, the laser across the middle.
+// pillar, the laser across the middle, and the smoke and the souls drift.
 TEST_F(TurretsTest, TheEnemyTestRoomShowsTheLot)
 {
     GoToRoom(rmEnemyTest);
@@ -424,6 +424,10 @@ TEST_F(TurretsTest, TheEnemyTestRoomShowsTheLot)
     ExpectNoError();
     for (int32_t object : {enmShooter, enmFlamewisp, enmGuntle, enmGateTurret, Mine, enmJellyAir, enmFishred, enmPoofer,
                            enmUnichan, aboveLaser}) {
+        EXPECT_EQ(Count(object), 1) << object;
+    }
+    for (int32_t object : {gasChaserDodge, limboWander, gasWanderUp, gasAscend, testAscDesc, gasDescend, neonSkull,
+                           enmDarksoulW, testenm, enmDarkWander, enmFirebat}) {
         EXPECT_EQ(Count(object), 1) << object;
     }
 }
