@@ -8,6 +8,7 @@
 // linked in, and Debian's lua5.4 interpreter (a process that times its own runs), the
 // order of the three changing every round; each one's figure is its fastest run, in
 // processor time. Target: the bytecode within 1.5x of each.
+#include "BytecodeBench.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Code/Function.h"
@@ -46,28 +47,6 @@ constexpr int kCalls = 20000;
 constexpr int kChars = 5000;
 constexpr int kReads = 10000;
 constexpr int kNameTables = 1000;
-
-// Counts `i` from 0 to n with the body in between; leaves `result` on return.
-std::string Loop(int n, const std::string& init, const std::string& body, const std::string& result)
-{
-    return init + R"(
-        push.d 0
-        conv.d.v
-        pop.v.v local.$i$
-        loop:
-    )" + body + R"(
-        push.l.v $i$
-        push.d 1
-        add.d.v
-        dup.v 0
-        pop.v.v local.$i$
-        push.d )" + std::to_string(n) + R"(
-        set.d.v lt
-        bt loop
-        push.l.v $)" + result + R"($
-        ret.v
-    )";
-}
 
 // The numeric loop with its integer constants in the immediate forms (push.i.e, push.i
 // with add.i.v and set.i.v), as a compiler writes them.
@@ -163,7 +142,6 @@ struct Programs {
     CCode* reads = nullptr;
 };
 
-void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
 void Ignore(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) {}
 
 Programs& Load()
@@ -179,13 +157,13 @@ Programs& Load()
         )");
         df.scripts.push_back(datafile::Script{"scrAdd", add, std::nullopt});
         uint32_t numeric = datafile::AddAssembledCode(
-            df, "numeric", Loop(kLoop, "push.d 0\nconv.d.v\npop.v.v local.$sum$\n",
+            df, "numeric", BytecodeBench_Loop(kLoop, "push.d 0\nconv.d.v\npop.v.v local.$sum$\n",
                                 "push.l.v $sum$\npush.l.v $i$\nadd.v.v\npop.v.v local.$sum$\n", "sum"));
         uint32_t calls = datafile::AddAssembledCode(
-            df, "calls", Loop(kCalls, "push.d 0\nconv.d.v\npop.v.v local.$s$\n",
+            df, "calls", BytecodeBench_Loop(kCalls, "push.d 0\nconv.d.v\npop.v.v local.$s$\n",
                               "push.l.v $i$\npush.l.v $s$\ncall.i scrAdd 2\npop.v.v local.$s$\n", "s"));
         uint32_t text = datafile::AddAssembledCode(
-            df, "text", Loop(kChars, "push.s \"\"\nconv.s.v\npop.v.v local.$t$\n",
+            df, "text", BytecodeBench_Loop(kChars, "push.s \"\"\nconv.s.v\npop.v.v local.$t$\n",
                              "push.l.v $t$\npush.s \"x\"\nadd.s.v\npop.v.v local.$t$\n", "t"));
         uint32_t immediate = datafile::AddAssembledCode(df, "immediate", ImmediateLoop(kLoop));
         uint32_t globals = datafile::AddAssembledCode(df, "globals", GlobalLoop(kLoop));
@@ -194,19 +172,9 @@ Programs& Load()
         for (int n = 1; n < kNameTables; n++)
             df.codeLocals.push_back({"lum_Script_scr" + std::to_string(n), {"a", "n"}});
         df.codeLocals.push_back({"lum_Script_scrReads", {"a", "n"}});
-        static DummyConsole quiet;
-        DebugConsole = &quiet;
-        StartupConsole = &quiet;
-        Variable_RegisterBuiltIns();
         Function_Add("show_debug_message", Ignore, 1); // the minimal game's own call
-        static CompiledCodeLink link;
-        Code_SetCompiledCodeProvider(NoTable);
-        Code_LinkCompiled(&link);
-        Code_SetLink(&link);
         programs.bytes = df.WriteToBytes();
-        if (!GameFile_PreScan(programs.bytes.data(), uint32_t(programs.bytes.size())) ||
-            !GameFile_ProcessChunks(programs.bytes.data(), uint32_t(programs.bytes.size())) || !Script_Prepare())
-            std::abort();
+        BytecodeBench_Load(programs.bytes);
         programs.numeric = new CCode(int32_t(numeric), 0);
         programs.calls = new CCode(int32_t(calls), 0);
         programs.text = new CCode(int32_t(text), 0);

@@ -3,7 +3,7 @@
 // payload}, the 16-byte header added). Nothing a packet names may be read or written
 // unless the link knows it, and evaluated expressions run under the branch limit.
 #include "DataFileFuzz.h"
-#include "GameFuzz.h"
+#include "GameRunFuzz.h"
 #include "Files/Code/VM.h"
 #include "Files/Debug/DebugLink.h"
 #include "Files/Javascript/JS_Exception.h"
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     if (size > (1u << 16)) return 0;
     std::vector<uint8_t> file = game;
-    if (!game_fuzz::Load(file)) std::abort();
+    if (!game_run_fuzz::LoadGame(file)) std::abort();
     // A buffer for the buffer requests.
     Buffer_Create(100, buffer_grow, 1);
 
@@ -72,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Debug_ConnectionClosed();
     g_DebugStepMode = -1;
     delete reply;
-    game_fuzz::Unload();
+    game_run_fuzz::Unload();
     return 0;
 }

@@ -6,26 +6,15 @@
 //
 // With QV_VM_FUZZ_SEEDS=<folder> the target writes the loaded examples below (bytecode
 // with the game's variable ids and function indexes) there as seeds, and exits.
-#include "DataFileFuzz.h"
-#include "GameFuzz.h"
+#include "GameRunFuzz.h"
 #include "Files/Code/Code.h"
-#include "Files/Code/CodeLink.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/VM.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
-#include "Files/Function/Function_File.h"
-#include "Files/Graphics/VertexBuffer.h"
 #include "Files/Javascript/JS_Exception.h"
-#include "Files/Motion/Motion.h"
 #include "Files/Object/Instance.h"
-#include "Files/Object/Object.h"
-#include "Files/Room/Room.h"
-#include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
-#include "Files/Runner/GameFile.h"
-#include "Files/Script/Script.h"
-#include "Files/Support/DataStructures.h"
 #include "Platform/MemoryManager.h"
 #include "tests/support/FakeClock.h"
 #include "tools/datafile/Assembler.h"
@@ -187,14 +176,6 @@ void Setup()
     Code_SetCompiledCodeProvider(NoTable);
 }
 
-// The game with its room started, self and other two of its instances.
-bool Load(std::vector<uint8_t>& bytes)
-{
-    return game_fuzz::Load(bytes) && Run_Room && Run_Room->m_active.head && Run_Room->m_active.head->m_roomNext;
-}
-
-void Unload() { game_fuzz::Unload(); }
-
 void WriteSeeds(const char* folder)
 {
     for (int32_t index = 0;; index++) {
@@ -214,10 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 16)) return 0;
     // The loader patches the file it reads: each load reads a fresh copy.
     std::vector<uint8_t> file = game;
-    if (!Load(file)) std::abort();
+    if (!game_run_fuzz::Load(file)) std::abort();
     if (const char* folder = std::getenv("QV_VM_FUZZ_SEEDS")) {
         WriteSeeds(folder);
-        Unload();
+        game_run_fuzz::Unload();
         std::exit(0);
     }
     // An exact-size copy, so that any read past the code is caught.
@@ -245,6 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete entry.m_code;
     entry.m_code = nullptr;
     Memory_Free(code);
-    Unload();
+    game_run_fuzz::Unload();
     return 0;
 }

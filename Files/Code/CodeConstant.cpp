@@ -125,3 +125,8 @@ void Code_Constant_FreeAll()
 int32_t Code_Constant_Count() { return g_count; }
 
 const char* Code_Constant_GetName(int32_t index) { return index >= 0 && index < g_count ? g_names[index] : nullptr; }
+
+const ScriptValue* Code_Constant_GetValue(int32_t index)
+{
+    return index >= 0 && index < g_count ? &g_values[index] : nullptr;
+}

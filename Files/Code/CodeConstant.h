@@ -24,3 +24,4 @@ void Code_Constant_FreeAll();
 int32_t Code_Constant_Count();
 // The name of constant `index` in the order they were added; null outside the table.
 const char* Code_Constant_GetName(int32_t index);
+const ScriptValue* Code_Constant_GetValue(int32_t index);

@@ -8,6 +8,8 @@
 #include "Files/Base/Thread.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
+#include "Files/Javascript/JS_Intrinsics.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "Files/Room/Room.h"
 #include "Files/Support/DataStructures.h"
@@ -23,7 +25,6 @@
 
 ZBObjectBase* g_GCLayerScriptObject = nullptr;
 ZBObjectBase* g_GCCameraObject = nullptr;
-GC_DisposeCall g_GCDisposeCall = nullptr;
 
 namespace {
 constexpr int kRememberedSize = 16;
@@ -78,11 +79,7 @@ void Array_Push(GCObjectArray* array, ZBObjectBase* object)
     array->items[array->count++] = object;
 }
 
-bool HoldsObject(const ScriptValue* value)
-{
-    uint32_t kind = ScriptValue_Kind(value);
-    return (kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && value->obj;
-}
+bool HoldsObject(const ScriptValue* value) { return ScriptValue_HoldsObject(value); }
 
 int32_t& IndexLow(int32_t g) { return g == 0 ? g_GCGen0IndexLow : g_generations[g].indexLow; }
 int32_t& IndexHigh(int32_t g) { return g == 0 ? g_GCGen0IndexHigh : g_generations[g].indexHigh; }
@@ -155,6 +152,8 @@ void Trace(ZBObjectBase* object)
         VisitValue(&ref->m_boundThis);
     }
     if (object->m_prototype) Visit(object->m_prototype);
+    // Captured locals live through the locals that enclose them.
+    if (object->m_scopeLink) Visit(object->m_scopeLink);
     if (object->m_slots)
         for (uint32_t i = 0; i < object->m_slotCount; i++) VisitValue(&object->m_slots[i]);
     if (const CHashMapInt* map = object->m_slotMap) {
@@ -262,6 +261,7 @@ void ForEachRoot(void (*visit)(ZBObjectBase* object, void* context), void* conte
     }
     if (g_GCLayerScriptObject) visit(g_GCLayerScriptObject, context);
     if (g_GCCameraObject) visit(g_GCCameraObject, context);
+    JS_VisitRoots(visit, context);
     struct Forward {
         void (*visit)(ZBObjectBase*, void*);
         void* context;
@@ -278,11 +278,6 @@ void ForEachRoot(void (*visit)(ZBObjectBase* object, void* context), void* conte
 }
 
 // ---- the thread ----
-
-void CallDispose(ZBObjectBase* object, const ScriptValue* method)
-{
-    if (g_GCDisposeCall) g_GCDisposeCall(object, method);
-}
 
 // Waits until the thread has released every batch handed to it, then puts its released
 // objects and cells in front of the shared lists and empties the batch.
@@ -405,7 +400,7 @@ void CallDisposeMethods()
         ScriptValue method;
         GC_FindDisposeMethod(&method, object);
         object->m_flags |= OBJECT_FLAG_DISPOSE_PENDING;
-        if (ScriptValue_Kind(&method) != VALUE_UNSET) CallDispose(object, &method);
+        if (ScriptValue_Kind(&method) != VALUE_UNSET) GC_CallDispose(object, &method);
     }
     g_disposeCandidates.count = 0;
 }
@@ -520,6 +515,16 @@ CHashMapPtr* RememberedSet(int32_t g)
     return r.remembered;
 }
 } // namespace
+
+void GC_CallDispose(ZBObjectBase* object, const ScriptValue* method)
+{
+    ScriptValue result;
+    result.i64 = 0;
+    result.flags = 0;
+    result.kind = VALUE_UNDEFINED;
+    JS_CallIfFunctionObject(object, &result, method, 0, nullptr);
+    ScriptValue_Release(&result);
+}
 
 // ---- marking entries ----
 
@@ -743,6 +748,7 @@ void GC_Shutdown()
     }
     g_GCLayerScriptObject = nullptr;
     g_GCCameraObject = nullptr;
+    JS_ShutdownBuiltinClasses();
     g_GCDisposeMethodsEnabled = true;
     ObjectFreeList_DeleteAll();
 }

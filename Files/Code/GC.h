@@ -86,7 +86,5 @@ int32_t GC_Completed();
 extern ZBObjectBase* g_GCLayerScriptObject;
 extern ZBObjectBase* g_GCCameraObject;
 
-// The object runtime's call of an object's "dispose" method with no arguments; null
-// until that runtime exists (the method is then not called).
-using GC_DisposeCall = void (*)(ZBObjectBase* object, const ScriptValue* method);
-extern GC_DisposeCall g_GCDisposeCall;
+// Calls an object's "dispose" method with no arguments, the object as self.
+void GC_CallDispose(ZBObjectBase* object, const ScriptValue* method);

@@ -204,7 +204,7 @@ void ZBObjectBase::AddValueProperty(const char* name, const ScriptValue* value, 
     if (!IsExtensible()) return;
     ScriptValue* slot = SetupProperty(name, propertyFlags);
     Op_CopyValue(slot, value);
-    if (ScriptValue_Kind(value) == VALUE_OBJECT && value->obj) GC_WriteBarrier(this, value->obj);
+    if (ScriptValue_HoldsObject(value)) GC_WriteBarrier(this, value->obj);
     slot->flags = propertyFlags;
 }
 
@@ -373,10 +373,10 @@ void GC_DisposeObject(ZBObjectBase* object, bool keepSmallMap)
         object->m_tableIndex = -1;
         object->m_generation = 0;
     }
-    if (g_GCDisposeMethodsEnabled && g_GCDisposeCall) {
+    if (g_GCDisposeMethodsEnabled) {
         ScriptValue method;
         GC_FindDisposeMethod(&method, object);
-        if (ScriptValue_Kind(&method) != VALUE_UNSET) g_GCDisposeCall(object, &method);
+        if (ScriptValue_Kind(&method) != VALUE_UNSET) GC_CallDispose(object, &method);
     }
     object->m_className = nullptr;
     object->m_prototype = nullptr;

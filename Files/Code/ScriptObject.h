@@ -30,6 +30,8 @@ enum : int32_t {
 enum : uint32_t {
     OBJECT_FLAG_EXTENSIBLE = 1u << 0,
     OBJECT_FLAG_DISPOSE_PENDING = 1u << 1,
+    // Locals a function object holds as its scope: the collector's to free, not the call's.
+    OBJECT_FLAG_CAPTURED = 1u << 2,
 };
 
 // The object runtime's per-class property hooks (see Files/Javascript/JS_Object.h).

@@ -143,6 +143,7 @@ enum : int32_t {
 struct VMExecFrame;
 struct VMFastInstruction;
 struct VMWithRecords;
+struct TryHandler;
 
 // An instruction handler: the word, the stack pointer, the inline operand (or the next
 // word when there is none) and the frame; it returns the new stack pointer.
@@ -196,7 +197,7 @@ struct VMCallFrame {
     VMBuffer* lineInfo;
     const char* source;
     const char* name;
-    void* tryRecord;
+    TryHandler* tryRecord; // the call level's try statements, newest first (JS_Exception.h)
     uint64_t localsBorrowed;
     ZBObjectBase* locals;
     uint64_t padding; // bytes the arguments were moved down to align them
@@ -251,6 +252,8 @@ const char* VMBuffer_Refusal(const VMBuffer* buffer);
 uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* frame, ZBObjectBase* locals,
                        ZBObjectBase* boundObject, bool ownsLocals = false);
 uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame);
+// A call's own locals go at its end, unless a function object captured them.
+void VM_DisposeLocals(ZBObjectBase* locals);
 // Moves the stack to a larger page when fewer than `needed` bytes and the headroom are
 // left below the stack pointer; false (a stack overflow, reported) when the stack may not
 // grow that far.
@@ -258,9 +261,6 @@ bool VM_GrowStack(uint8_t** sp, VMExecFrame* frame, uint32_t needed);
 // The running bytecode for the error report; false outside bytecode.
 struct ErrorBytecodeFrame;
 bool VM_DescribeBytecodeFrame(ErrorBytecodeFrame* out);
-// The object runtime's throw names where it is caught: the frame, its program counter
-// and the stack position of the catching call (distance from the page end).
-void VM_SetCatchPoint(VMExecFrame* frame, int32_t pc, uint32_t stackDistance);
 
 // ---- listing and source lines ----
 

@@ -143,7 +143,7 @@ uint8_t* SetTyped(uint32_t word, uint8_t* sp, VMExecFrame* frame)
 bool SetObjectRuntime(uint32_t kind, const ScriptValue* left, const ScriptValue* right, bool* result)
 {
     bool leftUnset = ScriptValue_Kind(left) == VALUE_UNSET, rightUnset = ScriptValue_Kind(right) == VALUE_UNSET;
-    ScriptValue out;
+    ScriptValue out = RealValue(0.0);
     if (kind <= 10) {
         if (leftUnset || rightUnset) {
             JS_ThrowReferenceError("could not find lhs variable on assignment");
@@ -151,7 +151,7 @@ bool SetObjectRuntime(uint32_t kind, const ScriptValue* left, const ScriptValue*
         }
         bool swap = kind == 8 || kind == 9;
         if (JS_AbstractCompare(&out, swap ? right : left, swap ? left : right, !swap) != 0) return false;
-        bool less = ScriptValue_Kind(&out) == VALUE_BOOL && out.real != 0;
+        bool less = ScriptValue_Kind(&out) == VALUE_REAL && out.real != 0;
         bool undefined = ScriptValue_Kind(&out) == VALUE_UNDEFINED;
         *result = undefined ? false : (kind == 9 || kind == 10 ? !less : less);
         return true;

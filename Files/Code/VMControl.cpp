@@ -14,6 +14,7 @@
 #include "Files/Extension/Extension.h"
 #include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Runner/Runner.h"
 #include "Files/Script/Script.h"
 #include "Files/Variable/Variable.h"
@@ -79,7 +80,7 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* fram
     }
     g_VMCurrentFrame = frame;
     Scratch_Reset();
-    if (JS_ExceptionPending()) {
+    if (JS_Unwinding()) {
         // The arguments go with the throw; no result takes their place.
         ScriptValue_Release(&result);
         for (int32_t i = 0; i < argc; i++) ReleaseItem(args + 16 * i, VM_VARIABLE);
@@ -115,9 +116,6 @@ uint8_t* ScriptExecute(int32_t argc, uint8_t* sp, VMExecFrame* frame)
     ScriptValue_Release(&first);
     return CallScriptIndex(index, argc - 1, sp + 16, frame);
 }
-
-// The property of a method object, or null.
-ScriptValue* MethodProperty(ZBObjectBase* method, const char* name) { return method->FindProperty(name); }
 
 uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
 {
@@ -160,11 +158,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
         self = converted.obj;
     }
     // Bound arguments come first: above the call's own.
-    ScriptValue* boundArgs = MethodProperty(method, "[[BoundArgs]]");
-    ZBObjectBase* bound = boundArgs && ScriptValue_Kind(boundArgs) == VALUE_OBJECT && boundArgs->obj &&
-                                  boundArgs->obj->m_slots
-                              ? boundArgs->obj
-                              : nullptr;
+    ZBObjectBase* bound = JS_BoundArguments(method);
     const uint32_t boundCount = bound ? bound->m_slotCount : 0;
     if (method->m_native && method->m_builtin >= 0) {
         const char* name = nullptr;
@@ -179,7 +173,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     end = sp + 16 * argc; // the page may have moved
     for (uint32_t i = boundCount; i-- > 0;) {
         ScriptValue copy = NewValue(VALUE_UNDEFINED);
-        Op_CopyValue(&copy, &bound->m_slots[i]);
+        if (ScriptValue_Kind(&bound->m_slots[i]) != VALUE_UNSET) Op_CopyValue(&copy, &bound->m_slots[i]);
         sp = vm::Push(sp, copy);
         argc++;
     }
@@ -193,11 +187,12 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
         uint8_t* at = AlignArguments(sp, argc);
         ScriptValue result = RealValue(0.0);
         ContextStack_Push(nullptr);
-        method->m_native(&result, VM_Instance(asSelf), VM_Instance(frame->other), argc,
-                         reinterpret_cast<ScriptValue*>(at));
+        // A builtin's self is an instance or none; the object runtime's natives take any object.
+        method->m_native(&result, method->m_builtin >= 0 ? VM_Instance(asSelf) : asSelf, VM_Instance(frame->other),
+                         argc, reinterpret_cast<ScriptValue*>(at));
         ContextStack_Pop();
         g_VMCurrentFrame = frame;
-        if (JS_ExceptionPending()) {
+        if (JS_Unwinding()) {
             ScriptValue_Release(&result);
             return at;
         }
@@ -206,9 +201,9 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     }
 
     // A script method: padded with undefined to its declared parameter count.
-    ScriptValue* length = MethodProperty(method, "length");
-    int32_t declared = length ? int32_t(ScriptValue_ToInt64(length)) : 0;
-    if (declared > argc && declared <= 0xFFFF) {
+    const int32_t passed = argc;
+    const int32_t declared = JS_DeclaredLength(method);
+    if (declared > argc) {
         int32_t pad = declared - argc;
         if (!VM_GrowStack(&sp, frame, 16 * uint32_t(pad))) return sp;
         end = sp + 16 * argc;
@@ -220,12 +215,27 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMExecFrame* frame)
     CCode* code = script->GetCode();
     uint32_t flags = code ? code->m_codeFlags : 0;
     ZBObjectBase* locals = nullptr;
-    if (!(flags & 4)) {
+    const ScriptValue& scope = method->m_capturedScope;
+    const bool scoped = ScriptValue_Kind(&scope) == VALUE_OBJECT && scope.obj;
+    // With no scope to link and no arguments object to hold, the locals come as for a
+    // call by index: only when the script first uses them.
+    if (!(flags & 4) && (scoped || (flags & 1))) {
         locals = VM_AllocLocals(code ? code->m_localsCount : 0);
-        if (ScriptValue_Kind(&method->m_capturedScope) == VALUE_OBJECT) locals->m_scopeLink = method->m_capturedScope.obj;
+        if (scoped) {
+            locals->m_scopeLink = scope.obj;
+            GC_WriteBarrier(locals, scope.obj);
+        }
+    }
+    ScriptValue arguments = NewValue(VALUE_UNDEFINED);
+    if (flags & 1) {
+        // It counts what came. The items lie on the stack as pushed, not on 8 bytes.
+        std::vector<ScriptValue> items(static_cast<size_t>(passed));
+        if (passed > 0) std::memcpy(items.data(), sp, 16 * size_t(passed));
+        JS_CreateArgumentsObject(&arguments, method, passed, items.data(), false);
     }
     ReleaseItem(reinterpret_cast<uint8_t*>(&callee), VM_VARIABLE);
-    sp = VM_CallScript(script, argc, sp, frame, locals, nullptr, locals && !(flags & 2));
+    sp = VM_CallScript(script, argc, sp, frame, locals, (flags & 1) ? arguments.obj : nullptr,
+                       locals && !(flags & 2));
     frame->self = asSelf;
     return sp;
 }

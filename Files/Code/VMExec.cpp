@@ -1,6 +1,6 @@
 // The bytecode executor: entries from native code with their stack page and locals,
 // the fast and debug loops, script calls and returns on the VM stack, stack growth,
-// and the delivery of thrown values to the frame that catches them.
+// and the resumption of a thrown value in the frame whose try statement takes it.
 #include "Files/Base/Clock.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
@@ -51,12 +51,6 @@ const char* const kSource = "Files\\Code\\VM_Exec";
 constexpr int32_t kMaxNestedEntries = 256;
 constexpr uintptr_t kNativeStackReserve = 256 * 1024;
 int32_t g_nestedEntries = 0;
-
-struct CatchPoint {
-    VMExecFrame* frame;
-    uint32_t distance;
-};
-CatchPoint g_catch{};
 
 // The debug executor services the debugger link every 20,001 instructions while the
 // game runs, at most every half second.
@@ -113,12 +107,6 @@ void VMStackOverflow(VMExecFrame* frame)
     frame->callDepth = 0;
 }
 
-void DisposeLocals(ZBObjectBase* locals)
-{
-    if (g_GCEnabled) GC_ForgetObject(locals);
-    GC_DisposeObject(locals, false);
-}
-
 // The frame's copies of the running buffer's code and prepared tables.
 void SetTables(VMExecFrame* frame, const VMBuffer* buffer)
 {
@@ -149,19 +137,29 @@ bool EnterBuffer(VMExecFrame* frame, VMBuffer* buffer, uint32_t start)
     return true;
 }
 
-// A thrown value: continues in this frame when it catches, else leaves it.
-bool DeliverException(VMExecFrame* frame, uint8_t** sp)
+// A thrown value on its way: the frame that takes it gives back the call levels above
+// the try statement's, cuts the stack to what the statement found and goes on at its
+// catch or finally with the value on top. Any other frame leaves (false).
+bool ResumeThrown(VMExecFrame* frame, uint8_t** sp)
 {
-    if (g_catch.frame != frame) return false;
-    uint8_t* at = VM_AtDistance(frame, g_catch.distance) - 16;
-    g_catch = {};
-    // What the level stacked above the catching call goes with the throw.
-    if (at + 16 <= frame->callFrame) VM_ReleaseLevel(frame, *sp, uint32_t(frame->callFrame - (at + 16)));
+    int32_t depth = 0;
+    if (!JS_ResumesInFrame(frame, &depth)) return false;
+    while (frame->callDepth > depth) *sp = VM_Return(*sp, frame);
+    JSResume resume{};
     ScriptValue thrown;
-    JS_TakeException(&thrown);
-    Put(at, thrown);
-    *sp = at;
-    VM_DropWithRecords(frame, at);
+    const bool taken = JS_TakeHandler(frame, &resume, &thrown);
+    if (!taken || resume.buffer != frame->buffer ||
+        !VMBuffer_UnwindTo(frame->buffer, frame->currentOrdinal, sp, uint32_t(frame->callFrame - *sp),
+                           resume.baseLayout)) {
+        if (taken) ScriptValue_Release(&thrown);
+        VM_Error(frame, "An exception cannot resume in %s: its stack is not the try statement's",
+                 frame->name ? frame->name : "");
+        return false;
+    }
+    VM_DropWithRecords(frame, *sp);
+    VM_JumpTo(frame, resume.offset);
+    frame->currentOrdinal = frame->nextOrdinal;
+    *sp = vm::Push(*sp, thrown);
     return true;
 }
 
@@ -194,7 +192,7 @@ uint8_t* ExecuteDebug(VMExecFrame* frame, uint8_t* sp)
             // Refused instructions stay refused; the rest run by the opcode table.
             if (handler != VM_RefusedHandler) handler = g_VMHandlers[VM_Opcode(word) & 0x1F];
             sp = handler(word, sp, at + 4, frame);
-            if (JS_ExceptionPending() && !DeliverException(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
+            if (JS_Unwinding() && !ResumeThrown(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
         }
         if (frame->callDepth <= 0) break;
         // A called script that runs off its end returns 0.
@@ -261,7 +259,8 @@ template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* Leave
     VMBuffer* buffer = VM_GET_CALL(buffer);
 
     const int32_t argc = g_VMArgumentCount;
-    if (!frame->localsBorrowed && frame->locals) DisposeLocals(frame->locals);
+    if (TryHandler* tries = VM_GET_CALL(tryRecord)) JS_FreeTryHandlers(tries);
+    if (!frame->localsBorrowed && frame->locals) VM_DisposeLocals(frame->locals);
     frame->self = VM_GET_CALL(self);
     frame->other = VM_GET_CALL(other);
     frame->lineInfo = VM_GET_CALL(lineInfo);
@@ -657,7 +656,7 @@ slow:
     // By the handler, with the frame brought up to date and read back after.
     SyncFrame(frame, base, ip);
     sp = frame->handlers[frame->currentOrdinal](ip->word, sp, frame->code + ip->offset + 4, frame);
-    if (JS_ExceptionPending() && !DeliverException(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
+    if (JS_Unwinding() && !ResumeThrown(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
     goto reload;
 
 end:
@@ -692,12 +691,6 @@ void GivePage(uint8_t* page, uint32_t size)
     else Memory_Free(page);
 }
 } // namespace
-
-void VM_SetCatchPoint(VMExecFrame* frame, int32_t pc, uint32_t stackDistance)
-{
-    g_catch = {frame, stackDistance};
-    VM_JumpTo(frame, pc);
-}
 
 void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, ZBObjectBase* locals,
                    int32_t argc, const ScriptValue* args, ZBObjectBase* boundObject)
@@ -786,21 +779,23 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
     VM_ReleaseLevel(&frame, sp);
     g_VMCurrentFrame = frame.outer;
     if (frame.outer) frame.outer->inner = nullptr;
-    if (g_catch.frame == &frame) g_catch = {};
-    if (!frame.outer && JS_ExceptionPending()) {
-        // Nothing catches it: it ends here rather than stop the next code at its start.
-        ScriptValue thrown;
-        JS_TakeException(&thrown);
-        DebugConsole->Output("Unhandled exception in %s\n", code->m_name ? code->m_name : "");
-    }
+    JS_FreeTryHandlers(vm::Load<TryHandler*>(frame.callFrame + offsetof(VMCallFrame, tryRecord)));
+    JS_EntryEnded(&frame);
     for (int32_t i = 0; i < argc; i++) ScriptValue_Release(&arguments[i]);
     g_VMArguments = savedArguments;
     g_VMArgumentCount = savedCount;
     Scratch_Reset();
     VM_FreeWithRecords(&frame);
     GivePage(frame.stackPage, frame.stackSize);
-    if (!frame.localsBorrowed && frame.locals) DisposeLocals(frame.locals);
+    if (!frame.localsBorrowed && frame.locals) VM_DisposeLocals(frame.locals);
     frame.locals = nullptr;
+}
+
+void VM_DisposeLocals(ZBObjectBase* locals)
+{
+    if (locals->m_flags & OBJECT_FLAG_CAPTURED) return;
+    if (g_GCEnabled) GC_ForgetObject(locals);
+    GC_DisposeObject(locals, false);
 }
 
 ZBObjectBase* VM_MakeLocals(VMExecFrame* frame)
@@ -843,7 +838,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
     // A call that does not happen gives back the locals made for it; its arguments stay
     // for the unwinding.
     auto fail = [&] {
-        if (locals && ownsLocals) DisposeLocals(locals);
+        if (locals && ownsLocals) VM_DisposeLocals(locals);
         return sp;
     };
     if (!script) {
@@ -880,13 +875,13 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExecFrame* 
     uint8_t* at = EnterCall<true>(sp, frame, code, argc, padding, frame->pc);
 
     if (code->m_codeFlags & 4) {
-        if (locals && ownsLocals) DisposeLocals(locals);
+        if (locals && ownsLocals) VM_DisposeLocals(locals);
         frame->locals = nullptr;
         frame->localsBorrowed = 1;
     } else if (locals) {
         frame->locals = locals;
         frame->localsBorrowed = ownsLocals ? 0 : 1;
-        if (g_GCEnabled && !ownsLocals) {
+        if (g_GCEnabled) {
             ContextStack_Push(locals);
             ScriptValue bound = vm::NewValue(VALUE_OBJECT);
             bound.obj = boundObject;

@@ -29,6 +29,19 @@ inline bool VMBuffer_Ready(VMBuffer* buffer, uint32_t startOffset)
 // above the level's base, as the code stacks them at the instruction of the ordinal,
 // down to `keep` bytes. Nothing is released where the stack does not match the code.
 void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp, uint32_t depth, uint32_t keep = 0);
+// A try statement's hook as the checker found it at its call: the catch and finally
+// offsets (-1 for none) and the stack layout the statement found.
+struct VMTrySite {
+    int32_t catchOffset;
+    int32_t finallyOffset;
+    int32_t baseLayout;
+};
+// The hook at the call of the ordinal, or null.
+const VMTrySite* VMBuffer_TrySite(const VMBuffer* buffer, int32_t ordinal);
+// Cuts a level's stack (`depth` bytes at *sp, at the instruction of the ordinal) down to
+// the layout `base`, releasing the items above it; false, with nothing released, when
+// the stack does not stand on that layout.
+bool VMBuffer_UnwindTo(const VMBuffer* buffer, int32_t ordinal, uint8_t** sp, uint32_t depth, int32_t base);
 // The items of the running call level above its base, released before it is dropped.
 inline void VM_ReleaseLevel(const VMExecFrame* frame, uint8_t* sp, uint32_t keep = 0)
 {

@@ -10,11 +10,13 @@
 #include "Files/Code/VMInternal.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/DebugLink.h"
+#include "Files/Javascript/JS_Exception.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
 #include "Files/Variable/Variable.h"
 
 #include <cstdarg>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -98,6 +100,8 @@ struct VMPrepared {
     std::vector<int32_t> layoutAt;
     std::vector<int32_t> layoutAfter;
     Layouts layouts;
+    // The try statements' hooks, by the ordinal of their call.
+    std::vector<std::pair<int32_t, VMTrySite>> trySites;
     uint32_t stackBytes = 0; // the most the code stacks above its base
     std::string refusal;     // why the code does not run; empty when it does
     VMRunTables run;         // the tables above, for the executor
@@ -180,6 +184,64 @@ private:
         return true;
     }
 
+    // The ordinal of a try statement's entry: an instruction start, or the end of the code.
+    bool EntryOrdinal(uint32_t at, int32_t offset, int32_t* ordinal)
+    {
+        if (offset < 0 || uint32_t(offset) > m_buffer->size || offset % 4 || m_out->ordinals[size_t(offset / 4)] < 0)
+            return Refuse(at, "hooks a try statement whose code is off the code's instructions");
+        *ordinal = m_out->ordinals[size_t(offset / 4)];
+        return true;
+    }
+
+    // The whole number an instruction pushes as a constant.
+    bool PushedConstant(int32_t ordinal, int32_t* value) const
+    {
+        const uint32_t at = m_offsets[size_t(ordinal)];
+        const uint32_t word = WordAt(at);
+        const uint32_t slot = VM_Opcode(word) & 0x1F, type = VM_Type1(word);
+        const bool operand = (VM_Opcode(word) & VM_OPERAND_BIT) != 0;
+        if (slot == 4 || (slot == 0 && type == VM_IMMEDIATE)) {
+            *value = VM_Immediate(word);
+            return true;
+        }
+        if (slot != 0 || !operand) return false;
+        double number;
+        if (type == VM_INT32) number = Load<int32_t>(m_buffer->code + at + 4);
+        else if (type == VM_DOUBLE) number = Load<double>(m_buffer->code + at + 4);
+        else if (type == VM_INT64) number = double(Load<int64_t>(m_buffer->code + at + 4));
+        else return false;
+        if (!(number >= INT32_MIN && number <= INT32_MAX) || number != int32_t(number)) return false;
+        *value = int32_t(number);
+        return true;
+    }
+    // The value item of argument `n` (0 on top) of the call at the ordinal, when the two
+    // instructions just before its pushes made it from a constant.
+    bool ArgumentConstant(int32_t call, int32_t n, int32_t* value) const
+    {
+        const int32_t conv = call - 1 - 2 * n;
+        if (conv < 1) return false;
+        const uint32_t word = WordAt(m_offsets[size_t(conv)]);
+        const bool toValue = (VM_Opcode(word) & 0x1F) == 7 && !(word & 0x300) && VM_Type2(word) == VM_VARIABLE;
+        return toValue && PushedConstant(conv - 1, value);
+    }
+
+    // A try statement's hook: its catch and finally begin on the stack the statement
+    // found, with the thrown value on top.
+    bool CheckTryHook(uint32_t at, int32_t ordinal, uint32_t argc, int32_t base)
+    {
+        VMTrySite site{-1, -1, base};
+        if (argc != 2 || !ArgumentConstant(ordinal, 0, &site.catchOffset) ||
+            !ArgumentConstant(ordinal, 1, &site.finallyOffset))
+            return Refuse(at, "hooks a try statement whose offsets are not constants of its call");
+        m_out->trySites.emplace_back(ordinal, site);
+        const int32_t entry = m_layouts.Push(base, VALUE);
+        for (int32_t offset : {site.catchOffset, site.finallyOffset}) {
+            int32_t target = 0;
+            if (offset != -1 && (!EntryOrdinal(at, offset, &target) || !Reach(at, target, entry))) return false;
+        }
+        return true;
+    }
+
     bool Reach(uint32_t from, int32_t ordinal, int32_t layout)
     {
         if (m_layouts.Bytes(layout) > kMaxStackBytes) return Refuse(from, "stacks more than the executor allows");
@@ -257,7 +319,7 @@ private:
         return true;
     }
 
-    bool CheckCall(uint32_t at, uint32_t word, int32_t* layout)
+    bool CheckCall(uint32_t at, int32_t ordinal, uint32_t word, int32_t* layout)
     {
         uint32_t argc = word & 0xFFFF;
         uint32_t type = VM_Type1(word);
@@ -280,8 +342,11 @@ private:
                 Function_GetByIndex(index, &name, &implementation, &declared);
                 if (int32_t(argc) < declared)
                     return Refuse(at, "calls %s with %u arguments, which takes %d", name, argc, declared);
+                if (!PopValues(at, layout, argc)) return false;
+                if (implementation == F_Intrinsic_TryHook && !CheckTryHook(at, ordinal, argc, *layout)) return false;
+            } else if (!PopValues(at, layout, argc)) {
+                return false;
             }
-            if (!PopValues(at, layout, argc)) return false;
         } else {
             return Refuse(at, "calls with a type no handler takes");
         }
@@ -419,7 +484,7 @@ private:
             break;
         }
         case 25:
-            if (!CheckCall(at, word, &layout)) return false;
+            if (!CheckCall(at, ordinal, word, &layout)) return false;
             break;
         case 22:
         case 23:
@@ -491,6 +556,8 @@ private:
                 m_out->handlers[i] = VM_ChooseHandler(WordAt(m_offsets[i]), m_buffer->code + m_offsets[i] + 4);
         }
         VM_DecodeFast(m_buffer->code, m_buffer->size, m_offsets, m_out->ordinals, reached, &m_out->instructions);
+        std::sort(m_out->trySites.begin(), m_out->trySites.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         m_layouts.DropLookup();
         return true;
     }
@@ -523,25 +590,61 @@ const char* VMBuffer_Refusal(const VMBuffer* buffer)
 }
 
 
-void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp, uint32_t depth, uint32_t keep)
+namespace {
+// The layout of a level's stack of `depth` bytes at the instruction of the ordinal, or -1.
+// A handler that stopped left the stack as it found it less what it popped, or with its
+// results pushed: the layout after a falling-through instruction, else the one before
+// it cut down to the depth.
+int32_t LayoutAt(const VMPrepared& p, int32_t ordinal, uint32_t depth)
 {
-    if (depth <= keep || ordinal < 0 || !buffer->prepared) return;
-    const VMPrepared& p = *buffer->prepared;
-    if (size_t(ordinal) >= p.layoutAt.size()) return;
+    if (ordinal < 0 || size_t(ordinal) >= p.layoutAt.size()) return -1;
     const Layouts& layouts = p.layouts;
-    // A handler that stopped left the stack as it found it less what it popped, or
-    // with its results pushed: the layout after a falling-through instruction, else
-    // the one before it cut down to the depth.
     int32_t layout = p.layoutAfter[size_t(ordinal)];
-    if (layout < 0 || layouts.Bytes(layout) != depth) {
-        layout = p.layoutAt[size_t(ordinal)];
-        while (layout > Layouts::kEmpty && layouts.Bytes(layout) > depth) layout = layouts.Below(layout);
-        if (layout < 0 || layouts.Bytes(layout) != depth) return;
-    }
+    if (layout >= 0 && layouts.Bytes(layout) == depth) return layout;
+    layout = p.layoutAt[size_t(ordinal)];
+    while (layout > Layouts::kEmpty && layouts.Bytes(layout) > depth) layout = layouts.Below(layout);
+    return layout >= 0 && layouts.Bytes(layout) == depth ? layout : -1;
+}
+
+// Releases the items of the layout at sp down to `keep` bytes.
+void ReleaseDown(const Layouts& layouts, int32_t layout, uint8_t* sp, uint32_t keep)
+{
     for (; layout != Layouts::kEmpty && layouts.Bytes(layouts.Below(layout)) >= keep; layout = layouts.Below(layout)) {
         Item item = layouts.Top(layout);
         if (item == VALUE) ReleaseItem(sp, VM_VARIABLE);
         else if (item == STRING) ReleaseItem(sp, VM_STRING);
         sp += ItemBytes(item);
     }
+}
+} // namespace
+
+void VMBuffer_ReleaseItems(const VMBuffer* buffer, int32_t ordinal, uint8_t* sp, uint32_t depth, uint32_t keep)
+{
+    if (depth <= keep || !buffer->prepared) return;
+    const int32_t layout = LayoutAt(*buffer->prepared, ordinal, depth);
+    if (layout >= 0) ReleaseDown(buffer->prepared->layouts, layout, sp, keep);
+}
+
+const VMTrySite* VMBuffer_TrySite(const VMBuffer* buffer, int32_t ordinal)
+{
+    if (!buffer || !buffer->prepared) return nullptr;
+    const auto& sites = buffer->prepared->trySites;
+    auto found = std::lower_bound(sites.begin(), sites.end(), ordinal,
+                                  [](const auto& site, int32_t key) { return site.first < key; });
+    return found != sites.end() && found->first == ordinal ? &found->second : nullptr;
+}
+
+bool VMBuffer_UnwindTo(const VMBuffer* buffer, int32_t ordinal, uint8_t** sp, uint32_t depth, int32_t base)
+{
+    if (!buffer->prepared || base < 0) return false;
+    const VMPrepared& p = *buffer->prepared;
+    const int32_t layout = LayoutAt(p, ordinal, depth);
+    if (layout < 0) return false;
+    const uint32_t keep = p.layouts.Bytes(base);
+    int32_t below = layout;
+    while (below != Layouts::kEmpty && p.layouts.Bytes(below) > keep) below = p.layouts.Below(below);
+    if (below != base) return false;
+    ReleaseDown(p.layouts, layout, *sp, keep);
+    *sp += depth - keep;
+    return true;
 }

@@ -264,7 +264,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, bool i
     g_VariableNotFound = false;
     g_ArrayIndexError.pending = 0;
     bool read = ReadVariable(frame, ref, &result);
-    if (JS_ExceptionPending()) {
+    if (JS_Unwinding()) {
         ReleaseReference(&ref);
         ScriptValue_Release(&result);
         return sp;
@@ -342,7 +342,7 @@ bool StoreToContainer(VMExecFrame* frame, Reference& ref, const ScriptValue* val
     if (kind == VALUE_OBJECT && JS_ArrayElements(ref.target.obj) && IsNumberKey(&ref.key) &&
         JS_PutByKey(&ref.target, &ref.key, value))
         return true;
-    if (JS_ExceptionPending()) return true;
+    if (JS_Unwinding()) return true;
     ScriptValue name;
     if (JS_ToString(&name, &ref.key) != 0) {
         JS_ThrowTypeError("could not convert array-style access key to a string");
@@ -632,7 +632,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMExecFrame* fr
     if (deletion) {
         bool answer = DeleteVariable(frame, ref);
         ReleaseReference(&ref);
-        if (JS_ExceptionPending()) return sp;
+        if (JS_Unwinding()) return sp;
         ScriptValue result = NewValue(VALUE_BOOL);
         result.real = answer ? 1.0 : 0.0;
         return vm::Push(sp, result);

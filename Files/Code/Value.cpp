@@ -2,6 +2,7 @@
 #include "Files/Code/Value.h"
 
 #include "Files/Code/GC.h"
+#include "Files/Code/ScriptObject.h"
 #include "Files/Code/ValueInternal.h"
 #include "Platform/MemoryManager.h"
 
@@ -45,6 +46,7 @@ void ScriptValue_CopyReference(ScriptValue* destination, const ScriptValue* sour
         destination->flags &= ~VALUE_FLAG_OWNED;
         break;
     case VALUE_OBJECT:
+    case VALUE_ITERATOR:
         if (source->obj) GC_WriteBarrier(ContextStack_Top(), source->obj);
         break;
     default:
@@ -72,6 +74,7 @@ ScriptValue* Op_AssignValueSlow(ScriptValue* destination, const ScriptValue* sou
         destination->flags &= ~VALUE_FLAG_OWNED;
         break;
     case VALUE_OBJECT:
+    case VALUE_ITERATOR:
         if (held.obj) GC_WriteBarrier(ContextStack_Top(), held.obj);
         break;
     default:
@@ -89,8 +92,7 @@ const char* ScriptValue_KindName(const ScriptValue* value)
     case VALUE_PTR: return "ptr";
     case VALUE_VEC3: return "vec3";
     case VALUE_UNDEFINED: return "undefined";
-    // Function objects answer "method" once script objects can tell them apart.
-    case VALUE_OBJECT: return "object";
+    case VALUE_OBJECT: return value->obj && value->obj->m_kind == OBJECT_KIND_SCRIPTREF ? "method" : "object";
     case VALUE_INT32: return "int32";
     case VALUE_VEC4: return "vec4";
     case VALUE_VEC44: return "vec44";

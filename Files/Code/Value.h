@@ -121,11 +121,19 @@ inline uint32_t ScriptValue_Kind(const ScriptValue* value) { return value->kind 
 // Kinds 1 to 4 need releasing; the marks do not matter and VALUE_UNSET does not.
 inline bool ScriptValue_NeedsRelease(const ScriptValue* value) { return ((value->kind - 1) & VALUE_KIND_MASK) < 4; }
 
-// Kinds whose copy does more than copy the bytes: string, array, pointer, object.
+// Kinds whose copy does more than copy the bytes: string, array, pointer, object, iterator.
 inline bool ScriptValue_CopyNeedsWork(uint32_t kindWord)
 {
     uint32_t kind = kindWord & VALUE_KIND_MASK;
-    return kind < 7 && ((0x4Eu >> kind) & 1);
+    return kind < 15 && ((0x404Eu >> kind) & 1);
+}
+
+// Values whose payload is an object of the collector: objects, accessors and the for-in
+// iterators (whose object holds the walk).
+inline bool ScriptValue_HoldsObject(const ScriptValue* value)
+{
+    uint32_t kind = value->kind & VALUE_KIND_MASK;
+    return (kind == VALUE_OBJECT || kind == VALUE_ACCESSOR || kind == VALUE_ITERATOR) && value->obj;
 }
 
 // Releases what the value holds; kind and flags stay for the caller to overwrite.

@@ -22,6 +22,7 @@
 #include "Files/IO/PlatformServices.h"
 #include "Files/IO/WindowHelpers.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Javascript/JS_Intrinsics.h"
 #include "Files/Room/View.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/CommandLine.h"
@@ -487,5 +488,5 @@ void Function_RegisterZobo()
     for (const Registration& r : kDigestBuiltins) Function_Add(r.name, r.implementation, r.argumentCount, false);
     Function_RegisterAchievement();
     Function_RegisterOtherPlatformStubs();
-    // The object runtime's builtins follow.
+    Function_RegisterIntrinsics();
 }

@@ -36,30 +36,6 @@ double NumberOf(const ScriptValue* value)
     }
 }
 
-// The length of a decimal literal at the start of the text (sign, digits, point,
-// exponent), or 0 when there is none.
-size_t DecimalLength(const char* text)
-{
-    size_t i = 0;
-    if (text[i] == '+' || text[i] == '-') i++;
-    size_t digits = 0;
-    while (IsDecimalDigit(text[i])) i++, digits++;
-    if (text[i] == '.') {
-        i++;
-        while (IsDecimalDigit(text[i])) i++, digits++;
-    }
-    if (digits == 0) return 0;
-    if (text[i] == 'e' || text[i] == 'E') {
-        size_t e = i + 1;
-        if (text[e] == '+' || text[e] == '-') e++;
-        if (IsDecimalDigit(text[e])) {
-            while (IsDecimalDigit(text[e])) e++;
-            i = e;
-        }
-    }
-    return i;
-}
-
 // The number at the start of the text and where it ends; null end when nothing reads.
 double ReadNumber(const char* at, const char** end)
 {
@@ -81,7 +57,7 @@ double ReadNumber(const char* at, const char** end)
             return word[0] == '-' ? -infinity : infinity;
         }
     }
-    size_t length = DecimalLength(at);
+    size_t length = JS_DecimalLiteralLength(at);
     if (length == 0) return 0.0;
     // Only the decimal literal reaches strtod, which would also take hex, "inf" and "nan".
     std::string literal(at, length);
@@ -132,6 +108,28 @@ bool JS_IsNaNResult(double value)
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits == JS_NAN_BITS;
+}
+
+size_t JS_DecimalLiteralLength(const char* text)
+{
+    size_t i = 0;
+    if (text[i] == '+' || text[i] == '-') i++;
+    size_t digits = 0;
+    while (IsDecimalDigit(text[i])) i++, digits++;
+    if (text[i] == '.') {
+        i++;
+        while (IsDecimalDigit(text[i])) i++, digits++;
+    }
+    if (digits == 0) return 0;
+    if (text[i] == 'e' || text[i] == 'E') {
+        size_t e = i + 1;
+        if (text[e] == '+' || text[e] == '-') e++;
+        if (IsDecimalDigit(text[e])) {
+            while (IsDecimalDigit(text[e])) e++;
+            i = e;
+        }
+    }
+    return i;
 }
 
 // ---- character classes ----
@@ -199,9 +197,9 @@ int32_t JS_Object_DefaultValue(ZBObjectBase* object, ScriptValue* out, int32_t h
     for (const char* name : order) {
         ScriptValue method;
         JS_GetPropertyValue(object, &method, name);
-        const bool callable = !JS_ExceptionPending() && JS_IsCallable(&method);
+        const bool callable = !JS_Unwinding() && JS_IsCallable(&method);
         ScriptValue result = JS_Value(VALUE_UNDEFINED);
-        int32_t called = JS_ExceptionPending() ? 2 : 0;
+        int32_t called = JS_Unwinding() ? 2 : 0;
         if (callable) called = JS_CallFunctionObject(object, &result, static_cast<CScriptRef*>(method.obj), 0, nullptr);
         ScriptValue_Release(&method);
         if (called == 0 && callable && JS_IsPrimitive(&result)) {

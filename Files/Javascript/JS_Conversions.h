@@ -8,6 +8,7 @@
 // passes the 2 on). Out values are new storage: their old content is not released.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct ScriptValue;
@@ -54,6 +55,9 @@ int32_t JS_SameTypeKind(uint32_t a, uint32_t b);
 // literal, 0x and eight hexadecimal digits (read as a 32-bit two's-complement integer),
 // or "Infinity" with an optional sign; only white space is 0; anything else JS_NaN().
 double JS_StringToNumber(const char* text);
+// The length of the decimal literal at the start of the text (sign, digits with one
+// point, exponent), or 0 when there is none.
+size_t JS_DecimalLiteralLength(const char* text);
 
 // ECMAScript's white space and line terminators: 9 to 13, 32, 160, U+FEFF and the code
 // points of the space and separator categories.
@@ -65,8 +69,15 @@ int32_t JS_DigitValue(uint8_t c, int32_t radix);
 
 // ---- comparisons (JS_Compare.cpp; a non-zero result: an exception is pending) ----
 
-// out: x < y as VALUE_BOOL, or VALUE_UNDEFINED when a side is not a number.
+// The abstract comparisons of ECMAScript 5.1 over the runtime's kinds: int32 and int64
+// are numbers to the strict test alone, and only when the real or bool stands on the
+// left (so a real 1 === an int32 1, but not the other way round). Conversion failures
+// throw TypeErrors ("Comparison failed to convert left argument to primitive value.",
+// "Failed to convert left-hand-side of == to a number." and their kin).
+
+// out: a real, 1 when x < y, else 0; undefined when a side is NaN. Both sides are made
+// primitive in the order asked, then compared as numbers, or as texts by code point.
 int32_t JS_AbstractCompare(ScriptValue* out, const ScriptValue* x, const ScriptValue* y, bool leftFirst);
-// out: a VALUE_REAL, non-zero when a == b.
-int32_t JS_AbstractEquals(ScriptValue* out, const ScriptValue* a, const ScriptValue* b);
-bool JS_StrictEquals(const ScriptValue* a, const ScriptValue* b);
+// Writes 1 or 0 into out's number payload (the caller gives out its kind, a real).
+int32_t JS_AbstractEquals(ScriptValue* out, const ScriptValue* x, const ScriptValue* y);
+bool JS_StrictEquals(const ScriptValue* x, const ScriptValue* y);

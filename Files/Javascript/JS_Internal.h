@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Files/Code/Value.h"
+#include "Files/Variable/Variable.h"
 
 #include <cstdint>
 
@@ -30,4 +31,26 @@ inline ScriptValue JS_RealValue(double real)
     ScriptValue value = JS_Value(VALUE_REAL);
     value.real = real;
     return value;
+}
+
+inline ScriptValue JS_BoolValue(bool truth)
+{
+    ScriptValue value = JS_Value(VALUE_BOOL);
+    value.real = truth ? 1.0 : 0.0;
+    return value;
+}
+
+// The slot id of a name the runtime reads on every call, looked up once per name map.
+struct JS_SlotIdCache {
+    uint32_t generation = 0;
+    int32_t id = -1;
+};
+inline int32_t JS_CachedSlotId(JS_SlotIdCache* cache, const char* name)
+{
+    const uint32_t generation = Variable_NameTablesGeneration();
+    if (cache->id < 0 || cache->generation != generation) {
+        cache->id = Variable_FindSlotIdForName(nullptr, name);
+        cache->generation = generation;
+    }
+    return cache->id;
 }

@@ -1,5 +1,5 @@
-// Objects of the object runtime: creation, the wrappers, accessor objects, property
-// descriptors and calls of function objects.
+// Objects of the object runtime: creation, the wrappers, the makers of native
+// functions, accessor objects and property descriptors.
 #include "Files/Javascript/JS_Object.h"
 
 #include "Files/Code/GC.h"
@@ -22,16 +22,6 @@ ZBObjectBase* g_JSNumberPrototype = nullptr;
 ZBObjectBase* g_JSStringPrototype = nullptr;
 
 namespace {
-ScriptValue BoolValue(bool truth)
-{
-    ScriptValue value = JS_Value(VALUE_BOOL);
-    value.real = truth ? 1.0 : 0.0;
-    return value;
-}
-
-// Natives take self in the builtin signature, whatever kind of object it is.
-CInstance* AsSelf(ZBObjectBase* self) { return reinterpret_cast<CInstance*>(self); }
-
 void SetPrototype(ZBObjectBase* object, ZBObjectBase* prototype)
 {
     object->m_prototype = prototype;
@@ -69,19 +59,6 @@ ScriptValue AccessorFunctionValue(ZBObjectBase* accessor, int32_t which)
     return JS_ObjectValue(slot->obj);
 }
 
-// The accessor's function for the slot, or null; unset tells an unset slot.
-ZBObjectBase* AccessorFunction(const ScriptValue* accessor, int32_t which, bool* unset)
-{
-    *unset = false;
-    if (!JS_IsAccessorValue(accessor)) return nullptr;
-    ScriptValue* slot = JS_FindOwnSlot(accessor->obj, which);
-    if (!slot || ScriptValue_Kind(slot) == VALUE_UNSET) {
-        *unset = true;
-        return nullptr;
-    }
-    return ScriptValue_Kind(slot) == VALUE_ACCESSOR ? slot->obj : nullptr;
-}
-
 void SetAccessorFunction(ZBObjectBase* accessor, int32_t which, ZBObjectBase* function)
 {
     ScriptValue* slot = accessor->GetVariableSlot(which);
@@ -89,35 +66,6 @@ void SetAccessorFunction(ZBObjectBase* accessor, int32_t which, ZBObjectBase* fu
     slot->flags = 0;
     slot->kind = VALUE_ACCESSOR;
     if (function) GC_WriteBarrier(accessor, function);
-}
-
-// A built-in variable's getter or setter that a function object carries, or null.
-void* CppBuiltin(ZBObjectBase* function)
-{
-    int32_t id = Variable_FindSlotIdForName(function, "[[Call_Cpp_Builtin]]");
-    ScriptValue* entry = id < 0 ? nullptr : JS_FindOwnSlot(function, id);
-    return entry && ScriptValue_Kind(entry) == VALUE_PTR ? entry->ptr : nullptr;
-}
-
-// A builtin called as a method reads the arguments it declares: fewer are refused.
-bool BuiltinArgumentsFit(const CScriptRef* function, int32_t argc)
-{
-    if (function->m_builtin < 0) return true;
-    const char* name = nullptr;
-    BuiltinFunction implementation = nullptr;
-    int32_t declared = 0;
-    Function_GetByIndex(function->m_builtin, &name, &implementation, &declared);
-    if (argc >= declared) return true;
-    Error_Raise("call to %s with %d arguments, which takes %d", name ? name : "", argc, declared);
-    return false;
-}
-
-void CallNative(ZBObjectBase* self, ScriptValue* result, CScriptRef* function, int32_t argc, ScriptValue* args)
-{
-    if (!BuiltinArgumentsFit(function, argc)) return;
-    ContextStack_Push(self);
-    function->m_native(result, AsSelf(self), AsSelf(self), argc, args);
-    ContextStack_Pop();
 }
 
 // A descriptor field: read when present (anything but unset), through its getter.
@@ -159,8 +107,7 @@ void JS_StoreValue(ZBObjectBase* owner, ScriptValue* slot, const ScriptValue* va
     ScriptValue_Release(slot);
     Op_CopyValue(slot, value);
     slot->flags = attributes & JS_ATTRIBUTES;
-    uint32_t kind = ScriptValue_Kind(value);
-    if ((kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && value->obj) GC_WriteBarrier(owner, value->obj);
+    if (ScriptValue_HoldsObject(value)) GC_WriteBarrier(owner, value->obj);
 }
 
 // ---- creation ----
@@ -172,18 +119,41 @@ void JS_NewPlainObject(ScriptValue* out)
     InitPlain(out->obj);
 }
 
+void JS_InitFunctionObject(CScriptRef* function)
+{
+    InitPlain(function);
+    SetPrototype(function, g_JSFunctionPrototype);
+    function->m_className = "Function";
+}
+
 CScriptRef* JS_NewNativeFunction(ScriptValue* out, BuiltinFunction native, int32_t length)
 {
     ScriptValue_NewScriptRef(out);
     out->flags = 0;
     auto* function = static_cast<CScriptRef*>(out->obj);
-    InitPlain(function);
-    SetPrototype(function, g_JSFunctionPrototype);
-    function->m_className = "Function";
+    JS_InitFunctionObject(function);
     function->m_native = native;
     function->m_hasInstance = JS_HasInstanceDefault;
     function->AddRealProperty("length", double(length), 0);
     return function;
+}
+
+CScriptRef* JS_AddMethod(ZBObjectBase* object, const char* name, BuiltinFunction native, int32_t length,
+                         uint32_t attributes)
+{
+    ScriptValue method;
+    CScriptRef* function = JS_NewNativeFunction(&method, native, length);
+    object->AddValueProperty(name, &method, attributes);
+    return function;
+}
+
+CScriptRef* JS_NewConstructor(ScriptValue* out, BuiltinFunction body, int32_t length, ZBObjectBase* prototype,
+                              uint32_t prototypeAttributes)
+{
+    CScriptRef* constructor = JS_NewNativeFunction(out, body, length);
+    constructor->m_construct = body;
+    if (prototype) JS_SetInternalObject(constructor, JS_SLOT_CONSTRUCTOR_PROTOTYPE, prototype, prototypeAttributes);
+    return constructor;
 }
 
 void JS_NewConstructorPrototype(ZBObjectBase* owner, uint32_t attributes, const char* className)
@@ -199,7 +169,7 @@ void JS_NewConstructorPrototype(ZBObjectBase* owner, uint32_t attributes, const 
 
 void JS_NewBooleanObject(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
 {
-    ScriptValue primitive = BoolValue(argc > 0 && JS_ToBoolean(&args[0]));
+    ScriptValue primitive = JS_BoolValue(argc > 0 && JS_ToBoolean(&args[0]));
     ZBObjectBase* wrapper = NewWrapper(result, g_JSBooleanPrototype, "Boolean", &primitive);
     JS_NewConstructorPrototype(wrapper, JS_METHOD_ATTRIBUTES, nullptr);
 }
@@ -331,10 +301,10 @@ void JS_FromPropertyDescriptor(ScriptValue* out, const ScriptValue* property)
         define("set", AccessorFunctionValue(property->obj, JS_ACCESSOR_SETTER));
     } else {
         define("value", *property);
-        define("writable", BoolValue(property->flags & JS_WRITABLE));
+        define("writable", JS_BoolValue(property->flags & JS_WRITABLE));
     }
-    define("enumerable", BoolValue(property->flags & JS_ENUMERABLE));
-    define("configurable", BoolValue(property->flags & JS_CONFIGURABLE));
+    define("enumerable", JS_BoolValue(property->flags & JS_ENUMERABLE));
+    define("configurable", JS_BoolValue(property->flags & JS_CONFIGURABLE));
     ContextStack_Pop();
 }
 
@@ -379,78 +349,11 @@ int32_t JS_ToPropertyDescriptor(ScriptValue* out, const ScriptValue* descriptorO
     int32_t result = accessorField("get", JS_ACCESSOR_GETTER) && accessorField("set", JS_ACCESSOR_SETTER) ? 0 : 1;
     ScriptValue_Release(&field);
     // A getter of the descriptor object threw.
-    if (JS_ExceptionPending()) result = 2;
+    if (JS_Unwinding()) result = 2;
     if (accessor) ContextStack_Pop();
     if (result != 0) {
         ScriptValue_Release(out);
         *out = JS_Value(VALUE_UNDEFINED);
     }
     return result;
-}
-
-// ---- calls ----
-
-bool JS_IsCallable(const ScriptValue* value)
-{
-    uint32_t kind = ScriptValue_Kind(value);
-    switch (kind) {
-    case VALUE_UNDEFINED:
-    case VALUE_NULL:
-    case VALUE_BOOL:
-    case VALUE_REAL:
-    case VALUE_INT32:
-    case VALUE_INT64:
-    case VALUE_STRING:
-    case VALUE_UNSET: return false;
-    case VALUE_OBJECT: return value->obj && JS_IsFunctionObject(value->obj);
-    default: Error_Raise("unhandled type for JS_IsCallable %d", int(kind)); return false;
-    }
-}
-
-bool JS_IsFunctionObject(ZBObjectBase* object) { return object && object->m_kind == OBJECT_KIND_SCRIPTREF; }
-
-int32_t JS_CallFunctionObject(ZBObjectBase* self, ScriptValue* result, CScriptRef* function, int32_t argc,
-                              ScriptValue* args)
-{
-    if (ScriptValue_Kind(&function->m_boundThis) == VALUE_OBJECT && function->m_boundThis.obj)
-        self = function->m_boundThis.obj;
-    if (!function->m_script && function->m_native) CallNative(self, result, function, argc, args);
-    return JS_ExceptionPending() ? 2 : 0;
-}
-
-int32_t JS_CallIfFunctionObject(ZBObjectBase* self, ScriptValue* result, const ScriptValue* callee, int32_t argc,
-                                ScriptValue* args)
-{
-    if (ScriptValue_Kind(callee) != VALUE_OBJECT || !JS_IsFunctionObject(callee->obj)) return 1;
-    return JS_CallFunctionObject(self, result, static_cast<CScriptRef*>(callee->obj), argc, args);
-}
-
-void JS_CallGetter(ZBObjectBase* self, ScriptValue* result, const ScriptValue* accessor)
-{
-    bool unset = false;
-    ZBObjectBase* function = AccessorFunction(accessor, JS_ACCESSOR_GETTER, &unset);
-    if (unset) ScriptValue_SetUndefined(result);
-    if (!function) return;
-    auto* ref = JS_IsFunctionObject(function) ? static_cast<CScriptRef*>(function) : nullptr;
-    if (ref && ref->m_native && !ref->m_script) CallNative(self, result, ref, 0, nullptr);
-    else if (void* entry = ref && !ref->m_script ? CppBuiltin(function) : nullptr)
-        reinterpret_cast<BuiltinVariableGetter>(entry)(AsSelf(self), 0, result);
-}
-
-void JS_CallSetter(ZBObjectBase* self, const ScriptValue* value, const ScriptValue* accessor)
-{
-    bool unset = false;
-    ZBObjectBase* function = AccessorFunction(accessor, JS_ACCESSOR_SETTER, &unset);
-    if (!function) return;
-    auto* ref = JS_IsFunctionObject(function) ? static_cast<CScriptRef*>(function) : nullptr;
-    if (ref && ref->m_native && !ref->m_script) {
-        ScriptValue scratch = JS_Value(VALUE_UNDEFINED);
-        ScriptValue argument;
-        Op_CopyValue(&argument, value);
-        CallNative(self, &scratch, ref, 1, &argument);
-        ScriptValue_Release(&argument);
-        ScriptValue_Release(&scratch);
-    } else if (void* entry = ref && !ref->m_script ? CppBuiltin(function) : nullptr) {
-        reinterpret_cast<BuiltinVariableSetter>(entry)(AsSelf(self), 0, value);
-    }
 }

@@ -1,7 +1,7 @@
 // The object runtime's objects: what it keeps in ZBObjectBase (Files/Code/ScriptObject.h),
 // creation and the wrappers, accessor objects and property descriptors, the property
 // hooks with the lookups that walk the prototype chain, writes, and calls of function
-// objects. Arrays, keyed access and property iteration are in JS_Array.h.
+// objects (JS_Call.cpp). Arrays, keyed access and property iteration are in JS_Array.h.
 //
 // Properties. A property is one slot of the object, keyed by the slot id of its name in
 // the process-wide variable-name map: a store of a new name gives it an id
@@ -50,6 +50,7 @@
 struct ScriptValue;
 class ZBObjectBase;
 class CScriptRef;
+class CScript;
 
 // ---- attribute bits, internal slots, prototypes ----
 
@@ -92,9 +93,30 @@ void JS_StoreValue(ZBObjectBase* owner, ScriptValue* slot, const ScriptValue* va
 // Object.prototype, extensible, class "Object", the default hooks. Creators then set
 // prototype, class and hooks as their class needs.
 void JS_NewPlainObject(ScriptValue* out);
-// A native function object: class "Function", prototype Function.prototype, the default
-// hooks and has-instance test, the native entry, "length" (attribute bits 0).
+// What every function object is made with: JS_NewPlainObject's, then class "Function"
+// and prototype Function.prototype.
+void JS_InitFunctionObject(CScriptRef* function);
+// The one maker of native functions (the library's methods and constructors, the lm
+// object's builtins): a function object with the native entry, the default has-instance
+// test and "length" (attribute bits 0).
 CScriptRef* JS_NewNativeFunction(ScriptValue* out, BuiltinFunction native, int32_t length);
+// A native function added to the object as the property of the name, with the bits.
+CScriptRef* JS_AddMethod(ZBObjectBase* object, const char* name, BuiltinFunction native, int32_t length,
+                         uint32_t attributes);
+// A library constructor: a native function whose call and construct bodies are the
+// body, its constructor-prototype slot holding the prototype with the bits.
+CScriptRef* JS_NewConstructor(ScriptValue* out, BuiltinFunction body, int32_t length, ZBObjectBase* prototype,
+                              uint32_t prototypeAttributes);
+// The one maker of script functions (@@script_ref@@ and the method values the bytecode
+// reads by a script's name): the script and its code, "length" its argument count
+// (bits 0), the default construct and has-instance test, and a constructor-prototype
+// object of class "FunctionPrototype". Capturing, the function takes the running
+// bytecode call's locals as its scope, and they then live as long as it does.
+CScriptRef* JS_NewScriptFunction(ScriptValue* out, CScript* script, bool captureScope);
+// The method value a global or scope-chain name that holds nothing reads as: a function
+// object for the script or builtin of that name (out is written as new storage); false
+// when the name is neither.
+bool JS_MethodValueOfName(const char* name, ScriptValue* out);
 // The owner's constructor-prototype slot takes a new plain object whose "constructor" is
 // the owner (bits 6); a class name, when given, replaces "Object". The slot keeps the
 // given attribute bits.
@@ -201,23 +223,51 @@ uint32_t* JS_VisitStamp(ZBObjectBase* object);
 
 // ---- calls ----
 //
-// A call's result is a live value that the callee overwrites: initialise it.
+// A call's result is a live value that the callee overwrites: initialise it. Calls
+// answer 0, or 2 while a thrown exception is on its way to its handler (JS_Exception.h).
+//
+// A script function runs its bytecode on new locals whose scope link is its captured
+// scope, with self as self and other, its arguments padded with undefined up to its
+// "length", and, when its code asks for one (code flag bit 0), an Arguments object in
+// locals slot 0. The locals go with the call unless the code keeps them (bit 1), has an
+// Arguments object (bit 0), or a function made in the call captured them. A compiled
+// script runs its compiled function on copies of the arguments. A native runs as
+// (result, self, self, count, arguments) with self on the collector's context stack.
+// Bound arguments ("[[BoundArgs]]") go before the call's own, and a bound this replaces
+// self.
+
+// The longest "length" a call pads its arguments to; past it nothing is padded.
+constexpr int32_t JS_MAX_DECLARED_LENGTH = 0xFFFF;
 
 // Function objects are callable; undefined, null, bool, numbers, texts and unset values
 // are not; any other kind raises "unhandled type for JS_IsCallable %d".
 bool JS_IsCallable(const ScriptValue* value);
 bool JS_IsFunctionObject(ZBObjectBase* object);
-// Calls the function with self (its bound this, when it has one, instead): a native as
-// (result, self, self, count, arguments) with self on the collector's context stack.
-// Script functions run nothing yet.
 int32_t JS_CallFunctionObject(ZBObjectBase* self, ScriptValue* result, CScriptRef* function, int32_t argc,
                               ScriptValue* args);
 // JS_CallFunctionObject when the value is a function object, else 1.
 int32_t JS_CallIfFunctionObject(ZBObjectBase* self, ScriptValue* result, const ScriptValue* callee, int32_t argc,
                                 ScriptValue* args);
-// The accessor's getter with no arguments: an unset getter makes the result undefined.
-// A value that is no accessor leaves the result as it was.
+// The accessor's getter with no arguments (a script's Arguments object then has none):
+// an unset getter makes the result undefined. A value that is no accessor leaves the
+// result as it was.
 void JS_CallGetter(ZBObjectBase* self, ScriptValue* result, const ScriptValue* accessor);
 // The accessor's setter with the one value; an unset setter, or a value that is no
 // accessor, does nothing.
 void JS_CallSetter(ZBObjectBase* self, const ScriptValue* value, const ScriptValue* accessor);
+// The own "length" of a function as a whole count, 0 when it has none or it lies past
+// JS_MAX_DECLARED_LENGTH.
+int32_t JS_DeclaredLength(CScriptRef* function);
+// The elements object of the function's "[[BoundArgs]]", or null when it binds none.
+ZBObjectBase* JS_BoundArguments(CScriptRef* function);
+
+// An Arguments object for a call (class "Arguments", its own get-own-property hook):
+// "length" the count passed (bits 6), an elements object of the larger of the function's
+// "length" and that count (copies of the arguments with bits 7, then undefined), and
+// unless left out "callee" = the function (bits 6).
+void JS_CreateArgumentsObject(ScriptValue* out, CScriptRef* function, int32_t argc, const ScriptValue* args,
+                              bool leaveOutCallee);
+// The construct hook of script functions (self is the function): a new plain object
+// whose prototype is the function's constructor-prototype object (none when the slot
+// holds no object), on which the script then runs; its return value is dropped.
+void JS_ConstructDefault(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);

@@ -5,6 +5,7 @@
 #include "Files/Code/ScriptObject.h"
 #include "Files/Debug/Console.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Javascript/JS_Intrinsics.h"
 #include "Files/Room/FrameTimer.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/LoadGame.h"
@@ -110,7 +111,7 @@ bool GameFile_ReadHeader(const uint8_t* body, uint32_t length, bool generation70
     Platform_SetGameName(h.gameName);
     g_GCEnabled = (h.infoFlags & GAME_INFO_OBJECT_RUNTIME) != 0;
     if (!mainPass) return true;
-    if (g_GCEnabled && g_LoadGameHooks.createObjectRuntimeClasses) g_LoadGameHooks.createObjectRuntimeClasses();
+    if (g_GCEnabled) JS_InitBuiltinClasses();
     if (hasFrameRate) g_FrameTimer.SetFPS(h.frameRate);
     return true;
 }

@@ -263,7 +263,6 @@ void CreateGlobalInstance(int32_t globalCount, int32_t instanceCount)
     delete g_pGlobal;
     g_pGlobal = new CInstance(uint32_t(std::max(globalCount, instanceCount)), 0, -5);
     GC_Init(g_pGlobal);
-    if (g_LoadGameHooks.globalCreated) g_LoadGameHooks.globalCreated(g_pGlobal);
 }
 
 uint32_t WordAt(const WordList& list, uint32_t position) { return GameFile_U32(list.words + 4 * position); }

@@ -13,12 +13,8 @@ class CIniFile;
 // What the load asks of subsystems that are not built yet. Each owner fills its hooks;
 // a null hook has nothing to do yet.
 struct LoadGameHooks {
-    // Header bit 15: the object runtime's built-in classes; after the chunks, the
-    // resource-name object.
-    void (*createObjectRuntimeClasses)() = nullptr; // object runtime
-    void (*buildResourceNames)() = nullptr;         // object runtime
-    // Told of the global instance once it is made.
-    void (*globalCreated)(CInstance* global) = nullptr; // object runtime
+    // Header bit 15: after the chunks, the resource-name object.
+    void (*buildResourceNames)() = nullptr; // object runtime
 };
 extern LoadGameHooks g_LoadGameHooks;
 

@@ -204,7 +204,12 @@ bool Script_CallByIndex(int32_t index, CInstance* self, CInstance* other, int32_
                         ScriptValue* args)
 {
     CScript* script = Script_GetByIndex(index);
-    if (!script) return false;
+    return script && Script_Call(script, self, other, argc, result, args);
+}
+
+bool Script_Call(CScript* script, CInstance* self, CInstance* other, int32_t argc, ScriptValue* result,
+                 ScriptValue* args)
+{
     if (argc < 0) argc = 0;
 
     ScriptValue* savedArguments = g_VMArguments;

@@ -50,5 +50,7 @@ CScript* Script_FindOwner(const char* name);
 // index without a script.
 bool Script_CallByIndex(int32_t index, CInstance* self, CInstance* other, int32_t argc, ScriptValue* result,
                         ScriptValue* args);
+bool Script_Call(CScript* script, CInstance* self, CInstance* other, int32_t argc, ScriptValue* result,
+                 ScriptValue* args);
 void Script_FreeAll();
 void Script_DeleteAll();

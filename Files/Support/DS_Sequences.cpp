@@ -27,8 +27,9 @@ void DS_ReleaseValues(ScriptValue* items, int32_t first, int32_t last)
 void DS_VisitObjects(ScriptValue* items, int32_t count, void (*visit)(ScriptValue*, void*), void* context)
 {
     for (int32_t i = 0; i < count; i++) {
-        uint32_t kind = ScriptValue_Kind(&items[i]);
-        if (kind == VALUE_OBJECT || kind == VALUE_ACCESSOR || kind == VALUE_ARRAY) visit(&items[i], context);
+        const uint32_t kind = ScriptValue_Kind(&items[i]);
+        if (kind == VALUE_OBJECT || kind == VALUE_ACCESSOR || kind == VALUE_ITERATOR || kind == VALUE_ARRAY)
+            visit(&items[i], context);
     }
 }
 

@@ -80,6 +80,8 @@ extern bool g_VariableOldFormat;
 // count: the slot count of the locals object of every bytecode call.
 void Variable_InitNameTables(int32_t globalCount, int32_t instanceCount, int32_t localCount);
 int32_t Variable_LocalSlotCount();
+// Changes with every new name map: a slot id kept for a name is good while it stays.
+uint32_t Variable_NameTablesGeneration();
 int32_t Variable_RegisterName(const char* name, int32_t scope, int32_t slotId);
 int32_t Variable_GetSlotIdForName(ZBObjectBase* object, const char* name);
 int32_t Variable_FindSlotIdForName(ZBObjectBase* object, const char* name);
@@ -109,11 +111,12 @@ void Variable_InitGlobalVarFlags();
 void Variable_Shutdown();
 
 // Global variables by id for the bytecode and the variable builtins. An unset global
-// whose name is a builtin function's reads as a method reference to it.
+// whose name is a script's or a builtin's reads as a method value of it.
 bool Variable_GetGlobal(int32_t id, int32_t arrayIndex, ScriptValue* out);
 void Variable_SetGlobal(int32_t id, int32_t arrayIndex, const ScriptValue* value);
 
-// Name access through the scope chain: from the global object along the scope links.
+// Name access through the scope chain: from the global object along the scope links; a
+// name no scope holds reads as a script's or builtin's method value, as a global does.
 bool Variable_GetInScopeChain(int32_t id, int32_t arrayIndex, ScriptValue* out);
 void Variable_SetInScopeChain(int32_t id, int32_t arrayIndex, const ScriptValue* value);
 bool Variable_DeleteInScopeChain(int32_t id);

@@ -1,10 +1,10 @@
-// Reading a global by id: an unset global named like a builtin function reads as a
-// method reference to that builtin.
+// Reading a global by id: an unset global named like a script or builtin reads as a
+// method value of it.
 #include "Files/Variable/Variable.h"
 
-#include "Files/Code/Function.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "Files/Variable/VariableInternal.h"
 
@@ -18,16 +18,5 @@ bool Variable_GetGlobal(int32_t id, int32_t arrayIndex, ScriptValue* out)
     bool read = slot ? ScriptValue_GetIndexed(out, slot, arrayIndex) : false;
     if (ScriptValue_Kind(out) != VALUE_UNSET) return read;
 
-    int32_t index = -1;
-    const char* name = Variable_GetName(nullptr, TARGET_GLOBAL, id);
-    if (!Function_Find(name, &index) || index < 0 || index >= Function_Count()) return read;
-    const char* functionName = nullptr;
-    BuiltinFunction implementation = nullptr;
-    int32_t argumentCount = 0;
-    Function_GetByIndex(index, &functionName, &implementation, &argumentCount);
-    ScriptValue_NewScriptRef(out);
-    auto* method = static_cast<CScriptRef*>(out->obj);
-    method->m_native = implementation;
-    method->m_builtin = index;
-    return true;
+    return JS_MethodValueOfName(Variable_GetName(nullptr, TARGET_GLOBAL, id), out) || read;
 }

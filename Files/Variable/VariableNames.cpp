@@ -40,6 +40,7 @@ int32_t g_localCount = 0;
 // The highest local-variable count of the data file: every bytecode call's locals object
 // is made with this many slots.
 int32_t g_localSlotCount = 0;
+uint32_t g_nameTablesGeneration = 0;
 
 char* Copy(const char* text)
 {
@@ -128,8 +129,11 @@ void FreeLocals()
 }
 } // namespace
 
+uint32_t Variable_NameTablesGeneration() { return g_nameTablesGeneration; }
+
 void Variable_InitNameTables(int32_t globalCount, int32_t instanceCount, int32_t localCount)
 {
+    g_nameTablesGeneration++;
     g_localSlotCount = localCount > 0 ? localCount : 0;
     Reset(g_globalNames, globalCount, true);
     Reset(g_instanceNames, instanceCount, false);

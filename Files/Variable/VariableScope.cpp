@@ -29,11 +29,13 @@ ZBObjectBase* FindInChain(int32_t slotId, ScriptValue** slot)
     return nullptr;
 }
 
+// A variable set by name keeps its attribute bits, which the object runtime reads of the
+// global object: a value's own flags do not come with it.
 void Assign(ScriptValue* slot, const ScriptValue* value, int32_t arrayIndex)
 {
-    bool wasUnset = !IsSet(slot);
+    const uint32_t flags = IsSet(slot) ? slot->flags : kNewPropertyFlags;
     ScriptValue_SetIndexed(slot, value, arrayIndex);
-    if (wasUnset) slot->flags = kNewPropertyFlags;
+    slot->flags = flags;
 }
 } // namespace
 
@@ -44,7 +46,8 @@ bool Variable_GetInScopeChain(int32_t id, int32_t arrayIndex, ScriptValue* out)
     if (!holder) {
         ScriptValue_SetUndefined(out);
         out->kind = VALUE_UNSET;
-        return false;
+        // A name no scope holds may be a script's or a builtin's.
+        return JS_MethodValueOfName(Variable_GetName(nullptr, -11, id), out);
     }
     if (JS_IsAccessorValue(slot)) {
         ScriptValue_SetUndefined(out);

@@ -1,5 +1,6 @@
 // A writer-made game without a compiled table, run through the program entry: its
-// object event, script and room creation code are bytecode. The Create events set
+// object event, script and room creation code are bytecode. With "object_runtime", the
+// data-file writer's object-runtime game instead, its globals read back the same way. The Create events set
 // instance variables and call a script with arguments; the room creation code runs
 // with-blocks over the instances (in full and left early) and calls a builtin. What
 // they left is read back when -headless ends the run after the creation code.
@@ -117,7 +118,16 @@ double Global(const char* name)
 {
     ScriptValue v{};
     Variable_GetGlobal(Variable_FindIdForName(name, 0), ARRAY_NO_INDEX, &v);
-    return ScriptValue_Kind(&v) == VALUE_REAL ? v.real : -1;
+    return ScriptValue_Kind(&v) == VALUE_REAL || ScriptValue_Kind(&v) == VALUE_BOOL ? v.real : -1;
+}
+
+std::string GlobalText(const char* name)
+{
+    ScriptValue v{};
+    Variable_GetGlobal(Variable_FindIdForName(name, 0), ARRAY_NO_INDEX, &v);
+    std::string text = ScriptValue_Kind(&v) == VALUE_STRING ? ScriptValue_GetStringText(&v) : "";
+    ScriptValue_Release(&v);
+    return text;
 }
 
 double InstanceValue(int32_t instanceId, const char* name)
@@ -143,24 +153,42 @@ void AfterCreationCode(int32_t code)
     _exit(g_failures ? 1 : 0);
 }
 
+// The object-runtime game: what its room's creation code found.
+void AfterObjectRuntime(int32_t code)
+{
+    Expect(code == 0, "the run ends without an error");
+    Expect(Global("caught") == 7, "the catch took what scrThrow threw");
+    Expect(Global("finals") == 1, "the finally ran once");
+    Expect(Global("pointX") == 3, "new ran scrPoint on the new object");
+    Expect(Global("isPoint") == 1, "the new object is an instance of Point");
+    Expect(GlobalText("kind") == "function", "typeof a function: " + GlobalText("kind"));
+    Expect(GlobalText("gone") == "undefined", "delete gives undefined");
+    Expect(Global("sum") == 3, "the for-in loop visited both properties");
+    Expect(Global("len") == 3, "a builtin's method value was called");
+    Expect(Global("added") == 5, "a script's method value was called");
+    std::fflush(stdout);
+    _exit(g_failures ? 1 : 0);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool objectRuntime = argc > 1 && std::string(argv[1]) == "object_runtime";
     setenv("QUORVANE_HEADLESS", "1", 1);
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_bytecode_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::string data = (folder / "game.win").string();
-    if (!Game().WriteToFile(data)) {
+    if (!(objectRuntime ? datafile::DataFile::ObjectRuntimeGame() : Game()).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
         return 2;
     }
     Code_SetCompiledCodeProvider(nullptr);
-    Runner_SetExitHook(AfterCreationCode);
+    Runner_SetExitHook(objectRuntime ? AfterObjectRuntime : AfterCreationCode);
     std::vector<std::string> args = {"quorvane", "-game", data, "-headless"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    WinMain(int(argv.size()), argv.data());
+    std::vector<char*> entryArgs;
+    for (std::string& a : args) entryArgs.push_back(a.data());
+    WinMain(int(entryArgs.size()), entryArgs.data());
     std::fprintf(stderr, "FAILED: the run did not end after the creation code\n");
     return 1;
 }

@@ -4,7 +4,9 @@
 
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
+#include "Files/Debug/Error.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Intrinsics.h"
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Variable/Variable.h"
 #include "support/ScriptValues.h"
@@ -19,6 +21,9 @@ class JSObjectTest : public ::testing::Test {
 public:
     void SetUp() override
     {
+        // A throw that nothing catches raises its run-time error: kept, not the end of the test.
+        s_raised.clear();
+        Error_SetRaiseHook([](const char* message) { s_raised.push_back(message); });
         Variable_InitNameTables(0, 8, 0);
         for (int32_t i = 0; i < ObjectTable_Capacity(); i++)
             if (ZBObjectBase* object = ObjectTable_Get(i)) before.insert(object);
@@ -33,10 +38,9 @@ public:
         for (int32_t i = 0; i < ObjectTable_Capacity(); i++)
             if (ZBObjectBase* object = ObjectTable_Get(i); object && !before.count(object)) made.push_back(object);
         for (ZBObjectBase* object : made) GC_DisposeObject(object, false);
-        for (ZBObjectBase** prototype : {&g_JSObjectPrototype, &g_JSFunctionPrototype, &g_JSArrayPrototype,
-                                         &g_JSBooleanPrototype, &g_JSNumberPrototype, &g_JSStringPrototype})
-            *prototype = nullptr;
+        JS_ShutdownBuiltinClasses();
         Variable_InitNameTables(0, 0, 0);
+        Error_SetRaiseHook(nullptr);
     }
 
     // A temporary's address, for the length of the full expression.
@@ -106,16 +110,19 @@ public:
         default: std::snprintf(text, sizeof text, "kind %u", ScriptValue_Kind(&v)); return text;
         }
     }
-    // The pending exception as "TypeError: message", taken; "" when none.
+    // The pending exception as its name and message ("TypeError: message"), taken; "" when none.
     static std::string Thrown()
     {
         if (!JS_ExceptionPending()) return "";
         TestValue thrown;
         JS_TakeException(&thrown);
-        TestValue message;
+        TestValue name, message;
+        JS_GetProperty(thrown.obj, &name, "name");
         JS_GetProperty(thrown.obj, &message, "message");
-        return std::string(thrown.obj->m_className) + ": " + ScriptValue_GetStringText(&message);
+        return std::string(ScriptValue_GetStringText(&name)) + ": " + ScriptValue_GetStringText(&message);
     }
 
     std::set<ZBObjectBase*> before;
+    // The run-time errors raised.
+    static inline std::vector<std::string> s_raised;
 };

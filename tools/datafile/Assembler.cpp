@@ -245,6 +245,11 @@ Assembled Assemble(const std::string& text)
                 if (byte == 0xD9 && !a.empty() && !(std::isdigit(uint8_t(a[0])) || a[0] == '-')) {
                     out.functions.push_back({a, offset, 0});
                     PutU32(operand, 0);
+                } else if (!a.empty() && a[0] == '@') {
+                    // A label's byte offset, as try statements name their catch and finally.
+                    auto label = labels.find(a.substr(1));
+                    if (label == labels.end()) Fail(line.number, "no label " + a);
+                    PutU32(operand, label->second);
                 } else {
                     PutU32(operand, uint32_t(Integer(line.number, a)));
                 }
@@ -319,7 +324,12 @@ uint32_t AddAssembledCode(DataFile& df, const std::string& name, const std::stri
             df.variables.push_back({r.name, -6, -6, {}});
             v = df.variables.end() - 1;
         } else if (v == df.variables.end()) {
-            uint32_t& count = r.instanceKind == -5 ? df.globalCount : r.instanceKind == -7 ? df.localCount : df.instanceCount;
+            // With the object runtime every object, the global one too, reads a name by
+            // one slot id: globals and instance names count together.
+            const bool shared = (df.header.infoFlags & kInfoObjectRuntime) != 0;
+            uint32_t& count = r.instanceKind == -7                   ? df.localCount
+                              : r.instanceKind == -5 && !shared       ? df.globalCount
+                                                                      : df.instanceCount;
             df.variables.push_back({r.name, r.instanceKind, int32_t(count++), {}});
             v = df.variables.end() - 1;
         }

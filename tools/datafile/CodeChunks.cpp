@@ -5,6 +5,7 @@
 #include "tools/datafile/DataFile.h"
 #include "Files/Support/Stream.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace datafile {
@@ -121,15 +122,24 @@ void WriteCodeChunk(const DataFile& df, ChunkBuilder& b)
 void WriteVariableChunk(const DataFile& df, ChunkBuilder& b)
 {
     if (df.IsFormat15()) {
-        b.U32(df.globalCount);
+        // With the object runtime a global's id is also its name's slot id on any object:
+        // the global list covers every id, and each global is named as an instance name
+        // too (no occurrences), so no property made at run time takes its id.
+        const bool shared = (df.header.infoFlags & kInfoObjectRuntime) != 0;
+        b.U32(shared ? std::max(df.globalCount, df.instanceCount) : df.globalCount);
         b.U32(df.instanceCount);
         b.U32(df.localCount);
-        for (const Variable& v : df.variables) {
+        auto record = [&b](const Variable& v, int32_t kind, const std::vector<Occurrence>& occurrences) {
             b.Text(v.name);
-            b.S32(v.instanceKind);
+            b.S32(kind);
             b.S32(v.id);
-            b.U32(uint32_t(v.occurrences.size()));
-            FirstAddress(b, v.occurrences);
+            b.U32(uint32_t(occurrences.size()));
+            FirstAddress(b, occurrences);
+        };
+        for (const Variable& v : df.variables) {
+            const bool instanceName = v.instanceKind != -5 && v.instanceKind != -6 && v.instanceKind != -7;
+            record(v, shared && instanceName ? -1 : v.instanceKind, v.occurrences);
+            if (shared && v.instanceKind == -5) record(v, -1, {});
         }
         // The reader refuses a body below 32 bytes; zeros read as the end of the list.
         if (b.Size() < 32)

@@ -27,7 +27,6 @@ protected:
         g_GCEnabled = true;
         GC_ResetGenerations();
         GC_SetMultithreaded(false);
-        g_GCDisposeCall = nullptr;
         s_disposed.clear();
         DS_SlotTable* table = DS_GetTable(DS_TYPE_STACK);
         m_stackId = DS_TakeSlot(table);
@@ -41,7 +40,6 @@ protected:
         GC_Shutdown();
         GC_ResetGenerations();
         GC_SetMultithreaded(true);
-        g_GCDisposeCall = nullptr;
         g_GCEnabled = false;
         Variable_InitNameTables(0, 0, 0);
     }
@@ -69,13 +67,18 @@ protected:
 
     void Collect(int32_t generation) { GC_CollectGeneration(generation, m_frame++, true); }
 
+    // A native "dispose" method that records the object it is called on.
     static void GiveDisposeMethod(ZBObjectBase* object)
     {
         ScriptValue method{};
         ScriptValue_NewScriptRef(&method);
+        static_cast<CScriptRef*>(method.obj)->m_native = RecordDispose;
         object->AddValueProperty("dispose", &method, 0);
     }
-    static void RecordDispose(ZBObjectBase* object, const ScriptValue*) { s_disposed.push_back(object); }
+    static void RecordDispose(ScriptValue*, CInstance* self, CInstance*, int32_t, ScriptValue*)
+    {
+        s_disposed.push_back(reinterpret_cast<ZBObjectBase*>(self));
+    }
 
     static inline std::vector<ZBObjectBase*> s_disposed;
     CDS_Stack* m_roots = nullptr;
@@ -206,7 +209,6 @@ TEST_F(GCTest, DisposeRunsAtFirstUnreachableCollectionAndTheObjectGoesLater)
 {
     GC_StartThread();
     GC_SetMultithreaded(true);
-    g_GCDisposeCall = RecordDispose;
     ZBObjectBase* object = New();
     GiveDisposeMethod(object);
     Collect(0);

@@ -14,7 +14,6 @@
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
-#include "Files/Runner/GameFileFixture.h"
 #include "Files/Script/Script.h"
 #include "Files/Support/Support_DLLM.h"
 #include "Files/Variable/Variable.h"
@@ -22,6 +21,7 @@
 #include "Host/Window/Headless/HeadlessWindow.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
+#include "support/BytecodeFixture.h"
 #include "support/CapturedConsole.h"
 #include "tools/datafile/Assembler.h"
 
@@ -36,13 +36,10 @@
 #include <vector>
 
 namespace vm_exec_test {
-using gamefile_test::GameFileTest;
 
-std::vector<std::string> g_errors;
 int g_marks = 0;
 std::vector<CInstance*> g_markSelves;
 CCode* g_nestedCode = nullptr;
-int32_t g_catchPc = 0;
 
 void TestSum(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
 {
@@ -61,14 +58,7 @@ void TestNested(ScriptValue* result, CInstance* self, CInstance* other, int32_t,
 {
     VM_ExecScript(g_nestedCode, self, other, result, nullptr, 0, nullptr, nullptr);
 }
-// Throws, caught by the outermost entry at its catch label with an empty stack.
-void TestThrow(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
-{
-    VMExecFrame* catcher = g_VMCurrentFrame;
-    while (catcher->outer) catcher = catcher->outer;
-    JS_ThrowTypeError("thrown two entries in");
-    VM_SetCatchPoint(catcher, g_catchPc, VM_Distance(catcher, catcher->callFrame));
-}
+void TestThrow(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) { JS_ThrowTypeError("thrown two entries in"); }
 
 // A string value whose references the stack takes; the test reads their count back.
 ScriptValue g_held{};
@@ -107,13 +97,11 @@ void TestStackSize(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
     g_stackSizes.insert(g_VMCurrentFrame->stackSize);
 }
 
-void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
-
-class VMExecTest : public GameFileTest {
+class VMExecTest : public BytecodeTest {
 protected:
     void SetUp() override
     {
-        GameFileTest::SetUp();
+        BytecodeTest::SetUp();
         Function_Add("test_sum", TestSum, -1);
         Function_Add("test_mark", TestMark, 0);
         Function_Add("test_nested", TestNested, 0);
@@ -122,76 +110,11 @@ protected:
         Function_Add("test_held", TestHeld, 0);
         Function_Add("test_one", TestOne, 1);
         Function_Add("test_stack_size", TestStackSize, 0);
-        Variable_RegisterBuiltIns();
-        g_errors.clear();
         g_marks = 0;
         g_markSelves.clear();
         g_oneCalls.clear();
         g_stackSizes.clear();
-        Error_SetRaiseHook([](const char* message) { g_errors.push_back(message); });
-        df = datafile::DataFile::Minimal();
     }
-    void TearDown() override
-    {
-        for (auto& entry : codes) delete entry.second;
-        codes.clear();
-        Script_FreeAll();
-        g_VMCurrentFrame = nullptr;
-        Error_SetRaiseHook(nullptr);
-        Variable_BuiltIn_FreeAll();
-        GameFileTest::TearDown();
-    }
-
-    uint32_t Add(const std::string& name, const std::string& text) { return datafile::AddAssembledCode(df, name, text); }
-    void AddScript(const std::string& name, const std::string& text)
-    {
-        df.scripts.push_back(datafile::Script{name, Add("lum_Script_" + name, text), std::nullopt});
-    }
-    void LoadFile()
-    {
-        Link(NoTable);
-        ASSERT_TRUE(Load(df));
-        ASSERT_FALSE(g_CodeCompiled);
-        ASSERT_TRUE(Script_Prepare());
-    }
-    CCode* Code(uint32_t index)
-    {
-        CCode*& code = codes[index];
-        if (!code) code = new CCode(int32_t(index), 0);
-        return code;
-    }
-    // Runs the entry; what it returned, as text.
-    std::string Run(uint32_t index, CInstance* self = nullptr)
-    {
-        ScriptValue result{};
-        result.kind = VALUE_UNDEFINED;
-        Code_Run(self, self, Code(index), &result, nullptr);
-        std::string text = Describe(result);
-        ScriptValue_Release(&result);
-        return text;
-    }
-    static std::string Describe(const ScriptValue& v)
-    {
-        std::ostringstream out;
-        switch (ScriptValue_Kind(&v)) {
-        case VALUE_REAL: out << "real " << v.real; break;
-        case VALUE_STRING: out << "string " << ScriptValue_GetStringText(&v); break;
-        case VALUE_UNDEFINED: out << "undefined"; break;
-        case VALUE_OBJECT: out << "object"; break;
-        default: out << "kind " << ScriptValue_Kind(&v); break;
-        }
-        return out.str();
-    }
-    std::string Refusal(uint32_t index)
-    {
-        CCode* code = Code(index);
-        VMBuffer_Prepare(code->m_code, code->m_startOffset);
-        const char* why = VMBuffer_Refusal(code->m_code);
-        return why ? why : "";
-    }
-
-    datafile::DataFile df;
-    std::map<uint32_t, CCode*> codes;
 };
 
 // A loop that counts a local down from n with one bt per round.
@@ -249,7 +172,7 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
     for (const Case& c : cases) mains.push_back(Add("main", std::string(c.call) + "\nret.v"));
     LoadFile();
     for (size_t i = 0; i < mains.size(); i++) EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].call;
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
 }
 
 // Extension function 0 is index 500000: the executor hands it the arguments in order, and
@@ -269,7 +192,7 @@ TEST_F(VMExecTest, CallsReachExtensionFunctionsFromIdZero)
     ASSERT_TRUE(Extension_Prepare());
     EXPECT_EQ(Refusal(entry), "");
     EXPECT_EQ(Run(entry), "real 11") << "3 + 2 * 4";
-    EXPECT_TRUE(g_errors.empty());
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     DLL_Free("qvtestext.dll");
     DLL_FreeAll();
     Platform_SetGameFile(nullptr);
@@ -296,7 +219,7 @@ TEST_F(VMExecTest, EachCallHasItsOwnLocals)
     uint32_t main = Add("main", "push.d 7\nconv.d.v\ncall.i scrOuter 1\nret.v");
     LoadFile();
     EXPECT_EQ(Run(main), "real 207");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
 }
 
 TEST_F(VMExecTest, BuiltinCallReplacesItsArgumentsByTheResult)
@@ -424,7 +347,7 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
     for (size_t i = 0; i < mains.size(); i++) EXPECT_EQ(Run(mains[i]), cases[i].expected) << cases[i].code;
     g_ErrorCapture = false;
     g_ErrorPending = false;
-    EXPECT_TRUE(g_errors.empty());
+    EXPECT_TRUE(s_errors.empty());
 }
 
 TEST_F(VMExecTest, BranchesTestTheirBooleans)
@@ -484,7 +407,7 @@ TEST_F(VMExecTest, DeepCallsGrowTheStackAndKeepWhatLiesBelow)
     LoadFile();
     EXPECT_EQ(Run(sum), "real 80200");
     EXPECT_EQ(Run(main), "string below");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
 }
 
 // Each move of the stack doubles its page, so a deepening recursion copies it a few
@@ -509,7 +432,7 @@ TEST_F(VMExecTest, DeepRecursionDoublesTheStack)
     uint32_t main = Add("main", "push.i.e 1500\nconv.i.v\ncall.i scrDeep 1\nret.v");
     LoadFile();
     EXPECT_EQ(Run(main), "real 0");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     ASSERT_GE(g_stackSizes.size(), 3u); // it grew more than once
     for (uint32_t size : g_stackSizes) EXPECT_EQ(size & (size - 1), 0u) << size << " is not 32 KB doubled";
 }
@@ -523,8 +446,8 @@ TEST_F(VMExecTest, RecursionWithoutEndIsAStackOverflow)
     LoadFile();
     ScriptValue_AssignString(&g_held, "held");
     Run(main);
-    ASSERT_FALSE(g_errors.empty());
-    EXPECT_EQ(g_errors[0], "Stack overflow detected - lum_Script_scrForever");
+    ASSERT_FALSE(s_errors.empty());
+    EXPECT_EQ(s_errors[0], "Stack overflow detected - lum_Script_scrForever");
     ASSERT_FALSE(gamefile_test::g_exitCodes.empty());
     EXPECT_EQ(gamefile_test::g_exitCodes[0], 1);
     EXPECT_EQ(g_held.str->refCount, 1);
@@ -546,10 +469,10 @@ TEST_F(VMExecTest, BuiltinCallsGiveTheArgumentsTheBuiltinDeclares)
         << Refusal(fewer);
     EXPECT_EQ(Run(more), "real 2");
     EXPECT_EQ(Run(methodOne), "real 1");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     Run(method);
-    ASSERT_FALSE(g_errors.empty());
-    EXPECT_EQ(g_errors[0], "call to test_one with 0 arguments, which takes 1");
+    ASSERT_FALSE(s_errors.empty());
+    EXPECT_EQ(s_errors[0], "call to test_one with 0 arguments, which takes 1");
     EXPECT_EQ(g_oneCalls, (std::vector<int32_t>{2, 1}));
 }
 
@@ -563,9 +486,9 @@ TEST_F(VMExecTest, ArrayIndexCheckOfTheBreakInstruction)
     for (const Case& c : cases) mains.push_back(Add("main", "push.i.e " + std::to_string(c.index) + "\nbreak -1\npopz.i\nexit.i"));
     LoadFile();
     for (size_t i = 0; i < mains.size(); i++) {
-        g_errors.clear();
+        s_errors.clear();
         Run(mains[i]);
-        EXPECT_EQ(g_errors.empty() ? "" : g_errors[0], cases[i].error);
+        EXPECT_EQ(s_errors.empty() ? "" : s_errors[0], cases[i].error);
     }
 }
 
@@ -616,8 +539,8 @@ TEST_F(VMExecTest, WithBlocksVisitTheirTargetsAndRestoreSelf)
     ASSERT_EQ(g_markSelves.size(), 1u);
     EXPECT_EQ(g_markSelves[0], me); // restored by the early leave
     Run(global, me);
-    ASSERT_FALSE(g_errors.empty());
-    EXPECT_EQ(g_errors[0], "Cannot use global in with statement");
+    ASSERT_FALSE(s_errors.empty());
+    EXPECT_EQ(s_errors[0], "Cannot use global in with statement");
 }
 
 // A with-block over a script object makes it self: its own variables are its slots, and
@@ -656,7 +579,7 @@ TEST_F(VMExecTest, AWithBlockOverAnObjectIsNoInstance)
     ScriptValue_NewObject(&thing);
     Variable_SetGlobal(Variable_FindIdForName("thing", 0), ARRAY_NO_INDEX, &thing);
     Run(main, &instance);
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     EXPECT_EQ(g_markSelves, (std::vector<CInstance*>{nullptr, &instance}));
     ScriptValue seen{};
     Variable_GetGlobal(Variable_FindIdForName("seenMine", 0), ARRAY_NO_INDEX, &seen);
@@ -672,19 +595,27 @@ TEST_F(VMExecTest, AThrowIsCaughtTwoEntriesOut)
 {
     uint32_t inner = Add("inner", "call.i test_throw 0\npopz.v\ncall.i test_mark 0\npopz.v\nexit.i");
     uint32_t outer = Add("outer", R"(
+        push.i -1
+        conv.i.v
+        push.i @caught
+        conv.i.v
+        call.i @@try_hook@@ 2
+        popz.v
         call.i test_nested 0
-        b caught
+        popz.v
+        call.i @@try_unhook@@ 0
+        popz.v
+        exit.i
         caught:
         ret.v
     )");
     LoadFile();
     g_nestedCode = Code(inner);
-    g_catchPc = 12; // "caught"
     ScriptValue result{};
     result.kind = VALUE_UNDEFINED;
     Code_Run(nullptr, nullptr, Code(outer), &result, nullptr);
     EXPECT_EQ(g_marks, 0); // the inner entry stopped at the throw
-    EXPECT_FALSE(JS_ExceptionPending());
+    EXPECT_FALSE(JS_Unwinding());
     ASSERT_EQ(ScriptValue_Kind(&result), VALUE_OBJECT);
     ScriptValue* message = result.obj->FindProperty("message");
     ASSERT_NE(message, nullptr);
@@ -767,7 +698,7 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
     ref->AddIntProperty("length", 3, 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
     EXPECT_EQ(Run(main), "real 3");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     ScriptValue_Release(&method);
 }
 
@@ -803,11 +734,9 @@ TEST_F(VMExecTest, KeyedStoresOfTheObjectRuntime)
     EXPECT_EQ(Variable_FindSlotIdForName(s.obj, "1e+02"), -1);
     EXPECT_EQ(Run(array), "real 6");
     EXPECT_EQ(JS_ArrayElements(a.obj)->m_slotCount, 6u);
-    {
-        CapturedConsole console(DebugConsole);
-        EXPECT_EQ(Run(beyond), "undefined") << "the RangeError leaves the code";
-        EXPECT_EQ(console.Count("Unhandled exception in beyond"), 1);
-    }
+    EXPECT_EQ(Run(beyond), "undefined") << "the RangeError leaves the code";
+    EXPECT_EQ(s_errors, std::vector<std::string>{"Unable to find a handler for exception RangeError: NoMessage\n\n"});
+    s_errors.clear();
     EXPECT_EQ(JS_ArrayElements(a.obj)->m_slotCount, 6u);
     EXPECT_EQ(Run(removal), "kind 13");
     ScriptValue left{};
@@ -817,12 +746,8 @@ TEST_F(VMExecTest, KeyedStoresOfTheObjectRuntime)
     EXPECT_EQ(Run(member), "real 1");
     s.obj->m_flags &= ~OBJECT_FLAG_EXTENSIBLE;
     JS_DeleteProperty(s.obj, &left, "x", false);
-    {
-        CapturedConsole console(DebugConsole);
-        EXPECT_EQ(Run(member), "undefined");
-        EXPECT_EQ(console.Count("Unhandled exception in member"), 1);
-    }
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_EQ(Run(member), "undefined");
+    EXPECT_EQ(s_errors, std::vector<std::string>{"Unable to find a handler for exception TypeError: NoMessage\n\n"});
     GC_StopThread();
 }
 
@@ -836,10 +761,14 @@ TEST_F(VMExecTest, BoundArgumentsOfAMethodGetRoomOnTheStack)
     auto* ref = static_cast<CScriptRef*>(method.obj);
     ref->m_native = TestArgumentsOnThePage;
     // More than one 32 KB page holds.
-    ref->AddObjectProperty("[[BoundArgs]]", GC_AllocObject(3000, VALUE_UNDEFINED, true), 0);
+    ScriptValue bound{}, undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    JS_NewArrayObject(&bound, 0);
+    JS_ArraySetElement(JS_ArrayElements(bound.obj), 2999, &undefined);
+    ref->AddValueProperty("[[BoundArgs]]", &bound, 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
     EXPECT_EQ(Run(main), "real 3000");
-    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     ScriptValue_Release(&method);
 }
 
@@ -890,8 +819,8 @@ TEST_F(VMExecTest, PrepareRefusesUnsafeCode)
     EXPECT_NE(Refusal(badStringIndex).find("pushes string 65535"), std::string::npos);
     // Running refused code is an error, and nothing of it runs.
     Run(entries[4]);
-    ASSERT_FALSE(g_errors.empty());
-    EXPECT_NE(g_errors[0].find("cannot run"), std::string::npos);
+    ASSERT_FALSE(s_errors.empty());
+    EXPECT_NE(s_errors[0].find("cannot run"), std::string::npos);
 }
 
 TEST_F(VMExecTest, SourceLinesFollowTheLineTable)

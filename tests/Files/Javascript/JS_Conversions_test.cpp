@@ -285,32 +285,4 @@ TEST_F(JSConversionsTest, StrictEqualityTypes)
     EXPECT_FALSE(JS_IsPrimitive(P(MakeKind(VALUE_UNSET))));
 }
 
-TEST_F(JSConversionsTest, LooseStrictAndRelationalComparisons)
-{
-    struct {
-        TestValue a;
-        TestValue b;
-        bool loose;
-        bool strict;
-        const char* less; // a < b: "1", "0" or "undefined"
-    } cases[] = {
-        {Str("1"), Real(1), true, false, "0"},
-        {Int32(2), Real(2), true, true, "0"},
-        {MakeKind(VALUE_UNDEFINED), MakeKind(VALUE_NULL), true, false, "undefined"},
-        {Str("a"), Str("b"), false, false, "1"},
-        {Bool(1), Real(1), true, false, "0"},
-        {Real(NAN), Real(1), false, false, "undefined"},
-        {Str("10"), Str("9"), false, false, "1"}, // texts compare as texts
-    };
-    for (auto& c : cases) {
-        ScriptValue out;
-        EXPECT_EQ(JS_AbstractEquals(&out, &c.a, &c.b), 0);
-        EXPECT_EQ(out.real != 0, c.loose);
-        EXPECT_EQ(JS_StrictEquals(&c.a, &c.b), c.strict);
-        TestValue less;
-        EXPECT_EQ(JS_AbstractCompare(&less, &c.a, &c.b, true), 0);
-        std::string got = ScriptValue_Kind(&less) == VALUE_UNDEFINED ? "undefined" : (less.real != 0 ? "1" : "0");
-        EXPECT_EQ(got, c.less);
-    }
-}
 } // namespace

@@ -1,6 +1,5 @@
-// Shared by the fuzz targets that run a writer-made game without a compiled table: the
-// game loaded as start-up loads it, its first room started, and everything it made freed
-// after each input, so that every input starts from the same state.
+// A writer-made game loaded from its bytes for one fuzz input and freed after it: its
+// room started, so that code has instances to run on. Shared by the bytecode targets.
 #pragma once
 
 #include "DataFileFuzz.h"
@@ -12,17 +11,20 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
+#include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
+#include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
 #include "Files/Support/DataStructures.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace game_fuzz {
+namespace game_run_fuzz {
 
-// False when the file does not load.
-inline bool Load(std::vector<uint8_t>& bytes)
+// The game from its bytes (which the loader patches: pass a fresh copy each time), its
+// first room started; false when the file does not load.
+inline bool LoadGame(std::vector<uint8_t>& bytes)
 {
     static CompiledCodeLink link;
     Code_LinkCompiled(&link);
@@ -33,6 +35,12 @@ inline bool Load(std::vector<uint8_t>& bytes)
         return false;
     Run_Init();
     return true;
+}
+
+// As LoadGame, with at least two instances in the room.
+inline bool Load(std::vector<uint8_t>& bytes)
+{
+    return LoadGame(bytes) && Run_Room && Run_Room->m_active.head && Run_Room->m_active.head->m_roomNext;
 }
 
 inline void Unload()
@@ -52,4 +60,4 @@ inline void Unload()
     GameFile_Reset();
 }
 
-} // namespace game_fuzz
+} // namespace game_run_fuzz
