@@ -10,6 +10,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/VM.h"
 #include "Files/Debug/Error.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Networking/Handshake.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/DebugInfo.h"
@@ -17,6 +18,7 @@
 #include "Files/Script/Script.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
+#include "Host/Dialog/Dialog.h"
 #include "support/TestPeer.h"
 #include "tools/datafile/Assembler.h"
 
@@ -204,12 +206,22 @@ protected:
         peer.net->Poll(&item, 1, 5);
     }
     void Send(const Packet& packet) { peer.Send(packet.Done()); }
-    // Sends the packet and services the link until the reply has come whole.
-    Reply Ask(const Packet& packet)
+    // Sends the packet and services the link until the reply has come whole; `service`
+    // false leaves the servicing to the link's own thread.
+    Reply Ask(const Packet& packet, bool service = true)
     {
         Send(packet);
         Reply reply;
-        for (int i = 0; i < 400 && peer.BytesWaiting() < 12; i++) Service();
+        for (int i = 0; i < 400 && peer.BytesWaiting() < 12; i++) {
+            if (service) {
+                Service();
+            } else {
+                Host::NetPollItem item;
+                item.handle = peer.handle;
+                item.wantRead = true;
+                peer.net->Poll(&item, 1, 10);
+            }
+        }
         reply.bytes = peer.Receive(12);
         if (reply.bytes.size() < 12) return reply;
         uint32_t size = 0;
@@ -218,6 +230,10 @@ protected:
         reply.bytes.insert(reply.bytes.end(), rest.begin(), rest.end());
         return reply;
     }
+public:
+    Reply AskWithoutService(const Packet& packet) { return Ask(packet, false); }
+
+protected:
     // A packet without a reply, serviced until the link has read it.
     void Tell(const Packet& packet, const std::function<bool()>& done)
     {
@@ -480,6 +496,38 @@ TEST_F(DebugLinkTest, AHostileToolsAddressesAreRefused)
     // Counts larger than the packet stop at its end.
     Reply counted = Ask(Packet(7).S32(0x7FFFFFFF));
     EXPECT_EQ(counted.U32(), 0u);
+}
+
+DebugLinkTest* g_dialogTest = nullptr;
+std::vector<uint32_t> g_repliesDuringDialog;
+void AskDuringDialog()
+{
+    g_repliesDuringDialog.push_back(g_dialogTest->AskWithoutService(Packet(2)).Command());
+}
+
+TEST_F(DebugLinkTest, TheToolIsAnsweredWhileAModalDialogIsUp)
+{
+    Function_RegisterInteraction();
+    LoadFile();
+    Connect();
+    g_dialogTest = this;
+    g_repliesDuringDialog.clear();
+    Host::Dialog_UseScripted({});
+    Host::Dialog_SetScriptedWhileOpen(AskDuringDialog);
+    for (const char* name : {"show_message", "show_question", "get_integer", "get_string"}) {
+        int32_t index = -1;
+        ASSERT_TRUE(Function_Find(name, &index)) << name;
+        ScriptValue args[2] = {};
+        args[0].kind = args[1].kind = VALUE_REAL;
+        ScriptValue* pointers[2] = {&args[0], &args[1]};
+        ScriptValue result{};
+        Function_CallByIndex(nullptr, nullptr, &result, name[0] == 'g' ? 2 : 1, index, pointers);
+        ScriptValue_Release(&result);
+    }
+    Host::Dialog_ResetScripted();
+    EXPECT_EQ(g_repliesDuringDialog, (std::vector<uint32_t>{2, 2, 2, 2}));
+    // Once the dialog is closed the main thread services the link again.
+    EXPECT_EQ(Ask(Packet(2)).Command(), 2u);
 }
 
 TEST_F(DebugLinkTest, TheMessageQueueDropsWhatPassesItsLimit)
