@@ -10,6 +10,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/VM.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Networking/Handshake.h"
 #include "Files/Run/Run.h"
@@ -496,6 +497,42 @@ TEST_F(DebugLinkTest, AHostileToolsAddressesAreRefused)
     // Counts larger than the packet stop at its end.
     Reply counted = Ask(Packet(7).S32(0x7FFFFFFF));
     EXPECT_EQ(counted.U32(), 0u);
+}
+
+// The executor's own calls of builtins and scripts are marked, and only while the
+// profiler records.
+TEST_F(DebugLinkTest, TheExecutorsBuiltinAndScriptCallsAreMarkedWhileProfiling)
+{
+    const uint32_t callee = AddScript("scrCallee", "call.i test_mark 0\npopz.v\npush.d 0\nconv.d.v\nret.v", {0}, "mark();\n");
+    const uint32_t caller = AddScript("scrCaller", "call.i scrCallee 0\npopz.v\nexit.i", {0}, "scrCallee();\n");
+    LoadFile();
+    int32_t mark = -1;
+    ASSERT_TRUE(Function_Find("test_mark", &mark));
+    const std::string path = ::testing::TempDir() + "qv_executor_profile.txt";
+    Profiler_Start(path.c_str(), 0);
+    auto frameIds = [&](bool paused) {
+        Profiler_SetPaused(paused);
+        Profiler_StartFrame();
+        Run(caller);
+        Profiler_EndFrame();
+        Profiler_SetPaused(false);
+        Buffer_Standard data(256, buffer_grow, 1);
+        Profiler_WriteFrameData(&data);
+        std::vector<int32_t> ids;
+        int32_t frames = 0, nodes = 0;
+        std::memcpy(&frames, data.m_data, 4);
+        std::memcpy(&nodes, data.m_data + 16, 4);
+        for (int32_t n = 0; frames > 0 && nodes > 1 && n < nodes; n++) {
+            int32_t id = 0;
+            std::memcpy(&id, data.m_data + 20 + 20 * size_t(n), 4);
+            ids.push_back(id);
+        }
+        return ids;
+    };
+    // The root, the entry run, the script it calls and the builtin that calls.
+    EXPECT_EQ(frameIds(false), (std::vector<int32_t>{0, 100000 + int32_t(caller), 100000 + int32_t(callee), mark}));
+    EXPECT_TRUE(frameIds(true).empty()) << "no frame and no node while paused";
+    Profiler_Stop();
 }
 
 DebugLinkTest* g_dialogTest = nullptr;
