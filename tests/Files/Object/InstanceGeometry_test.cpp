@@ -5,6 +5,7 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Object/InstanceCommands.h"
 #include "Files/Option/Options.h"
+#include "Files/Run/Run_Passes.h"
 #include "Files/Physics/PhysicsFixture_Class.h"
 #include "Files/Physics/PhysicsObject.h"
 
@@ -348,7 +349,9 @@ std::vector<int32_t> ProfiledIds()
 TEST(InstanceGeometry, ProfilerMarkerSitesRecordOnlyWhileActive)
 {
     ObjectWorld world;
-    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objThing")}));
+    datafile::Room room;
+    room.physics = true;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objThing")}, 17, {room}));
     SpriteStandIn sprites;
     sprites.Add(1, 16, 16, 8, 8, INSTANCE_COLLISION_PRECISE);
     CInstance* a = world.Create(0, 100, 100);
@@ -366,6 +369,7 @@ TEST(InstanceGeometry, ProfilerMarkerSitesRecordOnlyWhileActive)
         {"precise collision", PROFILE_PRECISE_COLLISION, [&] { a->CollisionInstance(b, true); }},
         {"sprite draw", PROFILE_SPRITE_DRAW, [&] { Sprite_Get(1)->DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1); }},
         {"sprite draw simple", PROFILE_SPRITE_DRAW_SIMPLE, [&] { Sprite_Get(1)->DrawSimple(0, 10, 10); }},
+        {"physics step", PROFILE_PHYSICS_WORLD_UPDATE, [&] { Run_Motion(false); }},
     };
     const std::string path = (std::filesystem::temp_directory_path() / "qv_geometry_profile.txt").string();
     Profiler_Start(path.c_str(), 0);
