@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -300,6 +301,7 @@ protected:
 TEST_F(DebugLinkTest, TheStructurePacketCarriesItsTagsInOrder)
 {
     Add("lum_Object_objA_Create_0", "push.i.e 1\npopz.i\nexit.i");
+    df.codeLocals.push_back({"scrLocal", {"alpha", "beta"}});
     LoadFile();
     Connect();
     Reply reply = Ask(Packet(2));
@@ -317,6 +319,12 @@ TEST_F(DebugLinkTest, TheStructurePacketCarriesItsTagsInOrder)
         ASSERT_LT(found + 4, reply.bytes.size() + 1) << std::hex << tag;
         from = found + 4;
     }
+    // A script's local-variable names, each by its number.
+    Packet locals(0);
+    locals.bytes.clear();
+    locals.Str("scrLocal").U32(2).S32(200000).Str("alpha").S32(200001).Str("beta");
+    EXPECT_NE(std::search(reply.bytes.begin(), reply.bytes.end(), locals.bytes.begin(), locals.bytes.end()),
+              reply.bytes.end());
 }
 
 TEST_F(DebugLinkTest, A256thBreakpointIsIgnored)
