@@ -11,6 +11,7 @@
 #include "Files/Code/VMInternal.h"
 #include "Files/Code/With.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension.h"
 #include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_Exception.h"
@@ -73,6 +74,7 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* fram
         const char* savedName = g_pFunctionName;
         g_pFunctionName = name;
         ContextStack_Push(nullptr);
+        ProfileScope marker(PROFILE_BUILTIN, uint32_t(index));
         implementation(&result, VM_Instance(frame->self), VM_Instance(frame->other), argc,
                        reinterpret_cast<ScriptValue*>(args));
         ContextStack_Pop();

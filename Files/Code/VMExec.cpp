@@ -12,6 +12,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/DebugLink.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
@@ -245,6 +246,10 @@ __attribute__((always_inline)) inline uint8_t* EnterCall(uint8_t* sp, VMExecFram
     frame->locals = nullptr;
     frame->localsBorrowed = (code->m_codeFlags & 4) ? 1 : 0;
     frame->callDepth++;
+    // Ended where the call's level is given back (VM_Return), whichever way it leaves.
+#if QV_PROFILER_MARKERS
+    if (g_ProfilingActive) Profiler_Begin(PROFILE_CODE, uint32_t(code->m_index));
+#endif
     return at;
 }
 
@@ -899,6 +904,9 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
     VM_ReleaseLevel(frame, sp);
     uint8_t* record = frame->callFrame;
     if (!Load<VMBuffer*>(record + offsetof(VMCallFrame, buffer))) return record + VM_CALL_FRAME_SIZE; // the bottom
+#if QV_PROFILER_MARKERS
+    if (g_ProfilingActive) Profiler_End();
+#endif
     uint8_t* above = LeaveCall<true>(frame);
     if (frame->withRecords) VM_DropWithRecords(frame, above);
     return above;

@@ -798,7 +798,16 @@ void Debug_WriteGameStructure(DebugWriter& out)
         instanceCount++;
     }
     out.Patch(instanceNames, instanceCount);
-    out.U32(0); // scripts with local-variable names: their names stay with the executor
+    out.U32(uint32_t(Variable_LocalNameScriptCount()));
+    for (int32_t index = 0; index < Variable_LocalNameScriptCount(); index++) {
+        const VariableLocalNames script = Variable_LocalNamesAt(index);
+        out.String(script.scriptName);
+        out.U32(uint32_t(script.count));
+        for (int32_t n = 0; n < script.count; n++) {
+            out.S32(200000 + n);
+            out.String(script.names[n]);
+        }
+    }
     if (!g_Version2) {
         out.Address(nullptr);
         out.U32(0);

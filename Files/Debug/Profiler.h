@@ -65,7 +65,13 @@ void Profiler_DumpAtExit();
 void Profiler_WriteFrameData(IBuffer* buffer);
 void Profiler_Stop();
 
-// A marker pair for a scope, behind the active flag.
+#ifndef QV_PROFILER_MARKERS
+#define QV_PROFILER_MARKERS 1
+#endif
+
+// A marker pair for a scope, behind the active flag; nothing at all in a build with the
+// markers compiled out (-DQV_PROFILER_MARKERS=OFF), the baseline they are measured against.
+#if QV_PROFILER_MARKERS
 class ProfileScope {
 public:
     ProfileScope(uint32_t kind, uint32_t id) : m_on(g_ProfilingActive)
@@ -82,3 +88,11 @@ public:
 private:
     bool m_on;
 };
+#else
+class ProfileScope {
+public:
+    ProfileScope(uint32_t, uint32_t) {}
+    ProfileScope(const ProfileScope&) = delete;
+    ProfileScope& operator=(const ProfileScope&) = delete;
+};
+#endif

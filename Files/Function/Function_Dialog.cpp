@@ -9,6 +9,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Debug/Error.h"
 #include "Files/Debug/InputQuery.h"
 #include "Files/Graphics/Graphics_Text.h"
@@ -118,7 +119,22 @@ void SetText(ScriptValue* result, const std::string& text) { ScriptValue_AssignS
 
 // ---- messages, questions and text input ----
 
-NO_RESULT(show_message) { Platform_MessageBox(MessageText(&args[0]).c_str()); }
+// While a modal dialog holds the main thread, a thread of the debugger link keeps the
+// debugging tool answered.
+class DebuggerKeptAlive {
+public:
+    DebuggerKeptAlive() { Debug_StartThread(); }
+    ~DebuggerKeptAlive() { Debug_StopThread(); }
+    DebuggerKeptAlive(const DebuggerKeptAlive&) = delete;
+    DebuggerKeptAlive& operator=(const DebuggerKeptAlive&) = delete;
+};
+
+NO_RESULT(show_message)
+{
+    const std::string text = MessageText(&args[0]);
+    DebuggerKeptAlive debugger;
+    Platform_MessageBox(text.c_str());
+}
 
 BUILTIN(show_message_async)
 {
@@ -130,7 +146,12 @@ BUILTIN(show_message_async)
 BUILTIN(show_question)
 {
     const std::string text = MessageText(&args[0]);
-    ScriptValue_SetReal(result, Dialog_Question(Window_DialogCaption(), text.c_str()) ? 1 : 0);
+    bool yes;
+    {
+        DebuggerKeptAlive debugger;
+        yes = Dialog_Question(Window_DialogCaption(), text.c_str());
+    }
+    ScriptValue_SetReal(result, yes ? 1 : 0);
     IO_Clear();
 }
 
@@ -141,11 +162,17 @@ BUILTIN(show_question_async)
     IO_Clear();
 }
 
+bool AskForText(const std::string& prompt, const std::string& fallback, std::string* answer)
+{
+    DebuggerKeptAlive debugger;
+    return Dialog_InputQuery(Window_DialogCaption(), prompt.c_str(), fallback.c_str(), answer);
+}
+
 BUILTIN(get_string)
 {
     const std::string prompt = StringArg(args, 0);
     std::string answer;
-    const bool ok = Dialog_InputQuery(Window_DialogCaption(), prompt.c_str(), MessageText(&args[1]).c_str(), &answer);
+    const bool ok = AskForText(prompt, MessageText(&args[1]), &answer);
     SetText(result, ok ? answer : std::string());
     IO_Clear();
 }
@@ -154,7 +181,7 @@ BUILTIN(get_integer)
 {
     const std::string prompt = StringArg(args, 0);
     std::string answer;
-    if (Dialog_InputQuery(Window_DialogCaption(), prompt.c_str(), MessageText(&args[1]).c_str(), &answer)) {
+    if (AskForText(prompt, MessageText(&args[1]), &answer)) {
         double number = 0;
         if (!Text_ParseReal(answer.c_str(), &number)) number = 0;
         ScriptValue_SetReal(result, number);

@@ -6,6 +6,7 @@
 #include "Files/Animation/Skeleton.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
@@ -236,6 +237,7 @@ CollisionVector Normal(const CollisionVector& from, const CollisionVector& to)
 
 void CInstance::ComputeBoundingBox(bool updateTree)
 {
+    ProfileScope marker(PROFILE_PASS, PROFILE_COMPUTE_BOUNDING_BOX);
     const int32_t old[4] = {m_bboxLeft, m_bboxTop, m_bboxRight, m_bboxBottom};
     // The mask sprite and the rounding mode looked up once for all four sides: every moving
     // instance comes here every step.
@@ -342,6 +344,7 @@ bool Collision_PointInEllipse(const int32_t box[4], int32_t x, int32_t y)
 
 bool CInstance::CollisionInstance(CInstance* other, bool precise)
 {
+    ProfileScope marker(PROFILE_PASS, PROFILE_COLLISION_INSTANCE);
     if (other == this || (m_instanceFlags & INSTANCE_DESTROYED) || (other->m_instanceFlags & INSTANCE_DESTROYED))
         return false;
     if (m_skeleton && m_maskIndex < 0) return CollisionSkeleton(other, precise);
@@ -357,6 +360,7 @@ bool CInstance::CollisionInstance(CInstance* other, bool precise)
         !OrientedBoxTest(other))
         return false;
     if (!precise || !eitherPrecise) return true;
+    ProfileScope preciseMarker(PROFILE_PASS, PROFILE_PRECISE_COLLISION);
     return MaskHitsMask(Placement(this, mine, true), Placement(other, theirs, true));
 }
 

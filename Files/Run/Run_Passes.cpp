@@ -165,6 +165,7 @@ bool Run_Motion(bool anyPath)
 {
     ProfileScope marker(PROFILE_PASS, PROFILE_INSTANCE_MOVEMENT);
     if (CPhysicsWorld* world = Physics_CurrentWorld()) {
+        ProfileScope physics(PROFILE_PASS, PROFILE_PHYSICS_WORLD_UPDATE);
         world->Update(Physics_FrameRate(), anyPath);
         return true;
     }

@@ -6,6 +6,7 @@
 #include "Files/Animation/Skeleton.h"
 #include "Files/Base/Helpers.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/TexturedQuad.h"
 #include "Files/Object/Instance.h"
@@ -78,6 +79,7 @@ void CSprite::DrawExt(float subImage, float x, float y, float xScale, float ySca
                       float alpha)
 {
     if (m_frameCount <= 0) return;
+    ProfileScope marker(PROFILE_PASS, PROFILE_SPRITE_DRAW);
     CullRectUpToDate();
     const bool skeletal = m_kind == SPRITE_SKELETAL;
     if (!g_GraphicsState.mode3D && !g_GraphicsState.noCull && !skeletal) {
@@ -119,6 +121,7 @@ void CSprite::DrawInstance(CInstance* instance)
 void CSprite::DrawSimple(int32_t frame, float x, float y)
 {
     if (m_frameCount <= 0) return;
+    ProfileScope marker(PROFILE_PASS, PROFILE_SPRITE_DRAW_SIMPLE);
     CullRectUpToDate();
     if (!g_GraphicsState.noCull && m_kind != SPRITE_SKELETAL && Culled(x, y, float(m_radius))) return;
     const int32_t index = WrapFrame(frame);

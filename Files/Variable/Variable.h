@@ -103,6 +103,9 @@ struct VariableLocalNames {
     const char* const* names;
 };
 void Variable_LoadLocalNames(const VariableLocalNames* records, int32_t count);
+// The loaded records, in their order (the debugger link sends them).
+int32_t Variable_LocalNameScriptCount();
+VariableLocalNames Variable_LocalNamesAt(int32_t index);
 
 // ---- globals ----
 

@@ -231,6 +231,15 @@ void Variable_LoadLocalNames(const VariableLocalNames* records, int32_t count)
     }
 }
 
+int32_t Variable_LocalNameScriptCount() { return g_localCount; }
+
+VariableLocalNames Variable_LocalNamesAt(int32_t index)
+{
+    if (index < 0 || index >= g_localCount) return {"", 0, nullptr};
+    const LocalNames& at = g_locals[index];
+    return {at.scriptName, at.count, at.names};
+}
+
 int32_t Variable_FindIdForName(const char* name, int32_t kind)
 {
     if (!name) return -1;

@@ -114,6 +114,9 @@ const char* Dialog_LastDefault();
 const char* Dialog_LastButtons();
 // The last file chooser's request.
 const FileChooser& Dialog_LastFileChooser();
+// Run on the caller's thread while each modal box or dialog is up, before it answers:
+// what a player would see happen behind it (nullptr: nothing).
+void Dialog_SetScriptedWhileOpen(void (*whileOpen)());
 void Dialog_ResetScripted();
 
 } // namespace Host

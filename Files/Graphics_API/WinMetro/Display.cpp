@@ -5,6 +5,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Matrix.h"
@@ -437,6 +438,7 @@ void GR_D3D_BeginFrame()
 {
     DisplayState& d = g_display;
     if (!d.ready || d.inFrame) return;
+    ProfileScope marker(PROFILE_PASS, PROFILE_START_FRAME);
     d.inFrame = true;
     D3DTexture_ResetStages();
     d.parity = !d.parity;
@@ -446,6 +448,7 @@ void GR_D3D_BeginFrame()
 void GR_D3D_EndFrameDraw()
 {
     if (!g_display.inFrame) return;
+    ProfileScope marker(PROFILE_PASS, PROFILE_END_FRAME);
     Graphics_FlushBatch();
     VertexBuilder_StartFrame();
     g_display.inFrame = false;

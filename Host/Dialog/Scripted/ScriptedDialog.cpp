@@ -19,6 +19,13 @@ std::string g_lastTitle;
 std::string g_lastDefault;
 std::string g_lastButtons;
 FileChooser g_lastChooser;
+void (*g_whileOpen)() = nullptr;
+
+// Outside the lock: the callback may open nothing, but it runs while others ask.
+void WhileOpen()
+{
+    if (g_whileOpen) g_whileOpen();
+}
 
 int FirstButton(unsigned flags)
 {
@@ -70,6 +77,7 @@ DialogAnswer Answer(const DialogRequest& request)
 
 int ScriptedDialog_ButtonBox(const char* text, const char* title, int firstButton, const char* buttons)
 {
+    WhileOpen();
     std::lock_guard<std::mutex> hold(g_lock);
     Record(text ? text : "", title ? title : "");
     g_lastButtons = buttons ? buttons : "";
@@ -83,6 +91,7 @@ int ScriptedDialog_MessageBox(const char* text, const char* title, unsigned flag
 
 DialogAnswer ScriptedDialog_Run(const DialogRequest& request)
 {
+    WhileOpen();
     std::lock_guard<std::mutex> hold(g_lock);
     Record(request.kind == DialogKind::Login ? request.text : request.prompt, request.caption,
            request.kind == DialogKind::Login ? request.password : request.text);
@@ -166,6 +175,7 @@ const char* Dialog_LastTitle() { return g_lastTitle.c_str(); }
 const char* Dialog_LastDefault() { return g_lastDefault.c_str(); }
 const char* Dialog_LastButtons() { return g_lastButtons.c_str(); }
 const FileChooser& Dialog_LastFileChooser() { return g_lastChooser; }
+void Dialog_SetScriptedWhileOpen(void (*whileOpen)()) { g_whileOpen = whileOpen; }
 
 void Dialog_ResetScripted()
 {
@@ -181,6 +191,7 @@ void Dialog_ResetScripted()
     g_lastDefault.clear();
     g_lastButtons.clear();
     g_lastChooser = FileChooser();
+    g_whileOpen = nullptr;
 }
 
 } // namespace Host

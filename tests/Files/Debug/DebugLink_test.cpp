@@ -10,6 +10,8 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/VM.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Networking/Handshake.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/DebugInfo.h"
@@ -17,11 +19,13 @@
 #include "Files/Script/Script.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
+#include "Host/Dialog/Dialog.h"
 #include "support/TestPeer.h"
 #include "tools/datafile/Assembler.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -204,12 +208,22 @@ protected:
         peer.net->Poll(&item, 1, 5);
     }
     void Send(const Packet& packet) { peer.Send(packet.Done()); }
-    // Sends the packet and services the link until the reply has come whole.
-    Reply Ask(const Packet& packet)
+    // Sends the packet and services the link until the reply has come whole; `service`
+    // false leaves the servicing to the link's own thread.
+    Reply Ask(const Packet& packet, bool service = true)
     {
         Send(packet);
         Reply reply;
-        for (int i = 0; i < 400 && peer.BytesWaiting() < 12; i++) Service();
+        for (int i = 0; i < 400 && peer.BytesWaiting() < 12; i++) {
+            if (service) {
+                Service();
+            } else {
+                Host::NetPollItem item;
+                item.handle = peer.handle;
+                item.wantRead = true;
+                peer.net->Poll(&item, 1, 10);
+            }
+        }
         reply.bytes = peer.Receive(12);
         if (reply.bytes.size() < 12) return reply;
         uint32_t size = 0;
@@ -218,6 +232,10 @@ protected:
         reply.bytes.insert(reply.bytes.end(), rest.begin(), rest.end());
         return reply;
     }
+public:
+    Reply AskWithoutService(const Packet& packet) { return Ask(packet, false); }
+
+protected:
     // A packet without a reply, serviced until the link has read it.
     void Tell(const Packet& packet, const std::function<bool()>& done)
     {
@@ -283,6 +301,7 @@ protected:
 TEST_F(DebugLinkTest, TheStructurePacketCarriesItsTagsInOrder)
 {
     Add("lum_Object_objA_Create_0", "push.i.e 1\npopz.i\nexit.i");
+    df.codeLocals.push_back({"scrLocal", {"alpha", "beta"}});
     LoadFile();
     Connect();
     Reply reply = Ask(Packet(2));
@@ -300,6 +319,12 @@ TEST_F(DebugLinkTest, TheStructurePacketCarriesItsTagsInOrder)
         ASSERT_LT(found + 4, reply.bytes.size() + 1) << std::hex << tag;
         from = found + 4;
     }
+    // A script's local-variable names, each by its number.
+    Packet locals(0);
+    locals.bytes.clear();
+    locals.Str("scrLocal").U32(2).S32(200000).Str("alpha").S32(200001).Str("beta");
+    EXPECT_NE(std::search(reply.bytes.begin(), reply.bytes.end(), locals.bytes.begin(), locals.bytes.end()),
+              reply.bytes.end());
 }
 
 TEST_F(DebugLinkTest, A256thBreakpointIsIgnored)
@@ -480,6 +505,74 @@ TEST_F(DebugLinkTest, AHostileToolsAddressesAreRefused)
     // Counts larger than the packet stop at its end.
     Reply counted = Ask(Packet(7).S32(0x7FFFFFFF));
     EXPECT_EQ(counted.U32(), 0u);
+}
+
+// The executor's own calls of builtins and scripts are marked, and only while the
+// profiler records.
+TEST_F(DebugLinkTest, TheExecutorsBuiltinAndScriptCallsAreMarkedWhileProfiling)
+{
+    const uint32_t callee = AddScript("scrCallee", "call.i test_mark 0\npopz.v\npush.d 0\nconv.d.v\nret.v", {0}, "mark();\n");
+    const uint32_t caller = AddScript("scrCaller", "call.i scrCallee 0\npopz.v\nexit.i", {0}, "scrCallee();\n");
+    LoadFile();
+    int32_t mark = -1;
+    ASSERT_TRUE(Function_Find("test_mark", &mark));
+    const std::string path = ::testing::TempDir() + "qv_executor_profile.txt";
+    Profiler_Start(path.c_str(), 0);
+    auto frameIds = [&](bool paused) {
+        Profiler_SetPaused(paused);
+        Profiler_StartFrame();
+        Run(caller);
+        Profiler_EndFrame();
+        Profiler_SetPaused(false);
+        Buffer_Standard data(256, buffer_grow, 1);
+        Profiler_WriteFrameData(&data);
+        std::vector<int32_t> ids;
+        int32_t frames = 0, nodes = 0;
+        std::memcpy(&frames, data.m_data, 4);
+        std::memcpy(&nodes, data.m_data + 16, 4);
+        for (int32_t n = 0; frames > 0 && nodes > 1 && n < nodes; n++) {
+            int32_t id = 0;
+            std::memcpy(&id, data.m_data + 20 + 20 * size_t(n), 4);
+            ids.push_back(id);
+        }
+        return ids;
+    };
+    // The root, the entry run, the script it calls and the builtin that calls.
+    EXPECT_EQ(frameIds(false), (std::vector<int32_t>{0, 100000 + int32_t(caller), 100000 + int32_t(callee), mark}));
+    EXPECT_TRUE(frameIds(true).empty()) << "no frame and no node while paused";
+    Profiler_Stop();
+}
+
+DebugLinkTest* g_dialogTest = nullptr;
+std::vector<uint32_t> g_repliesDuringDialog;
+void AskDuringDialog()
+{
+    g_repliesDuringDialog.push_back(g_dialogTest->AskWithoutService(Packet(2)).Command());
+}
+
+TEST_F(DebugLinkTest, TheToolIsAnsweredWhileAModalDialogIsUp)
+{
+    Function_RegisterInteraction();
+    LoadFile();
+    Connect();
+    g_dialogTest = this;
+    g_repliesDuringDialog.clear();
+    Host::Dialog_UseScripted({});
+    Host::Dialog_SetScriptedWhileOpen(AskDuringDialog);
+    for (const char* name : {"show_message", "show_question", "get_integer", "get_string"}) {
+        int32_t index = -1;
+        ASSERT_TRUE(Function_Find(name, &index)) << name;
+        ScriptValue args[2] = {};
+        args[0].kind = args[1].kind = VALUE_REAL;
+        ScriptValue* pointers[2] = {&args[0], &args[1]};
+        ScriptValue result{};
+        Function_CallByIndex(nullptr, nullptr, &result, name[0] == 'g' ? 2 : 1, index, pointers);
+        ScriptValue_Release(&result);
+    }
+    Host::Dialog_ResetScripted();
+    EXPECT_EQ(g_repliesDuringDialog, (std::vector<uint32_t>{2, 2, 2, 2}));
+    // Once the dialog is closed the main thread services the link again.
+    EXPECT_EQ(Ask(Packet(2)).Command(), 2u);
 }
 
 TEST_F(DebugLinkTest, TheMessageQueueDropsWhatPassesItsLimit)

@@ -1,8 +1,11 @@
 // Instance geometry on real instances with stand-in sprites: the bounding box in both
 // rounding modes, the shape tests, the oriented-box kernels and the physics body.
 #include "Files/Object/Collision/Collision.h"
+#include "Files/Buffer/Buffer.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Object/InstanceCommands.h"
 #include "Files/Option/Options.h"
+#include "Files/Run/Run_Passes.h"
 #include "Files/Physics/PhysicsFixture_Class.h"
 #include "Files/Physics/PhysicsObject.h"
 
@@ -16,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -312,4 +319,77 @@ TEST(InstanceGeometry, PhysicsBodiesFromTheObjectShape)
     // The temporary definition was made all the same: its id is spent, and it is gone.
     EXPECT_EQ(PhysicsFixture_Find(before + 1), nullptr);
     EXPECT_EQ(PhysicsFixture_Create()->m_id, before + 2);
+}
+
+namespace {
+// The ids of the profiler's nodes (id + 100,000 x kind) since the last read.
+std::vector<int32_t> ProfiledIds()
+{
+    Buffer_Standard data(256, buffer_grow, 1);
+    Profiler_WriteFrameData(&data);
+    std::vector<int32_t> ids;
+    int32_t frames = 0, nodes = 0;
+    std::memcpy(&frames, data.m_data, 4);
+    if (frames == 0) return ids;
+    std::memcpy(&nodes, data.m_data + 16, 4);
+    // The root alone is sent as the count only.
+    if (nodes == 1) return {0};
+    for (int32_t n = 0; n < nodes; n++) {
+        int32_t id = 0;
+        std::memcpy(&id, data.m_data + 20 + 20 * size_t(n), 4);
+        ids.push_back(id);
+    }
+    return ids;
+}
+} // namespace
+
+// Each marker site of instance geometry and sprite drawing records its pass while the
+// profiler records, and calls nothing while it is off: a frame recorded after an off one
+// holds the root alone.
+TEST(InstanceGeometry, ProfilerMarkerSitesRecordOnlyWhileActive)
+{
+    ObjectWorld world;
+    datafile::Room room;
+    room.physics = true;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objThing")}, 17, {room}));
+    SpriteStandIn sprites;
+    sprites.Add(1, 16, 16, 8, 8, INSTANCE_COLLISION_PRECISE);
+    CInstance* a = world.Create(0, 100, 100);
+    CInstance* b = world.Create(0, 104, 100);
+    a->SetSpriteIndex(1);
+    b->SetSpriteIndex(1);
+    struct Site {
+        const char* name;
+        uint32_t pass;
+        std::function<void()> reach;
+    };
+    const Site sites[] = {
+        {"bounding box", PROFILE_COMPUTE_BOUNDING_BOX, [&] { a->ComputeBoundingBox(false); }},
+        {"collision instance", PROFILE_COLLISION_INSTANCE, [&] { a->CollisionInstance(b, false); }},
+        {"precise collision", PROFILE_PRECISE_COLLISION, [&] { a->CollisionInstance(b, true); }},
+        {"sprite draw", PROFILE_SPRITE_DRAW, [&] { Sprite_Get(1)->DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1); }},
+        {"sprite draw simple", PROFILE_SPRITE_DRAW_SIMPLE, [&] { Sprite_Get(1)->DrawSimple(0, 10, 10); }},
+        {"physics step", PROFILE_PHYSICS_WORLD_UPDATE, [&] { Run_Motion(false); }},
+    };
+    const std::string path = (std::filesystem::temp_directory_path() / "qv_geometry_profile.txt").string();
+    Profiler_Start(path.c_str(), 0);
+    for (const Site& site : sites) {
+        SCOPED_TRACE(site.name);
+        const int32_t id = int32_t(site.pass) + 100000 * int32_t(PROFILE_PASS);
+        Profiler_StartFrame();
+        site.reach();
+        Profiler_EndFrame();
+        std::vector<int32_t> ids = ProfiledIds();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << "recorded while active";
+
+        Profiler_SetPaused(true);
+        Profiler_StartFrame();
+        site.reach();
+        Profiler_EndFrame();
+        Profiler_SetPaused(false);
+        Profiler_StartFrame();
+        Profiler_EndFrame();
+        EXPECT_EQ(ProfiledIds(), std::vector<int32_t>{0}) << "nothing while off";
+    }
+    Profiler_Stop();
 }
