@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -312,6 +313,26 @@ void PushTwo(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* 
     g_calls++;
     for (int32_t i = 0; i < 2; i++) JS_ArraySetElement(JS_ArrayElements(g_array), JS_ArrayElements(g_array)->m_slotCount, &args[0]);
     ScriptValue_SetBool(result, true);
+}
+
+void AlwaysBelow(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    g_calls++;
+    ScriptValue_SetReal(result, -1);
+}
+
+TEST_F(JSLibraryTest, ALyingComparatorCostsNoMoreThanNLogNCalls)
+{
+    std::vector<TestValue> values;
+    for (int32_t i = 0; i < 4096; i++) values.push_back(Real(i));
+    const TestValue array = ArrayOf(values);
+    Method("Array", "sort", array, {Native(AlwaysBelow)});
+    // Every element still there, once each; quadratic would be some 8 million calls.
+    EXPECT_LT(g_calls, 4096 * 12 * 8);
+    std::vector<double> seen;
+    for (uint32_t i = 0; i < 4096; i++) seen.push_back(JS_ArrayElements(array.obj)->m_slots[i].real);
+    std::sort(seen.begin(), seen.end());
+    for (int32_t i = 0; i < 4096; i++) ASSERT_EQ(seen[i], i);
 }
 
 TEST_F(JSLibraryTest, CallbacksThatResizeTheArrayReadOnlyWhatIsThere)
