@@ -3,6 +3,8 @@
 // figure is its fastest turn, the one least disturbed; their ratio is the run's figure.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -13,14 +15,16 @@ struct SameRunFastest {
     double Ratio() const { return first / second; }
 };
 
-// `first` and `second` each do one turn of work.
-template <typename First, typename Second>
-SameRunFastest SameRun_Fastest(int rounds, First first, Second second)
+// `first` and `second` each do one turn of work; before each turn, outside its time,
+// `prepare(firstNow)` sets up what that turn needs (and clears what the last one left).
+template <typename Prepare, typename First, typename Second>
+SameRunFastest SameRun_FastestPrepared(int rounds, Prepare prepare, First first, Second second)
 {
     SameRunFastest fastest;
     for (int round = 0; round < rounds; round++) {
         for (int turn = 0; turn < 2; turn++) {
             const bool firstNow = (round + turn) % 2 == 0;
+            prepare(firstNow);
             const auto start = std::chrono::steady_clock::now();
             if (firstNow) first();
             else second();
@@ -30,4 +34,21 @@ SameRunFastest SameRun_Fastest(int rounds, First first, Second second)
         }
     }
     return fastest;
+}
+
+// `first` and `second` each do one turn of work.
+template <typename First, typename Second>
+SameRunFastest SameRun_Fastest(int rounds, First first, Second second)
+{
+    return SameRun_FastestPrepared(rounds, [](bool) {}, first, second);
+}
+
+// The two figures as counters named `first` and `second`, in nanoseconds times `scale`,
+// with their ratio as "ratio".
+inline void SameRun_Count(benchmark::State& state, const SameRunFastest& fastest, const char* first,
+                          const char* second, double scale)
+{
+    state.counters[first] = fastest.first * scale;
+    state.counters[second] = fastest.second * scale;
+    state.counters["ratio"] = fastest.Ratio();
 }

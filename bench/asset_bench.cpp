@@ -1,11 +1,12 @@
 // Asset lookup in tables as large as the stand-in game's (735 sprites, 346 objects, 600
-// scripts, 18 rooms): asset_get_index of a sprite name (BM_AssetIndexSprite, the hashed
-// first table) against Sprite_Find alone (BM_SpriteFind), which it should stay within 2x
-// of; and of a room name (BM_AssetIndexRoom), found only after every linear table.
+// scripts, 18 rooms): asset_get_index of a sprite name (the hashed first table) against
+// Sprite_Find alone, in turns within one run, which it should stay within 2x of; and of a
+// room name (BM_AssetIndexRoom), found only after every linear table.
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Sprite/Sprite.h"
+#include "bench/SameRun.h"
 #include "tools/datafile/DataFile.h"
 
 #include <benchmark/benchmark.h>
@@ -46,34 +47,60 @@ std::vector<uint8_t>& Game()
     return bytes;
 }
 
-void AssetIndex(benchmark::State& state, const char* name)
-{
-    if (Game().empty()) return state.SkipWithError("the game did not load");
-    int32_t index = -1;
-    Function_Find("asset_get_index", &index);
-    ScriptValue argument{};
-    ScriptValue_InitString(&argument, name);
-    ScriptValue* args[] = {&argument};
-    ScriptValue result{};
-    result.kind = VALUE_UNDEFINED;
-    for (auto _ : state) {
-        Function_CallByIndex(nullptr, nullptr, &result, 1, index, args);
-        benchmark::DoNotOptimize(result.real);
+// One asset_get_index call of `name`, its result kept.
+class AssetIndexCall {
+public:
+    explicit AssetIndexCall(const char* name)
+    {
+        Function_Find("asset_get_index", &index_);
+        ScriptValue_InitString(&argument_, name);
+        result_.kind = VALUE_UNDEFINED;
     }
-    ScriptValue_Release(&argument);
-}
+    ~AssetIndexCall() { ScriptValue_Release(&argument_); }
+    AssetIndexCall(const AssetIndexCall&) = delete;
+    AssetIndexCall& operator=(const AssetIndexCall&) = delete;
 
-void BM_AssetIndexSprite(benchmark::State& state) { AssetIndex(state, "spr700"); }
-BENCHMARK(BM_AssetIndexSprite);
+    void operator()()
+    {
+        ScriptValue* args[] = {&argument_};
+        Function_CallByIndex(nullptr, nullptr, &result_, 1, index_, args);
+        benchmark::DoNotOptimize(result_.real);
+    }
 
-void BM_SpriteFind(benchmark::State& state)
+private:
+    int32_t index_ = -1;
+    ScriptValue argument_{};
+    ScriptValue result_{};
+};
+
+// The builtin and Sprite_Find in turns within one run (SameRun.h), many calls a turn.
+void BM_AssetIndexSpriteAgainstSpriteFind(benchmark::State& state)
 {
     if (Game().empty()) return state.SkipWithError("the game did not load");
-    for (auto _ : state) benchmark::DoNotOptimize(Sprite_Find("spr700"));
+    constexpr int kRounds = 21, kCalls = 20000;
+    AssetIndexCall call("spr700");
+    SameRunFastest fastest;
+    for (auto _ : state) {
+        fastest = SameRun_Fastest(
+            kRounds,
+            [&] {
+                for (int n = 0; n < kCalls; n++) call();
+            },
+            [] {
+                for (int n = 0; n < kCalls; n++) benchmark::DoNotOptimize(Sprite_Find("spr700"));
+            });
+        state.SetIterationTime(fastest.first * 1e-9 / kCalls);
+    }
+    SameRun_Count(state, fastest, "asset_get_index_ns", "sprite_find_ns", 1.0 / kCalls);
 }
-BENCHMARK(BM_SpriteFind);
+BENCHMARK(BM_AssetIndexSpriteAgainstSpriteFind)->Iterations(1)->UseManualTime();
 
-void BM_AssetIndexRoom(benchmark::State& state) { AssetIndex(state, "rm17"); }
+void BM_AssetIndexRoom(benchmark::State& state)
+{
+    if (Game().empty()) return state.SkipWithError("the game did not load");
+    AssetIndexCall call("rm17");
+    for (auto _ : state) call();
+}
 BENCHMARK(BM_AssetIndexRoom);
 
 } // namespace

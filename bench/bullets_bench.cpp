@@ -1,12 +1,14 @@
 // One frame of a room with 200 enemies and 500 player bullets (every bullet event: the
 // first-step set-up, the wall check, the move, the hits with their hit memory, the
-// culling and the draw), against the same frame with the enemies alone, in the same run:
-// the difference is what the bullets cost, and over 500 the cost of one. Target: the
-// bullets within 2 ms a frame. They are ranged bullets that pierce, so that hits leave
-// them in flight, and fly in every direction at 3 pixels a step (below 3 they would fade
-// out); every 8 frames, outside the timing, they are set back where they started. Run
-// with QUORVANE_GPU=null, so that the frame's drawing does not drown the difference.
+// culling and the draw), against the same frame with the enemies alone, in turns within
+// one run (SameRun.h): the difference is what the bullets cost, and over 500 the cost of
+// one. Target: the bullets within 2 ms a frame. They are ranged bullets that pierce, so
+// that hits leave them in flight, and fly in every direction at 3 pixels a step (below 3
+// they would fade out); every 8 frames, outside the timing, they are set back where they
+// started. Run with QUORVANE_GPU=null, so that the frame's drawing does not drown the
+// difference.
 #include "GameNames.h"
+#include "bench/SameRun.h"
 #include "game/Game.h"
 #include "game/bullets/BulletWorld.h"
 #include "support/GameHarness.h"
@@ -19,28 +21,24 @@ namespace {
 
 using namespace game;
 
-constexpr int32_t kEnemies = 200, kBullets = 500, kResetFrames = 8;
+constexpr int32_t kEnemies = 200, kBullets = 500, kResetFrames = 8, kRounds = 15;
 
-GameHarness& World()
+// The test objects' room with ten columns of twenty enemies over its 160 x 284.
+bool Populate(GameHarness& harness)
 {
-    static GameHarness* harness = [] {
-        const TestObjects& w = TestObjects::Get();
-        auto* h = new GameHarness({w.path, Game_FillLink, {}});
-        if (!h->Start() || !h->Step(1)) std::abort();
-        kit::g_Self = Instance_FindById(h->Instances("objControlerN").at(0));
-        BulletWorld::ArmGun();
-        global.pBulSpeed = 3;
-        global.pBulPierce = 1;
-        // Ten columns of twenty enemies over the 160 x 284 room.
-        for (int32_t n = 0; n < kEnemies; n++) {
-            const Value enemy = instance_create(n % 10 * 16, n / 10 * 14, w.enemy);
-            // Off the grid the enemies' Create snaps to, so that the rows stay 14 apart.
-            of.y(enemy) = n / 10 * 14;
-            of.ehp(enemy) = 1000000;
-        }
-        return h;
-    }();
-    return *harness;
+    const TestObjects& w = TestObjects::Get();
+    if (!harness.Start() || !harness.Step(1)) return false;
+    kit::g_Self = Instance_FindById(harness.Instances("objControlerN").at(0));
+    BulletWorld::ArmGun();
+    global.pBulSpeed = 3;
+    global.pBulPierce = 1;
+    for (int32_t n = 0; n < kEnemies; n++) {
+        const Value enemy = instance_create(n % 10 * 16, n / 10 * 14, w.enemy);
+        // Off the grid the enemies' Create snaps to, so that the rows stay 14 apart.
+        of.y(enemy) = n / 10 * 14;
+        of.ehp(enemy) = 1000000;
+    }
+    return true;
 }
 
 struct Shot {
@@ -65,28 +63,39 @@ void Fire(const std::vector<Shot>& shots)
     for (const Shot& s : shots) of.bDir(instance_create(s.x, s.y, bulletRanged)) = s.dir;
 }
 
-void RoomFrames(benchmark::State& state, bool bullets)
+// Turns of eight frames, each after a frame that sets the bullets back where they started
+// (or clears them).
+void BM_BulletsAgainstEnemiesAlone(benchmark::State& state)
 {
-    GameHarness& harness = World();
-    const std::vector<Shot> shots = Shots();
-    int32_t frames = 0;
-    for (auto _ : state) {
-        if (frames++ % kResetFrames == 0) {
-            state.PauseTiming();
-            if (bullets) Fire(shots);
-            else WITH(bulletRanged) instance_destroy();
-            harness.Step(1);
-            state.ResumeTiming();
-        }
-        harness.Step(1);
+    GameHarness harness({TestObjects::Get().path, Game_FillLink, {}});
+    if (!Populate(harness)) {
+        state.SkipWithError("the stand-in did not start");
+        return;
     }
-    if (bullets && instance_number(bulletRanged) < kBullets) state.SkipWithError("bullets were lost");
+    const std::vector<Shot> shots = Shots();
+    bool lost = false;
+    SameRunFastest fastest;
+    for (auto _ : state) {
+        fastest = SameRun_FastestPrepared(
+            kRounds,
+            [&](bool bullets) {
+                if (bullets) Fire(shots);
+                else WITH(bulletRanged) instance_destroy();
+                harness.Step(1);
+            },
+            [&] {
+                harness.Step(kResetFrames);
+                lost = lost || instance_number(bulletRanged) < kBullets;
+            },
+            [&] { harness.Step(kResetFrames); });
+        state.SetIterationTime(fastest.first * 1e-9 / kResetFrames);
+    }
+    if (lost) state.SkipWithError("bullets were lost");
+    state.counters["bullets_frame_us"] = fastest.first * 1e-3 / kResetFrames;
+    state.counters["enemies_frame_us"] = fastest.second * 1e-3 / kResetFrames;
+    state.counters["bullets_ms"] = (fastest.first - fastest.second) * 1e-6 / kResetFrames;
+    state.counters["ns_per_bullet"] = (fastest.first - fastest.second) / kResetFrames / kBullets;
 }
-
-void BM_BulletRoomFrame(benchmark::State& state) { RoomFrames(state, true); }
-BENCHMARK(BM_BulletRoomFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_EnemyRoomFrame(benchmark::State& state) { RoomFrames(state, false); }
-BENCHMARK(BM_EnemyRoomFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletsAgainstEnemiesAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

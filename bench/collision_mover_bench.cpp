@@ -1,9 +1,10 @@
 // scrCheckCollisionWith, which 62 game events call every step, against the same move
 // written on C++ locals with the builtins called directly, in the same run on a room of
 // 2,000 walls: a free step (three probes) and a step into a wall (five). Both take the
-// move from the caller's variables and leave its outcome there. The script should cost
-// no more than 1.2x.
+// move from the caller's variables and leave its outcome there; in turns within one run
+// (SameRun.h). The script should cost no more than 1.2x.
 #include "GameNames.h"
+#include "bench/SameRun.h"
 #include "game/Game.h"
 #include "support/GameHarness.h"
 #include "support/StandInFile.h"
@@ -114,61 +115,52 @@ bool Checked(void (*move)())
     return freeStep && self.xx == 536 && self.xcollision == 1 && self.ycollision == 0;
 }
 
-// One run of the stand-in with 2,000 16-pixel walls 16 pixels apart in rows of 40, and a
-// mover.
-CInstance* Mover()
+// The stand-in with 2,000 16-pixel walls 16 pixels apart in rows of 40, and a mover.
+bool Populate(GameHarness& harness)
 {
-    static CInstance* mover = [] {
-        const TestObjects& t = TestObjects::Get();
-        auto* h = new GameHarness({t.path, Game_FillLink, {}});
-        if (!h->Start() || !h->Step(1)) std::abort();
-        for (int32_t n = 0; n < kWalls; n++) instance_create(n % 40 * 32, n / 40 * 32, t.wall);
-        kit::g_Self = Instance_FindById(instance_create(0, 0, t.mover).Int());
-        if (!Checked(ScriptMove) || !Checked(DirectMove)) std::abort();
-        return kit::g_Self;
-    }();
-    kit::g_Self = mover;
-    return mover;
+    const TestObjects& t = TestObjects::Get();
+    if (!harness.Start() || !harness.Step(1)) return false;
+    for (int32_t n = 0; n < kWalls; n++) instance_create(n % 40 * 32, n / 40 * 32, t.wall);
+    kit::g_Self = Instance_FindById(instance_create(0, 0, t.mover).Int());
+    return Checked(ScriptMove) && Checked(DirectMove);
 }
 
 // The caller sets its move before the call; the script changes none of it on a free step,
-// and only xx on the blocked one.
-void BM_MoverScriptFree(benchmark::State& state)
+// and only xx on the blocked one. Turns of many moves, script and direct (SameRun.h).
+void ScriptAgainstDirect(benchmark::State& state, const Move& move)
 {
-    Mover();
-    SetMove(kFree);
-    for (auto _ : state) ScriptMove();
-}
-BENCHMARK(BM_MoverScriptFree);
-
-void BM_MoverDirectFree(benchmark::State& state)
-{
-    Mover();
-    SetMove(kFree);
-    for (auto _ : state) DirectMove();
-}
-BENCHMARK(BM_MoverDirectFree);
-
-void BM_MoverScriptBlocked(benchmark::State& state)
-{
-    Mover();
-    SetMove(kBlocked);
-    for (auto _ : state) {
-        self.xx = kBlocked.xx;
-        ScriptMove();
+    GameHarness harness({TestObjects::Get().path, Game_FillLink, {}});
+    if (!Populate(harness)) {
+        state.SkipWithError("the mover's room did not start as laid out");
+        return;
     }
-}
-BENCHMARK(BM_MoverScriptBlocked);
-
-void BM_MoverDirectBlocked(benchmark::State& state)
-{
-    Mover();
-    SetMove(kBlocked);
+    constexpr int kRounds = 15, kMoves = 2000;
+    SetMove(move);
+    SameRunFastest fastest;
     for (auto _ : state) {
-        self.xx = kBlocked.xx;
-        DirectMove();
+        fastest = SameRun_Fastest(
+            kRounds,
+            [&] {
+                for (int n = 0; n < kMoves; n++) {
+                    self.xx = move.xx;
+                    ScriptMove();
+                }
+            },
+            [&] {
+                for (int n = 0; n < kMoves; n++) {
+                    self.xx = move.xx;
+                    DirectMove();
+                }
+            });
+        state.SetIterationTime(fastest.first * 1e-9 / kMoves);
     }
+    SameRun_Count(state, fastest, "script_ns", "direct_ns", 1.0 / kMoves);
 }
-BENCHMARK(BM_MoverDirectBlocked);
+
+void BM_MoverFree(benchmark::State& state) { ScriptAgainstDirect(state, kFree); }
+BENCHMARK(BM_MoverFree)->Iterations(1)->UseManualTime();
+
+void BM_MoverBlocked(benchmark::State& state) { ScriptAgainstDirect(state, kBlocked); }
+BENCHMARK(BM_MoverBlocked)->Iterations(1)->UseManualTime();
 
 } // namespace

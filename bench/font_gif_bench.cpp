@@ -2,8 +2,9 @@
 // run-time font's glyph cache on the GL ES device (a cache of two cells, so every lookup
 // renders, clears its cell and uploads it), beside FreeType's own loop loading and
 // rendering the same glyphs; and quantising a 256 x 256 frame for a GIF (every 10th pixel
-// sampled, then every pixel looked up), beside a plain copy of its pixels. Same run:
-//   scripts/bench --benchmark_filter='Rasterise|FreeTypeRender|Quantise|PlainCopy'
+// sampled, then every pixel looked up), beside a plain copy of its pixels. Each pair in
+// turns within one run:
+//   scripts/bench --benchmark_filter='FontRasterise|GifQuantise'
 #include "Files/Font/Font.h"
 #include "Files/Graphics/GifWriter.h"
 #include "Files/Graphics/GPUState.h"
@@ -11,6 +12,7 @@
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Host/Gpu/Gpu.h"
+#include "bench/SameRun.h"
 #include "tools/outlinefont/OutlineFont.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +34,8 @@ const std::vector<uint8_t>& Face()
     return face;
 }
 
-void BM_Font_Rasterise95Glyphs(benchmark::State& state)
+// The font's 95 lookups and FreeType's loop in turns within one run (SameRun.h).
+void BM_FontRasteriseAgainstFreeType(benchmark::State& state)
 {
     if (!GR_D3D_Init(nullptr, 64, 64, 0) || std::strcmp(Host::Gpu_Host()->Name(), "gles") != 0) {
         state.SkipWithError("GL ES through EGL is not available");
@@ -49,37 +52,42 @@ void BM_Font_Rasterise95Glyphs(benchmark::State& state)
     const uint32_t line[] = {'A', 0};
     font.DrawLine(0, 0, line, 0xFFFFFF, 1); // the cache texture's device objects now exist
     Graphics_FlushBatch();
-    for (auto _ : state)
-        for (uint32_t c = 32; c < 127; c++) benchmark::DoNotOptimize(font.GetGlyph(c));
-    Graphics_EndFrame(false);
-    state.SetItemsProcessed(state.iterations() * 95);
-    font.Clear();
-    Texture_FreeAll();
-    Graphics_Shutdown();
-    g_GraphicsState = GraphicsState();
-    g_GPUState.Reset();
-}
-BENCHMARK(BM_Font_Rasterise95Glyphs)->Unit(benchmark::kMicrosecond);
 
-void BM_Font_FreeTypeRender95Glyphs(benchmark::State& state)
-{
     FT_Library library;
     FT_Face face;
     FT_Init_FreeType(&library);
     FT_New_Memory_Face(library, Face().data(), FT_Long(Face().size()), 0, &face);
     FT_Set_Char_Size(face, 0, FT_F26Dot6(kPoints * 64), 96, 96);
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-    for (auto _ : state)
-        for (uint32_t c = 32; c < 127; c++) {
-            FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT);
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-        }
-    state.SetItemsProcessed(state.iterations() * 95);
+
+    constexpr int kRounds = 21;
+    SameRunFastest fastest;
+    for (auto _ : state) {
+        fastest = SameRun_Fastest(
+            kRounds,
+            [&] {
+                for (uint32_t c = 32; c < 127; c++) benchmark::DoNotOptimize(font.GetGlyph(c));
+            },
+            [&] {
+                for (uint32_t c = 32; c < 127; c++) {
+                    FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT);
+                    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+                    benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+                }
+            });
+        state.SetIterationTime(fastest.first * 1e-9);
+    }
+    SameRun_Count(state, fastest, "font_us", "freetype_us", 1e-3);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    Graphics_EndFrame(false);
+    font.Clear();
+    Texture_FreeAll();
+    Graphics_Shutdown();
+    g_GraphicsState = GraphicsState();
+    g_GPUState.Reset();
 }
-BENCHMARK(BM_Font_FreeTypeRender95Glyphs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FontRasteriseAgainstFreeType)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Smooth gradients with some noise, as a recorded game frame might be.
 const std::vector<uint32_t>& Frame()
@@ -98,30 +106,31 @@ const std::vector<uint32_t>& Frame()
     return frame;
 }
 
-void BM_Gif_Quantise256(benchmark::State& state)
+// The quantiser and the copy in turns within one run (SameRun.h).
+void BM_GifQuantiseAgainstPlainCopy(benchmark::State& state)
 {
     const std::vector<uint32_t>& pixels = Frame();
     std::vector<uint8_t> raster(pixels.size());
-    GifPalette palette{};
-    for (auto _ : state) {
-        Gif_QuantiseFrame(pixels.data(), kSide, kSide, 10, &palette, raster.data());
-        benchmark::DoNotOptimize(raster.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);
-}
-BENCHMARK(BM_Gif_Quantise256)->Unit(benchmark::kMicrosecond);
-
-void BM_Gif_PlainCopy256(benchmark::State& state)
-{
-    const std::vector<uint32_t>& pixels = Frame();
     std::vector<uint32_t> copy(pixels.size());
+    GifPalette palette{};
+    constexpr int kRounds = 21;
+    SameRunFastest fastest;
     for (auto _ : state) {
-        std::memcpy(copy.data(), pixels.data(), pixels.size() * 4);
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
+        fastest = SameRun_Fastest(
+            kRounds,
+            [&] {
+                Gif_QuantiseFrame(pixels.data(), kSide, kSide, 10, &palette, raster.data());
+                benchmark::DoNotOptimize(raster.data());
+            },
+            [&] {
+                std::memcpy(copy.data(), pixels.data(), pixels.size() * 4);
+                benchmark::DoNotOptimize(copy.data());
+                benchmark::ClobberMemory();
+            });
+        state.SetIterationTime(fastest.first * 1e-9);
     }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    SameRun_Count(state, fastest, "quantise_us", "copy_us", 1e-3);
 }
-BENCHMARK(BM_Gif_PlainCopy256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GifQuantiseAgainstPlainCopy)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -13,6 +13,9 @@ void BM_GenerationZero(benchmark::State& state)
 {
     auto live = int32_t(state.range(0));
     g_GCEnabled = true;
+    // Objects that the benchmarks before this one left in the process are let go first, so
+    // that the generation holds only this one's.
+    GC_Shutdown();
     GC_ResetGenerations();
     GC_SetMultithreaded(false);
     DS_SlotTable* table = DS_GetTable(DS_TYPE_LIST);

@@ -244,9 +244,7 @@ void LookupRatio(benchmark::State& state, int n, EngineLookups engine, StandardL
             kRounds, [&] { LookupPasses(engine, passes); }, [&] { LookupPasses(standard, passes); });
         state.SetIterationTime(fastest.first / passes * 1e-9);
     }
-    state.counters["engine_ns"] = fastest.first / (double(passes) * n);
-    state.counters["standard_ns"] = fastest.second / (double(passes) * n);
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "engine_ns", "standard_ns", 1.0 / (double(passes) * n));
 }
 
 void BM_IntLookupRatio(benchmark::State& state)

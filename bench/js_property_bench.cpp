@@ -77,9 +77,7 @@ void BM_OwnPropertyReadRatio(benchmark::State& state)
         state.SetIterationTime(fastest.first * 1e-9);
     }
     const double reads = double(kPasses) * kProperties;
-    state.counters["hook_ns"] = fastest.first / reads;
-    state.counters["slot_ns"] = fastest.second / reads;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "hook_ns", "slot_ns", 1.0 / reads);
 }
 BENCHMARK(BM_OwnPropertyReadRatio)->UseManualTime()->Iterations(3);
 } // namespace

@@ -1,9 +1,11 @@
 // A typical game function (a dozen variable reads and writes, three builtin calls, a few
 // comparisons) written with the game kit, against the same work written directly on
-// the runtime's calls, in the same run. The kit should cost no more than 1.1x.
+// the runtime's calls, in turns within one run (SameRun.h). The kit should cost no more
+// than 1.1x.
 #include "Files/Code/Function.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Object/Instance.h"
+#include "bench/SameRun.h"
 #include "game/kit/Kit.h"
 
 #include <benchmark/benchmark.h>
@@ -166,20 +168,26 @@ struct World {
     CInstance* instance;
 };
 
-void BM_GameFunction_Kit(benchmark::State& state)
+// The two in turns within one run (SameRun.h), many calls a turn.
+void BM_GameFunctionKitAgainstRuntimeCalls(benchmark::State& state)
 {
+    constexpr int kRounds = 21, kCalls = 20000;
     World world;
-    for (auto _ : state) lum_Object_objBench_Step_0(world.instance, nullptr);
+    SameRunFastest fastest;
+    for (auto _ : state) {
+        fastest = SameRun_Fastest(
+            kRounds,
+            [&] {
+                for (int n = 0; n < kCalls; n++) lum_Object_objBench_Step_0(world.instance, nullptr);
+            },
+            [&] {
+                for (int n = 0; n < kCalls; n++) RawStep(world.instance);
+            });
+        state.SetIterationTime(fastest.first * 1e-9 / kCalls);
+    }
     benchmark::DoNotOptimize(world.instance->m_slots);
+    SameRun_Count(state, fastest, "kit_ns", "runtime_calls_ns", 1.0 / kCalls);
 }
-BENCHMARK(BM_GameFunction_Kit);
-
-void BM_GameFunction_RuntimeCalls(benchmark::State& state)
-{
-    World world;
-    for (auto _ : state) RawStep(world.instance);
-    benchmark::DoNotOptimize(world.instance->m_slots);
-}
-BENCHMARK(BM_GameFunction_RuntimeCalls);
+BENCHMARK(BM_GameFunctionKitAgainstRuntimeCalls)->Iterations(1)->UseManualTime();
 
 } // namespace

@@ -1,7 +1,8 @@
 // Layers of a running version-2 room from a writer-made file: 2,000 instances on 20
 // layers. The step's layer update, a draw-event walk over the layers' instance elements
-// and a 200-instance depth flush, each per instance, beside a walk of the active list
-// in the same run: the layer walk should stay within twice the list walk.
+// and a 200-instance depth flush, each per instance; the walk beside a walk of the active
+// list in turns within one run (SameRun.h): the layer walk should stay within twice the
+// list walk.
 #include "Files/Debug/Console.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -10,6 +11,7 @@
 #include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
+#include "bench/SameRun.h"
 #include "tools/datafile/DataFile.h"
 
 #include <benchmark/benchmark.h>
@@ -101,35 +103,40 @@ void BM_LayersUpdate(benchmark::State& state)
     World().Leave();
 }
 
-// What the draw pass visits: layers from the deepest, each layer's active instances.
-void BM_LayersDrawWalk(benchmark::State& state)
+// What the draw pass visits (layers from the deepest, each layer's active instances)
+// against a walk of the active list, in turns within one run (SameRun.h).
+void BM_LayersDrawWalkAgainstActiveList(benchmark::State& state)
 {
+    constexpr int kRounds = 21, kWalks = 200;
     World().Enter();
-    for (auto _ : state) {
+    const auto layerWalk = [] {
         float sum = 0;
         for (CLayer* layer = Run_Room->m_layersTail; layer; layer = layer->m_prev)
             for (CLayerElement* e = layer->m_head; e && e->m_kind == LAYER_ELEMENT_INSTANCE; e = e->m_next) {
                 CInstance* instance = e->m_instance;
-                if (!instance || (instance->m_instanceFlags & INSTANCE_DEACTIVATED))
-                    break;
+                if (!instance || (instance->m_instanceFlags & INSTANCE_DEACTIVATED)) break;
                 sum += instance->m_x;
             }
         benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kInstances);
-    World().Leave();
-}
-
-void BM_ActiveListWalk(benchmark::State& state)
-{
-    World().Enter();
-    for (auto _ : state) {
+    };
+    const auto listWalk = [] {
         float sum = 0;
-        for (CInstance* at = Run_Room->m_active.tail; at; at = at->m_roomPrev)
-            sum += at->m_x;
+        for (CInstance* at = Run_Room->m_active.tail; at; at = at->m_roomPrev) sum += at->m_x;
         benchmark::DoNotOptimize(sum);
+    };
+    SameRunFastest fastest;
+    for (auto _ : state) {
+        fastest = SameRun_Fastest(
+            kRounds,
+            [&] {
+                for (int n = 0; n < kWalks; n++) layerWalk();
+            },
+            [&] {
+                for (int n = 0; n < kWalks; n++) listWalk();
+            });
+        state.SetIterationTime(fastest.first * 1e-9 / kWalks);
     }
-    state.SetItemsProcessed(state.iterations() * kInstances);
+    SameRun_Count(state, fastest, "layers_ns_per_instance", "list_ns_per_instance", 1.0 / kWalks / kInstances);
     World().Leave();
 }
 
@@ -155,6 +162,5 @@ void BM_LayersDepthFlush(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LayersUpdate);
-BENCHMARK(BM_LayersDrawWalk);
-BENCHMARK(BM_ActiveListWalk);
+BENCHMARK(BM_LayersDrawWalkAgainstActiveList)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LayersDepthFlush);

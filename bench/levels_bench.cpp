@@ -1,8 +1,9 @@
 // A whole Cavern level built by the level builder (its set-up, then every chunk taken and
 // walked into instances), against a room start that makes the same instances at the same
-// places with instance_create directly, in the same run: the ratio is what the builder
-// adds. Target: a level within 5 ms. Run with QUORVANE_GPU=null.
+// places with instance_create directly, in turns within one run (SameRun.h): the ratio is
+// what the builder adds. Target: a level within 5 ms. Run with QUORVANE_GPU=null.
 #include "GameNames.h"
+#include "bench/SameRun.h"
 #include "game/Game.h"
 #include "support/GameHarness.h"
 
@@ -33,30 +34,27 @@ Value Call(const char* name, std::initializer_list<Value> arguments)
     return kit::CallBuiltin(index, int32_t(arguments.size()), args.data());
 }
 
-GameHarness& World()
+// The stand-in's run at the Cavern's second level, its view far below, so that the
+// builder takes a chunk in every step.
+bool Prepare(GameHarness& harness)
 {
-    static GameHarness* harness = [] {
-        auto* h = new GameHarness({QV_STANDIN_PATH, Game_FillLink, {}});
-        if (!h->Start() || !h->Step(1)) std::abort();
-        kit::g_Self = Instance_FindById(h->Instances("objControlerN").at(0));
-        global.area = 1;
-        global.level = 2;
-        global.hardMode = 0;
-        global.firstBoot = 2;
-        global.playStyle = 0;
-        global.pugMember = 0;
-        global.wrapMode = 0;
-        global.playerHp = 4;
-        // The view far below: the builder takes a chunk in every step.
-        Call("camera_set_view_pos", {view_get_camera(0), 0, 1000000});
-        return h;
-    }();
-    return *harness;
+    if (!harness.Start() || !harness.Step(1)) return false;
+    kit::g_Self = Instance_FindById(harness.Instances("objControlerN").at(0));
+    global.area = 1;
+    global.level = 2;
+    global.hardMode = 0;
+    global.firstBoot = 2;
+    global.playStyle = 0;
+    global.pugMember = 0;
+    global.wrapMode = 0;
+    global.playerHp = 4;
+    Call("camera_set_view_pos", {view_get_camera(0), 0, 1000000});
+    return true;
 }
 
 // Every instance made after `marker`, the asleep ones woken first; destroyed when asked,
-// and then removed by a frame, so that no iteration pays for the last one's.
-std::vector<Made> Since(int32_t marker, bool destroy)
+// and then removed by a frame, so that no turn pays for the last one's.
+std::vector<Made> Since(GameHarness& harness, int32_t marker, bool destroy)
 {
     instance_activate_all();
     std::vector<Made> made;
@@ -65,7 +63,7 @@ std::vector<Made> Since(int32_t marker, bool destroy)
         made.push_back({of.object_index(id).Get().Int(), of.x(id).Get().Real(), of.y(id).Get().Real()});
         if (destroy) instance_destroy(id);
     }
-    if (destroy) World().Step(1);
+    if (destroy) harness.Step(1);
     return made;
 }
 
@@ -80,42 +78,42 @@ void BuildLevel()
     kit::g_Self = keep;
 }
 
-void BM_LevelBuilt(benchmark::State& state)
+// Built and made directly in turns (SameRun.h), each level cleared before the next turn.
+void BM_LevelBuiltAgainstDirect(benchmark::State& state)
 {
-    World();
-    size_t count = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Call("random_set_seed", {66});
-        const int32_t marker = Marker();
-        state.ResumeTiming();
-        BuildLevel();
-        state.PauseTiming();
-        count = Since(marker, true).size();
-        state.ResumeTiming();
+    GameHarness harness({QV_STANDIN_PATH, Game_FillLink, {}});
+    if (!Prepare(harness)) {
+        state.SkipWithError("the stand-in did not start");
+        return;
     }
-    state.counters["instances"] = double(count);
-}
-BENCHMARK(BM_LevelBuilt)->Unit(benchmark::kMicrosecond);
-
-void BM_SameInstancesCreatedDirectly(benchmark::State& state)
-{
-    World();
+    constexpr int kRounds = 7;
     Call("random_set_seed", {66});
     int32_t marker = Marker();
     BuildLevel();
-    const std::vector<Made> level = Since(marker, true);
+    const std::vector<Made> level = Since(harness, marker, true);
+    size_t builtCount = 0, directCount = 0;
+    SameRunFastest fastest;
     for (auto _ : state) {
-        state.PauseTiming();
-        marker = Marker();
-        state.ResumeTiming();
-        for (const Made& m : level) instance_create(m.x, m.y, m.object);
-        state.PauseTiming();
-        Since(marker, true);
-        state.ResumeTiming();
+        marker = -1;
+        fastest = SameRun_FastestPrepared(
+            kRounds,
+            [&](bool builtNext) {
+                // What the last turn made: the other kind of turn than the next one.
+                if (marker >= 0) (builtNext ? directCount : builtCount) = Since(harness, marker, true).size();
+                Call("random_set_seed", {66});
+                marker = Marker();
+            },
+            BuildLevel, [&] {
+                for (const Made& m : level) instance_create(m.x, m.y, m.object);
+            });
+        (kRounds % 2 ? directCount : builtCount) = Since(harness, marker, true).size();
+        state.SetIterationTime(fastest.first * 1e-9);
     }
     state.counters["instances"] = double(level.size());
+    state.counters["built"] = double(builtCount);
+    state.counters["direct"] = double(directCount);
+    SameRun_Count(state, fastest, "built_us", "direct_us", 1e-3);
 }
-BENCHMARK(BM_SameInstancesCreatedDirectly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBuiltAgainstDirect)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

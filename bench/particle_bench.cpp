@@ -2,7 +2,8 @@
 // blends, and a stream that replaces the thousand that die each step), and its drawing
 // through the renderer on the GL ES device. The counter "ns_per_particle" is the time of
 // one frame divided by the live particles (processor time for the update, clock time for
-// the drawing); the update's target is under 10 ns.
+// the drawing); the update's target is under 10 ns, and falling particles' within 2x of
+// the plain ones' (BM_ParticleGravityAgainstPlain, in turns within one run).
 //   scripts/bench --benchmark_filter=Particle --benchmark_repetitions=3
 #include "Files/Function/Random.h"
 #include "Files/Graphics/BuiltinImages.h"
@@ -13,6 +14,7 @@
 #include "Files/Particle/Particle.h"
 #include "Host/Gpu/Gpu.h"
 #include "Platform/MemoryManager.h"
+#include "bench/SameRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +30,6 @@ constexpr int32_t kSide = 256;
 // With gravity every particle's motion turns each step, the slow path of the motion.
 int32_t FilledSystem(bool gravity)
 {
-    Particle_Init();
     Random_SetSeed(42);
     const int32_t system = Particle_CreateSystem(-1, true);
     const int32_t type = Particle_CreateType();
@@ -54,21 +55,37 @@ void Report(benchmark::State& state, int32_t particles)
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void Update(benchmark::State& state, bool gravity)
+void BM_ParticleUpdate(benchmark::State& state)
 {
-    const int32_t system = FilledSystem(gravity);
+    Particle_Init();
+    const int32_t system = FilledSystem(false);
     const int32_t particles = Particle_CountParticles(system);
     for (auto _ : state) Particle_UpdateSystem(system);
     if (Particle_CountParticles(system) != particles) state.SkipWithError("the system left its steady state");
     Report(state, particles);
     Particle_Init();
 }
-
-void BM_ParticleUpdate(benchmark::State& state) { Update(state, false); }
 BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMicrosecond);
 
-void BM_ParticleUpdateGravity(benchmark::State& state) { Update(state, true); }
-BENCHMARK(BM_ParticleUpdateGravity)->Unit(benchmark::kMicrosecond);
+// Falling particles against the plain ones, a system of each updated in turns (SameRun.h).
+void BM_ParticleGravityAgainstPlain(benchmark::State& state)
+{
+    constexpr int kRounds = 21;
+    Particle_Init();
+    const int32_t falling = FilledSystem(true), plain = FilledSystem(false);
+    const int32_t particles = Particle_CountParticles(falling);
+    SameRunFastest fastest;
+    for (auto _ : state) {
+        fastest = SameRun_Fastest(
+            kRounds, [&] { Particle_UpdateSystem(falling); }, [&] { Particle_UpdateSystem(plain); });
+        state.SetIterationTime(fastest.first * 1e-9);
+    }
+    if (Particle_CountParticles(falling) != particles || Particle_CountParticles(plain) != particles)
+        state.SkipWithError("the systems left their steady state");
+    SameRun_Count(state, fastest, "gravity_ns_per_particle", "plain_ns_per_particle", 1.0 / particles);
+    Particle_Init();
+}
+BENCHMARK(BM_ParticleGravityAgainstPlain)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Each frame ends by reading one pixel back, so the GPU's work is counted.
 void BM_ParticleDraw(benchmark::State& state)
@@ -79,6 +96,7 @@ void BM_ParticleDraw(benchmark::State& state)
     }
     BuiltinImages_Register(g_BuiltinImageTable);
     Particle_InitTextures();
+    Particle_Init();
     const int32_t system = FilledSystem(false);
     const int32_t particles = Particle_CountParticles(system);
     for (auto _ : state) {

@@ -1,14 +1,14 @@
 // Sprites: CSprite::CollisionMaskSprite over a 64 x 64 overlap where the masks never meet
-// (BM_MaskSpriteNoHit) against BM_PlainMaskLoop, a plain loop over the same masks (columns
-// outer, rows inner, as the precise test is described), which it should stay within 1.5
-// times of; and a culled CSprite::DrawExt
-// (BM_DrawExtCulled) against a drawn one (BM_DrawExtDrawn), which it should undercut at
+// against a plain row-major loop over the same masks, in turns within one run
+// (BM_MaskSpriteNoHitAgainstPlainLoop), which it should stay within 1.5 times of; and a
+// culled CSprite::DrawExt (BM_DrawExtCulled) against a drawn one (BM_DrawExtDrawn), which it should undercut at
 // least five times.
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Sprite/Sprite.h"
+#include "bench/SameRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,34 +31,46 @@ std::unique_ptr<CSprite> Checkerboard(bool inverse)
     return sprite;
 }
 
-void BM_MaskSpriteNoHit(benchmark::State& state)
+// The plain loop walks rows outer and columns inner, as the masks lie in memory, and asks
+// after each row whether one of its pixels met.
+bool PlainMaskHit(const uint8_t* __restrict ma, const uint8_t* __restrict mb)
 {
+    for (int32_t y = 0; y < kSide; y++) {
+        uint8_t met = 0;
+        for (int32_t x = 0; x < kSide; x++) met |= ma[y * kSide + x] & mb[y * kSide + x];
+        if (met) return true;
+    }
+    return false;
+}
+
+// The two in turns within one run (SameRun.h), many tests a turn.
+void BM_MaskSpriteNoHitAgainstPlainLoop(benchmark::State& state)
+{
+    constexpr int kRounds = 21, kTests = 2000;
     auto a = Checkerboard(false), b = Checkerboard(true);
     const int32_t box[4] = {100, 100, 100 + kSide - 1, 100 + kSide - 1};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(a->CollisionMaskSprite(0, box, 100, 100, 1, 1, 0, b.get(), 0, box, 100, 100, 1, 1, 0));
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);
-}
-BENCHMARK(BM_MaskSpriteNoHit);
-
-void BM_PlainMaskLoop(benchmark::State& state)
-{
-    auto a = Checkerboard(false), b = Checkerboard(true);
     const uint8_t* ma = a->MaskOf(0);
     const uint8_t* mb = b->MaskOf(0);
+    SameRunFastest fastest;
     for (auto _ : state) {
-        bool hit = false;
-        for (int32_t x = 0; x < kSide && !hit; x++)
-            for (int32_t y = 0; y < kSide; y++)
-                if (ma[y * kSide + x] && mb[y * kSide + x]) {
-                    hit = true;
-                    break;
+        fastest = SameRun_Fastest(
+            kRounds,
+            [&] {
+                for (int n = 0; n < kTests; n++)
+                    benchmark::DoNotOptimize(
+                        a->CollisionMaskSprite(0, box, 100, 100, 1, 1, 0, b.get(), 0, box, 100, 100, 1, 1, 0));
+            },
+            [&] {
+                for (int n = 0; n < kTests; n++) {
+                    benchmark::DoNotOptimize(ma);
+                    benchmark::DoNotOptimize(PlainMaskHit(ma, mb));
                 }
-        benchmark::DoNotOptimize(hit);
+            });
+        state.SetIterationTime(fastest.first * 1e-9 / kTests);
     }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    SameRun_Count(state, fastest, "sprite_ns", "plain_ns", 1.0 / kTests);
 }
-BENCHMARK(BM_PlainMaskLoop);
+BENCHMARK(BM_MaskSpriteNoHitAgainstPlainLoop)->Iterations(1)->UseManualTime();
 
 // One 16 x 16 frame on a page, drawn at x (culled far to the left of the 640 x 480 area).
 void DrawAt(benchmark::State& state, float x)

@@ -60,9 +60,7 @@ void BM_PageQuadsRatio(benchmark::State& state)
         fastest = SameRun_Fastest(kRounds, [&] { PageFrame(entry); }, [&] { BenchQuads_AppendFrame(native, kQuads); });
         state.SetIterationTime(fastest.first * 1e-9);
     }
-    state.counters["page_us"] = fastest.first * 1e-3;
-    state.counters["batch_us"] = fastest.second * 1e-3;
-    state.counters["ratio"] = fastest.Ratio();
+    SameRun_Count(state, fastest, "page_us", "batch_us", 1e-3);
     VertexBuilder_Shutdown();
     Texture_FreeAll();
 }

@@ -3,7 +3,11 @@
 // integer constants of the immediate forms and over globals, a script called with two
 // arguments in a loop, and a string built one character at a time. Beside them, an
 // indexed local read in a file with a thousand local-name tables. The bytecode comes
-// from the assembler in a writer-made data file loaded without a compiled table.
+// from the assembler in a writer-made data file loaded without a compiled table. Each
+// loop shape is timed in turns within one run against two yardsticks: the Lua library
+// linked in, and Debian's lua5.4 interpreter (a process that times its own runs), the
+// order of the three changing every round; each one's figure is its fastest run, in
+// processor time. Target: the bytecode within 1.5x of each.
 #include "BytecodeBench.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
@@ -25,7 +29,15 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,29 +186,131 @@ Programs& Load()
     return p;
 }
 
-void RunBytecode(benchmark::State& state, CCode* code)
+
+double ThreadNanoseconds()
 {
-    for (auto _ : state) {
-        ScriptValue result{};
-        result.kind = VALUE_UNDEFINED;
-        VM_ExecScript(code, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
-        benchmark::DoNotOptimize(result.kind);
-        ScriptValue_Release(&result);
-    }
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
 
-void RunLua(benchmark::State& state, const char* source)
+// The fastest of `runs` runs, in nanoseconds of processor time.
+template <typename Run>
+double FastestOf(int runs, Run run)
 {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    if (luaL_loadstring(L, source) != LUA_OK) std::abort();
-    int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (auto _ : state) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
-        if (lua_pcall(L, 0, 1, 0) != LUA_OK) std::abort();
-        lua_pop(L, 1);
+    double best = std::numeric_limits<double>::infinity();
+    for (int n = 0; n < runs; n++) {
+        const double start = ThreadNanoseconds();
+        run();
+        best = std::min(best, ThreadNanoseconds() - start);
     }
-    lua_close(L);
+    return best;
+}
+
+void RunBytecodeOnce(CCode* code)
+{
+    ScriptValue result{};
+    result.kind = VALUE_UNDEFINED;
+    VM_ExecScript(code, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+    benchmark::DoNotOptimize(result.kind);
+    ScriptValue_Release(&result);
+}
+
+void RunBytecode(benchmark::State& state, CCode* code)
+{
+    for (auto _ : state) RunBytecodeOnce(code);
+}
+
+// The chunk loaded once into the linked library.
+class LuaLibrary {
+public:
+    explicit LuaLibrary(const char* source) : L_(luaL_newstate())
+    {
+        luaL_openlibs(L_);
+        if (luaL_loadstring(L_, source) != LUA_OK) std::abort();
+        chunk_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+    }
+    ~LuaLibrary() { lua_close(L_); }
+    LuaLibrary(const LuaLibrary&) = delete;
+    LuaLibrary& operator=(const LuaLibrary&) = delete;
+
+    void Run()
+    {
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, chunk_);
+        if (lua_pcall(L_, 0, 1, 0) != LUA_OK) std::abort();
+        lua_pop(L_, 1);
+    }
+
+private:
+    lua_State* L_;
+    int chunk_ = 0;
+};
+
+// A script for the lua5.4 interpreter that runs the chunk `runs` times and prints its
+// fastest run in nanoseconds of processor time.
+class LuaInterpreter {
+public:
+    LuaInterpreter(const char* source, int runs)
+        : path_(std::filesystem::temp_directory_path() / ("qv_vm_lua_" + std::to_string(getpid()) + ".lua"))
+    {
+        std::ofstream script(path_);
+        script << "local chunk = load([==[" << source << "]==])\n"
+               << "local best = math.huge\n"
+               << "for _ = 1, " << runs << " do\n"
+               << "  local start = os.clock() chunk() best = math.min(best, os.clock() - start)\n"
+               << "end\n"
+               << "print(string.format('%.0f', best * 1e9))\n";
+    }
+    ~LuaInterpreter()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    LuaInterpreter(const LuaInterpreter&) = delete;
+    LuaInterpreter& operator=(const LuaInterpreter&) = delete;
+
+    // Infinity when the interpreter is missing or failed.
+    double Fastest() const
+    {
+        const std::string command = "lua5.4 " + path_.string() + " 2>/dev/null";
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) return std::numeric_limits<double>::infinity();
+        double ns = 0;
+        const bool read = std::fscanf(out, "%lf", &ns) == 1;
+        return pclose(out) == 0 && read ? ns : std::numeric_limits<double>::infinity();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The bytecode against the linked library and the interpreter, in turns (see the top).
+void BytecodeAgainstLua(benchmark::State& state, CCode* code, const char* source)
+{
+    constexpr int kRounds = 9, kRuns = 5;
+    LuaLibrary library(source);
+    const LuaInterpreter interpreter(source, kRuns);
+    double bytecode = std::numeric_limits<double>::infinity(), linked = bytecode, interpreted = bytecode;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; round++)
+            for (int turn = 0; turn < 3; turn++) {
+                switch ((round + turn) % 3) {
+                case 0: bytecode = std::min(bytecode, FastestOf(kRuns, [code] { RunBytecodeOnce(code); })); break;
+                case 1: linked = std::min(linked, FastestOf(kRuns, [&library] { library.Run(); })); break;
+                case 2: interpreted = std::min(interpreted, interpreter.Fastest()); break;
+                }
+            }
+        state.SetIterationTime(bytecode * 1e-9);
+    }
+    state.counters["bytecode_us"] = bytecode * 1e-3;
+    state.counters["lua_library_us"] = linked * 1e-3;
+    state.counters["ratio_library"] = bytecode / linked;
+    if (interpreted == std::numeric_limits<double>::infinity()) {
+        state.SkipWithError("the lua5.4 interpreter did not run (scripts/bench installs it)");
+        return;
+    }
+    state.counters["lua_interpreter_us"] = interpreted * 1e-3;
+    state.counters["ratio_interpreter"] = bytecode / interpreted;
 }
 
 const char* const kLuaNumeric = "local sum = 0 local i = 0 "
@@ -210,31 +324,21 @@ const char* const kLuaText = "local t = '' local i = 0 "
                              "while i < 5000 do t = t .. 'x' i = i + 1 end return t";
 } // namespace
 
-static void BM_NumericLoop_Bytecode(benchmark::State& state) { RunBytecode(state, Load().numeric); }
-static void BM_NumericLoop_Lua(benchmark::State& state) { RunLua(state, kLuaNumeric); }
+static void BM_NumericLoop(benchmark::State& state) { BytecodeAgainstLua(state, Load().numeric, kLuaNumeric); }
 // The Lua side of the immediate forms is the numeric loop: its constants are integers.
-static void BM_ImmediateLoop_Bytecode(benchmark::State& state) { RunBytecode(state, Load().immediate); }
-static void BM_ImmediateLoop_Lua(benchmark::State& state) { RunLua(state, kLuaNumeric); }
-static void BM_GlobalLoop_Bytecode(benchmark::State& state) { RunBytecode(state, Load().globals); }
-static void BM_GlobalLoop_Lua(benchmark::State& state) { RunLua(state, kLuaGlobals); }
-static void BM_ScriptCalls_Bytecode(benchmark::State& state) { RunBytecode(state, Load().calls); }
-static void BM_ScriptCalls_Lua(benchmark::State& state) { RunLua(state, kLuaCalls); }
-static void BM_StringBuilding_Bytecode(benchmark::State& state) { RunBytecode(state, Load().text); }
-static void BM_StringBuilding_Lua(benchmark::State& state) { RunLua(state, kLuaText); }
+static void BM_ImmediateLoop(benchmark::State& state) { BytecodeAgainstLua(state, Load().immediate, kLuaNumeric); }
+static void BM_GlobalLoop(benchmark::State& state) { BytecodeAgainstLua(state, Load().globals, kLuaGlobals); }
+static void BM_ScriptCalls(benchmark::State& state) { BytecodeAgainstLua(state, Load().calls, kLuaCalls); }
+static void BM_StringBuilding(benchmark::State& state) { BytecodeAgainstLua(state, Load().text, kLuaText); }
 // Time per indexed local read (with the loop around it).
 static void BM_IndexedLocalRead(benchmark::State& state)
 {
     RunBytecode(state, Load().reads);
     state.SetItemsProcessed(int64_t(state.iterations()) * kReads);
 }
-BENCHMARK(BM_NumericLoop_Bytecode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NumericLoop_Lua)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ImmediateLoop_Bytecode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ImmediateLoop_Lua)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GlobalLoop_Bytecode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GlobalLoop_Lua)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScriptCalls_Bytecode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScriptCalls_Lua)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StringBuilding_Bytecode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StringBuilding_Lua)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NumericLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImmediateLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlobalLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptCalls)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StringBuilding)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexedLocalRead)->Unit(benchmark::kNanosecond);

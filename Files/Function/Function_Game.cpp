@@ -609,7 +609,7 @@ bool Direct_position_meeting(CInstance* self, CInstance* other, float x, float y
 {
     target = ResolveSelfOther(target, self, other);
     if (target == -4) return false;
-    return Instance_PositionMeeting(x, y, target);
+    return Instance_PositionMeetingInTree(x, y, target);
 }
 
 // ---- registration ----

@@ -10,6 +10,7 @@
 #include "Files/Room/Function_LegacyTiles.h"
 
 #include <cstdio>
+#include <span>
 
 bool g_SwfAntiAliasing = false;
 float g_SwfAntiAliasingLevel = 1.0f;
@@ -24,7 +25,7 @@ void Function_RegisterGraphic()
         Function_RegisterShapes,
         Function_RegisterSurfaces,
         Function_RegisterTextureQueries,
-        // skeletons
+        Function_RegisterSkeletons,
         Function_RegisterLegacyTiles,
         // display and window
         Function_RegisterDisplay,
@@ -91,9 +92,14 @@ bool Graphics_ForEachListedIndex(const char* name, const ScriptValue* list, bool
 
 void Graphics_ReturnMixedArray(ScriptValue* result, std::initializer_list<MixedElement> elements)
 {
+    Graphics_ReturnMixedArray(result, elements.begin(), int32_t(elements.size()));
+}
+
+void Graphics_ReturnMixedArray(ScriptValue* result, const MixedElement* elements, int32_t count)
+{
     MakeArray(result);
     int32_t index = 0;
-    for (const MixedElement& e : elements) {
+    for (const MixedElement& e : std::span(elements, size_t(count))) {
         ScriptValue element{};
         if (e.text) ScriptValue_InitString(&element, e.text);
         else ScriptValue_SetReal(&element, e.real);

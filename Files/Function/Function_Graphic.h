@@ -25,6 +25,7 @@ struct MixedElement {
     const char* text;
 };
 void Graphics_ReturnMixedArray(ScriptValue* result, std::initializer_list<MixedElement> elements);
+void Graphics_ReturnMixedArray(ScriptValue* result, const MixedElement* elements, int32_t count);
 // A texture handle: a pointer value holding a page entry or a texture id.
 void Graphics_ReturnTextureHandle(ScriptValue* result, intptr_t handle);
 inline intptr_t Graphics_EntryHandle(const CTexturePageEntry* entry) { return reinterpret_cast<intptr_t>(entry); }

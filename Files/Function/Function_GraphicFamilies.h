@@ -17,6 +17,8 @@ void Function_RegisterShapes();
 void Function_RegisterSurfaces();
 // Texture handles, UVs, sampler and texture options.
 void Function_RegisterTextureQueries();
+// Skeleton animation, attachments, bones, slots, bounds and the draw_skeleton family.
+void Function_RegisterSkeletons();
 // Display modes, frame timing and the game window.
 void Function_RegisterDisplay();
 
@@ -30,6 +32,17 @@ void Function_RegisterDisplay();
         if (Graphics_CheckArgumentCount(#name, argc, count)) Body_##name(result, args);                  \
     }                                                                                                    \
     void Body_##name([[maybe_unused]] ScriptValue* result, [[maybe_unused]] ScriptValue* args)
+// GRAPHIC_SELF_BUILTIN(name, count) { body }: the same for builtins that read the caller,
+// whose body also has `self`.
+#define GRAPHIC_SELF_BUILTIN(name, count)                                                                \
+    constexpr int32_t kCount_##name = count;                                                             \
+    void Body_##name(CInstance* self, ScriptValue* result, ScriptValue* args);                            \
+    void F_##name(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)     \
+    {                                                                                                    \
+        if (Graphics_CheckArgumentCount(#name, argc, count)) Body_##name(self, result, args);            \
+    }                                                                                                    \
+    void Body_##name([[maybe_unused]] CInstance* self, [[maybe_unused]] ScriptValue* result,              \
+                     [[maybe_unused]] ScriptValue* args)
 #define GRAPHIC_ROW(name) {#name, F_##name, kCount_##name}
 #define GRAPHIC_ALIAS(text, name) {text, F_##name, kCount_##name}
 

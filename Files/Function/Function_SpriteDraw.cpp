@@ -3,6 +3,7 @@
 // version-2 flag a game's backgrounds are sprites, drawn from their frame 0.
 #include "Files/Function/Function_SpriteDraw.h"
 
+#include "Files/Animation/Skeleton.h"
 #include "Files/Background/Background.h"
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Value.h"
@@ -17,21 +18,7 @@
 #include <cmath>
 #include <cstdio>
 
-CInstance* Graphics_DrawingInstance = nullptr;
-
 namespace {
-
-// The builtins that read the caller: count checked as GRAPHIC_BUILTIN does.
-#define DRAW_BUILTIN(name, count)                                                                          \
-    constexpr int32_t kCount_##name = count;                                                               \
-    void Body_##name(CInstance* self, ScriptValue* result, ScriptValue* args);                              \
-    void F_##name(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)       \
-    {                                                                                                      \
-        if (Graphics_CheckArgumentCount(#name, argc, count)) Body_##name(self, result, args);              \
-    }                                                                                                      \
-    void Body_##name([[maybe_unused]] CInstance* self, [[maybe_unused]] ScriptValue* result,                \
-                     [[maybe_unused]] ScriptValue* args)
-#define DRAW_ROW(name) {#name, F_##name, kCount_##name}
 
 float DrawAlpha() { return float(Graphics_GetAlphaByte()) / 255.0f; }
 float RoomWidth() { return Run_Room ? float(Run_Room->m_width) : 0.0f; }
@@ -82,16 +69,16 @@ int32_t SubImageOf(CInstance* self, int32_t subImage)
 
 // ---- sprites ----
 
-DRAW_BUILTIN(draw_self, 0) { Direct_draw_self(self); }
+GRAPHIC_SELF_BUILTIN(draw_self, 0) { Direct_draw_self(self); }
 
-DRAW_BUILTIN(draw_sprite, 4)
+GRAPHIC_SELF_BUILTIN(draw_sprite, 4)
 {
     CSprite* s;
     int32_t frame;
     if (Graphics_GetSpriteArgs(self, args, &s, &frame)) s->DrawSimple(frame, F(args, 2), F(args, 3));
 }
 
-DRAW_BUILTIN(draw_sprite_ext, 9)
+GRAPHIC_SELF_BUILTIN(draw_sprite_ext, 9)
 {
     CSprite* s;
     int32_t frame;
@@ -100,7 +87,7 @@ DRAW_BUILTIN(draw_sprite_ext, 9)
                    F(args, 8));
 }
 
-DRAW_BUILTIN(draw_sprite_stretched, 6)
+GRAPHIC_SELF_BUILTIN(draw_sprite_stretched, 6)
 {
     CSprite* s;
     int32_t frame;
@@ -108,7 +95,7 @@ DRAW_BUILTIN(draw_sprite_stretched, 6)
         s->DrawStretched(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), 0xFFFFFF, DrawAlpha());
 }
 
-DRAW_BUILTIN(draw_sprite_stretched_ext, 8)
+GRAPHIC_SELF_BUILTIN(draw_sprite_stretched_ext, 8)
 {
     CSprite* s;
     int32_t frame;
@@ -116,7 +103,7 @@ DRAW_BUILTIN(draw_sprite_stretched_ext, 8)
         s->DrawStretched(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), Colour(args, 6), F(args, 7));
 }
 
-DRAW_BUILTIN(draw_sprite_part, 8)
+GRAPHIC_SELF_BUILTIN(draw_sprite_part, 8)
 {
     CSprite* s;
     int32_t frame;
@@ -125,7 +112,7 @@ DRAW_BUILTIN(draw_sprite_part, 8)
                     DrawAlpha());
 }
 
-DRAW_BUILTIN(draw_sprite_part_ext, 12)
+GRAPHIC_SELF_BUILTIN(draw_sprite_part_ext, 12)
 {
     CSprite* s;
     int32_t frame;
@@ -134,7 +121,7 @@ DRAW_BUILTIN(draw_sprite_part_ext, 12)
                     F(args, 9), Colour(args, 10), F(args, 11));
 }
 
-DRAW_BUILTIN(draw_sprite_general, 16)
+GRAPHIC_SELF_BUILTIN(draw_sprite_general, 16)
 {
     CSprite* s;
     int32_t frame;
@@ -144,7 +131,7 @@ DRAW_BUILTIN(draw_sprite_general, 16)
                    F(args, 9), F(args, 10), colours, F(args, 15));
 }
 
-DRAW_BUILTIN(draw_sprite_pos, 11)
+GRAPHIC_SELF_BUILTIN(draw_sprite_pos, 11)
 {
     CSprite* s = Sprite_Get(Arg_GetInt32(args, 0));
     if (!s) return MissingSprite();
@@ -154,7 +141,7 @@ DRAW_BUILTIN(draw_sprite_pos, 11)
     s->DrawPos(Arg_GetInt32(args, 1), corners, 0xFFFFFFFF, F(args, 10));
 }
 
-DRAW_BUILTIN(draw_sprite_tiled, 4)
+GRAPHIC_SELF_BUILTIN(draw_sprite_tiled, 4)
 {
     CSprite* s;
     int32_t frame;
@@ -163,7 +150,7 @@ DRAW_BUILTIN(draw_sprite_tiled, 4)
                      DrawAlpha());
 }
 
-DRAW_BUILTIN(draw_sprite_tiled_ext, 8)
+GRAPHIC_SELF_BUILTIN(draw_sprite_tiled_ext, 8)
 {
     CSprite* s;
     int32_t frame;
@@ -174,14 +161,14 @@ DRAW_BUILTIN(draw_sprite_tiled_ext, 8)
 
 // ---- legacy backgrounds ----
 
-DRAW_BUILTIN(draw_background, 3)
+GRAPHIC_SELF_BUILTIN(draw_background, 3)
 {
     const LegacyTarget t = Legacy(args);
     if (t.sprite) t.sprite->DrawSimple(0, F(args, 1), F(args, 2));
     else if (t.background) t.background->DrawSimple(F(args, 1), F(args, 2));
 }
 
-DRAW_BUILTIN(draw_background_ext, 8)
+GRAPHIC_SELF_BUILTIN(draw_background_ext, 8)
 {
     const LegacyTarget t = Legacy(args);
     const float x = F(args, 1), y = F(args, 2), xs = F(args, 3), ys = F(args, 4), angle = F(args, 5), alpha = F(args, 7);
@@ -196,12 +183,12 @@ void Stretched(const LegacyTarget& t, ScriptValue* args, uint32_t colour, float 
     else if (t.background) t.background->DrawStretched(x, y, w, h, colour, alpha);
 }
 
-DRAW_BUILTIN(draw_background_stretched, 5)
+GRAPHIC_SELF_BUILTIN(draw_background_stretched, 5)
 {
     if (const LegacyTarget t = Legacy(args)) Stretched(t, args, 0xFFFFFF, DrawAlpha());
 }
 
-DRAW_BUILTIN(draw_background_stretched_ext, 7)
+GRAPHIC_SELF_BUILTIN(draw_background_stretched_ext, 7)
 {
     if (const LegacyTarget t = Legacy(args)) Stretched(t, args, Colour(args, 5), F(args, 6));
 }
@@ -213,17 +200,17 @@ void Part(const LegacyTarget& t, ScriptValue* args, float xScale, float yScale, 
     else if (t.background) t.background->DrawPart(left, top, w, h, x, y, xScale, yScale, colour, alpha);
 }
 
-DRAW_BUILTIN(draw_background_part, 7)
+GRAPHIC_SELF_BUILTIN(draw_background_part, 7)
 {
     if (const LegacyTarget t = Legacy(args)) Part(t, args, 1, 1, 0xFFFFFF, DrawAlpha());
 }
 
-DRAW_BUILTIN(draw_background_part_ext, 11)
+GRAPHIC_SELF_BUILTIN(draw_background_part_ext, 11)
 {
     if (const LegacyTarget t = Legacy(args)) Part(t, args, F(args, 7), F(args, 8), Colour(args, 9), F(args, 10));
 }
 
-DRAW_BUILTIN(draw_background_general, 15)
+GRAPHIC_SELF_BUILTIN(draw_background_general, 15)
 {
     const LegacyTarget t = Legacy(args);
     if (!t) return;
@@ -249,58 +236,64 @@ void Tiled(const LegacyTarget& t, ScriptValue* args, float xScale, float yScale,
     OverRoom(t, F(args, 1), F(args, 2), xScale, yScale, true, colour, alpha);
 }
 
-DRAW_BUILTIN(draw_background_tiled, 3)
+GRAPHIC_SELF_BUILTIN(draw_background_tiled, 3)
 {
     if (const LegacyTarget t = Legacy(args)) Tiled(t, args, 1, 1, 0xFFFFFF, DrawAlpha());
 }
 
-DRAW_BUILTIN(draw_background_tiled_ext, 7)
+GRAPHIC_SELF_BUILTIN(draw_background_tiled_ext, 7)
 {
     if (const LegacyTarget t = Legacy(args)) Tiled(t, args, F(args, 3), F(args, 4), Colour(args, 5), F(args, 6));
 }
 
-// ---- vector shapes: no sprite has vector frames yet, so these draw and hit nothing ----
+// ---- vector shapes ----
 
-DRAW_BUILTIN(draw_shape, 12)
+GRAPHIC_SELF_BUILTIN(draw_shape, 12)
+{
+    CSprite* s = Sprite_Get(Arg_GetInt32(args, 0));
+    if (!s) return MissingSprite();
+    s->DrawShape(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), F(args, 4), F(args, 5),
+                 F(args, 6), F(args, 7), F(args, 8), Colour(args, 9), Colour(args, 10), F(args, 11));
+}
+
+// Accepted and ignored: text shapes draw nothing.
+GRAPHIC_SELF_BUILTIN(draw_shape_string, 11)
 {
     if (!Sprite_Exists(Arg_GetInt32(args, 0))) MissingSprite();
 }
 
-DRAW_BUILTIN(draw_shape_string, 11)
+GRAPHIC_SELF_BUILTIN(collision_shape, 9)
 {
-    if (!Sprite_Exists(Arg_GetInt32(args, 0))) MissingSprite();
-}
-
-DRAW_BUILTIN(collision_shape, 9)
-{
-    if (!Sprite_Exists(Arg_GetInt32(args, 0))) MissingSprite();
-    ScriptValue_SetBool(result, false);
+    CSprite* s = Sprite_Get(Arg_GetInt32(args, 0));
+    if (!s) MissingSprite();
+    ScriptValue_SetBool(result, s && s->CollisionShape(Arg_GetInt32(args, 1), F(args, 2), F(args, 3), F(args, 4),
+                                                        F(args, 5), F(args, 6), F(args, 7), F(args, 8)));
 }
 
 const GraphicRow kSpriteDrawing[] = {
-    DRAW_ROW(draw_self),
-    DRAW_ROW(draw_sprite),
-    DRAW_ROW(draw_sprite_ext),
-    DRAW_ROW(draw_sprite_stretched),
-    DRAW_ROW(draw_sprite_stretched_ext),
-    DRAW_ROW(draw_sprite_part),
-    DRAW_ROW(draw_sprite_part_ext),
-    DRAW_ROW(draw_sprite_general),
-    DRAW_ROW(draw_sprite_pos),
-    DRAW_ROW(draw_sprite_tiled),
-    DRAW_ROW(draw_sprite_tiled_ext),
-    DRAW_ROW(draw_background),
-    DRAW_ROW(draw_background_ext),
-    DRAW_ROW(draw_background_stretched),
-    DRAW_ROW(draw_background_stretched_ext),
-    DRAW_ROW(draw_background_part),
-    DRAW_ROW(draw_background_part_ext),
-    DRAW_ROW(draw_background_general),
-    DRAW_ROW(draw_background_tiled),
-    DRAW_ROW(draw_background_tiled_ext),
-    DRAW_ROW(draw_shape),
-    DRAW_ROW(draw_shape_string),
-    DRAW_ROW(collision_shape),
+    GRAPHIC_ROW(draw_self),
+    GRAPHIC_ROW(draw_sprite),
+    GRAPHIC_ROW(draw_sprite_ext),
+    GRAPHIC_ROW(draw_sprite_stretched),
+    GRAPHIC_ROW(draw_sprite_stretched_ext),
+    GRAPHIC_ROW(draw_sprite_part),
+    GRAPHIC_ROW(draw_sprite_part_ext),
+    GRAPHIC_ROW(draw_sprite_general),
+    GRAPHIC_ROW(draw_sprite_pos),
+    GRAPHIC_ROW(draw_sprite_tiled),
+    GRAPHIC_ROW(draw_sprite_tiled_ext),
+    GRAPHIC_ROW(draw_background),
+    GRAPHIC_ROW(draw_background_ext),
+    GRAPHIC_ROW(draw_background_stretched),
+    GRAPHIC_ROW(draw_background_stretched_ext),
+    GRAPHIC_ROW(draw_background_part),
+    GRAPHIC_ROW(draw_background_part_ext),
+    GRAPHIC_ROW(draw_background_general),
+    GRAPHIC_ROW(draw_background_tiled),
+    GRAPHIC_ROW(draw_background_tiled_ext),
+    GRAPHIC_ROW(draw_shape),
+    GRAPHIC_ROW(draw_shape_string),
+    GRAPHIC_ROW(collision_shape),
 };
 
 } // namespace

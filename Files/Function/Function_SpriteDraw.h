@@ -8,10 +8,6 @@ class CInstance;
 class CSprite;
 struct ScriptValue;
 
-// The instance whose own sprite is being drawn (skeletons read its animation state);
-// null otherwise.
-extern CInstance* Graphics_DrawingInstance;
-
 // Sprite (argument 0) and sub-image (argument 1; below 0 the caller's image_index
 // rounded down). False, after the report, when the sprite does not exist.
 bool Graphics_GetSpriteArgs(CInstance* self, ScriptValue* args, CSprite** sprite, int32_t* subImage);

@@ -1,6 +1,7 @@
 // Texture prefetch, flush and texture-group builtins: the device objects of sprites' and
 // groups' textures made now or dropped (the image data stays), their readiness, and the
 // lists of a texture group.
+#include "Files/Animation/Skeleton.h"
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
@@ -48,14 +49,13 @@ bool PrefetchOrFlushSprite(const char* name, int32_t index, bool flush)
         return false;
     }
     if (sprite->m_kind == SPRITE_SKELETAL) {
-        const GraphicsHooks& hooks = g_GraphicsHooks;
-        if (!sprite->m_kindData || !hooks.skeletonAtlasPageCount || !hooks.skeletonAtlasPageTexture) {
+        if (!sprite->m_skeleton) {
             DebugConsole->Output("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
             return false;
         }
-        const int32_t pages = hooks.skeletonAtlasPageCount(index);
+        const int32_t pages = sprite->m_skeleton->GetAtlasPageCount();
         for (int32_t page = 0; page < pages; page++) {
-            const int32_t texture = hooks.skeletonAtlasPageTexture(index, page);
+            const int32_t texture = sprite->m_skeleton->GetAtlasPageTexture(page);
             if (texture == -1)
                 DebugConsole->Output("%s: spine sprite atlas texture not valid (sprite id %d)\n", name, index);
             else PrefetchOrFlush(texture, flush);

@@ -30,7 +30,6 @@
 #include <cstring>
 #include <string>
 
-GraphicsHooks g_GraphicsHooks;
 GraphicsState g_GraphicsState;
 
 namespace {

@@ -11,14 +11,6 @@ class IWindow;
 struct Matrix44;
 class TBitmap;
 
-// Calls into subsystems that are not built yet; a null hook does nothing.
-struct GraphicsHooks {
-    // The atlas pages of a skeletal sprite, for the texture groups.
-    int32_t (*skeletonAtlasPageCount)(int32_t sprite) = nullptr;
-    int32_t (*skeletonAtlasPageTexture)(int32_t sprite, int32_t page) = nullptr;
-};
-extern GraphicsHooks g_GraphicsHooks;
-
 struct GraphicsState {
     int32_t width = 0; // drawing size
     int32_t height = 0;

@@ -1,9 +1,11 @@
 // The TGIN chunk: texture groups with their pages, sprites, skeletal sprites, fonts and
 // tile sets, and the lookups by name and by texture.
+#include "Files/Animation/Skeleton.h"
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sprite/Sprite.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,14 +53,13 @@ bool ReadGroup(uint32_t offset, CTextureGroup* group)
         !ReadList(GameFile_U32(record + 16), &group->fonts) || !ReadList(GameFile_U32(record + 20), &group->tilesets))
         return false;
 
-    const GraphicsHooks& hooks = g_GraphicsHooks;
     group->pageCount = int32_t(pages.count);
     for (uint32_t i = 0; i < pages.count; i++) group->textures.push_back(int32_t(pages.At(i)));
-    for (uint32_t i = 0; i < group->skeletons.count && hooks.skeletonAtlasPageCount; i++) {
-        int32_t sprite = int32_t(group->skeletons.At(i));
-        int32_t atlasPages = std::max(hooks.skeletonAtlasPageCount(sprite), 0);
-        for (int32_t page = 0; page < atlasPages; page++)
-            group->textures.push_back(hooks.skeletonAtlasPageTexture ? hooks.skeletonAtlasPageTexture(sprite, page) : -1);
+    for (uint32_t i = 0; i < group->skeletons.count; i++) {
+        const CSprite* sprite = Sprite_Get(int32_t(group->skeletons.At(i)));
+        const CSkeletonSprite* skeleton = sprite ? sprite->m_skeleton.get() : nullptr;
+        const int32_t atlasPages = skeleton ? skeleton->GetAtlasPageCount() : 0;
+        for (int32_t page = 0; page < atlasPages; page++) group->textures.push_back(skeleton->GetAtlasPageTexture(page));
     }
     // The pages may already exist when TXTR came first.
     MapPages(group);

@@ -2,6 +2,7 @@
 // depth-ordered room list, ids, pass stamps and the instance-by-id map.
 #include "Files/Object/Instance.h"
 
+#include "Files/Animation/Skeleton.h"
 #include "Files/Code/GC.h"
 #include "Files/Javascript/JS_Intrinsics.h"
 #include "Files/Object/Collision/Collision.h"
@@ -12,8 +13,6 @@
 #include "Platform/RecordPool.h"
 
 #include <cmath>
-
-InstanceServiceHooks g_InstanceServices;
 
 namespace {
 int32_t g_lastId = 100000;
@@ -140,7 +139,7 @@ CInstance::~CInstance()
     delete m_pathTimeline;
     RemoveFromCollisionTree();
     LeaveObjectLists();
-    if (m_skeleton && g_InstanceServices.destroySkeleton) g_InstanceServices.destroySkeleton(m_skeleton);
+    Skeleton_Release(m_skeleton);
     Instance_RemoveFromPendingLists(this);
     if (m_inIdMap) LeaveIdMap(this);
     InstanceLink_Leave(&m_collisionLink);
@@ -281,9 +280,10 @@ void CInstance::CopyState(const CInstance* source, bool joinLists)
     }
     m_creationCode = source->m_creationCode;
     m_preCreateCode = source->m_preCreateCode;
-    if (source->m_skeleton && g_InstanceServices.copySkeleton) {
-        if (m_skeleton && g_InstanceServices.destroySkeleton) g_InstanceServices.destroySkeleton(m_skeleton);
-        m_skeleton = g_InstanceServices.copySkeleton(source->m_skeleton);
+    if (source->m_skeleton) {
+        Skeleton_Release(m_skeleton);
+        m_skeleton = new CSkeletonInstance(nullptr);
+        m_skeleton->CopyFrom(*source->m_skeleton);
     }
     m_layer = source->m_layer;
 }
@@ -301,12 +301,11 @@ void CInstance::SetDeactivated(bool on)
     }
 }
 
-void* CInstance::GetSkeletonInstance()
+CSkeletonInstance* CInstance::GetSkeletonInstance()
 {
-    const InstanceServiceHooks& s = g_InstanceServices;
+    if (m_skeleton) return m_skeleton;
     const CSprite* sprite = Sprite_Get(m_spriteIndex);
-    if (!m_skeleton && s.createSkeleton && sprite && sprite->m_kind == SPRITE_SKELETAL)
-        m_skeleton = s.createSkeleton(m_spriteIndex);
+    if (sprite && sprite->m_kind == SPRITE_SKELETAL) m_skeleton = new CSkeletonInstance(sprite->m_skeleton.get());
     return m_skeleton;
 }
 

@@ -2,8 +2,8 @@
 // properties and flags, its links into the runtime's lists, the depth-ordered room
 // list, ids, pass stamps, the pending lists settled after each pass, the saved-game
 // record, creation and destruction, the iterator over a target's instances, setters and
-// motion, geometry and the collision tree's upkeep, and the hooks through which sprites,
-// skeletons and the object runtime serve them.
+// motion, geometry and the collision tree's upkeep, and the hook through which the object
+// runtime serves them.
 #pragma once
 
 #include "Files/Code/ScriptObject.h"
@@ -17,6 +17,7 @@ class CCode;
 class CObjectLM;
 class CPhysicsObject;
 class CRoom;
+class CSkeletonInstance;
 class IBuffer;
 struct CInstanceList;
 
@@ -98,7 +99,8 @@ public:
     void SetObjectIndex(int32_t objectIndex, bool joinLists);
     void CopyState(const CInstance* source, bool joinLists);
     void SetDeactivated(bool on);
-    void* GetSkeletonInstance();
+    // Made from the sprite's skeleton on first need while the sprite is skeletal.
+    CSkeletonInstance* GetSkeletonInstance();
 
     // ---- setters and motion (InstanceMotion.cpp) ----
     // A setter given the current value does nothing; the others mark the box out of date
@@ -140,6 +142,9 @@ public:
     bool CollisionEllipse(float x1, float y1, float x2, float y2, bool precise);
     bool CollisionInstance(CInstance* other, bool precise);
     bool CollisionSkeleton(CInstance* other, bool precise);
+    // The skeleton's box written into the instance's box, which is then up to date and
+    // precise; false when the skeleton has none.
+    bool ComputeSkeletonBox();
     // The instance's oriented box against another's, or against a shape (INSTANCE_SHAPE_*).
     bool OrientedBoxTest(CInstance* other);
     bool OrientedBoxTest(int32_t shape, float x1, float y1, float x2, float y2);
@@ -220,7 +225,7 @@ public:
     // instance reads those, the lines above and the object-list and id-map lines below,
     // none of the step's.
     CPhysicsObject* m_physicsObject = nullptr;
-    void* m_skeleton = nullptr;
+    CSkeletonInstance* m_skeleton = nullptr;
     InstancePathTimeline* m_pathTimeline = nullptr;
     InstanceLink m_collisionLink;
     InstanceLink m_movedLink;
@@ -400,22 +405,6 @@ struct InstanceMaskPlacement {
     float xscale, yscale;
     float angle;
 };
-
-// Each entry may be null until its subsystem fills it; the service then does nothing.
-struct InstanceServiceHooks {
-    void* (*createSkeleton)(int32_t sprite) = nullptr;           // skeletal animation
-    void* (*copySkeleton)(void* skeleton) = nullptr;             // skeletal animation
-    void (*destroySkeleton)(void* skeleton) = nullptr;           // skeletal animation
-    float (*skeletonFrameCount)(void* skeleton) = nullptr;       // skeletal animation
-    void (*skeletonScaleFrame)(void* skeleton, float ratio) = nullptr; // skeletal animation
-    // A skeleton's box written into the instance's box; its tests against a shape, another
-    // skeleton, or a placed mask.
-    bool (*skeletonBox)(CInstance* instance) = nullptr;          // skeletal animation
-    bool (*skeletonHitsShape)(CInstance* instance, int32_t shape, const int32_t shapeCoords[4]) = nullptr; // skeletal animation
-    bool (*skeletonHitsSkeleton)(CInstance* a, CInstance* b) = nullptr; // skeletal animation
-    bool (*skeletonHitsMask)(CInstance* skeletal, const InstanceMaskPlacement& mask) = nullptr; // skeletal animation
-};
-extern InstanceServiceHooks g_InstanceServices;
 
 // The second format generation (instances on layers): an object change keeps depth.
 void Instance_SetVersion2(bool version2);

@@ -2,6 +2,7 @@
 // physics body rebuild.
 #include "Files/Object/Instance.h"
 
+#include "Files/Animation/Skeleton.h"
 #include "Files/Object/Object.h"
 #include "Files/Physics/Physics.h"
 #include "Files/Room/Room.h"
@@ -10,29 +11,27 @@
 #include <cmath>
 
 namespace {
-int32_t FrameCount(CInstance* instance)
+float FrameCount(CInstance* instance)
 {
-    const InstanceServiceHooks& s = g_InstanceServices;
     const CSprite* sprite = Sprite_Get(instance->m_spriteIndex);
     if (!sprite) return 0;
     if (sprite->m_kind == SPRITE_SKELETAL) {
-        void* skeleton = instance->GetSkeletonInstance();
-        return skeleton && s.skeletonFrameCount ? int32_t(s.skeletonFrameCount(skeleton)) : 0;
+        const CSkeletonInstance* skeleton = instance->GetSkeletonInstance();
+        return skeleton ? skeleton->GetAnimationFrameCount(sprite, 0) : 0;
     }
-    return sprite->m_frameCount;
+    return float(sprite->m_frameCount);
 }
 } // namespace
 
 float CInstance::GetImageIndex()
 {
-    const InstanceServiceHooks& s = g_InstanceServices;
     if (m_skeleton && Sprite_Exists(m_spriteIndex)) {
-        float frames = float(FrameCount(this));
+        float frames = FrameCount(this);
         if (frames > 0) {
             if (m_skeletonFramesSeen > 0 && frames != m_skeletonFramesSeen) {
                 float ratio = frames / m_skeletonFramesSeen;
                 m_imageIndex *= ratio;
-                if (s.skeletonScaleFrame) s.skeletonScaleFrame(m_skeleton, ratio);
+                m_skeleton->ScaleFrame(ratio);
             }
             m_skeletonFramesSeen = frames;
         }
@@ -40,7 +39,7 @@ float CInstance::GetImageIndex()
     return m_imageIndex;
 }
 
-float CInstance::GetImageNumber() { return float(FrameCount(this)); }
+float CInstance::GetImageNumber() { return FrameCount(this); }
 
 int32_t CInstance::GetAlarm(int32_t index) const
 {

@@ -327,6 +327,11 @@ bool Instance_PositionMeeting(float x, float y, int32_t target)
     return Instance_Position(x, y, target, nullptr) != nullptr;
 }
 
+bool Instance_PositionMeetingInTree(float x, float y, int32_t target)
+{
+    return RunShapeQuery(ShapeQuery(nullptr, SHAPE_POINT, x, y, x, y, target, true, false, nullptr), true) != nullptr;
+}
+
 // ---- nearest, furthest, counting ----
 
 CInstance* Instance_Nearest(float x, float y, int32_t target) { return Extreme(x, y, target, true); }

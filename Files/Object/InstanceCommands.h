@@ -30,6 +30,9 @@ bool Instance_PlaceEmpty(CInstance* instance, float x, float y, int32_t target);
 bool Instance_PlaceFree(CInstance* instance, float x, float y);
 bool Instance_PlaceMeeting(CInstance* instance, float x, float y, int32_t target);
 bool Instance_PositionMeeting(float x, float y, int32_t target);
+// position_meeting: the tree where Collision_PrepareQuery chooses it for the target, else
+// Instance_PositionMeeting.
+bool Instance_PositionMeetingInTree(float x, float y, int32_t target);
 
 // ---- nearest, furthest, counting ----
 

@@ -3,6 +3,7 @@
 // and the physics body built from the object's shape.
 #include "Files/Object/Instance.h"
 
+#include "Files/Animation/Skeleton.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Error.h"
 #include "Files/Object/Collision/Collision.h"
@@ -119,13 +120,50 @@ void Ordered(double a, double b, double* lo, double* hi)
     *hi = std::max(a, b);
 }
 
+SkeletonPose PoseOf(CInstance* instance)
+{
+    return {instance->GetImageIndex(), instance->m_x,          instance->m_y,
+            instance->m_imageXScale,   instance->m_imageYScale, instance->m_imageAngle};
+}
+
+// Skeleton work on an instance makes it the current skeleton instance meanwhile.
+class CurrentSkeletonInstance {
+public:
+    explicit CurrentSkeletonInstance(CInstance* instance) : m_outer(Graphics_DrawingInstance)
+    {
+        Graphics_DrawingInstance = instance;
+    }
+    ~CurrentSkeletonInstance() { Graphics_DrawingInstance = m_outer; }
+    CurrentSkeletonInstance(const CurrentSkeletonInstance&) = delete;
+    CurrentSkeletonInstance& operator=(const CurrentSkeletonInstance&) = delete;
+
+private:
+    CInstance* m_outer;
+};
+
+// The skeleton's bounding-box polygons against a shape in whole room pixels.
+bool SkeletonHitsShape(CInstance* instance, int32_t shape, const int32_t c[4])
+{
+    CurrentSkeletonInstance current(instance);
+    CSkeletonInstance* skeleton = instance->m_skeleton;
+    const SkeletonPose pose = PoseOf(instance);
+    switch (shape) {
+    case INSTANCE_SHAPE_POINT: return skeleton->CollisionPoint(pose, float(c[0]), float(c[1]));
+    case INSTANCE_SHAPE_RECTANGLE:
+        return skeleton->CollisionRectangle(pose, float(c[0]), float(c[1]), float(c[2]), float(c[3]));
+    case INSTANCE_SHAPE_LINE: return skeleton->CollisionLine(pose, float(c[0]), float(c[1]), float(c[2]), float(c[3]));
+    case INSTANCE_SHAPE_ELLIPSE: {
+        const int32_t rect[4] = {std::min(c[0], c[2]), std::min(c[1], c[3]), std::max(c[0], c[2]), std::max(c[1], c[3])};
+        return skeleton->CollisionEllipse(pose, rect);
+    }
+    }
+    return false;
+}
+
 // The skeleton's box, then the sprite box when it is still out of date.
 void PrepareForTest(CInstance* instance)
 {
-    if (instance->m_skeleton && g_InstanceServices.skeletonBox && g_InstanceServices.skeletonBox(instance)) {
-        instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
-        instance->m_instanceFlags |= INSTANCE_PRECISE;
-    }
+    if (instance->m_skeleton) instance->ComputeSkeletonBox();
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
 }
 
@@ -158,8 +196,7 @@ bool ShapeStages(CInstance* instance, int32_t shape, float x1, float y1, float x
                                                    : (instance->m_instanceFlags & INSTANCE_PRECISE) != 0;
     if (!precise || !isPrecise) return true;
     const int32_t coords[4] = {Convert(x1), Convert(y1), Convert(x2), Convert(y2)};
-    if (instance->m_skeleton)
-        return g_InstanceServices.skeletonHitsShape && g_InstanceServices.skeletonHitsShape(instance, shape, coords);
+    if (instance->m_skeleton) return SkeletonHitsShape(instance, shape, coords);
     return MaskHitsShape(Placement(instance, sprite, false), shape, coords);
 }
 
@@ -323,20 +360,38 @@ bool CInstance::CollisionInstance(CInstance* other, bool precise)
     return MaskHitsMask(Placement(this, mine, true), Placement(other, theirs, true));
 }
 
+bool CInstance::ComputeSkeletonBox()
+{
+    if (!m_skeleton) return false;
+    CurrentSkeletonInstance current(this);
+    int32_t box[4];
+    if (!m_skeleton->GetBoundingBox(PoseOf(this), box)) return false;
+    m_bboxLeft = box[0];
+    m_bboxTop = box[1];
+    m_bboxRight = box[2];
+    m_bboxBottom = box[3];
+    m_instanceFlags = (m_instanceFlags & ~INSTANCE_BBOX_DIRTY) | INSTANCE_PRECISE;
+    return true;
+}
+
 bool CInstance::CollisionSkeleton(CInstance* other, bool precise)
 {
-    const InstanceServiceHooks& s = g_InstanceServices;
-    if (!s.skeletonBox || !s.skeletonBox(this)) return false;
-    if (other->m_skeleton) s.skeletonBox(other);
+    if (!ComputeSkeletonBox()) return false;
+    if (other->m_skeleton) other->ComputeSkeletonBox();
     if (other->m_instanceFlags & INSTANCE_BBOX_DIRTY) other->ComputeBoundingBox(true);
     if (!BoxesOverlap(this, other)) return false;
     int32_t theirs = MaskSprite(other);
     if (!other->m_skeleton && !HasFrames(theirs)) return false;
     bool eitherPrecise = (m_instanceFlags & INSTANCE_PRECISE) || (other->m_instanceFlags & INSTANCE_PRECISE);
     if (!precise || !eitherPrecise) return true;
+    // An animation event may have changed either sprite meanwhile.
+    if (!m_skeleton) return false;
+    CurrentSkeletonInstance current(this);
     if (other->m_skeleton && other->m_maskIndex < 0)
-        return s.skeletonHitsSkeleton && s.skeletonHitsSkeleton(this, other);
-    return s.skeletonHitsMask && s.skeletonHitsMask(this, Placement(other, theirs, true));
+        return m_skeleton->CollisionSkeleton(PoseOf(this), *other->m_skeleton, PoseOf(other));
+    const InstanceMaskPlacement m = Placement(other, theirs, true);
+    return m_skeleton->CollisionSpriteMask(PoseOf(this), Sprite_Get(m.sprite), m.frame, m.box, m.x, m.y, m.xscale,
+                                           m.yscale, m.angle);
 }
 
 // ---- oriented boxes ----

@@ -2,6 +2,7 @@
 // in step, friction and gravity, and starting and following a path.
 #include "Files/Object/Instance.h"
 
+#include "Files/Animation/Skeleton.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Path/Path.h"
 #include "Files/Sprite/Sprite.h"
@@ -114,9 +115,8 @@ void CInstance::SetSpriteIndex(int32_t sprite)
     m_skeletonFramesSeen = -1;
     m_spriteIndex = sprite;
     int32_t frames = 0;
-    const InstanceServiceHooks& s = g_InstanceServices;
     if (const CSprite* record = Sprite_Get(sprite)) {
-        if (m_skeleton && s.destroySkeleton) s.destroySkeleton(m_skeleton);
+        Skeleton_Release(m_skeleton);
         m_skeleton = nullptr;
         GetSkeletonInstance();
         frames = record->m_frameCount;

@@ -43,7 +43,7 @@ void DrawParticle(const CParticleSystem& s, const CParticleType& t, CSprite* spr
 {
     const ParticleArrays& p = s.particles;
     const int64_t age = p.age[i], phase = p.phase[i];
-    float angle = p.orientation[i] + (t.orientationRelative ? p.direction[i] : 0);
+    float angle = p.orientation[i] + (t.orientationRelative ? Particle_Direction(p, i) : 0);
     angle += t.orientationWiggle * Particle_Tri(float((age + 2 * phase) % 16) * 0.25f);
     const float size = p.size[i] + t.sizeWiggle * Particle_Tri(float((age + phase) % 16) * 0.25f);
     const float x = p.x[i] + s.xOffset, y = p.y[i] + s.yOffset;

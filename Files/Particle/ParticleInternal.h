@@ -5,6 +5,7 @@
 
 #include "Files/Graphics/Colour.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,8 +56,9 @@ struct CParticleEmitter {
 
 // The fields of every particle, one array each, oldest first. A particle is alive while
 // its age is below its life. The direction's cosine and sine are kept with it, so that a
-// particle whose direction never changes moves without trigonometry. Every field is four
-// bytes wide.
+// particle whose direction never changes moves without trigonometry. A falling particle's
+// direction is kept only as its cosine and sine, the direction itself NaN until it is read
+// (Particle_Direction). Every field is four bytes wide.
 #define PARTICLE_FIELDS(X)                                                                                             \
     X(int32_t, type)                                                                                                   \
     X(int32_t, age)                                                                                                    \
@@ -87,6 +89,18 @@ struct ParticleFields {
 #undef PARTICLE_COPY
     }
 };
+
+// Particle i's direction in degrees; where a fall left only its cosine and sine, derived
+// from them (from 0 up to 360).
+inline float Particle_Direction(const ParticleFields& p, int32_t i)
+{
+    const float direction = p.direction[i];
+    if (!std::isnan(direction)) return direction;
+    const float c = p.dirCos[i], sn = p.dirSin[i];
+    if (c == 0) return sn < 0 ? 270.0f : 90.0f;
+    const float degrees = std::atan2(sn, c) / kParticleDegToRad;
+    return degrees - 360 * std::floor(degrees / 360);
+}
 
 // The most particles a system holds (60 bytes each): creation stops there, so that a
 // script's count, or types that make each other at every step, cannot take the memory.

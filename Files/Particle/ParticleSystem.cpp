@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 std::vector<std::unique_ptr<CParticleSystem>> g_ParticleSystems;
 
@@ -170,12 +171,40 @@ void MovePlain(float* __restrict speed, float* __restrict x, float* __restrict y
     }
 }
 
+// Motion of particles that fall and neither turn nor swing: the fall's sum gives the new
+// speed, and the sum over it the new direction's cosine and sine, the direction itself
+// left to be derived when it is read. Vectorised as MovePlain.
+void MoveFalling(float* __restrict speed, float* __restrict x, float* __restrict y, float* __restrict orientation,
+                 float* __restrict direction, float* __restrict c, float* __restrict sn, float increase, float turn,
+                 float gravityX, float gravityY, int32_t n)
+{
+    const float unknown = std::numeric_limits<float>::quiet_NaN();
+    for (int32_t i = 0; i < n; i++) {
+        const float v = speed[i] + increase;
+        const float used = v < 0 ? 0.0f : v;
+        const float vx = used * c[i] + gravityX;
+        const float vy = -used * sn[i] - gravityY;
+        const float s = std::sqrt(vx * vx + vy * vy);
+        // At rest the direction stays as it was.
+        const bool moving = s > 0;
+        const float over = moving ? s : 1.0f;
+        const float nc = moving ? vx / over : c[i], ns = moving ? -vy / over : sn[i];
+        direction[i] = moving ? unknown : direction[i];
+        c[i] = nc;
+        sn[i] = ns;
+        speed[i] = s;
+        orientation[i] += turn;
+        x[i] += nc * s;
+        y[i] -= ns * s;
+    }
+}
+
 // Motion of one particle that turns, falls or swings.
 void MoveTurning(const ParticleFields& p, const CParticleType& t, int32_t i)
 {
     float speed = p.speed[i] + t.speedIncrease;
     if (speed < 0) speed = 0;
-    float direction = p.direction[i];
+    float direction = Particle_Direction(p, i);
     float c = p.dirCos[i], sn = p.dirSin[i];
     bool turned = false;
     if (t.directionIncrease != 0) {
@@ -262,11 +291,14 @@ void MoveAndAppear(CParticleSystem& s)
     for (int32_t i = 0; i < n;) {
         const int32_t end = RunEnd(f.type, i, n);
         if (const CParticleType* t = Particle_GetType(f.type[i])) {
-            const bool plain = t->directionIncrease == 0 && t->gravityAmount == 0 && t->directionWiggle == 0 &&
-                               t->speedWiggle == 0;
-            if (plain)
+            const bool steady = t->directionIncrease == 0 && t->directionWiggle == 0 && t->speedWiggle == 0;
+            if (steady && t->gravityAmount == 0)
                 MovePlain(f.speed + i, f.x + i, f.y + i, f.orientation + i, f.dirCos + i, f.dirSin + i,
                           t->speedIncrease, t->orientationIncrease, end - i);
+            else if (steady)
+                MoveFalling(f.speed + i, f.x + i, f.y + i, f.orientation + i, f.direction + i, f.dirCos + i,
+                            f.dirSin + i, t->speedIncrease, t->orientationIncrease,
+                            t->gravityAmount * t->gravityCos, t->gravityAmount * t->gravitySin, end - i);
             else
                 for (int32_t k = i; k < end; k++) MoveTurning(f, *t, k);
             auto appear = t->colourMode == 1 ? Appear<1> : t->colourMode == 2 ? Appear<2> : Appear<0>;

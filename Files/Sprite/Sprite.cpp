@@ -2,17 +2,19 @@
 // textures and the owned page entries that cover them.
 #include "Files/Sprite/Sprite.h"
 
+#include "Files/Animation/Skeleton.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/TextureFromBitmap.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sprite/SpriteVector.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-
-SpriteKindHooks g_SpriteKindHooks;
 
 namespace {
 
@@ -54,8 +56,9 @@ void CSprite::FreeBitmaps()
 
 void CSprite::Clear()
 {
-    if (m_kindData && g_SpriteKindHooks.freeKindData) g_SpriteKindHooks.freeKindData(this);
-    m_kindData = nullptr;
+    FreeVectorData();
+    m_vectorFromFile = false;
+    m_skeleton.reset();
     FreeFrames();
     FreeBitmaps();
     FreeTextures();
@@ -130,10 +133,12 @@ bool CSprite::LoadFromChunk(uint32_t at)
                     return Refuse("page entry outside the file", entry);
                 m_frames.push_back(entry ? reinterpret_cast<const CTexturePageEntry*>(GameFile_Base + entry) : nullptr);
             }
+            pos += 4 * count;
             m_fileFrames = true;
         }
-        return !g_SpriteKindHooks.loadVector || g_SpriteKindHooks.loadVector(this, GameFile_Base + body, available) ||
-               Refuse("vector data refused", at);
+        m_vectorFromFile = true;
+        return LoadVectorData(GameFile_Base + pos, GameFile_Size - pos, m_xOrigin, m_yOrigin) ||
+               Refuse("vector data damaged", at);
     }
     if (m_kind == SPRITE_SKELETAL) {
         if (!GameFile_HasRange(body, 12)) return Refuse("skeleton body outside the file", at);
@@ -154,7 +159,16 @@ bool CSprite::LoadFromChunk(uint32_t at)
         }
         if (size > available) return Refuse("skeleton data outside the file", at);
         m_frameCount = SPRITE_SKELETAL_FRAMES;
-        if (g_SpriteKindHooks.loadSkeleton) g_SpriteKindHooks.loadSkeleton(this, GameFile_Base + body, available);
+        char unknown[64] = "";
+        if (version <= 1)
+            m_skeleton = CSkeletonSprite::LoadFromChunkV1(json, atlas, Word(body + 12), Word(body + 16),
+                                                          Word(body + 20), GameFile_Base + body + 24);
+        else if (version == 2)
+            m_skeleton = CSkeletonSprite::LoadFromChunkV2(json, atlas, Word(body + 12), GameFile_Base + body + 16);
+        else
+            std::snprintf(unknown, sizeof unknown, "skeleton data version %u is not known", version);
+        if (!m_skeleton || !m_skeleton->IsComplete())
+            Skeleton_ReportIncomplete(GameFile_TextAt(Word(at)), *unknown ? unknown : Host::Skeleton_Kit()->Error());
         return true;
     }
     if (m_kind != SPRITE_BITMAP) return Refuse("unknown sprite kind", at);
@@ -210,7 +224,16 @@ void CSprite::ComputeBoundingBox()
         m_bottom = m_height - 1;
     }
     if (m_frameCount == 0) m_left = m_top = m_right = m_bottom = 0;
-    if (m_kind == SPRITE_VECTOR || m_bboxMode != SPRITE_BBOX_AUTOMATIC || m_kind == SPRITE_SKELETAL) return;
+    if (m_kind == SPRITE_VECTOR) {
+        if (m_vector) {
+            m_left = Real_TruncInt32(m_vector->left);
+            m_top = Real_TruncInt32(m_vector->top);
+            m_right = Real_TruncInt32(m_vector->right);
+            m_bottom = Real_TruncInt32(m_vector->bottom);
+        }
+        return;
+    }
+    if (m_bboxMode != SPRITE_BBOX_AUTOMATIC || m_kind == SPRITE_SKELETAL) return;
     if (m_bitmaps.empty()) ExtractBitmaps();
     if (m_bitmaps.empty()) return;
     m_left = m_width - 1;
@@ -266,6 +289,11 @@ int32_t CSprite::GetTextureId(int32_t frame) const
 SpriteBox CSprite::GetFrameBounds(int32_t frame) const
 {
     if (frame < 0 || frame >= m_frameCount) return {0, 0, 0, 0};
+    if (m_kind == SPRITE_VECTOR) {
+        if (!m_vector || size_t(frame) >= m_vector->frames.size()) return {0, 0, 0, 0};
+        const VectorFrame& f = m_vector->frames[size_t(frame)];
+        return {Real_TruncInt32(f.left), Real_TruncInt32(f.top), Real_TruncInt32(f.right), Real_TruncInt32(f.bottom)};
+    }
     if (size_t(frame) < m_frames.size() && m_frames[size_t(frame)]) {
         const CTexturePageEntry* e = m_frames[size_t(frame)];
         return {e->xOffset, e->yOffset, e->xOffset + e->width, e->yOffset + e->height};

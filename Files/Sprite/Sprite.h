@@ -6,10 +6,13 @@
 #include "Files/Graphics/Texture.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CBitmap32;
 class CInstance;
+class CSkeletonSprite;
+struct SpriteVectorData;
 class TBitmap;
 class HTTP_REQ_CONTEXT;
 
@@ -121,8 +124,29 @@ public:
     void Merge(const CSprite& source);
     void SetAlphaFromSprite(const CSprite& source);
 
-    // Vector and skeletal data, owned through the hooks of their subsystems.
-    void* m_kindData = nullptr;
+    // ---- vector sprites (SpriteVector*.cpp) ----
+    // The vector data of an SPRT body or a ".zbs" file; false (with the reason on the
+    // debug console) when it is damaged.
+    bool LoadVectorData(const uint8_t* data, uint32_t size, int32_t xOrigin, int32_t yOrigin);
+    bool LoadVectorFromFile(const char* path, int32_t xOrigin, int32_t yOrigin);
+    void FreeVectorData();
+    void DrawVectorFrame(int32_t frame, float xOrigin, float yOrigin, float x, float y, float xScale, float yScale,
+                         float angle, uint32_t colour, float alpha);
+    void DrawVectorTiled(int32_t frame, float x, float y, float xScale, float yScale, bool tileX, bool tileY,
+                         float areaLeft, float areaTop, float areaWidth, float areaHeight, uint32_t colour, float alpha);
+    // Shape -1 begins a list of shapes and -2 ends it.
+    void DrawShape(int32_t shape, int32_t depth, int32_t clipDepth, float x, float y, float xScale, float yScale,
+                   float angle, uint32_t fillColour, uint32_t lineColour, float alpha);
+    bool CollisionShape(int32_t shape, float x, float y, float angle, float xScale, float yScale, float px, float py);
+
+    // ---- skeletal sprites ----
+    // The slots under the point of the instance's posed skeleton into a list; false when
+    // there is no instance, skeleton or list.
+    bool FindSkeletonSlots(CInstance* instance, float px, float py, int32_t list);
+
+    std::unique_ptr<CSkeletonSprite> m_skeleton;
+    std::unique_ptr<SpriteVectorData> m_vector;
+    bool m_vectorFromFile = false;
 
     std::vector<std::vector<uint8_t>> m_masks; // width x height bytes each, 1 solid
     bool m_masksBuilt = false;
@@ -161,23 +185,6 @@ private:
     CBitmap32* Convert(TBitmap* image, bool transparent, bool smooth, bool alphaAsIs) const;
     bool Culled(float x, float y, float half) const;
 };
-
-// What the vector and skeletal subsystems add to a sprite; a null hook does nothing, and
-// such sprites draw nothing until it is filled.
-struct SpriteKindHooks {
-    // The body of a kind 1 or 2 entry (checked to lie in the file) and the bytes up to the
-    // file's end; false refuses the load.
-    bool (*loadVector)(CSprite* sprite, const uint8_t* body, uint32_t available) = nullptr;
-    bool (*loadSkeleton)(CSprite* sprite, const uint8_t* body, uint32_t available) = nullptr;
-    // A ".json" file: true when a complete skeleton was made.
-    bool (*loadSkeletonFile)(CSprite* sprite, const char* path) = nullptr;
-    void (*freeKindData)(CSprite* sprite) = nullptr;
-    void (*drawVector)(CSprite* sprite, int32_t frame, float xOrigin, float yOrigin, float x, float y, float xScale,
-                       float yScale, float angle, uint32_t colour, float alpha) = nullptr;
-    void (*drawSkeleton)(CSprite* sprite, CInstance* instance, float frame, float x, float y, float xScale,
-                         float yScale, float angle, uint32_t colour, float alpha) = nullptr;
-};
-extern SpriteKindHooks g_SpriteKindHooks;
 
 // ---- the table ----
 

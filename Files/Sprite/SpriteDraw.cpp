@@ -3,6 +3,8 @@
 // of a sprite without page entries).
 #include "Files/Sprite/Sprite.h"
 
+#include "Files/Animation/Skeleton.h"
+#include "Files/Base/Helpers.h"
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/TexturedQuad.h"
@@ -41,7 +43,25 @@ int32_t FrameOfReal(float subImage, int32_t count)
     return index < 0 ? index + count : index;
 }
 
-float WrapReal(float subImage, int32_t count) { return subImage - std::floor(subImage / float(count)) * float(count); }
+// A skeleton's frame: by the frame count of the instance's track-0 animation when the
+// instance has a skeleton, else wrapped by the sprite's frame count.
+float SkeletonFrame(const CSprite* sprite, CInstance* instance, float subImage)
+{
+    if (CSkeletonInstance* state = instance ? instance->GetSkeletonInstance() : nullptr)
+        return float(Value_Wrap(subImage, state->GetAnimationFrameCount(sprite, 0)));
+    return float(Value_Wrap(subImage, sprite->m_frameCount));
+}
+
+// The sprite's skeleton drawn for an instance (the current skeleton instance meanwhile).
+void DrawSkeleton(CSprite* sprite, CInstance* instance, float frame, float x, float y, float xScale, float yScale,
+                  float angle, uint32_t colour, float alpha)
+{
+    if (!sprite->m_skeleton) return;
+    CInstance* outer = Graphics_DrawingInstance;
+    Graphics_DrawingInstance = instance;
+    sprite->m_skeleton->Draw(sprite, frame, x, y, xScale, yScale, angle, colour, alpha);
+    Graphics_DrawingInstance = outer;
+}
 
 } // namespace
 
@@ -65,17 +85,12 @@ void CSprite::DrawExt(float subImage, float x, float y, float xScale, float ySca
         if (Culled(x, y, std::max(std::fabs(r * xScale), std::fabs(r * yScale)))) return;
     }
     const int32_t index = FrameOfReal(subImage, m_frameCount);
-    if (m_kind == SPRITE_VECTOR) {
-        if (g_SpriteKindHooks.drawVector)
-            g_SpriteKindHooks.drawVector(this, index, float(m_xOrigin), float(m_yOrigin), x, y, xScale, yScale, angle,
-                                         colour, alpha);
-        return;
-    }
+    if (m_kind == SPRITE_VECTOR)
+        return DrawVectorFrame(index, float(m_xOrigin), float(m_yOrigin), x, y, xScale, yScale, angle, colour, alpha);
     if (skeletal) {
-        if (g_SpriteKindHooks.drawSkeleton)
-            g_SpriteKindHooks.drawSkeleton(this, nullptr, WrapReal(subImage, m_frameCount), x, y, xScale, yScale,
-                                           angle, colour, alpha);
-        return;
+        CInstance* instance = Graphics_DrawingInstance;
+        return DrawSkeleton(this, instance, SkeletonFrame(this, instance, subImage), x, y, xScale, yScale, angle,
+                            colour, alpha);
     }
     const float radians = angle * kDegToRad;
     if (const CTexturePageEntry* e = GetEntry(index))
@@ -91,13 +106,10 @@ void CSprite::DrawExt(float subImage, float x, float y, float xScale, float ySca
 void CSprite::DrawInstance(CInstance* instance)
 {
     if (m_frameCount <= 0) return;
-    if (m_kind == SPRITE_SKELETAL) {
-        if (g_SpriteKindHooks.drawSkeleton)
-            g_SpriteKindHooks.drawSkeleton(this, instance, instance->GetImageIndex(), instance->m_x, instance->m_y,
-                                           instance->m_imageXScale, instance->m_imageYScale, instance->m_imageAngle,
-                                           instance->m_imageBlend, instance->m_imageAlpha);
-        return;
-    }
+    if (m_kind == SPRITE_SKELETAL)
+        return DrawSkeleton(this, instance, SkeletonFrame(this, instance, instance->GetImageIndex()), instance->m_x,
+                            instance->m_y, instance->m_imageXScale, instance->m_imageYScale, instance->m_imageAngle,
+                            instance->m_imageBlend, instance->m_imageAlpha);
     // The image index truncates toward zero, unlike a script's sub-image.
     const float frame = std::trunc(instance->GetImageIndex());
     DrawExt(frame, instance->m_x, instance->m_y, instance->m_imageXScale, instance->m_imageYScale,
@@ -110,16 +122,11 @@ void CSprite::DrawSimple(int32_t frame, float x, float y)
     CullRectUpToDate();
     if (!g_GraphicsState.noCull && m_kind != SPRITE_SKELETAL && Culled(x, y, float(m_radius))) return;
     const int32_t index = WrapFrame(frame);
-    if (m_kind == SPRITE_VECTOR) {
-        if (g_SpriteKindHooks.drawVector)
-            g_SpriteKindHooks.drawVector(this, index, float(m_xOrigin), float(m_yOrigin), x, y, 1, 1, 0, 0xFFFFFFFF,
-                                         1);
-        return;
-    }
+    if (m_kind == SPRITE_VECTOR)
+        return DrawVectorFrame(index, float(m_xOrigin), float(m_yOrigin), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
     if (m_kind == SPRITE_SKELETAL) {
-        if (g_SpriteKindHooks.drawSkeleton)
-            g_SpriteKindHooks.drawSkeleton(this, nullptr, float(index), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
-        return;
+        CInstance* instance = Graphics_DrawingInstance;
+        return DrawSkeleton(this, instance, SkeletonFrame(this, instance, float(frame)), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
     }
     if (const CTexturePageEntry* e = GetEntry(index))
         Report(TexturePage_DrawSimple(e, x - float(m_xOrigin), y - float(m_yOrigin)), this);
@@ -130,9 +137,9 @@ void CSprite::DrawSimple(int32_t frame, float x, float y)
 void CSprite::DrawInstancePlain(CInstance* instance)
 {
     if (m_kind == SPRITE_SKELETAL) {
-        if (m_frameCount > 0 && g_SpriteKindHooks.drawSkeleton)
-            g_SpriteKindHooks.drawSkeleton(this, instance, instance->GetImageIndex(), instance->m_x, instance->m_y, 1,
-                                           1, 0, 0xFFFFFFFF, 1);
+        if (m_frameCount > 0)
+            DrawSkeleton(this, instance, SkeletonFrame(this, instance, instance->GetImageIndex()), instance->m_x,
+                         instance->m_y, 1, 1, 0, 0xFFFFFFFF, 1);
         return;
     }
     const float frame = std::trunc(instance->GetImageIndex());
@@ -181,23 +188,22 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float 
     if (m_kind == SPRITE_SKELETAL) return;
     const int32_t index = WrapFrame(frame);
     const float xScale = width / float(m_width), yScale = height / float(m_height);
-    if (m_kind == SPRITE_VECTOR) {
-        if (g_SpriteKindHooks.drawVector)
-            g_SpriteKindHooks.drawVector(this, index, 0, 0, x, y, xScale, yScale, 0, colour, alpha);
-        return;
-    }
+    if (m_kind == SPRITE_VECTOR) return DrawVectorFrame(index, 0, 0, x, y, xScale, yScale, 0, colour, alpha);
     if (const CTexturePageEntry* e = GetEntry(index))
         Report(TexturePage_DrawExt(e, 0, 0, x, y, xScale, yScale, 0, colour, alpha), this);
     else if (m_frames.empty() && GetTextureId(index) >= 0)
         Report(Texture_DrawExt(GetTextureId(index), 0, 0, x, y, xScale, yScale, 0, colour, alpha), this);
 }
 
-void CSprite::DrawTiled(int32_t frame, float x, float y, float xScale, float yScale, bool tileX, bool tileY, float,
-                        float, float, float, uint32_t colour, float alpha)
+void CSprite::DrawTiled(int32_t frame, float x, float y, float xScale, float yScale, bool tileX, bool tileY,
+                        float areaLeft, float areaTop, float areaWidth, float areaHeight, uint32_t colour, float alpha)
 {
-    // The textured-quad layer tiles over the visible area itself.
-    if (m_frameCount <= 0 || m_kind != SPRITE_BITMAP) return;
+    if (m_frameCount <= 0 || m_kind == SPRITE_SKELETAL) return;
     const int32_t index = WrapFrame(frame);
+    if (m_kind == SPRITE_VECTOR)
+        return DrawVectorTiled(index, x, y, xScale, yScale, tileX, tileY, areaLeft, areaTop, areaWidth, areaHeight,
+                               colour, alpha);
+    // The textured-quad layer tiles over the visible area itself.
     if (const CTexturePageEntry* e = GetEntry(index))
         Report(TexturePage_DrawTiled(e, float(m_xOrigin), float(m_yOrigin), x, y, xScale, yScale, tileX, tileY, colour,
                                      alpha),

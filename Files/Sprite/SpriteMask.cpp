@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -228,20 +227,14 @@ bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x
         if (!maskA && !maskB) return true;
         if (maskA && maskB) {
             // Only whether some pixel is solid in both counts, not which one is met first:
-            // the rows are compared eight mask bytes (each 0 or 1) at a time.
+            // a whole row is compared before asking, so that the compiler vectorises it.
             const int64_t width = x1 - x0 + 1;
             for (int64_t py = y0; py <= y1; py++) {
-                const uint8_t* a = maskA + (x0 + ax) + (py + ay) * wA;
-                const uint8_t* b = maskB + (x0 + bx) + (py + by) * wB;
-                int64_t i = 0;
-                for (; i + 8 <= width; i += 8) {
-                    uint64_t wordA, wordB;
-                    std::memcpy(&wordA, a + i, 8);
-                    std::memcpy(&wordB, b + i, 8);
-                    if (wordA & wordB) return true;
-                }
-                for (; i < width; i++)
-                    if (a[i] & b[i]) return true;
+                const uint8_t* __restrict a = maskA + (x0 + ax) + (py + ay) * wA;
+                const uint8_t* __restrict b = maskB + (x0 + bx) + (py + by) * wB;
+                uint8_t met = 0;
+                for (int64_t i = 0; i < width; i++) met |= a[i] & b[i];
+                if (met) return true;
             }
             return false;
         }

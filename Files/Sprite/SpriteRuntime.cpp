@@ -3,6 +3,7 @@
 // sprite holds one bitmap per frame, one texture per bitmap and owned page entries.
 #include "Files/Sprite/Sprite.h"
 
+#include "Files/Animation/Skeleton.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
@@ -29,14 +30,16 @@ CBitmap32* CSprite::Convert(TBitmap* image, bool transparent, bool smooth, bool 
 bool CSprite::LoadFromFile(const char* path, int32_t frames, bool precise, bool transparent, bool smooth,
                            bool preload, int32_t xOrigin, int32_t yOrigin, bool alphaAsIs)
 {
-    if (File_EndsWithNoCase(path, ".json") && g_SpriteKindHooks.loadSkeletonFile) {
-        if (g_SpriteKindHooks.loadSkeletonFile(this, path)) {
+    if (std::strlen(path) > 4 && File_EndsWithNoCase(path, ".json")) {
+        std::unique_ptr<CSkeletonSprite> skeleton = CSkeletonSprite::LoadFromPath(path);
+        if (skeleton->IsComplete()) {
+            Clear();
+            m_skeleton = std::move(skeleton);
             m_frameCount = SPRITE_SKELETAL_FRAMES;
             m_kind = SPRITE_SKELETAL;
+            m_preload = preload;
             return true;
         }
-        if (m_kindData && g_SpriteKindHooks.freeKindData) g_SpriteKindHooks.freeKindData(this);
-        m_kindData = nullptr;
     }
     std::string data;
     if (!File_LoadFromSaveArea(path, data) && !File_LoadFromBundle(path, data)) return false;

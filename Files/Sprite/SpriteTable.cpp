@@ -187,10 +187,11 @@ int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool 
     auto sprite = std::make_unique<CSprite>();
     if (IsUrl(name)) {
         StartDownload(index, name, frames, precise, transparent, smooth, preload, xOrigin, yOrigin);
-    } else if (!FileFound(name) || File_EndsWithNoCase(name, ".zbs") ||
-               !sprite->LoadFromFile(name, frames, precise, transparent, smooth, preload, xOrigin, yOrigin,
-                                     !transparent)) {
-        // Vector files (".zbs") load once vector sprites exist.
+    } else if (!FileFound(name) ||
+               !(File_EndsWithNoCase(name, ".zbs")
+                     ? sprite->LoadVectorFromFile(name, xOrigin, yOrigin)
+                     : sprite->LoadFromFile(name, frames, precise, transparent, smooth, preload, xOrigin, yOrigin,
+                                            !transparent))) {
         ShrinkTable();
         return -1;
     }

@@ -99,7 +99,9 @@ GAME_SCRIPT(scrInitialize)
     global.isAndroid = 0;
     global.isAndroidTablet = 0;
     global.isPC = 0;
-    global.debugMode = 0;
+    // Off in the shipped game; the tool switch QUORVANE_DEBUG_SWITCH=1 turns it on from the
+    // start, for the recorded runs that need the debug keys.
+    global.debugMode = environment_get_variable("QUORVANE_DEBUG_SWITCH") == "1" ? 1 : 0;
     global.showSplash = 0;
     self.iosGamepad = -1;
     global.tabletButtonAdjustx = 20;

@@ -62,7 +62,6 @@ public:
         Object_FreeTable();
         Object_SetFormatVersion(17);
         g_RoomChangeCode = ROOM_CHANGE_NONE;
-        g_InstanceServices = InstanceServiceHooks();
         Path_FreeAll();
         Timeline_FreeAll();
         Error_ResetState();

@@ -2,6 +2,7 @@
 // coordinates, whichever built-in layout they were written in.
 #pragma once
 
+#include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "tests/support/RecordingDevice.h"
 
@@ -40,4 +41,16 @@ inline std::vector<DrawnVertex> VerticesOf(const RecordedDraw& draw)
         out.push_back(v);
     }
     return out;
+}
+
+// Every vertex drawn since the recording was last cleared, the batch flushed first; the
+// recording is cleared again.
+inline std::vector<DrawnVertex> TakeDrawnVertices()
+{
+    Graphics_FlushBatch();
+    std::vector<DrawnVertex> all;
+    for (const RecordedDraw& draw : Recording().draws)
+        for (const DrawnVertex& v : VerticesOf(draw)) all.push_back(v);
+    Recording_Clear();
+    return all;
 }

@@ -16,6 +16,7 @@
 #include FT_FREETYPE_H
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -148,11 +149,25 @@ int WriteBuiltinFonts(FT_Face face, const char* path)
     return 0;
 }
 
-// The stand-in's font: cells one texel larger than the glyph box on every side, a sheet
-// of coverage bytes, written as tools/standin/FontData.cpp.
+// The rows the printable characters' ink covers, from the highest to the lowest: the
+// face's own line adds empty rows above and below them.
+Metrics InkOf(FT_Face face)
+{
+    int top = 0, bottom = 0;
+    for (uint32_t c = kFirst + 1; c < kFirst + kGlyphs - 1; c++) {
+        if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) continue;
+        top = std::max(top, face->glyph->bitmap_top);
+        bottom = std::min(bottom, face->glyph->bitmap_top - int(face->glyph->bitmap.rows));
+    }
+    return {top, top - bottom, MetricsOf(face).advance};
+}
+
+// The stand-in's font: glyph boxes as high as the ink (the game's texts and menu rows lie
+// 10 pixels apart, one line of the face's ink), in cells one texel larger on every side, a
+// sheet of coverage bytes, written as tools/standin/FontData.cpp.
 int WriteStandInFont(FT_Face face, const char* path)
 {
-    const Metrics m = MetricsOf(face);
+    const Metrics m = InkOf(face);
     const int cellWidth = m.advance + 2, cellHeight = m.height + 2;
     const int sheetWidth = kStandInColumns * cellWidth;
     const int sheetHeight = (kGlyphs + kStandInColumns - 1) / kStandInColumns * cellHeight;

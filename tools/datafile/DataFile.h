@@ -359,12 +359,90 @@ ExtensionPackage ZoboGamesPackage();
 std::vector<uint8_t> PngImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
 // A "RAW " image: 16-byte header (kind 1 for 16-bit pixels, 0 for 32-bit), then the pixels.
 std::vector<uint8_t> RawImage(uint32_t width, uint32_t height, bool sixteenBit, const std::vector<uint8_t>& pixels);
+// A skeleton body (SPRT kind 2): version 0 or 1 carries the first page alone, version 2
+// every page. The JSON and atlas texts are scrambled as the runtime unscrambles them.
+struct SkeletonPage {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> bytes; // an image file
+};
+struct SkeletonBody {
+    uint32_t version = 2;
+    std::string json, atlas;
+    std::vector<SkeletonPage> pages;
+};
+std::vector<uint8_t> SkeletonBodyBytes(const SkeletonBody& body);
+// The data-file pipeline's scrambling of skeleton texts, in place.
+void ScrambleSkeletonText(uint8_t* bytes, size_t length);
+
+// Vector data: the body of an SPRT kind 1 entry after its frame list, and the whole of a
+// ".zbs" file. Matrices are {a, b, tx, c, d, ty, 0, 0, 1} (x' = a x + b y + tx); positions
+// are in twentieths of a pixel; colours are bytes red, green, blue, alpha from the low one.
+// Counts are written from the arrays: edge pairs, fringe edges and triangles are
+// flattened; stops are {ratio, colour}.
+using VectorMatrix = std::array<float, 9>;
+constexpr VectorMatrix kVectorIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+struct VectorFill {
+    int32_t type = 1; // 1 solid, 2 gradient, 3 bitmap, other: empty
+    uint32_t colour = 0xFFFFFFFF;
+    int32_t kind = 0;
+    int32_t pageEntry = -1; // gradients, with version 8 and above
+    VectorMatrix matrix = kVectorIdentity;
+    std::vector<std::pair<int32_t, uint32_t>> stops;
+    int32_t bitmapId = 0;
+};
+struct VectorMesh {
+    int32_t fillStyle = 0, lineStyle = -1;
+    std::vector<float> fillPoints;
+    std::vector<uint32_t> edges, fillTriangles;
+    std::vector<float> linePoints;
+    std::vector<uint32_t> lineTriangles, fillFringeEdges;
+    std::vector<float> fillFringeOffsets;
+    std::vector<uint32_t> lineFringeEdges;
+    std::vector<float> lineFringeOffsets;
+};
+struct VectorSubshape {
+    std::vector<VectorFill> fills;
+    std::vector<uint32_t> lines;
+    std::vector<VectorMesh> meshes;
+};
+struct VectorDefinition {
+    int32_t type = 1, id = 0; // 1 shape, 2 bitmap
+    std::array<int32_t, 4> bounds = {};
+    std::vector<VectorSubshape> subshapes;
+    int32_t format = 6, width = 0, height = 0;
+    int32_t pageEntry = -1; // bitmaps with version 8 and above
+    std::vector<uint8_t> image, alpha, table;
+};
+struct VectorObject {
+    int32_t presence = 1, definition = 0, depth = 1, clipDepth = 0;
+    std::array<int32_t, 4> multiply = {256, 256, 256, 256}; // stored words w4..w7
+    std::array<int32_t, 4> offset = {};                     // w8..w11
+    std::array<float, 4> bounds = {};
+    VectorMatrix matrix = kVectorIdentity;
+};
+struct VectorFrame {
+    std::array<float, 4> bounds = {}; // left, right, top, bottom
+    std::vector<VectorObject> objects;
+};
+struct VectorData {
+    int32_t version = 8;
+    std::vector<uint8_t> headerBlob;
+    std::vector<VectorDefinition> definitions;
+    std::array<float, 4> bounds = {}; // left, right, top, bottom
+    int32_t width = 0, height = 0;
+    std::vector<VectorFrame> frames;
+    std::vector<std::vector<uint8_t>> masks; // run-length bytes
+};
+std::vector<uint8_t> VectorDataBytes(const VectorData& data);
+
 // SPRT: one entry per sprite slot. The classic form stores the frame count at +56; the
 // extended form stores -1 there, then the format version, the kind and, with major version
 // 2 or more, the playback speed and type. A bitmap body lists page entries (indexes into
 // texturePageEntries, -1 for none; with major version 2 a count word goes first while the
-// frame count read so far is 0) and the masks, packed by the writer. Kinds 1 and 2 carry
-// `body` as given.
+// frame count read so far is 0) and the masks, packed by the writer. A kind 1 entry with
+// `vector` writes its body version, with version 8 and above `frames` as its page entries,
+// then the vector data; a kind 2 entry with `skeleton` writes that body. Otherwise kinds 1
+// and 2 carry `body` as given.
 struct Sprite {
     DATAFILE_DECLARE_SPECIAL_MEMBERS(Sprite)
 
@@ -383,6 +461,9 @@ struct Sprite {
     std::vector<int32_t> frames;
     std::vector<std::vector<uint8_t>> masks; // width x height bytes each, non-zero = solid
     std::vector<uint8_t> body;
+    std::optional<VectorData> vector;
+    uint32_t vectorBodyVersion = 8;
+    std::optional<SkeletonBody> skeleton;
 };
 
 // BGND: one entry per background slot: the three flags and a page entry (an index into

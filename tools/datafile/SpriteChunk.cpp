@@ -44,6 +44,22 @@ void WriteEntry(const DataFile& df, ChunkBuilder& b, const Sprite& s)
         frameCount = int32_t(s.frames.size());
         b.S32(frameCount);
     }
+    if (s.kind == 1 && s.vector) {
+        b.U32(s.vectorBodyVersion);
+        if (s.vectorBodyVersion >= 8) {
+            b.U32(uint32_t(s.frames.size()));
+            for (int32_t frame : s.frames) {
+                if (frame < 0) b.U32(0);
+                else b.Offset(b.Named("tpag:" + std::to_string(frame)));
+            }
+        }
+        b.Bytes(VectorDataBytes(*s.vector));
+        return;
+    }
+    if (s.kind == 2 && s.skeleton) {
+        b.Bytes(SkeletonBodyBytes(*s.skeleton));
+        return;
+    }
     if (s.kind != 0) {
         b.Bytes(s.body);
         return;

@@ -22,6 +22,7 @@ int Usage()
                  "       qv_datafile shader-corpus DIR\n"
                  "       qv_datafile path-timeline-corpus DIR\n"
                  "       qv_datafile sprite-corpus DIR\n"
+                 "       qv_datafile sprite-body-corpus ROOT\n"
                  "       qv_datafile background-corpus DIR\n"
                  "       qv_datafile font-corpus DIR\n"
                  "       qv_datafile language-corpus DIR\n"
@@ -386,11 +387,17 @@ int SpriteCorpus(int argc, char** argv)
     vector.name = "sprVector";
     vector.extended = true;
     vector.kind = 1;
-    vector.body = {8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+    vector.frames.clear();
+    vector.vector = datafile::VectorData{};
+    vector.vector->frames = {datafile::VectorFrame{}};
     datafile::Sprite skeleton = vector;
     skeleton.name = "sprSkeleton";
     skeleton.kind = 2;
-    skeleton.body = {2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'j', 'a', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 7};
+    skeleton.vector.reset();
+    skeleton.skeleton = datafile::SkeletonBody{};
+    skeleton.skeleton->json = "j";
+    skeleton.skeleton->atlas = "a";
+    skeleton.skeleton->pages = {{1, 1, {7}}};
     df.sprites = {classic, std::nullopt, extended, vector, skeleton};
     df.chunkOrder.insert(df.chunkOrder.begin() + 2, "SPRT");
     auto damaged = [&df](uint32_t offset, uint32_t value) {
@@ -412,6 +419,86 @@ int SpriteCorpus(int argc, char** argv)
     thin.masks = {{}};
     empty.sprites = {thin};
     ok = Save(empty, dir + "/zero_width_precise.win") && ok;
+    return ok ? 0 : 1;
+}
+
+// The seeds of fuzz/corpus/{vector_sprite,skeleton_body}_fuzz under ROOT. vector_sprite_fuzz
+// takes a selector byte (0 a ".zbs" file, 1 an SPRT body of kind 1) and the bytes;
+// skeleton_body_fuzz the SPRT body of kind 2 of each version, with one page and with two.
+int SpriteBodyCorpus(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    const std::string root = argv[2];
+    datafile::VectorData data;
+    data.width = data.height = 4;
+    data.bounds = {0, 80, 0, 80};
+    datafile::VectorDefinition shape;
+    shape.id = 3;
+    datafile::VectorSubshape sub;
+    datafile::VectorFill solid, radial;
+    radial.type = 2;
+    radial.kind = 1;
+    radial.stops = {{0, 0xFF0000FF}, {255, 0xFFFF0000}};
+    sub.fills = {solid, radial};
+    sub.lines = {0xFF00FF00};
+    datafile::VectorMesh mesh;
+    mesh.fillStyle = 1;
+    mesh.lineStyle = 0;
+    mesh.fillPoints = {0, 0, 80, 0, 80, 80, 0, 80};
+    mesh.edges = {0, 1, 1, 2};
+    mesh.fillTriangles = {0, 1, 2, 0, 2, 3};
+    mesh.linePoints = {0, 0, 80, 0, 0, 80};
+    mesh.lineTriangles = {0, 1, 2};
+    mesh.fillFringeEdges = {0, 1};
+    mesh.fillFringeOffsets = {0, 1, 0, 1};
+    sub.meshes = {mesh};
+    shape.subshapes = {sub};
+    datafile::VectorDefinition bitmap;
+    bitmap.type = 2;
+    bitmap.id = 4;
+    bitmap.format = 5;
+    bitmap.width = bitmap.height = 1;
+    bitmap.image = {1, 0, 0, 0};
+    bitmap.table = {1, 2, 3, 4, 5, 6, 7, 8};
+    data.definitions = {shape, bitmap};
+    datafile::VectorFrame frame;
+    frame.bounds = {0, 80, 0, 80};
+    datafile::VectorObject clip, placed;
+    clip.clipDepth = 5;
+    placed.depth = 3;
+    placed.matrix = {1, 0, 20, 0, 1, 0, 0, 0, 1};
+    frame.objects = {clip, placed};
+    data.frames = {frame, frame};
+    data.masks = {{0x82, 0x01, 0xFF}, {0x8F}};
+    auto selected = [](uint8_t selector, const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> out = {selector};
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        return out;
+    };
+    const std::vector<uint8_t> file = datafile::VectorDataBytes(data);
+    // The body's own version, then no page entries.
+    std::vector<uint8_t> body = {8, 0, 0, 0, 0, 0, 0, 0};
+    body.insert(body.end(), file.begin(), file.end());
+    const std::string vectorDir = root + "/vector_sprite_fuzz/";
+    bool ok = SaveBytes(selected(0, file), vectorDir + "file.bin");
+    ok = SaveBytes(selected(1, body), vectorDir + "body.bin") && ok;
+    data.version = 7;
+    ok = SaveBytes(selected(0, datafile::VectorDataBytes(data)), vectorDir + "file_version7.bin") && ok;
+
+    datafile::SkeletonBody skeleton;
+    skeleton.json = "{\"bones\":[{\"name\":\"root\"}]}";
+    skeleton.atlas = "page.png\nsize: 2,2\n";
+    const datafile::SkeletonPage page = {2, 2, datafile::PngImage(2, 2, std::vector<uint8_t>(16, 0xFF))};
+    skeleton.pages = {page, page};
+    const std::string skeletonDir = root + "/skeleton_body_fuzz/";
+    ok = SaveBytes(datafile::SkeletonBodyBytes(skeleton), skeletonDir + "version2_two_pages.bin") && ok;
+    skeleton.pages = {page};
+    for (uint32_t version : {0u, 1u, 2u}) {
+        skeleton.version = version;
+        ok = SaveBytes(datafile::SkeletonBodyBytes(skeleton),
+                       skeletonDir + "version" + std::to_string(version) + ".bin") && ok;
+    }
     return ok ? 0 : 1;
 }
 
@@ -595,6 +682,8 @@ int main(int argc, char** argv)
         return PathTimelineCorpus(argc, argv);
     if (command == "sprite-corpus")
         return SpriteCorpus(argc, argv);
+    if (command == "sprite-body-corpus")
+        return SpriteBodyCorpus(argc, argv);
     if (command == "background-corpus")
         return BackgroundCorpus(argc, argv);
     if (command == "font-corpus")

@@ -145,12 +145,16 @@ bool ReadDescription(const std::string& text, Description* out, std::string* err
         if (w[0] == "window" && w.size() == 3) {
             if (!ParseInt(w[1], &out->windowWidth) || !ParseInt(w[2], &out->windowHeight))
                 f.Add(number, "expected: window WIDTH HEIGHT");
-        } else if (w[0] == "room" && w.size() == 4) {
+        } else if (w[0] == "room" && (w.size() == 4 || w.size() == 5)) {
             RoomLayout room;
             room.name = w[1];
             room.line = number;
-            if (!ParseInt(w[2], &room.width) || !ParseInt(w[3], &room.height))
-                f.Add(number, "expected: room NAME WIDTH HEIGHT");
+            bool ok = ParseInt(w[2], &room.width) && ParseInt(w[3], &room.height);
+            if (w.size() == 5) {
+                ok = ok && w[4].rfind("follow=", 0) == 0 && w[4].size() > 7;
+                if (ok) room.follow = w[4].substr(7);
+            }
+            if (!ok) f.Add(number, "expected: room NAME WIDTH HEIGHT [follow=OBJECT]");
             out->rooms.push_back(room);
         } else if (w[0] == "instance" && (w.size() == 4 || w.size() == 5)) {
             PlacedInstance placed;
@@ -188,8 +192,8 @@ bool ReadDescription(const std::string& text, Description* out, std::string* err
             else if (out->rooms.empty()) f.Add(number, "tiles before the first room");
             else out->rooms.back().tiles.push_back(block);
         } else {
-            f.Add(number, "expected: window W H | room NAME W H | instance OBJECT X Y [cc=N] | walls OBJECT X Y COLUMNS "
-                          "ROWS | tiles SET X Y COLUMNS ROWS");
+            f.Add(number, "expected: window W H | room NAME W H [follow=OBJECT] | instance OBJECT X Y [cc=N] | walls "
+                          "OBJECT X Y COLUMNS ROWS | tiles SET X Y COLUMNS ROWS");
         }
     }
     return f.Count() == 0;
@@ -291,9 +295,12 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
         view.viewH = kViewHeight;
         view.portW = kViewWidth * kPortScale;
         view.portH = kViewHeight * kPortScale;
-        // View 0 follows the room's camera, the first instance of the camera family, and
-        // keeps it centred: the camera eases itself, so the view must not lag behind it.
-        view.object = list.ObjectIndex("parentCamera");
+        // View 0 follows the room's camera, the first instance of the camera family (or the
+        // object the room names), and keeps it centred: the camera eases itself, so the
+        // view must not lag behind it.
+        view.object = list.ObjectIndex(layout.follow.empty() ? "parentCamera" : layout.follow);
+        if (!layout.follow.empty() && view.object < 0)
+            f.Add(layout.line, "object " + layout.follow + " is not in objects.list");
         view.hborder = kViewWidth / 2;
         view.vborder = kViewHeight / 2;
         room.views.push_back(view);

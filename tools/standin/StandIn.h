@@ -34,6 +34,7 @@ struct TileBlock {
 struct RoomLayout {
     std::string name;
     int32_t width = 160, height = 284;
+    std::string follow; // the object view 0 follows, when not the camera family
     std::vector<PlacedInstance> instances;
     std::vector<TileBlock> tiles;
     int line = 0;

@@ -157,10 +157,10 @@ void Collision_RefreshMoved()
         CInstance* instance = link->instance;
         CollisionList_PrefetchAhead(link, &g_CollisionMoved);
         if (instance->IsActive()) {
-            if (instance->m_skeleton && g_InstanceServices.skeletonBox) {
+            if (instance->m_skeleton) {
                 const int32_t old[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
                                         instance->m_bboxBottom};
-                if (g_InstanceServices.skeletonBox(instance)) instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+                instance->ComputeSkeletonBox();
                 instance->UpdateInCollisionTree(old);
             } else {
                 instance->ComputeBoundingBox(true);

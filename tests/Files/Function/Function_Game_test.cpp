@@ -4,14 +4,19 @@
 
 #include "Files/Code/Function.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Object/InstanceCommands.h"
 #include "Files/Support/DataStructures.h"
 
+#include "support/CollisionTreeMode.h"
 #include "support/ObjectWorld.h"
 #include "support/ScriptValues.h"
 #include "support/SpriteStandIn.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -219,6 +224,56 @@ TEST_F(GameBuiltins, KeywordTargetsOfQueries)
     EXPECT_EQ(ScriptValue_Kind(&meeting), VALUE_BOOL);
     EXPECT_EQ(meeting.real, 1);
     EXPECT_EQ(Number("position_empty", nullptr, {Real(100), Real(100)}), 1);
+}
+
+// position_meeting searches the tree where the query's preparation chooses it. Over random
+// rooms of boxes and of precise discs, turned and scaled, some asleep and some moving, it
+// answers every point and target as the walk of the lists does.
+TEST_F(GameBuiltins, PositionMeetingAnswersFromTheTreeAsFromTheLists)
+{
+    sprites.Add(2, 24, 24, 12, 12, INSTANCE_COLLISION_PRECISE);
+    constexpr int kRooms = 12, kInstances = 40, kQueries = 300;
+    CollisionTreeMode mode(true);
+    std::mt19937 random(98);
+    const auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    int met = 0;
+    for (int room = 0; room < kRooms; room++) {
+        std::vector<CInstance*> made;
+        for (int n = 0; n < kInstances; n++) {
+            CInstance* i = world.Create(int32_t(random() % 3), uniform(0, 120), uniform(0, 120));
+            if (random() % 2) {
+                i->SetSpriteIndex(2);
+                i->SetImageAngle(uniform(0, 360));
+                i->SetImageXScale(uniform(0.5f, 2));
+            }
+            if (random() % 5 == 0) Call("instance_deactivate_object", nullptr, {Real(i->m_id)});
+            made.push_back(i);
+        }
+        Run_FlushInstances();
+        for (int q = 0; q < kQueries; q++) {
+            // Moved between queries: the tree is brought up to date before it is searched.
+            if (q % 10 == 0) made[random() % made.size()]->SetPosition(uniform(0, 120), uniform(0, 120));
+            CInstance* self = made[random() % made.size()];
+            CInstance* other = made[random() % made.size()];
+            const int32_t targets[] = {-3, 0, 1, 2, 7, -1, -2, made[random() % made.size()]->m_id};
+            const int32_t target = targets[random() % std::size(targets)];
+            const float x = uniform(-10, 130), y = uniform(-10, 130);
+            const bool tree = Direct_position_meeting(self, other, x, y, target);
+            const bool lists =
+                Instance_PositionMeeting(x, y, target == -1 ? self->m_id : target == -2 ? other->m_id : target);
+            met += tree;
+            EXPECT_EQ(tree, lists) << "room " << room << ", target " << target << " at " << x << ", " << y;
+        }
+        EXPECT_TRUE(Object_Get(1)->m_flags & OBJECTLM_IN_COLLISION_TREE) << "the tree was searched";
+        Call("instance_activate_all", nullptr);
+        Run_FlushInstances();
+        for (CInstance* i : made) Instance_Destroy(i);
+        Run_FlushInstances();
+    }
+    EXPECT_GT(met, kRooms * kQueries / 10);
+    EXPECT_LT(met, kRooms * kQueries * 9 / 10);
 }
 
 TEST_F(GameBuiltins, RegionDeactivationKeepsSelfWithNotme)

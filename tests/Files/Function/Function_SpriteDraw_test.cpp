@@ -1,6 +1,7 @@
 // Sprite and background drawing builtins on a writer-made file: which frame each form
 // draws (by the texture coordinates of the recorded quad), the typed entries, the
 // refusals by kind and the missing-resource reports.
+#include "Files/Animation/Skeleton.h"
 #include "Files/Background/Background.h"
 #include "Files/Code/Function.h"
 #include "Files/Function/Function_SpriteDraw.h"
@@ -39,8 +40,9 @@ datafile::Sprite Entry(const char* name, std::vector<int32_t> frames, int32_t ki
     if (kind) {
         s.extended = true;
         s.kind = kind;
-        s.body = kind == 1 ? std::vector<uint8_t>{1, 0, 0, 0} : std::vector<uint8_t>(12, 0);
-        s.body[0] = kind == 1 ? 1 : 3;
+        // Vector data with nothing in it; a skeleton body of a version that none reads.
+        if (kind == 1) s.vector = datafile::VectorData{};
+        s.body = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     }
     return s;
 }

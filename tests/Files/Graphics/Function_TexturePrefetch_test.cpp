@@ -3,7 +3,10 @@
 // the console lines, and the group lists.
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
+#include "Files/Animation/Skeleton.h"
 #include "support/ResourceRenderFixture.h"
+#include "support/SkeletonKit.h"
+#include "support/SkeletonSprites.h"
 #include "tools/datafile/DataFile.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +35,15 @@ datafile::Sprite SpriteOn(const char* name, std::vector<int32_t> frames, int32_t
     return s;
 }
 
-// A skeleton stand-in: the skeletal sprite has two atlas pages, page 1's texture and an
-// invalid one.
-int32_t g_atlasTexture = -1;
-bool MarkSkeleton(CSprite* sprite, const uint8_t*, uint32_t)
+// A skeletal sprite with two atlas pages: an image of its own and bytes that are none.
+datafile::Sprite Bones()
 {
-    sprite->m_kindData = sprite;
-    return true;
+    datafile::SkeletonBody body;
+    body.json = "bone root - 0 0 0 0 1 1\n";
+    body.atlas = "page a.png\npage b.png\n";
+    body.pages = {SkeletonPngPage(8, 8, 0xFFFFFFFF), {8, 8, {1, 2, 3}}};
+    return SkeletalSpriteEntry("sprBones", body);
 }
-void ForgetSkeleton(CSprite* sprite) { sprite->m_kindData = nullptr; }
-int32_t AtlasPageCount(int32_t) { return 2; }
-int32_t AtlasPageTexture(int32_t, int32_t page) { return page == 0 ? g_atlasTexture : -1; }
 
 class TexturePrefetch : public ResourceRenderFixture {
 protected:
@@ -57,28 +58,22 @@ protected:
         df.texturePageEntries = {{0, 0, 8, 8, 0, 0, 8, 8, 8, 8, 0}, {0, 0, 8, 8, 0, 0, 8, 8, 8, 8, 1}};
         // 0 on page 0, 1 on both pages, 2 vector, 3 skeletal.
         df.sprites = {SpriteOn("sprA", {0}), SpriteOn("sprAB", {0, 1}), SpriteOn("sprVector", {}, 1),
-                      SpriteOn("sprBones", {}, 2)};
+                      Bones()};
         df.textureGroups = {{"grpA", {0}, {0, 1}, {}, {3}, {}}, {"grpB", {1}, {1}, {}, {2}, {0, 5}}};
         df.AddTextureChunks();
         df.chunkOrder.insert(df.chunkOrder.begin() + 2, "SPRT");
-        g_SpriteKindHooks.loadSkeleton = MarkSkeleton;
-        g_SpriteKindHooks.freeKindData = ForgetSkeleton;
-        g_GraphicsHooks.skeletonAtlasPageCount = AtlasPageCount;
-        g_GraphicsHooks.skeletonAtlasPageTexture = AtlasPageTexture;
         data = df.WriteToBytes();
         Function_Add("show_debug_message", [](ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) {}, 1);
         ASSERT_TRUE(GameFile_PreScan(data.data(), uint32_t(data.size())) &&
                     GameFile_ProcessChunks(data.data(), uint32_t(data.size())));
         pageA = Sprite_Get(0)->GetEntry(0)->texture;
         pageB = Sprite_Get(1)->GetEntry(1)->texture;
-        g_atlasTexture = pageB;
+        atlasPage = Sprite_Get(3)->m_skeleton->GetAtlasPageTexture(0);
         console.text.clear();
     }
     void TearDown() override
     {
-        g_GraphicsHooks = GraphicsHooks();
         ResourceRenderFixture::TearDown();
-        g_SpriteKindHooks = SpriteKindHooks();
         g_TextureDebugMessages = 0;
     }
 
@@ -107,8 +102,9 @@ protected:
         return found;
     }
 
+    UseSkeletonTestKit skeletons;
     std::vector<uint8_t> data;
-    int32_t pageA = -1, pageB = -1;
+    int32_t pageA = -1, pageB = -1, atlasPage = -1;
 };
 
 TEST_F(TexturePrefetch, GroupsArePrefetchedFlushedAndTestedByNameOrTextureId)
@@ -170,11 +166,12 @@ TEST_F(TexturePrefetch, SpritesPrefetchAndFlushEveryFrameOrSayWhyNot)
         EXPECT_TRUE(Logged(c.line)) << console.text;
     }
     // The skeletal sprite's valid atlas page went with its flush.
-    EXPECT_FALSE(Ready(pageB));
     EXPECT_EQ(CallReal("sprite_prefetch", {Real(3)}), -1);
-    EXPECT_TRUE(Ready(pageB));
+    EXPECT_TRUE(Ready(atlasPage));
+    EXPECT_EQ(CallReal("sprite_flush", {Real(3)}), -1);
+    EXPECT_FALSE(Ready(atlasPage));
 
-    g_GraphicsHooks = GraphicsHooks();
+    Sprite_Get(3)->m_skeleton.reset();
     EXPECT_EQ(CallReal("sprite_prefetch", {Real(3)}), -1);
     EXPECT_TRUE(Logged("sprite_prefetch: spine sprite does not have skeleton (sprite id 3)\n"));
 }

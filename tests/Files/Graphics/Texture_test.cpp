@@ -1,12 +1,16 @@
+#include "Files/Animation/Skeleton.h"
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/TextureFromBitmap.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
+#include "Files/Sprite/Sprite.h"
 #include "tests/Files/Runner/GameFileFixture.h"
 #include "tests/support/DsValues.h"
 #include "tests/support/RecordingDevice.h"
+#include "tests/support/SkeletonKit.h"
+#include "tests/support/SkeletonSprites.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +26,6 @@ class TextureFile : public GameFileTest {
 protected:
     void TearDown() override
     {
-        g_GraphicsHooks = GraphicsHooks();
         g_TextureDebugMessages = 0;
         GameFileTest::TearDown();
         Texture_FreeAll();
@@ -161,16 +164,26 @@ TEST_F(TextureFile, GroupPagesBecomeTextureIdsWhicheverChunkComesFirst)
 
 TEST_F(TextureFile, SkeletalSpritesAddTheirAtlasPagesAfterTheGroupsPages)
 {
-    g_GraphicsHooks.skeletonAtlasPageCount = [](int32_t sprite) { return sprite == 4 ? 2 : 0; };
-    g_GraphicsHooks.skeletonAtlasPageTexture = [](int32_t sprite, int32_t page) { return 100 * sprite + page; };
+    UseSkeletonTestKit skeletons;
     datafile::DataFile df = datafile::DataFile::Textured();
-    df.textureGroups[0].skeletons = {3, 4};
+    datafile::SkeletonBody body;
+    body.json = "bone root - 0 0 0 0 1 1\n";
+    body.atlas = "page a.png\npage b.png\n";
+    body.pages = {SkeletonPngPage(2, 2, 0xFF0000FF), SkeletonPngPage(4, 4, 0x00FF00FF)};
+    datafile::Sprite bitmap;
+    bitmap.name = "sprFlat";
+    df.sprites = {std::nullopt, std::nullopt, std::nullopt, bitmap, SkeletalSpriteEntry("sprBones", body)};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "SPRT");
+    df.textureGroups[0].skeletons = {3, 4, 9};
     ASSERT_TRUE(Load(df));
     const CTextureGroup* group = TextureGroup_Find("Default");
     ASSERT_NE(group, nullptr);
     const std::vector<int32_t> pages = PageIds();
-    const std::vector<int32_t> expected = {pages[0], pages[1], 400, 401};
+    const CSkeletonSprite* skeleton = Sprite_Get(4)->m_skeleton.get();
+    const std::vector<int32_t> expected = {pages[0], pages[1], skeleton->GetAtlasPageTexture(0),
+                                           skeleton->GetAtlasPageTexture(1)};
     EXPECT_EQ(group->textures, expected);
+    Sprite_Init();
 }
 
 TEST_F(TextureFile, UnpackAndFlushLinesFollowTheDebugLevel)

@@ -569,28 +569,4 @@ TEST(Instance, AccessorsKeptWithTheObjectCode)
     for (int i = 0; i < 8; i++) EXPECT_NEAR(corners[i], expected[i], 1e-9) << i;
 }
 
-TEST(Instance, SkeletalImageIndexFollowsTheFrameCount)
-{
-    ObjectWorld world;
-    ASSERT_TRUE(world.Load(Family()));
-    static float frames;
-    static float scaled;
-    frames = 10;
-    scaled = 0;
-    SpriteStandIn sprites;
-    sprites.AddSkeletal(4);
-    g_InstanceServices.createSkeleton = [](int32_t) { return static_cast<void*>(&frames); };
-    g_InstanceServices.skeletonFrameCount = [](void*) { return frames; };
-    g_InstanceServices.skeletonScaleFrame = [](void*, float ratio) { scaled = ratio; };
-    CInstance* a = world.Create(0);
-    ASSERT_NE(a->m_skeleton, nullptr);
-    EXPECT_EQ(a->GetImageNumber(), 10.0f);
-    a->m_imageIndex = 3;
-    EXPECT_EQ(a->GetImageIndex(), 3.0f);
-    frames = 20;
-    EXPECT_EQ(a->GetImageIndex(), 6.0f);
-    EXPECT_EQ(scaled, 2.0f);
-    a->m_skeleton = nullptr; // not ours to free
-}
-
 }  // namespace instance_test

@@ -174,8 +174,25 @@ TEST_F(ParticleTest, MotionFollowsSpeedDirectionTheirIncreasesAndGravity)
         EXPECT_NEAR(P().x[0], c.x, 1e-4);
         EXPECT_NEAR(P().y[0], c.y, 1e-4);
         EXPECT_NEAR(P().speed[0], c.speed, 1e-4);
-        EXPECT_NEAR(P().direction[0], c.direction, 1e-3);
+        EXPECT_NEAR(Particle_Direction(P(), 0), c.direction, 1e-3);
     }
+}
+
+// A fall keeps the direction as its cosine and sine: a turn that starts later turns from
+// the direction they give.
+TEST_F(ParticleTest, ATurnAfterAFallStartsFromTheFallsDirection)
+{
+    MakeSystemAndType();
+    Particle_TypeSetSpeed(type, 3, 3, 0, 0);
+    Particle_TypeSetGravity(type, 4, 270);
+    Particle_CreateParticles(system, 100, 100, type, 1);
+    Update();
+    Particle_TypeSetGravity(type, 0, 270);
+    Particle_TypeSetDirection(type, 0, 0, 90, 0);
+    Update();
+    EXPECT_NEAR(P().direction[0], 396.8699f, 1e-3) << "a turn does not wrap";
+    EXPECT_NEAR(P().x[0], 107, 1e-4);
+    EXPECT_NEAR(P().y[0], 101, 1e-4);
 }
 
 // Orientation turns the same whether the motion takes its plain path or turns and falls.

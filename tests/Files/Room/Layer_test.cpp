@@ -33,7 +33,6 @@ protected:
         Run_Room = nullptr;
         Run_ClearPendingLists();
         Object_FreeTable();
-        g_InstanceServices = InstanceServiceHooks();
         Instance_SetVersion2(false);
         g_Version2 = false;
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ namespace runs {
 struct Sight {
     int32_t room = -1;
     int32_t player = -1; // the player's instance id, -1 without one
-    double x = 0, y = 0, ysp = 0;
+    double x = 0, y = 0, xsp = 0, ysp = 0;
     bool grounded = false, napping = false, control = false;
-    double area = 0, level = 0, hp = 0, gems = 0, ammo = 0;
+    double area = 0, level = 0, hp = 0, hpMax = 0, gems = 0, ammo = 0;
+    double recoil = 0; // the fall speed a shot holds the player to
     bool dead = false, paused = false;
     bool deathMenu = false;
 };
@@ -28,13 +30,15 @@ class Pilot {
 public:
     // What to do in the well beyond falling: shopping, then dying once the plan says so.
     struct Plan {
-        bool shop = false;       // buy slot 1 of the first shop it can afford
-        double dieFromArea = 99; // from this area on it stops dodging and waits for enemies
+        bool shop = false;       // buy the cheapest slot of the first shop it can afford
+        bool heal = false;       // when hurt, buy the cheapest item that heals at every shop
+        double dieFromArea = 99; // from this area and level on it stops dodging and meets enemies
         double dieFromLevel = 1;
         bool retry = false;      // confirms the death menu's first item, a new run
         bool reckless = false;   // never shoots, falls past enemies and walks into them
         int debugArea = 0;       // with the debug switch on: the number key of this area, once
         bool debugHeal = false;  // with the debug switch on: U whenever two hit points are left
+        int variant = 0;         // where it jumps in, how fast it fires, which way it looks for a drop
     };
 
     Pilot(GameHarness& harness, Plan plan);
@@ -48,6 +52,9 @@ public:
     void Idle(int frames);
     // A key held for one frame and let go for the next.
     void Tap(uint8_t key);
+    // A direction key held for `frames` frames, jumping whenever `jump` holds on the ground;
+    // false when the run ended.
+    bool Walk(uint8_t key, int frames, const std::function<bool(const Sight&)>& jump);
 
     const Sight& Seen() const { return sight_; }
     int Frames() const { return frames_; }
@@ -61,14 +68,24 @@ private:
     void Hold(uint8_t key, bool on);
     void Release();
     void Surface();
+    int FireEvery() const;
     void Menu(int32_t cadence);
+    void ResultScreen();
     void Well();
     bool Shopping();
     bool Boss();
     bool Reckless();
+    struct Threat {
+        double x, y, vx, vy;
+        bool stompable;
+    };
+    std::vector<Threat> Threats();
+    int Foresee(const std::vector<Threat>& threats, int steer, bool jump, bool fire, int* stomps) const;
+    void Evade(bool* jump, bool* left, bool* right);
     bool Solid(double x, double y) const;
     bool Enemy(double x, double y) const;
-    double ClearDrop(double floorY, double bodyY) const;
+    bool Rock(double x, double y) const;
+    double ClearDrop(double floorY, double bodyY, double pathY, bool breakable, double depth) const;
 
     GameHarness& harness_;
     Plan plan_;
@@ -78,9 +95,17 @@ private:
     int32_t lastRoom_ = -1;
     int roomFrames_ = 0;
     double target_ = -1; // the x it walks or steers to, -1 none
+    double hop_ = -1;    // the x of a drop it jumps to over a ledge, -1 none
+    double hopFrom_ = 0; // the y it jumped from
+    int jumpHold_ = 0;   // frames a jump's press is still held
+    int evading_ = 0;    // frames in a row it has let threats change its keys
+    double dig_ = -1;    // the x it hops on to shoot the floor away, -1 none
+    double digFrom_ = 0; // the y of that floor's top
     int shopStage_ = 0;
     std::vector<uint8_t> taps_;
     int32_t shop_ = -1;
+    std::set<int32_t> shopsSeen_;
+    std::map<int32_t, std::pair<double, double>> seen_; // where each threat was last frame
     bool bought_ = false;
     bool bossMet_ = false;
     int shots_ = 0;

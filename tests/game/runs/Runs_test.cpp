@@ -1,19 +1,26 @@
 // The recorded runs. Each file of tests/game/runs holds the input of one run that the pilot
 // played on the stand-in, as the runtime's -record writes it (gzip-compressed); a test
-// replays it with -playback and checks what the player sees along it and at its end. The
-// replay needs no pilot: the keys alone make the run again, so a change to the game that
-// changes what the run meets shows here. QV_RECORD_RUNS=1 lets the pilot play the runs again
-// and rewrites the files; the expectations below then say what changed.
+// replays it with -playback and checks what the player sees along it and at its end: the
+// game's state, what the screens draw (in_sight::PictureWatch) and, on the graphics device,
+// one golden picture per run (<run>.png). The replay needs no pilot: the keys alone make the
+// run again, so a change to the game that changes what the run meets shows here.
+// QV_RECORD_RUNS=1 lets the pilot play the runs again and rewrites the files and then the
+// golden pictures (run RunsPictureTest after the others); the expectations below then say
+// what changed.
 #include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "game/GameFixture.h"
+#include "game/runs/InSight.h"
 #include "game/runs/Pilot.h"
+#include "support/BuiltinCalls.h"
+#include "support/ImageEncoders.h"
 
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,42 +89,57 @@ protected:
     void SetUp() override {}
     void TearDown() override
     {
+        picture.reset();
         GameFixture::TearDown();
         if (!raw_.empty()) fs::remove(raw_);
     }
 
-    // Records the run with the pilot when QV_RECORD_RUNS=1; then replays the file, with
-    // `watch` called after every frame.
-    void Run(const std::string& name, const Pilot::Plan& plan, const std::function<void(Pilot&)>& play,
-             const std::function<void()>& watch = nullptr)
+    // Records the run with the pilot when QV_RECORD_RUNS=1: `play` drives the pilot and says
+    // whether it made the run the test needs; a run that needs luck gets `attempts`, each
+    // pilot a variant of the last, which changes all that follows.
+    // Then replays the file, with `watch` called after every frame.
+    void Run(const std::string& name, Pilot::Plan plan, const std::function<bool(Pilot&)>& play,
+             const std::function<void()>& watch = nullptr, int attempts = 1)
     {
         const fs::path packed = fs::path(QV_RUNS_DIR) / (name + ".rec.gz");
         raw_ = fs::temp_directory_path() / ("qv_run_" + name + "_" + std::to_string(getpid()) + ".rec");
-        if (Recording()) {
+        for (int attempt = 0; Recording(); ++attempt) {
+            ASSERT_LT(attempt, attempts) << "the pilot did not make the run " << name;
             StartGame(Game_FillLink, QV_STANDIN_PATH, {"-record", raw_.string()});
-            AfterStart();
+            plan.variant = attempt;
             Pilot pilot(*harness, plan);
-            play(pilot);
-            std::printf("%s recorded: %d frames\n", name.c_str(), pilot.Frames() + 1);
+            const bool made = play(pilot);
+            std::printf("%s attempt %d %s: %d frames\n", name.c_str(), attempt, made ? "recorded" : "failed",
+                        pilot.Frames() + 1);
             PrintEnd();
             harness->End();
-            Pack(raw_, packed);
+            if (made) Pack(raw_, packed);
             harness.reset();
+            if (made) break;
         }
         const size_t steps = Unpack(packed, raw_);
         ASSERT_GT(steps, 0u);
         StartGame(Game_FillLink, QV_STANDIN_PATH, {"-playback", raw_.string()});
-        AfterStart();
+        picture = std::make_unique<in_sight::PictureWatch>(*harness);
+        picture->Start();
         // StartGame has stepped the first frame.
         for (size_t frame = 1; frame < steps; ++frame) {
             ASSERT_TRUE(harness->Step(1)) << "the run ended at frame " << frame;
+            picture->Frame();
             if (watch) watch();
         }
         if (Recording()) PrintEnd();
     }
 
-    // What the run does to the game before its first input, in both directions alike.
-    virtual void AfterStart() {}
+    // The screens shown in the replay were checked, and all they drew lay inside the picture.
+    void ExpectInSight(std::initializer_list<const char*> screens) const
+    {
+        for (const char* screen : screens) {
+            const auto checked = picture->Checked().find(screen);
+            EXPECT_TRUE(checked != picture->Checked().end() && checked->second > 0) << screen << " never shown";
+        }
+        for (const std::string& fault : picture->Faults()) ADD_FAILURE() << fault;
+    }
 
     double Global(const char* name) const
     {
@@ -159,9 +181,12 @@ protected:
     static std::string SaveIni() { return ReadFile(fs::path(Platform_GetSaveDirectory()) / "save.ini"); }
 
     fs::path raw_;
+    std::unique_ptr<in_sight::PictureWatch> picture;
 };
 
 bool InTheWell(const Sight& s) { return s.room == game::rmMain; }
+// The top of the surface rooms' ground.
+constexpr double kGround = 528;
 
 // From the surface into the well, through the Cavern's three levels shooting and stomping,
 // a purchase in a shop, the result screens between the levels, and death further down.
@@ -169,14 +194,16 @@ TEST_F(RunsTest, FromTheSurfaceThroughTheCavernToDeath)
 {
     Pilot::Plan plan;
     plan.shop = true;
+    plan.dieFromArea = 2;
     std::vector<double> levelsSeen;
     int resultFrames = 0, frame = 0, firstStomp = 0, purchases = 0;
     double gems = 0;
     Run("first_area", plan,
         [](Pilot& pilot) {
-            ASSERT_TRUE(pilot.Until([](const Sight& s) { return s.deathMenu; }, 30000));
+            if (!pilot.Until([](const Sight& s) { return s.deathMenu; }, 30000)) return false;
             pilot.Idle(120);
             EXPECT_TRUE(pilot.Bought());
+            return true;
         },
         [&] {
             // The watches count from the replay's start.
@@ -208,6 +235,88 @@ TEST_F(RunsTest, FromTheSurfaceThroughTheCavernToDeath)
     EXPECT_EQ(Stat("recordRunGem"), 270);
     EXPECT_EQ(Stat("gems"), 270);
     EXPECT_EQ(Stat("recordMaxCombo"), 5);
+    ExpectInSight({"result panel", "shop", "death menu", "heads-up display"});
+}
+
+// Normal play, the debug switch off: from the surface through the Cavern and the Catacombs
+// into the Aquifer, healing at the shops and on the result screens. The longest replay, in
+// a process of its own.
+class DeepRunTest : public RunsTest {};
+
+TEST_F(DeepRunTest, FromTheSurfaceIntoTheAquifer)
+{
+    Pilot::Plan plan;
+    plan.heal = true;
+    std::vector<double> levelsSeen;
+    bool debug = false;
+    Run(
+        "deep_run", plan,
+        [](Pilot& pilot) {
+            const auto inAquifer = [](const Sight& s) { return s.area == 3 && InTheWell(s) && s.player >= 0; };
+            pilot.Until([&](const Sight& s) { return s.dead || inAquifer(s); }, 25000);
+            if (!inAquifer(pilot.Seen()) || pilot.Seen().dead) return false;
+            // Down the Aquifer's first stretch.
+            pilot.Until([](const Sight& s) { return s.dead || s.y > 800; }, 1500);
+            return !pilot.Seen().dead;
+        },
+        [&] {
+            debug = debug || Global("debugMode") > 0.5;
+            const double level = Global("area") * 10 + Global("level");
+            if (harness->Room() == game::rmMain && (levelsSeen.empty() || levelsSeen.back() != level))
+                levelsSeen.push_back(level);
+        },
+        12);
+    EXPECT_FALSE(debug) << "normal play";
+    EXPECT_EQ(levelsSeen, (std::vector<double>{11, 12, 13, 21, 22, 23, 31}));
+    EXPECT_EQ(harness->Room(), game::rmMain);
+    EXPECT_EQ(Global("death"), 0);
+    const std::vector<int32_t> players = harness->Instances("objPlayer_n");
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_GT(Variable(players[0], "yy"), 800) << "down the Aquifer's first stretch";
+    const CountedString* last = Error_GetLast();
+    EXPECT_FALSE(Error_GetOccurred()) << (last && last->text ? last->text : "");
+    ExpectInSight({"result panel", "heads-up display"});
+}
+
+bool OnTheSurface(int32_t room) { return room >= game::rmMenu && room <= game::rmGroundDouble; }
+
+// On the surface, held against each side of the room in turn, hopping over the well's mouth
+// on the way: the player stays in the room, standing on its ground, and the view shows the
+// surface all the while.
+TEST_F(RunsTest, HeldAgainstBothEdgesOfTheSurface)
+{
+    int32_t surface = -1;
+    double leftmost = 1e9, rightmost = -1e9, lowest = -1e9;
+    bool viewOnGround = true;
+    Run("surface_edges", {},
+        [](Pilot& pilot) {
+            if (!pilot.Until([](const Sight& s) { return OnTheSurface(s.room) && s.control && s.player >= 0; }, 3000))
+                return false;
+            const auto mouth = [](const Sight& s) { return s.x > 196 && s.x < 284; };
+            if (!pilot.Walk('A', 150, mouth) || !pilot.Walk('D', 300, mouth)) return false;
+            pilot.Idle(30);
+            return true;
+        },
+        [&] {
+            const std::vector<int32_t> players = harness->Instances("objPlayer_n");
+            if (!OnTheSurface(harness->Room()) || players.empty() || Global("noControl") > 0.5) return;
+            if (surface < 0) surface = harness->Room();
+            EXPECT_EQ(harness->Room(), surface) << "the player left the surface";
+            leftmost = std::min(leftmost, Variable(players[0], "x"));
+            rightmost = std::max(rightmost, Variable(players[0], "x"));
+            lowest = std::max(lowest, Variable(players[0], "y"));
+            const TestValue camera = CallBuiltin("view_get_camera", {Real(0)});
+            const double top = CallBuiltin("camera_get_view_y", {camera}).real;
+            viewOnGround = viewOnGround && top < kGround && top + CallBuiltin("camera_get_view_height", {camera}).real > kGround;
+        });
+    EXPECT_GE(surface, 0);
+    EXPECT_EQ(harness->Room(), surface);
+    EXPECT_LT(leftmost, 32) << "against the left edge";
+    EXPECT_GT(rightmost, 448) << "against the right edge";
+    EXPECT_GE(leftmost, 0);
+    EXPECT_LE(rightmost, 480);
+    EXPECT_LT(lowest, kGround) << "on the ground, never below it";
+    EXPECT_TRUE(viewOnGround) << "the view keeps the surface's ground in sight";
 }
 
 // Paused in the first level, resumed, and on to the result screen.
@@ -218,15 +327,16 @@ TEST_F(RunsTest, PausedAndResumedInTheFirstLevel)
     double pausedAt = 0;
     Run("pause_resume", {},
         [](Pilot& pilot) {
-            ASSERT_TRUE(pilot.Until([](const Sight& s) { return InTheWell(s) && s.y > 800; }, 5000));
+            if (!pilot.Until([](const Sight& s) { return InTheWell(s) && s.y > 800; }, 5000)) return false;
             // The key takes effect two steps on: its press, then the controller's begin step.
             pilot.Tap(27);
-            ASSERT_TRUE(pilot.Until([](const Sight& s) { return s.paused; }, 4));
+            if (!pilot.Until([](const Sight& s) { return s.paused; }, 4)) return false;
             pilot.Idle(90);
             pilot.Tap(27);
-            ASSERT_TRUE(pilot.Until([](const Sight& s) { return !s.paused; }, 4));
-            ASSERT_TRUE(pilot.Until([](const Sight& s) { return s.room == game::rmResult; }, 5000));
+            if (!pilot.Until([](const Sight& s) { return !s.paused; }, 4)) return false;
+            if (!pilot.Until([](const Sight& s) { return s.room == game::rmResult; }, 5000)) return false;
             pilot.Idle(30);
+            return true;
         },
         [&] {
             const bool paused = Global("isPaused") > 0.5;
@@ -245,6 +355,7 @@ TEST_F(RunsTest, PausedAndResumedInTheFirstLevel)
     EXPECT_TRUE(frozenWhilePaused) << "the run's clock stands still in the pause";
     EXPECT_FALSE(wasPaused);
     ExpectEnd({game::rmResult, 1, 1, 3, 12, false});
+    ExpectInSight({"pause menu", "heads-up display"});
 }
 
 // Death in the first level, the death menu's retry, and a new run from the Cavern.
@@ -257,9 +368,11 @@ TEST_F(RunsTest, RetriedFromTheDeathMenu)
     bool atStart = false, dead = false;
     Run("retry_from_death", plan,
         [](Pilot& pilot) {
-            ASSERT_TRUE(pilot.Until([](const Sight& s) { return s.deathMenu; }, 8000));
-            ASSERT_TRUE(pilot.Until([](const Sight& s) { return !s.deathMenu && InTheWell(s) && !s.dead; }, 2000));
+            if (!pilot.Until([](const Sight& s) { return s.deathMenu; }, 8000)) return false;
+            if (!pilot.Until([](const Sight& s) { return !s.deathMenu && InTheWell(s) && !s.dead; }, 2000))
+                return false;
             pilot.Idle(120);
+            return true;
         },
         [&] {
             const bool start = Global("area") == 1 && Global("level") == 1;
@@ -275,10 +388,16 @@ TEST_F(RunsTest, RetriedFromTheDeathMenu)
     EXPECT_EQ(Stat("recordRunGem"), 54);
 }
 
-// The debug switch on: straight to the Abyss, where the final boss is fought and beaten.
+// The debug switch on from the start, as the tool switch sets it for `quorvane -playback`
+// too: straight to the Abyss, where the final boss is fought and beaten.
 class BossRunTest : public RunsTest {
 protected:
-    void AfterStart() override { game::global.debugMode = 1; }
+    void SetUp() override { setenv("QUORVANE_DEBUG_SWITCH", "1", 1); }
+    void TearDown() override
+    {
+        unsetenv("QUORVANE_DEBUG_SWITCH");
+        RunsTest::TearDown();
+    }
 };
 
 TEST_F(BossRunTest, TheFinalBossIsBeaten)
@@ -289,9 +408,10 @@ TEST_F(BossRunTest, TheFinalBossIsBeaten)
     bool bossSeen = false;
     Run("final_boss", plan,
         [](Pilot& pilot) {
-            ASSERT_TRUE(pilot.Until([](const Sight& s) { return s.area == 5 && InTheWell(s); }, 3000));
-            ASSERT_TRUE(pilot.Until([&](const Sight&) { return pilot.BossBeaten(); }, 20000));
+            if (!pilot.Until([](const Sight& s) { return s.area == 5 && InTheWell(s); }, 3000)) return false;
+            if (!pilot.Until([&](const Sight&) { return pilot.BossBeaten(); }, 20000)) return false;
             pilot.Idle(400);
+            return true;
         },
         [&] { bossSeen = bossSeen || !harness->Instances("FINALBOSS").empty(); });
     EXPECT_TRUE(bossSeen);
@@ -303,32 +423,96 @@ TEST_F(BossRunTest, TheFinalBossIsBeaten)
     EXPECT_EQ(Stat("recordFurthestReached"), 90) << "the Abyss, beaten";
 }
 
-// Two replays of one run on the graphics device: the same records and the same last frame,
-// byte for byte.
-class RunsDeterminismTest : public RunsTest {};
+// Each recorded run's picture at a chosen moment, on the graphics device: pixel for pixel the
+// golden PNG beside the recording, made by another replay in another process, so that the
+// replays stay exact and a change in what the player sees shows in review.
+// QV_RECORD_RUNS=1 writes the goldens again (after the runs themselves).
+class RunsPictureTest : public RunsTest {
+protected:
+    void TearDown() override
+    {
+        unsetenv("QUORVANE_DEBUG_SWITCH");
+        RunsTest::TearDown();
+    }
 
-TEST_F(RunsDeterminismTest, TwoReplaysGiveTheSameSaveAndLastFrame)
-{
-    std::string saves[2], frames[2];
-    for (int replay = 0; replay < 2; ++replay) {
-        const fs::path shot = fs::temp_directory_path() / ("qv_run_shot_" + std::to_string(getpid()) + ".png");
-        setenv("QUORVANE_SCREENSHOT", shot.c_str(), 1);
-        raw_ = fs::temp_directory_path() / ("qv_run_twice_" + std::to_string(getpid()) + ".rec");
-        const size_t steps = Unpack(fs::path(QV_RUNS_DIR) / "pause_resume.rec.gz", raw_);
+    // Replays `name` to `after` frames past the first frame in which `moment` holds, or with
+    // no moment to its last frame, then compares the frame presented with the golden.
+    void ExpectPicture(const std::string& name, const std::function<bool()>& moment, int after = 0)
+    {
+        raw_ = fs::temp_directory_path() / ("qv_run_picture_" + name + "_" + std::to_string(getpid()) + ".rec");
+        const size_t steps = Unpack(fs::path(QV_RUNS_DIR) / (name + ".rec.gz"), raw_);
         ASSERT_GT(steps, 0u);
         StartGame(Game_FillLink, QV_STANDIN_PATH, {"-playback", raw_.string()});
-        ASSERT_TRUE(harness->Step(int(steps) - 1));
-        saves[replay] = SaveIni();
-        harness->End();
-        harness.reset();
-        unsetenv("QUORVANE_SCREENSHOT");
-        frames[replay] = ReadFile(shot);
-        fs::remove(shot);
+        int since = -1;
+        for (size_t frame = 1; frame < steps && (!moment || since < after); ++frame) {
+            ASSERT_TRUE(harness->Step(1));
+            if (moment && (since >= 0 || moment())) ++since;
+        }
+        if (moment) {
+            EXPECT_EQ(since, after) << "the moment of " << name << "'s picture never came";
+        }
+        int width = 0, height = 0;
+        std::vector<uint8_t> shot = harness->Screenshot(&width, &height);
+        ASSERT_FALSE(shot.empty()) << "no frame from the graphics device";
+        for (size_t i = 3; i < shot.size(); i += 4) shot[i] = 255;
+        const fs::path golden = fs::path(QV_RUNS_DIR) / (name + ".png");
+        if (Recording()) {
+            const test_images::Bytes png = test_images::EncodeRgbaPng(width, height, shot);
+            std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        }
+        const std::string file = ReadFile(golden);
+        ASSERT_FALSE(file.empty()) << golden << " is missing: QV_RECORD_RUNS=1 writes it";
+        const test_images::DecodedPng expected = test_images::ReadPngBack(test_images::Bytes(file.begin(), file.end()));
+        ASSERT_TRUE(expected.ok) << golden;
+        ASSERT_EQ(expected.width, width);
+        ASSERT_EQ(expected.height, height);
+        size_t differ = 0;
+        for (size_t i = 0; i < shot.size(); i += 4) differ += std::memcmp(&shot[i], &expected.rgba[i], 4) != 0;
+        if (differ == 0) return;
+        const fs::path actual = fs::temp_directory_path() / (name + "-actual.png");
+        const test_images::Bytes png = test_images::EncodeRgbaPng(width, height, shot);
+        std::ofstream(actual, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        ADD_FAILURE() << differ << " pixels differ from " << golden << "; the frame drawn is in " << actual;
     }
-    EXPECT_FALSE(saves[0].empty());
-    EXPECT_EQ(saves[0], saves[1]);
-    ASSERT_GT(frames[0].size(), 1000u) << "the last frame is written as a PNG";
-    EXPECT_TRUE(frames[0] == frames[1]) << "the two last frames differ";
+
+    double Instance(const char* object, const char* name) const
+    {
+        const std::vector<int32_t> ids = harness->Instances(object);
+        return ids.empty() ? -12345 : Variable(ids[0], name);
+    }
+};
+
+TEST_F(RunsPictureTest, TheFirstResultPanel)
+{
+    // Eased in, before the pick closes it.
+    ExpectPicture("first_area", [&] { return Instance("Result", "showLevelUp") > 0.5 && Instance("Result", "yy") > 330; }, 2);
+}
+
+TEST_F(RunsPictureTest, ThePauseMenu)
+{
+    ExpectPicture("pause_resume", [&] { return Global("isPaused") > 0.5; }, 60);
+}
+
+TEST_F(RunsPictureTest, TheDeathMenu)
+{
+    // Every row shown, before the retry closes it.
+    ExpectPicture("retry_from_death", [&] { return Instance("DeathMenu", "sequenceOver") > 0.5; }, 2);
+}
+
+TEST_F(RunsPictureTest, TheSurfacesRightEdge)
+{
+    ExpectPicture("surface_edges", nullptr);
+}
+
+TEST_F(RunsPictureTest, TheFinalBoss)
+{
+    setenv("QUORVANE_DEBUG_SWITCH", "1", 1);
+    ExpectPicture("final_boss", [&] { return !harness->Instances("FINALBOSS").empty(); }, 120);
+}
+
+TEST_F(RunsPictureTest, TheSecondLevel)
+{
+    ExpectPicture("deep_run", [&] { return Global("level") == 2 && harness->Room() == game::rmMain; }, 60);
 }
 
 } // namespace runs_test

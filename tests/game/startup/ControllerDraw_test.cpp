@@ -5,6 +5,7 @@
 #include "Files/IO/Win32/SaveArea.h"
 #include "Platform/MemoryManager.h"
 #include "game/GameFixture.h"
+#include "game/player/DrawTrace.h"
 
 #include <cmath>
 #include <cstring>
@@ -302,9 +303,20 @@ TEST_F(ControllerDrawTest, TheCreditsPageByLayout)
     for (int32_t n = 0; n < 6; n++) EXPECT_EQ(RealOf(positions[n]), fourThree[n]) << n;
     EXPECT_EQ(RealOf(self.splashDithFrame), 11);
     global.disp4x3 = -1;
+    StartDrawTrace();
     Frame();
     const double column[] = {80, 100, 80, 150, 80, 190};
     for (int32_t n = 0; n < 6; n++) EXPECT_EQ(RealOf(positions[n]), column[n]) << n;
+
+    // The first credit's two lines end where its handle begins, 20 pixels down, in the font.
+    double name[4] = {}, handle[4] = {};
+    for (const TracedCall& call : Named(draw_trace::g_calls, "draw_text")) {
+        if (call.args[0] != 80) continue;
+        if (call.args[1] == 100) BoxOf(call, &name[0], &name[1], &name[2], &name[3]);
+        if (call.args[1] == 120) BoxOf(call, &handle[0], &handle[1], &handle[2], &handle[3]);
+    }
+    EXPECT_GT(name[3], 100);
+    EXPECT_LE(name[3], handle[1]) << "the name runs into its handle";
 }
 
 } // namespace

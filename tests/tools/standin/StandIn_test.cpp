@@ -98,6 +98,7 @@ TEST(StandIn, BuildsFromTheSameListAsTheTable)
     EXPECT_EQ(well.instances[1].object, 2);
     EXPECT_EQ(df.rooms[0]->instances[0].object, 1);
     EXPECT_EQ(df.header.roomOrder, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(well.views[0].object, -1) << "no camera family in these lists";
     EXPECT_EQ(df.header.lastInstanceId, uint32_t(well.instances[1].id)) << "ids run on from the header's";
     EXPECT_TRUE(df.options.flags & datafile::kOptNewAudio);
     EXPECT_EQ(df.header.featureMask, 4u) << "the game's gamepads are polled";
@@ -107,6 +108,21 @@ TEST(StandIn, BuildsFromTheSameListAsTheTable)
     EXPECT_EQ(df.sprites[409]->name, "spr409") << "global.pcbg's border pictures";
     EXPECT_EQ(df.sprites[409]->frames, std::vector<int32_t>{0});
     EXPECT_FALSE(df.WriteToBytes().empty());
+}
+
+// A room may have view 0 follow an object of its own instead of the camera family.
+TEST(StandIn, ARoomsViewFollowsTheObjectItNames)
+{
+    datafile::DataFile df;
+    std::string errors;
+    std::string description = kDescription;
+    description.replace(description.find("room rmStart 160 284"), 20, "room rmStart 160 576 follow=objController");
+    ASSERT_TRUE(Build(description, &df, &errors)) << errors;
+    const datafile::RoomView& view = df.rooms[0]->views[0];
+    EXPECT_EQ(view.object, 1);
+    EXPECT_EQ(df.rooms[0]->height, 576);
+    EXPECT_EQ(view.hborder, standin::kViewWidth / 2);
+    EXPECT_EQ(view.vborder, standin::kViewHeight / 2);
 }
 
 TEST(StandIn, MusicLiesInItsAudioGroups)
@@ -152,6 +168,8 @@ TEST(StandIn, RefusesDescriptionsThatDoNotFitTheLists)
         {std::string(kDescription) + "tiles 76 32 32 1 1\n", "a lone tile lit on all sides"},
         {std::string(kDescription) + "tiles 76 0 0 0 1\n", "expected: tiles SET X Y COLUMNS ROWS"},
         {"tiles 76 0 0 1 1\n", "tiles before the first room"},
+        {"room rmStart 160 284 follow=objGhost\nroom rmWell 480 4096\n", "object objGhost is not in objects.list"},
+        {"room rmStart 160 284 objBat\n", "expected: room NAME WIDTH HEIGHT [follow=OBJECT]"},
     };
     for (const Case& c : cases) {
         datafile::DataFile df;
