@@ -425,30 +425,30 @@ void Array_Unshift(ScriptValue* result, CInstance* self, CInstance*, int32_t arg
     JS_SetResult(result, JS_RealValue(total));
 }
 
-void Array_IndexOf(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
+// indexOf, and walking down from its start lastIndexOf: the first index whose element is
+// strictly equal to the search, or -1.
+void Search(ScriptValue* result, CInstance* self, int32_t argc, ScriptValue* args, bool fromEnd)
 {
     JS_SetResult(result, JS_RealValue(-1));
     ZBObjectBase* elements = ElementsOf(self);
-    const uint32_t count = elements ? elements->m_slotCount : 0;
+    const int64_t count = elements ? elements->m_slotCount : 0;
     if (count == 0) return;
     const ScriptValue undefined = JS_Value(VALUE_UNDEFINED);
     const ScriptValue* search = argc > 0 ? &args[0] : &undefined;
-    const int32_t from = argc > 1 ? Arg_GetInt32(args, 1) : 0;
-    for (uint32_t i = uint32_t(from); i < count; i++)
-        if (JS_StrictEquals(&elements->m_slots[i], search)) return JS_SetResult(result, JS_RealValue(i));
+    const int64_t from = argc > 1 ? Arg_GetInt32(args, 1) : fromEnd ? count - 1 : 0;
+    // A negative start finds nothing either way.
+    if (from < 0) return;
+    for (int64_t i = fromEnd ? std::min(from, count - 1) : from; fromEnd ? i >= 0 : i < count; i += fromEnd ? -1 : 1)
+        if (JS_StrictEquals(&elements->m_slots[i], search)) return JS_SetResult(result, JS_RealValue(double(i)));
 }
 
+void Array_IndexOf(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
+{
+    Search(result, self, argc, args, false);
+}
 void Array_LastIndexOf(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
 {
-    JS_SetResult(result, JS_RealValue(-1));
-    ZBObjectBase* elements = ElementsOf(self);
-    const uint32_t count = elements ? elements->m_slotCount : 0;
-    if (count == 0) return;
-    const ScriptValue undefined = JS_Value(VALUE_UNDEFINED);
-    const ScriptValue* search = argc > 0 ? &args[0] : &undefined;
-    const int64_t from = std::min<int64_t>(argc > 1 ? Arg_GetInt32(args, 1) : int64_t(count) - 1, int64_t(count) - 1);
-    for (int64_t i = from; i >= 0; i--)
-        if (JS_StrictEquals(&elements->m_slots[i], search)) return JS_SetResult(result, JS_RealValue(double(i)));
+    Search(result, self, argc, args, true);
 }
 
 enum class Each { Every, Some, ForEach, Map, Filter };
@@ -746,11 +746,7 @@ constexpr JS_MethodEntry kMethods[] = {
 
 void JS_InitArrayClass()
 {
-    ScriptValue made;
-    JS_NewPlainObject(&made);
-    ZBObjectBase* prototype = made.obj;
-    ContextStack_Push(prototype);
-    prototype->m_className = "[[Array]]";
+    ZBObjectBase* prototype = JS_NewClassObject("[[Array]]");
     g_JSArrayPrototype = prototype;
     JS_AddMethods(prototype, kMethods);
     ScriptValue constructor;

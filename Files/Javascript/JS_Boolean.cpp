@@ -60,11 +60,7 @@ constexpr JS_MethodEntry kMethods[] = {
 
 void JS_InitBooleanClass()
 {
-    ScriptValue made;
-    JS_NewPlainObject(&made);
-    ZBObjectBase* prototype = made.obj;
-    ContextStack_Push(prototype);
-    prototype->m_className = "Boolean";
+    ZBObjectBase* prototype = JS_NewClassObject("Boolean");
     prototype->AddBoolProperty("[[PrimitiveValue]]", false, 0);
     g_JSBooleanPrototype = prototype;
     JS_AddMethods(prototype, kMethods);

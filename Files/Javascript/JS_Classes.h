@@ -32,6 +32,9 @@ template <size_t N> void JS_AddMethods(ZBObjectBase* holder, const JS_MethodEntr
 inline ZBObjectBase* JS_ThisObject(CInstance* self) { return reinterpret_cast<ZBObjectBase*>(self); }
 // Whether the object's class name is the name.
 bool JS_HasClass(const ZBObjectBase* object, const char* className);
+// A new plain object of the class, on the collector's context stack for the caller to pop:
+// where a class's prototype or holder begins.
+ZBObjectBase* JS_NewClassObject(const char* className);
 // Releases the result and makes it the value (whose reference it takes over).
 void JS_SetResult(ScriptValue* result, const ScriptValue& value);
 

@@ -145,13 +145,12 @@ constexpr Constant kConstants[] = {
 
 void JS_InitMathObject()
 {
-    ScriptValue made;
-    JS_NewPlainObject(&made);
-    ZBObjectBase* math = made.obj;
-    ContextStack_Push(math);
-    math->m_className = "Math";
+    ZBObjectBase* math = JS_NewClassObject("Math");
     for (const Constant& constant : kConstants) math->AddRealProperty(constant.name, constant.value, 0);
     JS_AddMethods(math, kFunctions);
-    if (g_pGlobal) g_pGlobal->AddValueProperty("Math", &made, 0);
+    if (g_pGlobal) {
+        const ScriptValue value = JS_ObjectValue(math);
+        g_pGlobal->AddValueProperty("Math", &value, 0);
+    }
     ContextStack_Pop();
 }

@@ -169,11 +169,7 @@ constexpr JS_MethodEntry kMethods[] = {
 
 void JS_InitNumberClass()
 {
-    ScriptValue made;
-    JS_NewPlainObject(&made);
-    ZBObjectBase* prototype = made.obj;
-    ContextStack_Push(prototype);
-    prototype->m_className = "Number";
+    ZBObjectBase* prototype = JS_NewClassObject("Number");
     prototype->AddRealProperty("[[PrimitiveValue]]", 0.0, 0);
     g_JSNumberPrototype = prototype;
     JS_AddMethods(prototype, kMethods);

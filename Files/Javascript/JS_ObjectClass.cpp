@@ -431,6 +431,15 @@ void JS_SetResult(ScriptValue* result, const ScriptValue& value)
     *result = value;
 }
 
+ZBObjectBase* JS_NewClassObject(const char* className)
+{
+    ScriptValue made;
+    JS_NewPlainObject(&made);
+    made.obj->m_className = className;
+    ContextStack_Push(made.obj);
+    return made.obj;
+}
+
 void JS_ObjectToStringText(ZBObjectBase* object, ScriptValue* result)
 {
     const char* className = object && object->m_className ? object->m_className : "";
@@ -439,12 +448,8 @@ void JS_ObjectToStringText(ZBObjectBase* object, ScriptValue* result)
 
 void JS_InitObjectClass()
 {
-    ScriptValue made;
-    JS_NewPlainObject(&made);
-    ZBObjectBase* prototype = made.obj;
-    ContextStack_Push(prototype);
+    ZBObjectBase* prototype = JS_NewClassObject("[[Object]]");
     prototype->m_prototype = nullptr;
-    prototype->m_className = "[[Object]]";
     g_JSObjectPrototype = prototype;
     if (g_JSFunctionPrototype) {
         g_JSFunctionPrototype->m_prototype = prototype;
