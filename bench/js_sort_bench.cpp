@@ -6,6 +6,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Javascript/JS_Array.h"
+#include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "SameRun.h"
