@@ -23,10 +23,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 // The longest text join and toLocaleString build.
 constexpr size_t kJoinTextLimit = size_t(64) << 20;
+// The deepest arrays within arrays they join.
+constexpr size_t kJoinDepthLimit = 256;
 
 struct IndexName {
     char text[16];
@@ -191,7 +194,7 @@ void Array_IsArray(ScriptValue* result, CInstance*, CInstance*, int32_t argc, Sc
 
 // join, and with toLocale toLocaleString: the elements' texts between the separators, a
 // missing element taking the separator after it along.
-void Join(ScriptValue* result, ZBObjectBase* object, const std::string& separator, bool toLocale)
+void JoinElements(ScriptValue* result, ZBObjectBase* object, const std::string& separator, bool toLocale)
 {
     const char* elementFailure = toLocale ? "Array.toLocaleString : toString on element caused exception"
                                           : "Array.join : toString on element caused exception";
@@ -235,6 +238,18 @@ void Join(ScriptValue* result, ZBObjectBase* object, const std::string& separato
         ScriptValue_Release(&part);
     }
     ScriptValue_AssignString(result, text.c_str());
+}
+
+void Join(ScriptValue* result, ZBObjectBase* object, const std::string& separator, bool toLocale)
+{
+    // An array that holds itself joins there to the empty text; nesting past the bound is
+    // refused, not a stack overflow.
+    static std::vector<ZBObjectBase*> joining;
+    if (std::find(joining.begin(), joining.end(), object) != joining.end()) return ScriptValue_AssignString(result, "");
+    if (joining.size() >= kJoinDepthLimit) return JS_ThrowRangeError("NoMessage");
+    joining.push_back(object);
+    JoinElements(result, object, separator, toLocale);
+    joining.pop_back();
 }
 
 void Array_Join(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)

@@ -365,6 +365,15 @@ TEST_F(JSLibraryTest, ArrayRefusesWhatNoArrayHolds)
         Method("Array", method, huge, {});
         EXPECT_EQ(Thrown(), "RangeError: NoMessage") << method;
     }
+    // An array within itself joins there to nothing; arrays nested past the bound are
+    // refused before the stack runs out.
+    const TestValue itself = ArrayOf({Real(1)});
+    JS_ArraySetElement(JS_ArrayElements(itself.obj), 1, &itself);
+    EXPECT_EQ(Show(Method("Array", "join", itself)), "1,");
+    TestValue nested = ArrayOf({Real(1)});
+    for (int32_t depth = 0; depth < 300; depth++) nested = ArrayOf({nested});
+    Method("Array", "join", nested);
+    EXPECT_EQ(Thrown(), "RangeError: NoMessage");
     // A long separator between many elements would make gigabytes.
     const TestValue many = ArrayOf(std::vector<TestValue>(80, MakeKind(VALUE_UNDEFINED)));
     Method("Array", "join", many, {Str(std::string(1 << 20, 'x').c_str())});
