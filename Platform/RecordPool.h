@@ -43,6 +43,14 @@ public:
         }
     }
 
+    // A first slab taken now, while the game loads, so that the first big room does not
+    // wait on the system zeroing it.
+    void Reserve()
+    {
+        if constexpr (!SystemHeap)
+            if (!m_free) AddSlab();
+    }
+
     // Every slab back to the system: only when no record is taken (the runtime's pools
     // live as long as the program and never call this).
     void ReleaseSlabs()

@@ -12,19 +12,10 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-void CheckDebuggerPacket(IBuffer*, const uint8_t* bytes, int32_t count)
-{
-    if (count < 12 || Net_ReadWord(bytes) != NET_DEBUG_PACKET_TAG || Net_ReadWord(bytes + 8) != uint32_t(count))
-        std::abort();
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static DummyConsole quiet;
     DebugConsole = &quiet;
-    g_DebuggerLinkHooks.packet = CheckDebuggerPacket;
     if (size < 1) return 0;
     const int mode = data[0] % 4;
 

@@ -6,7 +6,7 @@
 // the object runtime on and run when its room starts. Whatever is thrown, caught or left
 // uncaught, the executor must touch no memory it does not own, release what it made and
 // end: the branch limit stops a loop that does not.
-#include "GameRunFuzz.h"
+#include "GameFuzz.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
@@ -211,10 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_VMBranchCount = 0;
     g_VMBranchLimit = kBranchLimit;
     g_ErrorCapture = true;
-    if (!game_run_fuzz::Load(file)) std::abort();
+    if (!game_fuzz::LoadWithRoom(file)) std::abort();
     g_VMBranchLimit = 0;
     g_ErrorCapture = false;
     FreeObjects(before);
-    game_run_fuzz::Unload();
+    game_fuzz::Unload();
     return 0;
 }

@@ -6,7 +6,8 @@
 //
 // With QV_VM_FUZZ_SEEDS=<folder> the target writes the loaded examples below (bytecode
 // with the game's variable ids and function indexes) there as seeds, and exits.
-#include "GameRunFuzz.h"
+#include "DataFileFuzz.h"
+#include "GameFuzz.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/VM.h"
@@ -195,10 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 16)) return 0;
     // The loader patches the file it reads: each load reads a fresh copy.
     std::vector<uint8_t> file = game;
-    if (!game_run_fuzz::Load(file)) std::abort();
+    if (!game_fuzz::LoadWithRoom(file)) std::abort();
     if (const char* folder = std::getenv("QV_VM_FUZZ_SEEDS")) {
         WriteSeeds(folder);
-        game_run_fuzz::Unload();
+        game_fuzz::Unload();
         std::exit(0);
     }
     // An exact-size copy, so that any read past the code is caught.
@@ -226,6 +227,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete entry.m_code;
     entry.m_code = nullptr;
     Memory_Free(code);
-    game_run_fuzz::Unload();
+    game_fuzz::Unload();
     return 0;
 }

@@ -30,8 +30,13 @@ std::string TextUpToZero(const char* begin, size_t length)
 // start another line. Ordinary texts are written as they stand.
 size_t CutAt(const std::string& text, const char* stops)
 {
-    size_t cut = text.find_first_of(stops);
-    return cut == std::string::npos ? text.size() : cut;
+    // A scan against a table: find_first_of looks each character up in `stops` with a
+    // call of its own, and the game's language file is written out in full.
+    bool stop[256] = {};
+    for (const char* c = stops; *c; c++) stop[static_cast<unsigned char>(*c)] = true;
+    for (size_t i = 0; i < text.size(); i++)
+        if (stop[static_cast<unsigned char>(text[i])]) return i;
+    return text.size();
 }
 
 // A section name runs to the next "]" (line breaks included).

@@ -4,6 +4,7 @@
 
 #include "Files/Code/VM.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Runner/GameFile.h"
 #include "Platform/MemoryManager.h"
@@ -132,13 +133,15 @@ bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* resul
     g_ErrorPending = false;
     switch (code->m_kind) {
     case CODE_KIND_CODE:
-    case CODE_KIND_CODE2:
+    case CODE_KIND_CODE2: {
+        ProfileScope marker(PROFILE_CODE, uint32_t(code->m_index));
         if (code->m_compiled) {
             if (code->m_compiled->function) code->m_compiled->function(self, other);
         } else if (code->m_code && code->m_code->size > 0) {
             VM_ExecScript(code, self, other, result, nullptr, 0, nullptr, boundObject);
         }
         break;
+    }
     case CODE_KIND_CONSTANT:
         if (!result) break;
         ScriptValue_SetUndefined(result);

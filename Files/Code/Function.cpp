@@ -4,6 +4,7 @@
 
 #include "Files/Code/Code.h"
 #include "Files/Code/Value.h"
+#include "Files/Debug/Profiler.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstring>
@@ -101,6 +102,7 @@ int32_t Function_Count() { return g_count; }
 ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
                                   int32_t index, ScriptValue** args)
 {
+    ProfileScope marker(PROFILE_BUILTIN, uint32_t(index));
     if (argc < 0) argc = 0;
     ScriptValue inlineArguments[kInlineArguments];
     ScriptValue* arguments = inlineArguments;
@@ -111,13 +113,17 @@ ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue
     for (int32_t i = 0; i < argc; i++) arguments[i] = *args[i];
 
     // The old result is released before the builtin runs, unless an argument shares
-    // what it holds (x = f(x)): that is released only after the call.
-    ScriptValue old = *result;
+    // what it holds (x = f(x)): that is released only after the call. The kind is read
+    // alone first: a whole-value load of the result the last call has just written
+    // waits on that store.
+    ScriptValue old; // read only when deferRelease
     bool deferRelease = false;
-    if (ScriptValue_NeedsRelease(&old))
+    if (ScriptValue_NeedsRelease(result)) {
+        old = *result;
         for (int32_t i = 0; i < argc && !deferRelease; i++)
             deferRelease = ScriptValue_NeedsRelease(&arguments[i]) && arguments[i].ptr == old.ptr;
-    if (!deferRelease) ScriptValue_Release(result);
+        if (!deferRelease) ScriptValue_Release(result);
+    }
     result->i64 = 0;
     result->flags = 0;
     result->kind = VALUE_UNDEFINED;

@@ -258,8 +258,6 @@ void VM_DisposeLocals(ZBObjectBase* locals);
 // left below the stack pointer; false (a stack overflow, reported) when the stack may not
 // grow that far.
 bool VM_GrowStack(uint8_t** sp, VMExecFrame* frame, uint32_t needed);
-// The debugger link's service, which also selects the debug executor; null without a link.
-extern void (*g_VMDebugService)();
 // The running bytecode for the error report; false outside bytecode.
 struct ErrorBytecodeFrame;
 bool VM_DescribeBytecodeFrame(ErrorBytecodeFrame* out);

@@ -10,6 +10,7 @@
 #include "Files/Code/VMFast.h"
 #include "Files/Code/VMInternal.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Debug/Error.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Object/Instance.h"
@@ -27,7 +28,6 @@
 #include <pthread.h>
 
 VMExecFrame* g_VMCurrentFrame = nullptr;
-void (*g_VMDebugService)() = nullptr;
 bool g_VMListCode = false;
 uint64_t g_VMBranchCount = 0;
 uint64_t g_VMBranchLimit = 0;
@@ -63,7 +63,7 @@ void ServiceDebugger()
     int64_t now = Clock_GetMicroseconds();
     if (now - g_lastService <= 500000) return;
     g_lastService = now;
-    g_VMDebugService();
+    Debug_Service();
 }
 
 uintptr_t NativeStackLow()
@@ -182,8 +182,9 @@ uint8_t* ExecuteDebug(VMExecFrame* frame, uint8_t* sp)
         while (frame->pc < frame->codeSize) {
             const int32_t ordinal = frame->nextOrdinal++;
             const uint8_t* at = frame->code + frame->pc;
-            const uint32_t word = Load<uint32_t>(at);
             frame->currentOffset = frame->pc;
+            // A breakpoint gives back the word it replaced; the break may run code.
+            const uint32_t word = Debug_CheckInstruction(frame, at, Load<uint32_t>(at));
             frame->currentOrdinal = ordinal;
             frame->pc += int32_t(VM_InstructionSize(word));
             VMHandler handler = frame->handlers[ordinal];
@@ -761,7 +762,7 @@ void VM_ExecScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* 
     frame.outer = g_VMCurrentFrame;
     if (frame.outer) frame.outer->inner = &frame;
     g_nestedEntries++;
-    sp = g_VMDebugService ? ExecuteDebug(&frame, sp) : ExecuteFast(&frame, sp);
+    sp = g_DebugLinkActive ? ExecuteDebug(&frame, sp) : ExecuteFast(&frame, sp);
     g_nestedEntries--;
 
     // The value a ret left is the result: it moves out of the page. What else the code

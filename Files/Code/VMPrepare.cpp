@@ -9,6 +9,7 @@
 #include "Files/Code/VMFast.h"
 #include "Files/Code/VMInternal.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
@@ -568,7 +569,11 @@ bool VMBuffer_Prepare(VMBuffer* buffer, uint32_t startOffset)
     if (buffer->prepared) return buffer->prepared->refusal.empty();
     buffer->prepared = new VMPrepared;
     Checker checker(buffer, startOffset, buffer->prepared);
-    if (checker.Run()) {
+    // The checker reads the code as it was loaded, without the debugger's break words.
+    const bool armed = Debug_RestoreBreakpoints();
+    const bool accepted = checker.Run();
+    if (armed) Debug_ArmBreakpoints();
+    if (accepted) {
         VMPrepared& p = *buffer->prepared;
         p.run = {p.handlers.data(), p.ordinals.data(), p.instructions.data(), p.stackBytes};
         buffer->run = &p.run;

@@ -171,14 +171,3 @@ char* String_Duplicate(const char* text)
     return copy;
 }
 
-const char* ScriptValue_GetStringPtr(const ScriptValue* value)
-{
-    if (ScriptValue_Kind(value) != VALUE_STRING || !value->str) return nullptr;
-    return value->str->text;
-}
-
-const char* ScriptValue_GetStringText(const ScriptValue* value)
-{
-    const char* text = ScriptValue_GetStringPtr(value);
-    return text ? text : "";
-}

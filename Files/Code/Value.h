@@ -204,9 +204,16 @@ void ScriptValue_AdoptString(ScriptValue* value, char* text, int32_t length);
 // A copy in memory-manager memory; null for null.
 char* String_Duplicate(const char* text);
 // The text of a string value, or null.
-const char* ScriptValue_GetStringPtr(const ScriptValue* value);
+inline const char* ScriptValue_GetStringPtr(const ScriptValue* value)
+{
+    return ScriptValue_Kind(value) == VALUE_STRING && value->str ? value->str->text : nullptr;
+}
 // As ScriptValue_GetStringPtr, with an empty text for null.
-const char* ScriptValue_GetStringText(const ScriptValue* value);
+inline const char* ScriptValue_GetStringText(const ScriptValue* value)
+{
+    const char* text = ScriptValue_GetStringPtr(value);
+    return text ? text : "";
+}
 
 // ---- arrays ----
 

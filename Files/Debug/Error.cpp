@@ -6,6 +6,7 @@
 
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/IO/IO.h"
 #include "Files/Object/Event.h"
 #include "Files/Run/Run.h"
@@ -38,7 +39,6 @@ bool g_ErrorAborting = false;
 bool g_ErrorShowDialog = true;
 bool g_ErrorAllFatal = false;
 bool g_ErrorBreakOnError = false;
-ErrorHooks g_ErrorHooks;
 
 namespace {
 constexpr size_t kRaiseMessage = 1024;
@@ -317,7 +317,7 @@ bool Error_ShowDialog(const char* text, bool allowIgnore)
 {
     char* shown = Error_DialogText(text);
     bool abort = false;
-    if (g_ErrorHooks.debuggerShow && g_ErrorHooks.debuggerShow(shown)) {
+    if (Debug_ShowError(shown)) {
         abort = false;
     } else {
         ErrorForm form;

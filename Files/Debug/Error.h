@@ -107,13 +107,6 @@ struct ErrorBytecodeFrame {
     const char* name = nullptr;
 };
 
-// What the report asks of the debugger link, which cannot connect yet: a null hook means
-// that no debugger takes the report.
-struct ErrorHooks {
-    bool (*debuggerShow)(const char* text) = nullptr; // true: the debugger took it
-};
-extern ErrorHooks g_ErrorHooks;
-
 // The room-change code of an abort.
 constexpr int32_t ROOM_CHANGE_ABORT = -400;
 

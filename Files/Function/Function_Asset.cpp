@@ -71,12 +71,11 @@ const Finder* Search(const Finder (&order)[N], const char* name, int32_t* index)
 
 BUILTIN(asset_get_index)
 {
-    ScriptValue_SetReal(result, -1);
     const char* name = Arg_GetString(args, 0);
-    if (!name || !*name) return;
     int32_t index = -1;
-    if (Search(kIndexOrder, name, &index)) return ScriptValue_SetReal(result, index);
-    Code_Constant_CopyValue(name, result);
+    if (name && *name && Search(kIndexOrder, name, &index)) return ScriptValue_SetReal(result, index);
+    ScriptValue_SetReal(result, -1);
+    if (name && *name) Code_Constant_CopyValue(name, result);
 }
 
 BUILTIN(asset_get_type)

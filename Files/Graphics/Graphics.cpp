@@ -4,6 +4,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
+#include "Files/Debug/DebugOverlay.h"
 #include "Files/Graphics/Colour.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics_3D_Model.h"
@@ -191,6 +192,7 @@ bool Graphics_StartFrame()
 bool Graphics_EndFrame(bool present)
 {
     if (!Ready()) return false;
+    DebugOverlay_Draw();
     GR_D3D_EndFrameDraw();
     if (present) {
         int64_t start = Clock_GetMicroseconds();
@@ -218,6 +220,7 @@ void Graphics_Shutdown()
 {
     Graphics_TextShutdown();
     Graphics_WriteScreenshot();
+    DebugOverlay_Shutdown();
     Texture_Free(G.whiteTexture);
     G.whiteTexture = -1;
     Surface_FreeAll();

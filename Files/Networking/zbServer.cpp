@@ -4,6 +4,7 @@
 
 #include "Files/Buffer/Buffer.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Networking/Handshake.h"
 #include "Files/Networking/Network.h"
 #include "Files/Networking/zbSocket.h"
@@ -11,15 +12,8 @@
 #include <cstring>
 #include <vector>
 
-DebuggerLinkHooks g_DebuggerLinkHooks;
-
 namespace {
 uint32_t Word(const uint8_t* bytes, int32_t index) { return Net_ReadWord(bytes + 4 * index); }
-
-void Call(void (*hook)())
-{
-    if (hook) hook();
-}
 } // namespace
 
 // ---- the client set ----
@@ -65,10 +59,14 @@ zbServer::zbServer(bool raw) : m_raw(raw) {}
 
 zbServer::~zbServer()
 {
-    for (zbSocket* socket : m_clients.slots) {
-        if (socket && socket->m_debugger && socket != m_main) Network_Free(socket);
+    for (zbSocket*& socket : m_clients.slots) {
+        if (!socket) continue;
+        zbSocket* client = socket;
+        client->m_setSlot = -1;
+        socket = nullptr;
+        if (client->m_debugger && client != m_main) Network_Free(client);
     }
-    m_clients.Clear();
+    m_clients.count = 0;
     delete m_main;
 }
 
@@ -214,7 +212,7 @@ void zbServer::Accept()
 void zbServer::ClientLeft(zbSocket* client)
 {
     DebugConsole->Output("Client(%d) Disconnected: %s\n", client->m_id, client->m_address);
-    if (client->m_debugger) Call(g_DebuggerLinkHooks.disconnected);
+    if (client->m_debugger) Debug_ConnectionClosed();
     RemoveClient(client);
     const int32_t state = client->m_clientState;
     const int32_t id = client->m_id, port = client->m_port, otherPort = client->m_otherPort;
@@ -249,7 +247,7 @@ void zbServer::HandleClientData(zbSocket* client, const uint8_t* bytes, int32_t 
         if (client->m_debugger && count >= NET_PACKET_HEADER_SIZE && Word(bytes, 0) == NET_DEBUG_PACKET_TAG &&
             Word(bytes, 1) == NET_DEBUG_HEADER_WORD) {
             client->m_packetBuffer->Seek(buffer_seek_start, 0);
-            if (g_DebuggerLinkHooks.packet) g_DebuggerLinkHooks.packet(client->m_packetBuffer, bytes, count);
+            ProcessDebugPacket(client, client->m_packetBuffer, bytes, count);
         } else {
             client->PostData(count, bytes);
         }
@@ -267,7 +265,10 @@ void zbServer::CheckAnswer(zbSocket* client, const uint8_t* bytes, int32_t count
         if (m_kind == SOCKET_WEBSOCKET) client->SendWebSocketFrame(confirmation, NET_CONFIRMATION_SIZE, false);
         else client->Write(confirmation, NET_CONFIRMATION_SIZE);
         client->m_clientState = CLIENT_CONNECTED;
-        if (client->m_debugger) Call(g_DebuggerLinkHooks.connected);
+        if (client->m_debugger) {
+            DebuggerDestroyIPSocket();
+            Debug_SetConnected(true);
+        }
         else Network_PostConnectEvent(m_id, client->m_id, m_main->m_port, client->m_otherPort, client->m_address, true);
         return;
     }

@@ -7,8 +7,8 @@
 //
 // The debugger link's side: a server opened with the debugger flag makes debugger
 // clients. Their debugger packets ({0xBE11C0DE, 44, length}, cut by the stream
-// splitter), their completed handshake and their going away reach the link through
-// g_DebuggerLinkHooks; their other packets are posted as data events.
+// splitter), their completed handshake and their going away go to the link
+// (DebugLink.h); their other packets are posted as data events.
 #pragma once
 
 #include <cstdint>
@@ -72,13 +72,3 @@ private:
 
     bool m_polling = false; // a wait inside the poll's events polls servers again
 };
-
-// What a debugger server tells the debugger link, which is not built yet; null entries
-// do nothing.
-struct DebuggerLinkHooks {
-    void (*connected)() = nullptr;    // a debugger client completed the handshake
-    void (*disconnected)() = nullptr; // it went away
-    // A debugger packet, header included; `reply` is the client's rewound packet buffer.
-    void (*packet)(IBuffer* reply, const uint8_t* bytes, int32_t count) = nullptr;
-};
-extern DebuggerLinkHooks g_DebuggerLinkHooks;

@@ -105,6 +105,8 @@ void* CInstance::operator new(size_t size)
 
 void CInstance::operator delete(void* instance) { g_instancePool.Give(instance); }
 
+void Instance_ReservePool() { g_instancePool.Reserve(); }
+
 void CInstance::InitDefaults()
 {
     m_kind = OBJECT_KIND_INSTANCE;

@@ -408,6 +408,8 @@ struct InstanceMaskPlacement {
 
 // The second format generation (instances on layers): an object change keeps depth.
 void Instance_SetVersion2(bool version2);
+// The instances' first slab taken ahead of the first room.
+void Instance_ReservePool();
 
 // ---- the walks that variable access and with-iteration use ----
 

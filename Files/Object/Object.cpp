@@ -243,6 +243,8 @@ void Object_InitTable()
     Object_FreeTable();
     g_table = new CObjectTable();
     g_objectCount = 0;
+    g_nodePool.Reserve();
+    Instance_ReservePool();
 }
 
 void Object_FreeTable()

@@ -7,6 +7,7 @@
 
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Function/Random.h"
 #include "Files/Graphics/Colour.h"
 #include "Files/Particle/Effect.h"
@@ -522,6 +523,7 @@ void Particle_UpdateSystem(int32_t system)
 
 void Particle_UpdateAll()
 {
+    ProfileScope marker(PROFILE_PASS, PROFILE_PARTICLES);
     for (size_t i = 0; i < g_ParticleSystems.size(); i++)
         if (g_ParticleSystems[i] && g_ParticleSystems[i]->automaticUpdate) Particle_UpdateSystem(int32_t(i));
 }

@@ -5,6 +5,9 @@
 #include "Files/Base/Clock.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Code/GC.h"
+#include "Files/Debug/DebugLink.h"
+#include "Files/Debug/DebugOverlay.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
@@ -73,6 +76,7 @@ void AddDrawTime(const FrameDrawTime& start)
 
 void Run_FlushInstances()
 {
+    ProfileScope marker(PROFILE_PASS, PROFILE_UPDATE_ACTIVE_LISTS);
     if (Instance_DestroyedCount() > 0 || Instance_Destroyed().count > 0) Run_RemoveDestroyed();
     if (Run_Room) Run_Room->ApplyActivations();
     else InstanceArray_Empty(&Instance_Activations());
@@ -82,6 +86,51 @@ void Run_FlushInstances()
     Particle_FlushDestroyed();
 }
 
+namespace {
+// The step's passes from the pre-pass to the particles; false when a room change cut it short.
+bool UpdatePasses()
+{
+    OverlayBar bar(0xff0000ff, "Update");
+    bool anyTimeline = false, anyPath = false;
+    Run_InstancePrePass(&anyTimeline, &anyPath);
+    if (Run_Room && g_Version2) Run_Room->UpdateLayers();
+
+    Instance_StepEvents(STEP_BEGIN);
+    if (FlushAndCheck()) return false;
+    Network_Update();
+    Steam_Process();
+    if (FlushAndCheck()) return false;
+    if (anyTimeline) {
+        Run_TimelinePass();
+        if (FlushAndCheck()) return false;
+    }
+    Run_AlarmPass();
+    if (FlushAndCheck()) return false;
+    Input_KeyboardEvents();
+    if (FlushAndCheck()) return false;
+    Joystick_DispatchEvents();
+    if (FlushAndCheck()) return false;
+    Gesture_Update();
+    if (FlushAndCheck()) return false;
+    Instance_StepEvents(STEP_NORMAL);
+    if (FlushAndCheck()) return false;
+    const bool physicsStepped = Run_Motion(anyPath);
+    if (FlushAndCheck()) return false;
+    Run_BoundaryPass();
+    if (FlushAndCheck()) return false;
+    Async_PumpEvents();
+    if (FlushAndCheck()) return false;
+    if (!physicsStepped) {
+        Collision_EventPass();
+        if (FlushAndCheck()) return false;
+    }
+    Instance_StepEvents(STEP_END);
+    if (FlushAndCheck()) return false;
+    Particle_UpdateAll();
+    return true;
+}
+} // namespace
+
 void Run_Step()
 {
     int64_t now = Clock_GetMicroseconds();
@@ -90,57 +139,31 @@ void Run_Step()
 
     // No pass runs here, so the event lists that rebuilds replaced can go.
     Object_ReleaseRetiredLists();
-    GC_Tick();
+    {
+        OverlayBar bar(0xff808080, "Garbage Collector");
+        GC_Tick();
+    }
     g_GPUState.ForceApply();
     Game_ProcessPendingLoad();
-    IO_StartStep();
-    Platform_FrameUpdate();
+    {
+        OverlayBar bar(0xff00ff00, "IO&Zobo");
+        IO_StartStep();
+        Platform_FrameUpdate();
+    }
     if (g_Options.freezeWhenInactive && !g_WindowHasFocus) return;
+    if (!UpdatePasses()) return;
 
-    bool anyTimeline = false, anyPath = false;
-    Run_InstancePrePass(&anyTimeline, &anyPath);
-    if (Run_Room && g_Version2) Run_Room->UpdateLayers();
-
-    Instance_StepEvents(STEP_BEGIN);
-    if (FlushAndCheck()) return;
-    Network_Update();
-    Steam_Process();
-    if (FlushAndCheck()) return;
-    if (anyTimeline) {
-        Run_TimelinePass();
-        if (FlushAndCheck()) return;
+    {
+        OverlayBar bar(0xff00ffff, "Draw");
+        Run_RemoveDestroyed();
+        if (g_DrawEventsEnabled) {
+            const FrameDrawTime drawStart = HostTimes();
+            Graphics_DrawScreen();
+            AddDrawTime(drawStart);
+            Run_FlushInstances();
+        }
     }
-    Run_AlarmPass();
-    if (FlushAndCheck()) return;
-    Input_KeyboardEvents();
-    if (FlushAndCheck()) return;
-    Joystick_DispatchEvents();
-    if (FlushAndCheck()) return;
-    Gesture_Update();
-    if (FlushAndCheck()) return;
-    Instance_StepEvents(STEP_NORMAL);
-    if (FlushAndCheck()) return;
-    const bool physicsStepped = Run_Motion(anyPath);
-    if (FlushAndCheck()) return;
-    Run_BoundaryPass();
-    if (FlushAndCheck()) return;
-    Async_PumpEvents();
-    if (FlushAndCheck()) return;
-    if (!physicsStepped) {
-        Collision_EventPass();
-        if (FlushAndCheck()) return;
-    }
-    Instance_StepEvents(STEP_END);
-    if (FlushAndCheck()) return;
-    Particle_UpdateAll();
-
-    Run_RemoveDestroyed();
-    if (g_DrawEventsEnabled) {
-        const FrameDrawTime drawStart = HostTimes();
-        Graphics_DrawScreen();
-        AddDrawTime(drawStart);
-        Run_FlushInstances();
-    }
+    OverlayBar bar(0xff008080, "Scroll");
     if (Run_Room) Run_Room->ScrollBackgrounds();
     Run_FlushInstances();
     g_StepCounter++;
@@ -149,14 +172,23 @@ void Run_Step()
 int32_t Run_Frame()
 {
     Scratch_Reset();
+    Profiler_StartFrame();
     Memory_FrameStart();
 
     FrameRate rate = Run_WaitForFrame(&g_FrameClock.syncInterval);
-    if (!g_RunFlag) return 60;
+    if (!g_RunFlag) {
+        Profiler_EndFrame();
+        return 60;
+    }
     Run_CountFrame();
-    Sound_Tick();
+    {
+        ProfileScope marker(PROFILE_PASS, PROFILE_SOUND_TICK);
+        Sound_Tick();
+    }
     if (g_StoppedByDebugger) {
         Memory_FrameEnd();
+        Profiler_EndFrame();
+        Debug_Service();
         return rate.target;
     }
 
@@ -170,7 +202,9 @@ int32_t Run_Frame()
 
     g_FrameDrawTime = FrameDrawTime();
     Graphics_StartFrame();
+    Profiler_BeforeStep();
     Run_Step();
+    Profiler_AfterStep();
     const FrameDrawTime presentStart = HostTimes();
     IO_DrawVirtualKeys();
     // A step cut short by a switch to another room has drawn nothing worth showing.
@@ -184,6 +218,7 @@ int32_t Run_Frame()
     case ROOM_CHANGE_END_GAME:
     case -400:
         g_RunFlag = false;
+        Profiler_EndFrame();
         return 60;
     case ROOM_CHANGE_RESTART:
         Run_EndGame();
@@ -198,5 +233,7 @@ int32_t Run_Frame()
         break;
     }
     Memory_FrameEnd();
+    Profiler_EndFrame();
+    Debug_Service();
     return rate.target;
 }

@@ -2,6 +2,7 @@
 // outside-room, boundary and view passes.
 #include "Files/Run/Run_Passes.h"
 
+#include "Files/Debug/Profiler.h"
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
@@ -102,10 +103,15 @@ void Run_PerformListedEventSince(uint64_t stamp, int32_t type, int32_t subtype)
     });
 }
 
-void Instance_StepEvents(int32_t subtype) { Run_PerformListedEvent(EVENT_STEP, subtype); }
+void Instance_StepEvents(int32_t subtype)
+{
+    ProfileScope marker(PROFILE_PASS, PROFILE_HANDLE_STEP);
+    Run_PerformListedEvent(EVENT_STEP, subtype);
+}
 
 void Run_AlarmPass()
 {
+    ProfileScope marker(PROFILE_PASS, PROFILE_HANDLE_ALARM);
     uint64_t stamp = Instance_BeginPass();
     for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; alarm++) {
         ForEachListed(EVENT_ALARM, alarm, stamp, [alarm](CInstance* instance, CObjectLM* object) {
@@ -157,6 +163,7 @@ void Run_InstancePrePass(bool* anyTimeline, bool* anyPath)
 
 bool Run_Motion(bool anyPath)
 {
+    ProfileScope marker(PROFILE_PASS, PROFILE_INSTANCE_MOVEMENT);
     if (CPhysicsWorld* world = Physics_CurrentWorld()) {
         world->Update(Physics_FrameRate(), anyPath);
         return true;
@@ -323,6 +330,7 @@ void BoundaryEvent(int32_t subtype, Fires fires)
 
 void Run_BoundaryPass()
 {
+    ProfileScope marker(PROFILE_PASS, PROFILE_HANDLE_OTHER);
     CRoom* room = Run_Room;
     if (!room) return;
     const float width = float(room->m_width), height = float(room->m_height);

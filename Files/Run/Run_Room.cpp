@@ -8,7 +8,9 @@
 #include "Files/Code/Conversion.h"
 #include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension.h"
 #include "Files/Function/Random.h"
 #include "Files/IO/IO.h"
@@ -217,7 +219,9 @@ void Run_Start()
         Run_Init();
     }
     g_RunFlag = true;
-    g_StoppedByDebugger = false;
+    g_StoppedByDebugger = Debug_IsPaused();
+    if ((g_GameHeader.debugByte & 1) == 0 && !Profiler_IsStarted())
+        Profiler_Start(g_ProfileDumpFile.empty() ? nullptr : g_ProfileDumpFile.c_str(), g_ProfileDumpInterval);
     Run_InitTiming();
 }
 

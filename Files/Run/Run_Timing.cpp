@@ -3,6 +3,8 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugOverlay.h"
+#include "Files/Debug/Profiler.h"
 
 #include <cmath>
 
@@ -67,8 +69,13 @@ FrameRate Run_WaitForFrame(int32_t* presentInterval)
 {
     int64_t now = Run_FrameNow();
     FrameRate rate = Run_GetFrameRate();
-    FrameWait wait = Run_ComputeFrameWait(rate, now - g_FrameClock.lastFrameStart, g_DisplayTiming);
-    if (g_DisplayTiming.timingWait) Clock_SleepMicrosecondsWrap(wait.wait);
+    FrameWait wait = Run_ComputeFrameWait(rate, now - g_FrameClock.lastFrameStart - Profiler_FrameOverhead(),
+                                          g_DisplayTiming);
+    if (g_DisplayTiming.timingWait) {
+        OverlayBar bar(0xff804040, "TimingWait");
+        ProfileScope marker(PROFILE_PASS, PROFILE_ROOM_SPEED_SYNC);
+        Clock_SleepMicrosecondsWrap(wait.wait);
+    }
     if (presentInterval) *presentInterval = wait.presentInterval;
     g_FrameClock.frameRate = rate.target;
     return rate;

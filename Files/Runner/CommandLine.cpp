@@ -25,6 +25,8 @@ bool g_SteamLink = false;
 bool g_NetworkDebug = false;
 bool g_NetworkListenAll = false;
 bool g_Headless = false;
+int32_t g_DebuggerPort = -1;
+bool g_DebuggerWait = false;
 std::string g_ProfileDumpFile;
 int32_t g_ProfileDumpInterval = 0;
 std::string g_LaunchArgs;
@@ -84,6 +86,8 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
     g_NetworkListenAll = false;
     g_CommandLineInAWindow = false;
     g_DebugOverlayFlags = 0;
+    g_DebuggerPort = -1;
+    g_DebuggerWait = false;
     g_parameters.clear();
 
     // Arguments come split already; an over-long one is refused outright rather than
@@ -156,6 +160,10 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (token == "-headless") {
             g_Headless = true;
             Error_SetHeadless(true);
+        } else if (token == "-debugger") {
+            if (argument(&scratch)) g_DebuggerPort = Runner_IntegerPrefix(scratch.c_str());
+        } else if (token == "-debuggerwait") {
+            g_DebuggerWait = true;
         } else if (token == "-profiledump") {
             argument(&g_ProfileDumpFile);
             if (argument(&scratch)) g_ProfileDumpInterval = Runner_IntegerPrefix(scratch.c_str());

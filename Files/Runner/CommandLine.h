@@ -40,6 +40,10 @@ extern bool g_NetworkDebug;           // "-networkdebug"
 // only on 127.0.0.1.
 extern bool g_NetworkListenAll;
 extern bool g_Headless;               // "-headless"
+// "-debugger <port>" (reset; -1 none, 0 a port the system picks): the debugger link listens
+// on the port; "-debuggerwait" (reset) holds the game until the tool resumes it.
+extern int32_t g_DebuggerPort;
+extern bool g_DebuggerWait;
 extern std::string g_ProfileDumpFile; // "-profiledump" file seconds
 extern int32_t g_ProfileDumpInterval;
 extern std::string g_LaunchArgs;      // "lmplayer:..." launch arguments

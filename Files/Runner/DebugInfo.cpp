@@ -111,3 +111,9 @@ void DebugInfo_Free()
     std::free(g_debug.data);
     g_debug = DebugFile{};
 }
+
+const uint8_t* DebugInfo_FileBytes(uint32_t* length)
+{
+    *length = g_debug.data ? g_debug.length : 0;
+    return g_debug.data;
+}

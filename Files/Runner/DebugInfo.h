@@ -16,3 +16,5 @@ const char* DebugInfo_SourceText(uint32_t codeIndex);
 uint32_t DebugInfo_InstanceNameCount();
 const char* DebugInfo_InstanceName(uint32_t index); // null outside the list
 void DebugInfo_Free();
+// The whole file as it was read; null (and 0) when none is loaded.
+const uint8_t* DebugInfo_FileBytes(uint32_t* length);

@@ -11,6 +11,8 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/GC.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugLink.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Debug/Error.h"
 #include "Files/Debug/InputQuery.h"
 #include "Files/Font/Font.h"
@@ -379,6 +381,7 @@ void Runner_StartUp()
     StartupConsole->Output("Part Create Textures\n");
     Particle_InitTextures();
     StartupConsole->Output("Debug Init Remote Interface\n");
+    if (g_DebuggerPort >= 0 && g_DebuggerPort < 65536) Debug_StartServer(g_DebuggerPort, g_DebuggerWait);
     StartupConsole->Output("VM Init\n");
     StartupConsole->Output("Create Score Form\n");
     StartupConsole->Output("Create Load Form\n");
@@ -399,11 +402,14 @@ void Runner_EndServices()
 {
     IO_End();
     Runner_StopThreads();
+    Profiler_DumpAtExit();
 }
 
 void Runner_Shutdown()
 {
     Runner_StopThreads();
+    Profiler_Stop();
+    Debug_DestroyServer();
     Sound_Free();
     GC_Shutdown();
     // Pending requests release the maps they own, so they go before the structures.

@@ -7,11 +7,13 @@
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Code/VM.h"
 #include "Files/Debug/Error.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Support/Stream.h"
 #include "Files/Variable/Variable.h"
+#include "Host/System/System.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstdio>
@@ -150,6 +152,12 @@ bool Script_Prepare()
     // With the collector on, script bodies run their top-level statements once; only
     // scripts with a code entry of their own have any.
     if (g_GCEnabled) {
+        // A tool the game waits for sets its breakpoints before the bodies run.
+        const bool waiting = Debug_WaitingForDebugger();
+        while (waiting && Debug_ServerPort() && (Debug_WaitingForDebugger() || !Debug_BreakpointListReceived())) {
+            Debug_Service();
+            Host::System_SleepMilliseconds(1);
+        }
         for (int32_t i = 0; i < g_ScriptCount; i++) {
             CScript* script = g_Scripts[i];
             if (!script || !script->m_code) continue;

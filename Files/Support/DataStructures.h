@@ -85,6 +85,8 @@ public:
     int32_t GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
     int32_t GetCapacity() const { return m_capacity; }
+    // The item at an index in [0, count).
+    ScriptValue* At(int32_t index) { return &m_items[index]; }
     void Sort(bool ascending);
     void Shuffle();
     void Clear();
@@ -115,6 +117,8 @@ public:
     ScriptValue* Top();
     int32_t GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
+    // The item `depth` places below the top, depth in [0, count).
+    ScriptValue* FromTop(int32_t depth) { return &m_items[m_count - 1 - depth]; }
     void Clear();
     void Assign(const CDS_Stack* source);
     char* Write() const;
@@ -145,6 +149,8 @@ public:
     bool IsEmpty() const { return m_head == m_tail; }
     int32_t GetHeadIndex() const { return m_head; }
     int32_t GetTailIndex() const { return m_tail; }
+    // The queued item `index` places after the head, index in [0, size).
+    ScriptValue* FromHead(int32_t index) { return &m_items[m_head + index]; }
     void Clear();
     void Assign(const CDS_Queue* source);
     char* Write() const;

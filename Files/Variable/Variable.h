@@ -71,13 +71,6 @@ void Variable_RegisterBuiltIns();
 // mouse_x, mouse_y, mouse_button, mouse_lastbutton and the keyboard_ variables.
 void Variable_RegisterInput();
 
-// What the built-in variables read of subsystems that are not built yet; each entry may
-// be null, and the variable then reads its start value.
-struct BuiltinVariableHooks {
-    float (*fpsReal)() = nullptr; // debug overlay
-};
-extern BuiltinVariableHooks g_BuiltinVariableHooks;
-
 // ---- names ----
 
 // Data files older than format 15 keep their instance names in a list of their own.

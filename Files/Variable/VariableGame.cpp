@@ -9,6 +9,7 @@
 #include "Files/Code/VM.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugOverlay.h"
 #include "Files/Debug/Error.h"
 #include "Files/Function/Date.h"
 #include "Files/Graphics/Graphics.h"
@@ -384,7 +385,7 @@ bool GetFps(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_FrameClo
 
 bool GetFpsReal(CInstance*, int32_t, ScriptValue* out)
 {
-    return Real(out, g_BuiltinVariableHooks.fpsReal ? g_BuiltinVariableHooks.fpsReal() : 0.0f);
+    return Real(out, DebugOverlay_FramesPerSecond());
 }
 
 bool GetCurrentTime(CInstance*, int32_t, ScriptValue* out) { return Real(out, double(Clock_GetMicroseconds() / 1000)); }

@@ -18,8 +18,6 @@
 
 #include <cmath>
 
-BuiltinVariableHooks g_BuiltinVariableHooks;
-
 namespace {
 bool Real(ScriptValue* out, double number)
 {

@@ -45,6 +45,8 @@ namespace {
 std::string g_scenario;
 std::vector<std::string> g_log;
 int g_steps = 0;
+std::string g_profilePath;
+bool g_profileWrittenEarly = false;
 int g_runs = 0; // Game Start events seen
 FakeGamepadHost g_gamepads;
 int g_frames = 0; // Begin Step events seen: one objA instance is in every room
@@ -110,6 +112,11 @@ void A_Step(CInstance* self, CInstance*)
 {
     Log("Step", self);
     g_steps++;
+    if (g_scenario == "profile_dump") {
+        // An interval of 0: nothing is written while the game runs.
+        if (std::filesystem::exists(g_profilePath)) g_profileWrittenEarly = true;
+        return;
+    }
     if (g_scenario == "gamepad_restart") {
         // The second step, so that the first step's pump delivers the first discovery.
         if (g_runs == 1 && g_steps == 2) Game_Restart();
@@ -308,6 +315,8 @@ datafile::DataFile Game(bool twoRooms, bool persistent, bool persistentRoom, int
     datafile::DataFile df;
     // Room speed paces the frames; the version-2 run orders the mouse press first.
     df.header.majorVersion = g_scenario == "input_mouse_events_v2" ? 2 : 1;
+    // Only a debug build's file starts the profiler.
+    if (g_scenario == "profile_dump") df.header.debugByte = 0;
     if (g_scenario == "gamepad_restart") df.header.featureMask = 4; // XInput pads are read
     if (g_scenario.rfind("input_mouse_events", 0) == 0) {
         // A window of the room's size: window pixels are room pixels.
@@ -799,6 +808,21 @@ int main(int argc, char** argv)
         Expect(Count("RoomEnd presented=7 100001") == 1, "five splash frames before the room's two");
         Expect(clock.now >= 2000000, "the splash stays about two seconds");
         Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "profile_dump" || g_scenario == "profile_needs_debug_build") {
+        g_profilePath = (folder / "profile.txt").string();
+        setenv("QUORVANE_UNPACED", "1", 1);
+        const int code = Run(data, {"-profiledump", g_profilePath, "0"}, 3);
+        Expect(code == 0, "exit code 0");
+        std::ifstream report(g_profilePath);
+        std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+        if (g_scenario == "profile_needs_debug_build") {
+            Expect(!std::filesystem::exists(g_profilePath), "a release build's file starts no profiler");
+        } else {
+            Expect(!g_profileWrittenEarly, "nothing written during the run");
+            Expect(text.find("Frame Count:") != std::string::npos, "the report is written at the end");
+            Expect(text.find("[HandleStep]") != std::string::npos, "with the step pass");
+            Expect(text.find("[DoAStep]") != std::string::npos, "and the step");
+        }
     } else if (g_scenario == "frame_limit") {
         int code = Run(data, {}, 3);
         Expect(Count("Step 100001") == 3, "QUORVANE_FRAMES=3 runs three frames");

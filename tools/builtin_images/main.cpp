@@ -1,7 +1,11 @@
 // Writes the C++ source of the built-in image table: fifteen 64 x 64 and one 256 x 128
 // "RAW " images, and two PNG images. Images 1 to 14 are the particle shapes, drawn here
-// from their names; the others are placeholder pictures of the right kinds and sizes.
+// from their names; image 15 is the debug overlay's glyph sheet, the built-in font's
+// sheet (Files/Font/BuiltinFontData.cpp); the others are placeholder pictures of the right
+// kinds and sizes.
 //   qv_builtin_images OUT.cpp
+#include "Files/Font/BuiltinFont.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -179,6 +183,21 @@ const Shape kParticleShapes[] = {PixelShape,  DiskShape,  SquareShape, LineShape
                                  ExplosionShape, CloudShape, SmokeShape, SnowShape};
 static_assert(std::size(kParticleShapes) == 14);
 
+// The built-in font's PNG sheet as 256 x 128 RGBA pixels.
+bool FontSheet(Bytes* out)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, g_BuiltinFontPng, g_BuiltinFontPngSize)) return false;
+    image.format = PNG_FORMAT_RGBA;
+    if (image.width != 256 || image.height != 128) {
+        png_image_free(&image);
+        return false;
+    }
+    out->resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, out->data(), 0, nullptr) != 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,7 +212,12 @@ int main(int argc, char** argv)
     std::vector<Bytes> images;
     images.push_back(RawImage(64, 64, Pixels(64, 64, square)));
     for (const Shape& shape : kParticleShapes) images.push_back(RawImage(64, 64, Pixels(64, 64, shape)));
-    images.push_back(RawImage(256, 128, Pixels(256, 128, square)));
+    Bytes sheet;
+    if (!FontSheet(&sheet)) {
+        std::fprintf(stderr, "qv_builtin_images: the built-in font's sheet does not decode\n");
+        return 1;
+    }
+    images.push_back(RawImage(256, 128, sheet));
     images.push_back(PngImage(64, 64, Pixels(64, 64, square)));
     images.push_back(PngImage(64, 64, Pixels(64, 64, disk)));
 

@@ -2,6 +2,7 @@
 // instance pair of the object pairs, then the events with solid instances moved back.
 #include "Files/Object/Collision/CollisionInternal.h"
 
+#include "Files/Debug/Profiler.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
 #include "Files/Sprite/Sprite.h"
@@ -163,6 +164,7 @@ void PairListPass()
 
 void Collision_EventPass()
 {
+    ProfileScope marker(PROFILE_PASS, PROFILE_HANDLE_COLLISION);
     if (Collision_TreeInUse()) TreePass();
     else PairListPass();
 }

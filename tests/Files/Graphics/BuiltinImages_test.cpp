@@ -45,6 +45,24 @@ TEST(BuiltinImagesTest, HoldsTheTableKindsAndSizes)
     EXPECT_EQ(BuiltinImages_Get(-1, &size), nullptr);
 }
 
+// Image 15, the debug overlay's glyph sheet, is the built-in font's: glyphs with clear
+// texels between them, white wherever they are drawn.
+TEST(BuiltinImagesTest, TheOverlaySheetIsTheBuiltInFontsSheet)
+{
+    BuiltinImages_Register(g_BuiltinImageTable);
+    uint32_t size = 0;
+    const uint8_t* pixels = BuiltinImages_Get(15, &size) + 16;
+    size_t clear = 0, drawn = 0;
+    for (uint32_t i = 0; i < 256 * 128; i++) {
+        const uint8_t* p = pixels + 4 * i;
+        if (p[3] == 0) clear++;
+        else drawn += p[0] == 255 && p[1] == 255 && p[2] == 255;
+    }
+    EXPECT_GT(clear, 256u * 128u / 2);
+    EXPECT_GT(drawn, 1000u);
+    BuiltinImages_Register(nullptr);
+}
+
 TEST(BuiltinImagesTest, ContainsEveryByteOfEveryImage)
 {
     BuiltinImages_Register(g_BuiltinImageTable);

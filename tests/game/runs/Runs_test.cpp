@@ -504,13 +504,16 @@ TEST_F(RunsPictureTest, TheSurfacesRightEdge)
     ExpectPicture("surface_edges", nullptr);
 }
 
-TEST_F(RunsPictureTest, TheFinalBoss)
+// The pictures far into their runs, in a process of their own beside the others.
+class FarRunsPictureTest : public RunsPictureTest {};
+
+TEST_F(FarRunsPictureTest, TheFinalBoss)
 {
     setenv("QUORVANE_DEBUG_SWITCH", "1", 1);
     ExpectPicture("final_boss", [&] { return !harness->Instances("FINALBOSS").empty(); }, 120);
 }
 
-TEST_F(RunsPictureTest, TheSecondLevel)
+TEST_F(FarRunsPictureTest, TheSecondLevel)
 {
     ExpectPicture("deep_run", [&] { return Global("level") == 2 && harness->Room() == game::rmMain; }, 60);
 }

@@ -1,8 +1,10 @@
-// A writer-made game loaded from its bytes for one fuzz input and freed after it: its
-// room started, so that code has instances to run on. Shared by the bytecode targets.
+// Shared by the fuzz targets that run a writer-made game without a compiled table: the
+// game loaded as start-up loads it, its first room started, and everything it made freed
+// after each input, so that every input starts from the same state.
 #pragma once
 
 #include "DataFileFuzz.h"
+#include "Files/Buffer/Buffer.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Graphics/VertexBuffer.h"
@@ -10,19 +12,16 @@
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
-#include "Files/Room/RoomTable.h"
 #include "Files/Run/Run.h"
-#include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
 #include "Files/Support/DataStructures.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace game_run_fuzz {
+namespace game_fuzz {
 
-// The game from its bytes (which the loader patches: pass a fresh copy each time), its
-// first room started with at least two instances.
+// False when the file does not load.
 inline bool Load(std::vector<uint8_t>& bytes)
 {
     static CompiledCodeLink link;
@@ -33,7 +32,13 @@ inline bool Load(std::vector<uint8_t>& bytes)
         !Script_Prepare())
         return false;
     Run_Init();
-    return Run_Room && Run_Room->m_active.head && Run_Room->m_active.head->m_roomNext;
+    return true;
+}
+
+// As Load, and false unless the first room has at least two instances for code to run on.
+inline bool LoadWithRoom(std::vector<uint8_t>& bytes)
+{
+    return Load(bytes) && Run_Room && Run_Room->m_active.head && Run_Room->m_active.head->m_roomNext;
 }
 
 inline void Unload()
@@ -47,9 +52,10 @@ inline void Unload()
     DS_FreeAll();
     Grid_FreeAll();
     VertexBuffer_FreeAll();
+    Buffer_FreeAll();
     File_CloseAllFiles();
     datafile_fuzz::FreeTables();
     GameFile_Reset();
 }
 
-} // namespace game_run_fuzz
+} // namespace game_fuzz
