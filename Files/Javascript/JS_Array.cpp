@@ -22,20 +22,6 @@ bool IsArray(const ZBObjectBase* object) { return object->m_className && std::st
 
 bool IsNumberKind(uint32_t kind) { return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64; }
 
-// Makes the capacity exactly n slots; new ones are unset, dropped ones released.
-void Resize(ZBObjectBase* elements, uint32_t n)
-{
-    for (uint32_t i = n; i < elements->m_capacity; i++) ScriptValue_Release(&elements->m_slots[i]);
-    // A slot array of no slots still has a block: the object keeps a slot array.
-    const uint32_t bytes = (n ? n : 1) * uint32_t(sizeof(ScriptValue));
-    elements->m_slots = static_cast<ScriptValue*>(
-        elements->m_slots ? Memory_Realloc(elements->m_slots, bytes, __FILE__, __LINE__)
-                          : Memory_Alloc(bytes, __FILE__, __LINE__, true));
-    for (uint32_t i = elements->m_capacity; i < n; i++) elements->m_slots[i] = JS_Value(VALUE_UNSET);
-    elements->m_capacity = n;
-    if (elements->m_slotCount > n) elements->m_slotCount = n;
-}
-
 bool Refuse()
 {
     JS_ThrowRangeError("NoMessage");
@@ -86,6 +72,19 @@ bool Internal(const char* name) { return name[0] == '[' && name[1] == '[' && nam
 ZBObjectBase* Elements(ZBObjectBase* object) { return JS_InternalObject(object, JS_SLOT_ELEMENTS); }
 } // namespace
 
+void JS_ArrayResizeElements(ZBObjectBase* elements, uint32_t n)
+{
+    for (uint32_t i = n; i < elements->m_capacity; i++) ScriptValue_Release(&elements->m_slots[i]);
+    // A slot array of no slots still has a block: the object keeps a slot array.
+    const uint32_t bytes = (n ? n : 1) * uint32_t(sizeof(ScriptValue));
+    elements->m_slots = static_cast<ScriptValue*>(
+        elements->m_slots ? Memory_Realloc(elements->m_slots, bytes, __FILE__, __LINE__)
+                          : Memory_Alloc(bytes, __FILE__, __LINE__, true));
+    for (uint32_t i = elements->m_capacity; i < n; i++) elements->m_slots[i] = JS_Value(VALUE_UNSET);
+    elements->m_capacity = n;
+    if (elements->m_slotCount > n) elements->m_slotCount = n;
+}
+
 // ---- arrays ----
 
 void JS_NewArrayObject(ScriptValue* result, uint32_t capacity)
@@ -103,7 +102,7 @@ void JS_NewArrayObject(ScriptValue* result, uint32_t capacity)
     const uint32_t reserved = capacity <= JS_ARRAY_RESERVE_LIMIT ? capacity : 0;
     ZBObjectBase* elements = GC_AllocObject(reserved, VALUE_UNSET, true);
     // A recycled object may bring a larger slot array: only the reserve counts.
-    if (elements->m_capacity != reserved) Resize(elements, reserved);
+    if (elements->m_capacity != reserved) JS_ArrayResizeElements(elements, reserved);
     elements->m_slotCount = 0;
     JS_SetInternalObject(array, JS_SLOT_ELEMENTS, elements, 0);
     ContextStack_Pop();
@@ -131,7 +130,7 @@ void JS_ArrayLengthSet(ScriptValue*, CInstance* self, CInstance*, int32_t argc, 
         return;
     }
     const uint32_t capacity = elements->m_capacity;
-    if (length != capacity) Resize(elements, length);
+    if (length != capacity) JS_ArrayResizeElements(elements, length);
     for (uint32_t i = capacity; i < length; i++) elements->m_slots[i] = JS_Value(VALUE_UNDEFINED);
     elements->m_slotCount = length;
 }
@@ -145,7 +144,7 @@ bool JS_ArraySetElement(ZBObjectBase* elements, uint32_t index, const ScriptValu
         uint64_t grown = uint64_t(capacity) * 3 / 2;
         if (grown < uint64_t(index) + 1) grown = uint64_t(index) + 1;
         if (grown > JS_ARRAY_MAX_LENGTH) grown = JS_ARRAY_MAX_LENGTH;
-        Resize(elements, uint32_t(grown));
+        JS_ArrayResizeElements(elements, uint32_t(grown));
     }
     if (index >= elements->m_slotCount) {
         for (uint32_t i = elements->m_slotCount; i < index; i++)

@@ -34,6 +34,9 @@ ZBObjectBase* JS_ArrayElements(ZBObjectBase* object);
 // integer: a shorter length drops the elements past it, a longer one adds undefined ones.
 void JS_ArrayLengthGet(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
 void JS_ArrayLengthSet(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
+// Makes the elements' capacity exactly n slots; new ones are unset, dropped ones released
+// (the count shrinks with them).
+void JS_ArrayResizeElements(ZBObjectBase* elements, uint32_t n);
 // Stores a copy of the value at the index with bits 7, growing the elements; the holes
 // it passes below the index become undefined. False, with the RangeError thrown, past
 // the bound.

@@ -145,6 +145,13 @@ void Bind(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, Script
     ScriptValue_Release(result);
     *result = made;
 }
+
+constexpr JS_MethodEntry kMethods[] = {
+    {"toString", ToString, 0, JS_METHOD_ATTRIBUTES},
+    {"apply", Apply, 1, JS_METHOD_ATTRIBUTES},
+    {"call", Call, 1, JS_METHOD_ATTRIBUTES},
+    {"bind", Bind, 1, JS_METHOD_ATTRIBUTES},
+};
 } // namespace
 
 ZBObjectBase* JS_DefaultThis(const ScriptValue* thisArgument)
@@ -169,10 +176,7 @@ void JS_InitFunctionClass()
     prototype->m_native = Nothing;
     prototype->AddRealProperty("length", 0.0, 0);
     g_JSFunctionPrototype = prototype;
-    JS_AddMethod(prototype, "toString", ToString, 0, JS_METHOD_ATTRIBUTES);
-    JS_AddMethod(prototype, "apply", Apply, 1, JS_METHOD_ATTRIBUTES);
-    JS_AddMethod(prototype, "call", Call, 1, JS_METHOD_ATTRIBUTES);
-    JS_AddMethod(prototype, "bind", Bind, 1, JS_METHOD_ATTRIBUTES);
+    JS_AddMethods(prototype, kMethods);
     ScriptValue constructor;
     JS_NewConstructor(&constructor, Nothing, 0, prototype, JS_METHOD_ATTRIBUTES);
     prototype->AddValueProperty("constructor", &constructor, 0);

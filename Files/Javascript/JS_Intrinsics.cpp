@@ -387,9 +387,14 @@ void JS_InitBuiltinClasses()
     JS_ShutdownBuiltinClasses();
     JS_InitFunctionClass();
     JS_InitGlobalObject();
-    // Object, Array, String, Math and Boolean take their places here.
+    JS_InitObjectClass();
+    JS_InitArrayClass();
+    // String takes its place here.
+    JS_InitMathObject();
+    JS_InitBooleanClass();
     JS_AddErrorConstructors();
-    // Then Number, Date, RegExp and JSON.
+    JS_InitNumberClass();
+    // Then Date, RegExp and JSON.
 }
 
 void JS_ShutdownBuiltinClasses()

@@ -128,13 +128,13 @@ TEST_F(JSExceptionTest, FinallyBlocksPassOnOnlyWhatTheyOwe)
 TEST_F(JSExceptionTest, WhatNothingCatchesNamesItsTextOrItsClass)
 {
     uint32_t error = Add("error", "push.s \"x\"\nconv.s.v\npush.v global.$string_length$\npush.d 0\nconv.d.v\ncallv.v 1\nret.v");
-    // A plain object has no toString before the Object class exists: its class name serves.
+    // A plain object's text is Object.prototype's toString.
     uint32_t object = Add("object", "call.i @@NewObject@@ 0\ncall.i @@throw@@ 1\nret.v");
     LoadFile();
     Run(error);
     Run(object);
     EXPECT_EQ(s_errors, (std::vector<std::string>{"Unable to find a handler for exception TypeError: Invalid callv target #2\n\n",
-                                                  "Unable to find a handler for exception Object\nNO CALLSTACK\n"}));
+                                                  "Unable to find a handler for exception [object Object]\nNO CALLSTACK\n"}));
 }
 
 TEST_F(JSExceptionTest, TheCheckerPreparesOnlyTheHooksWhoseOffsetsItSees)

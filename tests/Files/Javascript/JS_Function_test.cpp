@@ -158,7 +158,7 @@ TEST_F(JSFunctionTest, TheFunctionConstructorGivesNothing)
     TestValue made;
     F_Intrinsic_New(&made, nullptr, nullptr, 1, &constructor);
     EXPECT_EQ(ScriptValue_Kind(&made), VALUE_UNDEFINED);
-    EXPECT_EQ(g_JSFunctionPrototype->m_prototype, nullptr);
+    EXPECT_EQ(g_JSFunctionPrototype->m_prototype, g_JSObjectPrototype);
 }
 
 } // namespace

@@ -1,0 +1,494 @@
+// The standard library's Object, Array, Boolean, Number and Math, called as scripts call
+// them, on a game with the object runtime on.
+#include "Files/Javascript/JS_Classes.h"
+
+#include "Files/Function/Random.h"
+#include "Files/Javascript/JS_Array.h"
+#include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Internal.h"
+#include "Files/Javascript/JS_Object.h"
+#include "support/BytecodeFixture.h"
+#include "support/ScriptValues.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace js_library_test {
+
+// What the native callbacks work on.
+ZBObjectBase* g_array = nullptr;
+int32_t g_calls = 0;
+
+class JSLibraryTest : public ObjectRuntimeBytecodeTest {
+protected:
+    void SetUp() override
+    {
+        ObjectRuntimeBytecodeTest::SetUp();
+        LoadFile();
+        g_array = nullptr;
+        g_calls = 0;
+    }
+    static TestValue Get(const ScriptValue& object, const char* name)
+    {
+        TestValue value;
+        JS_GetPropertyValue(object.obj, &value, name);
+        return value;
+    }
+    static TestValue Lookup(const char* name) { return Get(JS_ObjectValue(g_pGlobal), name); }
+    // The method of the holder called on self.
+    static TestValue Call(const ScriptValue& holder, const char* name, const ScriptValue& self,
+                          std::vector<TestValue> args = {})
+    {
+        TestValue method = Get(holder, name), result;
+        JS_CallIfFunctionObject(self.obj, &result, &method, int32_t(args.size()), args.data());
+        return result;
+    }
+    // A method of the class's prototype called on self.
+    static TestValue Method(const char* className, const char* name, const ScriptValue& self,
+                            std::vector<TestValue> args = {})
+    {
+        return Call(Prototype(className), name, self, std::move(args));
+    }
+    static TestValue Prototype(const char* className)
+    {
+        TestValue value;
+        value.kind = VALUE_OBJECT;
+        ZBObjectBase* constructor = Lookup(className).obj;
+        value.obj = JS_InternalObject(constructor, JS_SLOT_CONSTRUCTOR_PROTOTYPE);
+        return value;
+    }
+    static TestValue Construct(const char* className, std::vector<TestValue> args = {})
+    {
+        TestValue constructor = Lookup(className), result;
+        auto* function = static_cast<CScriptRef*>(constructor.obj);
+        function->m_construct(&result, reinterpret_cast<CInstance*>(function), nullptr, int32_t(args.size()),
+                              args.data());
+        return result;
+    }
+    static TestValue ArrayOf(std::vector<TestValue> values)
+    {
+        TestValue array;
+        JS_NewArrayObject(&array, 0);
+        for (uint32_t i = 0; i < values.size(); i++) JS_ArraySetElement(JS_ArrayElements(array.obj), i, &values[i]);
+        // An unset value stands for a hole: a slot never written.
+        for (uint32_t i = 0; i < values.size(); i++)
+            if (ScriptValue_Kind(&values[i]) == VALUE_UNSET) {
+                ScriptValue* slot = &JS_ArrayElements(array.obj)->m_slots[i];
+                ScriptValue_Release(slot);
+                slot->kind = VALUE_UNSET;
+            }
+        return array;
+    }
+    static TestValue Number(double x)
+    {
+        TestValue number = Real(x), wrapper;
+        JS_NewNumberObject(&wrapper, nullptr, nullptr, 1, &number);
+        return wrapper;
+    }
+    // A value as the tests read it: numbers, "texts", [elements] with _ for a hole.
+    static std::string Show(const ScriptValue& value)
+    {
+        std::ostringstream out;
+        out.precision(17);
+        switch (ScriptValue_Kind(&value)) {
+        case VALUE_REAL: out << value.real; break;
+        case VALUE_BOOL: out << (value.real != 0 ? "true" : "false"); break;
+        case VALUE_STRING: out << ScriptValue_GetStringText(&value); break;
+        case VALUE_UNDEFINED: out << "undefined"; break;
+        case VALUE_UNSET: out << "unset"; break;
+        case VALUE_OBJECT:
+            if (ZBObjectBase* elements = value.obj ? JS_ArrayElements(value.obj) : nullptr) {
+                out << "[";
+                for (uint32_t i = 0; i < elements->m_slotCount; i++) {
+                    const ScriptValue& element = elements->m_slots[i];
+                    if (i) out << ",";
+                    if (ScriptValue_Kind(&element) == VALUE_STRING) out << '"' << Show(element) << '"';
+                    else out << (ScriptValue_Kind(&element) == VALUE_UNSET ? "_" : Show(element));
+                }
+                out << "]";
+            } else {
+                out << "object " << (value.obj && value.obj->m_className ? value.obj->m_className : "");
+            }
+            break;
+        default: out << "kind " << ScriptValue_Kind(&value); break;
+        }
+        return out.str();
+    }
+    // The pending exception as "name: message", taken; empty when none is pending.
+    static std::string Thrown()
+    {
+        if (!JS_ExceptionPending()) return "";
+        TestValue thrown;
+        JS_TakeException(&thrown);
+        return Show(Get(thrown, "name")) + ": " + Show(Get(thrown, "message"));
+    }
+    static TestValue Native(BuiltinFunction body)
+    {
+        TestValue function;
+        JS_NewNativeFunction(&function, body, 2);
+        return function;
+    }
+    static TestValue PlainObject()
+    {
+        TestValue object;
+        JS_NewPlainObject(&object);
+        return object;
+    }
+};
+
+TEST_F(JSLibraryTest, ObjectCreatesDescribesAndFreezes)
+{
+    const TestValue object = Lookup("Object");
+    TestValue prototype = PlainObject(), properties = PlainObject(), descriptor = PlainObject();
+    const TestValue one = Real(1), yes = Bool(1);
+    descriptor.obj->AddValueProperty("value", &one, JS_ATTRIBUTES);
+    descriptor.obj->AddValueProperty("enumerable", &yes, JS_ATTRIBUTES);
+    properties.obj->AddValueProperty("a", &descriptor, JS_ATTRIBUTES);
+    const TestValue made = Call(object, "create", object, {prototype, properties});
+    ASSERT_EQ(ScriptValue_Kind(&made), VALUE_OBJECT) << Thrown();
+    EXPECT_EQ(made.obj->m_prototype, prototype.obj);
+    EXPECT_EQ(Show(Get(made, "a")), "1");
+    EXPECT_EQ(Show(Call(object, "keys", object, {prototype})), "[]");
+
+    TestValue three = PlainObject();
+    three.obj->AddRealProperty("x", 1, JS_ATTRIBUTES);
+    three.obj->AddRealProperty("y", 2, JS_ATTRIBUTES);
+    three.obj->AddRealProperty("hidden", 3, JS_WRITABLE);
+    EXPECT_EQ(Show(Call(object, "keys", object, {three})), R"(["x","y"])");
+    EXPECT_EQ(Show(Call(object, "getOwnPropertyNames", object, {three})), R"(["x","y","hidden"])");
+
+    Call(object, "preventExtensions", object, {three});
+    EXPECT_EQ(Show(Call(object, "isFrozen", object, {three})), "false");
+    EXPECT_EQ(Show(Call(object, "isExtensible", object, {three})), "false");
+    Call(object, "freeze", object, {three});
+    EXPECT_EQ(Show(Call(object, "isFrozen", object, {three})), "true");
+    EXPECT_EQ(Show(Call(object, "isSealed", object, {three})), "true");
+    EXPECT_EQ(Show(Call(object, "getOwnPropertyDescriptor", object, {three, Str("x")})), "object Object");
+    EXPECT_EQ(Show(Get(Call(object, "getOwnPropertyDescriptor", object, {three, Str("x")}), "writable")), "false");
+
+    Call(object, "keys", object, {Real(1)});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    // A bad descriptor in the list defines none of them.
+    TestValue target = PlainObject(), bad = PlainObject();
+    bad.obj->AddValueProperty("a", &descriptor, JS_ATTRIBUTES);
+    bad.obj->AddValueProperty("b", &one, JS_ATTRIBUTES);
+    Call(object, "defineProperties", object, {target, bad});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    EXPECT_EQ(Show(Call(object, "keys", object, {target})), "[]");
+}
+
+TEST_F(JSLibraryTest, ObjectPrototypeAndTheConstructorsConversions)
+{
+    TestValue prototype = PlainObject(), child = PlainObject();
+    prototype.obj->AddRealProperty("inherited", 1, JS_ATTRIBUTES);
+    child.obj->m_prototype = prototype.obj;
+    const TestValue undefined = MakeKind(VALUE_UNDEFINED);
+    child.obj->AddValueProperty("nothing", &undefined, JS_ATTRIBUTES);
+    EXPECT_EQ(Show(Method("Object", "hasOwnProperty", child, {Str("inherited")})), "false");
+    EXPECT_EQ(Show(Method("Object", "hasOwnProperty", child, {Str("nothing")})), "true");
+    EXPECT_EQ(Show(Method("Object", "propertyIsEnumerable", child, {Str("nothing")})), "0");
+    EXPECT_EQ(Show(Method("Object", "isPrototypeOf", prototype, {child})), "true");
+    EXPECT_EQ(Show(Method("Object", "isPrototypeOf", prototype, {Real(1)})), "0");
+    EXPECT_EQ(Show(Method("Object", "toString", ArrayOf({}))), "[object Array]");
+    EXPECT_EQ(Show(Method("Object", "toString", Prototype("Object"))), "[object [[Object]]]");
+    EXPECT_EQ(g_JSFunctionPrototype->m_prototype, g_JSObjectPrototype);
+
+    const TestValue object = Lookup("Object");
+    Call(object, "getPrototypeOf", object, {});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    s_errors.clear();
+    TestValue result, seven = Int64(7);
+    JS_CallIfFunctionObject(nullptr, &result, &object, 1, &seven);
+    ASSERT_EQ(s_errors.size(), 1u);
+    EXPECT_EQ(s_errors[0], "Calling ToObject on an unhandled type 10");
+    const TestValue number = Construct("Object", {Int64(7)});
+    EXPECT_EQ(Show(number), "object Number");
+    EXPECT_EQ(Show(Method("Number", "valueOf", number)), "7");
+    EXPECT_EQ(Show(Construct("Object", {})), "object Object");
+}
+
+TEST_F(JSLibraryTest, ArrayConstructorTakesACapacityOrElements)
+{
+    EXPECT_EQ(Show(Construct("Array", {Real(3)})), "[]");
+    EXPECT_EQ(Show(Construct("Array", {Str("3")})), R"(["3"])");
+    EXPECT_EQ(Show(Construct("Array", {Real(1), Real(2)})), "[1,2]");
+    Construct("Array", {Real(3.5)});
+    EXPECT_EQ(Thrown(), "RangeError: NoMessage");
+    const TestValue array = Lookup("Array");
+    EXPECT_EQ(Show(Call(array, "isArray", array, {ArrayOf({})})), "true");
+    EXPECT_EQ(Show(Call(array, "isArray", array, {PlainObject()})), "false");
+}
+
+TEST_F(JSLibraryTest, ArrayMethods)
+{
+    const TestValue unset = MakeKind(VALUE_UNSET);
+    struct Case {
+        std::vector<TestValue> array;
+        const char* method;
+        std::vector<TestValue> args;
+        const char* result;
+        const char* after;
+    };
+    const Case cases[] = {
+        {{Real(1), Real(2)}, "concat", {Real(3)}, R"([1,2,"3"])", "[1,2]"},
+        {{Real(1), unset, Real(2)}, "join", {}, "1,2", "[1,_,2]"},
+        {{Real(1), MakeKind(VALUE_UNDEFINED), Real(2)}, "join", {Str("-")}, "1--2", "[1,undefined,2]"},
+        {{Real(1), Real(2), Real(3)}, "indexOf", {Real(3), Real(-1)}, "-1", "[1,2,3]"},
+        {{Real(1), Real(2), Real(3)}, "indexOf", {Real(3)}, "2", "[1,2,3]"},
+        {{Real(1), Real(2), Real(3)}, "lastIndexOf", {Real(1), Real(10)}, "0", "[1,2,3]"},
+        {{Real(10), Real(9), Real(1)}, "sort", {}, "[1,10,9]", "[1,10,9]"},
+        {{MakeKind(VALUE_UNDEFINED), Real(2), Real(1)}, "sort", {}, "[1,2,undefined]", "[1,2,undefined]"},
+        {{Real(1), Real(2), Real(3), Real(4)}, "splice", {Real(1), Real(2), Str("a")}, "[2,3]", R"([1,"a",4])"},
+        {{Real(1), Real(2)}, "splice", {Real(1), Real(0), Str("a"), Str("b")}, "[]", R"([1,"a","b",2])"},
+        {{Real(1), Real(2), Real(3)}, "unshift", {Real(0)}, "4", "[0,1,2,3]"},
+        {{Real(1), Real(2)}, "push", {Real(3)}, "3", "[1,2,3]"},
+        {{Real(1)}, "push", {Real(2), Real(3)}, "3", "[1,2,3]"},
+        {{}, "pop", {}, "undefined", "[]"},
+        {{Real(1), Real(2)}, "pop", {}, "2", "[1]"},
+        {{Real(1), Real(2), Real(3)}, "shift", {}, "1", "[2,3]"},
+        {{Real(1), Real(2), Real(3)}, "reverse", {}, "[3,2,1]", "[3,2,1]"},
+        {{Real(1), Real(2), Real(3)}, "slice", {Real(-2)}, "[2,3]", "[1,2,3]"},
+        {{}, "reduce", {Native(nullptr)}, "unset", "[]"},
+        {{}, "reduce", {Native(nullptr), Real(5)}, "5", "[]"},
+        {{Real(1), Real(2)}, "toString", {}, "1,2", "[1,2]"},
+    };
+    for (const Case& c : cases) {
+        const TestValue array = ArrayOf(c.array);
+        EXPECT_EQ(Show(Method("Array", c.method, array, c.args)), c.result) << c.method << " " << Thrown();
+        EXPECT_EQ(Show(array), c.after) << c.method;
+    }
+    EXPECT_EQ(Show(Method("Array", "every", ArrayOf({}), {Native(nullptr)})), "true");
+    EXPECT_EQ(Show(Method("Array", "some", ArrayOf({}), {Native(nullptr)})), "false");
+    Method("Array", "every", ArrayOf({}), {Real(1)});
+    EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.every");
+    Method("Array", "sort", ArrayOf({}), {MakeKind(VALUE_UNDEFINED)});
+    EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.sort");
+}
+
+void AlmostEqual(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*) { ScriptValue_SetReal(result, 0.9); }
+
+void Double(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    ScriptValue_SetReal(result, args[0].real * 2);
+}
+
+void IsOdd(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    ScriptValue_SetBool(result, std::fmod(args[0].real, 2) == 1);
+}
+
+void Sum(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    ScriptValue_SetReal(result, args[0].real + args[1].real);
+}
+
+TEST_F(JSLibraryTest, ArrayCallbackMethods)
+{
+    const TestValue array = ArrayOf({Real(1), Real(2), Real(3)});
+    EXPECT_EQ(Show(Method("Array", "sort", array, {Native(AlmostEqual)})), "[2,1,3]");
+    EXPECT_EQ(Show(Method("Array", "map", array, {Native(Double)})), "[4,2,6]");
+    EXPECT_EQ(Show(Method("Array", "filter", array, {Native(IsOdd)})), "[1,3]");
+    EXPECT_EQ(Show(Method("Array", "every", array, {Native(IsOdd)})), "false");
+    EXPECT_EQ(Show(Method("Array", "some", array, {Native(IsOdd)})), "true");
+    EXPECT_EQ(Show(Method("Array", "reduce", array, {Native(Sum)})), "6");
+    EXPECT_EQ(Show(Method("Array", "reduceRight", array, {Native(Sum), Real(10)})), "16");
+}
+
+// Callbacks that shrink and grow the array under the method.
+void EmptyTheArray(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    const ScriptValue zero = JS_RealValue(0);
+    JS_Put(g_array, &zero, "length", false);
+    ScriptValue_SetReal(result, ++g_calls % 2 ? -1 : 1);
+}
+
+void PushTwo(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    g_calls++;
+    for (int32_t i = 0; i < 2; i++) JS_ArraySetElement(JS_ArrayElements(g_array), JS_ArrayElements(g_array)->m_slotCount, &args[0]);
+    ScriptValue_SetBool(result, true);
+}
+
+void AlwaysBelow(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    g_calls++;
+    ScriptValue_SetReal(result, -1);
+}
+
+TEST_F(JSLibraryTest, ALyingComparatorCostsNoMoreThanNLogNCalls)
+{
+    std::vector<TestValue> values;
+    for (int32_t i = 0; i < 4096; i++) values.push_back(Real(i));
+    const TestValue array = ArrayOf(values);
+    Method("Array", "sort", array, {Native(AlwaysBelow)});
+    // Every element still there, once each; quadratic would be some 8 million calls.
+    EXPECT_LT(g_calls, 4096 * 12 * 8);
+    std::vector<double> seen;
+    for (uint32_t i = 0; i < 4096; i++) seen.push_back(JS_ArrayElements(array.obj)->m_slots[i].real);
+    std::sort(seen.begin(), seen.end());
+    for (int32_t i = 0; i < 4096; i++) ASSERT_EQ(seen[i], i);
+}
+
+TEST_F(JSLibraryTest, CallbacksThatResizeTheArrayReadOnlyWhatIsThere)
+{
+    std::vector<TestValue> values;
+    for (int32_t i = 0; i < 40; i++) values.push_back(Str(std::to_string(40 - i).c_str()));
+    TestValue array = ArrayOf(values);
+    g_array = array.obj;
+    Method("Array", "sort", array, {Native(EmptyTheArray)});
+    EXPECT_EQ(Show(array), "[]") << Thrown();
+    g_calls = 0;
+
+    array = ArrayOf({Real(1), Real(2), Real(3)});
+    g_array = array.obj;
+    Method("Array", "forEach", array, {Native(PushTwo)});
+    EXPECT_EQ(g_calls, 3);
+    EXPECT_EQ(JS_ArrayElements(array.obj)->m_slotCount, 9u);
+    g_calls = 0;
+    array = ArrayOf({Real(1), Real(2), Real(3)});
+    g_array = array.obj;
+    EXPECT_EQ(Show(Method("Array", "every", array, {Native(EmptyTheArray)})), "true");
+    EXPECT_EQ(g_calls, 1);
+}
+
+TEST_F(JSLibraryTest, ArrayRefusesWhatNoArrayHolds)
+{
+    TestValue huge = PlainObject();
+    huge.obj->AddRealProperty("length", 4e9, JS_ATTRIBUTES);
+    for (const char* method : {"join", "reverse", "shift", "splice"}) {
+        Method("Array", method, huge, {});
+        EXPECT_EQ(Thrown(), "RangeError: NoMessage") << method;
+    }
+    // An array within itself joins there to nothing; arrays nested past the bound are
+    // refused before the stack runs out.
+    const TestValue itself = ArrayOf({Real(1)});
+    JS_ArraySetElement(JS_ArrayElements(itself.obj), 1, &itself);
+    EXPECT_EQ(Show(Method("Array", "join", itself)), "1,");
+    TestValue nested = ArrayOf({Real(1)});
+    for (int32_t depth = 0; depth < 300; depth++) nested = ArrayOf({nested});
+    Method("Array", "join", nested);
+    EXPECT_EQ(Thrown(), "RangeError: NoMessage");
+    // A long separator between many elements would make gigabytes.
+    const TestValue many = ArrayOf(std::vector<TestValue>(80, MakeKind(VALUE_UNDEFINED)));
+    Method("Array", "join", many, {Str(std::string(1 << 20, 'x').c_str())});
+    EXPECT_EQ(Thrown(), "RangeError: NoMessage");
+}
+
+TEST_F(JSLibraryTest, BooleanConvertsAndWraps)
+{
+    const TestValue boolean = Lookup("Boolean");
+    TestValue result;
+    JS_CallIfFunctionObject(nullptr, &result, &boolean, 0, nullptr);
+    EXPECT_EQ(Show(result), "false");
+    TestValue zeroText = Str("0");
+    JS_CallIfFunctionObject(nullptr, &result, &boolean, 1, &zeroText);
+    EXPECT_EQ(Show(result), "true");
+    const TestValue wrapped = Construct("Boolean", {Bool(0)});
+    EXPECT_EQ(Show(Method("Boolean", "valueOf", wrapped)), "false");
+    EXPECT_EQ(Show(Method("Boolean", "toString", Prototype("Boolean"))), "false");
+    TestValue pretender = PlainObject();
+    pretender.obj->m_className = "Boolean";
+    EXPECT_EQ(Show(Method("Boolean", "toString", pretender)), "unknown-bool");
+    Method("Boolean", "toString", Number(1));
+    EXPECT_EQ(Thrown(), "TypeError: Boolean.toString : object is not a Boolean");
+}
+
+TEST_F(JSLibraryTest, NumberText)
+{
+    struct Case {
+        double x;
+        const char* method;
+        std::vector<TestValue> args;
+        const char* text;
+    };
+    const Case cases[] = {
+        {255, "toString", {Real(16)}, "ff"},
+        {255, "toString", {Real(16), Real(2)}, "255"},
+        {-255, "toString", {Real(16)}, "-ff"},
+        {-0.5, "toString", {Real(2)}, "-0.1"},
+        {0, "toString", {Real(2)}, "0"},
+        {1.005, "toFixed", {Real(2)}, "1.00"},
+        {1e21, "toFixed", {Real(2)}, "1e+21"},
+        {1, "toExponential", {}, "1.00000e+00"},
+        {12345, "toExponential", {Real(2)}, "1.23e+04"},
+        {123, "toPrecision", {Real(5)}, "123.00"},
+        {-1, "toPrecision", {Real(3)}, "-1.0"},
+        {1.5, "toPrecision", {Real(5)}, "1.5"},
+        {1, "toPrecision", {}, "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Show(Method("Number", c.method, Number(c.x), c.args)), c.text) << c.method << " " << c.x << Thrown();
+
+    const TestValue third = Method("Number", "toString", Number(0.5), {Real(3)});
+    const std::string digits = ScriptValue_GetStringText(&third);
+    EXPECT_EQ(digits.size(), 1279u);
+    EXPECT_EQ(digits.find_first_not_of('1', 2), std::string::npos);
+    // The fixed text has no length bound: the largest negative double in full.
+    const TestValue longest = Method("Number", "toFixed", Number(-1.7976931348623157e308), {Real(20)});
+    EXPECT_EQ(std::strlen(ScriptValue_GetStringText(&longest)), 331u);
+
+    Method("Number", "toPrecision", Number(1), {Real(0)});
+    EXPECT_EQ(Thrown(), "RangeError: Number.prototype.toPrecision fraction digits should be > 1 and <= 20");
+    Method("Number", "toString", Number(5), {Real(37)});
+    EXPECT_EQ(Thrown(), "RangeError: Number.prototype.toString radix must be between 2 and 36 inclusive.");
+    Method("Number", "toFixed", PlainObject(), {Real(2)});
+    EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+
+    const TestValue number = Lookup("Number");
+    const TestValue smallest = Get(number, "MIN_VALUE");
+    EXPECT_EQ(smallest.i64, 1);
+    EXPECT_EQ(Show(Method("Number", "valueOf", Prototype("Number"))), "0");
+    EXPECT_EQ(number.obj->m_prototype, g_JSObjectPrototype);
+}
+
+TEST_F(JSLibraryTest, MathFunctions)
+{
+    const TestValue math = Lookup("Math");
+    const double inf = INFINITY;
+    struct Case {
+        const char* function;
+        std::vector<double> args;
+        double expected;
+    };
+    const Case cases[] = {
+        {"max", {}, -inf},        {"min", {}, inf},           {"max", {1, NAN, 3}, NAN},
+        {"max", {-0.0, 0}, -0.0}, {"min", {0, -0.0}, 0},      {"round", {2.5}, 3},
+        {"round", {-2.5}, -3},    {"round", {-0.2}, 0},       {"round", {3e9}, 0},
+        {"round", {NAN}, 0},      {"pow", {NAN, 0}, 1},       {"pow", {1, inf}, NAN},
+        {"pow", {-8, 1.0 / 3}, NAN}, {"pow", {-2, 3}, -8},    {"pow", {-0.0, -3}, -inf},
+        {"pow", {-inf, 3}, -inf}, {"pow", {-inf, 2}, inf},    {"pow", {-2, 1e10}, NAN},
+        {"pow", {2}, NAN},        {"abs", {-0.0}, 0},         {"abs", {}, NAN},
+        {"atan2", {1, 0}, std::atan2(1, 0)},
+    };
+    for (const Case& c : cases) {
+        std::vector<TestValue> args;
+        for (double x : c.args) args.push_back(Real(x));
+        const TestValue result = Call(math, c.function, math, args);
+        ASSERT_EQ(ScriptValue_Kind(&result), VALUE_REAL) << c.function;
+        if (std::isnan(c.expected)) {
+            EXPECT_EQ(result.i64, int64_t(0x7FFFFFFFFFFFFFFF)) << c.function;
+        } else {
+            EXPECT_EQ(result.real, c.expected) << c.function << " " << c.args.size();
+            EXPECT_EQ(std::signbit(result.real), std::signbit(c.expected)) << c.function;
+        }
+    }
+    EXPECT_EQ(Show(Get(math, "PI")), "3.1415926535897931");
+    ScriptValue* pi = math.obj->FindProperty("PI");
+    EXPECT_EQ(pi->flags, 0u);
+
+    // random draws from the shared generator, in turn with its other users.
+    Random_SetSeed(1234);
+    const double first = Random_Real(32767.0), second = Random_Real(1.0), third = Random_Real(32767.0);
+    Random_SetSeed(1234);
+    EXPECT_EQ(Call(math, "random", math).real, first);
+    EXPECT_EQ(Random_Real(1.0), second);
+    EXPECT_EQ(Call(math, "random", math).real, third);
+}
+
+} // namespace js_library_test
