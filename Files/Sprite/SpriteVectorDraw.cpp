@@ -135,28 +135,22 @@ bool TransformPoints(const std::vector<float>& points, const std::vector<float>*
     return true;
 }
 
-void SubmitColour(CD3DTexture* texture)
+// The builder takes a bounded batch at once; whole triangles go in each piece.
+template <typename Vertex>
+void SubmitTriangles(std::vector<Vertex>& vertices, CD3DTexture* texture, uint32_t format)
 {
-    (void)texture;
     const int32_t piece = Graphics_GetMaxBatchVertices() / 3 * 3;
-    for (size_t start = 0; start < g_colourVertices.size(); start += size_t(piece)) {
-        const int32_t n = int32_t(std::min(size_t(piece), g_colourVertices.size() - start));
-        uint8_t* room = Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR, n);
-        if (room) std::memcpy(room, &g_colourVertices[start], size_t(n) * sizeof(ColourVertex));
+    for (size_t start = 0; start < vertices.size(); start += size_t(piece)) {
+        const int32_t n = int32_t(std::min(size_t(piece), vertices.size() - start));
+        uint8_t* room = Graphics_AllocVertices(PR_TRIANGLELIST, texture, format, n);
+        if (room) std::memcpy(room, &vertices[start], size_t(n) * sizeof(Vertex));
     }
-    g_colourVertices.clear();
+    vertices.clear();
 }
 
-void SubmitTextured(CD3DTexture* texture)
-{
-    const int32_t piece = Graphics_GetMaxBatchVertices() / 3 * 3;
-    for (size_t start = 0; start < g_texturedVertices.size(); start += size_t(piece)) {
-        const int32_t n = int32_t(std::min(size_t(piece), g_texturedVertices.size() - start));
-        uint8_t* room = Graphics_AllocVertices(PR_TRIANGLELIST, texture, VERTEX_FORMAT_TEXTURED, n);
-        if (room) std::memcpy(room, &g_texturedVertices[start], size_t(n) * sizeof(TexturedVertex));
-    }
-    g_texturedVertices.clear();
-}
+void SubmitColour(CD3DTexture*) { SubmitTriangles(g_colourVertices, nullptr, VERTEX_FORMAT_COLOUR); }
+
+void SubmitTextured(CD3DTexture* texture) { SubmitTriangles(g_texturedVertices, texture, VERTEX_FORMAT_TEXTURED); }
 
 // Triangles over the transformed points, then two triangles per fringe edge between the
 // inner points and their offset points, in solid colours.

@@ -177,7 +177,9 @@ TEST_F(TexturedQuad, AQuadJoiningTheBatchIsTheOneThatOpenedIt)
                     << c.angle << " vertex " << i << " field " << f;
             EXPECT_EQ(first.colour, second.colour) << c.angle;
         }
-        if (c.entry == &emptyCrop) EXPECT_FLOAT_EQ(v[1].x - v[0].x, 1.5f * std::cos(0.4f)) << "one pixel wide";
+        if (c.entry == &emptyCrop) {
+            EXPECT_FLOAT_EQ(v[1].x - v[0].x, 1.5f * std::cos(0.4f)) << "one pixel wide";
+        }
     }
     Graphics_SetCornerId(false);
 }

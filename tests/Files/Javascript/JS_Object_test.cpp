@@ -80,7 +80,9 @@ TEST_F(JSObjectRules, DefinitionsFollowTheAttributeRules)
     for (auto& c : cases) {
         TestValue descriptor = With(c.value, c.attributes);
         EXPECT_EQ(JS_DefineOwnProperty(o, c.name, &descriptor, false), c.result) << c.name;
-        if (c.result == 0) EXPECT_EQ(JS_DefineOwnProperty(o, c.name, &descriptor, true), 2) << c.name;
+        if (c.result == 0) {
+            EXPECT_EQ(JS_DefineOwnProperty(o, c.name, &descriptor, true), 2) << c.name;
+        }
         EXPECT_EQ(Bits(o, c.name), c.bitsAfter) << c.name;
         EXPECT_EQ(Read(o, c.name), c.valueAfter) << c.name;
     }
