@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         socket->m_id = socketId;
         socket->m_reliable = true;
         Socket_Entry(socketId)->socket = socket;
-        Rely_Send(socketId, "10.0.0.1", 1, "sent", 4);
+        Rely_Send(socketId, "127.0.0.1", 1, "sent", 4);
 
         size_t at = 0;
         uint32_t sum = 0;
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             at += length;
             clock.now += int64_t(sender >> 2) * 100000;
             int32_t payloadSize = -1;
-            const uint8_t* payload = Rely_Receive(socketId, datagram.data(), int32_t(datagram.size()), "10.0.0.1",
+            const uint8_t* payload = Rely_Receive(socketId, datagram.data(), int32_t(datagram.size()), "127.0.0.1",
                                                   1 + (sender & 3), &payloadSize);
             if (payload) {
                 if (payload < datagram.data() || payloadSize < 0 ||

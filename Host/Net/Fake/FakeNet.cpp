@@ -64,9 +64,9 @@ int32_t FakeNet::Receive(NetHandle handle, void* bytes, int32_t count, bool peek
 
 int32_t FakeNet::SendTo(NetHandle handle, const void* bytes, int32_t count, const NetAddress& to)
 {
-    if (to.ip[0] == 127) return Real()->SendTo(handle, bytes, count, to);
+    if (to.ip[0] == 127 && !keepLoopback) return Real()->SendTo(handle, bytes, count, to);
     const auto* first = static_cast<const uint8_t*>(bytes);
-    offMachine.push_back({to, std::vector<uint8_t>(first, first + (count > 0 ? count : 0))});
+    kept.push_back({to, std::vector<uint8_t>(first, first + (count > 0 ? count : 0))});
     return count;
 }
 

@@ -2,7 +2,7 @@
 // the test. Installed for its lifetime, it hands every call on to the Posix back end
 // except that: connects can hang (never finishing, never failing); name look-ups answer
 // from the test's table alone, and are counted; datagrams to addresses off the machine
-// are kept, not sent.
+// are kept, not sent (and those to loopback too, where the test asks).
 #pragma once
 
 #include "Host/Net/Net.h"
@@ -22,6 +22,7 @@ public:
     // ---- what the test scripts ----
     bool hangConnects = false;
     std::map<std::string, NetAddress> names; // look-ups that succeed; any other fails
+    bool keepLoopback = false;               // datagrams to 127.x kept too, not sent
 
     // ---- what the test reads ----
     std::vector<std::string> lookups;
@@ -29,7 +30,7 @@ public:
         NetAddress to;
         std::vector<uint8_t> bytes;
     };
-    std::vector<Datagram> offMachine;
+    std::vector<Datagram> kept;
 
     NetHandle Open(NetProtocol protocol) override;
     int32_t Close(NetHandle handle) override;

@@ -78,10 +78,10 @@ TEST_F(NetworkBuiltins, ABroadcastMakesItsHandleFirst)
     EXPECT_EQ(Socket_Of(socket)->m_broadcastHandle, Host::NET_NO_HANDLE);
     EXPECT_EQ(Call("network_send_broadcast", {Real(socket), Real(7777), Real(Buffer("hey")), Real(3)}), 3);
     EXPECT_NE(Socket_Of(socket)->m_broadcastHandle, Host::NET_NO_HANDLE);
-    ASSERT_EQ(fake.offMachine.size(), 1u);
-    EXPECT_EQ(fake.offMachine[0].to.ip[0], 255);
-    EXPECT_EQ(fake.offMachine[0].to.port, 7777);
-    EXPECT_EQ(fake.offMachine[0].bytes, Text("hey"));
+    ASSERT_EQ(fake.kept.size(), 1u);
+    EXPECT_EQ(fake.kept[0].to.ip[0], 255);
+    EXPECT_EQ(fake.kept[0].to.port, 7777);
+    EXPECT_EQ(fake.kept[0].bytes, Text("hey"));
     EXPECT_EQ(Call("network_send_broadcast", {Real(socket), Real(7777), Real(-1), Real(3)}), -1);
     EXPECT_EQ(raised.Take(), "Illegal Buffer ID");
 }

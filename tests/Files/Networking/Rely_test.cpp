@@ -243,10 +243,11 @@ TEST_F(RelyTest, ADestroyedSocketTakesItsWaitingDatagramsWithIt)
 TEST_F(RelyTest, ThePeerTableIsCappedAndForgetsPeersThatFellSilent)
 {
     Host::FakeNet fake; // keeps the acknowledgements to the far peers
+    fake.keepLoopback = true;
     const Bytes datagram = Sequenced(1, "x");
     auto posted = [&](int32_t farPort) {
         int32_t size = 0;
-        return Rely_Receive(socket, datagram.data(), int32_t(datagram.size()), "10.0.0.1", farPort, &size) != nullptr;
+        return Rely_Receive(socket, datagram.data(), int32_t(datagram.size()), "127.0.0.1", farPort, &size) != nullptr;
     };
     for (int32_t far = 1; far <= RELY_MAX_PEERS; far++) {
         ASSERT_TRUE(posted(far));
@@ -254,12 +255,12 @@ TEST_F(RelyTest, ThePeerTableIsCappedAndForgetsPeersThatFellSilent)
     }
     EXPECT_FALSE(posted(RELY_MAX_PEERS)) << "remembered";
     EXPECT_TRUE(posted(RELY_MAX_PEERS + 1));
-    EXPECT_NE(log.text.find("RELY: too many peers, forgetting 10.0.0.1:1\n"), std::string::npos);
+    EXPECT_NE(log.text.find("RELY: too many peers, forgetting 127.0.0.1:1\n"), std::string::npos);
     EXPECT_TRUE(posted(1)) << "the peer heard from longest ago made way";
     EXPECT_FALSE(posted(3));
 
     Later(RELY_ACK_INTERVAL_US + 1);
-    EXPECT_EQ(fake.offMachine.size(), size_t(RELY_MAX_PEERS)) << "one acknowledgement list each";
+    EXPECT_EQ(fake.kept.size(), size_t(RELY_MAX_PEERS)) << "one acknowledgement list each";
     Later(RELY_PEER_EXPIRY_US - RELY_ACK_INTERVAL_US - 100000);
     EXPECT_FALSE(posted(5)) << "not silent for a minute yet";
     Later(RELY_ACK_INTERVAL_US + 200000);
