@@ -486,8 +486,10 @@ void COggAudio::DrawSyncDebug()
     const float y = 100 + 2 * line;
     for (int32_t i = 0; i < queued; i++) {
         DebugOverlay_AddRect(10 + 105 * float(i), y, 100, line, kWhite);
-        if (i == 0)
-            DebugOverlay_AddRect(10 + float(offset) * 200.0f * float(first ? first->channels : 1) / 16384.0f, y, 1, line, kRed);
+        if (i == 0) {
+            const float mark = 10 + float(offset) * 200.0f * float(first ? first->channels : 1) / 16384.0f;
+            DebugOverlay_AddRect(mark, y, 1, line, kRed);
+        }
     }
     std::snprintf(text, sizeof text, "%d buffers queued", queued);
     print(y, kWhite);

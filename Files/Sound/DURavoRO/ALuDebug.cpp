@@ -68,7 +68,8 @@ void ALu_DrawDebug()
             DebugOverlay_AddRect(x, y, 100, h, colour);
             Print(x + 40, y, kBlue, "%d", int32_t(queued->name));
             if (queued == current && queued->frameCount)
-                DebugOverlay_AddRect(x + float(source->bufferPosition) * 100.0f / float(queued->frameCount), y, 1, h, kBlue);
+                DebugOverlay_AddRect(x + float(source->bufferPosition) * 100.0f / float(queued->frameCount), y, 1, h,
+                                     kBlue);
         }
         y += h;
     }

@@ -76,8 +76,9 @@ TEST_F(DebugOverlayGameTest, TheDevicesFrameStartAndEndAreMarkedWhileProfiling)
     Profiler_Dump();
     std::ifstream in(path);
     const std::string report{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_NE(report.find("Frame Count:                   3"), std::string::npos) << "the paused frames measure nothing\n"
-                                                                                   << report;
+    EXPECT_NE(report.find("Frame Count:                   3"), std::string::npos)
+        << "the paused frames measure nothing\n"
+        << report;
     EXPECT_NE(report.find("[Start_Frame]"), std::string::npos) << report;
     EXPECT_NE(report.find("[End_Frame]"), std::string::npos) << report;
 }
