@@ -27,7 +27,7 @@ struct Rect {
     uint32_t colour;
 };
 
-// Each quad's first vertex, as a vertex format lays it out.
+// Each quad of a format, by its first and last vertices.
 template <typename Visit> void ForEachQuad(uint32_t format, Visit visit)
 {
     Graphics_FlushBatch();
