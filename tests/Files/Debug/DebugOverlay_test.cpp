@@ -94,7 +94,8 @@ TEST_F(DebugOverlayTest, ThePanelWritesTheRunnersAndTheGamesLinesAndItsSwitches)
 {
     DrawFrame(OVERLAY_PANEL | OVERLAY_SWITCHES | OVERLAY_FPS);
     std::map<float, std::string> lines = overlay_text::Lines(0xFFFFFFFFu);
-    EXPECT_EQ(lines[40], "Zobo Games Runner v1.0(999)[r32908]");
+    // Then '*' when the object loader marked an object.
+    EXPECT_EQ(lines[40].substr(0, 35), "Zobo Games Runner v1.0(999)[r32908]");
     EXPECT_EQ(lines[54].substr(0, 7), "Game : ");
     EXPECT_EQ(lines[80], "CLOSE");
     EXPECT_EQ(lines[10], "FPS : ON");
