@@ -496,12 +496,23 @@ TEST_F(GalleryRunTest, AFallThroughTheEnemyRoom)
             }
         });
     killsInRoom = Global("killCount") - killsInRoom;
-    std::string shown;
-    for (const std::string& name : met) shown += name + " ";
-    std::printf("gallery: met %zu of %zu: %s\nkills %g stomps %zu\n", met.size(), std::size(kGallery), shown.c_str(),
-                killsInRoom, g_scrEnemyStompedCalls.size());
+    if (Recording()) {
+        std::string shown;
+        for (const std::string& name : met) shown += name + " ";
+        std::printf("met %zu of %zu: %s\nkills %g stomps %zu\n", met.size(), std::size(kGallery), shown.c_str(),
+                    killsInRoom, g_scrEnemyStompedCalls.size());
+    }
     EXPECT_TRUE(inRoom);
-    ExpectInSight({"heads-up display"});
+    // Of the rest, the swimmers go at their creation and the rising gases when they come
+    // round again, among more than eight gases, and the bombing ball bounces off ahead.
+    const std::set<std::string> unseen = {"enmTadpole", "enmFishredWander", "gasAscend", "gasWanderUp", "enmSamball"};
+    for (const char* name : kGallery) EXPECT_EQ(met.count(name), unseen.count(name) ? 0u : 1u) << name;
+    EXPECT_EQ(killsInRoom, 12);
+    EXPECT_EQ(g_scrEnemyStompedCalls.size(), 4u);
+    ExpectEnd({game::rmMenu, 1, 1, 4, 150, false});
+    EXPECT_EQ(Stat("recordMaxCombo"), 8);
+    EXPECT_EQ(Stat("style"), 0);
+    ExpectInSight({});
 }
 
 // Each recorded run's picture at a chosen moment, on the graphics device: pixel for pixel the
