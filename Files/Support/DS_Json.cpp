@@ -323,6 +323,7 @@ bool Json_ReadValue(const char* text, json_object** value, size_t* end)
     *value = nullptr;
     std::vector<Shift> shifts;
     const std::string readable = ReadableText(text, shifts);
+    if (readable.size() >= size_t(INT32_MAX)) return false;
     json_tokener* tokener = json_tokener_new_ex(JSON_READ_DEPTH);
     if (!tokener) return false;
     // With its terminating zero the text ends there, so that a lone number is a whole

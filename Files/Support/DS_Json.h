@@ -8,9 +8,9 @@
 struct json_object;
 struct ScriptValue;
 
-// How deep structures may nest: what the writer writes (JSON_WRITE_DEPTH maps, lists,
-// arrays and objects), an object's own JSON form inside the deepest, and the member
-// json_decode frames a text in.
+// How deep structures nest: the writer writes JSON_WRITE_DEPTH levels of maps, lists,
+// arrays and objects and null below them; the readers take that, the member json_decode
+// frames a text in, and one level to spare.
 constexpr size_t JSON_WRITE_DEPTH = 512;
 constexpr int JSON_READ_DEPTH = int(JSON_WRITE_DEPTH) + 2;
 

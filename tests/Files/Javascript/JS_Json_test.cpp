@@ -131,6 +131,8 @@ TEST_F(JSJsonTest, JsonEncodeKeepsAStructsMembers)
     ASSERT_TRUE(DS_MapToJsonText(id, json));
     EXPECT_NE(json.find(R"("c": { "self": null })"), std::string::npos) << json;
     EXPECT_EQ(Thrown(), "");
+    // The map would keep the objects as roots past the test, which frees them.
+    DS_MapDestroyByIndex(id);
 }
 
 } // namespace
