@@ -20,12 +20,28 @@
 #include "Files/Run/Run.h"
 #include "Files/Script/Script.h"
 #include "Files/Support/DataStructures.h"
+#include "Files/Variable/Variable.h"
+#include "tests/support/FakeClock.h"
 
 #include <cstdint>
 #include <set>
 #include <vector>
 
 namespace game_fuzz {
+
+inline void NoCompiledTable(CompiledCodeLink* link) { link->functionCount = 0; }
+
+// For targets that run the bytecode of writer-made games: no compiled table, a quiet null
+// device, a stepped clock.
+inline void SetupBytecodeRuns()
+{
+    datafile_fuzz::Setup(true);
+    Error_SetHeadless(true);
+    static FakeClock clock(1000);
+    Host::System_SetClockSource(&clock);
+    Code_SetCompiledCodeProvider(NoCompiledTable);
+    Variable_RegisterBuiltIns();
+}
 
 // False when the file does not load.
 inline bool Load(std::vector<uint8_t>& bytes)

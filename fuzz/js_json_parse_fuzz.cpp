@@ -3,13 +3,10 @@
 // that text parses again without an error.
 #include "GameFuzz.h"
 #include "Files/Code/Value.h"
-#include "Files/Debug/Error.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
-#include "Files/Variable/Variable.h"
-#include "tests/support/FakeClock.h"
 #include "tools/datafile/DataFile.h"
 
 #include <cstdint>
@@ -18,18 +15,6 @@
 #include <vector>
 
 namespace {
-
-void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
-
-void Setup()
-{
-    datafile_fuzz::Setup(true);
-    Error_SetHeadless(true);
-    static FakeClock clock(1000);
-    Host::System_SetClockSource(&clock);
-    Code_SetCompiledCodeProvider(NoTable);
-    Variable_RegisterBuiltIns();
-}
 
 // The JSON function of the name on the argument; false when it threw.
 bool CallJson(const char* name, const ScriptValue& argument, ScriptValue* result)
@@ -52,7 +37,7 @@ bool CallJson(const char* name, const ScriptValue& argument, ScriptValue* result
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = (Setup(), true);
+    static const bool ready = (game_fuzz::SetupBytecodeRuns(), true);
     (void)ready;
     if (size > 65536) return 0;
     static std::vector<uint8_t> game = datafile::DataFile::ObjectRuntime().WriteToBytes();

@@ -15,7 +15,6 @@
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Intrinsics.h"
 #include "Files/Variable/Variable.h"
-#include "tests/support/FakeClock.h"
 #include "tools/datafile/Assembler.h"
 #include "tools/datafile/DataFile.h"
 
@@ -167,23 +166,11 @@ datafile::DataFile Game(const std::string& creation)
     return df;
 }
 
-void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
-
-void Setup()
-{
-    datafile_fuzz::Setup(true);
-    Error_SetHeadless(true);
-    static FakeClock clock(1000);
-    Host::System_SetClockSource(&clock);
-    Code_SetCompiledCodeProvider(NoTable);
-    Variable_RegisterBuiltIns();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = (Setup(), true);
+    static const bool ready = (game_fuzz::SetupBytecodeRuns(), true);
     (void)ready;
     if (size > 4096) return 0;
     std::vector<uint8_t> file = Game(Writer(data, size).Program()).WriteToBytes();

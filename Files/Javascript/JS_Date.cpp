@@ -34,8 +34,12 @@ bool IsLeap(double year)
     return std::fmod(year, 4) == 0 && (std::fmod(year, 100) != 0 || std::fmod(year, 400) == 0);
 }
 
-// The days before each month of a common year.
-constexpr double kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+// The days of the year before the month (0 to 11).
+double DaysBefore(int month, bool leap)
+{
+    constexpr double kCommonYear[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    return kCommonYear[month] + (leap && month > 1 ? 1 : 0);
+}
 
 double DayFromYear(double year)
 {
@@ -53,14 +57,13 @@ void DateFields(double t, double* year, double* month, double* day)
     for (int i = 0; i < 4 && DayFromYear(y) > days; i++) y -= 1;
     for (int i = 0; i < 4 && DayFromYear(y + 1) <= days; i++) y += 1;
     const double d = days - DayFromYear(y);
-    const double leap = IsLeap(y) ? 1 : 0;
+    const bool leap = IsLeap(y);
     int m = 0;
-    while (m < 11 && d >= kDaysBefore[m + 1] + (m + 1 > 1 ? leap : 0)) m++;
+    while (m < 11 && d >= DaysBefore(m + 1, leap)) m++;
     *year = y;
     *month = m;
-    *day = d - kDaysBefore[m] - (m > 1 ? leap : 0) + 1;
+    *day = d - DaysBefore(m, leap) + 1;
 }
-
 
 double MakeTime(double hours, double minutes, double seconds, double ms)
 {
@@ -75,8 +78,7 @@ double MakeDay(double year, double month, double date)
     const double ym = std::floor(year) + std::floor(m / 12);
     double mn = std::fmod(m, 12);
     if (mn < 0) mn += 12;
-    const int index = int(mn);
-    return DayFromYear(ym) + kDaysBefore[index] + (index > 1 && IsLeap(ym) ? 1 : 0) + std::floor(date) - 1;
+    return DayFromYear(ym) + DaysBefore(int(mn), IsLeap(ym)) + std::floor(date) - 1;
 }
 
 double MakeDate(double day, double time)

@@ -8,6 +8,7 @@
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
 #include "support/BytecodeFixture.h"
+#include "support/JSCalls.h"
 #include "support/ScriptValues.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +26,13 @@ namespace js_library_test {
 ZBObjectBase* g_array = nullptr;
 int32_t g_calls = 0;
 
-class JSLibraryTest : public ObjectRuntimeBytecodeTest {
+class JSLibraryTest : public JSCallsTest {
 protected:
     void SetUp() override
     {
-        ObjectRuntimeBytecodeTest::SetUp();
-        LoadFile();
+        JSCallsTest::SetUp();
         g_array = nullptr;
         g_calls = 0;
-    }
-    static TestValue Get(const ScriptValue& object, const char* name)
-    {
-        TestValue value;
-        JS_GetPropertyValue(object.obj, &value, name);
-        return value;
-    }
-    static TestValue Lookup(const char* name) { return Get(JS_ObjectValue(g_pGlobal), name); }
-    // The method of the holder called on self.
-    static TestValue Call(const ScriptValue& holder, const char* name, const ScriptValue& self,
-                          std::vector<TestValue> args = {})
-    {
-        TestValue method = Get(holder, name), result;
-        JS_CallIfFunctionObject(self.obj, &result, &method, int32_t(args.size()), args.data());
-        return result;
     }
     // A method of the class's prototype called on self.
     static TestValue Method(const char* className, const char* name, const ScriptValue& self,
@@ -62,14 +47,6 @@ protected:
         ZBObjectBase* constructor = Lookup(className).obj;
         value.obj = JS_InternalObject(constructor, JS_SLOT_CONSTRUCTOR_PROTOTYPE);
         return value;
-    }
-    static TestValue Construct(const char* className, std::vector<TestValue> args = {})
-    {
-        TestValue constructor = Lookup(className), result;
-        auto* function = static_cast<CScriptRef*>(constructor.obj);
-        function->m_construct(&result, reinterpret_cast<CInstance*>(function), nullptr, int32_t(args.size()),
-                              args.data());
-        return result;
     }
     static TestValue ArrayOf(std::vector<TestValue> values)
     {
@@ -133,12 +110,6 @@ protected:
         TestValue function;
         JS_NewNativeFunction(&function, body, 2);
         return function;
-    }
-    static TestValue PlainObject()
-    {
-        TestValue object;
-        JS_NewPlainObject(&object);
-        return object;
     }
 };
 
