@@ -15,3 +15,13 @@ if(QV_FUZZ AND QV_FUZZ_INSTRUMENT)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# qv_sanitized_speed(<target>): the runtime and the game are compiled with -Og in the test
+# build, the sanitizers' checks all kept. Unoptimised, the recorded runs and the level tests
+# spent twice as long in the runtime's and the game's own small functions as they do now.
+# Line tables (-g1) are enough for the sanitizers' reports; full debug information at -Og
+# would cost half again as much compile.
+function(qv_sanitized_speed target)
+  if(QV_SANITIZE)
+    target_compile_options(${target} PRIVATE -Og -g1)
+  endif()
+endfunction()
