@@ -3,6 +3,17 @@ if(QV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# qv_address_sanitizer_only(<target>...): the targets' own files are checked by
+# AddressSanitizer alone. For the tests and the tools that write their fixtures: the
+# undefined-behaviour checks of their assertion macros and of the writer's large records
+# made up a third of their compile, and the runtime and game code they drive keep both.
+function(qv_address_sanitizer_only)
+  if(QV_SANITIZE)
+    foreach(target IN LISTS ARGN)
+      target_compile_options(${target} PRIVATE -fno-sanitize=undefined,float-cast-overflow)
+    endforeach()
+  endif()
+endfunction()
 # The threaded cases of the pools and reference counts also run under ThreadSanitizer.
 if(QV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
