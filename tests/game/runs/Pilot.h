@@ -40,6 +40,7 @@ public:
         bool debugHeal = false;  // with the debug switch on: U whenever two hit points are left
         bool ending = false;     // past the final boss: skips the credits, picks the cat up, rises
                                  // out of the pit and confirms the end menu
+        bool enemyRoom = false;  // falls down the stand-in's enemy room as down the well
         int variant = 0;         // where it jumps in, how fast it fires, which way it looks for a drop
     };
 
