@@ -38,7 +38,9 @@ public:
         bool reckless = false;   // never shoots, falls past enemies and walks into them
         int debugArea = 0;       // with the debug switch on: the number key of this area, once
         bool debugHeal = false;  // with the debug switch on: U whenever two hit points are left
-        int variant = 0;         // where it jumps in, how fast it fires, which way it looks for a drop
+        // Where it jumps in, how fast it fires, which way and how far to the side it looks for
+        // a drop, how wide it keeps of threats and whether it foresees chasers turning.
+        int variant = 0;
     };
 
     Pilot(GameHarness& harness, Plan plan);
@@ -56,6 +58,10 @@ public:
     // false when the run ended.
     bool Walk(uint8_t key, int frames, const std::function<bool(const Sight&)>& jump);
 
+    // The plan from the next frame on.
+    void Replan(const Plan& plan) { plan_ = plan; }
+    const Plan& Planned() const { return plan_; }
+
     const Sight& Seen() const { return sight_; }
     int Frames() const { return frames_; }
     bool Bought() const { return bought_; }
@@ -69,6 +75,9 @@ private:
     void Release();
     void Surface();
     int FireEvery() const;
+    double Margin() const;
+    double Lean() const;
+    bool Homing() const;
     void Menu(int32_t cadence);
     void ResultScreen();
     void Well();
@@ -77,7 +86,7 @@ private:
     bool Reckless();
     struct Threat {
         double x, y, vx, vy;
-        bool stompable;
+        bool stompable, chaser;
     };
     std::vector<Threat> Threats();
     int Foresee(const std::vector<Threat>& threats, int steer, bool jump, bool fire, int* stomps) const;
@@ -85,6 +94,7 @@ private:
     bool Solid(double x, double y) const;
     bool Enemy(double x, double y) const;
     bool Rock(double x, double y) const;
+    bool Spike(double x, double y) const;
     double ClearDrop(double floorY, double bodyY, double pathY, bool breakable, double depth) const;
 
     GameHarness& harness_;
