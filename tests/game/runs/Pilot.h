@@ -38,6 +38,7 @@ public:
         bool reckless = false;   // never shoots, falls past enemies and walks into them
         int debugArea = 0;       // with the debug switch on: the number key of this area, once
         bool debugHeal = false;  // with the debug switch on: U whenever two hit points are left
+        bool enemyRoom = false;  // falls down the stand-in's enemy room as down the well
         // Where it jumps in, how fast it fires, which way and how far to the side it looks for
         // a drop, how wide it keeps of threats and whether it foresees chasers turning.
         int variant = 0;
