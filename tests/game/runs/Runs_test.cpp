@@ -183,6 +183,17 @@ protected:
         EXPECT_FALSE(Error_GetOccurred()) << (last && last->text ? last->text : "");
     }
 
+    // The death menu up, and the records that the death of a first run saves: the furthest
+    // level, its gems (also the gem total) and its longest combo.
+    void ExpectFirstRunDeath(double furthest, double gems, double combo) const
+    {
+        EXPECT_EQ(harness->Instances("DeathMenu").size(), 1u);
+        EXPECT_EQ(Stat("recordFurthestReached"), furthest);
+        EXPECT_EQ(Stat("recordRunGem"), gems);
+        EXPECT_EQ(Stat("gems"), gems);
+        EXPECT_EQ(Stat("recordMaxCombo"), combo);
+    }
+
     // A key's value in save.ini's section "stats", -12345 when missing.
     static double Stat(const std::string& key)
     {
@@ -242,11 +253,7 @@ TEST_F(RunsTest, FromTheSurfaceThroughTheCavernToDeath)
     EXPECT_EQ(firstStomp + 1, 791);
     EXPECT_GT(resultFrames, 3 * 60) << "a result screen after each of the three levels";
     ExpectEnd({game::rmMain, 2, 1, 0, 122, true});
-    EXPECT_EQ(harness->Instances("DeathMenu").size(), 1u);
-    EXPECT_EQ(Stat("recordFurthestReached"), 21);
-    EXPECT_EQ(Stat("recordRunGem"), 270);
-    EXPECT_EQ(Stat("gems"), 270);
-    EXPECT_EQ(Stat("recordMaxCombo"), 5);
+    ExpectFirstRunDeath(21, 270, 5);
     ExpectInSight({"result panel", "shop", "death menu", "heads-up display"});
 }
 
@@ -396,11 +403,7 @@ TEST_F(EveryAreaRunTest, FromTheSurfaceIntoLimbo)
         EXPECT_EQ(areas[area].stomps, killsAndStomps[area - 1].second) << "stomps in area " << area;
     }
     ExpectEnd({rmMain, 4, 1, 0, 584, true});
-    EXPECT_EQ(harness->Instances("DeathMenu").size(), 1u);
-    EXPECT_EQ(Stat("recordFurthestReached"), 41);
-    EXPECT_EQ(Stat("recordRunGem"), 1084);
-    EXPECT_EQ(Stat("gems"), 1084);
-    EXPECT_EQ(Stat("recordMaxCombo"), 6);
+    ExpectFirstRunDeath(41, 1084, 6);
     ExpectInSight({"result panel", "shop", "death menu", "heads-up display"});
 }
 
