@@ -282,9 +282,10 @@ double Pilot::ClearDrop(double floorY, double bodyY, double pathY, bool breakabl
         for (double y = floorY; y <= floorY + depth; y += kCell)
             if (blocked(x - 5, y) || blocked(x, y) || blocked(x + 5, y)) return false;
         // Nor, while there is another, a bed of spikes where the fall ends.
-        for (double y = floorY + depth; spikes && y <= floorY + kSpikeSight; y += kCell / 2)
+        for (double y = floorY + depth; spikes && y <= floorY + kSpikeSight; y += kCell / 2) {
             if (Spike(x - 5, y) || Spike(x, y) || Spike(x + 5, y)) return false;
-            else if (Solid(x, y)) break;
+            if (Solid(x, y)) break;
+        }
         return true;
     };
     const double x0 = std::clamp(sight_.x + Lean(), kStripLeft + 6, kStripRight - 6);
@@ -458,7 +459,8 @@ std::vector<Pilot::Threat> Pilot::Threats()
 // jump from the ground or a shot in the air; kHorizon + 1 when none does in that time. The
 // body moves as the player does: 0.2 a frame faster up to 2 on the ground and 2.5 in the
 // air, a turn braking harder, gravity 0.2 to a fall of 7, a shot holding the fall back.
-// `stomps` counts the threats it lands on.
+// The threats keep their speed, the chasers turning to the body when the variant foresees
+// it. `stomps` counts the threats it lands on.
 int Pilot::Foresee(const std::vector<Threat>& threats, int steer, bool jump, bool fire, int* stomps) const
 {
     double px = sight_.x, py = sight_.y, vx = sight_.xsp, vy = sight_.ysp;
@@ -506,9 +508,8 @@ int Pilot::Foresee(const std::vector<Threat>& threats, int steer, bool jump, boo
             }
             e.x += e.vx;
             e.y += e.vy;
-            const double ex = e.x, ey = e.y;
-            if (std::abs(ex - px) >= 12.5 + Margin() || std::abs(ey - py) >= 14 + Margin()) continue;
-            if (!e.stompable || ey <= py + 2) return t;
+            if (std::abs(e.x - px) >= 12.5 + Margin() || std::abs(e.y - py) >= 14 + Margin()) continue;
+            if (!e.stompable || e.y <= py + 2) return t;
             gone[i] = true;
             ++*stomps;
         }
