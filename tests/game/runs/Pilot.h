@@ -41,7 +41,9 @@ public:
         bool ending = false;     // past the final boss: skips the credits, picks the cat up, rises
                                  // out of the pit and confirms the end menu
         bool enemyRoom = false;  // falls down the stand-in's enemy room as down the well
-        int variant = 0;         // where it jumps in, how fast it fires, which way it looks for a drop
+        // Where it jumps in, how fast it fires, which way and how far to the side it looks for
+        // a drop, how wide it keeps of threats and whether it foresees chasers turning.
+        int variant = 0;
     };
 
     Pilot(GameHarness& harness, Plan plan);
@@ -62,6 +64,10 @@ public:
     // that the game goes the same way; false when the file is unreadable or the run ended.
     bool Retrace(const std::string& recording);
 
+    // The plan from the next frame on.
+    void Replan(const Plan& plan) { plan_ = plan; }
+    const Plan& Planned() const { return plan_; }
+
     const Sight& Seen() const { return sight_; }
     int Frames() const { return frames_; }
     bool Bought() const { return bought_; }
@@ -73,6 +79,9 @@ private:
     void Release();
     void Surface();
     int FireEvery() const;
+    double Margin() const;
+    double Lean() const;
+    bool Homing() const;
     void Menu(int32_t cadence);
     void ResultScreen();
     void Well();
@@ -83,7 +92,7 @@ private:
     bool Reckless();
     struct Threat {
         double x, y, vx, vy;
-        bool stompable;
+        bool stompable, chaser;
     };
     std::vector<Threat> Threats();
     int Foresee(const std::vector<Threat>& threats, int steer, bool jump, bool fire, int* stomps) const;
@@ -91,6 +100,7 @@ private:
     bool Solid(double x, double y) const;
     bool Enemy(double x, double y) const;
     bool Rock(double x, double y) const;
+    bool Spike(double x, double y) const;
     double ClearDrop(double floorY, double bodyY, double pathY, bool breakable, double depth) const;
 
     GameHarness& harness_;

@@ -9,6 +9,8 @@
 // what changed.
 #include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
 #include "game/GameFixture.h"
 #include "game/runs/InSight.h"
 #include "game/runs/Pilot.h"
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -45,6 +48,14 @@ bool Recording()
 {
     const char* record = std::getenv("QV_RECORD_RUNS");
     return record && std::string(record) == "1";
+}
+
+// QV_RECORD_VARIANT=N starts the pilots at the Nth variant, so that several recording
+// processes can try variants side by side.
+int FirstVariant()
+{
+    const char* first = std::getenv("QV_RECORD_VARIANT");
+    return first ? std::atoi(first) : 0;
 }
 
 std::string ReadFile(const fs::path& path)
@@ -108,7 +119,7 @@ protected:
         for (int attempt = 0; Recording(); ++attempt) {
             ASSERT_LT(attempt, attempts) << "the pilot did not make the run " << name;
             StartGame(Game_FillLink, QV_STANDIN_PATH, {"-record", raw_.string()});
-            plan.variant = attempt;
+            plan.variant = FirstVariant() + attempt;
             Pilot pilot(*harness, plan);
             const bool made = play(pilot);
             std::printf("%s attempt %d %s: %d frames\n", name.c_str(), attempt, made ? "recorded" : "failed",
@@ -173,6 +184,17 @@ protected:
         EXPECT_FALSE(Error_GetOccurred()) << (last && last->text ? last->text : "");
     }
 
+    // The death menu up, and the records that the death of a first run saves: the furthest
+    // level, its gems (also the gem total) and its longest combo.
+    void ExpectFirstRunDeath(double furthest, double gems, double combo) const
+    {
+        EXPECT_EQ(harness->Instances("DeathMenu").size(), 1u);
+        EXPECT_EQ(Stat("recordFurthestReached"), furthest);
+        EXPECT_EQ(Stat("recordRunGem"), gems);
+        EXPECT_EQ(Stat("gems"), gems);
+        EXPECT_EQ(Stat("recordMaxCombo"), combo);
+    }
+
     // A key's value in save.ini's section "stats", -12345 when missing.
     static double Stat(const std::string& key)
     {
@@ -232,11 +254,7 @@ TEST_F(RunsTest, FromTheSurfaceThroughTheCavernToDeath)
     EXPECT_EQ(firstStomp + 1, 791);
     EXPECT_GT(resultFrames, 3 * 60) << "a result screen after each of the three levels";
     ExpectEnd({game::rmMain, 2, 1, 0, 122, true});
-    EXPECT_EQ(harness->Instances("DeathMenu").size(), 1u);
-    EXPECT_EQ(Stat("recordFurthestReached"), 21);
-    EXPECT_EQ(Stat("recordRunGem"), 270);
-    EXPECT_EQ(Stat("gems"), 270);
-    EXPECT_EQ(Stat("recordMaxCombo"), 5);
+    ExpectFirstRunDeath(21, 270, 5);
     ExpectInSight({"result panel", "shop", "death menu", "heads-up display"});
 }
 
@@ -278,6 +296,116 @@ TEST_F(DeepRunTest, FromTheSurfaceIntoTheAquifer)
     const CountedString* last = Error_GetLast();
     EXPECT_FALSE(Error_GetOccurred()) << (last && last->text ? last->text : "");
     ExpectInSight({"result panel", "heads-up display"});
+}
+
+// What the player met in each area of a run: the objects whose instances came into view, the
+// enemies killed and those stomped.
+struct AreaMet {
+    std::set<int32_t> objects;
+    int kills = 0, stomps = 0;
+};
+
+// Normal play, the debug switch off: from the surface through the Cavern, the Catacombs and
+// the Aquifer into Limbo, healing at the shops and on the result screens, until each kind
+// of Limbo's waves has come into view and one enemy there is killed; then it meets them
+// until it dies. The longest
+// replay, in a process of its own.
+class EveryAreaRunTest : public RunsTest {
+protected:
+    // After each frame of the replay: what came into view in the well, and the kills and
+    // stomps since the last frame, to the area the player is in.
+    void Meet(std::map<int, AreaMet>& areas)
+    {
+        AreaMet& met = areas[int(Global("area"))];
+        const double kills = Global("killCount");
+        met.kills += int(kills - kills_);
+        kills_ = kills;
+        met.stomps += int(g_scrEnemyStompedCalls.size());
+        g_scrEnemyStompedCalls.clear();
+        if (harness->Room() != game::rmMain) return;
+        const in_sight::Box view = in_sight::View0();
+        for (CInstance* i = Run_Room->m_active.head; i; i = i->m_roomNext)
+            if (!(i->m_instanceFlags & INSTANCE_DESTROYED) && in_sight::Inside(view, i->m_x, i->m_y))
+                met.objects.insert(i->m_objectIndex);
+    }
+
+    double kills_ = 0; // the run's kills when last met
+};
+
+TEST_F(EveryAreaRunTest, FromTheSurfaceIntoLimbo)
+{
+    using namespace game;
+    Pilot::Plan plan;
+    plan.heal = true;
+    std::vector<double> levelsSeen;
+    std::map<int, AreaMet> areas;
+    bool debug = false;
+    int frame = 0;
+    Run(
+        "every_area", plan,
+        [&](Pilot& pilot) {
+            const auto inLimbo = [](const Sight& s) { return s.area == 4 && InTheWell(s) && s.player >= 0; };
+            pilot.Until([&](const Sight& s) { return s.dead || inLimbo(s); }, 24000);
+            if (!inLimbo(pilot.Seen()) || pilot.Seen().dead) return false;
+            // Down Limbo until each kind of its waves has come into view and one has been killed.
+            std::map<int, AreaMet> seen;
+            kills_ = Global("killCount");
+            g_scrEnemyStompedCalls.clear();
+            const auto ready = [&](const Sight& s) {
+                Meet(seen);
+                const AreaMet& limbo = seen[4];
+                for (int32_t kind : {gasStraightBounce, gasAscendFast, gasDescendFast, gasSpin})
+                    if (!limbo.objects.count(kind)) return s.dead;
+                return s.dead || limbo.kills > 0;
+            };
+            if (!pilot.Until(ready, 6000) || pilot.Seen().dead) return false;
+            // Then into them until the death menu.
+            Pilot::Plan reckless = pilot.Planned();
+            reckless.reckless = true;
+            reckless.heal = false;
+            pilot.Replan(reckless);
+            if (!pilot.Until([](const Sight& s) { return s.deathMenu; }, 4000)) return false;
+            // Until the death menu has come in.
+            pilot.Idle(64);
+            return true;
+        },
+        [&] {
+            if (frame++ == 0) {
+                kills_ = 0;
+                g_scrEnemyStompedCalls.clear();
+            }
+            debug = debug || Global("debugMode") > 0.5;
+            const double level = Global("area") * 10 + Global("level");
+            if (harness->Room() == rmMain && (levelsSeen.empty() || levelsSeen.back() != level))
+                levelsSeen.push_back(level);
+            Meet(areas);
+        },
+        24);
+    if (Recording())
+        for (const auto& [area, met] : areas) {
+            std::printf("area %d: %d kills, %d stomps; met", area, met.kills, met.stomps);
+            for (int32_t object : met.objects) std::printf(" %s", Object_GetName(object));
+            std::printf("\n");
+        }
+    EXPECT_FALSE(debug) << "normal play";
+    EXPECT_EQ(levelsSeen, (std::vector<double>{11, 12, 13, 21, 22, 23, 31, 32, 33, 41}));
+    const auto metIn = [&](int area, std::initializer_list<int32_t> objects) {
+        for (int32_t object : objects)
+            EXPECT_TRUE(areas[area].objects.count(object)) << Object_GetName(object) << " never met in area " << area;
+    };
+    // Each area's spawner enemies, then its builder's.
+    metIn(1, {enmWhiteJelly, enmBat, enmRedBall, enmSnake, enmFrog, enmSnail, enmGroundTurtle, enmCrawler});
+    metIn(2, {enmObake, gasWander, enmWanderSkull, enmBat, enmSnake, enmJumpySkull, enmSkeleton, spikeTrap});
+    metIn(3, {enmTurtle, enmSquid, squidInk, enmRedJelly, enmMohawkmon, Clam, coralSpike});
+    metIn(4, {gasStraightBounce, gasAscendFast, gasDescendFast, gasWander, gasSpin, objSpike_n, limboDebris});
+    const std::vector<std::pair<int, int>> killsAndStomps = {{46, 17}, {51, 28}, {20, 3}, {1, 0}};
+    for (int area = 1; area <= 4; ++area) {
+        EXPECT_EQ(areas[area].kills, killsAndStomps[area - 1].first) << "kills in area " << area;
+        EXPECT_EQ(areas[area].stomps, killsAndStomps[area - 1].second) << "stomps in area " << area;
+    }
+    ExpectEnd({rmMain, 4, 1, 0, 584, true});
+    ExpectFirstRunDeath(41, 1084, 6);
+    ExpectInSight({"result panel", "shop", "death menu", "heads-up display"});
 }
 
 bool OnTheSurface(int32_t room) { return room >= game::rmMenu && room <= game::rmGroundDouble; }
@@ -552,17 +680,11 @@ TEST_F(GalleryRunTest, AFallThroughTheEnemyRoom)
                 killsInRoom = Global("killCount");
                 g_scrEnemyStompedCalls.clear();
             }
-            const TestValue camera = CallBuiltin("view_get_camera", {Real(0)});
-            const double left = CallBuiltin("camera_get_view_x", {camera}).real;
-            const double top = CallBuiltin("camera_get_view_y", {camera}).real;
-            const double right = left + CallBuiltin("camera_get_view_width", {camera}).real;
-            const double bottom = top + CallBuiltin("camera_get_view_height", {camera}).real;
+            const in_sight::Box view = in_sight::View0();
             for (const char* name : kGallery) {
                 if (met.count(name)) continue;
-                for (int32_t id : harness->Instances(name)) {
-                    const double x = Variable(id, "x"), y = Variable(id, "y");
-                    if (x >= left && x <= right && y >= top && y <= bottom) met.insert(name);
-                }
+                for (int32_t id : harness->Instances(name))
+                    if (in_sight::Inside(view, Variable(id, "x"), Variable(id, "y"))) met.insert(name);
             }
         });
     killsInRoom = Global("killCount") - killsInRoom;
