@@ -497,7 +497,7 @@ TEST_F(DialogueTest, TheEndOfTheDemoRestartsAfterItsLastPage)
 
 // The warning shows while the player is beside it, on both visits; the reply rises only the
 // first time the player walks away. The warning's foot is 32 pixels above the shoe maker, 10
-// from the view's left.
+// from the view's left. A player standing on it has nothing to use.
 TEST_F(DialogueTest, TheShoeMakerWarnsEachVisitAndIsAnsweredOnce)
 {
     const Value maker = instance_create(120, kPlayerY, objShoeMaker);
@@ -526,6 +526,10 @@ TEST_F(DialogueTest, TheShoeMakerWarnsEachVisitAndIsAnsweredOnce)
         }
     }
     EXPECT_EQ(RealOf(of.image_xscale(maker)), 1) << "the player to its left";
+
+    Player(120, kPlayerY);
+    Step(2);
+    EXPECT_EQ(RealOf(global.interactable), 0) << "nothing to use on it";
 }
 
 } // namespace dialogue_test
