@@ -41,7 +41,7 @@ struct Speaker {
     bool heedsTimeStop;
     bool waitsForDelay; // the press counts only while `speakDelay` is 0
     bool opensBox;
-    void (*action)();   // at the end of the conversation, or null
+    void (*action)() = nullptr; // at the end of the conversation
 };
 
 inline void SpeakerStep(const Speaker& speaker)
@@ -74,9 +74,9 @@ inline void SpeakerStep(const Speaker& speaker)
 // A character that asks through the choice box and acts on the answer; `boxClosed` runs
 // when a text box it opened after the answer has closed.
 struct Asker {
-    void (*beforeAsking)(); // or null
-    void (*answered)();     // with the answer in `choice`[0], set back to -1 after
-    void (*boxClosed)();    // or null
+    void (*beforeAsking)() = nullptr;
+    void (*answered)() = nullptr; // with the answer in `choice`[0], set back to -1 after
+    void (*boxClosed)() = nullptr;
 };
 
 inline void AskerStep(const Asker& asker)

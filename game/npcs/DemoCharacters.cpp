@@ -41,9 +41,9 @@ void NotesRead()
 
 void Restart() { game_restart(); }
 
-constexpr Asker kLanguage{nullptr, SaveLanguage, nullptr};
-constexpr Asker kReleaseNotes{nullptr, NotesOrGoodbye, NotesRead};
-constexpr Speaker kDemoEnd{false, false, true, Restart};
+constexpr Asker kLanguage{.answered = SaveLanguage};
+constexpr Asker kReleaseNotes{.answered = NotesOrGoodbye, .boxClosed = NotesRead};
+constexpr Speaker kDemoEnd{.heedsTimeStop = false, .waitsForDelay = false, .opensBox = true, .action = Restart};
 
 void CharacterCreate(const Value& dialogue)
 {

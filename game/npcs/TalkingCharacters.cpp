@@ -15,16 +15,19 @@ void NextAmbience()
     if (room != rmMenu) return;
     global.globalAmbience += 1;
     if (global.globalAmbience > 3) global.globalAmbience = 0;
-    self.amtxt = Value("amb:#") + kAmbienceLabels[Value(global.globalAmbience).Int()];
+    const int32_t mode = Value(global.globalAmbience).Int();
+    self.amtxt = Value("amb:#") + (mode >= 0 && mode <= 3 ? kAmbienceLabels[mode] : "");
     scrRisingText(global.plx, global.ply, self.amtxt);
 }
 
 void SwitchPalette() { scrShaderToggle(); }
 
-constexpr Speaker kTalker{true, true, true, nullptr};
-constexpr Speaker kPolygonTalker{false, true, true, nullptr};
-constexpr Speaker kPaletteSwitch{true, true, false, SwitchPalette};
-constexpr Speaker kAmbienceSwitch{true, true, false, NextAmbience};
+constexpr Speaker kTalker{.heedsTimeStop = true, .waitsForDelay = true, .opensBox = true};
+constexpr Speaker kPolygonTalker{.heedsTimeStop = false, .waitsForDelay = true, .opensBox = true};
+constexpr Speaker kPaletteSwitch{
+    .heedsTimeStop = true, .waitsForDelay = true, .opensBox = false, .action = SwitchPalette};
+constexpr Speaker kAmbienceSwitch{
+    .heedsTimeStop = true, .waitsForDelay = true, .opensBox = false, .action = NextAmbience};
 
 void SpeakerCreate(const Value& dialogue, bool animated = true)
 {
@@ -66,14 +69,15 @@ void Teleport()
     if (self.choice[0] == 0) scrNextLevel(self.teleportTo);
 }
 
-constexpr Asker kHpOffer{nullptr, OfferHp, nullptr};
-constexpr Asker kTeleporter{AskTeleport, Teleport, nullptr};
+constexpr Asker kHpOffer{.answered = OfferHp};
+constexpr Asker kTeleporter{.beforeAsking = AskTeleport, .answered = Teleport};
 
 GAME_EVENT(npcTest, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(npcTest, Create, 0)
 {
     if (global.languageJp) {
-        SpeakerCreate("プレイヤーがじゃぶじゃぶ#カキンしたくなるような#シャコウシンをあおりまくる#せつめいぶんしょう");
+        SpeakerCreate("プレイヤーがじゃぶじゃぶ#カキンしたくなるような#"
+                      "シャコウシンをあおりまくる#せつめいぶんしょう");
     } else {
         SpeakerCreate("pretty boring in#here");
     }
@@ -103,7 +107,8 @@ GAME_EVENT(ambToggler, Draw, 0) { SpeakerDraw(); }
 GAME_EVENT(polygonBuildNpc, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(polygonBuildNpc, Create, 0)
 {
-    SpeakerCreate("Wow you're very#good at this#game!\\This is pretty#much the end#of content.\\Thank you for#playing!#:)",
+    SpeakerCreate("Wow you're very#good at this#game!\\This is pretty#much the end#of content.\\"
+                  "Thank you for#playing!#:)",
                   false);
 }
 GAME_EVENT(polygonBuildNpc, Alarm, 0) { mask_index = sprite_index; }

@@ -21,7 +21,8 @@ GAME_EVENT(objShoeMaker, PreCreate, 0) { event_inherited(); }
 GAME_EVENT(objShoeMaker, Create, 0)
 {
     if (global.languageJp) {
-        self.speechText = "ガンブーツは まだまだ 不安定じゃ##ダメージを 受けると おかしくなるかも#じゃから##気を付けるんじゃ ぞい";
+        self.speechText = "ガンブーツは まだまだ 不安定じゃ##ダメージを 受けると おかしくなるかも#"
+                          "じゃから##気を付けるんじゃ ぞい";
     } else {
         self.speechText = "YOUR GUNBOOTS ARE#VERY UNSTABLE##PROPERTIES MAY#CHANGE FROM DAMAGE##WATCH OUT OK";
     }

@@ -307,6 +307,18 @@ TEST_F(DialogueTest, TheHintBobsAwayAndSwellsOnIt)
     EXPECT_TRUE(frames(3).empty());
 }
 
+// The shop's sign shows the hint at its own position, as the characters do.
+TEST_F(DialogueTest, TheShopSignsHintStandsAtTheSign)
+{
+    const Value sign = instance_create(kCellX, kCellY, shopSign);
+    Player(kPlayerX, kPlayerY);
+    StartDrawTrace();
+    Step(4);
+    const std::vector<TracedCall> hints = Named(TracedBy(sign.Int()), "draw_sprite");
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints.back().args, (std::vector<double>{706, 4, kCellX, kCellY - 20}));
+}
+
 // A press on the character opens its text; it and the player face each other and the player
 // is held until the box closes. The press without the right to interact does nothing.
 TEST_F(DialogueTest, ATalkHoldsThePlayerUntilTheTextBoxCloses)
