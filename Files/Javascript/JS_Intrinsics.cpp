@@ -16,6 +16,7 @@
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
+#include "Files/Javascript/JS_String.h"
 #include "Files/Object/Instance.h"
 #include "Files/Script/Script.h"
 #include "Files/Variable/Variable.h"
@@ -389,18 +390,21 @@ void JS_InitBuiltinClasses()
     JS_InitGlobalObject();
     JS_InitObjectClass();
     JS_InitArrayClass();
-    // String takes its place here.
+    JS_InitStringClass();
     JS_InitMathObject();
     JS_InitBooleanClass();
     JS_AddErrorConstructors();
     JS_InitNumberClass();
-    // Then Date, RegExp and JSON.
+    // Date takes its place here.
+    JS_InitRegExpClass();
+    // Then JSON.
 }
 
 void JS_ShutdownBuiltinClasses()
 {
     for (ZBObjectBase** prototype : {&g_JSObjectPrototype, &g_JSFunctionPrototype, &g_JSArrayPrototype,
-                                     &g_JSBooleanPrototype, &g_JSNumberPrototype, &g_JSStringPrototype, &g_JSLmObject})
+                                     &g_JSBooleanPrototype, &g_JSNumberPrototype, &g_JSStringPrototype, &g_JSRegExpPrototype,
+                                     &g_JSLmObject})
         *prototype = nullptr;
     for (ZBObjectBase*& prototype : g_JSErrorPrototypes) prototype = nullptr;
     g_instanceAccessors.clear();
@@ -410,7 +414,7 @@ void JS_ShutdownBuiltinClasses()
 void JS_VisitRoots(void (*visit)(ZBObjectBase* object, void* context), void* context)
 {
     for (ZBObjectBase* object : {g_JSObjectPrototype, g_JSFunctionPrototype, g_JSArrayPrototype, g_JSBooleanPrototype,
-                                 g_JSNumberPrototype, g_JSStringPrototype, g_JSLmObject})
+                                 g_JSNumberPrototype, g_JSStringPrototype, g_JSRegExpPrototype, g_JSLmObject})
         if (object) visit(object, context);
     for (ZBObjectBase* prototype : g_JSErrorPrototypes)
         if (prototype) visit(prototype, context);

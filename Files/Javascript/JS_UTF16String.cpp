@@ -1,4 +1,4 @@
-// UTF-16 code units of a UTF-8 text.
+// UTF-16 code units of a UTF-8 text, and back.
 #include "Files/Javascript/JS_UTF16String.h"
 
 #include "Files/Base/Utf8.h"
@@ -24,3 +24,31 @@ C_UTF16String::C_UTF16String(const char* text)
 }
 
 C_UTF16String::~C_UTF16String() { Memory_Free(m_units); }
+
+std::string C_UTF16String::Text(int32_t start, int32_t end) const
+{
+    if (start < 0) start = 0;
+    if (end > m_length) end = m_length;
+    return start < end ? JS_UnitsToText(m_units + start, end - start) : std::string();
+}
+
+std::string JS_UnitsToText(const uint16_t* units, int32_t count)
+{
+    std::string text;
+    text.reserve(size_t(count));
+    char bytes[4];
+    for (int32_t i = 0; i < count; i++) {
+        uint32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count) {
+            const uint32_t low = units[i + 1];
+            if (low < 0xDC00 || low > 0xDFFF) continue;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i++;
+        }
+        if (c == 0) break;
+        char* at = bytes;
+        Utf8_PutChar(&at, c);
+        text.append(bytes, size_t(at - bytes));
+    }
+    return text;
+}

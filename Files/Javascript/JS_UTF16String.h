@@ -5,6 +5,7 @@
 #include "Files/Code/Value.h"
 
 #include <cstdint>
+#include <string>
 
 class C_UTF16String : public COwnedObject {
 public:
@@ -16,6 +17,14 @@ public:
     C_UTF16String(const C_UTF16String&) = delete;
     C_UTF16String& operator=(const C_UTF16String&) = delete;
 
+    // The units from start up to end (clamped to the string) as UTF-8 text.
+    std::string Text(int32_t start, int32_t end) const;
+
     uint16_t* m_units = nullptr; // not zero-terminated; memory manager
     int32_t m_length = 0;
 };
+
+// UTF-8 text of code units: a high surrogate followed by a low one is one code point; a
+// high one followed by anything else is dropped, unless it is the last unit; every other
+// unit is a code point of its own. A unit 0 ends the text.
+std::string JS_UnitsToText(const uint16_t* units, int32_t count);
