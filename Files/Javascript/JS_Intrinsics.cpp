@@ -407,6 +407,7 @@ void JS_ShutdownBuiltinClasses()
                                      &g_JSLmObject})
         *prototype = nullptr;
     for (ZBObjectBase*& prototype : g_JSErrorPrototypes) prototype = nullptr;
+    JS_ReleaseStringUnitsCache();
     g_instanceAccessors.clear();
     g_instanceAccessorsMade = false;
 }

@@ -193,7 +193,7 @@ void JS_NewStringObject(ScriptValue* result, CInstance*, CInstance*, int32_t arg
     }
     ZBObjectBase* wrapper = NewWrapper(result, g_JSStringPrototype, "String", &text);
     wrapper->m_getOwnProperty = JS_StringGetOwnProperty;
-    auto* units = new C_UTF16String(ScriptValue_GetStringText(&text));
+    C_UTF16String* units = JS_NewStringUnits(&text);
     wrapper->AddPtrProperty("[[PrimitiveValue_UTF16]]", units, 0);
     // The property owns the code units: they go with the wrapper.
     wrapper->FindProperty("[[PrimitiveValue_UTF16]]")->flags = VALUE_FLAG_OWNED;

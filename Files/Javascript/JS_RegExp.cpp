@@ -192,7 +192,9 @@ void RegExp_ToString(ScriptValue* result, CInstance* self, CInstance*, int32_t, 
 {
     ZBObjectBase* regexp = JS_ThisObject(self);
     if (!JS_HasClass(regexp, "RegExp")) return JS_ThrowTypeError("NoMessage");
-    std::string text = "/" + TextProperty(regexp, "source") + "/";
+    std::string text = TextProperty(regexp, "source");
+    text.insert(text.begin(), '/');
+    text += '/';
     if (BoolProperty(regexp, "global")) text += 'g';
     if (BoolProperty(regexp, "ignoreCase")) text += 'i';
     if (BoolProperty(regexp, "multiline")) text += 'm';

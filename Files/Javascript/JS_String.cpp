@@ -26,6 +26,11 @@ JS_SlotIdCache g_primitiveId, g_unitsId;
 
 const ScriptValue kUndefined = JS_Value(VALUE_UNDEFINED);
 
+// The text last wrapped and its units: a method called on a text in a loop wraps that
+// text at every call, and it is decoded once.
+ScriptValue g_lastText = JS_Value(VALUE_UNSET);
+C_UTF16String* g_lastUnits = nullptr;
+
 ScriptValue* OwnSlot(ZBObjectBase* object, JS_SlotIdCache* cache, const char* name)
 {
     const int32_t id = JS_CachedSlotId(cache, name);
@@ -315,6 +320,24 @@ bool JS_ThisText(CInstance* self, ScriptValue* out)
     ZBObjectBase* object = JS_ThisObject(self);
     const ScriptValue thisValue = object ? JS_ObjectValue(object) : JS_Value(VALUE_UNDEFINED);
     return TextOf(&thisValue, out);
+}
+
+C_UTF16String* JS_NewStringUnits(const ScriptValue* text)
+{
+    if (!g_lastUnits || g_lastText.str != text->str) {
+        JS_ReleaseStringUnitsCache();
+        g_lastUnits = new C_UTF16String(ScriptValue_GetStringText(text));
+        Op_CopyValue(&g_lastText, text);
+    }
+    return new C_UTF16String(*g_lastUnits);
+}
+
+void JS_ReleaseStringUnitsCache()
+{
+    ScriptValue_Release(&g_lastText);
+    g_lastText = JS_Value(VALUE_UNSET);
+    delete g_lastUnits;
+    g_lastUnits = nullptr;
 }
 
 const C_UTF16String* JS_StringUnits(ZBObjectBase* object)

@@ -23,6 +23,11 @@ void JS_InitStringClass();
 // The String hook: an own property that holds a value, else a code unit by its decimal
 // index (attribute bits 1), undefined past the end, unset for any other name.
 void JS_StringGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char* name);
+// The code units of a text (a string value) for a new String object: shared with the
+// last text's when it is the same counted string.
+C_UTF16String* JS_NewStringUnits(const ScriptValue* text);
+// Lets the last text and its units go.
+void JS_ReleaseStringUnitsCache();
 // The code units of a String object, or null for any other object.
 const C_UTF16String* JS_StringUnits(ZBObjectBase* object);
 // The text of a method's this (JS_ToString of it as an object value) in out, as new

@@ -10,8 +10,11 @@ C_UTF16String::C_UTF16String(const char* text)
     // Utf8_GetChar gives 0 at the terminator, also when a sequence is cut short by it.
     for (const char* at = text; uint32_t c = Utf8_GetChar(&at);) m_length += c > 0xFFFF ? 2 : 1;
     if (m_length == 0) return;
-    m_units = static_cast<uint16_t*>(
-        Memory_Alloc(uint32_t(m_length) * uint32_t(sizeof(uint16_t)), "Files\\Javascript\\JS_String", __LINE__, true));
+    constexpr uint32_t header = 2 * sizeof(int32_t);
+    m_block = static_cast<int32_t*>(Memory_Alloc(header + uint32_t(m_length) * uint32_t(sizeof(uint16_t)),
+                                                 "Files\\Javascript\\JS_String", __LINE__, true));
+    m_block[0] = 1;
+    m_units = reinterpret_cast<uint16_t*>(m_block + 2);
     int32_t n = 0;
     for (const char* at = text; uint32_t c = Utf8_GetChar(&at);) {
         if (c > 0xFFFF) {
@@ -23,7 +26,16 @@ C_UTF16String::C_UTF16String(const char* text)
     }
 }
 
-C_UTF16String::~C_UTF16String() { Memory_Free(m_units); }
+C_UTF16String::C_UTF16String(const C_UTF16String& shared)
+    : COwnedObject(), m_units(shared.m_units), m_length(shared.m_length), m_block(shared.m_block)
+{
+    if (m_block) m_block[0]++;
+}
+
+C_UTF16String::~C_UTF16String()
+{
+    if (m_block && --m_block[0] == 0) Memory_Free(m_block);
+}
 
 std::string C_UTF16String::Text(int32_t start, int32_t end) const
 {

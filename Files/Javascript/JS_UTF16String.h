@@ -13,15 +13,19 @@ public:
     // sequence length), to its terminating zero: a code point above U+FFFF becomes a
     // surrogate pair. A null text is empty.
     explicit C_UTF16String(const char* text);
+    // A copy shares the units: the last of the views to go frees them.
+    C_UTF16String(const C_UTF16String& shared);
     ~C_UTF16String() override;
-    C_UTF16String(const C_UTF16String&) = delete;
     C_UTF16String& operator=(const C_UTF16String&) = delete;
 
     // The units from start up to end (clamped to the string) as UTF-8 text.
     std::string Text(int32_t start, int32_t end) const;
 
-    uint16_t* m_units = nullptr; // not zero-terminated; memory manager
+    uint16_t* m_units = nullptr; // not zero-terminated; in m_block
     int32_t m_length = 0;
+
+private:
+    int32_t* m_block = nullptr; // the views' count, then the units; memory manager
 };
 
 // UTF-8 text of code units: a high surrogate followed by a low one is one code point; a

@@ -1,6 +1,7 @@
 // String objects, their hook and iteration, String.prototype and fromCharCode.
 #include "Files/Javascript/JS_String.h"
 
+#include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_UTF16String.h"
 #include "Files/Variable/Variable.h"
 #include "support/JSLibraryFixture.h"
@@ -54,6 +55,24 @@ TEST_F(JSStringTest, TheHookAnswersIndexNamesWithoutAPropertyPerUnit)
     }
     EXPECT_EQ(names, "0 1 2 ");
     EXPECT_EQ(Show(Call(Lookup("Object"), "keys", Lookup("Object"), {s})), R"(["0","1","2"])");
+}
+
+TEST_F(JSStringTest, AMethodCalledOnATextAgainDecodesItOnce)
+{
+    // A method call on a text wraps it each time: the wrappers share the one decoding.
+    const TestValue text = Str("x\xC3\xA9z");
+    TestValue first, second;
+    ASSERT_EQ(F_JS_ToObject(&first, &text), 0);
+    ASSERT_EQ(F_JS_ToObject(&second, &text), 0);
+    ASSERT_NE(JS_StringUnits(first.obj), nullptr);
+    EXPECT_EQ(JS_StringUnits(first.obj)->m_units, JS_StringUnits(second.obj)->m_units);
+    EXPECT_EQ(Show(Call(second, "charAt", second, {Real(1)})), "\xC3\xA9");
+    // Another text is decoded anew; the first wrapper keeps its units.
+    TestValue other;
+    const TestValue otherText = Str("abc");
+    F_JS_ToObject(&other, &otherText);
+    EXPECT_NE(JS_StringUnits(other.obj)->m_units, JS_StringUnits(first.obj)->m_units);
+    EXPECT_EQ(Show(Call(first, "charCodeAt", first, {Real(1)})), "233");
 }
 
 TEST_F(JSStringTest, Methods)
