@@ -305,7 +305,7 @@ int32_t JS_RegExpSearch(ZBObjectBase* regexp, const char* subject, int64_t lengt
         match->offsets = pcre2_get_ovector_pointer(data);
         return 1;
     }
-    if (rc != PCRE2_ERROR_NOMATCH) DebugConsole->Output("%s", ErrorText(rc, unknownText));
+    if (rc != PCRE2_ERROR_NOMATCH && unknownText) DebugConsole->Output("%s", ErrorText(rc, unknownText));
     return 0;
 }
 

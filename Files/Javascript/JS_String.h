@@ -64,9 +64,10 @@ struct JS_RegExpMatch {
     size_t End(int32_t pair) const { return offsets[2 * pair + 1]; }
     bool Set(int32_t pair) const { return offsets[2 * pair] != ~size_t(0); }
 };
-// The first match at or after the byte offset: 1 found, 0 none (a limit reached or an
-// error is reported on the console, as the console text given for the last row, and
-// counts as none). The search itself writes nothing to the RegExp's properties.
+// The first match at or after the byte offset: 1 found, 0 none. A limit reached or an
+// error counts as none; it is written to the debug console, with unknownText for what
+// has no text of its own, unless unknownText is null. The search itself writes nothing
+// to the RegExp's properties.
 int32_t JS_RegExpSearch(ZBObjectBase* regexp, const char* subject, int64_t length, int64_t start,
                         JS_RegExpMatch* match, const char* unknownText);
 // The match loop without a match array: from the start offset, the end offset of the

@@ -126,6 +126,10 @@ TEST_F(JSRegExpTest, LimitsAndErrorsEndAsNoMatch)
     EXPECT_EQ(Show(Exec(explosive, (std::string(999998, 'a') + "xc").c_str())), "null");
     EXPECT_EQ(console.text, "unkown error\n");
     console.text.clear();
+    // split says nothing of it.
+    const TestValue text = Construct("String", {Str((std::string(999998, 'a') + "xc").c_str())});
+    EXPECT_EQ(Show(Get(Call(text, "split", text, {explosive}), "length")), "1");
+    EXPECT_EQ(console.text, "");
     TestValue prototype = MakeKind(VALUE_OBJECT);
     prototype.obj = g_JSRegExpPrototype;
     EXPECT_EQ(Show(Exec(prototype, "a")), "null");
