@@ -54,7 +54,7 @@ public:
         const TestValue object = Construct("String", {Str(text)});
         return Call(object, method, object, std::move(args));
     }
-    // A value as the tests read it: numbers, texts, [elements] with texts in quotes.
+    // A value as the tests read it: numbers, texts, [elements] with texts in quotes and _ for a hole.
     static std::string Show(const ScriptValue& value)
     {
         std::ostringstream out;
@@ -73,7 +73,7 @@ public:
                     const ScriptValue& element = elements->m_slots[i];
                     if (i) out << ",";
                     if (ScriptValue_Kind(&element) == VALUE_STRING) out << '"' << Show(element) << '"';
-                    else out << Show(element);
+                    else out << (ScriptValue_Kind(&element) == VALUE_UNSET ? "_" : Show(element));
                 }
                 out << "]";
             } else {

@@ -7,7 +7,7 @@
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
-#include "support/BytecodeFixture.h"
+#include "support/JSLibraryFixture.h"
 #include "support/ScriptValues.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,29 +24,13 @@ namespace js_library_test {
 ZBObjectBase* g_array = nullptr;
 int32_t g_calls = 0;
 
-class JSLibraryTest : public ObjectRuntimeBytecodeTest {
+class JSLibraryTest : public JSLibraryFixture {
 protected:
     void SetUp() override
     {
-        ObjectRuntimeBytecodeTest::SetUp();
-        LoadFile();
+        JSLibraryFixture::SetUp();
         g_array = nullptr;
         g_calls = 0;
-    }
-    static TestValue Get(const ScriptValue& object, const char* name)
-    {
-        TestValue value;
-        JS_GetPropertyValue(object.obj, &value, name);
-        return value;
-    }
-    static TestValue Lookup(const char* name) { return Get(JS_ObjectValue(g_pGlobal), name); }
-    // The method of the holder called on self.
-    static TestValue Call(const ScriptValue& holder, const char* name, const ScriptValue& self,
-                          std::vector<TestValue> args = {})
-    {
-        TestValue method = Get(holder, name), result;
-        JS_CallIfFunctionObject(self.obj, &result, &method, int32_t(args.size()), args.data());
-        return result;
     }
     // A method of the class's prototype called on self.
     static TestValue Method(const char* className, const char* name, const ScriptValue& self,
@@ -62,14 +45,6 @@ protected:
         ZBObjectBase* constructor = Lookup(className).obj;
         value.obj = JS_InternalObject(constructor, JS_SLOT_CONSTRUCTOR_PROTOTYPE);
         return value;
-    }
-    static TestValue Construct(const char* className, std::vector<TestValue> args = {})
-    {
-        TestValue constructor = Lookup(className), result;
-        auto* function = static_cast<CScriptRef*>(constructor.obj);
-        function->m_construct(&result, reinterpret_cast<CInstance*>(function), nullptr, int32_t(args.size()),
-                              args.data());
-        return result;
     }
     static TestValue ArrayOf(std::vector<TestValue> values)
     {
@@ -91,60 +66,23 @@ protected:
         JS_NewNumberObject(&wrapper, nullptr, nullptr, 1, &number);
         return wrapper;
     }
-    // A value as the tests read it: numbers, "texts", [elements] with _ for a hole.
-    static std::string Show(const ScriptValue& value)
-    {
-        std::ostringstream out;
-        out.precision(17);
-        switch (ScriptValue_Kind(&value)) {
-        case VALUE_REAL: out << value.real; break;
-        case VALUE_BOOL: out << (value.real != 0 ? "true" : "false"); break;
-        case VALUE_STRING: out << ScriptValue_GetStringText(&value); break;
-        case VALUE_UNDEFINED: out << "undefined"; break;
-        case VALUE_UNSET: out << "unset"; break;
-        case VALUE_OBJECT:
-            if (ZBObjectBase* elements = value.obj ? JS_ArrayElements(value.obj) : nullptr) {
-                out << "[";
-                for (uint32_t i = 0; i < elements->m_slotCount; i++) {
-                    const ScriptValue& element = elements->m_slots[i];
-                    if (i) out << ",";
-                    if (ScriptValue_Kind(&element) == VALUE_STRING) out << '"' << Show(element) << '"';
-                    else out << (ScriptValue_Kind(&element) == VALUE_UNSET ? "_" : Show(element));
-                }
-                out << "]";
-            } else {
-                out << "object " << (value.obj && value.obj->m_className ? value.obj->m_className : "");
-            }
-            break;
-        default: out << "kind " << ScriptValue_Kind(&value); break;
-        }
-        return out.str();
-    }
-    // The pending exception as "name: message", taken; empty when none is pending.
-    static std::string Thrown()
-    {
-        if (!JS_ExceptionPending()) return "";
-        TestValue thrown;
-        JS_TakeException(&thrown);
-        return Show(Get(thrown, "name")) + ": " + Show(Get(thrown, "message"));
-    }
     static TestValue Native(BuiltinFunction body)
     {
         TestValue function;
         JS_NewNativeFunction(&function, body, 2);
         return function;
     }
-    // The characters of a shown value in order: the same names in any order compare equal.
-    static std::string Sorted(std::string shown)
-    {
-        std::sort(shown.begin(), shown.end());
-        return shown;
-    }
     static TestValue PlainObject()
     {
         TestValue object;
         JS_NewPlainObject(&object);
         return object;
+    }
+    // The characters of a shown value in order: the same names in any order compare equal.
+    static std::string Sorted(std::string shown)
+    {
+        std::sort(shown.begin(), shown.end());
+        return shown;
     }
 };
 
