@@ -403,8 +403,8 @@ void JS_InitBuiltinClasses()
 void JS_ShutdownBuiltinClasses()
 {
     for (ZBObjectBase** prototype : {&g_JSObjectPrototype, &g_JSFunctionPrototype, &g_JSArrayPrototype,
-                                     &g_JSBooleanPrototype, &g_JSNumberPrototype, &g_JSStringPrototype, &g_JSRegExpPrototype,
-                                     &g_JSLmObject})
+                                     &g_JSBooleanPrototype, &g_JSNumberPrototype, &g_JSStringPrototype,
+                                     &g_JSRegExpPrototype, &g_JSLmObject})
         *prototype = nullptr;
     for (ZBObjectBase*& prototype : g_JSErrorPrototypes) prototype = nullptr;
     JS_ReleaseStringUnitsCache();

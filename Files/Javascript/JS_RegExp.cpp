@@ -33,6 +33,9 @@ constexpr uint32_t kMatchLimit = 10000000;
 constexpr uint32_t kDepthLimit = 100000;
 constexpr uint32_t kHeapLimitKiB = 65536;
 
+// exec and test reuse the constructor's text.
+const char* const kPatternText = "Could not convert pattern argument to a string in new RegExp";
+
 constexpr uint32_t kCompileOptions =
     PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_UTF;
 
@@ -116,7 +119,7 @@ bool ExecArguments(CInstance* self, int32_t argc, ScriptValue* args, ZBObjectBas
         JS_ThrowTypeError("NoMessage");
         return false;
     }
-    return ArgumentText(JS_Argument(argc, args, 0), subject, "Could not convert pattern argument to a string in new RegExp");
+    return ArgumentText(JS_Argument(argc, args, 0), subject, kPatternText);
 }
 
 // The start of exec and test: "lastIndex" when global, else 0.
@@ -141,12 +144,7 @@ void MatchArray(ScriptValue* out, ZBObjectBase* regexp, const char* subject, con
     JS_Put(array, &length, "length", false);
     for (uint32_t i = 0; i <= groups; i++) {
         ScriptValue element = JS_Value(VALUE_UNDEFINED);
-        if (int32_t(i) < match.pairs) {
-            const std::string text = match.Set(int32_t(i)) ? std::string(subject + match.Start(int32_t(i)),
-                                                                          match.End(int32_t(i)) - match.Start(int32_t(i)))
-                                                           : std::string();
-            ScriptValue_InitString(&element, text.c_str());
-        }
+        if (int32_t(i) < match.pairs) ScriptValue_InitString(&element, match.Text(subject, int32_t(i)).c_str());
         const ScriptValue key = JS_RealValue(i);
         JS_PutByKey(out, &key, &element);
         ScriptValue_Release(&element);
@@ -229,7 +227,7 @@ bool JS_MakeRegExp(ScriptValue* out, const ScriptValue* pattern, const ScriptVal
     } else {
         ScriptValue text;
         if (!Undefined(pattern)) {
-            if (!ArgumentText(pattern, &text, "Could not convert pattern argument to a string in new RegExp")) return false;
+            if (!ArgumentText(pattern, &text, kPatternText)) return false;
             source = ScriptValue_GetStringText(&text);
             ScriptValue_Release(&text);
         }

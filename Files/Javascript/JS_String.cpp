@@ -112,7 +112,8 @@ void String_Call(ScriptValue* result, CInstance*, CInstance*, int32_t argc, Scri
 void String_ToString(ScriptValue* result, CInstance* self, CInstance*, int32_t, ScriptValue*)
 {
     ZBObjectBase* object = JS_ThisObject(self);
-    const ScriptValue* primitive = JS_HasClass(object, "String") ? OwnSlot(object, &g_primitiveId, "[[PrimitiveValue]]") : nullptr;
+    const ScriptValue* primitive =
+        JS_HasClass(object, "String") ? OwnSlot(object, &g_primitiveId, "[[PrimitiveValue]]") : nullptr;
     if (!primitive || ScriptValue_Kind(primitive) != VALUE_STRING) return JS_ThrowTypeError("NoMessage");
     // The text itself, shared: the methods then know it for this object's own.
     ScriptValue text;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct ScriptValue;
 class CInstance;
@@ -63,6 +64,11 @@ struct JS_RegExpMatch {
     size_t Start(int32_t pair) const { return offsets[2 * pair]; }
     size_t End(int32_t pair) const { return offsets[2 * pair + 1]; }
     bool Set(int32_t pair) const { return offsets[2 * pair] != ~size_t(0); }
+    // The pair's text in the subject; the empty text for a group that did not take part.
+    std::string Text(const char* subject, int32_t pair) const
+    {
+        return Set(pair) ? std::string(subject + Start(pair), End(pair) - Start(pair)) : std::string();
+    }
 };
 // The first match at or after the byte offset: 1 found, 0 none. A limit reached or an
 // error counts as none; it is written to the debug console, with unknownText for what

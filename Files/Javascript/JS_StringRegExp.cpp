@@ -86,8 +86,7 @@ MatchRecord Record(const char* subject, const JS_RegExpMatch& match)
     record.start = match.Start(0);
     record.end = match.End(0);
     for (int32_t i = 0; i < match.pairs; i++)
-        record.pairs.emplace_back(match.Set(i) ? std::string(subject + match.Start(i), match.End(i) - match.Start(i))
-                                               : std::string());
+        record.pairs.push_back(match.Text(subject, i));
     return record;
 }
 
@@ -228,8 +227,7 @@ void RegExpSplit(ScriptValue* array, ZBObjectBase* regexp, const char* subject, 
         AppendText(array, &k, subject + p, size_t(b - p));
         if (k == lim) return;
         for (int32_t i = 1; i < match.pairs; i++) {
-            const std::string group = match.Set(i) ? std::string(subject + match.Start(i), match.End(i) - match.Start(i))
-                                                   : std::string();
+            const std::string group = match.Text(subject, i);
             AppendText(array, &k, group.c_str(), group.size());
             if (k == lim) return;
         }

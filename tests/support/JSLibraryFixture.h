@@ -31,7 +31,7 @@ public:
         JS_GetPropertyValue(object.obj, &value, name);
         return value;
     }
-    static TestValue Lookup(const char* name) { return Get(JS_ObjectValue(reinterpret_cast<ZBObjectBase*>(g_pGlobal)), name); }
+    static TestValue Lookup(const char* name) { return Get(JS_ObjectValue(g_pGlobal), name); }
     // The method of the holder called on self.
     static TestValue Call(const ScriptValue& holder, const char* name, const ScriptValue& self,
                           std::vector<TestValue> args = {})
