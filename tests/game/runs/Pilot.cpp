@@ -162,7 +162,7 @@ bool Pilot::Frame()
     else if (sight_.room == game::rmPlayMenu) Menu(40);
     else if (sight_.room == game::rmResult) ResultScreen();
     else if (sight_.deathMenu) plan_.retry ? Menu(40) : Release();
-    else if (IsRoomOfPlay(sight_.room)) Well();
+    else if (IsRoomOfPlay(sight_.room) || (plan_.enemyRoom && sight_.room == game::rmEnemyTest)) Well();
     else Release();
     const bool alive = harness_.Step(1);
     ++frames_;

@@ -38,6 +38,7 @@ public:
         bool reckless = false;   // never shoots, falls past enemies and walks into them
         int debugArea = 0;       // with the debug switch on: the number key of this area, once
         bool debugHeal = false;  // with the debug switch on: U whenever two hit points are left
+        bool enemyRoom = false;  // falls down the stand-in's enemy room as down the well
         int variant = 0;         // where it jumps in, how fast it fires, which way it looks for a drop
     };
 

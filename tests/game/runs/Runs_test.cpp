@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #ifndef QV_RUNS_DIR
@@ -421,6 +422,97 @@ TEST_F(BossRunTest, TheFinalBossIsBeaten)
     ExpectEnd({game::rmMain, 5, 1, 3, 40040, false});
     EXPECT_EQ(Stat("recordFastestGame"), 4264);
     EXPECT_EQ(Stat("recordFurthestReached"), 90) << "the Abyss, beaten";
+}
+
+// The stand-in's enemy room, which no door of the game leads to: the debug switch on, the
+// run starts in the well and the harness sends it there at once, the one move of the run
+// that no key makes (the same in the recording and the replay). The player falls down past
+// one of each enemy that only rooms place, healing with the debug key, into the exit at
+// its foot and out to the surface. In a process of its own.
+class GalleryRunTest : public BossRunTest {
+protected:
+    // The run's first frame in the well with the player in control.
+    bool ReadyToLeaveTheWell() const
+    {
+        return harness->Room() == game::rmMain && !harness->Instances("objPlayer_n").empty() && Global("noControl") < 0.5;
+    }
+    void GoToTheEnemyRoom() const { CallBuiltin("room_goto", {Real(game::rmEnemyTest)}); }
+};
+
+// What the enemy room places, and what its spawners make.
+constexpr const char* kGallery[] = {
+    "enmDodger", "enmDodgeshot", "enmTwinbot", "enmFriends", "enmXchaser", "enmSTG1", "enmShooter", "enmFlamewisp",
+    "enmGuntle", "enmGateTurret", "Mine", "enmJellyAir", "enmFishred", "enmPoofer", "enmUnichan", "aboveLaser",
+    "gasChaserDodge", "limboWander", "gasWanderUp", "gasAscend", "testAscDesc", "gasDescend", "neonSkull",
+    "enmDarksoulW", "testenm", "enmDarkWander", "enmFirebat", "enmWallCrawler", "enmGatherer", "enmRat", "enmVfrog",
+    "enmBabyObake", "enmSkullSoul", "enmDskull", "enmDownSkull", "enemyTemplate", "enmCrawlbot", "enmNbar",
+    "enmLeapon", "enmAngryFace", "enmUpshoot", "enmLunger", "neonFloat", "gasBounce", "gasCircle", "enmSporeSpawn",
+    "enmSamball", "enmTentacrab", "enmSpider", "asdf", "enmWallLurker", "gasAscend2", "gasDescendSlow",
+    "limboChaser", "neonRedJelly", "enmTadpole", "enmFishredWander", "swarm", "enmBug", "enmAscend",
+    "enmStraightBall", "langNpc", "releaseNotes"};
+
+TEST_F(GalleryRunTest, AFallThroughTheEnemyRoom)
+{
+    Pilot::Plan plan;
+    plan.debugHeal = true;
+    plan.enemyRoom = true;
+    std::set<std::string> met;
+    bool inRoom = false, jumped = false;
+    int frame = 0;
+    double killsInRoom = -1;
+    Run("gallery", plan,
+        [&](Pilot& pilot) {
+            if (!pilot.Until([&](const Sight&) { return ReadyToLeaveTheWell(); }, 3000)) return false;
+            GoToTheEnemyRoom();
+            if (!pilot.Until([](const Sight& s) { return s.room == game::rmEnemyTest; }, 10)) return false;
+            if (!pilot.Until([](const Sight& s) { return s.dead || OnTheSurface(s.room); }, 6000)) return false;
+            if (pilot.Seen().dead) return false;
+            pilot.Idle(60);
+            return true;
+        },
+        [&] {
+            if (frame++ == 0) g_scrEnemyStompedCalls.clear();
+            if (!jumped && ReadyToLeaveTheWell()) {
+                GoToTheEnemyRoom();
+                jumped = true;
+            }
+            if (harness->Room() != game::rmEnemyTest) return;
+            if (!inRoom) {
+                inRoom = true;
+                killsInRoom = Global("killCount");
+                g_scrEnemyStompedCalls.clear();
+            }
+            const TestValue camera = CallBuiltin("view_get_camera", {Real(0)});
+            const double left = CallBuiltin("camera_get_view_x", {camera}).real;
+            const double top = CallBuiltin("camera_get_view_y", {camera}).real;
+            const double right = left + CallBuiltin("camera_get_view_width", {camera}).real;
+            const double bottom = top + CallBuiltin("camera_get_view_height", {camera}).real;
+            for (const char* name : kGallery) {
+                if (met.count(name)) continue;
+                for (int32_t id : harness->Instances(name)) {
+                    const double x = Variable(id, "x"), y = Variable(id, "y");
+                    if (x >= left && x <= right && y >= top && y <= bottom) met.insert(name);
+                }
+            }
+        });
+    killsInRoom = Global("killCount") - killsInRoom;
+    if (Recording()) {
+        std::string shown;
+        for (const std::string& name : met) shown += name + " ";
+        std::printf("met %zu of %zu: %s\nkills %g stomps %zu\n", met.size(), std::size(kGallery), shown.c_str(),
+                    killsInRoom, g_scrEnemyStompedCalls.size());
+    }
+    EXPECT_TRUE(inRoom);
+    // Of the rest, the swimmers go at their creation and the rising gases when they come
+    // round again, among more than eight gases, and the bombing ball bounces off ahead.
+    const std::set<std::string> unseen = {"enmTadpole", "enmFishredWander", "gasAscend", "gasWanderUp", "enmSamball"};
+    for (const char* name : kGallery) EXPECT_EQ(met.count(name), unseen.count(name) ? 0u : 1u) << name;
+    EXPECT_EQ(killsInRoom, 12);
+    EXPECT_EQ(g_scrEnemyStompedCalls.size(), 4u);
+    ExpectEnd({game::rmMenu, 1, 1, 4, 150, false});
+    EXPECT_EQ(Stat("recordMaxCombo"), 8);
+    EXPECT_EQ(Stat("style"), 0);
+    ExpectInSight({});
 }
 
 // Each recorded run's picture at a chosen moment, on the graphics device: pixel for pixel the
