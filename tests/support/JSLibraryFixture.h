@@ -1,14 +1,9 @@
-// The object runtime's standard library on a game with the collector on: its classes
-// looked up by name, their methods called as scripts call them, results shown as text.
+// The library's calls of JSCalls.h with String methods called on a text, and results
+// shown as text, arrays element by element.
 #pragma once
 
 #include "Files/Javascript/JS_Array.h"
-#include "Files/Javascript/JS_Exception.h"
-#include "Files/Javascript/JS_Internal.h"
-#include "Files/Javascript/JS_Object.h"
-#include "Files/Object/Instance.h"
-#include "support/BytecodeFixture.h"
-#include "support/ScriptValues.h"
+#include "support/JSCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -16,38 +11,8 @@
 #include <string>
 #include <vector>
 
-class JSLibraryFixture : public ObjectRuntimeBytecodeTest {
-protected:
-    void SetUp() override
-    {
-        ObjectRuntimeBytecodeTest::SetUp();
-        LoadFile();
-    }
-
+class JSLibraryFixture : public JSCallsTest {
 public:
-    static TestValue Get(const ScriptValue& object, const char* name)
-    {
-        TestValue value;
-        JS_GetPropertyValue(object.obj, &value, name);
-        return value;
-    }
-    static TestValue Lookup(const char* name) { return Get(JS_ObjectValue(g_pGlobal), name); }
-    // The method of the holder called on self.
-    static TestValue Call(const ScriptValue& holder, const char* name, const ScriptValue& self,
-                          std::vector<TestValue> args = {})
-    {
-        TestValue method = Get(holder, name), result;
-        JS_CallIfFunctionObject(self.obj, &result, &method, int32_t(args.size()), args.data());
-        return result;
-    }
-    static TestValue Construct(const char* className, std::vector<TestValue> args = {})
-    {
-        TestValue constructor = Lookup(className), result;
-        auto* function = static_cast<CScriptRef*>(constructor.obj);
-        function->m_construct(&result, reinterpret_cast<CInstance*>(function), nullptr, int32_t(args.size()),
-                              args.data());
-        return result;
-    }
     // A method of String.prototype called on a String of the text.
     static TestValue OnText(const char* text, const char* method, std::vector<TestValue> args = {})
     {
@@ -83,13 +48,5 @@ public:
         default: out << "kind " << ScriptValue_Kind(&value); break;
         }
         return out.str();
-    }
-    // The pending exception as "name: message", taken; empty when none is pending.
-    static std::string Thrown()
-    {
-        if (!JS_ExceptionPending()) return "";
-        TestValue thrown;
-        JS_TakeException(&thrown);
-        return Show(Get(thrown, "name")) + ": " + Show(Get(thrown, "message"));
     }
 };

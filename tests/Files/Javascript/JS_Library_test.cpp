@@ -7,7 +7,8 @@
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
-#include "support/JSLibraryFixture.h"
+#include "support/BytecodeFixture.h"
+#include "support/JSCalls.h"
 #include "support/ScriptValues.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,11 +26,11 @@ namespace js_library_test {
 ZBObjectBase* g_array = nullptr;
 int32_t g_calls = 0;
 
-class JSLibraryTest : public JSLibraryFixture {
+class JSLibraryTest : public JSCallsTest {
 protected:
     void SetUp() override
     {
-        JSLibraryFixture::SetUp();
+        JSCallsTest::SetUp();
         g_array = nullptr;
         g_calls = 0;
     }
@@ -66,23 +68,48 @@ protected:
         JS_NewNumberObject(&wrapper, nullptr, nullptr, 1, &number);
         return wrapper;
     }
+    // A value as the tests read it: numbers, "texts", [elements] with _ for a hole.
+    static std::string Show(const ScriptValue& value)
+    {
+        std::ostringstream out;
+        out.precision(17);
+        switch (ScriptValue_Kind(&value)) {
+        case VALUE_REAL: out << value.real; break;
+        case VALUE_BOOL: out << (value.real != 0 ? "true" : "false"); break;
+        case VALUE_STRING: out << ScriptValue_GetStringText(&value); break;
+        case VALUE_UNDEFINED: out << "undefined"; break;
+        case VALUE_UNSET: out << "unset"; break;
+        case VALUE_OBJECT:
+            if (ZBObjectBase* elements = value.obj ? JS_ArrayElements(value.obj) : nullptr) {
+                out << "[";
+                for (uint32_t i = 0; i < elements->m_slotCount; i++) {
+                    const ScriptValue& element = elements->m_slots[i];
+                    if (i) out << ",";
+                    if (ScriptValue_Kind(&element) == VALUE_STRING) out << '"' << Show(element) << '"';
+                    else out << (ScriptValue_Kind(&element) == VALUE_UNSET ? "_" : Show(element));
+                }
+                out << "]";
+            } else {
+                out << "object " << (value.obj && value.obj->m_className ? value.obj->m_className : "");
+            }
+            break;
+        default: out << "kind " << ScriptValue_Kind(&value); break;
+        }
+        return out.str();
+    }
+    // The pending exception as "name: message", taken; empty when none is pending.
+    static std::string Thrown()
+    {
+        if (!JS_ExceptionPending()) return "";
+        TestValue thrown;
+        JS_TakeException(&thrown);
+        return Show(Get(thrown, "name")) + ": " + Show(Get(thrown, "message"));
+    }
     static TestValue Native(BuiltinFunction body)
     {
         TestValue function;
         JS_NewNativeFunction(&function, body, 2);
         return function;
-    }
-    static TestValue PlainObject()
-    {
-        TestValue object;
-        JS_NewPlainObject(&object);
-        return object;
-    }
-    // The characters of a shown value in order: the same names in any order compare equal.
-    static std::string Sorted(std::string shown)
-    {
-        std::sort(shown.begin(), shown.end());
-        return shown;
     }
 };
 
@@ -104,9 +131,14 @@ TEST_F(JSLibraryTest, ObjectCreatesDescribesAndFreezes)
     three.obj->AddRealProperty("x", 1, JS_ATTRIBUTES);
     three.obj->AddRealProperty("y", 2, JS_ATTRIBUTES);
     three.obj->AddRealProperty("hidden", 3, JS_WRITABLE);
-    // Names come in slot-map order, which the ids of every name registered before decide.
-    EXPECT_EQ(Sorted(Show(Call(object, "keys", object, {three}))), Sorted(R"(["x","y"])"));
-    EXPECT_EQ(Sorted(Show(Call(object, "getOwnPropertyNames", object, {three}))), Sorted(R"(["x","y","hidden"])"));
+    EXPECT_EQ(Show(Call(object, "keys", object, {three})), R"(["x","y"])");
+    // Slot-map order follows the names' ids, which each name the library registers shifts.
+    const TestValue names = Call(object, "getOwnPropertyNames", object, {three});
+    ASSERT_EQ(Show(Get(names, "length")), "3");
+    std::vector<std::string> shown;
+    for (uint32_t i = 0; i < 3; i++) shown.push_back(Show(JS_ArrayElements(names.obj)->m_slots[i]));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"hidden", "x", "y"}));
 
     Call(object, "preventExtensions", object, {three});
     EXPECT_EQ(Show(Call(object, "isFrozen", object, {three})), "false");
