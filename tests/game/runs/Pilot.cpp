@@ -1,10 +1,13 @@
 #include "game/runs/Pilot.h"
 
+#include "Files/IO/IO_Internal.h"
 #include "GameNames.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 
 namespace runs {
@@ -135,6 +138,26 @@ bool Pilot::Walk(uint8_t key, int frames, const std::function<bool(const Sight&)
         if (!alive) return false;
     }
     Release();
+    return true;
+}
+
+bool Pilot::Retrace(const std::string& recording)
+{
+    std::ifstream in(recording, std::ios::binary);
+    std::vector<char> record(IO_RECORD_SIZE);
+    // The first record is the frame that the start stepped, and the second's keys came with
+    // it; a key given before a frame shows in the record of the frame after, so each frame
+    // holds the keys of the record after the one it makes.
+    if (!in.read(record.data(), IO_RECORD_SIZE) || !in.read(record.data(), IO_RECORD_SIZE)) return false;
+    for (bool more = true; more;) {
+        more = bool(in.read(record.data(), IO_RECORD_SIZE));
+        // The keyboard half leads the record, in the order of its fields.
+        const char* down = record.data() + offsetof(IOKeyboard, down);
+        for (int key = 0; more && key < 256; ++key) Hold(uint8_t(key), down[key] != 0);
+        if (!harness_.Step(1)) return false;
+        ++frames_;
+    }
+    Look();
     return true;
 }
 
@@ -276,6 +299,7 @@ void Pilot::Well()
         Hold(uint8_t('0' + plan_.debugArea), roomFrames_ % 20 == 10);
         return;
     }
+    if (plan_.ending && Ending()) return;
     if (plan_.debugHeal && sight_.hp <= 2 && !sight_.dead) {
         Hold('U', roomFrames_ % 2 == 0);
         if (roomFrames_ % 2 == 0) return;
@@ -502,18 +526,11 @@ void Pilot::Evade(bool* jump, bool* left, bool* right)
     *jump = bestPress;
 }
 
-bool Pilot::BossBeaten() const
-{
-    const std::vector<int32_t> bosses = harness_.Instances("FINALBOSS");
-    return bossMet_ && (bosses.empty() || Real(harness_.InstanceVariable(bosses[0], "alive")) < 0.5);
-}
-
 // Over the final boss: stay above it and shoot it while it can be hurt.
 bool Pilot::Boss()
 {
     const std::vector<int32_t> bosses = harness_.Instances("FINALBOSS");
     if (bosses.empty()) return false;
-    bossMet_ = true;
     const double bx = Real(harness_.InstanceVariable(bosses[0], "x"));
     const double by = Real(harness_.InstanceVariable(bosses[0], "y"));
     if (by < sight_.y || by - sight_.y > 240) return false;
@@ -523,6 +540,64 @@ bool Pilot::Boss()
     Hold(kLeft, sight_.x > bx + 12);
     Hold(kRight, sight_.x < bx - 12);
     return true;
+}
+
+// Past the final boss nothing of the well is played: nine presses skip the credits, the cat
+// is picked up from behind, shots lift the player out of the pit until the ending takes the
+// controls, and the end menu's choice is confirmed.
+bool Pilot::Ending()
+{
+    if (Real(harness_.Global("bossDead")) < 1.5) return false;
+    // The end menu: a tap every other frame passes each unlock notice as it comes, then
+    // takes its one choice.
+    if (!harness_.Instances("EndMenu").empty()) {
+        Release();
+        Hold(kJump, roomFrames_ % 2 == 0);
+        return true;
+    }
+    const std::vector<int32_t> credits = harness_.Instances("Credit");
+    const std::vector<int32_t> cats = harness_.Instances("Cat");
+    const double ending = Real(harness_.Global("ending"));
+    if (!credits.empty()) {
+        // The presses count from the credits' start, a tap a frame down and a frame up.
+        const bool skipping = Real(harness_.InstanceVariable(credits[0], "skipInput")) < 9;
+        Release();
+        Hold(kJump, skipping && roomFrames_ % 2 == 0);
+    } else if (!cats.empty() && sight_.control) {
+        Behind(cats[0]);
+    } else if (ending > 0.5 && sight_.control) {
+        // A fresh press jumps; the press after it, held, shoots, each shot lifting the body.
+        // Letting go while rising would halve the rise: the jump's press ends at its top.
+        Hold(kLeft, false);
+        Hold(kRight, false);
+        const bool locked = Real(harness_.InstanceVariable(sight_.player, "jumpShootLock")) > 0.5;
+        if (sight_.grounded) Hold(kJump, !held_.count(kJump));
+        else Hold(kJump, !(locked && sight_.ysp >= 0));
+    } else {
+        Release();
+    }
+    return true;
+}
+
+// Round to the cat's back, then up to it facing its way: it goes with a player at least 4
+// pixels behind it who looks the way it does. A cat whose sprite has not yet turned with
+// its way is waited for.
+void Pilot::Behind(int32_t cat)
+{
+    const double cx = Real(harness_.InstanceVariable(cat, "x"));
+    const double way = Real(harness_.InstanceVariable(cat, "xdir"));
+    const double facing = Real(harness_.InstanceVariable(cat, "image_xscale"));
+    double step = 0;
+    if (way == facing && Real(harness_.InstanceVariable(cat, "pickedUp")) < 0.5) {
+        const double behind = way * (cx - sight_.x);
+        if (behind >= 12) approaching_ = true;
+        if (behind <= 3) approaching_ = false;
+        // Walking round, it passes the cat's front looking away from it, which does nothing.
+        step = approaching_ ? way : -way;
+    }
+    Hold(kJump, false);
+    Hold(kLeft, step < 0);
+    Hold(kRight, step > 0);
 }
 
 // The first shop at the player's height with a slot it can afford: walk in, talk, buy the

@@ -2,7 +2,7 @@
 // played on the stand-in, as the runtime's -record writes it (gzip-compressed); a test
 // replays it with -playback and checks what the player sees along it and at its end: the
 // game's state, what the screens draw (in_sight::PictureWatch) and, on the graphics device,
-// one golden picture per run (<run>.png). The replay needs no pilot: the keys alone make the
+// golden pictures of the runs (<run>.png). The replay needs no pilot: the keys alone make the
 // run again, so a change to the game that changes what the run meets shows here.
 // QV_RECORD_RUNS=1 lets the pilot play the runs again and rewrites the files and then the
 // golden pictures (run RunsPictureTest after the others); the expectations below then say
@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -401,27 +402,96 @@ protected:
     }
 };
 
-TEST_F(BossRunTest, TheFinalBossIsBeaten)
+// The game to its end: the boss fight of final_boss, key for key, carried on through the
+// sparkles, the credits skipped with nine presses, the cat picked up from behind, the rise
+// out of the pit, the fade and the end menu, whose choice brings the run back to the
+// surface. From the fight's end the frames come a sixtieth of a second apart, as a paced
+// display's do: the ending's camera and credits move by real time (the fight was recorded
+// unpaced and goes otherwise when paced). The save.ini it leaves is the golden
+// the_end.ini, which another replay wrote.
+TEST_F(BossRunTest, TheFinalBossIsBeatenAndTheGameEnds)
 {
     Pilot::Plan plan;
     plan.debugArea = 5;
     plan.debugHeal = true;
-    bool bossSeen = false;
-    Run("final_boss", plan,
-        [](Pilot& pilot) {
-            if (!pilot.Until([](const Sight& s) { return s.area == 5 && InTheWell(s); }, 3000)) return false;
-            if (!pilot.Until([&](const Sight&) { return pilot.BossBeaten(); }, 20000)) return false;
-            pilot.Idle(400);
+    plan.ending = true;
+    const fs::path fight = fs::temp_directory_path() / ("qv_run_final_boss_" + std::to_string(getpid()) + ".rec");
+    const size_t fightSteps = Unpack(fs::path(QV_RUNS_DIR) / "final_boss.rec.gz", fight);
+    ASSERT_GT(fightSteps, 0u);
+    constexpr int64_t kSixtieth = 1000000 / 60;
+    size_t frame = 0;
+    bool bossSeen = false, fromBehind = false, hiddenWhileLifted = true, thanksShown = false;
+    double skipPresses = 0, meowCount = 0, behind = 0, sameFacing = 0, lifted = 0, ending = 0;
+    std::set<int32_t> fades, endMenus;
+    Run(
+        "the_end", plan,
+        [&](Pilot& pilot) {
+            if (!pilot.Retrace(fight.string())) return false;
+            EXPECT_TRUE(ReadFile(raw_) == ReadFile(fight)) << "the fight's keys make the fight's record";
+            harness->PaceFrames(kSixtieth);
+            pilot.Until([](const Sight& s) { return OnTheSurface(s.room) && s.control && s.player >= 0; }, 8000);
+            if (!OnTheSurface(pilot.Seen().room)) return false;
+            pilot.Idle(30);
             return true;
         },
-        [&] { bossSeen = bossSeen || !harness->Instances("FINALBOSS").empty(); });
-    EXPECT_TRUE(bossSeen);
-    EXPECT_TRUE(harness->Instances("FINALBOSS").empty()) << "gone after its last burst";
-    EXPECT_EQ(Global("fightStarted"), 1);
-    // The debug key's gems, ten thousand a press, and the run's time, saved by the last burst.
-    ExpectEnd({game::rmMain, 5, 1, 3, 40040, false});
+        [&] {
+            // The replay's frames from 1, as the fight's.
+            if (++frame == fightSteps - 1) {
+                harness->PaceFrames(kSixtieth);
+                // Where the fight's own run ended: the boss gone after its last burst, the
+                // debug key's gems, ten thousand a press, and the run's time saved by it.
+                EXPECT_TRUE(bossSeen);
+                EXPECT_TRUE(harness->Instances("FINALBOSS").empty());
+                EXPECT_EQ(Global("fightStarted"), 1);
+                ExpectEnd({game::rmMain, 5, 1, 3, 40040, false});
+                EXPECT_EQ(Stat("recordFastestGame"), 4264);
+                EXPECT_EQ(Stat("recordFurthestReached"), 90) << "the Abyss, beaten";
+            }
+            bossSeen = bossSeen || !harness->Instances("FINALBOSS").empty();
+            for (int32_t credit : harness->Instances("Credit")) {
+                skipPresses = std::max(skipPresses, Variable(credit, "skipInput"));
+                meowCount = std::max(meowCount, Variable(credit, "meowCount"));
+            }
+            const std::vector<int32_t> players = harness->Instances("objPlayer_n");
+            for (int32_t cat : harness->Instances("Cat")) {
+                if (players.empty()) continue;
+                // Where the player stood the frame before the pick-up, along the cat's way.
+                if (Variable(cat, "pickedUp") < 0.5) {
+                    behind = Variable(cat, "xdir") * (Variable(cat, "x") - Variable(players[0], "x"));
+                    sameFacing = Variable(cat, "image_xscale") == Variable(players[0], "image_xscale");
+                    continue;
+                }
+                if (!lifted++) fromBehind = behind > 0 && sameFacing;
+                hiddenWhileLifted = hiddenWhileLifted && Variable(players[0], "noDraw") > 0.5;
+            }
+            ending = std::max(ending, Global("ending"));
+            for (int32_t fade : harness->Instances("endingFadeOut")) {
+                fades.insert(fade);
+                thanksShown = thanksShown || Variable(fade, "showThanks") == 1;
+            }
+            for (int32_t menu : harness->Instances("EndMenu")) endMenus.insert(menu);
+        });
+    fs::remove(fight);
+    EXPECT_EQ(skipPresses, 9) << "the credits skipped";
+    EXPECT_EQ(meowCount, 5) << "the skip leaves the closing meows out";
+    EXPECT_TRUE(fromBehind) << "the cat picked up from behind, the player facing its way";
+    EXPECT_GT(lifted, 5) << "the pick-up played";
+    EXPECT_TRUE(hiddenWhileLifted);
+    EXPECT_EQ(ending, 3) << "shot up out of the view, the ending took the controls and faded out";
+    EXPECT_EQ(fades.size(), 1u);
+    EXPECT_TRUE(thanksShown) << "the closing line";
+    EXPECT_EQ(endMenus.size(), 1u);
+    // A new run on the surface, the cleared run's gems banked and its records kept.
+    ExpectEnd({game::rmMenu, 0, 0, 4, 0, false});
+    EXPECT_EQ(Global("ending"), 0);
+    EXPECT_EQ(Stat("gems"), 40040);
+    EXPECT_EQ(Stat("recordRunGem"), 40040);
     EXPECT_EQ(Stat("recordFastestGame"), 4264);
-    EXPECT_EQ(Stat("recordFurthestReached"), 90) << "the Abyss, beaten";
+    EXPECT_EQ(Stat("recordFurthestReached"), 90);
+    EXPECT_EQ(Stat("hardUnlocked"), 1) << "the clear unlocks hard mode";
+    const fs::path golden = fs::path(QV_RUNS_DIR) / "the_end.ini";
+    if (Recording()) std::ofstream(golden, std::ios::binary) << SaveIni();
+    EXPECT_EQ(SaveIni(), ReadFile(golden)) << "another replay left another save.ini";
 }
 
 // The stand-in's enemy room, which no door of the game leads to: the debug switch on, the
