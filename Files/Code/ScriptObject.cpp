@@ -3,6 +3,7 @@
 #include "Files/Code/ScriptObject.h"
 
 #include "Files/Code/GC.h"
+#include "Files/Javascript/JS_String.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/Bucket.h"
 #include "Platform/Hash/HashMap.h"
@@ -102,6 +103,7 @@ ZBObjectBase::ZBObjectBase(uint32_t slotCount, uint32_t initialKind)
 ZBObjectBase::~ZBObjectBase()
 {
     m_slotStamp = NextSlotStamp();
+    if (m_regex) JS_ReleaseRegExp(this);
     if (m_slotMap) {
         DrainMap(m_slotMap, &g_recycledSlots, nullptr);
         delete m_slotMap;
@@ -267,9 +269,7 @@ void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** 
             object->m_slotMap = nullptr;
         }
     }
-    // The regular-expression data belongs to the object runtime, which releases it.
-    object->m_regex = nullptr;
-    object->m_regexStudy = nullptr;
+    if (object->m_regex) JS_ReleaseRegExp(object);
     object->m_prototype = nullptr;
 }
 

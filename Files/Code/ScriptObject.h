@@ -94,6 +94,7 @@ public:
     ZBObjectBase* m_next = nullptr; // free-list link
     ZBObjectBase* m_scopeLink = nullptr;
     ZBObjectBase* m_prototype = nullptr;
+    // A RegExp's compiled pattern and its match data; freed with the object.
     void* m_regex = nullptr;
     void* m_regexStudy = nullptr;
     const char* m_className = nullptr;

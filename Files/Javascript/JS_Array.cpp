@@ -10,6 +10,8 @@
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
+#include "Files/Javascript/JS_String.h"
+#include "Files/Javascript/JS_UTF16String.h"
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
 
@@ -265,10 +267,19 @@ bool NextOwn(JS_PropertyIterator* it, const char** name, const ScriptValue** val
     }
     if (it->state == 1) {
         ZBObjectBase* elements = Elements(object);
-        if (elements && uint32_t(it->position) < elements->m_slotCount) {
+        const C_UTF16String* units = elements ? nullptr : JS_StringUnits(object);
+        const int32_t count = elements ? int32_t(elements->m_slotCount) : units ? units->m_length : 0;
+        if (it->position < count) {
             std::snprintf(number, 16, "%d", it->position);
             *name = number;
-            *value = &elements->m_slots[it->position++];
+            // A String's code units are enumerable and nothing else.
+            static const ScriptValue kCodeUnit = [] {
+                ScriptValue unit = JS_Value(VALUE_UNDEFINED);
+                unit.flags = JS_ENUMERABLE;
+                return unit;
+            }();
+            *value = elements ? &elements->m_slots[it->position] : &kCodeUnit;
+            it->position++;
             return true;
         }
         it->state = 2;

@@ -58,7 +58,7 @@ bool JS_GetByKey(const ScriptValue* object, const ScriptValue* key, ScriptValue*
 bool JS_PutByKey(const ScriptValue* object, const ScriptValue* key, const ScriptValue* value);
 
 // One walk over an object's property names: its own named properties in slot-map order,
-// then its elements "0", "1", ..., then (when asked) each prototype's the same way, a
+// then its elements "0", "1", ... (a String's code units by their indexes), then (when asked) each prototype's the same way, a
 // prototype's name produced only when the object where the walk began reads the same
 // value under it. Internal names ("[[...]]") are skipped unless asked for. The iterator
 // does not keep its objects alive.

@@ -18,6 +18,7 @@
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Json.h"
 #include "Files/Javascript/JS_Object.h"
+#include "Files/Javascript/JS_String.h"
 #include "Files/Object/Instance.h"
 #include "Files/Script/Script.h"
 #include "Files/Variable/Variable.h"
@@ -391,23 +392,24 @@ void JS_InitBuiltinClasses()
     JS_InitGlobalObject();
     JS_InitObjectClass();
     JS_InitArrayClass();
-    // String takes its place here.
+    JS_InitStringClass();
     JS_InitMathObject();
     JS_InitBooleanClass();
     JS_AddErrorConstructors();
     JS_InitNumberClass();
     JS_InitDateClass();
-    // RegExp takes its place here.
+    JS_InitRegExpClass();
     JS_InitJSONClass();
 }
 
 void JS_ShutdownBuiltinClasses()
 {
     for (ZBObjectBase** prototype : {&g_JSObjectPrototype, &g_JSFunctionPrototype, &g_JSArrayPrototype,
-                                     &g_JSBooleanPrototype, &g_JSNumberPrototype, &g_JSStringPrototype, &g_JSLmObject,
-                                     &g_JSDatePrototype})
+                                     &g_JSBooleanPrototype, &g_JSNumberPrototype, &g_JSStringPrototype,
+                                     &g_JSRegExpPrototype, &g_JSLmObject, &g_JSDatePrototype})
         *prototype = nullptr;
     for (ZBObjectBase*& prototype : g_JSErrorPrototypes) prototype = nullptr;
+    JS_ReleaseStringUnitsCache();
     g_instanceAccessors.clear();
     g_instanceAccessorsMade = false;
 }
@@ -415,7 +417,8 @@ void JS_ShutdownBuiltinClasses()
 void JS_VisitRoots(void (*visit)(ZBObjectBase* object, void* context), void* context)
 {
     for (ZBObjectBase* object : {g_JSObjectPrototype, g_JSFunctionPrototype, g_JSArrayPrototype, g_JSBooleanPrototype,
-                                 g_JSNumberPrototype, g_JSStringPrototype, g_JSLmObject, g_JSDatePrototype})
+                                 g_JSNumberPrototype, g_JSStringPrototype, g_JSRegExpPrototype, g_JSLmObject,
+                                 g_JSDatePrototype})
         if (object) visit(object, context);
     for (ZBObjectBase* prototype : g_JSErrorPrototypes)
         if (prototype) visit(prototype, context);

@@ -9,6 +9,7 @@
 #include "Files/Javascript/JS_Conversions.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Internal.h"
+#include "Files/Javascript/JS_String.h"
 #include "Files/Javascript/JS_UTF16String.h"
 #include "Platform/Hash/HashMap.h"
 
@@ -191,7 +192,8 @@ void JS_NewStringObject(ScriptValue* result, CInstance*, CInstance*, int32_t arg
         return;
     }
     ZBObjectBase* wrapper = NewWrapper(result, g_JSStringPrototype, "String", &text);
-    auto* units = new C_UTF16String(ScriptValue_GetStringText(&text));
+    wrapper->m_getOwnProperty = JS_StringGetOwnProperty;
+    C_UTF16String* units = JS_NewStringUnits(&text);
     wrapper->AddPtrProperty("[[PrimitiveValue_UTF16]]", units, 0);
     // The property owns the code units: they go with the wrapper.
     wrapper->FindProperty("[[PrimitiveValue_UTF16]]")->flags = VALUE_FLAG_OWNED;
