@@ -23,6 +23,7 @@
 #include "Files/Run/Run.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/Gpu/Null/NullGpu.h"
+#include "bench/SameRun.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -54,6 +56,8 @@ struct Frame {
     int32_t active = 0, asleep = 0; // instances alive: active, and deactivated
     double stepMs = 0, drawMs = 0;  // processor time
     double wallMs = 0;              // the whole frame
+    int32_t area = 0;               // where the player was
+    bool inWell = false;
 };
 
 struct Layout {
@@ -77,6 +81,9 @@ const RecordedRun kRuns[] = {
 };
 constexpr size_t kRunCount = std::size(kRuns);
 
+// The run through every area, for the busiest frames.
+const RecordedRun kEveryArea = {"every_area", nullptr};
+
 // A run unpacked, with its number of frames.
 struct Recording {
     fs::path path;
@@ -85,23 +92,22 @@ struct Recording {
 
 // Removes every unpacked copy when the process ends, however the benchmarks went.
 struct Unpacked {
-    Recording recordings[kRunCount];
+    std::map<std::string, Recording> recordings;
     ~Unpacked()
     {
         std::error_code ignored;
-        for (const Recording& r : recordings)
+        for (const auto& [name, r] : recordings)
             if (!r.path.empty()) fs::remove(r.path, ignored);
     }
 };
 
-const Recording& Unpack(size_t run)
+const Recording& Unpack(const RecordedRun& run)
 {
     static Unpacked unpacked;
-    Recording& r = unpacked.recordings[run];
+    Recording& r = unpacked.recordings[run.name];
     if (!r.path.empty()) return r;
-    r.path = fs::temp_directory_path() /
-             ("qv_frame_cost_" + std::string(kRuns[run].name) + "_" + std::to_string(getpid()) + ".rec");
-    gzFile in = gzopen((fs::path(QV_RUNS_DIR) / (std::string(kRuns[run].name) + ".rec.gz")).c_str(), "rb");
+    r.path = fs::temp_directory_path() / ("qv_frame_cost_" + std::string(run.name) + "_" + std::to_string(getpid()) + ".rec");
+    gzFile in = gzopen((fs::path(QV_RUNS_DIR) / (std::string(run.name) + ".rec.gz")).c_str(), "rb");
     if (!in) return r;
     std::ofstream out(r.path, std::ios::binary);
     char block[1 << 16];
@@ -137,12 +143,12 @@ struct Replay {
 };
 
 // The run replayed whole; the null device in place of the process's own with `null`.
-Replay ReplayRun(size_t run, const Layout& layout, bool null)
+Replay ReplayRun(const RecordedRun& run, const Layout& layout, bool null)
 {
     Replay replay;
     const Recording& recording = Unpack(run);
     if (recording.frames == 0) {
-        replay.error = std::string(kRuns[run].name) + ".rec.gz cannot be read";
+        replay.error = std::string(run.name) + ".rec.gz cannot be read";
         return replay;
     }
     static std::string whyNot;
@@ -172,14 +178,16 @@ Replay ReplayRun(size_t run, const Layout& layout, bool null)
                 frame.active = Run_Room->m_active.count;
                 frame.asleep = Run_Room->m_deactivated.count;
             }
+            frame.area = int32_t(Real(harness, "area"));
+            frame.inWell = harness.Room() == game::rmMain;
             replay.frames.push_back(frame);
-            if (n == 1 && kRuns[run].afterFirstFrame) kRuns[run].afterFirstFrame();
+            if (n == 1 && run.afterFirstFrame) run.afterFirstFrame();
         }
         if (!started) replay.error = "the run did not start";
         GR_D3D_GetBackBufferSize(&replay.width, &replay.height);
         replay.adapter = GR_D3D_GetAdapterDescription();
         // The first area's recorded end: dead in the Catacombs' first level with 122 gems.
-        if (replay.error.empty() && run == 0 &&
+        if (replay.error.empty() && &run == &kRuns[0] &&
             (harness.Room() != game::rmMain || Real(harness, "area") != 2 || Real(harness, "level") != 1 ||
              Real(harness, "currency") != 122 || Real(harness, "death") < 0.5))
             replay.error = "the replay left the recorded run";
@@ -240,7 +248,7 @@ void BM_ReplayEveryFrame(benchmark::State& state, const Layout* layout, bool nul
         all.clear();
         double total = 0;
         for (size_t run = 0; run < kRunCount; run++) {
-            last = ReplayRun(run, *layout, null);
+            last = ReplayRun(kRuns[run], *layout, null);
             if (!last.error.empty()) {
                 state.SkipWithError((std::string(kRuns[run].name) + ": " + last.error).c_str());
                 return;
@@ -271,6 +279,81 @@ void BM_ReplayEveryFrame(benchmark::State& state, const Layout* layout, bool nul
                    (null ? std::string("null") : last.adapter));
 }
 
+// Each frame's fastest of the rounds: a replay makes the same frames every time.
+void KeepFastest(std::vector<Frame>& fastest, const std::vector<Frame>& frames)
+{
+    if (fastest.size() != frames.size()) {
+        fastest = frames;
+        return;
+    }
+    for (size_t n = 0; n < frames.size(); n++)
+        if (frames[n].stepMs + frames[n].drawMs < fastest[n].stepMs + fastest[n].drawMs) fastest[n] = frames[n];
+}
+
+// The share of a run's frames in the well that the most instances fill.
+constexpr double kBusiestShare = 0.05;
+
+struct Busiest {
+    size_t frames = 0;
+    int32_t fewest = 0, most = 0; // instances active
+    Spread whole{};               // step + draw
+};
+
+// The busiest frames in the well of `area` (0: every area).
+Busiest BusiestOf(std::vector<Frame> frames, int32_t area)
+{
+    std::erase_if(frames, [&](const Frame& f) { return !f.inWell || (area != 0 && f.area != area); });
+    std::sort(frames.begin(), frames.end(), [](const Frame& x, const Frame& y) { return x.active > y.active; });
+    Busiest busiest;
+    frames.resize(std::min(frames.size(), std::max<size_t>(1, size_t(double(frames.size()) * kBusiestShare))));
+    if (frames.empty()) return busiest;
+    std::vector<double> whole;
+    for (const Frame& f : frames) whole.push_back(f.stepMs + f.drawMs);
+    busiest.frames = frames.size();
+    busiest.most = frames.front().active;
+    busiest.fewest = frames.back().active;
+    busiest.whole = SpreadOf(whole);
+    return busiest;
+}
+
+// The busiest frames of the run through every area, Limbo's waves, against the busiest of
+// the first area's run: the two replays in turns within one run (SameRun.h), two rounds,
+// each frame's figure its fastest. Target: Limbo's median within 2x of the first area's.
+//   LP_NUM_THREADS=0 taskset -c 13 scripts/bench --benchmark_filter=BusiestFrames
+void BM_BusiestFrames(benchmark::State& state, const Layout* layout, bool null)
+{
+    constexpr int kRounds = 2;
+    std::vector<Frame> limbo, firstArea;
+    std::string error;
+    const auto replay = [&](const RecordedRun& run, std::vector<Frame>& fastest) {
+        const Replay r = ReplayRun(run, *layout, null);
+        if (!r.error.empty() && error.empty()) error = std::string(run.name) + ": " + r.error;
+        KeepFastest(fastest, r.frames);
+    };
+    for (auto _ : state) {
+        SameRun_Fastest(kRounds, [&] { replay(kEveryArea, limbo); }, [&] { replay(kRuns[0], firstArea); });
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    const Busiest a = BusiestOf(limbo, 4), b = BusiestOf(firstArea, 0);
+    if (a.frames == 0 || b.frames == 0) {
+        state.SkipWithError("every_area never reached Limbo");
+        return;
+    }
+    std::printf("%s window on the %s, the busiest %g%% of the frames in the well, fastest of %d rounds:\n",
+                layout->name, null ? "null device" : "device", kBusiestShare * 100, kRounds);
+    for (const auto& [name, f] : {std::pair{"every_area Limbo", a}, std::pair{"first_area", b}})
+        std::printf("  %-16s %4zu frames, %d to %d instances active; step + draw median %.3f, p99 %.3f, max %.3f ms\n",
+                    name, f.frames, f.fewest, f.most, f.whole.median, f.whole.p99, f.whole.max);
+    state.counters["limbo_instances"] = a.most;
+    state.counters["first_area_instances"] = b.most;
+    state.counters["limbo_ms"] = a.whole.median;
+    state.counters["first_area_ms"] = b.whole.median;
+    state.counters["ratio"] = a.whole.median / b.whole.median;
+}
+
 // Each replays every run once an iteration; --benchmark_repetitions gives several.
 const bool g_registered = [] {
     for (const Layout* layout : {&kGameView, &kDesktopDefault})
@@ -281,6 +364,11 @@ const bool g_registered = [] {
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
+    for (bool null : {true, false})
+        benchmark::RegisterBenchmark((std::string("BM_BusiestFrames/") + (null ? "null/" : "device/") + kGameView.name).c_str(),
+                                     BM_BusiestFrames, &kGameView, null)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

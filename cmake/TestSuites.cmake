@@ -43,15 +43,10 @@ endfunction()
 # named after the file (value_test, hud_numbers_test), and undefines the macros it defines.
 # A file with compile properties of its own (FontFile_test's include folder) is compiled
 # alone. New files join the batches without edits.
-set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unity unit")
-#
-# The test files themselves are checked by AddressSanitizer only: the undefined-behaviour
-# checks of their assertion macros made up a third of the test build's time, and the runtime
-# and game code they drive keep both sanitizers.
+set(QV_UNITY_BATCH_SIZE 16 CACHE STRING "Test files compiled together in one unity unit")
+# The test files themselves are checked by AddressSanitizer only (cmake/Sanitizers.cmake).
 function(qv_unity_tests target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                         UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
-  if(QV_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize=undefined,float-cast-overflow)
-  endif()
+  qv_address_sanitizer_only(${target})
 endfunction()

@@ -15,7 +15,6 @@
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Intrinsics.h"
 #include "Files/Variable/Variable.h"
-#include "tests/support/FakeClock.h"
 #include "tools/datafile/Assembler.h"
 #include "tools/datafile/DataFile.h"
 
@@ -167,54 +166,22 @@ datafile::DataFile Game(const std::string& creation)
     return df;
 }
 
-void NoTable(CompiledCodeLink* link) { link->functionCount = 0; }
-
-void Setup()
-{
-    datafile_fuzz::Setup(true);
-    Error_SetHeadless(true);
-    static FakeClock clock(1000);
-    Host::System_SetClockSource(&clock);
-    Code_SetCompiledCodeProvider(NoTable);
-    Variable_RegisterBuiltIns();
-}
-
-// The objects of the run go with it, as at a game's end.
-void FreeObjects(const std::set<ZBObjectBase*>& before)
-{
-    if (JS_ExceptionPending()) {
-        ScriptValue thrown;
-        JS_TakeException(&thrown);
-        ScriptValue_Release(&thrown);
-    }
-    if (g_GCEnabled) GC_Shutdown();
-    std::vector<ZBObjectBase*> made;
-    for (int32_t i = 0; i < ObjectTable_Capacity(); i++)
-        if (ZBObjectBase* object = ObjectTable_Get(i);
-            object && !before.count(object) && object->m_kind != OBJECT_KIND_INSTANCE)
-            made.push_back(object);
-    for (ZBObjectBase* object : made) GC_DisposeObject(object, false);
-    JS_ShutdownBuiltinClasses();
-    g_VMCurrentFrame = nullptr;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = (Setup(), true);
+    static const bool ready = (game_fuzz::SetupBytecodeRuns(), true);
     (void)ready;
     if (size > 4096) return 0;
     std::vector<uint8_t> file = Game(Writer(data, size).Program()).WriteToBytes();
-    std::set<ZBObjectBase*> before;
-    for (int32_t i = 0; i < ObjectTable_Capacity(); i++)
-        if (ZBObjectBase* object = ObjectTable_Get(i)) before.insert(object);
+    const std::set<ZBObjectBase*> before = game_fuzz::LiveObjects();
     g_VMBranchCount = 0;
     g_VMBranchLimit = kBranchLimit;
     g_ErrorCapture = true;
     if (!game_fuzz::LoadWithRoom(file)) std::abort();
     g_VMBranchLimit = 0;
     g_ErrorCapture = false;
-    FreeObjects(before);
+    game_fuzz::FreeObjects(before);
     game_fuzz::Unload();
     return 0;
 }

@@ -318,10 +318,8 @@ void AppendObject(TextBuffer* buffer, ZBObjectBase* object)
         return;
     }
     uint32_t* stamp = JS_VisitStamp(object);
-    if (stamp) {
-        if (*stamp >= g_textPassStamp) return;
-        *stamp = g_textPassCounter;
-    }
+    if (*stamp >= g_textPassStamp) return;
+    *stamp = g_textPassCounter;
     ScriptValue method;
     method.i64 = 0;
     method.flags = 0;

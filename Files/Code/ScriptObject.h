@@ -112,6 +112,9 @@ public:
     uint32_t m_initialKind;
     // A slot pointer taken while the object's stamp stays unchanged is still its own.
     uint64_t m_slotStamp;
+    // The last text-conversion pass that wrote the object (0 when new); JSON output marks
+    // the objects whose members it is writing here too.
+    uint32_t m_visitStamp = 0;
 
 private:
     ScriptValue* SetupProperty(const char* name, uint32_t propertyFlags);

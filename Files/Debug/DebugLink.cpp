@@ -413,6 +413,8 @@ void Debug_SetPaused(bool paused)
 void Debug_ConnectionClosed()
 {
     ClearBreakpoints();
+    // A disarm holds for the tool that asked for it; the next tool's breakpoints arm.
+    g_link.disarmed = false;
     Debug_SetPaused(false);
     Debug_SetConnected(false);
     Debug_ForgetSent();

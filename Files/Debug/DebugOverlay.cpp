@@ -13,6 +13,8 @@
 #include "Files/Object/Object.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/CommandLine.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/DURavoRO/ALu.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -237,13 +239,15 @@ void DebugOverlay_Draw()
     }
 
     const uint32_t flags = uint32_t(g_DebugOverlayFlags);
-    if (flags & (OVERLAY_PANEL | OVERLAY_FPS | OVERLAY_SWITCHES)) {
+    if (flags & (OVERLAY_PANEL | OVERLAY_FPS | OVERLAY_SWITCHES | OVERLAY_AUDIO | OVERLAY_AUDIO_SECOND)) {
         int32_t width = 0, height = 0;
         GR_D3D_GetBackBufferSize(&width, &height);
         HandleClicks(width, height);
         Graphics_BeginWindowSpace();
         if (g_DebugOverlayFlags & OVERLAY_FPS) DrawFpsDisplay(float(width));
         if (g_DebugOverlayFlags & OVERLAY_PANEL) DrawPanel(float(width));
+        if (g_DebugOverlayFlags & OVERLAY_AUDIO) ALu_DrawDebug();
+        if (g_DebugOverlayFlags & OVERLAY_AUDIO_SECOND) Audio_DrawSyncDebug();
         Graphics_EndWindowSpace();
     } else if (IO_MouseButtonPressed(1, 0)) {
         int32_t width = 0, height = 0;

@@ -1,6 +1,7 @@
 // The debug overlay: over the finished frame, a strip of coloured timing bars showing where
 // the frame's time went, a frames-per-second line, and a panel with the runtime's version
-// and the game's name and version, with switches for the FPS display and the audio page.
+// and the game's name and version, with switches for the FPS display and the audio page;
+// the audio layer draws its two pages on it.
 // The frame loop and the step open and close the bars; the graphics layer calls the draw
 // once per frame before presenting. Its state is g_DebugOverlayFlags (Options.h).
 #pragma once
@@ -16,6 +17,8 @@ enum : uint32_t {
 };
 
 constexpr int32_t DEBUG_OVERLAY_MAX_BARS = 1024;
+// The line height of the overlay's text.
+constexpr float DEBUG_OVERLAY_LINE_HEIGHT = 14.0f;
 
 // Opens a bar (the frame's timing starts first when needed); ignored when the frame has
 // DEBUG_OVERLAY_MAX_BARS already.

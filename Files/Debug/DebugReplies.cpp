@@ -14,12 +14,18 @@
 #include "Files/Debug/DebugLink.h"
 #include "Files/Debug/DebugWire.h"
 #include "Files/Debug/Profiler.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Primitives.h"
+#include "Files/Graphics/Surface.h"
+#include "Files/Graphics/Texture.h"
+#include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Javascript/JS_Array.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/EventMap.h"
 #include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
 #include "Files/Room/RoomTable.h"
+#include "Files/Run/Run.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/DebugInfo.h"
 #include "Files/Runner/GameFile.h"
@@ -27,6 +33,7 @@
 #include "Files/Support/DataStructures.h"
 #include "Files/Timeline/Timeline.h"
 #include "Files/Variable/Variable.h"
+#include "Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -289,6 +296,35 @@ void WriteRoomInstances(DebugWriter& out, int32_t option)
     out.Patch(count, n);
 }
 
+// The render states 1-35, the draw colour and alpha byte, and the draw-event flag.
+void WriteDrawingState(DebugWriter& out, int32_t option)
+{
+    if (!(option & 2)) {
+        out.U32(0);
+        return;
+    }
+    out.U32(38);
+    for (int32_t id = 1; id <= 35; id++) out.U32(g_GPUState.GetRenderState(id));
+    out.U32(Graphics_GetColour());
+    out.U32(Graphics_GetAlphaByte());
+    out.U32(g_DrawEventsEnabled ? 1 : 0);
+}
+
+void WriteSurfaces(DebugWriter& out, int32_t option)
+{
+    const int32_t count = (option & 4) ? Surface_Count() : 0;
+    out.S32(count);
+    if (count <= 0) {
+        out.U32(0);
+        return;
+    }
+    out.S32(g_ApplicationSurface);
+    std::vector<int32_t> ids(static_cast<size_t>(count));
+    const int32_t listed = Surface_Ids(ids.data(), count);
+    out.U32(uint32_t(listed));
+    for (int32_t k = 0; k < listed; k++) out.U32(uint32_t(ids[size_t(k)]));
+}
+
 void WriteCallStack(DebugWriter& out, int32_t option)
 {
     out.U32(Debug_IsPaused() ? 1 : 0);
@@ -337,10 +373,8 @@ void WriteCallStack(DebugWriter& out, int32_t option)
     out.String(Debug_TakeOutput().c_str());
     WriteCounts(out);
     WriteRoomInstances(out, option);
-    // Drawing state and surfaces are not kept where the link can read them: none sent.
-    out.U32(0);
-    out.S32(0);
-    out.U32(0);
+    WriteDrawingState(out, option);
+    WriteSurfaces(out, option);
     out.String(Debug_PendingText().c_str());
 }
 
@@ -597,6 +631,42 @@ void SetValue(DebugWriter& out, DebugReader& in)
     out.U32(slot ? 1 : 0);
 }
 
+// A tool can name one large texture many times over: past this many pixel bytes in one
+// reply, an image answers as missing.
+constexpr uint64_t kImageReplyLimit = 64u << 20;
+
+// Each image's ids, size and pixels, or -1 for a missing image or read-back.
+void Images(DebugWriter& out, DebugReader& in)
+{
+    const uint32_t n = in.Count(8);
+    out.U32(n);
+    uint64_t sent = 0;
+    for (uint32_t k = 0; k < n; k++) {
+        const int32_t id = in.S32();
+        const bool page = in.U32() == 1;
+        CD3DTexture* native = page ? Texture_GetNative(id) : nullptr;
+        const int32_t width = page ? (native ? native->width : 0) : Surface_GetWidth(id);
+        const int32_t height = page ? (native ? native->height : 0) : Surface_GetHeight(id);
+        const uint64_t bytes = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) * 4;
+        uint8_t* pixels = nullptr;
+        if (bytes && sent + bytes <= kImageReplyLimit)
+            pixels = page ? D3DTexture_ReadPixels(native, 0, 0, width, height)
+                          : Surface_ReadPixels(id, 0, 0, width, height);
+        if (!pixels) {
+            out.S32(-1);
+            continue;
+        }
+        sent += bytes;
+        out.S32(page ? id : Surface_GetTexture(id));
+        out.S32(page ? -1 : id);
+        out.U32(uint32_t(width));
+        out.U32(uint32_t(height));
+        out.U32(uint32_t(bytes));
+        out.Bytes(pixels, size_t(bytes));
+        Memory_Free(pixels);
+    }
+}
+
 } // namespace
 
 void Debug_ResetNamesSent() { g_globalNameSent.clear(); }
@@ -669,17 +739,7 @@ bool Debug_ReadCommand(int32_t subCommand, DebugWriter& out, DebugReader& in)
     case 15: out.U32(uint32_t(Debug_PickedInstance())); return true;
     case 16: Buffers(out, in); return true;
     case 17: SetValue(out, in); return true;
-    case 18: {
-        // Pixels are not read back for the tool: each image answers as missing.
-        const uint32_t n = in.Count(8);
-        out.U32(n);
-        for (uint32_t k = 0; k < n; k++) {
-            in.U32();
-            in.U32();
-            out.S32(-1);
-        }
-        return true;
-    }
+    case 18: Images(out, in); return true;
     default: DebugConsole->Output("Debug_ReadCommand: unknown command %d\n", subCommand); return false;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "Files/Buffer/Buffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,7 +18,13 @@ public:
 
     void Bytes(const void* bytes, size_t count)
     {
-        if (count) m_buffer->WriteBlock(bytes, 1, int(count));
+        if (!count) return;
+        // A grow buffer grows to the exact end of a block written past it: a reply larger than
+        // the buffer doubles it instead, or every field would copy all the reply before it.
+        const int64_t end = int64_t(m_buffer->m_position) + int64_t(count);
+        if (m_buffer->m_kind == buffer_grow && end > m_buffer->m_size && end <= BUFFER_MAX_SIZE)
+            m_buffer->Resize(int(std::min<int64_t>(std::max<int64_t>(2 * int64_t(m_buffer->m_size), end), BUFFER_MAX_SIZE)));
+        m_buffer->WriteBlock(bytes, 1, int(count));
     }
     template <typename T> void Put(T value) { Bytes(&value, sizeof value); }
     void U8(uint8_t v) { Put(v); }

@@ -16,6 +16,7 @@
 namespace {
 
 bool g_utc = false;
+int64_t (*g_wallClock)() = nullptr;
 
 constexpr double kSecondsPerDay = 86400;
 constexpr double kUnixEpochDay = 25569; // 1970-01-01
@@ -133,7 +134,7 @@ double Fraction(double date)
 
 #define BUILTIN(name) void F_##name(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
 
-BUILTIN(date_current_datetime) { ScriptValue_SetReal(result, FromSeconds(int64_t(std::time(nullptr)))); }
+BUILTIN(date_current_datetime) { ScriptValue_SetReal(result, FromSeconds(Date_WallClockSeconds())); }
 
 BUILTIN(date_create_datetime)
 {
@@ -345,12 +346,15 @@ const Registration kDateBuiltins[] = {
 
 } // namespace
 
+int64_t Date_WallClockSeconds() { return g_wallClock ? g_wallClock() : int64_t(std::time(nullptr)); }
+void Date_SetWallClock(int64_t (*clock)()) { g_wallClock = clock; }
+
 bool Date_IsUTC() { return g_utc; }
 void Date_SetUTC(bool utc) { g_utc = utc; }
 
 std::tm Date_CurrentTm()
 {
-    std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time_t(Date_WallClockSeconds());
     std::tm parts{};
     if (g_utc) gmtime_r(&now, &parts);
     else localtime_r(&now, &parts);

@@ -227,6 +227,15 @@ int32_t Surface_Count()
     return count;
 }
 
+int32_t Surface_Ids(int32_t* ids, int32_t max)
+{
+    int32_t count = 0;
+    Map().ForEach([&](CSurface* surface) {
+        if (surface->texture >= 0 && count < max) ids[count++] = surface->id;
+    });
+    return count;
+}
+
 bool Surface_IsOnStack(int32_t id)
 {
     if (IsCurrentTarget(id)) return true;

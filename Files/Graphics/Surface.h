@@ -39,6 +39,8 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height);
 void Surface_FreeAll();
 // Surfaces that hold a texture.
 int32_t Surface_Count();
+// Their ids, at most `max` of them into `ids`; the number written.
+int32_t Surface_Ids(int32_t* ids, int32_t max);
 // A current target or a saved one in any stack entry.
 bool Surface_IsOnStack(int32_t id);
 

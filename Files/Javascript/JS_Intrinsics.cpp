@@ -13,8 +13,10 @@
 #include "Files/Javascript/JS_Array.h"
 #include "Files/Javascript/JS_Classes.h"
 #include "Files/Javascript/JS_Conversions.h"
+#include "Files/Javascript/JS_Date.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Internal.h"
+#include "Files/Javascript/JS_Json.h"
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "Files/Script/Script.h"
@@ -394,13 +396,16 @@ void JS_InitBuiltinClasses()
     JS_InitBooleanClass();
     JS_AddErrorConstructors();
     JS_InitNumberClass();
-    // Then Date, RegExp and JSON.
+    JS_InitDateClass();
+    // RegExp takes its place here.
+    JS_InitJSONClass();
 }
 
 void JS_ShutdownBuiltinClasses()
 {
     for (ZBObjectBase** prototype : {&g_JSObjectPrototype, &g_JSFunctionPrototype, &g_JSArrayPrototype,
-                                     &g_JSBooleanPrototype, &g_JSNumberPrototype, &g_JSStringPrototype, &g_JSLmObject})
+                                     &g_JSBooleanPrototype, &g_JSNumberPrototype, &g_JSStringPrototype, &g_JSLmObject,
+                                     &g_JSDatePrototype})
         *prototype = nullptr;
     for (ZBObjectBase*& prototype : g_JSErrorPrototypes) prototype = nullptr;
     g_instanceAccessors.clear();
@@ -410,7 +415,7 @@ void JS_ShutdownBuiltinClasses()
 void JS_VisitRoots(void (*visit)(ZBObjectBase* object, void* context), void* context)
 {
     for (ZBObjectBase* object : {g_JSObjectPrototype, g_JSFunctionPrototype, g_JSArrayPrototype, g_JSBooleanPrototype,
-                                 g_JSNumberPrototype, g_JSStringPrototype, g_JSLmObject})
+                                 g_JSNumberPrototype, g_JSStringPrototype, g_JSLmObject, g_JSDatePrototype})
         if (object) visit(object, context);
     for (ZBObjectBase* prototype : g_JSErrorPrototypes)
         if (prototype) visit(prototype, context);

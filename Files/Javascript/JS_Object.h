@@ -218,7 +218,7 @@ int32_t JS_PutElementOrProperty(ZBObjectBase* object, const ScriptValue* value, 
 // The bytecode's own rule for member reads by id: the first set slot along the object
 // and its prototypes, and its holder. No hooks are asked.
 ScriptValue* JS_FindSlotInChain(ZBObjectBase* object, int32_t slotId, ZBObjectBase** holder);
-// The object's text-conversion visit stamp, or null when the object has none.
+// The object's visit stamp (ZBObjectBase::m_visitStamp).
 uint32_t* JS_VisitStamp(ZBObjectBase* object);
 
 // ---- calls ----

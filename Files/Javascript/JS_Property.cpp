@@ -345,4 +345,4 @@ ScriptValue* JS_FindSlotInChain(ZBObjectBase* object, int32_t slotId, ZBObjectBa
     return nullptr;
 }
 
-uint32_t* JS_VisitStamp(ZBObjectBase*) { return nullptr; }
+uint32_t* JS_VisitStamp(ZBObjectBase* object) { return &object->m_visitStamp; }

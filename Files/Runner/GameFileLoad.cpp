@@ -13,6 +13,7 @@
 #include "Files/Font/Font.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
+#include "Files/Javascript/JS_ResourceNames.h"
 #include "Files/Language/Language.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -333,7 +334,7 @@ bool GameFile_ProcessChunks(uint8_t* data, uint32_t length)
         return true;
     });
 
-    if (g_GCEnabled && g_LoadGameHooks.buildResourceNames) g_LoadGameHooks.buildResourceNames();
+    if (g_GCEnabled) JS_BuildResourceNameObject();
     BindLinkedNames();
     return ok && whole;
 }

@@ -34,8 +34,6 @@
 #include <ctime>
 #include <string>
 
-LoadGameHooks g_LoadGameHooks;
-
 namespace {
 std::string g_dataFilePath;
 CompiledCodeLink g_link;

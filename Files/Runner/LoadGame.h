@@ -1,6 +1,6 @@
 // Start-up's road through the game data file: RunnerLoadGame (path, link record,
-// options.ini, debug information, the one read of the file), PrepareGame with its
-// prepare steps, and the hooks by which later subsystems plug their part in.
+// options.ini, debug information, the one read of the file) and PrepareGame with its
+// prepare steps.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,6 @@
 
 class CInstance;
 class CIniFile;
-
-// What the load asks of subsystems that are not built yet. Each owner fills its hooks;
-// a null hook has nothing to do yet.
-struct LoadGameHooks {
-    // Header bit 15: after the chunks, the resource-name object.
-    void (*buildResourceNames)() = nullptr; // object runtime
-};
-extern LoadGameHooks g_LoadGameHooks;
 
 // The data file to read: set from data.win beside the executable or "-game".
 void RunnerLoadGame_SetDataFilePath(const char* path);

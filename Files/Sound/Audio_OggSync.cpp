@@ -7,6 +7,7 @@
 #include "Files/Base/Mutex.h"
 #include "Files/Base/Thread.h"
 #include "Files/Debug/Console.h"
+#include "Files/Debug/DebugOverlay.h"
 #include "Files/Option/Options.h"
 #include "Files/Sound/Audio_Group.h"
 #include "Files/Sound/Audio_Main.h"
@@ -462,12 +463,11 @@ void COggAudio::SetDebugSyncGroup(int32_t id) { g_sync.debugGroup = id; }
 
 void COggAudio::DrawSyncDebug()
 {
-    const AudioDebugDraw& draw = g_AudioDebugDraw;
-    if (!draw.printOutlined || !draw.addRect || g_sync.debugGroup == -1) return;
+    if (g_sync.debugGroup == -1) return;
     constexpr uint32_t kOutline = 0xff000000, kWhite = 0xffffffff, kRed = 0xff0000ff, kGreen = 0xff00ff00;
-    const float line = draw.lineHeight;
+    const float line = DEBUG_OVERLAY_LINE_HEIGHT;
     char text[512];
-    auto print = [&](float y, uint32_t colour) { draw.printOutlined(10, y, kOutline, colour, text); };
+    auto print = [&](float y, uint32_t colour) { DebugOverlay_PrintOutlined(10, y, kOutline, colour, "%s", text); };
 
     const int32_t id = g_sync.debugGroup;
     COggSyncGroup* group = Ogg_SyncGroup(id);
@@ -485,9 +485,11 @@ void COggAudio::DrawSyncDebug()
     const CSoundAsset* first = group->MemberSound(0);
     const float y = 100 + 2 * line;
     for (int32_t i = 0; i < queued; i++) {
-        draw.addRect(10 + 105 * float(i), y, 100, line, kWhite);
-        if (i == 0)
-            draw.addRect(10 + float(offset) * 200.0f * float(first ? first->channels : 1) / 16384.0f, y, 1, line, kRed);
+        DebugOverlay_AddRect(10 + 105 * float(i), y, 100, line, kWhite);
+        if (i == 0) {
+            const float mark = 10 + float(offset) * 200.0f * float(first ? first->channels : 1) / 16384.0f;
+            DebugOverlay_AddRect(mark, y, 1, line, kRed);
+        }
     }
     std::snprintf(text, sizeof text, "%d buffers queued", queued);
     print(y, kWhite);

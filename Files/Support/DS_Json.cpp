@@ -8,6 +8,7 @@
 #include "Files/Javascript/JS_Json.h"
 #include "Files/Support/DataStructures.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -28,9 +29,12 @@ struct DsLockScope {
 
 // The structures being written, outermost first: one that holds itself is written as
 // null where it comes round again, and so is anything nested deeper than kMaxDepth
-// (the writer and the library's printer both recurse).
+// (the writer and the library's printer both recurse). An object's own members are
+// written through Json_ValueToObject again, so the one walk under way (under
+// "DsMutex") counts them too.
 using Path = std::vector<const void*>;
-constexpr size_t kMaxDepth = 512;
+constexpr size_t kMaxDepth = JSON_WRITE_DEPTH;
+Path g_writePath;
 
 json_object* ValueToJson(const ScriptValue* value, Path& path);
 
@@ -112,16 +116,18 @@ json_object* ValueToJson(const ScriptValue* value, Path& path)
     }
     case VALUE_STRING: return json_object_new_string(ScriptValue_GetStringText(value));
     case VALUE_ARRAY: return WrittenAsNull(path, value->arr) ? nullptr : ArrayToJson(value->arr, path);
-    case VALUE_OBJECT: return JS_ObjectToJson(value);
+    case VALUE_OBJECT: {
+        if (path.size() >= kMaxDepth) return nullptr;
+        path.push_back(value->obj);
+        json_object* object = JS_ObjectToJson(value);
+        path.pop_back();
+        return object;
+    }
     default: return nullptr;
     }
 }
 
 // ---- reading ----
-
-// Deep enough for what the writer writes: kMaxDepth structures, an object's own JSON form
-// inside the deepest, and the member json_decode frames a text in.
-constexpr int kReadDepth = int(kMaxDepth) + 2;
 
 bool IsWordByte(char c)
 {
@@ -151,9 +157,15 @@ void AppendReadableWord(std::string& out, std::string_view word)
     }
 }
 
+// How much longer a rewritten word became, and where it ends in the rewritten text.
+struct Shift {
+    size_t end;
+    ptrdiff_t growth;
+};
+
 // The text with every word rewritten as above; strings (either quote) and comments, which
 // json-c also reads, are copied as they stand.
-std::string ReadableText(const char* text)
+std::string ReadableText(const char* text, std::vector<Shift>& shifts)
 {
     std::string out;
     out.reserve(std::strlen(text) + 16);
@@ -170,7 +182,10 @@ std::string ReadableText(const char* text)
             while (*p && *p != '\n') p++;
         } else if (IsWordByte(*p)) {
             while (IsWordByte(*p)) p++;
+            const size_t before = out.size();
             AppendReadableWord(out, std::string_view(start, size_t(p - start)));
+            const ptrdiff_t growth = ptrdiff_t(out.size() - before) - (p - start);
+            if (growth != 0) shifts.push_back({out.size(), growth});
             continue;
         } else {
             p++;
@@ -246,17 +261,12 @@ int32_t ArrayToList(json_object* array)
     return id;
 }
 
-// The parsed object, or null when the text is not one JSON object.
+// The parsed object, or null when the text does not begin with one JSON object.
 json_object* ParseObject(const std::string& text)
 {
-    json_tokener* tokener = json_tokener_new_ex(kReadDepth);
-    if (!tokener) return nullptr;
-    json_object* parsed = json_tokener_parse_ex(tokener, ReadableText(text.c_str()).c_str(), -1);
-    if (json_tokener_get_error(tokener) != json_tokener_success) {
-        json_object_put(parsed);
-        parsed = nullptr;
-    }
-    json_tokener_free(tokener);
+    json_object* parsed = nullptr;
+    size_t end = 0;
+    if (!Json_ReadValue(text.c_str(), &parsed, &end)) return nullptr;
     if (parsed && json_object_get_type(parsed) != json_type_object) {
         json_object_put(parsed);
         parsed = nullptr;
@@ -283,8 +293,7 @@ bool DS_MapToJsonText(int32_t mapId, std::string& out)
     DsLockScope lock;
     auto* map = static_cast<CDS_Map*>(DS_SlotGet(DS_GetTable(DS_TYPE_MAP), mapId));
     if (!map) return false;
-    Path path;
-    json_object* object = MapToJson(map, path);
+    json_object* object = MapToJson(map, g_writePath);
     out = json_object_to_json_string_ext(object, JSON_C_TO_STRING_SPACED);
     json_object_put(object);
     return true;
@@ -301,6 +310,38 @@ int32_t DS_MapFromJsonText(const char* text, int32_t mapId)
     }
     json_object_put(object);
     return -1;
+}
+
+json_object* Json_ValueToObject(const ScriptValue* value)
+{
+    DsLockScope lock;
+    return ValueToJson(value, g_writePath);
+}
+
+bool Json_ReadValue(const char* text, json_object** value, size_t* end)
+{
+    *value = nullptr;
+    std::vector<Shift> shifts;
+    const std::string readable = ReadableText(text, shifts);
+    if (readable.size() >= size_t(INT32_MAX)) return false;
+    json_tokener* tokener = json_tokener_new_ex(JSON_READ_DEPTH);
+    if (!tokener) return false;
+    // With its terminating zero the text ends there, so that a lone number is a whole
+    // value and an unfinished one an error, never a wait for more.
+    json_object* parsed = json_tokener_parse_ex(tokener, readable.c_str(), int(readable.size() + 1));
+    const bool whole = json_tokener_get_error(tokener) == json_tokener_success;
+    size_t at = json_tokener_get_parse_end(tokener);
+    json_tokener_free(tokener);
+    if (!whole) {
+        json_object_put(parsed);
+        return false;
+    }
+    ptrdiff_t growth = 0;
+    for (const Shift& shift : shifts)
+        if (shift.end <= at) growth += shift.growth;
+    *end = std::min(size_t(ptrdiff_t(at) - growth), std::strlen(text));
+    *value = parsed;
+    return true;
 }
 
 int32_t Json_Decode(const char* text)

@@ -206,11 +206,14 @@ GAME_EVENT(shopMsg, Alarm, 0) { instance_destroy(); }
 
 GAME_EVENT(shopSign, PreCreate, 0) { event_inherited(); }
 
-// The sign's inherited step and prompt read what its parent's Create sets.
+// The sign's inherited step and prompt read what its parent's Create sets, and its hint
+// stands at its position.
 GAME_EVENT(shopSign, Create, 0)
 {
     event_inherited();
     image_speed = 0;
+    self.xx = x;
+    self.yy = y;
 }
 
 } // namespace game::shop_fittings

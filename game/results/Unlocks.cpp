@@ -1,5 +1,6 @@
 // The gem goals: the table of totals that unlock the play styles and the palettes, the
-// unlock state worked out from the stored total, and the notice of a goal just passed.
+// unlock state worked out from the stored total (and its older, unused form), and the
+// notice of a goal just passed.
 #include "GameNames.h"
 
 #include <iterator>
@@ -73,6 +74,23 @@ GAME_SCRIPT(unlockProgressCheck)
         }
     }
     if (global.shaderArUnlocked >= global.shaderArMax) global.shaderArUnlocked = global.shaderArMax;
+    return 0;
+}
+
+// The older walk of the goals, which knew only the first twenty and let the twentieth
+// open every palette; nothing calls it.
+GAME_SCRIPT(script123backup)
+{
+    constexpr int32_t kLastGoal = 20;
+    for (self.i = 1; self.i <= global.playerProgress; self.i += 1) {
+        if (self.i > kLastGoal) continue;
+        if (StyleGoalOf(self.i)) {
+            global.styleUnlock += 1;
+        } else {
+            global.shaderArUnlocked += 1;
+            if (self.i == kLastGoal) global.shaderArUnlocked = global.shaderArMax;
+        }
+    }
     return 0;
 }
 

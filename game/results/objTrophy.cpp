@@ -1,6 +1,7 @@
 // objTrophy, the trophy tracker: announces each newly unlocked trophy with a banner that
 // slides down, stays and slides back up, one at a time, and serves the save requests made
-// during play. The heads-up display draws the banner from the two values it keeps.
+// during play. The controller makes it at the start and keeps it, and its GUI drawing
+// draws the banner from the two values the tracker keeps.
 #include "game/menus/MenuPanel.h"
 
 namespace game::obj_trophy {

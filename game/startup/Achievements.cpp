@@ -1,5 +1,6 @@
-// The game's 23 achievements by name, the one hook every earning site calls, and the
-// trophy notification panel's drawing script, which no event calls.
+// The game's 23 achievements by name, the one hook every earning site calls, which also
+// feeds the trophy tracker, and the trophy tracker's banner, which the controller's GUI
+// drawing draws.
 #include "GameNames.h"
 
 namespace game::achievements {
@@ -39,14 +40,18 @@ GAME_SCRIPT(steamAchInit)
     return 0;
 }
 
-// The desktop game grants nothing itself: where the platform has an achievement service,
-// the service is handed the achievement's name.
+// The trophy's bit in the unlocked mask, with a save asked of the tracker when it is new;
+// where the platform has an achievement service, the service is handed the name too.
 GAME_SCRIPT(steamAchGet)
 {
-    if (!global.isPC || !achievement_available()) return 0;
     const Value index = arg(0);
     if (index < 0 || index >= array_length_1d(global.achievementNames)) return 0;
-    achievement_post(global.achievementNames[index], 100);
+    const Value bit = int64(double(int64_t(1) << int32_t(index.Real())));
+    if ((int64(global.g_trophyUnlocked) & bit) == 0) {
+        global.g_trophyUnlocked = global.g_trophyUnlocked | bit;
+        global.g_saveDuringGameplayThisFrame = 1;
+    }
+    if (global.isPC && achievement_available()) achievement_post(global.achievementNames[index], 100);
     return 0;
 }
 

@@ -133,6 +133,12 @@ GAME_SCRIPT(scrInitialize)
     }
 
     steamAchInit();
+    // The trophy masks last the program's run: a reset announces no trophy again.
+    if (global.initTimes == 1) {
+        global.g_trophyUnlocked = 0;
+        global.g_trophyNotified = 0;
+        global.g_saveDuringGameplayThisFrame = 0;
+    }
     scrControlInit();
     scrGlobalStuff();
     scrPlayerRecord();

@@ -1,6 +1,7 @@
-// objControlerN, the run controller: one persistent instance that starts the game, checks
-// the run every step, pauses and resumes, runs the ending's alarms, keeps the screen
-// surfaces and draws the game image, the 4:3 frame and the splash pages.
+// objControlerN, the run controller: one persistent instance that starts the game and its
+// trophy tracker, checks the run every step, pauses and resumes, runs the ending's alarms,
+// keeps the screen surfaces and draws the game image, the trophy banner, the 4:3 frame and
+// the splash pages.
 #include "GameNames.h"
 
 namespace game::obj_controler_n {
@@ -114,6 +115,9 @@ GAME_EVENT(objControlerN, Create, 0)
     global.initTimes = 0;
     scrInitialize();
     scrDrawHudInitStuff();
+    // The one trophy tracker, kept from room to room as the controller is.
+    const Value tracker = instance_create(0, 0, objTrophy);
+    of.persistent(tracker) = 1;
     self.prvRoom = room;
     self.slown = 0;
     if (global.isPC) global.showSplash = 1;
@@ -380,7 +384,7 @@ GAME_EVENT(objControlerN, Draw, 73)
 }
 
 // Draw GUI: the runtime does not draw the application surface; this does, through the
-// palette's shader.
+// palette's shader, with the trophy banner over it.
 GAME_EVENT(objControlerN, Draw, 64)
 {
     // A palette past the table costs one frame without the game image.
@@ -398,6 +402,7 @@ GAME_EVENT(objControlerN, Draw, 64)
         }
         draw_set_valign(fa_top);
         DrawGameImage();
+        scrDrawTrophyNotification();
         shader_reset();
     }
     if (global.showSplash) DrawSplash();

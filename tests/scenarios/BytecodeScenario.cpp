@@ -166,6 +166,8 @@ void AfterObjectRuntime(int32_t code)
     Expect(Global("sum") == 3, "the for-in loop visited both properties");
     Expect(Global("len") == 3, "a builtin's method value was called");
     Expect(Global("added") == 5, "a script's method value was called");
+    Expect(Global("fourthIndex") == 3, "resource names the object after the gap by its index");
+    Expect(Global("sharedIndex") == 2, "the room wins over the sprite of the same name");
     std::fflush(stdout);
     _exit(g_failures ? 1 : 0);
 }

@@ -80,8 +80,10 @@ bool GameHarness::Start()
 
 bool GameHarness::Step(int frames)
 {
-    for (int i = 0; i < frames; i++)
+    for (int i = 0; i < frames; i++) {
+        clock_.now += pace_;
         if (!Entry_Frame()) return false;
+    }
     return true;
 }
 

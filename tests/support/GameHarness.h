@@ -37,6 +37,10 @@ public:
     bool Start();
     // Steps up to `frames` frames; false when the run ended before.
     bool Step(int frames = 1);
+    // From now on the clock moves `microseconds` before each frame, as a paced display's
+    // frames come, so that delta_time is about a frame's length; unpaced (0, the start's) it
+    // is the few reads of the clock a frame makes.
+    void PaceFrames(int64_t microseconds) { pace_ = microseconds; }
     // Ends the run (the destructor does it too); the exit code.
     int32_t End();
 
@@ -68,6 +72,7 @@ public:
 private:
     Options options_;
     FakeClock clock_{1, true};
+    int64_t pace_ = 0;
     std::filesystem::path root_, program_, saveRoot_;
     std::string oldXdg_, oldLocale_;
     bool hadXdg_ = false;

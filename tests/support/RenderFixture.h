@@ -1,7 +1,9 @@
-// A started renderer on the recording device: graphics started at 640 x 480, a new
-// frame, the start-up traffic forgotten, and everything torn down after the test.
+// A started renderer on the recording device: the built-in images registered, graphics
+// started at 640 x 480, a new frame, the start-up traffic forgotten, and everything torn
+// down after the test.
 #pragma once
 
+#include "Files/Graphics/BuiltinImages.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Texture.h"
@@ -12,16 +14,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
-class RenderTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// The renderer for a scope, where the fixture is another's.
+struct RenderScope {
+    RenderScope()
     {
-        ASSERT_TRUE(GR_D3D_Init(nullptr, 640, 480, 0));
+        // As start-up does: the overlay's glyph sheet is one of them.
+        BuiltinImages_Register(g_BuiltinImageTable);
+        started = GR_D3D_Init(nullptr, 640, 480, 0);
         VertexBuilder_StartFrame();
         Recording_Clear();
     }
-    void TearDown() override
+    ~RenderScope()
     {
         VertexFormat_FreeAll();
         Texture_FreeAll();
@@ -30,6 +35,20 @@ protected:
         g_GPUState.Reset();
         Recording_Clear();
     }
+    RenderScope(const RenderScope&) = delete;
+    RenderScope& operator=(const RenderScope&) = delete;
+    bool started = false;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        renderScope = std::make_unique<RenderScope>();
+        ASSERT_TRUE(renderScope->started);
+    }
+    void TearDown() override { renderScope.reset(); }
+    std::unique_ptr<RenderScope> renderScope;
 
     // n vertices of the 24-byte format whose x is the vertex's number, from `first` on.
     static void Textured(int32_t kind, CD3DTexture* texture, int32_t n, float first = 0)

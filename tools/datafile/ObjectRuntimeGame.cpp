@@ -1,7 +1,8 @@
 // The game with the object runtime on: scripts whose calls throw, construct and dispose,
 // and a first room whose creation code runs try, catch and finally, new, instanceof,
-// typeof, delete, a for-in loop, method values and a struct with a "dispose" method,
-// leaving what it found in globals.
+// typeof, delete, a for-in loop, method values, lookups in the resource-name object and a
+// struct with a "dispose" method, leaving what it found in globals. Its object, sprite and
+// room tables have gaps, and a sprite and a room share the name "shared".
 #include "tools/datafile/Assembler.h"
 #include "tools/datafile/DataFile.h"
 
@@ -131,6 +132,15 @@ const char* const kCreation = R"(
     callv.v 2
     pop.v.v global.$added$
 
+    ; What the resource-name object holds: an object after a gap, and a sprite and a
+    ; room of one name.
+    push.v global.$resource$
+    push.v target.$objFourth$
+    pop.v.v global.$fourthIndex$
+    push.v global.$resource$
+    push.v target.$shared$
+    pop.v.v global.$sharedIndex$
+
     ; A struct with a "dispose" method, left to the collector.
     push.v global.$scrDispose$
     push.s "dispose"
@@ -157,8 +167,22 @@ DataFile DataFile::ObjectRuntimeGame(uint8_t formatVersion)
     script("scrAdd", WithArguments("push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v\n"));
     script("scrDispose", "push.v global.$disposed$\npush.d 1\nadd.d.v\npop.v.v global.$disposed$\nexit.i");
 
+    // Resource tables with gaps, and a sprite and a room that share a name.
+    Object fourth;
+    fourth.name = "objFourth";
+    df.objects.resize(3);
+    df.objects.push_back(fourth);
+    Sprite shared;
+    shared.name = "shared";
+    df.sprites = {std::nullopt, shared};
+    df.chunkOrder.insert(df.chunkOrder.begin() + 2, "SPRT");
+
     df.AddFirstRoom();
     df.rooms.back()->creationCode = int32_t(AddAssembledCode(df, "lum_RoomCC_room_objectRuntime", kCreation));
+    Room sharedRoom;
+    sharedRoom.name = "shared";
+    df.rooms.push_back(std::nullopt);
+    df.rooms.push_back(sharedRoom);
     return df;
 }
 

@@ -304,10 +304,12 @@ bool Build(const gamelist::GameList& list, const Description& description, dataf
         view.hborder = kViewWidth / 2;
         view.vborder = kViewHeight / 2;
         room.views.push_back(view);
+        std::set<int> unknownLines; // a walls line is refused once, not once per cell
         for (const PlacedInstance& placed : layout.instances) {
             datafile::RoomInstance instance;
             instance.object = list.ObjectIndex(placed.object);
-            if (instance.object < 0) f.Add(placed.line, "object " + placed.object + " is not in objects.list");
+            if (instance.object < 0 && unknownLines.insert(placed.line).second)
+                f.Add(placed.line, "object " + placed.object + " is not in objects.list");
             instance.x = placed.x;
             instance.y = placed.y;
             instance.id = ++nextId;

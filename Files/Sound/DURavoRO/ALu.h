@@ -43,16 +43,7 @@ extern int64_t g_LastMixTime;
 
 // ---- the audio debug overlay ---------------------------------------------------------
 
-// What the overlay draws with. The debug overlay is not there yet: until it is, these
-// stay null and the overlay draws nothing.
-struct AudioDebugDraw {
-    void (*printOutlined)(float x, float y, uint32_t outline, uint32_t colour, const char* text) = nullptr;
-    void (*addRect)(float x, float y, float width, float height, uint32_t colour) = nullptr;
-    float (*textWidth)(const char* text) = nullptr;
-    float lineHeight = 14.0f;
-};
-extern AudioDebugDraw g_AudioDebugDraw;
-
+// Drawn by the debug overlay while its audio page is on.
 void ALu_DrawDebug();
 void AudioDebug_SetOverlay(bool on);
 void F_AudioDebug(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);

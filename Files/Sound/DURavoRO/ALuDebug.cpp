@@ -4,13 +4,13 @@
 
 #include "Files/Code/Arguments.h"
 #include "Files/Code/Value.h"
+#include "Files/Debug/DebugOverlay.h"
 #include "Files/Option/Options.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Sound/Audio_Main.h"
 
 #include <cstdio>
-
-AudioDebugDraw g_AudioDebugDraw;
+#include <cstring>
 
 namespace {
 constexpr uint32_t kOutline = 0x0FF00000;
@@ -31,21 +31,21 @@ template <typename... Args> void Print(float x, float y, uint32_t colour, const 
 {
     char text[256];
     std::snprintf(text, sizeof text, format, args...);
-    g_AudioDebugDraw.printOutlined(x, y, kOutline, colour, text);
+    DebugOverlay_PrintOutlined(x, y, kOutline, colour, "%s", text);
 }
+
+float TextWidth(const char* text) { return float(DebugOverlay_TextWidth(text, int32_t(std::strlen(text)))); }
 } // namespace
 
 void ALu_DrawDebug()
 {
-    const AudioDebugDraw& draw = g_AudioDebugDraw;
-    if (!draw.printOutlined || !draw.addRect || !draw.textWidth) return;
     ALContextLock lock;
     if (!lock.context) return;
 
-    const float w3 = draw.textWidth("MMM");
-    const float w5 = draw.textWidth("MMMMM");
-    const float w8 = draw.textWidth("MMMMMMMM");
-    const float h = draw.lineHeight;
+    const float w3 = TextWidth("MMM");
+    const float w5 = TextWidth("MMMMM");
+    const float w8 = TextWidth("MMMMMMMM");
+    const float h = DEBUG_OVERLAY_LINE_HEIGHT;
     Print(10, 100, kWhite, "Audio Debug!");
     Print(10, 100 + h, kWhite, "Active Sources");
 
@@ -65,10 +65,11 @@ void ALu_DrawDebug()
         Print(x += 2 * w8, y, colour, "%08x", source->bufferPosition);
         x += w8;
         for (const CALBuffer* queued = source->queueHead; queued; queued = queued->queueNext, x += 105) {
-            draw.addRect(x, y, 100, h, colour);
+            DebugOverlay_AddRect(x, y, 100, h, colour);
             Print(x + 40, y, kBlue, "%d", int32_t(queued->name));
             if (queued == current && queued->frameCount)
-                draw.addRect(x + float(source->bufferPosition) * 100.0f / float(queued->frameCount), y, 1, h, kBlue);
+                DebugOverlay_AddRect(x + float(source->bufferPosition) * 100.0f / float(queued->frameCount), y, 1, h,
+                                     kBlue);
         }
         y += h;
     }

@@ -12,6 +12,11 @@
 #include "Files/Debug/Error.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Graphics/GPUState.h"
+#include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Primitives.h"
+#include "Files/Graphics/Surface.h"
+#include "Files/Graphics/Texture.h"
 #include "Files/Networking/Handshake.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/DebugInfo.h"
@@ -20,6 +25,7 @@
 #include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Dialog/Dialog.h"
+#include "support/RecordingDevice.h"
 #include "support/TestPeer.h"
 #include "tools/datafile/Assembler.h"
 
@@ -190,6 +196,11 @@ protected:
     void Connect()
     {
         ASSERT_TRUE(Debug_StartServer(0, false));
+        Handshake();
+    }
+    // A tool connecting to the running server.
+    void Handshake()
+    {
         ASSERT_TRUE(peer.Connect(Debug_ServerPort()));
         for (int i = 0; i < 200 && peer.BytesWaiting() < NET_GREETING_SIZE; i++) Service();
         ASSERT_EQ(peer.Receive(NET_GREETING_SIZE).size(), size_t(NET_GREETING_SIZE));
@@ -375,6 +386,30 @@ TEST_F(DebugLinkTest, ABreakpointStopsTheGameBeforeItsInstructionRuns)
     EXPECT_FALSE(Debug_IsPaused());
 }
 
+TEST_F(DebugLinkTest, ANewToolsBreakpointsArmAfterAnEarlierToolDisarmed)
+{
+    const uint32_t marked = Add("lum_Object_objA_Step_0", "call.i test_mark 0\npopz.v\nexit.i");
+    LoadFile();
+    Connect();
+    SetBreakpoints({{CodeBytes(marked), ""}});
+    Tell(Packet(14), [&] { return WordAt(CodeBytes(marked)) != DEBUG_BREAK_WORD; });
+    Debug_Service();
+    EXPECT_NE(WordAt(CodeBytes(marked)), DEBUG_BREAK_WORD) << "disarmed for this tool";
+    peer.Close();
+    for (int i = 0; i < 200 && Debug_IsConnected(); i++) Debug_Service();
+    ASSERT_FALSE(Debug_IsConnected());
+
+    peer.handle = peer.net->Open(Host::NetProtocol::Tcp);
+    peer.net->SetOption(peer.handle, Host::NetOption::NoDelay, 1);
+    Handshake();
+    Tell(Packet(9).U32(1).U64(reinterpret_cast<uintptr_t>(CodeBytes(marked))).U32(1).U32(0),
+         [&] { return WordAt(CodeBytes(marked)) == DEBUG_BREAK_WORD; });
+    EXPECT_EQ(WordAt(CodeBytes(marked)), DEBUG_BREAK_WORD);
+    Run(marked);
+    ASSERT_EQ(g_pausedAtMark.size(), 1u);
+    EXPECT_TRUE(g_pausedAtMark[0]);
+}
+
 TEST_F(DebugLinkTest, AConditionThatRaisesAnErrorIsUnableToEvaluateAndDoesNotBreak)
 {
     const uint32_t marked = Add("lum_Object_objA_Step_0", "call.i test_mark 0\npopz.v\nexit.i");
@@ -476,6 +511,70 @@ TEST_F(DebugLinkTest, AGlobalsNameIsSentOnce)
     EXPECT_EQ(second.U32(), 0u) << "the name went with the first reply";
     EXPECT_EQ(second.U32(), uint32_t(VALUE_REAL));
     EXPECT_EQ(second.Get<double>(), 5.0);
+}
+
+TEST_F(DebugLinkTest, TheCallStackCarriesTheDrawingStateAndSurfacesAndImagesTheirPixels)
+{
+    LoadFile();
+    ASSERT_TRUE(GR_D3D_Init(nullptr, 640, 480, 0));
+    g_GPUState.SetRenderState(RS_ALPHAREF, 77);
+    Direct_draw_set_colour(0x123456);
+    Graphics_SetAlpha(0.5);
+    const uint8_t pagePixels[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const int32_t page = Texture_CreateFromPixels(2, 2, pagePixels, sizeof pagePixels);
+    const int32_t surface = Surface_Create(8, 4, -1);
+    ASSERT_GE(surface, 0);
+    std::vector<uint8_t> surfacePixels(8 * 4 * 4, 0xAB);
+    ASSERT_TRUE(Surface_WritePixels(surface, surfacePixels.data()));
+    Connect();
+    Tell(Packet(3), [] { return Debug_IsPaused(); });
+
+    Reply stack = Ask(Packet(11).S32(2 | 4));
+    EXPECT_EQ(stack.U32(), 1u) << "paused";
+    stack.at += 12;
+    EXPECT_EQ(stack.Get<uint64_t>(), ~uint64_t(0)) << "no bytecode runs";
+    EXPECT_EQ(stack.U32(), 0u) << "no globals asked for";
+    stack.Str();
+    stack.at += 6 * 4;
+    EXPECT_EQ(stack.U32(), 0u) << "no room instances asked for";
+    ASSERT_EQ(stack.U32(), 38u);
+    std::vector<uint32_t> states;
+    for (int i = 0; i < 35; i++) states.push_back(stack.U32());
+    EXPECT_EQ(states[RS_ALPHAREF - 1], 77u);
+    EXPECT_EQ(stack.U32(), Graphics_GetColour());
+    EXPECT_EQ(stack.U32(), 127u) << "the alpha byte";
+    stack.U32();
+    EXPECT_EQ(stack.Get<int32_t>(), 1) << "one surface";
+    EXPECT_EQ(stack.Get<int32_t>(), g_ApplicationSurface);
+    ASSERT_EQ(stack.U32(), 1u);
+    EXPECT_EQ(stack.U32(), uint32_t(surface));
+    EXPECT_EQ(stack.Str(), "") << "no pending text";
+    EXPECT_EQ(stack.at, stack.bytes.size());
+
+    Reply images = Ask(Packet(18).S32(3).S32(page).U32(1).S32(surface).U32(0).S32(999).U32(0));
+    ASSERT_EQ(images.U32(), 3u);
+    EXPECT_EQ(images.Get<int32_t>(), page);
+    EXPECT_EQ(images.Get<int32_t>(), -1) << "a texture page has no surface";
+    EXPECT_EQ(images.U32(), 2u);
+    EXPECT_EQ(images.U32(), 2u);
+    ASSERT_EQ(images.U32(), 16u);
+    EXPECT_TRUE(std::equal(pagePixels, pagePixels + 16, images.bytes.begin() + long(images.at)));
+    images.at += 16;
+    EXPECT_EQ(images.Get<int32_t>(), Surface_GetTexture(surface));
+    EXPECT_EQ(images.Get<int32_t>(), surface);
+    EXPECT_EQ(images.U32(), 8u);
+    EXPECT_EQ(images.U32(), 4u);
+    ASSERT_EQ(images.U32(), 128u);
+    EXPECT_EQ(images.bytes[images.at], 0xAB);
+    images.at += 128;
+    EXPECT_EQ(images.Get<int32_t>(), -1) << "a missing surface";
+    EXPECT_EQ(images.at, images.bytes.size());
+
+    Texture_FreeAll();
+    Graphics_Shutdown();
+    g_GraphicsState = GraphicsState();
+    g_GPUState.Reset();
+    Recording_Clear();
 }
 
 TEST_F(DebugLinkTest, AHostileToolsAddressesAreRefused)

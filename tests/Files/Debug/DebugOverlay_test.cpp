@@ -4,7 +4,11 @@
 
 #include "Files/Option/Options.h"
 #include "Files/Variable/Variable.h"
+
+#include <map>
+#include <string>
 #include "support/FakeClock.h"
+#include "support/OverlayText.h"
 #include "support/RenderFixture.h"
 
 namespace debugoverlay_test {
@@ -84,6 +88,19 @@ TEST_F(DebugOverlayTest, FpsRealComesFromTheOverlaysFrameTiming)
     record->getter(nullptr, 0, &value);
     EXPECT_GT(value.real, 0.0);
     Variable_BuiltIn_FreeAll();
+}
+
+TEST_F(DebugOverlayTest, ThePanelWritesTheRunnersAndTheGamesLinesAndItsSwitches)
+{
+    DrawFrame(OVERLAY_PANEL | OVERLAY_SWITCHES | OVERLAY_FPS);
+    std::map<float, std::string> lines = overlay_text::Lines(0xFFFFFFFFu);
+    // Then '*' when the object loader marked an object.
+    EXPECT_EQ(lines[40].substr(0, 35), "Zobo Games Runner v1.0(999)[r32908]");
+    EXPECT_EQ(lines[54].substr(0, 7), "Game : ");
+    EXPECT_EQ(lines[80], "CLOSE");
+    EXPECT_EQ(lines[10], "FPS : ON");
+    EXPECT_EQ(lines[30], "AUDIO : OFF");
+    EXPECT_NE(lines[0].find("fps"), std::string::npos) << "the frame rate, outlined at the top left";
 }
 
 TEST_F(DebugOverlayTest, TextIsMeasuredByTheGlyphTable)

@@ -96,7 +96,6 @@ protected:
         Code_Constant_FreeAll();
         Error_ResetState();
         Runner_SetExitHook(nullptr);
-        g_LoadGameHooks = LoadGameHooks{};
         g_CommandLineInAWindow = false;
         Room_FreeAll();
         Object_FreeTable();

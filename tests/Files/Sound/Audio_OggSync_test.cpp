@@ -3,8 +3,14 @@
 // position, its commands and its debug overlay.
 #include "tests/Files/Sound/OggStreamFixture.h"
 
+#include "Files/Debug/DebugOverlay.h"
 #include "Files/Option/Options.h"
-#include "Files/Sound/DURavoRO/ALu.h"
+#include "Files/Sound/Audio_Main.h"
+#include "tests/support/OverlayText.h"
+#include "tests/support/RenderFixture.h"
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -194,31 +200,22 @@ TEST_F(OggSyncGroupMix, PositionCommandsAndDestruction)
 
 TEST_F(OggSyncGroupMix, DebugOverlayDescribesTheGroup)
 {
-    struct Line {
-        float y;
-        uint32_t colour;
-        std::string text;
-    };
-    static std::vector<Line> lines;
-    lines.clear();
-    g_AudioDebugDraw.printOutlined = [](float, float y, uint32_t, uint32_t colour, const char* text) {
-        lines.push_back({y, colour, text});
-    };
-    g_AudioDebugDraw.addRect = [](float, float, float, float, uint32_t) {};
+    RenderScope renderer;
+    ASSERT_TRUE(renderer.started);
     int32_t group = Group({kLong});
     Call("audio_sync_group_debug", {Real(group)});
     EXPECT_EQ(g_DebugOverlayFlags, 0x20);
     Audio_DrawSyncDebug();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].text, "Audio Sync Count 1 Debug 0, 1 channels, 0 fails");
-    EXPECT_EQ(lines[1].text, "0 buffers queued");
-    EXPECT_EQ(lines[2].text, "Channel 0 : mono48.ogg : 0 bytes 1 channels 48000 hz synclen "
-                             "9223372036854775807 (0)");
-    EXPECT_EQ(lines[2].colour, 0xff00ffffu) << "yellow before the first start";
-    EXPECT_EQ(lines[2].y, 100 + 4 * g_AudioDebugDraw.lineHeight);
+    std::map<float, std::string> white = overlay_text::Lines(0xffffffffu);
+    ASSERT_EQ(white.size(), 2u);
+    EXPECT_EQ(white[100], "Audio Sync Count 1 Debug 0, 1 channels, 0 fails");
+    EXPECT_EQ(white[100 + 2 * DEBUG_OVERLAY_LINE_HEIGHT], "0 buffers queued");
+    std::map<float, std::string> yellow = overlay_text::Lines(0xff00ffffu);
+    ASSERT_EQ(yellow.size(), 1u) << "yellow before the first start";
+    EXPECT_EQ(yellow[100 + 4 * DEBUG_OVERLAY_LINE_HEIGHT],
+              "Channel 0 : mono48.ogg : 0 bytes 1 channels 48000 hz synclen 9223372036854775807 (0)");
     Call("audio_sync_group_debug", {Real(-1)});
     EXPECT_EQ(g_DebugOverlayFlags, 0);
-    g_AudioDebugDraw = AudioDebugDraw();
 }
 
 } // namespace

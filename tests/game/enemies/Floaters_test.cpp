@@ -7,6 +7,7 @@
 #include "Files/Object/Instance.h"
 
 #include <cmath>
+#include <set>
 
 using namespace game;
 
@@ -327,6 +328,37 @@ TEST_F(FloatersTest, AHitStunsTheNeonBatThenFlingsItAlongTheShot)
     Step(2);
     EXPECT_LT(RealOf(of.xx(b)), x0) << "flung along the shot";
     EXPECT_EQ(RealOf(of.sprite_index(b)), 347);
+}
+
+// Touching a bat, the neon bat heads straight away from it, or anywhere when the two lie
+// on one line x + y: there each step draws a new heading. Held by the time stop, neither
+// moves between the steps.
+TEST_F(FloatersTest, TheNeonBatTurnsAwayFromABatOrAnywhereOnEqualCoordinateSums)
+{
+    global.pTimeStop = 1;
+    for (double bx : {90.0, 92.0}) {
+        const Value neon = instance_create(80, 144, neonBat);
+        const Value bat = instance_create(bx, 134, enmBat);
+        instance_activate_all();
+        of.x(neon) = of.xx(neon) = 80;
+        of.y(neon) = of.yy(neon) = 144;
+        of.x(bat) = of.xx(bat) = bx;
+        of.y(bat) = of.yy(bat) = 134;
+        std::set<double> headings;
+        for (int n = 0; n < 8; n++) {
+            Step();
+            headings.insert(RealOf(of.direction(neon)));
+        }
+        if (bx == 90) {
+            EXPECT_GT(headings.size(), 1u) << "a heading drawn at random each step";
+            for (double heading : headings) EXPECT_EQ(heading, std::floor(heading));
+        } else {
+            EXPECT_EQ(headings, std::set<double>{RealOf(point_direction(bx, 134, 80, 144))});
+        }
+        instance_destroy(neon);
+        instance_destroy(bat);
+    }
+    global.pTimeStop = 0;
 }
 
 // A hit throws the neon red ball at 3, which the same step brings to 2.8 in the cone or

@@ -306,6 +306,21 @@ TEST_F(GasDrawTest, TheNeonGasChasersFillsAndItsDyingBody)
     EXPECT_EQ(Named(dying, "draw_circle").size(), size_t(2 * living));
 }
 
+// Dying too, the neon gas chaser leaves its shade on the shade layer.
+TEST_F(GasDrawTest, TheDyingNeonGasChaserStillDrawsItsShade)
+{
+    const Value g = At(neonGasChaser);
+    of.ehp(g) = 0;
+    Step();
+    ASSERT_EQ(RealOf(of.alive(g)), 0);
+    StartDrawTrace();
+    Step();
+    const std::vector<TracedCall> shades = Named(TracedBy(g.Int()), "draw_sprite");
+    ASSERT_EQ(shades.size(), 1u);
+    EXPECT_EQ(shades[0].args[0], 117);
+    EXPECT_TRUE(shades[0].onSurface);
+}
+
 // The fire bat's living flames over its body, every outer layer before any inner one, each
 // at the frame of its age; asleep under a ceiling, the spent-flame look alone.
 TEST_F(GasDrawTest, TheFireBatDrawsItsFlamesInTwoLayers)

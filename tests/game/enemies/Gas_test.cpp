@@ -210,7 +210,9 @@ TEST_F(GasTest, TheLimboChaserBouncesOffWalls)
         of.rotatesp(g) = 0;
         Step();
         EXPECT_NEAR(RealOf(of.direction(g)), ceiling ? -60 : 120, 1e-4) << ceiling;
-        if (!ceiling) EXPECT_EQ(RealOf(of.image_xscale(g)), -1) << "no sideways speed in the bounce step";
+        if (!ceiling) {
+            EXPECT_EQ(RealOf(of.image_xscale(g)), -1) << "no sideways speed in the bounce step";
+        }
         WITH(TestObjects::Get().wall) instance_destroy();
         instance_destroy(g);
     }

@@ -415,7 +415,9 @@ TEST_F(TurretsTest, TheUnichanFallsByTheViewsBands)
 }
 
 // The enemy test room shows the lot: after two seconds each stands, the turret on its
-// pillar, the laser across the middle, and the smoke and the souls drift.
+// pillar, the laser across the middle, and the smoke and the souls drift. The two rising
+// gases have risen out of the view and gone rather than come back: the room holds more
+// than eight gases.
 TEST_F(TurretsTest, TheEnemyTestRoomShowsTheLot)
 {
     GoToRoom(rmEnemyTest);
@@ -426,10 +428,13 @@ TEST_F(TurretsTest, TheEnemyTestRoomShowsTheLot)
                            enmUnichan, aboveLaser}) {
         EXPECT_EQ(Count(object), 1) << object;
     }
-    for (int32_t object : {gasChaserDodge, limboWander, gasWanderUp, gasAscend, testAscDesc, gasDescend, neonSkull,
-                           enmDarksoulW, testenm, enmDarkWander, enmFirebat}) {
+    for (int32_t object : {gasChaserDodge, limboWander, testAscDesc, gasDescend, neonSkull, enmDarksoulW, testenm,
+                           enmDarkWander, enmFirebat}) {
         EXPECT_EQ(Count(object), 1) << object;
     }
+    EXPECT_GT(RealOf(instance_number(subparentGas)), 8);
+    EXPECT_EQ(Count(gasWanderUp), 0);
+    EXPECT_EQ(Count(gasAscend), 0);
 }
 
 } // namespace turrets_test

@@ -264,6 +264,9 @@ TEST_F(PlayerTest, StandingAtASignAndACameraLocker)
     const TestObjects& objects = TestObjects::Get();
     Put(objects.wall, 232, 72);
     const int32_t sign = Put(objects.sign, 232, 56);
+    // Its hint stands where a sign's Create puts it.
+    of.xx(sign) = 232;
+    of.yy(sign) = 56;
     const int32_t locker = Put(objects.locker, 232, 56);
     const struct {
         double interactOk, xsp, interactable;

@@ -194,10 +194,13 @@ protected:
     {
         RecordMenusTest::SetUp();
         GoToRoom(rmMenu);
-        global.g_trophyUnlocked = 0;
-        global.g_trophyNotified = 0;
-        global.g_saveDuringGameplayThisFrame = 0;
-        tracker = RealOf(instance_create(0, 0, objTrophy));
+        // The controller's own tracker, which the room change kept.
+        ASSERT_EQ(RealOf(instance_number(objTrophy)), 1);
+        tracker = RealOf(instance_find(objTrophy, 0));
+        EXPECT_EQ(Showing(), -1);
+        EXPECT_EQ(RealOf(global.g_trophyUnlocked), 0) << "the start's";
+        EXPECT_EQ(RealOf(global.g_trophyNotified), 0);
+        EXPECT_EQ(RealOf(global.g_saveDuringGameplayThisFrame), 0);
         g_soundPlayOLCalls.clear();
     }
     double Showing() const { return RealOf(of.m_showingTrophy(tracker)); }
@@ -264,6 +267,43 @@ TEST_F(TrophyTrackerTest, ASaveRequestIsServedInTheSameStepBannerOrNot)
         EXPECT_NE(save.find("recordMaxCombo=\"42"), std::string::npos) << save;
     }
     EXPECT_EQ(Showing(), 1);
+    ExpectNoError();
+}
+
+// The feed: a combo of ten ends, its trophy's bit is set and a save asked for; the tracker
+// announces it, the banner down to 24 and back to -20 over about 220 steps, and the mask
+// lands in save.ini. A reset announces nothing again, and the same trophy asks no save.
+TEST_F(TrophyTrackerTest, AComboOfTenEndingIsAnnouncedAndSaved)
+{
+    WITH(objPlayer_n)
+    {
+        global.comboCount = 10;
+        comboDone();
+    }
+    EXPECT_EQ(RealOf(global.g_trophyUnlocked), 1 << 4);
+    EXPECT_EQ(RealOf(global.g_saveDuringGameplayThisFrame), 1);
+    double lowest = 0, highest = -100;
+    int32_t steps = 0, shown = 0;
+    for (; steps < 400 && (steps == 0 || Showing() >= 0); steps++) {
+        Frames();
+        if (Showing() == 4) shown++;
+        lowest = std::min(lowest, Y());
+        highest = std::max(highest, Y());
+    }
+    EXPECT_EQ(lowest, -20);
+    EXPECT_EQ(highest, 24);
+    EXPECT_NEAR(shown, 220, 5);
+    EXPECT_EQ(RealOf(global.g_trophyNotified), 1 << 4);
+    const std::string save = SaveText();
+    EXPECT_NE(save.find("[trophy]"), std::string::npos) << save;
+    EXPECT_NE(save.find("trophyFlag=\"16"), std::string::npos) << save;
+
+    ResetPlayer();
+    steamAchGet(4);
+    EXPECT_EQ(RealOf(global.g_saveDuringGameplayThisFrame), 0) << "no new trophy";
+    Frames(3);
+    EXPECT_EQ(Showing(), -1);
+    EXPECT_EQ(RealOf(global.g_trophyUnlocked), 1 << 4) << "kept through the reset";
     ExpectNoError();
 }
 

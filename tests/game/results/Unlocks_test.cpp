@@ -84,4 +84,21 @@ TEST_F(UnlocksTest, AStyleGoalNamesItsStyleAndAPaletteGoalUnlocksThePaletteAtOnc
     }
 }
 
+// The older walk, never called: the first twenty goals, the twentieth opening every palette.
+TEST_F(UnlocksTest, TheOlderWalkKnowsTwentyGoals)
+{
+    const struct {
+        double progress, styles, palettes;
+    } cases[] = {{0, 0, 0}, {3, 1, 2}, {13, 4, 9}, {19, 4, 15}, {20, 4, 37}, {41, 4, 37}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        scrShaderListInit();
+        global.playerProgress = c.progress;
+        global.styleUnlock = 0;
+        script123backup();
+        EXPECT_EQ(RealOf(global.styleUnlock), c.styles);
+        EXPECT_EQ(RealOf(global.shaderArUnlocked), c.palettes);
+    }
+}
+
 } // namespace

@@ -35,6 +35,21 @@ inline double Element(const TestValue& array, int32_t row, int32_t column)
     return column < array.arr->rows[row].length ? RealOf(array.arr->rows[row].items[column]) : 0;
 }
 
+// View 0's rectangle in the room.
+inline Box View0()
+{
+    const TestValue camera = CallBuiltin("view_get_camera", {Real(0)});
+    const double left = CallBuiltin("camera_get_view_x", {camera}).real;
+    const double top = CallBuiltin("camera_get_view_y", {camera}).real;
+    return {left, top, left + CallBuiltin("camera_get_view_width", {camera}).real,
+            top + CallBuiltin("camera_get_view_height", {camera}).real};
+}
+
+inline bool Inside(const Box& box, double x, double y)
+{
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+}
+
 class PictureWatch {
 public:
     explicit PictureWatch(GameHarness& harness) : harness_(harness) {}
@@ -50,11 +65,7 @@ public:
             draw_trace::g_recording = ++frame_ % kDisplayEvery == 0 || ScreenShown();
             return;
         }
-        const TestValue camera = CallBuiltin("view_get_camera", {Real(0)});
-        view_.left = CallBuiltin("camera_get_view_x", {camera}).real;
-        view_.top = CallBuiltin("camera_get_view_y", {camera}).real;
-        view_.right = view_.left + CallBuiltin("camera_get_view_width", {camera}).real;
-        view_.bottom = view_.top + CallBuiltin("camera_get_view_height", {camera}).real;
+        view_ = View0();
         const double guiW = CallBuiltin("display_get_gui_width", {}).real;
         const double guiH = CallBuiltin("display_get_gui_height", {}).real;
         const double scale = CallBuiltin("window_get_height", {}).real / guiH;

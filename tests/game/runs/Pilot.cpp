@@ -1,10 +1,14 @@
 #include "game/runs/Pilot.h"
 
+#include "Files/IO/IO_Internal.h"
 #include "GameNames.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 
 namespace runs {
@@ -14,12 +18,14 @@ constexpr uint8_t kLeft = 'A', kRight = 'D', kJump = ' ';
 constexpr double kCell = 16;
 // How far above the feet a jump carries the body over a ledge.
 constexpr double kHopHeight = 24;
+// Frames in a row it lets threats keep it from what it means to do.
+constexpr int kPatience = 90;
+// How far below a drop it looks for spikes.
+constexpr double kSpikeSight = 192;
 // Frames a jump's press is held.
 constexpr int kJumpHold = 16;
 // Frames the pilot looks ahead for threats.
 constexpr int kHorizon = 30;
-// Frames in a row it lets threats keep it from what it means to do.
-constexpr int kPatience = 90;
 // The well strip between the side rooms.
 constexpr double kStripLeft = 160, kStripRight = 320;
 
@@ -53,6 +59,14 @@ bool Stompable(double object)
     using namespace game;
     for (int32_t o : {enmBat, enmObake, enmWhiteJelly, enmFrog, enmGroundTurtle, enmSnake, enmEyefish, enemyTemplate,
                       enmWanderSkull, enmJumpySkull})
+        if (object == o) return true;
+    return false;
+}
+// The enemies that fly or float after the player.
+bool Chaser(double object)
+{
+    using namespace game;
+    for (int32_t o : {enmBat, enmObake, enmWhiteJelly, enmWanderSkull, gasWander, gasChaser})
         if (object == o) return true;
     return false;
 }
@@ -138,6 +152,26 @@ bool Pilot::Walk(uint8_t key, int frames, const std::function<bool(const Sight&)
     return true;
 }
 
+bool Pilot::Retrace(const std::string& recording)
+{
+    std::ifstream in(recording, std::ios::binary);
+    std::vector<char> record(IO_RECORD_SIZE);
+    // The first record is the frame that the start stepped, and the second's keys came with
+    // it; a key given before a frame shows in the record of the frame after, so each frame
+    // holds the keys of the record after the one it makes.
+    if (!in.read(record.data(), IO_RECORD_SIZE) || !in.read(record.data(), IO_RECORD_SIZE)) return false;
+    for (bool more = true; more;) {
+        more = bool(in.read(record.data(), IO_RECORD_SIZE));
+        // The keyboard half leads the record, in the order of its fields.
+        const char* down = record.data() + offsetof(IOKeyboard, down);
+        for (int key = 0; more && key < 256; ++key) Hold(uint8_t(key), down[key] != 0);
+        if (!harness_.Step(1)) return false;
+        ++frames_;
+    }
+    Look();
+    return true;
+}
+
 bool Pilot::Until(const std::function<bool(const Sight&)>& done, int limit)
 {
     for (int i = 0; i < limit; ++i) {
@@ -162,7 +196,7 @@ bool Pilot::Frame()
     else if (sight_.room == game::rmPlayMenu) Menu(40);
     else if (sight_.room == game::rmResult) ResultScreen();
     else if (sight_.deathMenu) plan_.retry ? Menu(40) : Release();
-    else if (IsRoomOfPlay(sight_.room)) Well();
+    else if (IsRoomOfPlay(sight_.room) || (plan_.enemyRoom && sight_.room == game::rmEnemyTest)) Well();
     else Release();
     const bool alive = harness_.Step(1);
     ++frames_;
@@ -173,6 +207,18 @@ bool Pilot::Frame()
 
 // Frames between its presses of the trigger: 4, or 5 or 3 for the variants.
 int Pilot::FireEvery() const { return 4 + (plan_.variant % 3 == 1 ? 1 : plan_.variant % 3 == 2 ? -1 : 0); }
+
+// How far beyond touching it keeps clear of a threat, whose turns it does not foresee: 0,
+// or 2, 4 or 6 pixels from the seventh variant on.
+double Pilot::Margin() const { return plan_.variant / 6 % 4 * 2; }
+
+// How far to the side of the body it starts looking for a drop: 0, or 6 pixels right or
+// left from the 25th variant on.
+double Pilot::Lean() const { return std::array{0.0, 6.0, -6.0}[plan_.variant / 24 % 3]; }
+
+// Whether it foresees the chasers turning to it: from the 73rd variant on, in every other
+// 72.
+bool Pilot::Homing() const { return plan_.variant / 72 % 2 == 1; }
 
 // Walks to the well's mouth and lets itself fall in.
 void Pilot::Surface()
@@ -237,6 +283,11 @@ bool Pilot::Rock(double x, double y) const
     return game::instance_position(x, y, game::parentThinwall) > 0;
 }
 
+bool Pilot::Spike(double x, double y) const
+{
+    return game::instance_position(x, y, game::objSpike_n) > 0 || game::instance_position(x, y, game::coralSpike) > 0;
+}
+
 bool Pilot::Enemy(double x, double y) const
 {
     return game::collision_rectangle(x - 6, y - 6, x + 6, y + 6, game::subparentEnemy, false, true) > 0;
@@ -249,21 +300,31 @@ bool Pilot::Enemy(double x, double y) const
 double Pilot::ClearDrop(double floorY, double bodyY, double pathY, bool breakable, double depth) const
 {
     const auto blocked = [&](double x, double y) { return breakable ? Rock(x, y) : Solid(x, y); };
+    bool spikes = true;
     const auto open = [&](double x) {
         for (double y = floorY; y <= floorY + depth; y += kCell)
             if (blocked(x - 5, y) || blocked(x, y) || blocked(x + 5, y)) return false;
+        // Nor, while there is another, a bed of spikes where the fall ends.
+        for (double y = floorY + depth; spikes && y <= floorY + kSpikeSight; y += kCell / 2) {
+            if (Spike(x - 5, y) || Spike(x, y) || Spike(x + 5, y)) return false;
+            if (Solid(x, y)) break;
+        }
         return true;
     };
-    const double x0 = sight_.x;
+    const double x0 = std::clamp(sight_.x + Lean(), kStripLeft + 6, kStripRight - 6);
     const double first = plan_.variant % 2 ? 1 : -1;
-    for (double d = 0; d <= 112; d += 4) {
-        for (double dir : {first, -first}) {
-            const double x = x0 + dir * d;
-            if (x < kStripLeft + 6 || x > kStripRight - 6) continue;
-            bool path = !blocked(x - 5, bodyY) && !blocked(x + 5, bodyY);
-            for (double p = std::min(x, x0); p <= std::max(x, x0) && path; p += 4) path = !Solid(p, pathY);
-            if (path && open(x)) return x;
-            if (d == 0) break;
+    for (bool avoid : {true, false}) {
+        spikes = avoid;
+        for (double d = 0; d <= 112; d += 4) {
+            for (double dir : {first, -first}) {
+                const double x = x0 + dir * d;
+                if (x < kStripLeft + 6 || x > kStripRight - 6) continue;
+                bool path = !blocked(x - 5, bodyY) && !blocked(x + 5, bodyY);
+                for (double p = std::min(x, sight_.x); p <= std::max(x, sight_.x) && path; p += 4)
+                    path = !Solid(p, pathY);
+                if (path && open(x)) return x;
+                if (d == 0) break;
+            }
         }
     }
     return -1;
@@ -276,6 +337,7 @@ void Pilot::Well()
         Hold(uint8_t('0' + plan_.debugArea), roomFrames_ % 20 == 10);
         return;
     }
+    if (plan_.ending && Ending()) return;
     if (plan_.debugHeal && sight_.hp <= 2 && !sight_.dead) {
         Hold('U', roomFrames_ % 2 == 0);
         if (roomFrames_ % 2 == 0) return;
@@ -404,11 +466,14 @@ std::vector<Pilot::Threat> Pilot::Threats()
             auto last = seen_.find(id.Int());
             const double vx = last == seen_.end() ? 0 : x - last->second.first;
             const double vy = last == seen_.end() ? 0 : y - last->second.second;
-            threats.push_back({x, y, vx, vy, !bullet && Stompable(kit::Value(game::of.object_index(id)).Real())});
+            const double kind = kit::Value(game::of.object_index(id)).Real();
+            threats.push_back({x, y, vx, vy, !bullet && Stompable(kind), !bullet && Chaser(kind)});
         }
     };
     add(game::subparentEnemy, false);
-    for (int32_t bullet : {game::enmbul1, game::enmBulRanged, game::enemyBulletAni, game::bulletEnmBone})
+    // Spikes hurt as bullets do, standing still.
+    for (int32_t bullet : {game::enmbul1, game::enmBulRanged, game::enemyBulletAni, game::bulletEnmBone,
+                           game::objSpike_n, game::coralSpike})
         add(bullet, true);
     seen_ = std::move(seen);
     return threats;
@@ -418,12 +483,14 @@ std::vector<Pilot::Threat> Pilot::Threats()
 // jump from the ground or a shot in the air; kHorizon + 1 when none does in that time. The
 // body moves as the player does: 0.2 a frame faster up to 2 on the ground and 2.5 in the
 // air, a turn braking harder, gravity 0.2 to a fall of 7, a shot holding the fall back.
-// `stomps` counts the threats it lands on.
+// The threats keep their speed, the chasers turning to the body when the variant foresees
+// it. `stomps` counts the threats it lands on.
 int Pilot::Foresee(const std::vector<Threat>& threats, int steer, bool jump, bool fire, int* stomps) const
 {
     double px = sight_.x, py = sight_.y, vx = sight_.xsp, vy = sight_.ysp;
     bool grounded = sight_.grounded;
     std::vector<bool> gone(threats.size(), false);
+    std::vector<Threat> moved = threats;
     *stomps = 0;
     for (int t = 1; t <= kHorizon; ++t) {
         if (steer != 0) {
@@ -453,12 +520,20 @@ int Pilot::Foresee(const std::vector<Threat>& threats, int steer, bool jump, boo
             py = ny;
             if (grounded && !Solid(px - 5, py + 9) && !Solid(px + 5, py + 9)) grounded = false;
         }
-        for (size_t i = 0; i < threats.size(); ++i) {
+        for (size_t i = 0; i < moved.size(); ++i) {
             if (gone[i]) continue;
-            const Threat& e = threats[i];
-            const double ex = e.x + e.vx * t, ey = e.y + e.vy * t;
-            if (std::abs(ex - px) >= 12.5 || std::abs(ey - py) >= 14) continue;
-            if (!e.stompable || ey <= py + 2) return t;
+            Threat& e = moved[i];
+            if (e.chaser && Homing()) {
+                // A chaser turns to the body at the speed it has.
+                const double speed = std::max(std::hypot(e.vx, e.vy), 0.5), dx = px - e.x, dy = py - e.y;
+                const double far = std::max(std::hypot(dx, dy), 1.0);
+                e.vx = dx / far * speed;
+                e.vy = dy / far * speed;
+            }
+            e.x += e.vx;
+            e.y += e.vy;
+            if (std::abs(e.x - px) >= 12.5 + Margin() || std::abs(e.y - py) >= 14 + Margin()) continue;
+            if (!e.stompable || e.y <= py + 2) return t;
             gone[i] = true;
             ++*stomps;
         }
@@ -502,18 +577,11 @@ void Pilot::Evade(bool* jump, bool* left, bool* right)
     *jump = bestPress;
 }
 
-bool Pilot::BossBeaten() const
-{
-    const std::vector<int32_t> bosses = harness_.Instances("FINALBOSS");
-    return bossMet_ && (bosses.empty() || Real(harness_.InstanceVariable(bosses[0], "alive")) < 0.5);
-}
-
 // Over the final boss: stay above it and shoot it while it can be hurt.
 bool Pilot::Boss()
 {
     const std::vector<int32_t> bosses = harness_.Instances("FINALBOSS");
     if (bosses.empty()) return false;
-    bossMet_ = true;
     const double bx = Real(harness_.InstanceVariable(bosses[0], "x"));
     const double by = Real(harness_.InstanceVariable(bosses[0], "y"));
     if (by < sight_.y || by - sight_.y > 240) return false;
@@ -523,6 +591,64 @@ bool Pilot::Boss()
     Hold(kLeft, sight_.x > bx + 12);
     Hold(kRight, sight_.x < bx - 12);
     return true;
+}
+
+// Past the final boss nothing of the well is played: nine presses skip the credits, the cat
+// is picked up from behind, shots lift the player out of the pit until the ending takes the
+// controls, and the end menu's choice is confirmed.
+bool Pilot::Ending()
+{
+    if (Real(harness_.Global("bossDead")) < 1.5) return false;
+    // The end menu: a tap every other frame passes each unlock notice as it comes, then
+    // takes its one choice.
+    if (!harness_.Instances("EndMenu").empty()) {
+        Release();
+        Hold(kJump, roomFrames_ % 2 == 0);
+        return true;
+    }
+    const std::vector<int32_t> credits = harness_.Instances("Credit");
+    const std::vector<int32_t> cats = harness_.Instances("Cat");
+    const double ending = Real(harness_.Global("ending"));
+    if (!credits.empty()) {
+        // The presses count from the credits' start, a tap a frame down and a frame up.
+        const bool skipping = Real(harness_.InstanceVariable(credits[0], "skipInput")) < 9;
+        Release();
+        Hold(kJump, skipping && roomFrames_ % 2 == 0);
+    } else if (!cats.empty() && sight_.control) {
+        Behind(cats[0]);
+    } else if (ending > 0.5 && sight_.control) {
+        // A fresh press jumps; the press after it, held, shoots, each shot lifting the body.
+        // Letting go while rising would halve the rise: the jump's press ends at its top.
+        Hold(kLeft, false);
+        Hold(kRight, false);
+        const bool locked = Real(harness_.InstanceVariable(sight_.player, "jumpShootLock")) > 0.5;
+        if (sight_.grounded) Hold(kJump, !held_.count(kJump));
+        else Hold(kJump, !(locked && sight_.ysp >= 0));
+    } else {
+        Release();
+    }
+    return true;
+}
+
+// Round to the cat's back, then up to it facing its way: it goes with a player at least 4
+// pixels behind it who looks the way it does. A cat whose sprite has not yet turned with
+// its way is waited for.
+void Pilot::Behind(int32_t cat)
+{
+    const double cx = Real(harness_.InstanceVariable(cat, "x"));
+    const double way = Real(harness_.InstanceVariable(cat, "xdir"));
+    const double facing = Real(harness_.InstanceVariable(cat, "image_xscale"));
+    double step = 0;
+    if (way == facing && Real(harness_.InstanceVariable(cat, "pickedUp")) < 0.5) {
+        const double behind = way * (cx - sight_.x);
+        if (behind >= 12) approaching_ = true;
+        if (behind <= 3) approaching_ = false;
+        // Walking round, it passes the cat's front looking away from it, which does nothing.
+        step = approaching_ ? way : -way;
+    }
+    Hold(kJump, false);
+    Hold(kLeft, step < 0);
+    Hold(kRight, step > 0);
 }
 
 // The first shop at the player's height with a slot it can afford: walk in, talk, buy the

@@ -38,7 +38,12 @@ public:
         bool reckless = false;   // never shoots, falls past enemies and walks into them
         int debugArea = 0;       // with the debug switch on: the number key of this area, once
         bool debugHeal = false;  // with the debug switch on: U whenever two hit points are left
-        int variant = 0;         // where it jumps in, how fast it fires, which way it looks for a drop
+        bool ending = false;     // past the final boss: skips the credits, picks the cat up, rises
+                                 // out of the pit and confirms the end menu
+        bool enemyRoom = false;  // falls down the stand-in's enemy room as down the well
+        // Where it jumps in, how fast it fires, which way and how far to the side it looks for
+        // a drop, how wide it keeps of threats and whether it foresees chasers turning.
+        int variant = 0;
     };
 
     Pilot(GameHarness& harness, Plan plan);
@@ -55,13 +60,18 @@ public:
     // A direction key held for `frames` frames, jumping whenever `jump` holds on the ground;
     // false when the run ended.
     bool Walk(uint8_t key, int frames, const std::function<bool(const Sight&)>& jump);
+    // The keys of a recorded run (unpacked), held frame by frame as its pilot held them, so
+    // that the game goes the same way; false when the file is unreadable or the run ended.
+    bool Retrace(const std::string& recording);
+
+    // The plan from the next frame on.
+    void Replan(const Plan& plan) { plan_ = plan; }
+    const Plan& Planned() const { return plan_; }
 
     const Sight& Seen() const { return sight_; }
     int Frames() const { return frames_; }
     bool Bought() const { return bought_; }
     int Shots() const { return shots_; }
-    // The final boss has been met and is no longer alive.
-    bool BossBeaten() const;
 
 private:
     void Look();
@@ -69,15 +79,20 @@ private:
     void Release();
     void Surface();
     int FireEvery() const;
+    double Margin() const;
+    double Lean() const;
+    bool Homing() const;
     void Menu(int32_t cadence);
     void ResultScreen();
     void Well();
     bool Shopping();
     bool Boss();
+    bool Ending();
+    void Behind(int32_t cat);
     bool Reckless();
     struct Threat {
         double x, y, vx, vy;
-        bool stompable;
+        bool stompable, chaser;
     };
     std::vector<Threat> Threats();
     int Foresee(const std::vector<Threat>& threats, int steer, bool jump, bool fire, int* stomps) const;
@@ -85,6 +100,7 @@ private:
     bool Solid(double x, double y) const;
     bool Enemy(double x, double y) const;
     bool Rock(double x, double y) const;
+    bool Spike(double x, double y) const;
     double ClearDrop(double floorY, double bodyY, double pathY, bool breakable, double depth) const;
 
     GameHarness& harness_;
@@ -107,7 +123,7 @@ private:
     std::set<int32_t> shopsSeen_;
     std::map<int32_t, std::pair<double, double>> seen_; // where each threat was last frame
     bool bought_ = false;
-    bool bossMet_ = false;
+    bool approaching_ = false; // behind the cat, walking up to it
     int shots_ = 0;
 };
 

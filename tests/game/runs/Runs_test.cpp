@@ -2,13 +2,15 @@
 // played on the stand-in, as the runtime's -record writes it (gzip-compressed); a test
 // replays it with -playback and checks what the player sees along it and at its end: the
 // game's state, what the screens draw (in_sight::PictureWatch) and, on the graphics device,
-// one golden picture per run (<run>.png). The replay needs no pilot: the keys alone make the
+// golden pictures of the runs (<run>.png). The replay needs no pilot: the keys alone make the
 // run again, so a change to the game that changes what the run meets shows here.
 // QV_RECORD_RUNS=1 lets the pilot play the runs again and rewrites the files and then the
 // golden pictures (run RunsPictureTest after the others); the expectations below then say
 // what changed.
 #include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Files/Object/Object.h"
+#include "Files/Room/Room.h"
 #include "game/GameFixture.h"
 #include "game/runs/InSight.h"
 #include "game/runs/Pilot.h"
@@ -18,12 +20,15 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 #ifndef QV_RUNS_DIR
@@ -43,6 +48,14 @@ bool Recording()
 {
     const char* record = std::getenv("QV_RECORD_RUNS");
     return record && std::string(record) == "1";
+}
+
+// QV_RECORD_VARIANT=N starts the pilots at the Nth variant, so that several recording
+// processes can try variants side by side.
+int FirstVariant()
+{
+    const char* first = std::getenv("QV_RECORD_VARIANT");
+    return first ? std::atoi(first) : 0;
 }
 
 std::string ReadFile(const fs::path& path)
@@ -106,7 +119,7 @@ protected:
         for (int attempt = 0; Recording(); ++attempt) {
             ASSERT_LT(attempt, attempts) << "the pilot did not make the run " << name;
             StartGame(Game_FillLink, QV_STANDIN_PATH, {"-record", raw_.string()});
-            plan.variant = attempt;
+            plan.variant = FirstVariant() + attempt;
             Pilot pilot(*harness, plan);
             const bool made = play(pilot);
             std::printf("%s attempt %d %s: %d frames\n", name.c_str(), attempt, made ? "recorded" : "failed",
@@ -171,6 +184,17 @@ protected:
         EXPECT_FALSE(Error_GetOccurred()) << (last && last->text ? last->text : "");
     }
 
+    // The death menu up, and the records that the death of a first run saves: the furthest
+    // level, its gems (also the gem total) and its longest combo.
+    void ExpectFirstRunDeath(double furthest, double gems, double combo) const
+    {
+        EXPECT_EQ(harness->Instances("DeathMenu").size(), 1u);
+        EXPECT_EQ(Stat("recordFurthestReached"), furthest);
+        EXPECT_EQ(Stat("recordRunGem"), gems);
+        EXPECT_EQ(Stat("gems"), gems);
+        EXPECT_EQ(Stat("recordMaxCombo"), combo);
+    }
+
     // A key's value in save.ini's section "stats", -12345 when missing.
     static double Stat(const std::string& key)
     {
@@ -230,11 +254,7 @@ TEST_F(RunsTest, FromTheSurfaceThroughTheCavernToDeath)
     EXPECT_EQ(firstStomp + 1, 791);
     EXPECT_GT(resultFrames, 3 * 60) << "a result screen after each of the three levels";
     ExpectEnd({game::rmMain, 2, 1, 0, 122, true});
-    EXPECT_EQ(harness->Instances("DeathMenu").size(), 1u);
-    EXPECT_EQ(Stat("recordFurthestReached"), 21);
-    EXPECT_EQ(Stat("recordRunGem"), 270);
-    EXPECT_EQ(Stat("gems"), 270);
-    EXPECT_EQ(Stat("recordMaxCombo"), 5);
+    ExpectFirstRunDeath(21, 270, 5);
     ExpectInSight({"result panel", "shop", "death menu", "heads-up display"});
 }
 
@@ -276,6 +296,116 @@ TEST_F(DeepRunTest, FromTheSurfaceIntoTheAquifer)
     const CountedString* last = Error_GetLast();
     EXPECT_FALSE(Error_GetOccurred()) << (last && last->text ? last->text : "");
     ExpectInSight({"result panel", "heads-up display"});
+}
+
+// What the player met in each area of a run: the objects whose instances came into view, the
+// enemies killed and those stomped.
+struct AreaMet {
+    std::set<int32_t> objects;
+    int kills = 0, stomps = 0;
+};
+
+// Normal play, the debug switch off: from the surface through the Cavern, the Catacombs and
+// the Aquifer into Limbo, healing at the shops and on the result screens, until each kind
+// of Limbo's waves has come into view and one enemy there is killed; then it meets them
+// until it dies. The longest
+// replay, in a process of its own.
+class EveryAreaRunTest : public RunsTest {
+protected:
+    // After each frame of the replay: what came into view in the well, and the kills and
+    // stomps since the last frame, to the area the player is in.
+    void Meet(std::map<int, AreaMet>& areas)
+    {
+        AreaMet& met = areas[int(Global("area"))];
+        const double kills = Global("killCount");
+        met.kills += int(kills - kills_);
+        kills_ = kills;
+        met.stomps += int(g_scrEnemyStompedCalls.size());
+        g_scrEnemyStompedCalls.clear();
+        if (harness->Room() != game::rmMain) return;
+        const in_sight::Box view = in_sight::View0();
+        for (CInstance* i = Run_Room->m_active.head; i; i = i->m_roomNext)
+            if (!(i->m_instanceFlags & INSTANCE_DESTROYED) && in_sight::Inside(view, i->m_x, i->m_y))
+                met.objects.insert(i->m_objectIndex);
+    }
+
+    double kills_ = 0; // the run's kills when last met
+};
+
+TEST_F(EveryAreaRunTest, FromTheSurfaceIntoLimbo)
+{
+    using namespace game;
+    Pilot::Plan plan;
+    plan.heal = true;
+    std::vector<double> levelsSeen;
+    std::map<int, AreaMet> areas;
+    bool debug = false;
+    int frame = 0;
+    Run(
+        "every_area", plan,
+        [&](Pilot& pilot) {
+            const auto inLimbo = [](const Sight& s) { return s.area == 4 && InTheWell(s) && s.player >= 0; };
+            pilot.Until([&](const Sight& s) { return s.dead || inLimbo(s); }, 24000);
+            if (!inLimbo(pilot.Seen()) || pilot.Seen().dead) return false;
+            // Down Limbo until each kind of its waves has come into view and one has been killed.
+            std::map<int, AreaMet> seen;
+            kills_ = Global("killCount");
+            g_scrEnemyStompedCalls.clear();
+            const auto ready = [&](const Sight& s) {
+                Meet(seen);
+                const AreaMet& limbo = seen[4];
+                for (int32_t kind : {gasStraightBounce, gasAscendFast, gasDescendFast, gasSpin})
+                    if (!limbo.objects.count(kind)) return s.dead;
+                return s.dead || limbo.kills > 0;
+            };
+            if (!pilot.Until(ready, 6000) || pilot.Seen().dead) return false;
+            // Then into them until the death menu.
+            Pilot::Plan reckless = pilot.Planned();
+            reckless.reckless = true;
+            reckless.heal = false;
+            pilot.Replan(reckless);
+            if (!pilot.Until([](const Sight& s) { return s.deathMenu; }, 4000)) return false;
+            // Until the death menu has come in.
+            pilot.Idle(64);
+            return true;
+        },
+        [&] {
+            if (frame++ == 0) {
+                kills_ = 0;
+                g_scrEnemyStompedCalls.clear();
+            }
+            debug = debug || Global("debugMode") > 0.5;
+            const double level = Global("area") * 10 + Global("level");
+            if (harness->Room() == rmMain && (levelsSeen.empty() || levelsSeen.back() != level))
+                levelsSeen.push_back(level);
+            Meet(areas);
+        },
+        24);
+    if (Recording())
+        for (const auto& [area, met] : areas) {
+            std::printf("area %d: %d kills, %d stomps; met", area, met.kills, met.stomps);
+            for (int32_t object : met.objects) std::printf(" %s", Object_GetName(object));
+            std::printf("\n");
+        }
+    EXPECT_FALSE(debug) << "normal play";
+    EXPECT_EQ(levelsSeen, (std::vector<double>{11, 12, 13, 21, 22, 23, 31, 32, 33, 41}));
+    const auto metIn = [&](int area, std::initializer_list<int32_t> objects) {
+        for (int32_t object : objects)
+            EXPECT_TRUE(areas[area].objects.count(object)) << Object_GetName(object) << " never met in area " << area;
+    };
+    // Each area's spawner enemies, then its builder's.
+    metIn(1, {enmWhiteJelly, enmBat, enmRedBall, enmSnake, enmFrog, enmSnail, enmGroundTurtle, enmCrawler});
+    metIn(2, {enmObake, gasWander, enmWanderSkull, enmBat, enmSnake, enmJumpySkull, enmSkeleton, spikeTrap});
+    metIn(3, {enmTurtle, enmSquid, squidInk, enmRedJelly, enmMohawkmon, Clam, coralSpike});
+    metIn(4, {gasStraightBounce, gasAscendFast, gasDescendFast, gasWander, gasSpin, objSpike_n, limboDebris});
+    const std::vector<std::pair<int, int>> killsAndStomps = {{46, 17}, {51, 28}, {20, 3}, {1, 0}};
+    for (int area = 1; area <= 4; ++area) {
+        EXPECT_EQ(areas[area].kills, killsAndStomps[area - 1].first) << "kills in area " << area;
+        EXPECT_EQ(areas[area].stomps, killsAndStomps[area - 1].second) << "stomps in area " << area;
+    }
+    ExpectEnd({rmMain, 4, 1, 0, 584, true});
+    ExpectFirstRunDeath(41, 1084, 6);
+    ExpectInSight({"result panel", "shop", "death menu", "heads-up display"});
 }
 
 bool OnTheSurface(int32_t room) { return room >= game::rmMenu && room <= game::rmGroundDouble; }
@@ -400,27 +530,181 @@ protected:
     }
 };
 
-TEST_F(BossRunTest, TheFinalBossIsBeaten)
+// The game to its end: the boss fight of final_boss, key for key, carried on through the
+// sparkles, the credits skipped with nine presses, the cat picked up from behind, the rise
+// out of the pit, the fade and the end menu, whose choice brings the run back to the
+// surface. From the fight's end the frames come a sixtieth of a second apart, as a paced
+// display's do: the ending's camera and credits move by real time (the fight was recorded
+// unpaced and goes otherwise when paced). The save.ini it leaves is the golden
+// the_end.ini, which another replay wrote.
+TEST_F(BossRunTest, TheFinalBossIsBeatenAndTheGameEnds)
 {
     Pilot::Plan plan;
     plan.debugArea = 5;
     plan.debugHeal = true;
-    bool bossSeen = false;
-    Run("final_boss", plan,
-        [](Pilot& pilot) {
-            if (!pilot.Until([](const Sight& s) { return s.area == 5 && InTheWell(s); }, 3000)) return false;
-            if (!pilot.Until([&](const Sight&) { return pilot.BossBeaten(); }, 20000)) return false;
-            pilot.Idle(400);
+    plan.ending = true;
+    const fs::path fight = fs::temp_directory_path() / ("qv_run_final_boss_" + std::to_string(getpid()) + ".rec");
+    const size_t fightSteps = Unpack(fs::path(QV_RUNS_DIR) / "final_boss.rec.gz", fight);
+    ASSERT_GT(fightSteps, 0u);
+    constexpr int64_t kSixtieth = 1000000 / 60;
+    size_t frame = 0;
+    bool bossSeen = false, fromBehind = false, hiddenWhileLifted = true, thanksShown = false;
+    double skipPresses = 0, meowCount = 0, behind = 0, sameFacing = 0, lifted = 0, ending = 0;
+    std::set<int32_t> fades, endMenus;
+    Run(
+        "the_end", plan,
+        [&](Pilot& pilot) {
+            if (!pilot.Retrace(fight.string())) return false;
+            EXPECT_TRUE(ReadFile(raw_) == ReadFile(fight)) << "the fight's keys make the fight's record";
+            harness->PaceFrames(kSixtieth);
+            pilot.Until([](const Sight& s) { return OnTheSurface(s.room) && s.control && s.player >= 0; }, 8000);
+            if (!OnTheSurface(pilot.Seen().room)) return false;
+            pilot.Idle(30);
             return true;
         },
-        [&] { bossSeen = bossSeen || !harness->Instances("FINALBOSS").empty(); });
-    EXPECT_TRUE(bossSeen);
-    EXPECT_TRUE(harness->Instances("FINALBOSS").empty()) << "gone after its last burst";
-    EXPECT_EQ(Global("fightStarted"), 1);
-    // The debug key's gems, ten thousand a press, and the run's time, saved by the last burst.
-    ExpectEnd({game::rmMain, 5, 1, 3, 40040, false});
+        [&] {
+            // The replay's frames from 1, as the fight's.
+            if (++frame == fightSteps - 1) {
+                harness->PaceFrames(kSixtieth);
+                // Where the fight's own run ended: the boss gone after its last burst, the
+                // debug key's gems, ten thousand a press, and the run's time saved by it.
+                EXPECT_TRUE(bossSeen);
+                EXPECT_TRUE(harness->Instances("FINALBOSS").empty());
+                EXPECT_EQ(Global("fightStarted"), 1);
+                ExpectEnd({game::rmMain, 5, 1, 3, 40040, false});
+                EXPECT_EQ(Stat("recordFastestGame"), 4264);
+                EXPECT_EQ(Stat("recordFurthestReached"), 90) << "the Abyss, beaten";
+            }
+            bossSeen = bossSeen || !harness->Instances("FINALBOSS").empty();
+            for (int32_t credit : harness->Instances("Credit")) {
+                skipPresses = std::max(skipPresses, Variable(credit, "skipInput"));
+                meowCount = std::max(meowCount, Variable(credit, "meowCount"));
+            }
+            const std::vector<int32_t> players = harness->Instances("objPlayer_n");
+            for (int32_t cat : harness->Instances("Cat")) {
+                if (players.empty()) continue;
+                // Where the player stood the frame before the pick-up, along the cat's way.
+                if (Variable(cat, "pickedUp") < 0.5) {
+                    behind = Variable(cat, "xdir") * (Variable(cat, "x") - Variable(players[0], "x"));
+                    sameFacing = Variable(cat, "image_xscale") == Variable(players[0], "image_xscale");
+                    continue;
+                }
+                if (!lifted++) fromBehind = behind > 0 && sameFacing;
+                hiddenWhileLifted = hiddenWhileLifted && Variable(players[0], "noDraw") > 0.5;
+            }
+            ending = std::max(ending, Global("ending"));
+            for (int32_t fade : harness->Instances("endingFadeOut")) {
+                fades.insert(fade);
+                thanksShown = thanksShown || Variable(fade, "showThanks") == 1;
+            }
+            for (int32_t menu : harness->Instances("EndMenu")) endMenus.insert(menu);
+        });
+    fs::remove(fight);
+    EXPECT_EQ(skipPresses, 9) << "the credits skipped";
+    EXPECT_EQ(meowCount, 5) << "the skip leaves the closing meows out";
+    EXPECT_TRUE(fromBehind) << "the cat picked up from behind, the player facing its way";
+    EXPECT_GT(lifted, 5) << "the pick-up played";
+    EXPECT_TRUE(hiddenWhileLifted);
+    EXPECT_EQ(ending, 3) << "shot up out of the view, the ending took the controls and faded out";
+    EXPECT_EQ(fades.size(), 1u);
+    EXPECT_TRUE(thanksShown) << "the closing line";
+    EXPECT_EQ(endMenus.size(), 1u);
+    // A new run on the surface, the cleared run's gems banked and its records kept.
+    ExpectEnd({game::rmMenu, 0, 0, 4, 0, false});
+    EXPECT_EQ(Global("ending"), 0);
+    EXPECT_EQ(Stat("gems"), 40040);
+    EXPECT_EQ(Stat("recordRunGem"), 40040);
     EXPECT_EQ(Stat("recordFastestGame"), 4264);
-    EXPECT_EQ(Stat("recordFurthestReached"), 90) << "the Abyss, beaten";
+    EXPECT_EQ(Stat("recordFurthestReached"), 90);
+    EXPECT_EQ(Stat("hardUnlocked"), 1) << "the clear unlocks hard mode";
+    const fs::path golden = fs::path(QV_RUNS_DIR) / "the_end.ini";
+    if (Recording()) std::ofstream(golden, std::ios::binary) << SaveIni();
+    EXPECT_EQ(SaveIni(), ReadFile(golden)) << "another replay left another save.ini";
+}
+
+// The stand-in's enemy room, which no door of the game leads to: the debug switch on, the
+// run starts in the well and the harness sends it there at once, the one move of the run
+// that no key makes (the same in the recording and the replay). The player falls down past
+// one of each enemy that only rooms place, healing with the debug key, into the exit at
+// its foot and out to the surface. In a process of its own.
+class GalleryRunTest : public BossRunTest {
+protected:
+    // The run's first frame in the well with the player in control.
+    bool ReadyToLeaveTheWell() const
+    {
+        return harness->Room() == game::rmMain && !harness->Instances("objPlayer_n").empty() && Global("noControl") < 0.5;
+    }
+    void GoToTheEnemyRoom() const { CallBuiltin("room_goto", {Real(game::rmEnemyTest)}); }
+};
+
+// What the enemy room places, and what its spawners make.
+constexpr const char* kGallery[] = {
+    "enmDodger", "enmDodgeshot", "enmTwinbot", "enmFriends", "enmXchaser", "enmSTG1", "enmShooter", "enmFlamewisp",
+    "enmGuntle", "enmGateTurret", "Mine", "enmJellyAir", "enmFishred", "enmPoofer", "enmUnichan", "aboveLaser",
+    "gasChaserDodge", "limboWander", "gasWanderUp", "gasAscend", "testAscDesc", "gasDescend", "neonSkull",
+    "enmDarksoulW", "testenm", "enmDarkWander", "enmFirebat", "enmWallCrawler", "enmGatherer", "enmRat", "enmVfrog",
+    "enmBabyObake", "enmSkullSoul", "enmDskull", "enmDownSkull", "enemyTemplate", "enmCrawlbot", "enmNbar",
+    "enmLeapon", "enmAngryFace", "enmUpshoot", "enmLunger", "neonFloat", "gasBounce", "gasCircle", "enmSporeSpawn",
+    "enmSamball", "enmTentacrab", "enmSpider", "asdf", "enmWallLurker", "gasAscend2", "gasDescendSlow",
+    "limboChaser", "neonRedJelly", "enmTadpole", "enmFishredWander", "swarm", "enmBug", "enmAscend",
+    "enmStraightBall", "langNpc", "releaseNotes"};
+
+TEST_F(GalleryRunTest, AFallThroughTheEnemyRoom)
+{
+    Pilot::Plan plan;
+    plan.debugHeal = true;
+    plan.enemyRoom = true;
+    std::set<std::string> met;
+    bool inRoom = false, jumped = false;
+    int frame = 0;
+    double killsInRoom = -1;
+    Run("gallery", plan,
+        [&](Pilot& pilot) {
+            if (!pilot.Until([&](const Sight&) { return ReadyToLeaveTheWell(); }, 3000)) return false;
+            GoToTheEnemyRoom();
+            if (!pilot.Until([](const Sight& s) { return s.room == game::rmEnemyTest; }, 10)) return false;
+            if (!pilot.Until([](const Sight& s) { return s.dead || OnTheSurface(s.room); }, 6000)) return false;
+            if (pilot.Seen().dead) return false;
+            pilot.Idle(60);
+            return true;
+        },
+        [&] {
+            if (frame++ == 0) g_scrEnemyStompedCalls.clear();
+            if (!jumped && ReadyToLeaveTheWell()) {
+                GoToTheEnemyRoom();
+                jumped = true;
+            }
+            if (harness->Room() != game::rmEnemyTest) return;
+            if (!inRoom) {
+                inRoom = true;
+                killsInRoom = Global("killCount");
+                g_scrEnemyStompedCalls.clear();
+            }
+            const in_sight::Box view = in_sight::View0();
+            for (const char* name : kGallery) {
+                if (met.count(name)) continue;
+                for (int32_t id : harness->Instances(name))
+                    if (in_sight::Inside(view, Variable(id, "x"), Variable(id, "y"))) met.insert(name);
+            }
+        });
+    killsInRoom = Global("killCount") - killsInRoom;
+    if (Recording()) {
+        std::string shown;
+        for (const std::string& name : met) shown += name + " ";
+        std::printf("met %zu of %zu: %s\nkills %g stomps %zu\n", met.size(), std::size(kGallery), shown.c_str(),
+                    killsInRoom, g_scrEnemyStompedCalls.size());
+    }
+    EXPECT_TRUE(inRoom);
+    // Of the rest, the swimmers go at their creation and the rising gases when they come
+    // round again, among more than eight gases, and the bombing ball bounces off ahead.
+    const std::set<std::string> unseen = {"enmTadpole", "enmFishredWander", "gasAscend", "gasWanderUp", "enmSamball"};
+    for (const char* name : kGallery) EXPECT_EQ(met.count(name), unseen.count(name) ? 0u : 1u) << name;
+    EXPECT_EQ(killsInRoom, 12);
+    EXPECT_EQ(g_scrEnemyStompedCalls.size(), 4u);
+    ExpectEnd({game::rmMenu, 1, 1, 4, 150, false});
+    EXPECT_EQ(Stat("recordMaxCombo"), 8);
+    EXPECT_EQ(Stat("style"), 0);
+    ExpectInSight({});
 }
 
 // Each recorded run's picture at a chosen moment, on the graphics device: pixel for pixel the

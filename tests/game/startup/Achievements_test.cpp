@@ -1,5 +1,5 @@
 // The achievement names and the one request hook, on the controller of the stand-in:
-// nothing is granted without a service; a signed-in service is handed the name.
+// the hook feeds the trophy tracker; a signed-in service is also handed the name.
 #include "game/GameFixture.h"
 
 #include "Files/Graphics/Surface.h"
@@ -35,12 +35,22 @@ TEST_F(AchievementsTest, InitialisationNamesTheTwentyThree)
     EXPECT_EQ(TextOf(global.achievementNames[22]), "save5000gem");
 }
 
-TEST_F(AchievementsTest, WithoutAServiceARequestChangesNothing)
+// Without a service a request only feeds the trophy tracker: the trophy's bit, and a save
+// asked for when the bit is new; indexes outside the table change nothing.
+TEST_F(AchievementsTest, WithoutAServiceARequestSetsOnlyTheTrophysBit)
 {
-    for (double index : {0.0, 4.0, 22.0, 23.0, -1.0}) {
-        EXPECT_EQ(RealOf(steamAchGet(index)), 0) << index;
-        EXPECT_EQ(RealOf(achievement_available()), 0);
+    const struct {
+        double index, mask;
+        bool save;
+    } cases[] = {{23, 0, false}, {-1, 0, false}, {0, 1, true}, {4, 17, true}, {4, 17, false}, {22, 17 + (1 << 22), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        global.g_saveDuringGameplayThisFrame = 0;
+        EXPECT_EQ(RealOf(steamAchGet(c.index)), 0);
+        EXPECT_EQ(RealOf(global.g_trophyUnlocked), c.mask);
+        EXPECT_EQ(RealOf(global.g_saveDuringGameplayThisFrame), c.save ? 1 : 0);
     }
+    EXPECT_EQ(RealOf(achievement_available()), 0);
     EXPECT_TRUE(Platform_ServicePosts().empty());
     EXPECT_EQ(RealOf(array_length_1d(global.achievementNames)), 23);
 }

@@ -180,7 +180,7 @@ TEST_F(CreationCodeTest, EveryPlacedInstanceGetsItsSettings)
         {rmBossFrog, "objWall_n", 304, 96, "isPillar", 1},
         {rmBossFrog, "objWall_n", 304, 112, "isPillar", 1},
         {rmEnemyTest, "objWall_n", 304, 96, "isPillar", 1},
-        {rmEnemyTest, "objTeleportTo", 240, 240, "destination", 13},
+        {rmEnemyTest, "objTeleportTo", 240, 1960, "destination", 13},
         {rmEnemyTest, "objWall_n", 304, 112, "isPillar", 1},
         {rmTrailer, "camMain", 240, 64, "daop", 0},
         {rmTrailer, "floatingText", 240, 300, "text", 0, "A CURIOUS#GAME"},

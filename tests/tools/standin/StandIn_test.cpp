@@ -156,7 +156,7 @@ TEST(StandIn, RefusesDescriptionsThatDoNotFitTheLists)
     const Case cases[] = {
         {"room rmStart 160 284\n", "room rmWell has no layout"},
         {std::string(kDescription) + "room rmCellar 10 10\n", "room rmCellar is not in rooms.list"},
-        {std::string(kDescription) + "instance objGhost 0 0\n", "object objGhost is not in objects.list"},
+        {std::string(kDescription) + "instance objGhost 0 0\n", "standin.desc:7: object objGhost is not in objects.list"},
         {std::string(kDescription) + "instance objBat 0 0 cc=0\n", "roomcc rmWell 0 is placed twice"},
         {std::string(kDescription) + "instance objBat 0 0 cc=3\n", "code.list has no roomcc rmWell 3"},
         {"room rmStart 160 284\nroom rmWell 480 4096\n", "no instance carries roomcc rmWell 0"},
@@ -177,6 +177,15 @@ TEST(StandIn, RefusesDescriptionsThatDoNotFitTheLists)
         EXPECT_FALSE(Build(c.description, &df, &errors)) << c.description;
         EXPECT_NE(errors.find(c.fault), std::string::npos) << c.description << "\n" << errors;
     }
+}
+
+// A block of instances naming an object the lists lack is refused once, with its line.
+TEST(StandIn, AWallsLineOfAnUnknownObjectIsRefusedOnceWithItsLine)
+{
+    datafile::DataFile df;
+    std::string errors;
+    EXPECT_FALSE(Build(std::string(kDescription) + "walls objGhost 0 0 3 2\n", &df, &errors));
+    EXPECT_EQ(errors, "standin.desc:7: object objGhost is not in objects.list\n");
 }
 
 // A block's tiles light the sides where it ends inside the room; the room's edges count

@@ -2,36 +2,28 @@
 #include "Files/Sound/DURavoRO/ALu.h"
 
 #include "Files/Code/Value.h"
+#include "Files/Debug/DebugOverlay.h"
 #include "Files/Option/Options.h"
 #include "Files/Sound/Audio_Records.h"
 #include "MixerFixture.h"
+#include "support/OverlayText.h"
+#include "support/RenderFixture.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace alu_debug_test {
-struct Drawn {
-    float x, y;
-    uint32_t colour;
-    std::string text; // empty for a rectangle
-    float width = 0;
-};
-std::vector<Drawn> g_drawn;
+using overlay_text::Glyph;
+using overlay_text::Lines;
+using overlay_text::Rect;
 
 class Overlay : public MixerTest {
 protected:
     void SetUp() override
     {
         MixerTest::SetUp();
-        g_drawn.clear();
-        g_AudioDebugDraw.printOutlined = [](float x, float y, uint32_t outline, uint32_t colour, const char* text) {
-            EXPECT_EQ(outline, 0x0FF00000u);
-            g_drawn.push_back({x, y, colour, text});
-        };
-        g_AudioDebugDraw.addRect = [](float x, float y, float w, float, uint32_t colour) {
-            g_drawn.push_back({x, y, colour, "", w});
-        };
-        g_AudioDebugDraw.textWidth = [](const char* text) { return 10.0f * float(std::strlen(text)); };
+        ASSERT_TRUE(renderer.started);
         // Source 1 is bound: slot 0 of the voice table holds a voice in use.
         Audio_Voices.push_back(std::make_unique<CAudioVoice>());
         Audio_Voices[0]->active = true;
@@ -39,9 +31,19 @@ protected:
     void TearDown() override
     {
         Audio_Voices.clear();
-        g_AudioDebugDraw = AudioDebugDraw();
         MixerTest::TearDown();
     }
+    // Texts at 8-pixel cells of a line.
+    static std::string At(const std::vector<std::pair<size_t, std::string>>& texts)
+    {
+        std::string line;
+        for (const auto& [cell, text] : texts) {
+            line.resize(cell, ' ');
+            line += text;
+        }
+        return line;
+    }
+    RenderScope renderer;
 };
 
 TEST(AudioDebug, BuiltinSwitchesTheOverlayWord)
@@ -74,41 +76,39 @@ TEST_F(Overlay, OneLinePerSourceThatHasBeenPlayed)
     (void)idle;
 
     ALu_DrawDebug();
-    ASSERT_GE(g_drawn.size(), 2u);
-    EXPECT_EQ(g_drawn[0].text, "Audio Debug!");
-    EXPECT_EQ(g_drawn[1].text, "Active Sources");
-    EXPECT_EQ(g_drawn[1].y, 114.0f);
-
-    // The played source: name, bound buffer, processed, queued, gain, debug name, position.
-    std::vector<std::string> line;
-    for (const Drawn& d : g_drawn)
-        if (d.y == 128.0f && !d.text.empty() && d.colour == 0xFFFFFFFFu) line.push_back(d.text);
-    std::vector<std::string> expected = {"1", std::to_string(buffers[0]), "0", "2", "65536", "sndShot   ", "000000fa"};
-    EXPECT_EQ(line, expected);
+    std::map<float, std::string> white = Lines(0xFFFFFFFFu);
+    EXPECT_EQ(white[100], "Audio Debug!");
+    EXPECT_EQ(white[114], "Active Sources");
+    // The played source: name, bound buffer, processed, queued, gain, debug name and
+    // position, in columns of 3, 3, 3, 3, 5, 16 and 8 glyphs.
+    EXPECT_EQ(white[128], At({{0, "1"}, {3, std::to_string(buffers[0])}, {6, "0"}, {9, "2"}, {12, "65536"},
+                              {17, "sndShot"}, {33, "000000fa"}}));
     // Two boxes 105 apart after the columns; a marker a quarter into the current one.
-    float boxes = 10 + 4 * 30 + 50 + 2 * 80 + 80;
+    const float boxes = 10 + 4 * 24 + 40 + 2 * 64 + 64;
     int rects = 0;
-    for (const Drawn& d : g_drawn) {
-        if (!d.text.empty() || d.y != 128.0f) continue;
+    for (const Rect& r : overlay_text::Rects()) {
+        if (r.y != 128.0f) continue;
         rects++;
-        if (d.width == 1.0f) EXPECT_EQ(d.x, boxes + 25.0f);
-        else EXPECT_TRUE(d.x == boxes || d.x == boxes + 105) << d.x;
+        if (r.width == 1.0f) EXPECT_EQ(r.x, boxes + 25.0f);
+        else EXPECT_TRUE(r.x == boxes || r.x == boxes + 105) << r.x;
     }
     EXPECT_EQ(rects, 3);
     // The idle source has no line; the paused one is on the next line, in its colour,
     // not bound to a voice.
-    bool pausedLine = false;
-    for (const Drawn& d : g_drawn)
-        if (d.y == 142.0f && d.text == "3") pausedLine = d.colour == 0xFF00FFFFu;
-    EXPECT_TRUE(pausedLine);
-    for (const Drawn& d : g_drawn) EXPECT_LT(d.y, 150.0f);
+    EXPECT_EQ(Lines(0xFF00FFFFu)[142].substr(0, 5), At({{0, "3"}, {3, "-1"}}));
+    for (const Glyph& g : overlay_text::Glyphs()) EXPECT_LT(g.y, 150.0f);
 }
 
-TEST_F(Overlay, DrawsNothingWithoutItsTools)
+TEST_F(Overlay, TheOverlaysDrawShowsThePageWhileItsBitIsSet)
 {
-    g_AudioDebugDraw = AudioDebugDraw();
-    ALu_DrawDebug();
-    EXPECT_TRUE(g_drawn.empty());
+    const int32_t saved = g_DebugOverlayFlags;
+    for (int32_t flags : {0, 16}) {
+        g_DebugOverlayFlags = flags;
+        Recording_Clear();
+        DebugOverlay_Draw();
+        EXPECT_EQ(Lines(0xFFFFFFFFu)[100] == "Audio Debug!", flags == 16) << flags;
+    }
+    g_DebugOverlayFlags = saved;
 }
 
 }  // namespace alu_debug_test
