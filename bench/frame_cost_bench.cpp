@@ -81,8 +81,9 @@ const RecordedRun kRuns[] = {
 };
 constexpr size_t kRunCount = std::size(kRuns);
 
-// The run through every area, for the busiest frames.
+// The run through every area and the boss's fight, for the busiest frames.
 const RecordedRun kEveryArea = {"every_area", nullptr};
+const RecordedRun& kFinalBoss = kRuns[3];
 
 // A run unpacked, with its number of frames.
 struct Recording {
@@ -316,14 +317,15 @@ Busiest BusiestOf(std::vector<Frame> frames, int32_t area)
     return busiest;
 }
 
-// The busiest frames of the run through every area, Limbo's waves, against the busiest of
-// the first area's run: the two replays in turns within one run (SameRun.h), two rounds,
-// each frame's figure its fastest. Target: Limbo's median within 2x of the first area's.
+// The busiest frames of the run through every area, Limbo's waves, and of the final boss's
+// fight (the fight that the_end carries on from, key for key), the boss's summons, against
+// the busiest of the first area's run: the replays in turns within one run (SameRun.h), two
+// rounds, each frame's figure its fastest. Target: each median within 2x of the first area's.
 //   LP_NUM_THREADS=0 taskset -c 13 scripts/bench --benchmark_filter=BusiestFrames
 void BM_BusiestFrames(benchmark::State& state, const Layout* layout, bool null)
 {
     constexpr int kRounds = 2;
-    std::vector<Frame> limbo, firstArea;
+    std::vector<Frame> limbo, boss, firstArea;
     std::string error;
     const auto replay = [&](const RecordedRun& run, std::vector<Frame>& fastest) {
         const Replay r = ReplayRun(run, *layout, null);
@@ -331,20 +333,26 @@ void BM_BusiestFrames(benchmark::State& state, const Layout* layout, bool null)
         KeepFastest(fastest, r.frames);
     };
     for (auto _ : state) {
-        SameRun_Fastest(kRounds, [&] { replay(kEveryArea, limbo); }, [&] { replay(kRuns[0], firstArea); });
+        SameRun_Fastest(
+            kRounds,
+            [&] {
+                replay(kEveryArea, limbo);
+                replay(kFinalBoss, boss);
+            },
+            [&] { replay(kRuns[0], firstArea); });
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
     }
-    const Busiest a = BusiestOf(limbo, 4), b = BusiestOf(firstArea, 0);
-    if (a.frames == 0 || b.frames == 0) {
-        state.SkipWithError("every_area never reached Limbo");
+    const Busiest a = BusiestOf(limbo, 4), c = BusiestOf(boss, 5), b = BusiestOf(firstArea, 0);
+    if (a.frames == 0 || b.frames == 0 || c.frames == 0) {
+        state.SkipWithError("every_area never reached Limbo, or final_boss the Abyss");
         return;
     }
     std::printf("%s window on the %s, the busiest %g%% of the frames in the well, fastest of %d rounds:\n",
                 layout->name, null ? "null device" : "device", kBusiestShare * 100, kRounds);
-    for (const auto& [name, f] : {std::pair{"every_area Limbo", a}, std::pair{"first_area", b}})
+    for (const auto& [name, f] : {std::pair{"every_area Limbo", a}, std::pair{"final_boss Abyss", c}, std::pair{"first_area", b}})
         std::printf("  %-16s %4zu frames, %d to %d instances active; step + draw median %.3f, p99 %.3f, max %.3f ms\n",
                     name, f.frames, f.fewest, f.most, f.whole.median, f.whole.p99, f.whole.max);
     state.counters["limbo_instances"] = a.most;
@@ -352,6 +360,9 @@ void BM_BusiestFrames(benchmark::State& state, const Layout* layout, bool null)
     state.counters["limbo_ms"] = a.whole.median;
     state.counters["first_area_ms"] = b.whole.median;
     state.counters["ratio"] = a.whole.median / b.whole.median;
+    state.counters["boss_instances"] = c.most;
+    state.counters["boss_ms"] = c.whole.median;
+    state.counters["boss_ratio"] = c.whole.median / b.whole.median;
 }
 
 // Each replays every run once an iteration; --benchmark_repetitions gives several.

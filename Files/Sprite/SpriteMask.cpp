@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -202,6 +203,26 @@ void CSprite::SetCollisionMask(bool separate, int32_t bboxMode, const SpriteBox&
     m_masksBuilt = true;
 }
 
+namespace {
+
+// Whether two mask rows have a solid pixel in common. Eight pixels a word: the compiler
+// pairs the words in vector registers without the byte loop's set-up for every row.
+bool RowsMeet(const uint8_t* __restrict a, const uint8_t* __restrict b, int64_t width)
+{
+    uint64_t met = 0;
+    int64_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, a + i, 8);
+        std::memcpy(&wb, b + i, 8);
+        met |= wa & wb;
+    }
+    for (; i < width; i++) met |= a[i] & b[i];
+    return met != 0;
+}
+
+} // namespace
+
 bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x, int32_t y, float xScale,
                                   float yScale, float angle, CSprite* other, int32_t otherFrame,
                                   const int32_t otherBox[4], int32_t otherX, int32_t otherY, float otherXScale,
@@ -232,9 +253,7 @@ bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x
             for (int64_t py = y0; py <= y1; py++) {
                 const uint8_t* __restrict a = maskA + (x0 + ax) + (py + ay) * wA;
                 const uint8_t* __restrict b = maskB + (x0 + bx) + (py + by) * wB;
-                uint8_t met = 0;
-                for (int64_t i = 0; i < width; i++) met |= a[i] & b[i];
-                if (met) return true;
+                if (RowsMeet(a, b, width)) return true;
             }
             return false;
         }
