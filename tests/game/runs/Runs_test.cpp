@@ -551,6 +551,11 @@ TEST_F(BossRunTest, TheFinalBossIsBeatenAndTheGameEnds)
     bool bossSeen = false, fromBehind = false, hiddenWhileLifted = true, thanksShown = false;
     double skipPresses = 0, meowCount = 0, behind = 0, sameFacing = 0, lifted = 0, ending = 0;
     std::set<int32_t> fades, endMenus;
+    // What the boss summons in its last two phases. With the debug switch on the fight starts
+    // at the second phase with a twentieth of the hit points, and in this fight the summons
+    // come only in the last two (FinalBossTest makes every kind of every phase).
+    const std::vector<std::string> summons = {"neonMohawk", "neonSquid", "gasAscendFast", "gasStraightBounce"};
+    std::set<std::string> summonsSeen;
     Run(
         "the_end", plan,
         [&](Pilot& pilot) {
@@ -576,6 +581,8 @@ TEST_F(BossRunTest, TheFinalBossIsBeatenAndTheGameEnds)
                 EXPECT_EQ(Stat("recordFurthestReached"), 90) << "the Abyss, beaten";
             }
             bossSeen = bossSeen || !harness->Instances("FINALBOSS").empty();
+            for (const std::string& kind : summons)
+                if (!harness->Instances(kind).empty()) summonsSeen.insert(kind);
             for (int32_t credit : harness->Instances("Credit")) {
                 skipPresses = std::max(skipPresses, Variable(credit, "skipInput"));
                 meowCount = std::max(meowCount, Variable(credit, "meowCount"));
@@ -600,6 +607,7 @@ TEST_F(BossRunTest, TheFinalBossIsBeatenAndTheGameEnds)
             for (int32_t menu : harness->Instances("EndMenu")) endMenus.insert(menu);
         });
     fs::remove(fight);
+    for (const std::string& kind : summons) EXPECT_TRUE(summonsSeen.count(kind)) << kind << " never summoned in the fight";
     EXPECT_EQ(skipPresses, 9) << "the credits skipped";
     EXPECT_EQ(meowCount, 5) << "the skip leaves the closing meows out";
     EXPECT_TRUE(fromBehind) << "the cat picked up from behind, the player facing its way";
