@@ -8,7 +8,7 @@
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Object.h"
 #include "support/BytecodeFixture.h"
-#include "support/JSCalls.h"
+#include "support/JSLibraryFixture.h"
 #include "support/ScriptValues.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,7 @@ namespace js_library_test {
 ZBObjectBase* g_array = nullptr;
 int32_t g_calls = 0;
 
-class JSLibraryTest : public JSCallsTest {
+class JSLibraryTest : public JSLibraryFixture {
 protected:
     void SetUp() override
     {
@@ -67,35 +66,6 @@ protected:
         TestValue number = Real(x), wrapper;
         JS_NewNumberObject(&wrapper, nullptr, nullptr, 1, &number);
         return wrapper;
-    }
-    // A value as the tests read it: numbers, "texts", [elements] with _ for a hole.
-    static std::string Show(const ScriptValue& value)
-    {
-        std::ostringstream out;
-        out.precision(17);
-        switch (ScriptValue_Kind(&value)) {
-        case VALUE_REAL: out << value.real; break;
-        case VALUE_BOOL: out << (value.real != 0 ? "true" : "false"); break;
-        case VALUE_STRING: out << ScriptValue_GetStringText(&value); break;
-        case VALUE_UNDEFINED: out << "undefined"; break;
-        case VALUE_UNSET: out << "unset"; break;
-        case VALUE_OBJECT:
-            if (ZBObjectBase* elements = value.obj ? JS_ArrayElements(value.obj) : nullptr) {
-                out << "[";
-                for (uint32_t i = 0; i < elements->m_slotCount; i++) {
-                    const ScriptValue& element = elements->m_slots[i];
-                    if (i) out << ",";
-                    if (ScriptValue_Kind(&element) == VALUE_STRING) out << '"' << Show(element) << '"';
-                    else out << (ScriptValue_Kind(&element) == VALUE_UNSET ? "_" : Show(element));
-                }
-                out << "]";
-            } else {
-                out << "object " << (value.obj && value.obj->m_className ? value.obj->m_className : "");
-            }
-            break;
-        default: out << "kind " << ScriptValue_Kind(&value); break;
-        }
-        return out.str();
     }
     // The pending exception as "name: message", taken; empty when none is pending.
     static std::string Thrown()
