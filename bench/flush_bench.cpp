@@ -102,6 +102,8 @@ void FlushAfter(benchmark::State& state, Change change)
     for (int32_t size = 0; size < kSizeCount; size++)
         state.counters[std::to_string(kSizes[size] / 1000) + "k_us"] = fastest[size];
     state.counters["20k_over_10k"] = fastest[2] / fastest[1];
+    // The last room's instances would otherwise stay live into the benchmarks after this one.
+    Run_FreeRooms();
 }
 
 void BM_FlushDestroyHalf(benchmark::State& state)
