@@ -661,7 +661,12 @@ slow:
     // By the handler, with the frame brought up to date and read back after.
     SyncFrame(frame, base, ip);
     sp = frame->handlers[frame->currentOrdinal](ip->word, sp, frame->code + ip->offset + 4, frame);
-    if (JS_Unwinding() && !ResumeThrown(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
+    if (JS_Unwinding()) {
+        // Through a copy: a stack pointer whose address is taken lives in memory throughout.
+        uint8_t* resumed = sp;
+        if (!ResumeThrown(frame, &resumed)) return LeaveCalls(frame, resumed, savedCount);
+        sp = resumed;
+    }
     goto reload;
 
 end:
