@@ -577,8 +577,8 @@ ret: {
     frame->callDepth--;
     sp = LeaveCall<false>(frame) - 16;
     const uint64_t back = Load<uint64_t>(record + offsetof(VMCallFrame, returnPc));
+    const VMBuffer* caller = Load<VMBuffer*>(record + offsetof(VMCallFrame, buffer));
     StoreItem(sp, LoadItem(record - 16));
-    const VMBuffer* caller = frame->buffer;
     base = caller->run->instructions;
     ip = base + caller->run->ordinals[back / 4];
     ran = ip - 1; // the call
