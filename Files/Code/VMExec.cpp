@@ -561,9 +561,21 @@ callScript: {
         frame->callDepth >= kMaxCallDepth ||
         uint32_t(sp - frame->stackPage) < VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom)
         goto slow;
+    // A buffer's prepared records never move: where this call returns and where it goes
+    // in are kept, for the return and the next call that find the same buffer and offset.
+    frame->resumeBuffer = frame->buffer;
+    frame->resumePc = uint64_t(ip[1].offset);
+    frame->resumeBase = base;
+    frame->resumeAt = ip + 1;
     sp = EnterCall<false>(sp, frame, entry, argc, 0, ip[1].offset);
-    base = buffer->run->instructions;
-    ip = base + buffer->run->ordinals[entry->m_startOffset / 4];
+    if (buffer != frame->enterBuffer || entry->m_startOffset != frame->enterOffset) {
+        frame->enterBuffer = buffer;
+        frame->enterOffset = entry->m_startOffset;
+        frame->enterBase = buffer->run->instructions;
+        frame->enterAt = frame->enterBase + buffer->run->ordinals[entry->m_startOffset / 4];
+    }
+    base = frame->enterBase;
+    ip = frame->enterAt;
     ran = nullptr;
     goto* kTargets[ip->op];
 }
@@ -579,8 +591,13 @@ ret: {
     const uint64_t back = Load<uint64_t>(record + offsetof(VMCallFrame, returnPc));
     const VMBuffer* caller = Load<VMBuffer*>(record + offsetof(VMCallFrame, buffer));
     StoreItem(sp, LoadItem(record - 16));
-    base = caller->run->instructions;
-    ip = base + caller->run->ordinals[back / 4];
+    if (caller == frame->resumeBuffer && back == frame->resumePc) {
+        base = frame->resumeBase;
+        ip = frame->resumeAt;
+    } else {
+        base = caller->run->instructions;
+        ip = base + caller->run->ordinals[back / 4];
+    }
     ran = ip - 1; // the call
     goto* kTargets[ip->op];
 }
