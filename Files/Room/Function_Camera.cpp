@@ -222,8 +222,8 @@ CAMERA_GETTER(F_CameraGetViewTarget, int32_t, m_target, "camera_get_view_target"
 
 // ---- views: through the built-in view variables ----
 
-// The view accessors run for every bullet and shadow each frame: the variable's id is
-// kept, and found by name again only when the registry no longer holds that name there.
+// The view accessors run many times a frame: the variable's id is kept, and found by name
+// again only when the registry no longer holds that name there.
 const BuiltinVariableRecord* ViewVariable(const char* name, int32_t* id)
 {
     const BuiltinVariableRecord* record = Variable_BuiltIn_Get(*id);
@@ -248,13 +248,13 @@ void SetView(const char* variable, int32_t* id, CInstance* self, int32_t argc, S
     record->setter(self, Arg_GetInt32(args, 0), &value);
 }
 
-#define VIEW_ACCESSORS(getter, setter, variable)                                     \
-    int32_t getter##_id = -1;                                                        \
+#define VIEW_ACCESSORS(getter, setter, variable)                                          \
+    int32_t getter##_id = -1;                                                             \
     CAMERA_BUILTIN(getter) { GetView(variable, &getter##_id, result, self, argc, args); } \
-    CAMERA_BUILTIN(setter)                                                           \
-    {                                                                                \
-        (void)result;                                                                \
-        SetView(variable, &getter##_id, self, argc, args);                           \
+    CAMERA_BUILTIN(setter)                                                                \
+    {                                                                                     \
+        (void)result;                                                                     \
+        SetView(variable, &getter##_id, self, argc, args);                                \
     }
 
 VIEW_ACCESSORS(F_ViewGetCamera, F_ViewSetCamera, "view_camera")
