@@ -93,6 +93,14 @@ void GlesGpu::RSSetScissorRect(int32_t left, int32_t top, int32_t right, int32_t
 
 // Clears ignore the scissor and the write masks: GL's obey them, so both are opened and
 // the next draw sends its own again.
+void GlesGpu::ClearDrawBuffer(GLint drawBuffer, const float rgba[4])
+{
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_applied.scissorKnown = m_applied.blendKnown = false;
+    glClearBufferfv(GL_COLOR, drawBuffer, rgba);
+}
+
 void GlesGpu::ClearColour(const GlesTexture& texture, const float rgba[4])
 {
     glBindFramebuffer(GL_FRAMEBUFFER, m_editFramebuffer);
@@ -100,10 +108,7 @@ void GlesGpu::ClearColour(const GlesTexture& texture, const float rgba[4])
     AttachColour(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture);
     const GLenum buffer = GL_COLOR_ATTACHMENT0;
     glDrawBuffers(1, &buffer);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    m_applied.scissorKnown = m_applied.blendKnown = false;
-    glClearBufferfv(GL_COLOR, 0, rgba);
+    ClearDrawBuffer(0, rgba);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
 }
 
@@ -127,16 +132,12 @@ void GlesGpu::ClearRenderTargetView(GpuView view, const float rgba[4])
     GlesTexture* texture = TextureOfView(view.id, GLES_VIEW_TARGET);
     if (!texture || CheckLoss()) return;
     GLint drawBuffer = 0;
-    const GLuint bound = BoundFramebufferHolding(record->texture, false, &drawBuffer);
-    if (!bound) {
+    if (const GLuint bound = BoundFramebufferHolding(record->texture, false, &drawBuffer)) {
+        BindFramebuffer(bound);
+        ClearDrawBuffer(drawBuffer, rgba);
+    } else {
         ClearColour(*texture, rgba);
-        return;
     }
-    BindFramebuffer(bound);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    m_applied.scissorKnown = m_applied.blendKnown = false;
-    glClearBufferfv(GL_COLOR, drawBuffer, rgba);
 }
 
 void GlesGpu::ClearDepthStencilView(GpuView view, bool depth, bool stencil, float depthValue, uint8_t stencilValue)
