@@ -26,7 +26,6 @@ using Floats = float __attribute__((vector_size(16)));
 using Ints = int32_t __attribute__((vector_size(16)));
 using Doubles = double __attribute__((vector_size(16)));
 using Words = uint64_t __attribute__((vector_size(16)));
-using Dwords = uint32_t __attribute__((vector_size(16)));
 using Shorts = int16_t __attribute__((vector_size(16)));
 using TwoFloats = float __attribute__((vector_size(8)));
 
@@ -228,13 +227,9 @@ bool SeriesSinCos(float angle, SineCosine* out)
     // These lie within a few dozen units in the last place of the library's doubles, so
     // one within 2^16 units of halfway between two floats might round to the other float:
     // those, about one angle in 10,000, go to the library.
-    // The dropped bits lie in the low word of each double (lanes 0 and 2 as words), and a
-    // carry out of them does not matter, so words serve and both lanes test at once.
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint32_t kDropped = (1u << 29) - 1, kHalf = 1u << 28, kNear = 1u << 16;
-    const Ints near = Ints((Dwords(turned) + (kNear - kHalf)) & kDropped);
-    const Ints close = near < int32_t(2 * kNear);
-    if (__builtin_expect((close[0] | close[2]) != 0, 0)) return false;
+    constexpr uint64_t kDropped = (uint64_t(1) << 29) - 1, kHalf = uint64_t(1) << 28, kNear = uint64_t(1) << 16;
+    const Words near = (Words(turned) + (kNear - kHalf)) & kDropped;
+    if (__builtin_expect(std::min(near[0], near[1]) < 2 * kNear, 0)) return false;
     const TwoFloats single = __builtin_convertvector(turned, TwoFloats);
     *out = {single[0], single[1]};
     return true;
