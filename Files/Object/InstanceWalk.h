@@ -36,19 +36,17 @@ public:
     CInstanceWalkForward(const CInstanceWalkForward&) = delete;
     CInstanceWalkForward& operator=(const CInstanceWalkForward&) = delete;
 
-    // False when the order could not say what lies ahead: the walk fetches the next
-    // instance itself then.
-    template <class Fetch> bool Reached(CInstance* instance, Fetch fetch)
+    template <class Fetch> void Reached(CInstance* instance, Fetch fetch)
     {
         std::vector<CInstance*>& items = m_order.items;
-        const size_t at = m_at++;
-        if (at < items.size() && items[at] == instance) {
-            if (at + kInstanceWalkAhead < items.size()) fetch(items[at + kInstanceWalkAhead]);
-            return true;
+        if (m_at < items.size() && items[m_at] == instance) {
+            if (m_at + kInstanceWalkAhead < items.size()) fetch(items[m_at + kInstanceWalkAhead]);
+        } else if (m_at < items.size()) {
+            items[m_at] = instance;
+        } else {
+            items.push_back(instance);
         }
-        if (at < items.size()) items[at] = instance;
-        else items.push_back(instance);
-        return false;
+        m_at++;
     }
 
 private:

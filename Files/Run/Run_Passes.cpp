@@ -145,9 +145,10 @@ void Run_InstancePrePass(bool* anyTimeline, bool* anyPath)
     CInstanceWalkForward walk(list);
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
-        // A big room outgrows the caches: instances further on are fetched as the last
-        // walk's order gives them, or else the next one while this one is worked on.
-        if (!walk.Reached(at, Prefetch)) Prefetch(next);
+        // A big room outgrows the caches: the next instance is fetched while this one is
+        // worked on, and those further on as the last walk's order gives them.
+        Prefetch(next);
+        walk.Reached(at, Prefetch);
         if (at->IsActive()) {
             StoreIfChanged(at->m_xprevious, at->m_x);
             StoreIfChanged(at->m_yprevious, at->m_y);
@@ -190,8 +191,9 @@ bool Run_Motion(bool anyPath)
     CInstanceWalkForward walk(list);
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
-        if (!walk.Reached(at, PrefetchMotion)) PrefetchMotion(next);
+        PrefetchMotion(next);
         PrefetchMoveLinks(next);
+        walk.Reached(at, PrefetchMotion);
         if (at->IsActive()) {
             at->ApplyFrictionAndGravity();
             if (at->AdvanceOnPath() && at->m_creationStamp <= stamp)
