@@ -16,7 +16,7 @@ struct InstanceWalkOrder {
 };
 inline InstanceWalkOrder g_InstanceWalkOrder;
 
-constexpr size_t kInstanceWalkAhead = 8;
+constexpr size_t kInstanceWalkAhead = 4;
 
 // From the head, reached instance by instance.
 class CInstanceWalkForward {

@@ -343,7 +343,7 @@ TEST(Instance, ListWalksFetchAheadFromTheOrderTheLastWalkSaw)
     Instance_Destroy(order[20]);
     Run_FlushInstances();
     CInstance* front = Instance_Create(0, 0, -100, 0);
-    EXPECT_EQ(backward(), (std::vector<CInstance*>{order[15], order[14], order[13]}));
+    EXPECT_EQ(backward(), (std::vector<CInstance*>{order[23 - ahead], order[22 - ahead], order[21 - ahead]}));
     for (CInstance* fetched : forward(SIZE_MAX)) EXPECT_NE(fetched, nullptr);
     order = world.RoomOrder();
     ASSERT_EQ(order.front(), front);
