@@ -351,8 +351,8 @@ TEST(Instance, ListWalksFetchAheadFromTheOrderTheLastWalkSaw)
     EXPECT_EQ(forward(SIZE_MAX), std::vector<CInstance*>(order.begin() + ahead, order.end()));
 
     // A walk cut short keeps only what it saw; a walk of another list starts afresh.
-    forward(5);
-    EXPECT_EQ(g_InstanceWalkOrder.items, std::vector<CInstance*>(order.begin(), order.begin() + 5));
+    forward(size_t(ahead));
+    EXPECT_EQ(g_InstanceWalkOrder.items, std::vector<CInstance*>(order.begin(), order.begin() + ahead));
     EXPECT_EQ(forward(SIZE_MAX), std::vector<CInstance*>());
     {
         CInstanceWalkForward other(&world.Deactivated());
