@@ -266,6 +266,10 @@ struct CInstanceList {
     CInstance* head = nullptr;
     CInstance* tail = nullptr;
     int32_t count = 0;
+    // The instance InsertByDepth placed last, while nothing else has changed the list
+    // since: every instance behind it lies deeper, so the walk from the tail for another
+    // of its depth would stop at it. A level's walls come one after another.
+    CInstance* lastInserted = nullptr;
 
     // After every instance of equal depth, so ties keep their creation order.
     static void InsertByDepth(CInstanceList* list, CInstance* instance);
