@@ -1,5 +1,6 @@
 // The game harness: a run of the runtime driven through the program entry's pieces.
 #include "support/GameHarness.h"
+#include "Files/Base/Thread.h"
 
 #include "Files/IO/Platform.h"
 #include "Files/Object/Instance.h"
@@ -7,6 +8,7 @@
 #include "Files/Run/Run.h"
 #include "Files/Runner/Exit.h"
 #include "Files/Runner/Runner.h"
+#include "Files/Sound/Audio_Group.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Platform/MemoryManager.h"
@@ -25,6 +27,14 @@ int g_harnessCount = 0;
 Host::HeadlessWindow* Headless()
 {
     return dynamic_cast<Host::HeadlessWindow*>(Window_Get());
+}
+
+// Group loads run on a loader thread: a test frame first waits for those under way, so a
+// load asked for in one frame is done by the next however busy the machine is.
+void FinishAudioGroupLoads()
+{
+    for (int32_t index = 1; CAudioGroup* group = g_AudioGroups.GetGroup(index); index++)
+        if (group->state == 1 && group->loader) group->loader->WaitForExit();
 }
 } // namespace
 
@@ -81,6 +91,7 @@ bool GameHarness::Start()
 bool GameHarness::Step(int frames)
 {
     for (int i = 0; i < frames; i++) {
+        FinishAudioGroupLoads();
         clock_.now += pace_;
         if (!Entry_Frame()) return false;
     }
