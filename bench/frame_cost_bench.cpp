@@ -238,6 +238,12 @@ void PrintRun(const char* name, const std::vector<Frame>& frames)
         std::printf("    frame %5d: %4d instances active, %3d asleep; step %6.3f ms, draw %6.3f ms (wall %6.3f ms)\n",
                     f.number, f.active, f.asleep, f.stepMs, f.drawMs, f.wallMs);
     }
+    // The step's own targets: its worst frames are seldom the worst whole frames.
+    std::partial_sort(worst.begin(), worst.begin() + ptrdiff_t(shown), worst.end(),
+                      [](const Frame& x, const Frame& y) { return x.stepMs > y.stepMs; });
+    std::printf("    worst steps:");
+    for (size_t n = 0; n < shown; n++) std::printf("%s frame %d %.3f ms", n ? "," : "", worst[n].number, worst[n].stepMs);
+    std::printf("\n");
 }
 
 void BM_ReplayEveryFrame(benchmark::State& state, const Layout* layout, bool null)

@@ -34,32 +34,30 @@ void CountedCircle(ScriptValue* result, CInstance* self, CInstance* other, int32
     g_drawCircle(result, self, other, argc, args);
 }
 
-GameHarness& World()
+// The test objects' room with the gas chasers and the red balls, the draw_circle builtin
+// counting its calls.
+bool Populate(GameHarness& harness)
 {
-    static GameHarness* harness = [] {
-        auto* h = new GameHarness({TestObjects::Get().path, Game_FillLink, {}});
-        if (!h->Start() || !h->Step(1)) std::abort();
-        kit::g_Self = Instance_FindById(h->Instances("objControlerN").at(0));
-        // The splash would leave the room.
-        WITH(objInitRm) instance_destroy();
-        int32_t index = -1;
-        const char* name = nullptr;
-        int32_t count = 0;
-        if (!Function_Find("draw_circle", &index)) std::abort();
-        Function_GetByIndex(index, &name, &g_drawCircle, &count);
-        Function_ReplaceImpl("draw_circle", CountedCircle);
-        // They home on the middle of the 160 x 284 view.
-        global.plx = global.eplx = 80;
-        global.ply = global.eply = 142;
-        for (int32_t object : {gasChaser, enmRedBall}) {
-            for (int32_t n = 0; n < kEnemies; n++) {
-                const Value enemy = instance_create(16 + n % 5 * 32, 40 + n / 5 * 56, object);
-                of.ehp(enemy) = 1000000;
-            }
+    if (!harness.Start() || !harness.Step(1)) return false;
+    kit::g_Self = Instance_FindById(harness.Instances("objControlerN").at(0));
+    // The splash would leave the room.
+    WITH(objInitRm) instance_destroy();
+    int32_t index = -1;
+    const char* name = nullptr;
+    int32_t count = 0;
+    if (!Function_Find("draw_circle", &index)) return false;
+    Function_GetByIndex(index, &name, &g_drawCircle, &count);
+    Function_ReplaceImpl("draw_circle", CountedCircle);
+    // They home on the middle of the 160 x 284 view.
+    global.plx = global.eplx = 80;
+    global.ply = global.eply = 142;
+    for (int32_t object : {gasChaser, enmRedBall}) {
+        for (int32_t n = 0; n < kEnemies; n++) {
+            const Value enemy = instance_create(16 + n % 5 * 32, 40 + n / 5 * 56, object);
+            of.ehp(enemy) = 1000000;
         }
-        return h;
-    }();
-    return *harness;
+    }
+    return true;
 }
 
 double RealOf(const Value& v) { return v.Kind() == VALUE_REAL ? v.Raw()->real : -1; }
@@ -101,7 +99,11 @@ void Turn(GameHarness& harness, int32_t shown, int32_t hidden, Frames& best)
 
 void BM_GasBodiesAgainstSpriteEnemies(benchmark::State& state)
 {
-    GameHarness& harness = World();
+    GameHarness harness({TestObjects::Get().path, Game_FillLink, {}});
+    if (!Populate(harness)) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
     Frames gases, sprites;
     SameRunFastest fastest;
     for (auto _ : state) {

@@ -287,7 +287,9 @@ private:
 // The bytecode against the linked library and the interpreter, in turns (see the top).
 void BytecodeAgainstLua(benchmark::State& state, CCode* code, const char* source)
 {
-    constexpr int kRounds = 9, kRuns = 5;
+    // As many rounds as the other same-run pairs: with fewer, a host whose speed changes
+    // within the run could leave one side without a single undisturbed turn.
+    constexpr int kRounds = 21, kRuns = 5;
     LuaLibrary library(source);
     const LuaInterpreter interpreter(source, kRuns);
     double bytecode = std::numeric_limits<double>::infinity(), linked = bytecode, interpreted = bytecode;

@@ -455,8 +455,6 @@ std::string BuildIniText(const std::vector<IniSection>& sections)
 
 size_t CIniFile::GetTextSize() const { return IniTextSize(Sections()); }
 
-std::string CIniFile::BuildText() const { return m_shared ? m_shared->Text() : BuildIniText(m_sections); }
-
 bool CIniFile::Write(const std::string& text)
 {
     if (!m_hasName) {
@@ -473,13 +471,21 @@ bool CIniFile::Write(const std::string& text)
     return true;
 }
 
-bool CIniFile::Flush() { return !m_dirty || Write(BuildText()); }
-
-std::string CIniFile::ToText()
+bool CIniFile::Flush()
 {
-    std::string text = BuildText();
-    if (m_dirty) Write(text);
-    return text;
+    if (m_dirty) ToText();
+    return !m_dirty;
+}
+
+// An unchanged file read from the disk answers with the text its shared parse built once:
+// the game closes language.ini, all of it, after every text it reads.
+const std::string& CIniFile::ToText()
+{
+    const std::string* text = &m_builtText;
+    if (m_shared) text = &m_shared->Text();
+    else m_builtText = BuildIniText(m_sections);
+    if (m_dirty) Write(*text);
+    return *text;
 }
 
 bool IniFile_FlushOpenFiles()

@@ -45,8 +45,9 @@ public:
     bool DeleteKey(const char* section, const char* key);
     bool DeleteSection(const char* section);
 
-    // The file's text; a changed, named file is written into the save area first.
-    std::string ToText();
+    // The file's text, kept until the file changes or ends; a changed, named file is
+    // written into the save area first.
+    const std::string& ToText();
     size_t GetTextSize() const;
     // Writes the file when it is changed and named; false when that write failed (the
     // failure is logged and the file stays changed, so a later flush tries again).
@@ -67,7 +68,6 @@ private:
     bool ParseSection(std::string& name);
     bool ParseKey(IniKey& key);
     IniSection* FindSectionMutable(const char* section);
-    std::string BuildText() const;
     bool Write(const std::string& text);
 
     std::string m_fileName;
@@ -81,6 +81,7 @@ private:
     // that every open of that file shares (IniFile.cpp); m_sections is then empty.
     std::shared_ptr<const IniParse> m_shared;
     bool m_dirty = false;
+    std::string m_builtText; // of m_sections, by ToText
 };
 
 // Writes every open INI file that has unwritten changes; the game-end code calls it so

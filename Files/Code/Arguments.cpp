@@ -163,11 +163,9 @@ intptr_t Arg_GetPtrOrInt(const ScriptValue* args, int32_t i)
     return -1;
 }
 
-const char* Arg_GetString(const ScriptValue* args, int32_t i)
+const char* Arg_GetStringOther(const ScriptValue* args, int32_t i)
 {
     const ScriptValue* arg = &args[i];
-    // The common case ahead of the switch's jump table.
-    if (ScriptValue_Kind(arg) == VALUE_STRING) return ScriptValue_GetStringText(arg);
     switch (ScriptValue_Kind(arg)) {
     case VALUE_REAL:
     case VALUE_BOOL:

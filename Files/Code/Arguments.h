@@ -2,9 +2,9 @@
 // reports a refused kind with the builtin's name, the argument's number and its kind.
 #pragma once
 
-#include <cstdint>
+#include "Files/Code/Value.h"
 
-struct ScriptValue;
+#include <cstdint>
 
 double Arg_GetReal(const ScriptValue* args, int32_t i);
 float Arg_GetFloat(const ScriptValue* args, int32_t i);
@@ -15,4 +15,10 @@ bool Arg_GetBool(const ScriptValue* args, int32_t i);
 // -1 when refused. Pointers are full width; integers give their 32 bits.
 intptr_t Arg_GetPtrOrInt(const ScriptValue* args, int32_t i);
 // The text, borrowed: a number's text lives in the frame scratch area until its reset.
-const char* Arg_GetString(const ScriptValue* args, int32_t i);
+// A string is the common case, answered without a call.
+const char* Arg_GetStringOther(const ScriptValue* args, int32_t i);
+inline const char* Arg_GetString(const ScriptValue* args, int32_t i)
+{
+    if (ScriptValue_Kind(&args[i]) == VALUE_STRING) return ScriptValue_GetStringText(&args[i]);
+    return Arg_GetStringOther(args, i);
+}

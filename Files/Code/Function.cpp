@@ -99,10 +99,12 @@ void Function_FreeAll()
 
 int32_t Function_Count() { return g_count; }
 
-ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
-                                  int32_t index, ScriptValue** args)
+namespace {
+
+// The call by index without the profiler's marker.
+__attribute__((always_inline)) inline ScriptValue* CallBuiltin(CInstance* self, CInstance* other, ScriptValue* result,
+                                                              int32_t argc, int32_t index, ScriptValue** args)
 {
-    ProfileScope marker(PROFILE_BUILTIN, uint32_t(index));
     if (argc < 0) argc = 0;
     ScriptValue inlineArguments[kInlineArguments];
     ScriptValue* arguments = inlineArguments;
@@ -142,4 +144,26 @@ ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue
     }
     if (arguments != inlineArguments) Memory_Free(arguments);
     return result;
+}
+
+#if QV_PROFILER_MARKERS
+__attribute__((noinline)) ScriptValue* CallMarked(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
+                                                 int32_t index, ScriptValue** args)
+{
+    ProfileScope marker(PROFILE_BUILTIN, uint32_t(index));
+    return CallBuiltin(self, other, result, argc, index, args);
+}
+#endif
+
+} // namespace
+
+ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
+                                  int32_t index, ScriptValue** args)
+{
+#if QV_PROFILER_MARKERS
+    // The marked call apart, so that the common one holds nothing of the profiler's.
+    if (g_ProfilingActive) [[unlikely]]
+        return CallMarked(self, other, result, argc, index, args);
+#endif
+    return CallBuiltin(self, other, result, argc, index, args);
 }

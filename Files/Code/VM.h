@@ -181,6 +181,19 @@ struct VMExecFrame {
     VMWithRecords* withRecords = nullptr;
     // Set when ret ended the code at depth 0: a value for the result is on top.
     bool returned = false;
+    // Where the fast executor's last inline call returns to: the caller's buffer and the
+    // offset after the call, with the records they lead to, so that a return finding the
+    // same two goes on without looking them up.
+    const VMBuffer* resumeBuffer = nullptr;
+    uint64_t resumePc = 0;
+    VMFastInstruction* resumeBase = nullptr;
+    VMFastInstruction* resumeAt = nullptr;
+    // Likewise where its last inline call went in: the callee's buffer and start offset,
+    // with the records they lead to.
+    const VMBuffer* enterBuffer = nullptr;
+    uint32_t enterOffset = 0;
+    VMFastInstruction* enterBase = nullptr;
+    VMFastInstruction* enterAt = nullptr;
 };
 
 // The record a bytecode call leaves on the VM stack directly below its arguments, in

@@ -257,15 +257,15 @@ __attribute__((always_inline)) inline uint8_t* EnterCall(uint8_t* sp, VMExecFram
 // record, the callee's locals and arguments given back; the position above the arguments.
 template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* LeaveCall(VMExecFrame* frame)
 {
-    // Field by field, as VM_CallScript wrote them.
+    // Field by field, as VM_CallScript wrote them, each read where it is needed: what is
+    // read before a call out is held across it.
     const uint8_t* record = frame->callFrame;
 #define VM_GET_CALL(field) Load<decltype(VMCallFrame::field)>(record + offsetof(VMCallFrame, field))
-    uint8_t* arguments = frame->callFrame + VM_CALL_FRAME_SIZE;
-    VMBuffer* buffer = VM_GET_CALL(buffer);
-
-    const int32_t argc = g_VMArgumentCount;
     if (TryHandler* tries = VM_GET_CALL(tryRecord)) JS_FreeTryHandlers(tries);
     if (!frame->localsBorrowed && frame->locals) VM_DisposeLocals(frame->locals);
+    uint8_t* arguments = frame->callFrame + VM_CALL_FRAME_SIZE;
+    VMBuffer* buffer = VM_GET_CALL(buffer);
+    const int32_t argc = g_VMArgumentCount;
     frame->self = VM_GET_CALL(self);
     frame->other = VM_GET_CALL(other);
     frame->lineInfo = VM_GET_CALL(lineInfo);
@@ -280,11 +280,7 @@ template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* Leave
         VM_JumpTo(frame, int32_t(VM_GET_CALL(returnPc)));
         frame->currentOrdinal = frame->nextOrdinal - 1; // the call
     }
-    const int64_t callerArguments = VM_GET_CALL(arguments);
-    const int32_t callerCount = int32_t(VM_GET_CALL(argumentCount));
-    const uint64_t padding = VM_GET_CALL(padding);
     frame->callFrame = VM_AtDistance(frame, uint32_t(VM_GET_CALL(callerFrame)));
-#undef VM_GET_CALL
 
     // A call's arguments lie on 8 bytes (see VM_CallScript).
     auto* values = reinterpret_cast<ScriptValue*>(arguments);
@@ -292,10 +288,12 @@ template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* Leave
         ScriptValue_Release(&values[i]);
         values[i] = NewValue(VALUE_UNDEFINED);
     }
+    const int64_t callerArguments = VM_GET_CALL(arguments);
     g_VMArguments =
         callerArguments < 0 ? nullptr : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(callerArguments)));
-    g_VMArgumentCount = callerCount;
-    uint8_t* above = arguments + 16 * argc + padding;
+    g_VMArgumentCount = int32_t(VM_GET_CALL(argumentCount));
+    uint8_t* above = arguments + 16 * argc + VM_GET_CALL(padding);
+#undef VM_GET_CALL
     return above;
 }
 
@@ -563,9 +561,21 @@ callScript: {
         frame->callDepth >= kMaxCallDepth ||
         uint32_t(sp - frame->stackPage) < VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom)
         goto slow;
+    // A buffer's prepared records never move: where this call returns and where it goes
+    // in are kept, for the return and the next call that find the same buffer and offset.
+    frame->resumeBuffer = frame->buffer;
+    frame->resumePc = uint64_t(ip[1].offset);
+    frame->resumeBase = base;
+    frame->resumeAt = ip + 1;
     sp = EnterCall<false>(sp, frame, entry, argc, 0, ip[1].offset);
-    base = buffer->run->instructions;
-    ip = base + buffer->run->ordinals[entry->m_startOffset / 4];
+    if (buffer != frame->enterBuffer || entry->m_startOffset != frame->enterOffset) {
+        frame->enterBuffer = buffer;
+        frame->enterOffset = entry->m_startOffset;
+        frame->enterBase = buffer->run->instructions;
+        frame->enterAt = frame->enterBase + buffer->run->ordinals[entry->m_startOffset / 4];
+    }
+    base = frame->enterBase;
+    ip = frame->enterAt;
     ran = nullptr;
     goto* kTargets[ip->op];
 }
@@ -573,14 +583,21 @@ ret: {
     // The value moves from the top of the callee's stack to the top of the caller's;
     // a return with more on the stack, or out of a with-block, goes by the handler.
     if (frame->callDepth <= 0 || sp + 16 != frame->callFrame || frame->withRecords) goto slow;
-    const ItemBits value = LoadItem(sp);
-    const VMBuffer* caller = Load<VMBuffer*>(frame->callFrame + offsetof(VMCallFrame, buffer));
-    const uint64_t back = Load<uint64_t>(frame->callFrame + offsetof(VMCallFrame, returnPc));
+    // The value and the record stay where they lie until the caller's next push: read
+    // after the level is given back, nothing is held across what that may call.
+    const uint8_t* record = sp + 16;
     frame->callDepth--;
     sp = LeaveCall<false>(frame) - 16;
-    StoreItem(sp, value);
-    base = caller->run->instructions;
-    ip = base + caller->run->ordinals[back / 4];
+    const uint64_t back = Load<uint64_t>(record + offsetof(VMCallFrame, returnPc));
+    const VMBuffer* caller = Load<VMBuffer*>(record + offsetof(VMCallFrame, buffer));
+    StoreItem(sp, LoadItem(record - 16));
+    if (caller == frame->resumeBuffer && back == frame->resumePc) {
+        base = frame->resumeBase;
+        ip = frame->resumeAt;
+    } else {
+        base = caller->run->instructions;
+        ip = base + caller->run->ordinals[back / 4];
+    }
     ran = ip - 1; // the call
     goto* kTargets[ip->op];
 }
@@ -661,7 +678,12 @@ slow:
     // By the handler, with the frame brought up to date and read back after.
     SyncFrame(frame, base, ip);
     sp = frame->handlers[frame->currentOrdinal](ip->word, sp, frame->code + ip->offset + 4, frame);
-    if (JS_Unwinding() && !ResumeThrown(frame, &sp)) return LeaveCalls(frame, sp, savedCount);
+    if (JS_Unwinding()) {
+        // Through a copy: a stack pointer whose address is taken lives in memory throughout.
+        uint8_t* resumed = sp;
+        if (!ResumeThrown(frame, &resumed)) return LeaveCalls(frame, resumed, savedCount);
+        sp = resumed;
+    }
     goto reload;
 
 end:

@@ -142,8 +142,13 @@ void ScriptValue_InitString(ScriptValue* value, const char* text)
 
 void ScriptValue_AssignString(ScriptValue* value, const char* text)
 {
+    ScriptValue_AssignString(value, text, text ? int32_t(std::strlen(text)) : 0);
+}
+
+void ScriptValue_AssignString(ScriptValue* value, const char* text, int32_t length)
+{
     // The new text first: it may be the old string's own text.
-    CountedString* record = CountedString_Create(text, text ? int32_t(std::strlen(text)) : 0);
+    CountedString* record = CountedString_Create(text, length);
     ScriptValue_Release(value);
     value->flags = 0;
     value->str = record;

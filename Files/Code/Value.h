@@ -199,6 +199,8 @@ void CountedString_Release(CountedString* record);
 void ScriptValue_InitString(ScriptValue* value, const char* text);
 // Releases the old payload, clears the flags, then as ScriptValue_InitString.
 void ScriptValue_AssignString(ScriptValue* value, const char* text);
+// The same for a text of `length` bytes.
+void ScriptValue_AssignString(ScriptValue* value, const char* text, int32_t length);
 // As ScriptValue_AssignString, taking over a memory-manager text of `length` bytes.
 void ScriptValue_AdoptString(ScriptValue* value, char* text, int32_t length);
 // A copy in memory-manager memory; null for null.

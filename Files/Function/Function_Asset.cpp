@@ -57,9 +57,11 @@ const Finder kTypeOrder[] = {
 };
 
 // The first finder that knows the name, with the index it gave; null when none does.
+// Unrolled, the finders are called directly rather than through the table.
 template <size_t N>
 const Finder* Search(const Finder (&order)[N], const char* name, int32_t* index)
 {
+#pragma GCC unroll 16
     for (const Finder& finder : order) {
         *index = finder.find(name);
         if (*index >= 0) return &finder;

@@ -96,9 +96,9 @@ void F_ini_close(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptVal
         ScriptValue_AssignString(result, "");
         return;
     }
-    std::string text = ini->ToText();
+    const std::string& text = ini->ToText();
+    ScriptValue_AssignString(result, text.data(), int32_t(text.size()));
     delete ini;
-    ScriptValue_AssignString(result, text.c_str());
 }
 
 void F_ini_read_string(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)

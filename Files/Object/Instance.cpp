@@ -344,13 +344,17 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
     instance->m_roomList = list;
     instance->m_sortedDepth = instance->m_depth;
     if (std::isnan(instance->m_depth)) list->hadNaN = true;
+    CInstance* after = list->lastInserted;
+    list->lastInserted = instance;
     if (!list->head) {
         list->head = list->tail = instance;
         instance->m_roomNext = instance->m_roomPrev = nullptr;
         return;
     }
-    CInstance* after = list->tail;
-    while (after && instance->m_depth < after->m_sortedDepth) after = after->m_roomPrev;
+    if (!after || after->m_sortedDepth != instance->m_depth) {
+        after = list->tail;
+        while (after && instance->m_depth < after->m_sortedDepth) after = after->m_roomPrev;
+    }
     if (!after) {
         instance->m_roomPrev = nullptr;
         instance->m_roomNext = list->head;
@@ -367,6 +371,7 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
 
 void CInstanceList::Append(CInstanceList* list, CInstance* instance)
 {
+    list->lastInserted = nullptr;
     instance->m_roomList = list;
     instance->m_roomNext = nullptr;
     instance->m_roomPrev = list->tail;
@@ -379,6 +384,7 @@ void CInstanceList::Append(CInstanceList* list, CInstance* instance)
 bool CInstanceList::Remove(CInstanceList* list, CInstance* instance)
 {
     if (instance->m_roomList != list) return false;
+    list->lastInserted = nullptr;
     if (instance->m_roomPrev) instance->m_roomPrev->m_roomNext = instance->m_roomNext;
     else list->head = instance->m_roomNext;
     if (instance->m_roomNext) instance->m_roomNext->m_roomPrev = instance->m_roomPrev;

@@ -270,6 +270,10 @@ struct CInstanceList {
     // tail while the depth is below the ones it meets, so a NaN stops every later walk,
     // and once it leaves, the instances on either side of it need not be in order.
     bool hadNaN = false;
+    // The instance InsertByDepth placed last, while nothing else has changed the list
+    // since: every instance behind it lies deeper, so the walk from the tail for another
+    // of its depth would stop at it. A level's walls come one after another.
+    CInstance* lastInserted = nullptr;
 
     // After every instance of equal depth, so ties keep their creation order.
     static void InsertByDepth(CInstanceList* list, CInstance* instance);

@@ -205,20 +205,60 @@ void CSprite::SetCollisionMask(bool separate, int32_t bboxMode, const SpriteBox&
 
 namespace {
 
-// Whether two mask rows have a solid pixel in common. Eight pixels a word: the compiler
-// pairs the words in vector registers without the byte loop's set-up for every row.
-bool RowsMeet(const uint8_t* __restrict a, const uint8_t* __restrict b, int64_t width)
+using Pixels16 = uint8_t __attribute__((vector_size(16)));
+
+Pixels16 Load16(const uint8_t* at)
 {
-    uint64_t met = 0;
-    int64_t i = 0;
-    for (; i + 8 <= width; i += 8) {
-        uint64_t wa, wb;
-        std::memcpy(&wa, a + i, 8);
-        std::memcpy(&wb, b + i, 8);
-        met |= wa & wb;
+    Pixels16 pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    return pixels;
+}
+
+uint64_t Load8(const uint8_t* at)
+{
+    uint64_t pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    return pixels;
+}
+
+bool AnySolid(Pixels16 pixels)
+{
+    uint64_t halves[2];
+    std::memcpy(halves, &pixels, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Whether two mask rows have a solid pixel in common, thirty-two pixels a step. The last
+// step ends at the row's end and may go back over pixels already compared: meeting twice
+// is still meeting.
+bool RowsMeet(const uint8_t* a, const uint8_t* b, int64_t width)
+{
+    if (width >= 32) {
+        Pixels16 met{}, more{};
+        for (int64_t i = 0; i + 32 < width; i += 32) {
+            met |= Load16(a + i) & Load16(b + i);
+            more |= Load16(a + i + 16) & Load16(b + i + 16);
+        }
+        const int64_t last = width - 32;
+        met |= Load16(a + last) & Load16(b + last);
+        more |= Load16(a + last + 16) & Load16(b + last + 16);
+        return AnySolid(met | more);
     }
-    for (; i < width; i++) met |= a[i] & b[i];
+    if (width >= 16) return AnySolid((Load16(a) & Load16(b)) | (Load16(a + width - 16) & Load16(b + width - 16)));
+    if (width >= 8) return ((Load8(a) & Load8(b)) | (Load8(a + width - 8) & Load8(b + width - 8))) != 0;
+    uint8_t met = 0;
+    for (int64_t i = 0; i < width; i++) met |= a[i] & b[i];
     return met != 0;
+}
+
+// Whether two masks meet over `rows` rows of `width` pixels, the rows `strideA` and
+// `strideB` apart. Apart and aligned, so that its loops lie the same way in every link.
+[[gnu::noinline, gnu::aligned(64)]] bool MasksMeet(const uint8_t* a, int64_t strideA, const uint8_t* b,
+                                                   int64_t strideB, int64_t width, int64_t rows)
+{
+    for (int64_t row = 0; row < rows; row++, a += strideA, b += strideB)
+        if (RowsMeet(a, b, width)) return true;
+    return false;
 }
 
 } // namespace
@@ -248,14 +288,9 @@ bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x
         if (!maskA && !maskB) return true;
         if (maskA && maskB) {
             // Only whether some pixel is solid in both counts, not which one is met first:
-            // a whole row is compared before asking, so that the compiler vectorises it.
-            const int64_t width = x1 - x0 + 1;
-            for (int64_t py = y0; py <= y1; py++) {
-                const uint8_t* __restrict a = maskA + (x0 + ax) + (py + ay) * wA;
-                const uint8_t* __restrict b = maskB + (x0 + bx) + (py + by) * wB;
-                if (RowsMeet(a, b, width)) return true;
-            }
-            return false;
+            // a whole row is compared before asking.
+            return MasksMeet(maskA + (x0 + ax) + (y0 + ay) * wA, wA, maskB + (x0 + bx) + (y0 + by) * wB, wB,
+                             x1 - x0 + 1, y1 - y0 + 1);
         }
         for (int64_t px = x0; px <= x1; px++) {
             const uint8_t* a = maskA ? maskA + (px + ax) + (y0 + ay) * wA : nullptr;

@@ -222,6 +222,36 @@ TEST_F(VMExecTest, EachCallHasItsOwnLocals)
     EXPECT_TRUE(s_errors.empty()) << s_errors[0];
 }
 
+// Calls from several sites, some the callee's first (by the handler) and some not: each
+// return goes on after its own call, whichever call or return came just before it.
+TEST_F(VMExecTest, ReturnsGoOnAfterTheirOwnCalls)
+{
+    AddScript("scrId", "push.b.v $argument0$\nret.v");
+    AddScript("scrTwice", "push.b.v $argument0$\npush.b.v $argument0$\nadd.v.v\nret.v");
+    AddScript("scrPlusOne", "push.b.v $argument0$\ncall.i scrId 1\npush.d 1\nconv.d.v\nadd.v.v\nret.v");
+    uint32_t main = Add("main", R"(
+        push.d 5
+        conv.d.v
+        call.i scrId 1
+        push.d 3
+        conv.d.v
+        call.i scrId 1
+        sub.v.v
+        push.d 20
+        conv.d.v
+        call.i scrTwice 1
+        add.v.v
+        push.d 1
+        conv.d.v
+        call.i scrPlusOne 1
+        add.v.v
+        ret.v
+    )");
+    LoadFile();
+    EXPECT_EQ(Run(main), "real 44") << "5 - 3 + 2 * 20 + (1 + 1)";
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
+}
+
 TEST_F(VMExecTest, BuiltinCallReplacesItsArgumentsByTheResult)
 {
     uint32_t main = Add("main", "push.d 2\nconv.d.v\npush.d 5\nconv.d.v\ncall.i test_sum 2\nret.v");

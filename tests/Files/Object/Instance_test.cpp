@@ -254,6 +254,35 @@ void ExpectObjectListsMatchTheRoom(const std::vector<CInstance*>& active, int32_
     }
 }
 
+TEST(Instance, RoomListInsertionsInRunsOfOneDepthGoWhereTheWalkFromTheTailPutsThem)
+{
+    // Runs of one depth (the walls of a level), broken by other depths, -0, NaN and by
+    // removals, which end a run's shortcut.
+    const float nan = std::nanf("");
+    const float depths[] = {5, 5, 5, 2, 2, 9, 5, 5, nan, nan, 5, -0.0f, 0.0f, 0.0f, 9, 9, 2, nan, 5};
+    CInstanceList list;
+    PlainRoomList plain(list);
+    std::vector<CInstance*> made;
+    for (int32_t i = 0; i < 120; i++) {
+        auto* instance = new CInstance(0, 100000 + i, 0);
+        instance->m_depth = depths[size_t(i) % std::size(depths)];
+        CInstanceList::InsertByDepth(&list, instance);
+        plain.Insert(instance);
+        made.push_back(instance);
+        if (i % 7 == 6) {
+            CInstance* gone = i % 2 ? made.back() : made[size_t(i * 5) % made.size()];
+            EXPECT_EQ(CInstanceList::Remove(&list, gone), plain.Remove(gone));
+        }
+    }
+    std::vector<CInstance*> order, backwards;
+    for (CInstance* at = list.head; at; at = at->m_roomNext) order.push_back(at);
+    for (CInstance* at = list.tail; at; at = at->m_roomPrev) backwards.insert(backwards.begin(), at);
+    EXPECT_EQ(order, plain.Order());
+    EXPECT_EQ(backwards, plain.Order());
+    EXPECT_EQ(list.count, int32_t(plain.items.size()));
+    for (CInstance* instance : made) delete instance;
+}
+
 TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
 {
     // Activation, activation and deactivation in one pass, object change and depth change

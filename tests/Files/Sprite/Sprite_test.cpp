@@ -285,6 +285,31 @@ TEST_F(Sprites, MaskEdgeCases)
     EXPECT_FALSE(sBlock->CollisionMaskEllipse(0, blockRight, 10, 10, 1, 1, 0, pair)); // column 25 is off-centre
 }
 
+// Unscaled overlaps of every width from 1 to 72 columns, starting at three columns: one
+// solid pixel in the second row is met exactly when it lies inside the overlap, whichever
+// part of a row (a whole step, the last step, the few left over) it falls in.
+TEST_F(Sprites, MaskOverlapMeetsItsOnePixelAtEveryColumn)
+{
+    constexpr int32_t kWidth = 72;
+    SpriteEntry bar = Entry("sprBar", kWidth, 2);
+    bar.masks = {Full(kWidth, 2)};
+    // Twice as wide, solid only at (kWidth - 1, 1): placed at s - (kWidth - 1), the pixel is at column s.
+    SpriteEntry speck = Entry("sprSpeck", 2 * kWidth, 2);
+    speck.masks = {std::vector<uint8_t>(size_t(4 * kWidth), 0)};
+    speck.masks[0][size_t(2 * kWidth + kWidth - 1)] = 1;
+    ASSERT_TRUE(Load(File({bar, speck})));
+    CSprite* sBar = Sprite_Get(0);
+    CSprite* sSpeck = Sprite_Get(1);
+    for (const int32_t start : {0, 1, 5})
+        for (int32_t width = 1; start + width <= kWidth; width++)
+            for (int32_t s = 0; s < kWidth; s++) {
+                const int32_t barBox[4] = {start, 0, start + width - 1, 1};
+                const int32_t x = s - (kWidth - 1), speckBox[4] = {x, 0, x + 2 * kWidth - 1, 1};
+                const bool met = sBar->CollisionMaskSprite(0, barBox, 0, 0, 1, 1, 0, sSpeck, 0, speckBox, x, 0, 1, 1, 0);
+                ASSERT_EQ(met, s >= start && s < start + width) << "start " << start << " width " << width << " at " << s;
+            }
+}
+
 TEST_F(Sprites, APreciseSpriteOfNoWidthOrHeightHitsNothing)
 {
     // Masks of no pixels: the stored count says one, and they take no bytes.
