@@ -178,11 +178,12 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
             // The lines of links, flags, pending positions, depths and id, and for the
             // object lists those of the record's own nodes, its list and its id-map links:
             // every field read below or by the flush. Removal also reads the base object's
-            // lines and those of what the destructor lets go of: not the step's.
+            // lines and those of what the destructor lets go of.
             PrefetchSpan(&ahead->m_roomList, &ahead->m_id);
             if (flush != InstanceFlush::Resort) PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_inIdMap);
             if (flush == InstanceFlush::Remove) {
-                PrefetchSpan(ahead, &ahead->m_tableIndex);
+                PrefetchSpan(ahead, &ahead->m_visitStamp);
+                PrefetchSpan(&ahead->m_skeleton, &ahead->m_pathTimeline);
                 PrefetchSpan(&ahead->m_physicsObject, &ahead->m_layer);
             }
         }
