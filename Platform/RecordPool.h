@@ -27,6 +27,9 @@ public:
             if (!m_free) AddSlab();
             Cell* cell = m_free;
             m_free = cell->next;
+            // Records given back in any order leave the free list threaded through cold
+            // memory: the next one is asked for now, not when it is taken.
+            __builtin_prefetch(m_free, 1);
             return cell;
         }
     }

@@ -1,7 +1,7 @@
 // The flush after a pass on a real room from a writer-made file, whose instances lie at
 // varied depths: destroying half the instances, deactivating all of them, activating
-// them again, changing their object and changing their depth, at 5,000, 10,000 and
-// 20,000 instances. The cost should grow with the number of changes.
+// them again, changing their object and changing their depth, at 5,000, 10,000, 20,000
+// and 100,000 instances. The cost should grow as n log n at most.
 #include "bench/BenchRoom.h"
 #include "Files/Debug/Console.h"
 #include "Files/Room/Room.h"
@@ -71,14 +71,15 @@ FlushWorld& World()
     return world;
 }
 
-constexpr int64_t kSizes[] = {5000, 10000, 20000};
-constexpr int32_t kSizeCount = 3;
+constexpr int64_t kSizes[] = {5000, 10000, 20000, 100000};
+constexpr int32_t kSizeCount = 4;
 constexpr int32_t kRounds = 40;
 
 // Every round flushes each size once, on a fresh room, in an order that turns with the
 // round, so that the sizes share the machine's load as it comes and goes and none always
 // follows the same one. The fastest flush of each size is the figure least disturbed by
-// a loaded machine; the last counter is how the cost grows from 10,000 to 20,000.
+// a loaded machine; the last counters are how the cost grows from 10,000 to 20,000 and
+// to 100,000 (n log n would give 2.15 and 12.5).
 template <typename Change>
 void FlushAfter(benchmark::State& state, Change change)
 {
@@ -102,6 +103,7 @@ void FlushAfter(benchmark::State& state, Change change)
     for (int32_t size = 0; size < kSizeCount; size++)
         state.counters[std::to_string(kSizes[size] / 1000) + "k_us"] = fastest[size];
     state.counters["20k_over_10k"] = fastest[2] / fastest[1];
+    state.counters["100k_over_10k"] = fastest[3] / fastest[1];
     // The last room's instances would otherwise stay live into the benchmarks after this one.
     Run_FreeRooms();
 }
@@ -151,7 +153,7 @@ void BM_FlushDepthOfAll(benchmark::State& state)
 }
 } // namespace
 
-// The time shown is the fastest flush at 20,000; filling the rooms takes far longer than
+// The time shown is the fastest flush at 100,000; filling the rooms takes far longer than
 // the flushes, so one iteration holds every round.
 BENCHMARK(BM_FlushDestroyHalf)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlushDeactivateAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -443,6 +443,11 @@ void ObjectTable_Remove(int32_t index)
     if (index < t.cursor) t.cursor = index;
 }
 
+void ObjectTable_Prefetch(int32_t index)
+{
+    if (index >= 0 && index < g_objectTable.capacity) __builtin_prefetch(&g_objectTable.items[index], 1);
+}
+
 ZBObjectBase* ObjectTable_Get(int32_t index)
 {
     return index >= 0 && index < g_objectTable.capacity ? g_objectTable.items[index] : nullptr;

@@ -172,6 +172,8 @@ void GC_FindDisposeMethod(ScriptValue* out, ZBObjectBase* object);
 // The global object table.
 int32_t ObjectTable_Add(ZBObjectBase* object);
 void ObjectTable_Remove(int32_t index);
+// Asks for the entry's line ahead of a removal; nothing for an index outside the table.
+void ObjectTable_Prefetch(int32_t index);
 ZBObjectBase* ObjectTable_Get(int32_t index);
 int32_t ObjectTable_Count();
 int32_t ObjectTable_Capacity();

@@ -141,6 +141,7 @@ CInstance::~CInstance()
     delete m_pathTimeline;
     RemoveFromCollisionTree();
     LeaveObjectLists();
+    CObjectLM::ReleaseNodes(m_objectWithChildrenNode.sibling);
     Skeleton_Release(m_skeleton);
     Instance_RemoveFromPendingLists(this);
     if (m_inIdMap) LeaveIdMap(this);
@@ -342,6 +343,7 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
     list->count++;
     instance->m_roomList = list;
     instance->m_sortedDepth = instance->m_depth;
+    if (std::isnan(instance->m_depth)) list->hadNaN = true;
     CInstance* after = list->lastInserted;
     list->lastInserted = instance;
     if (!list->head) {
@@ -389,7 +391,7 @@ bool CInstanceList::Remove(CInstanceList* list, CInstance* instance)
     else list->tail = instance->m_roomPrev;
     instance->m_roomNext = instance->m_roomPrev = nullptr;
     instance->m_roomList = nullptr;
-    list->count--;
+    if (--list->count == 0) list->hadNaN = false;
     return true;
 }
 

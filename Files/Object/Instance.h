@@ -235,19 +235,19 @@ public:
     float m_skeletonFramesSeen = -1;
     int32_t m_maskIndex = -1;
     int16_t m_mouseOver = 2;
-    // The object whose lists hold it, and its nodes in that object's list with descendants
-    // and in its own list (the nodes in ancestors' lists come from a pool, chained after
-    // these): an object change, a deactivation or a removal reads them with the record,
-    // not from all over the pool. They take the last two lines, the first shared with the
-    // fields above.
-    ObjectInstanceNode m_objectWithChildrenNode{};
-    CObjectLM* m_listedIn = nullptr;
     // The collision tree's leaf that holds the instance.
     RTreeLeafSlot m_treeSlot;
-    // The instance-by-id map chains its instances through the links beside the own node:
+    // Its nodes in its object's list with descendants and in its own list (the nodes in
+    // ancestors' lists come from a pool, chained after these), and the object whose lists
+    // hold it: an object change, a deactivation or a removal reads them with the record,
+    // not from all over the pool. Both nodes' links share a line, so that a neighbour
+    // leaving or joining the lists touches one line of this record.
+    alignas(64) ObjectInstanceNode m_objectWithChildrenNode{};
+    ObjectInstanceNode m_objectNode{};
+    CObjectLM* m_listedIn = nullptr;
+    // The instance-by-id map chains its instances through the links beside the nodes:
     // adding or removing one takes no memory of its own. `m_idKey` is the id it was added
     // under.
-    alignas(64) ObjectInstanceNode m_objectNode{};
     CInstance* m_idNext = nullptr;
     CInstance* m_idPrev = nullptr;
     int32_t m_idKey = 0;
@@ -266,6 +266,10 @@ struct CInstanceList {
     CInstance* head = nullptr;
     CInstance* tail = nullptr;
     int32_t count = 0;
+    // A NaN depth was sorted in since the list was last empty. Inserting walks from the
+    // tail while the depth is below the ones it meets, so a NaN stops every later walk,
+    // and once it leaves, the instances on either side of it need not be in order.
+    bool hadNaN = false;
     // The instance InsertByDepth placed last, while nothing else has changed the list
     // since: every instance behind it lies deeper, so the walk from the tail for another
     // of its depth would stop at it. A level's walls come one after another.
@@ -318,8 +322,7 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // one pass is mostly out of the cache by the flush, and fetching the entries a few
 // places ahead (the records, then what they link to) overlaps those misses instead of
 // taking them one after another. What is fetched follows what the flush touches.
-// Check reads only the line of links and flags.
-enum class InstanceFlush { Check, Resort, Relink, Remove };
+enum class InstanceFlush { Resort, Relink, Remove };
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
 // Entry `at`, taken out of the array (null when it was removed): a flush settles each
 // entry in the one visit, and emptying the array afterwards touches no instance.

@@ -40,7 +40,16 @@ struct DepthKey {
 // Kept from flush to flush: a big insertion would otherwise map fresh pages each time.
 std::vector<DepthKey> g_depthKeys;
 std::vector<DepthKey> g_depthScratch;
-std::vector<CInstance*> g_inserted;
+
+// Every line from `first` to `last`: where a group of fields falls on a line boundary,
+// asking for its first field alone would leave the rest to a miss.
+void PrefetchSpan(const void* first, const void* last)
+{
+    constexpr uintptr_t kLine = 64;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(last) & ~(kLine - 1);
+    for (uintptr_t at = reinterpret_cast<uintptr_t>(first) & ~(kLine - 1); at <= end; at += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+}
 
 // Not for NaN, which no comparison orders.
 uint32_t DepthOrder(float depth)
@@ -94,7 +103,10 @@ void MergeFromTail(CInstanceList* list, const std::vector<DepthKey>& sorted)
     constexpr size_t kAhead = 8;
     for (size_t i = sorted.size(); i-- > 0;) {
         // In depth order the instances lie anywhere: ask for them before linking them.
-        if (i >= kAhead) __builtin_prefetch(&sorted[i - kAhead].instance->m_roomList, 1);
+        if (i >= kAhead) {
+            const CInstance* ahead = sorted[i - kAhead].instance;
+            PrefetchSpan(&ahead->m_roomList, &ahead->m_sortedDepth);
+        }
         CInstance* instance = sorted[i].instance;
         const float depth = sorted[i].depth;
         while (after && depth < after->m_sortedDepth) {
@@ -111,6 +123,31 @@ void MergeFromTail(CInstanceList* list, const std::vector<DepthKey>& sorted)
         else list->tail = instance;
         list->count++;
         before = instance;
+    }
+}
+
+DepthKey KeyOf(CInstance* instance) { return {DepthOrder(instance->m_depth), instance->m_depth, instance}; }
+
+// The same as InsertByDepth on each key's instance in turn. A NaN depth stops every later
+// walk from the tail, so the instances after it go in behind it: each run between NaNs
+// is one sort and one merge.
+void InsertKeysByDepth(CInstanceList* list, std::vector<DepthKey>& keys)
+{
+    if (std::none_of(keys.begin(), keys.end(), [](const DepthKey& k) { return std::isnan(k.depth); })) {
+        if (keys.empty()) return;
+        SortByDepth(keys);
+        MergeFromTail(list, keys);
+        return;
+    }
+    std::vector<DepthKey> run;
+    for (size_t i = 0; i < keys.size();) {
+        run.clear();
+        for (; i < keys.size() && !std::isnan(keys[i].depth); i++) run.push_back(keys[i]);
+        if (!run.empty()) {
+            SortByDepth(run);
+            MergeFromTail(list, run);
+        }
+        if (i < keys.size()) CInstanceList::InsertByDepth(list, keys[i++].instance);
     }
 }
 } // namespace
@@ -138,40 +175,41 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
     constexpr int32_t kNodesAhead = 4;
     if (at + kRecordsAhead < array->count)
         if (const CInstance* ahead = array->items[at + kRecordsAhead]) {
-            // The line of links, flags and id, and for the object lists the two lines of
-            // the record's own nodes and id-map links. Removal also reads the base object's
-            // two lines and the two of what the destructor lets go of: not the step's.
-            __builtin_prefetch(&ahead->m_roomList, 1);
-            if (flush != InstanceFlush::Check && flush != InstanceFlush::Resort) {
-                __builtin_prefetch(&ahead->m_objectNode, 1);
-                __builtin_prefetch(&ahead->m_objectWithChildrenNode, 1);
-            }
+            // The lines of links, flags, pending positions, depths and id, and for the
+            // object lists those of the record's own nodes, its list and its id-map links:
+            // every field read below or by the flush. Removal also reads the base object's
+            // lines and those of what the destructor lets go of.
+            PrefetchSpan(&ahead->m_roomList, &ahead->m_id);
+            if (flush != InstanceFlush::Resort) PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_inIdMap);
             if (flush == InstanceFlush::Remove) {
-                __builtin_prefetch(&ahead->m_slots, 1);
-                __builtin_prefetch(&ahead->m_regex, 1);
-                __builtin_prefetch(&ahead->m_physicsObject, 1);
-                __builtin_prefetch(&ahead->m_layer, 1);
+                PrefetchSpan(ahead, &ahead->m_visitStamp);
+                PrefetchSpan(&ahead->m_skeleton, &ahead->m_pathTimeline);
+                PrefetchSpan(&ahead->m_physicsObject, &ahead->m_layer);
             }
         }
-    if (flush == InstanceFlush::Check) return;
     // Its record is in by now: what it is linked to can be asked for.
     if (at + kLinksAhead < array->count)
         if (const CInstance* ahead = array->items[at + kLinksAhead]) {
             __builtin_prefetch(ahead->m_roomPrev, 1);
             __builtin_prefetch(ahead->m_roomNext, 1);
-            if (flush != InstanceFlush::Resort && ahead->m_listedIn) {
-                const ObjectInstanceNode& own = ahead->m_objectNode;
-                const ObjectInstanceNode& withChildren = ahead->m_objectWithChildrenNode;
-                __builtin_prefetch(own.prev, 1);
-                __builtin_prefetch(own.next, 1);
-                __builtin_prefetch(withChildren.prev, 1);
-                __builtin_prefetch(withChildren.next, 1);
-                __builtin_prefetch(withChildren.sibling, 1);
+            if (flush != InstanceFlush::Resort) {
+                // Out of the lists, the nodes it keeps for its ancestors' lists hang there.
+                __builtin_prefetch(ahead->m_objectWithChildrenNode.sibling, 1);
+                if (ahead->m_listedIn) {
+                    const ObjectInstanceNode& own = ahead->m_objectNode;
+                    const ObjectInstanceNode& withChildren = ahead->m_objectWithChildrenNode;
+                    __builtin_prefetch(own.prev, 1);
+                    __builtin_prefetch(own.next, 1);
+                    __builtin_prefetch(withChildren.prev, 1);
+                    __builtin_prefetch(withChildren.next, 1);
+                }
             }
             if (flush == InstanceFlush::Remove) {
                 Instance_PrefetchIdMapEntry(ahead->m_id);
                 __builtin_prefetch(ahead->m_idPrev, 1);
                 __builtin_prefetch(ahead->m_idNext, 1);
+                __builtin_prefetch(ahead->m_slots, 1);
+                ObjectTable_Prefetch(ahead->m_tableIndex);
             }
         }
     // And the node in its parent's list, with its neighbours there.
@@ -253,19 +291,15 @@ void Instance_ResetDestroyedCount() { g_destroyedCount = 0; }
 
 void CInstanceList::InsertAllByDepth(CInstanceList* list, CInstance* const* instances, size_t count)
 {
-    // A NaN depth stops every later walk from the tail, so the instances after it go in
-    // behind it: each run between NaNs is one sort and one merge.
-    std::vector<DepthKey>& run = g_depthKeys;
-    for (size_t i = 0; i < count;) {
-        run.clear();
-        for (; i < count && !std::isnan(instances[i]->m_depth); i++)
-            run.push_back({DepthOrder(instances[i]->m_depth), instances[i]->m_depth, instances[i]});
-        if (!run.empty()) {
-            SortByDepth(run);
-            MergeFromTail(list, run);
-        }
-        if (i < count) InsertByDepth(list, instances[i++]);
+    std::vector<DepthKey>& keys = g_depthKeys;
+    keys.clear();
+    // Far ahead: each turn of this loop is short, and the records are mostly not in the cache.
+    constexpr size_t kAhead = 64;
+    for (size_t i = 0; i < count; i++) {
+        if (i + kAhead < count) __builtin_prefetch(&instances[i + kAhead]->m_depth);
+        keys.push_back(KeyOf(instances[i]));
     }
+    InsertKeysByDepth(list, keys);
 }
 
 void Instance_FlushObjectChanges()
@@ -273,14 +307,26 @@ void Instance_FlushObjectChanges()
     CInstanceList* active = ActiveList();
     // Taking every changed instance out before putting any back gives the order of
     // re-inserting each in turn, unless one of them sits at a NaN depth, where the walks
-    // of the others would stop: then they go one at a time.
+    // of the others would stop: then they go one at a time. Only a list that has held a
+    // NaN depth can hold one.
+    const bool ordered = active && !active->hadNaN;
     bool oneAtATime = false;
-    for (int32_t i = 0; i < g_objectChanges.count && active && !oneAtATime; i++)
+    constexpr int32_t kAhead = 16;
+    for (int32_t i = 0; i < g_objectChanges.count && active && !ordered && !oneAtATime; i++) {
+        if (i + kAhead < g_objectChanges.count)
+            if (const CInstance* ahead = g_objectChanges.items[i + kAhead])
+                PrefetchSpan(&ahead->m_roomList, &ahead->m_sortedDepth);
         if (const CInstance* instance = g_objectChanges.items[i])
             oneAtATime = instance->m_roomList == active && std::isnan(instance->m_sortedDepth);
-    std::vector<CInstance*>& relinked = g_inserted;
+    }
+    // One whose depth change is pending is taken out and put back by that flush, just
+    // after this one, where in a list in depth order it lands as if it had been put back
+    // here first: unless its new depth is NaN, it is left for that flush.
+    const bool depthFlushMoves = ordered && !Instance_IsVersion2();
+    std::vector<DepthKey>& relinked = g_depthKeys;
     relinked.clear();
     for (int32_t i = 0; i < g_objectChanges.count; i++) {
+        InstanceArray_Prefetch(&g_objectChanges, i, InstanceFlush::Relink);
         CInstance* instance = InstanceArray_Take(&g_objectChanges, i);
         if (!instance) continue;
         instance->m_objectBeforeChange = nullptr;
@@ -288,12 +334,14 @@ void Instance_FlushObjectChanges()
         // A deactivated instance belongs to no object's lists until it is activated.
         if (instance->m_instanceFlags & INSTANCE_DEACTIVATED) continue;
         if (instance->m_object) instance->m_object->AddInstance(instance);
+        if (depthFlushMoves && instance->m_pendingAt[PENDING_DEPTH_CHANGE] >= 0 && !std::isnan(instance->m_depth))
+            continue;
         if (!active || !CInstanceList::Remove(active, instance)) continue;
         if (oneAtATime) CInstanceList::InsertByDepth(active, instance);
-        else relinked.push_back(instance);
+        else relinked.push_back(KeyOf(instance));
     }
     InstanceArray_Empty(&g_objectChanges);
-    if (!relinked.empty()) CInstanceList::InsertAllByDepth(active, relinked.data(), relinked.size());
+    InsertKeysByDepth(active, relinked);
 }
 
 void Instance_FlushDepthChanges()
@@ -306,18 +354,18 @@ void Instance_FlushDepthChanges()
         return;
     }
     CInstanceList* active = ActiveList();
-    std::vector<CInstance*>& moved = g_inserted;
+    std::vector<DepthKey>& moved = g_depthKeys;
     moved.clear();
     for (int32_t i = 0; i < g_depthChanges.count; i++) {
         InstanceArray_Prefetch(&g_depthChanges, i, InstanceFlush::Resort);
         CInstance* instance = InstanceArray_Take(&g_depthChanges, i);
         if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && active &&
             CInstanceList::Remove(active, instance)) {
-            moved.push_back(instance);
+            moved.push_back(KeyOf(instance));
         }
     }
     InstanceArray_Empty(&g_depthChanges);
-    if (!moved.empty()) CInstanceList::InsertAllByDepth(active, moved.data(), moved.size());
+    InsertKeysByDepth(active, moved);
 }
 
 // ---- the walks behind variable access and with-iteration ----

@@ -128,16 +128,21 @@ void CObjectLM::AddInstance(CInstance* instance)
 {
     if (instance->m_listedIn == this) return;
     if (instance->m_listedIn) instance->m_listedIn->RemoveInstance(instance);
+    // The nodes it had in its ancestors' lists are used again, before any from the pool.
+    ObjectInstanceNode* spare = instance->m_objectWithChildrenNode.sibling;
     m_instances.Append(&instance->m_objectNode, instance);
     m_instancesWithChildren.Append(&instance->m_objectWithChildrenNode, instance);
     instance->m_objectNode.sibling = &instance->m_objectWithChildrenNode;
     ObjectInstanceNode* tail = &instance->m_objectWithChildrenNode;
     for (CObjectLM* o = m_parent; o; o = o->m_parent) {
-        auto* node = new (g_nodePool.Take()) ObjectInstanceNode{};
+        ObjectInstanceNode* node = spare;
+        if (node) spare = node->sibling;
+        else node = new (g_nodePool.Take()) ObjectInstanceNode{};
         o->m_instancesWithChildren.Append(node, instance);
         tail->sibling = node;
         tail = node;
     }
+    ReleaseNodes(spare);
     instance->m_listedIn = this;
 }
 
@@ -146,14 +151,21 @@ void CObjectLM::RemoveInstance(CInstance* instance)
     if (instance->m_listedIn != this) return;
     m_instances.Unlink(&instance->m_objectNode);
     m_instancesWithChildren.Unlink(&instance->m_objectWithChildrenNode);
-    for (ObjectInstanceNode* node = instance->m_objectWithChildrenNode.sibling; node;) {
-        ObjectInstanceNode* sibling = node->sibling;
+    // The ancestors' nodes stay chained to the instance: activated again, or given another
+    // object, it mostly needs as many, and taking them from the pool would chase its free
+    // list through memory a node at a time.
+    for (ObjectInstanceNode* node = instance->m_objectWithChildrenNode.sibling; node; node = node->sibling)
         node->list->Unlink(node);
+    instance->m_listedIn = nullptr;
+}
+
+void CObjectLM::ReleaseNodes(ObjectInstanceNode* node)
+{
+    while (node) {
+        ObjectInstanceNode* sibling = node->sibling;
         g_nodePool.Give(node);
         node = sibling;
     }
-    instance->m_objectWithChildrenNode.sibling = nullptr;
-    instance->m_listedIn = nullptr;
 }
 
 void CObjectLM::InheritEvents()

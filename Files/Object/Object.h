@@ -89,6 +89,8 @@ public:
     // do not hold it does nothing.
     void AddInstance(CInstance* instance);
     void RemoveInstance(CInstance* instance);
+    // Back to the pool: the chain of ancestor-list nodes from `node`, out of every list.
+    static void ReleaseNodes(ObjectInstanceNode* node);
 
     void InheritEvents();
     void RemoveInheritedEvents();

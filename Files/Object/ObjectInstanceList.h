@@ -8,7 +8,8 @@ class CInstance;
 
 // A doubly linked list of instances {first, last, count}; new nodes go after the last.
 // Each node knows its list, and the nodes of one instance are chained through `sibling`
-// from the instance, so an instance leaves every list it is in without a search.
+// from the instance, so an instance leaves every list it is in without a search; out of
+// the lists it keeps its ancestors' nodes for the next time it joins.
 struct ObjectInstanceList;
 struct ObjectInstanceNode {
     ObjectInstanceNode* next;

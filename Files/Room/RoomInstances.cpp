@@ -46,6 +46,7 @@ void AddToTree(CInstance* instance)
 
 // Kept between sweeps, so a big activation maps no fresh pages.
 std::vector<CInstance*> g_activated;
+std::vector<CInstance*> g_waiting;
 
 void DeleteList(CRoom* room, CInstanceList* list)
 {
@@ -170,27 +171,33 @@ void CRoom::Deactivate(CInstance* instance)
 
 void CRoom::ApplyActivations()
 {
-    // Only the instances whose flag changed during the pass are looked at: activations
-    // first, then deactivations, each in the order they were asked for.
+    // Only the instances whose flag changed during the pass are looked at, once each: the
+    // activated go into the active list together after the sweep, and in a list in depth
+    // order the deactivated can leave it as they come, which gives the order of settling
+    // every activation before any deactivation. A list that has held a NaN depth may be
+    // out of order, and there the deactivations wait for the activations.
+    const bool inTurn = !m_active.hadNaN;
     InstanceArray& queue = Instance_Activations();
     std::vector<CInstance*>& activated = g_activated;
+    std::vector<CInstance*>& waiting = g_waiting;
     activated.clear();
-    for (int32_t i = 0; i < queue.count; i++) {
-        InstanceArray_Prefetch(&queue, i, InstanceFlush::Check);
-        CInstance* instance = queue.items[i];
-        if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_roomList == &m_deactivated) {
-            Activate(instance);
-            activated.push_back(instance);
-        }
-    }
-    CInstanceList::InsertAllByDepth(&m_active, activated.data(), activated.size());
+    waiting.clear();
     for (int32_t i = 0; i < queue.count; i++) {
         InstanceArray_Prefetch(&queue, i, InstanceFlush::Relink);
         CInstance* instance = InstanceArray_Take(&queue, i);
-        if (instance && (instance->m_instanceFlags & INSTANCE_DEACTIVATED) && instance->m_roomList == &m_active)
-            Deactivate(instance);
+        if (!instance) continue;
+        if (!(instance->m_instanceFlags & INSTANCE_DEACTIVATED)) {
+            if (instance->m_roomList != &m_deactivated) continue;
+            Activate(instance);
+            activated.push_back(instance);
+        } else if (instance->m_roomList == &m_active) {
+            if (inTurn) Deactivate(instance);
+            else waiting.push_back(instance);
+        }
     }
     InstanceArray_Empty(&queue);
+    CInstanceList::InsertAllByDepth(&m_active, activated.data(), activated.size());
+    for (CInstance* instance : waiting) Deactivate(instance);
 }
 
 void CRoom::CleanUpPersistentInstances()

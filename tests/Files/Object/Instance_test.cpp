@@ -230,6 +230,32 @@ struct PlainRoomList {
     }
 };
 
+// Every object's lists against the room: an instance is in its object's own list and in
+// the with-children lists of that object and each ancestor, once, and in no others.
+void ExpectObjectListsMatchTheRoom(const std::vector<CInstance*>& active, int32_t objectCount)
+{
+    for (int32_t index = 0; index < objectCount; index++) {
+        SCOPED_TRACE(testing::Message() << "object " << index);
+        const CObjectLM* object = Object_Get(index);
+        std::vector<CInstance*> own, withChildren, expectedOwn, expectedWithChildren;
+        for (ObjectInstanceNode* n = object->m_instances.first; n; n = n->next) own.push_back(n->instance);
+        for (ObjectInstanceNode* n = object->m_instancesWithChildren.first; n; n = n->next) {
+            EXPECT_EQ(n->list, &object->m_instancesWithChildren);
+            withChildren.push_back(n->instance);
+        }
+        for (CInstance* instance : active) {
+            if (instance->m_objectIndex == index) expectedOwn.push_back(instance);
+            if (Object_IsA(instance->m_objectIndex, index)) expectedWithChildren.push_back(instance);
+        }
+        for (auto* list : {&own, &withChildren, &expectedOwn, &expectedWithChildren})
+            std::sort(list->begin(), list->end());
+        EXPECT_EQ(own, expectedOwn);
+        EXPECT_EQ(withChildren, expectedWithChildren);
+        EXPECT_EQ(object->m_instances.count, int32_t(own.size()));
+        EXPECT_EQ(object->m_instancesWithChildren.count, int32_t(withChildren.size()));
+    }
+}
+
 TEST(Instance, RoomListInsertionsInRunsOfOneDepthGoWhereTheWalkFromTheTailPutsThem)
 {
     // Runs of one depth (the walls of a level), broken by other depths, -0, NaN and by
@@ -261,22 +287,37 @@ TEST(Instance, RoomListInsertionsInRunsOfOneDepthGoWhereTheWalkFromTheTailPutsTh
 
 TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
 {
-    // Activation, object change and depth change of many instances (a bulk sort) and of
-    // a few, with ties, -0 and NaN among the depths, queued in a scrambled order.
-    enum Change { Activate, ChangeObject, ChangeDepth };
+    // Activation, activation and deactivation in one pass, object change and depth change
+    // of many instances (a bulk sort) and of a few, with ties, -0 and NaN among the depths,
+    // queued in a scrambled order. Objects 3 and 4 are a child and a grandchild of object
+    // 0, so object changes take and give back nodes in their ancestors' lists; a few
+    // object changes are to no object at all, with no depth change behind them.
+    enum Change { Activate, ActivateAndDeactivate, ChangeObject, ChangeDepth };
     struct Case {
         Change change;
         int32_t count;
         bool nan;
     };
-    const Case cases[] = {{Activate, 700, true},     {Activate, 30, true},      {ChangeObject, 700, false},
-                          {ChangeObject, 700, true}, {ChangeObject, 30, false}, {ChangeDepth, 700, true},
-                          {ChangeDepth, 700, false}, {ChangeDepth, 30, true}};
+    const Case cases[] = {{Activate, 700, true},
+                          {Activate, 30, true},
+                          {ActivateAndDeactivate, 700, true},
+                          {ActivateAndDeactivate, 700, false},
+                          {ActivateAndDeactivate, 30, true},
+                          {ChangeObject, 700, false},
+                          {ChangeObject, 700, true},
+                          {ChangeObject, 30, false},
+                          {ChangeObject, 30, true},
+                          {ChangeDepth, 700, true},
+                          {ChangeDepth, 700, false},
+                          {ChangeDepth, 30, true}};
+    constexpr int32_t kObjects = 5;
+    constexpr int32_t kNoObject = 99;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "change " << c.change << ", " << c.count << " instances, NaN " << c.nan);
         std::vector<std::optional<datafile::Object>> objects;
+        const int32_t parents[kObjects] = {-1, -1, -1, 0, 3};
         for (int32_t depth : {3, -2, 0, 3, 7}) {
-            auto o = ObjectWorld::Obj("obj" + std::to_string(objects.size()));
+            auto o = ObjectWorld::Obj("obj" + std::to_string(objects.size()), parents[objects.size()]);
             o.depth = depth;
             objects.push_back(o);
         }
@@ -286,44 +327,56 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
         if (c.nan) depths.push_back(std::nanf(""));
         std::vector<CInstance*> made;
         for (int32_t i = 0; i < c.count; i++)
-            made.push_back(Instance_Create(0, 0, depths[size_t(i * 3) % depths.size()], i % 5));
+            made.push_back(Instance_Create(0, 0, depths[size_t(i * 3) % depths.size()], i % kObjects));
         Run_FlushInstances();
         std::vector<CInstance*> queued;
         for (int32_t i = 0; i < c.count; i++)
             if (i % 5 != 4) queued.push_back(made[size_t((i * 389) % c.count)]);
 
-        if (c.change == Activate) {
+        if (c.change == Activate || c.change == ActivateAndDeactivate) {
             for (CInstance* instance : made)
                 if (instance->m_id % 3) Instance_QueueActivation(instance, false);
             Run_FlushInstances();
         }
         PlainRoomList plain(world.Active());
+        std::vector<CInstance*> deactivated, depthChanged;
         for (size_t k = 0; k < queued.size(); k++) {
             CInstance* instance = queued[k];
             switch (c.change) {
             case Activate:
-                if (instance->m_roomList != &world.Deactivated()) break;
-                Instance_QueueActivation(instance, true);
-                plain.Insert(instance);
+            case ActivateAndDeactivate:
+                if (instance->m_roomList == &world.Deactivated()) {
+                    Instance_QueueActivation(instance, true);
+                    plain.Insert(instance);
+                } else if (c.change == ActivateAndDeactivate) {
+                    // Settled after every activation of the pass.
+                    Instance_QueueActivation(instance, false);
+                    deactivated.push_back(instance);
+                }
                 break;
             case ChangeObject:
-                Instance_ChangeObject(instance, int32_t(k % 5));
+                if (k % 7 == 3) {
+                    Instance_ChangeObject(instance, kNoObject);
+                } else {
+                    Instance_ChangeObject(instance, int32_t(k % kObjects));
+                    depthChanged.push_back(instance);
+                }
                 plain.Remove(instance);
                 plain.Insert(instance);
                 break;
             case ChangeDepth:
                 instance->m_depth = depths[(k * 7) % depths.size()];
                 Instance_QueueDepthChange(instance);
+                depthChanged.push_back(instance);
                 break;
             }
         }
+        for (CInstance* instance : deactivated) plain.Remove(instance);
         // An object change queues a depth change as well: both are settled, in turn.
-        if (c.change != Activate) {
-            std::vector<CInstance*> moved;
-            for (CInstance* instance : queued)
-                if (plain.Remove(instance)) moved.push_back(instance);
-            for (CInstance* instance : moved) plain.Insert(instance);
-        }
+        std::vector<CInstance*> moved;
+        for (CInstance* instance : depthChanged)
+            if (plain.Remove(instance)) moved.push_back(instance);
+        for (CInstance* instance : moved) plain.Insert(instance);
 
         Run_FlushInstances();
         const std::vector<CInstance*> expected = plain.Order();
@@ -333,6 +386,12 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
         std::vector<CInstance*> backwards;
         for (CInstance* at = world.Active().tail; at; at = at->m_roomPrev) backwards.insert(backwards.begin(), at);
         EXPECT_EQ(backwards, expected);
+        // The deactivated list holds them in the order they were deactivated.
+        std::vector<CInstance*> waiting;
+        for (CInstance* at = world.Deactivated().head; at; at = at->m_roomNext) waiting.push_back(at);
+        ASSERT_GE(waiting.size(), deactivated.size());
+        EXPECT_EQ(std::vector<CInstance*>(waiting.end() - ptrdiff_t(deactivated.size()), waiting.end()), deactivated);
+        ExpectObjectListsMatchTheRoom(expected, kObjects);
     }
 }
 
