@@ -222,6 +222,7 @@ TEST_F(SaveAreaTest, WriteReadAndDeleteByScriptName)
     EXPECT_FALSE(File_LoadFromBundle("missing.txt", text));
     // Folders are not files, here as where the game was made.
     EXPECT_FALSE(File_CanOpenForRead((root / "prog").c_str()));
+    EXPECT_FALSE(LoadSave_ReadWholeFile((root / "prog").c_str(), text));
     EXPECT_FALSE(File_ExistsInBundle("sub"));
     EXPECT_FALSE(File_WriteToSaveArea("", "x", 1));
     EXPECT_EQ(Names(root / "data"), std::vector<std::string>{"Game"});
