@@ -4,6 +4,7 @@
 // instance in one step: the work per instance does not grow with the room, only what the
 // caches no longer hold.
 #include "bench/BenchRoom.h"
+#include "bench/SameRun.h"
 #include "Files/Code/Code.h"
 #include "Files/Debug/Console.h"
 #include "Files/Room/Room.h"
@@ -77,7 +78,40 @@ void StepRoom(benchmark::State& state, bool stepping)
 
 void BM_RoomStep_NoEvents(benchmark::State& state) { StepRoom(state, false); }
 void BM_RoomStep_StepOnTenth(benchmark::State& state) { StepRoom(state, true); }
+
+// The two sizes in turns within one run: ten steps of a room of 10,000 against one of a
+// room of 100,000, the same number of instance steps, each room made afresh and stepped
+// twice before its turn. The ratio is the cost of an instance's step at 100,000 over its
+// cost at 10,000: 1 is linear.
+void StepScale(benchmark::State& state, bool stepping)
+{
+    constexpr int64_t kSmall = 10000, kLarge = 100000;
+    constexpr int kSmallSteps = int(kLarge / kSmall);
+    SameRunFastest fastest;
+    for (auto _ : state) {
+        fastest = SameRun_FastestPrepared(
+            6,
+            [stepping](bool small) {
+                World().Fill(small ? kSmall : kLarge, stepping);
+                Run_Step();
+                Run_Step();
+            },
+            [] {
+                for (int i = 0; i < kSmallSteps; i++) Run_Step();
+            },
+            [] { Run_Step(); });
+    }
+    Run_FreeRooms();
+    state.counters["ns_each_10k"] = fastest.first / double(kLarge);
+    state.counters["ns_each_100k"] = fastest.second / double(kLarge);
+    state.counters["ratio"] = fastest.second / fastest.first;
+}
+
+void BM_RoomStepScale_NoEvents(benchmark::State& state) { StepScale(state, false); }
+void BM_RoomStepScale_StepOnTenth(benchmark::State& state) { StepScale(state, true); }
 } // namespace
 
 BENCHMARK(BM_RoomStep_NoEvents)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoomStep_StepOnTenth)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoomStepScale_NoEvents)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomStepScale_StepOnTenth)->Iterations(1)->Unit(benchmark::kMillisecond);

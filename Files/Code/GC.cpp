@@ -134,13 +134,12 @@ void VisitValue(const ScriptValue* value)
 // The prefetching helpers are always inlined: called, the compiler finds that they change
 // nothing and drops the calls.
 
-// The lines of an object that marking reads (its links, its slot map and the words after).
+// What marking reads of an object leads it: one line of a plain object, which starts one;
+// the kinds kept on the heap can reach into the next.
 [[gnu::always_inline]] inline void PrefetchObject(const ZBObjectBase* object)
 {
-    __builtin_prefetch(&object->m_slots);
-    __builtin_prefetch(&object->m_prototype);
-    __builtin_prefetch(&object->m_slotMap);
-    __builtin_prefetch(&object->m_tableIndex);
+    __builtin_prefetch(object);
+    __builtin_prefetch(&object->m_markStamp);
 }
 
 // Visits everything the object holds.

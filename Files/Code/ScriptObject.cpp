@@ -8,6 +8,7 @@
 #include "Platform/Bucket.h"
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/RecordPool.h"
 
 #include <atomic>
 #include <cstring>
@@ -90,8 +91,23 @@ void DrainMap(CHashMapInt* map, void** head, void** tail)
 
 // ---- objects ----
 
+namespace {
+CRecordPool<sizeof(ZBObjectBase), 64> g_objectPool;
+} // namespace
+
+void* ZBObjectBase::operator new(size_t size)
+{
+    return size == sizeof(ZBObjectBase) ? g_objectPool.Take() : ::operator new(size);
+}
+
+void ZBObjectBase::operator delete(void* object, size_t size)
+{
+    if (size == sizeof(ZBObjectBase)) g_objectPool.Give(object);
+    else ::operator delete(object);
+}
+
 ZBObjectBase::ZBObjectBase(uint32_t slotCount, uint32_t initialKind)
-    : m_slotCount(slotCount), m_capacity(slotCount), m_markStamp(g_GCCollectionNumber),
+    : m_slotCount(slotCount), m_markStamp(g_GCCollectionNumber), m_capacity(slotCount),
       m_birthStamp(g_GCCollectionNumber), m_initialKind(initialKind), m_slotStamp(NextSlotStamp())
 {
     if (!g_slotPoolReset) {

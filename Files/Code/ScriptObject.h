@@ -6,6 +6,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CHashMapInt;
@@ -53,6 +54,10 @@ public:
     ~ZBObjectBase() override;
     ZBObjectBase(const ZBObjectBase&) = delete;
     ZBObjectBase& operator=(const ZBObjectBase&) = delete;
+    // Plain objects come from a pool of their own, each starting a cache line, so that
+    // the fields marking reads lie in one line; the kinds derived keep to the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* object, size_t size);
 
     ScriptValue* GetOrAddVariable(int32_t slotId) override { return GetOrAddVariableInMap(slotId); }
 
@@ -90,10 +95,19 @@ public:
     // Marks the object and what it reaches (the collector's marking; see GC.cpp).
     void Mark(uint32_t* bitmap, uint32_t bitCount);
 
+    // What marking reads of an object comes first and fills the line with the table
+    // pointer, so that the collector takes one line of most objects it reaches.
     ScriptValue* m_slots = nullptr; // null when the slots live in the map
-    ZBObjectBase* m_next = nullptr; // free-list link
     ZBObjectBase* m_scopeLink = nullptr;
     ZBObjectBase* m_prototype = nullptr;
+    CHashMapInt* m_slotMap = nullptr;
+    uint32_t m_slotCount;
+    uint32_t m_flags = OBJECT_FLAG_EXTENSIBLE;
+    int32_t m_generation = 0;
+    int32_t m_tableIndex = -1;
+    int32_t m_kind = OBJECT_KIND_PLAIN;
+    uint32_t m_markStamp;
+    ZBObjectBase* m_next = nullptr; // free-list link
     // A RegExp's compiled pattern and its match data; freed with the object.
     void* m_regex = nullptr;
     void* m_regexStudy = nullptr;
@@ -101,15 +115,8 @@ public:
     ObjectGetOwnPropertyHook m_getOwnProperty = nullptr;
     ObjectDeletePropertyHook m_deleteProperty = nullptr;
     ObjectDefineOwnPropertyHook m_defineOwnProperty = nullptr;
-    CHashMapInt* m_slotMap = nullptr;
-    uint32_t m_slotCount;
-    uint32_t m_flags = OBJECT_FLAG_EXTENSIBLE;
     uint32_t m_capacity;
-    uint32_t m_markStamp;
-    int32_t m_generation = 0;
     uint32_t m_birthStamp;
-    int32_t m_tableIndex = -1;
-    int32_t m_kind = OBJECT_KIND_PLAIN;
     uint32_t m_initialKind;
     // A slot pointer taken while the object's stamp stays unchanged is still its own.
     uint64_t m_slotStamp;

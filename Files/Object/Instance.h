@@ -206,9 +206,11 @@ public:
     float m_imageYScale = 1;
     float m_imageAngle = 0;
     float m_imageAlpha = 1;
+    // The pre-pass and motion ask every instance for these two, nearly always null.
+    CSkeletonInstance* m_skeleton = nullptr;
+    InstancePathTimeline* m_pathTimeline = nullptr;
     uint32_t m_imageBlend = 0xffffff;
     float m_x = 0, m_y = 0;
-    float m_xstart = 0, m_ystart = 0;
     float m_xprevious = 0, m_yprevious = 0;
     float m_direction = 0;
     float m_speed = 0;
@@ -217,16 +219,14 @@ public:
     float m_gravity = 0;
     float m_hspeed = 0, m_vspeed = 0;
     int32_t m_bboxLeft = 0, m_bboxTop = 0, m_bboxRight = 0, m_bboxBottom = 0;
+    float m_xstart = 0, m_ystart = 0;
     int32_t m_alarm[INSTANCE_ALARM_COUNT];
     CCode* m_creationCode = nullptr;
     CCode* m_preCreateCode = nullptr;
     CObjectLM* m_objectBeforeChange = nullptr;
-    // What the destructor lets go of fills two cache lines of its own: removing an
-    // instance reads those, the lines above and the object-list and id-map lines below,
-    // none of the step's.
+    // The rest of what the destructor lets go of fills the lines after: removing an
+    // instance reads those, the lines above and the object-list and id-map lines below.
     CPhysicsObject* m_physicsObject = nullptr;
-    CSkeletonInstance* m_skeleton = nullptr;
-    InstancePathTimeline* m_pathTimeline = nullptr;
     InstanceLink m_collisionLink;
     InstanceLink m_movedLink;
     InstanceLink m_withLink;

@@ -148,7 +148,7 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
             }
             if (flush == InstanceFlush::Remove) {
                 __builtin_prefetch(&ahead->m_slots, 1);
-                __builtin_prefetch(&ahead->m_tableIndex, 1);
+                __builtin_prefetch(&ahead->m_regex, 1);
                 __builtin_prefetch(&ahead->m_physicsObject, 1);
                 __builtin_prefetch(&ahead->m_layer, 1);
             }

@@ -8,6 +8,7 @@
 #include "Files/Room/Camera.h"
 #include "Files/Variable/Variable.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -221,32 +222,39 @@ CAMERA_GETTER(F_CameraGetViewTarget, int32_t, m_target, "camera_get_view_target"
 
 // ---- views: through the built-in view variables ----
 
-const BuiltinVariableRecord* ViewVariable(const char* name)
+// The view accessors run many times a frame: the variable's id is kept, and found by name
+// again only when the registry no longer holds that name there.
+const BuiltinVariableRecord* ViewVariable(const char* name, int32_t* id)
 {
-    return Variable_BuiltIn_Get(Variable_BuiltIn_Find(name));
+    const BuiltinVariableRecord* record = Variable_BuiltIn_Get(*id);
+    if (record && record->name && std::strcmp(record->name, name) == 0) return record;
+    *id = Variable_BuiltIn_Find(name);
+    return Variable_BuiltIn_Get(*id);
 }
 
-void GetView(const char* variable, ScriptValue* result, CInstance* self, int32_t argc, ScriptValue* args)
+void GetView(const char* variable, int32_t* id, ScriptValue* result, CInstance* self, int32_t argc,
+             ScriptValue* args)
 {
-    const BuiltinVariableRecord* record = ViewVariable(variable);
+    const BuiltinVariableRecord* record = ViewVariable(variable, id);
     if (record && record->getter && argc > 0) record->getter(self, Arg_GetInt32(args, 0), result);
 }
 
-void SetView(const char* variable, CInstance* self, int32_t argc, ScriptValue* args)
+void SetView(const char* variable, int32_t* id, CInstance* self, int32_t argc, ScriptValue* args)
 {
-    const BuiltinVariableRecord* record = ViewVariable(variable);
+    const BuiltinVariableRecord* record = ViewVariable(variable, id);
     if (!record || !record->setter || argc < 2) return;
     ScriptValue value{};
     ScriptValue_SetReal(&value, Arg_GetReal(args, 1));
     record->setter(self, Arg_GetInt32(args, 0), &value);
 }
 
-#define VIEW_ACCESSORS(getter, setter, variable)                                     \
-    CAMERA_BUILTIN(getter) { GetView(variable, result, self, argc, args); }          \
-    CAMERA_BUILTIN(setter)                                                           \
-    {                                                                                \
-        (void)result;                                                                \
-        SetView(variable, self, argc, args);                                         \
+#define VIEW_ACCESSORS(getter, setter, variable)                                          \
+    int32_t getter##_id = -1;                                                             \
+    CAMERA_BUILTIN(getter) { GetView(variable, &getter##_id, result, self, argc, args); } \
+    CAMERA_BUILTIN(setter)                                                                \
+    {                                                                                     \
+        (void)result;                                                                     \
+        SetView(variable, &getter##_id, self, argc, args);                                \
     }
 
 VIEW_ACCESSORS(F_ViewGetCamera, F_ViewSetCamera, "view_camera")

@@ -20,6 +20,7 @@
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
+#include "Files/Object/InstanceWalk.h"
 #include "Files/Object/Object.h"
 #include "Files/Particle/Particle.h"
 #include "Files/Room/Layer.h"
@@ -113,16 +114,30 @@ bool TileMeets(const RoomTile& t, const ViewRect& r)
     return Meets(r, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
 }
 
+// The lines that drawing an instance reads: its links and flags, its depth, object and
+// sprite.
+void PrefetchForDrawing(CInstance* instance)
+{
+    __builtin_prefetch(&instance->m_roomPrev);
+    __builtin_prefetch(&instance->m_object);
+}
+
 // Instances (from the deepest), tiles (sorted deepest first) and particle depths merged;
 // ties go instance, then particles, then tile.
 void DrawLegacyMerged(CRoom& room, const ViewRect& r, bool withTiles, bool setDepth)
 {
-    CInstance* instance = room.m_active.tail;
+    CInstanceWalkBackward walk(&room.m_active);
+    CInstance* instance = nullptr;
+    auto reach = [&](CInstance* at) {
+        instance = at;
+        if (at) walk.Reached(at, PrefetchForDrawing);
+    };
+    reach(room.m_active.tail);
     size_t tile = 0;
     const size_t tiles = withTiles ? room.m_tiles.size() : 0;
     double particles = Particle_GetMaxSystemDepth();
     for (;;) {
-        while (instance && !TakesPart(instance)) instance = instance->m_roomPrev;
+        while (instance && !TakesPart(instance)) reach(instance->m_roomPrev);
         while (tile < tiles && !room.m_tiles[tile].visible) tile++;
         const bool haveTile = tile < tiles;
         if (!haveTile && !instance && !(particles > -1e8)) break;
@@ -135,7 +150,7 @@ void DrawLegacyMerged(CRoom& room, const ViewRect& r, bool withTiles, bool setDe
             if (setDepth) Graphics_SetDepth(DrawDepth(instance->m_depth));
             CInstance* previous = instance->m_roomPrev;
             DrawInstance(instance);
-            instance = previous;
+            reach(previous);
         } else {
             const RoomTile& t = room.m_tiles[tile++];
             if (setDepth) Graphics_SetDepth(DrawDepth(t.depth));

@@ -6,6 +6,7 @@
 #include "Files/Object/Collision/Collision.h"
 #include "Files/Object/Event.h"
 #include "Files/Object/Instance.h"
+#include "Files/Object/InstanceWalk.h"
 #include "Files/Object/Object.h"
 #include "Files/Physics/Physics.h"
 #include "Files/Physics/PhysicsWorld_Class.h"
@@ -16,6 +17,7 @@
 #include "Files/Sprite/Sprite.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -66,14 +68,26 @@ void Prefetch(CInstance* instance)
     __builtin_prefetch(&instance->m_yprevious, 1);
 }
 
-// The fields of an instance that motion reads and writes, with the collision lists' links
-// that a move joins.
+// The fields of an instance that motion reads and writes, and the collision lists' links
+// that a move joins. The links are asked for only when its speeds, fetched further
+// ahead, say that it moves: most instances of a big room stand still.
 void PrefetchMotion(CInstance* instance)
 {
     if (!instance) return;
     __builtin_prefetch(&instance->m_roomNext, 1);
     __builtin_prefetch(&instance->m_imageAngle, 1);
     __builtin_prefetch(&instance->m_hspeed, 1);
+}
+
+// Written only when its bits change: the line of an instance standing still stays clean.
+void StoreIfChanged(float& to, float from)
+{
+    if (std::bit_cast<uint32_t>(to) != std::bit_cast<uint32_t>(from)) to = from;
+}
+
+void PrefetchMoveLinks(CInstance* instance)
+{
+    if (!instance || (instance->m_hspeed == 0 && instance->m_vspeed == 0 && instance->m_gravity == 0)) return;
     __builtin_prefetch(&instance->m_collisionLink, 1);
     __builtin_prefetch(&instance->m_movedLink, 1);
 }
@@ -128,14 +142,16 @@ void Run_InstancePrePass(bool* anyTimeline, bool* anyPath)
     if (anyPath) *anyPath = false;
     CInstanceList* list = Run_ActiveList();
     if (!list) return;
+    CInstanceWalkForward walk(list);
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
-        // A big room outgrows the caches, and its list is known one link at a time: the
-        // next instance is fetched while this one is worked on.
+        // A big room outgrows the caches: the next instance is fetched while this one is
+        // worked on, and those further on as the last walk's order gives them.
         Prefetch(next);
+        walk.Reached(at, Prefetch);
         if (at->IsActive()) {
-            at->m_xprevious = at->m_x;
-            at->m_yprevious = at->m_y;
+            StoreIfChanged(at->m_xprevious, at->m_x);
+            StoreIfChanged(at->m_yprevious, at->m_y);
             if (at->HasPathTimeline()) {
                 at->SetPathPositionPrevious(at->PathTimeline().pathPosition);
                 if (anyPath && at->PathTimeline().pathIndex >= 0) *anyPath = true;
@@ -172,9 +188,12 @@ bool Run_Motion(bool anyPath)
     CInstanceList* list = Run_ActiveList();
     if (!list) return false;
     uint64_t stamp = Instance_BeginPass();
+    CInstanceWalkForward walk(list);
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
         PrefetchMotion(next);
+        PrefetchMoveLinks(next);
+        walk.Reached(at, PrefetchMotion);
         if (at->IsActive()) {
             at->ApplyFrictionAndGravity();
             if (at->AdvanceOnPath() && at->m_creationStamp <= stamp)

@@ -11,6 +11,8 @@
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Sound/DURavoRO/AL.h"
 
+#include <vector>
+
 namespace {
 bool PlayingOrPaused(int32_t state) { return state == AL_PLAYING || state == AL_PAUSED; }
 
@@ -109,10 +111,18 @@ CAudioVoice* Audio_AllocVoice(int32_t sound, float priority)
     if (asset && asset->isPlayQueue)
         if (CAudioVoice* voice = Audio_FindQueueVoice(sound)) return voice;
 
+    // A burst of plays walks past every voice still playing for each new one: their states
+    // are read under one lock rather than one each.
     const size_t count = Audio_Voices.size();
+    static std::vector<uint32_t> sources;
+    static std::vector<int32_t> states;
+    sources.resize(count);
+    states.resize(count);
+    for (size_t i = 0; i < count; i++) sources[i] = Audio_SourceOf(Audio_Voices[i].get());
+    alGetSourceStates(int32_t(count), sources.data(), states.data());
     for (size_t i = 0; i < count; i++) {
         CAudioVoice* voice = Audio_Voices[i].get();
-        uint32_t source = Audio_SourceOf(voice);
+        uint32_t source = sources[i];
         if (Audio_IsQueueIndex(voice->sound)) {
             int32_t queued = 0;
             alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
@@ -120,7 +130,8 @@ CAudioVoice* Audio_AllocVoice(int32_t sound, float priority)
         }
         if (!voice->active) return voice;
         if (!voice->viaChannel) {
-            int32_t state = Audio_SourceState(source);
+            // No source there: asked alone, so that the query's error stays.
+            int32_t state = states[i] >= 0 ? states[i] : Audio_SourceState(source);
             if (state != AL_STOPPED && state != AL_INITIAL) continue;
             Audio_FinishVoice(voice);
             return voice;

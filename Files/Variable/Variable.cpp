@@ -159,11 +159,16 @@ bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, co
     return Variable_SetObjectSlot(instance, id, arrayIndex, value);
 }
 
+ScriptValue* Variable_FindObjectSlot(ZBObjectBase* object, int32_t id)
+{
+    if (!object || object->m_slotCount == 0) return nullptr;
+    return SlotFor(object, id - VARIABLE_SLOT_BASE, false);
+}
+
 bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, ScriptValue* out)
 {
     SetUnset(out);
-    if (!object || object->m_slotCount == 0) return false;
-    ScriptValue* slot = SlotFor(object, id - VARIABLE_SLOT_BASE, false);
+    ScriptValue* slot = Variable_FindObjectSlot(object, id);
     if (!slot) return false;
     return ScriptValue_GetIndexed(out, slot, arrayIndex);
 }

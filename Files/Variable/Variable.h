@@ -36,6 +36,8 @@ bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, Sc
 bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, const ScriptValue* value);
 // The variables of any script object by id from 100000, as those of an instance.
 bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, ScriptValue* out);
+// The slot Variable_GetObjectSlot reads, or null where it reads nothing; never creates one.
+ScriptValue* Variable_FindObjectSlot(ZBObjectBase* object, int32_t id);
 bool Variable_SetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, const ScriptValue* value);
 bool Variable_GetFromTarget(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out);
 void Variable_GetFromTargetOrError(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out);

@@ -44,14 +44,6 @@ Value ElementOf(ScriptValue* whole, int32_t index)
 
 // ---- values ----
 
-void Value::Adopt(ScriptValue* from)
-{
-    if (ScriptValue_Kind(&raw_) == VALUE_ARRAY && raw_.arr && raw_.arr->owner == from) raw_.arr->owner = &raw_;
-    from->i64 = 0;
-    from->flags = 0;
-    from->kind = VALUE_UNDEFINED;
-}
-
 Value& Value::operator=(Value&& other) noexcept
 {
     if (this == &other) return *this;
@@ -367,7 +359,8 @@ Value Ref::GetSlow() const
             Variable_GetByIndex(instance, id, index_, out.Raw());
             return out;
         }
-        Variable_GetByIndex(instance, id, ARRAY_NO_INDEX, out.Raw());
+        // The element is read where it lies, without a copy of the whole array.
+        if (ScriptValue* slot = Variable_FindObjectSlot(instance, id)) return ElementOf(slot, index_);
         return ElementOf(out.Raw(), index_);
     }
     if (id < VARIABLE_BUILTIN_LIMIT) {

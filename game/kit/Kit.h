@@ -90,7 +90,14 @@ private:
         raw_.kind = kind;
     }
     // raw_ has just taken `from`'s bytes: an array that `from` owned is now owned here.
-    void Adopt(ScriptValue* from);
+    // Every move of a value does this, so it stays inline.
+    void Adopt(ScriptValue* from)
+    {
+        if (ScriptValue_Kind(&raw_) == VALUE_ARRAY && raw_.arr && raw_.arr->owner == from) raw_.arr->owner = &raw_;
+        from->i64 = 0;
+        from->flags = 0;
+        from->kind = VALUE_UNDEFINED;
+    }
 
     ScriptValue raw_;
 };

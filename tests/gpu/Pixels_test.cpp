@@ -106,6 +106,21 @@ TEST_F(Pixels, ColourWriteMaskKeepsTheMaskedChannels)
     EXPECT_TRUE(Near(ScreenPixel(8, 8), {200, 20, 200, 40}, 0));
 }
 
+// A clear of the target being drawn to reaches every channel whatever the write mask,
+// and the draws on either side of it keep to the mask.
+TEST_F(Pixels, AClearBetweenMaskedDrawsIgnoresTheMask)
+{
+    GR_D3D_Clear(Colour(10, 20, 30, 40), 1.0f, CLEAR_COLOUR);
+    g_GPUState.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    Graphics_SetColourWriteEnable(true, false, true, false);
+    ColourQuad(0, 0, 16, 16, Colour(200, 200, 200, 200));
+    GR_D3D_Clear(Colour(50, 60, 70, 80), 1.0f, CLEAR_COLOUR);
+    EXPECT_TRUE(Near(ScreenPixel(8, 8), {50, 60, 70, 80}, 0));
+    ColourQuad(0, 0, 8, 16, Colour(200, 200, 200, 200));
+    EXPECT_TRUE(Near(ScreenPixel(4, 8), {200, 60, 200, 80}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(12, 8), {50, 60, 70, 80}, 0));
+}
+
 TEST_F(Pixels, TheDepthTestKeepsTheNearerQuad)
 {
     CD3DTexture* surface = PushSurface();
@@ -119,6 +134,12 @@ TEST_F(Pixels, TheDepthTestKeepsTheNearerQuad)
     ColourQuad(0, 1, 1, -1, Colour(0, 0, 255), 0.3f);  // in front: right half turns blue
     EXPECT_TRUE(Near(Pixel(surface, 4, 8), {255, 0, 0, 255}, 0));
     EXPECT_TRUE(Near(Pixel(surface, 12, 8), {0, 0, 255, 255}, 0));
+    // A clear of the depth alone, between draws: the farthest quad is nearer than the
+    // cleared depth, and the colours stay.
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_DEPTH);
+    EXPECT_TRUE(Near(Pixel(surface, 12, 8), {0, 0, 255, 255}, 0));
+    ColourQuad(-1, 1, 0, -1, Colour(0, 255, 0), 0.9f);
+    EXPECT_TRUE(Near(Pixel(surface, 4, 8), {0, 255, 0, 255}, 0));
     D3DTarget_Pop();
     D3DTexture_Free(surface);
 }

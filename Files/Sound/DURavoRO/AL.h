@@ -164,6 +164,9 @@ void alSource3f(uint32_t name, int32_t parameter, float x, float y, float z);
 void alSourcei(uint32_t name, int32_t parameter, int32_t value);
 void alGetSourcef(uint32_t name, int32_t parameter, float* destination);
 void alGetSourcei(uint32_t name, int32_t parameter, int32_t* destination);
+// The AL_SOURCE_STATE of n sources under one lock; -1 for a name that is no source, which
+// sets no error (alGetSourcei would).
+void alGetSourceStates(int32_t n, const uint32_t* names, int32_t* states);
 void alSourceQueueBuffers(uint32_t name, int32_t n, const uint32_t* buffers);
 void alSourceUnqueueBuffers(uint32_t name, int32_t n, uint32_t* buffers);
 

@@ -227,6 +227,15 @@ void alGetSourcef(uint32_t name, int32_t parameter, float* destination)
     if (source && !ReadFloat(source, parameter, destination)) AL_SetError(lock.context, AL_INVALID_ENUM);
 }
 
+void alGetSourceStates(int32_t n, const uint32_t* names, int32_t* states)
+{
+    ALContextLock lock;
+    for (int32_t i = 0; i < n; i++) {
+        const CALSource* source = AL_FindSource(lock.context, names[i]);
+        states[i] = source ? source->state : -1;
+    }
+}
+
 void alGetSourcei(uint32_t name, int32_t parameter, int32_t* destination)
 {
     ALContextLock lock;

@@ -319,7 +319,9 @@ private:
     void AttachColour(GLenum target, GLenum attachment, const GlesTexture& texture);
     void AttachDepth(GLenum target, const GlesTexture& texture);
     void BindFramebuffer(GLuint name);
+    void ClearDrawBuffer(GLint drawBuffer, const float rgba[4]);
     void ClearColour(const GlesTexture& texture, const float rgba[4]);
+    GLuint BoundFramebufferHolding(uint32_t texture, bool depth, GLint* drawBuffer);
     void ReadIntoStaging(GlesTexture& destination, int32_t x, int32_t y, const GlesTexture& source, const GpuBox& box);
     void Blit(const GlesTexture& destination, int32_t x, int32_t y, const GlesTexture& source, const GpuBox& box);
     void PresentToWindow();

@@ -93,6 +93,14 @@ void GlesGpu::RSSetScissorRect(int32_t left, int32_t top, int32_t right, int32_t
 
 // Clears ignore the scissor and the write masks: GL's obey them, so both are opened and
 // the next draw sends its own again.
+void GlesGpu::ClearDrawBuffer(GLint drawBuffer, const float rgba[4])
+{
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_applied.scissorKnown = m_applied.blendKnown = false;
+    glClearBufferfv(GL_COLOR, drawBuffer, rgba);
+}
+
 void GlesGpu::ClearColour(const GlesTexture& texture, const float rgba[4])
 {
     glBindFramebuffer(GL_FRAMEBUFFER, m_editFramebuffer);
@@ -100,26 +108,52 @@ void GlesGpu::ClearColour(const GlesTexture& texture, const float rgba[4])
     AttachColour(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture);
     const GLenum buffer = GL_COLOR_ATTACHMENT0;
     glDrawBuffers(1, &buffer);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    m_applied.scissorKnown = m_applied.blendKnown = false;
-    glClearBufferfv(GL_COLOR, 0, rgba);
+    ClearDrawBuffer(0, rgba);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+}
+
+// The framebuffer of the bound targets when one of them is the texture (as colour, at
+// draw buffer `drawBuffer`, or as depth): a clear of a target in use goes through it,
+// since a software renderer finishes its pending work whenever the framebuffer changes.
+GLuint GlesGpu::BoundFramebufferHolding(uint32_t texture, bool depth, GLint* drawBuffer)
+{
+    const std::array<uint32_t, 5> targets = {m_bound.colour[0], m_bound.colour[1], m_bound.colour[2],
+                                             m_bound.colour[3], m_bound.depth};
+    const auto from = depth ? targets.end() - 1 : targets.begin(), to = depth ? targets.end() : targets.end() - 1;
+    const auto found = std::find(from, to, texture);
+    if (texture == 0 || found == to) return 0;
+    *drawBuffer = GLint(found - from);
+    return FramebufferFor(targets);
 }
 
 void GlesGpu::ClearRenderTargetView(GpuView view, const float rgba[4])
 {
-    if (GlesTexture* texture = TextureOfView(view.id, GLES_VIEW_TARGET); texture && !CheckLoss())
+    const GlesView* record = m_views.Find(view.id, m_generation);
+    GlesTexture* texture = TextureOfView(view.id, GLES_VIEW_TARGET);
+    if (!texture || CheckLoss()) return;
+    GLint drawBuffer = 0;
+    if (const GLuint bound = BoundFramebufferHolding(record->texture, false, &drawBuffer)) {
+        BindFramebuffer(bound);
+        ClearDrawBuffer(drawBuffer, rgba);
+    } else {
         ClearColour(*texture, rgba);
+    }
 }
 
 void GlesGpu::ClearDepthStencilView(GpuView view, bool depth, bool stencil, float depthValue, uint8_t stencilValue)
 {
+    const GlesView* record = m_views.Find(view.id, m_generation);
     GlesTexture* texture = TextureOfView(view.id, GLES_VIEW_DEPTH);
     if (!texture || CheckLoss() || (!depth && !stencil)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_editFramebuffer);
-    m_applied.framebuffer = m_editFramebuffer;
-    AttachDepth(GL_FRAMEBUFFER, *texture);
+    GLint unused = 0;
+    const GLuint bound = BoundFramebufferHolding(record->texture, true, &unused);
+    if (bound) {
+        BindFramebuffer(bound);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_editFramebuffer);
+        m_applied.framebuffer = m_editFramebuffer;
+        AttachDepth(GL_FRAMEBUFFER, *texture);
+    }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -128,7 +162,7 @@ void GlesGpu::ClearDepthStencilView(GpuView view, bool depth, bool stencil, floa
     if (depth && stencil) glClearBufferfi(GL_DEPTH_STENCIL, 0, depthValue, stencilWord);
     else if (depth) glClearBufferfv(GL_DEPTH, 0, &depthValue);
     else glClearBufferiv(GL_STENCIL, 0, &stencilWord);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    if (!bound) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
 }
 
 // ---- copies ----

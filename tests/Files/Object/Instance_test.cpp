@@ -2,6 +2,7 @@
 // the pending lists settled after a pass, pass stamps, object change, iteration,
 // copying, the saved record, and the accessors kept with the object code.
 #include "Files/Object/Instance.h"
+#include "Files/Object/InstanceWalk.h"
 
 #include "Files/Buffer/Buffer.h"
 #include "Files/Code/With.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -332,6 +334,60 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
         for (CInstance* at = world.Active().tail; at; at = at->m_roomPrev) backwards.insert(backwards.begin(), at);
         EXPECT_EQ(backwards, expected);
     }
+}
+
+// The walks along the room list fetch ahead what the last forward walk saw there: each
+// forward walk leaves the list's order as it found it, and a stale order stops a backward
+// walk's fetches rather than giving it anything else.
+TEST(Instance, ListWalksFetchAheadFromTheOrderTheLastWalkSaw)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    for (int i = 0; i < 24; i++) world.Create(i % 2);
+    auto forward = [&world](size_t stopAfter) {
+        std::vector<CInstance*> fetched;
+        CInstanceWalkForward walk(&world.Active());
+        size_t reached = 0;
+        for (CInstance* at = world.Active().head; at && reached < stopAfter; at = at->m_roomNext, reached++)
+            walk.Reached(at, [&fetched](CInstance* ahead) { fetched.push_back(ahead); });
+        return fetched;
+    };
+    auto backward = [&world] {
+        std::vector<CInstance*> fetched;
+        CInstanceWalkBackward walk(&world.Active());
+        for (CInstance* at = world.Active().tail; at; at = at->m_roomPrev)
+            walk.Reached(at, [&fetched](CInstance* ahead) { fetched.push_back(ahead); });
+        return fetched;
+    };
+    const auto ahead = std::ptrdiff_t(kInstanceWalkAhead);
+
+    EXPECT_TRUE(forward(SIZE_MAX).empty());
+    std::vector<CInstance*> order = world.RoomOrder();
+    EXPECT_EQ(g_InstanceWalkOrder.items, order);
+    EXPECT_EQ(forward(SIZE_MAX), std::vector<CInstance*>(order.begin() + ahead, order.end()));
+    EXPECT_EQ(backward(), std::vector<CInstance*>(order.rbegin() + ahead, order.rend()));
+
+    // One gone near the tail and one new at the head: the backward walk stops at the
+    // first difference, the forward walk fetches no null and writes the new order down.
+    Instance_Destroy(order[20]);
+    Run_FlushInstances();
+    CInstance* front = Instance_Create(0, 0, -100, 0);
+    EXPECT_EQ(backward(), (std::vector<CInstance*>{order[23 - ahead], order[22 - ahead], order[21 - ahead]}));
+    for (CInstance* fetched : forward(SIZE_MAX)) EXPECT_NE(fetched, nullptr);
+    order = world.RoomOrder();
+    ASSERT_EQ(order.front(), front);
+    EXPECT_EQ(g_InstanceWalkOrder.items, order);
+    EXPECT_EQ(forward(SIZE_MAX), std::vector<CInstance*>(order.begin() + ahead, order.end()));
+
+    // A walk cut short keeps only what it saw; a walk of another list starts afresh.
+    forward(size_t(ahead));
+    EXPECT_EQ(g_InstanceWalkOrder.items, std::vector<CInstance*>(order.begin(), order.begin() + ahead));
+    EXPECT_EQ(forward(SIZE_MAX), std::vector<CInstance*>());
+    {
+        CInstanceWalkForward other(&world.Deactivated());
+    }
+    EXPECT_TRUE(g_InstanceWalkOrder.items.empty());
+    EXPECT_TRUE(backward().empty());
 }
 
 TEST(Instance, DestroyRunsOnceAndTakesEffectAfterThePass)

@@ -213,6 +213,9 @@ TEST_F(KitTest, ArraysOneAndTwoDimensional)
     self.hp = 1;
     (void)self.hp[0].Get();
     EXPECT_EQ(errors.Take(), "trying to index variable that is not an array");
+    // An element of a variable the instance never had.
+    (void)other.hp[0].Get();
+    EXPECT_EQ(errors.Take(), "trying to index variable that is not an array");
 }
 
 TEST_F(KitTest, BuiltinsByIndex)

@@ -131,6 +131,23 @@ TEST_F(AL, SourceiRules)
     EXPECT_EQ(alGetError(), AL_INVALID_VALUE);
 }
 
+TEST_F(AL, SourceStatesReadTogetherMarkNoSourceWithoutAnError)
+{
+    uint32_t buffer = Constant16(48000, 0, 480);
+    const uint32_t playing = SourceWith(buffer), paused = SourceWith(buffer), fresh = SourceWith(buffer);
+    alSourcePlay(playing);
+    alSourcePlay(paused);
+    alSourcePause(paused);
+    const uint32_t names[] = {playing, paused, fresh, 999};
+    int32_t states[4] = {};
+    alGetSourceStates(4, names, states);
+    EXPECT_EQ(states[0], AL_PLAYING);
+    EXPECT_EQ(states[1], AL_PAUSED);
+    EXPECT_EQ(states[2], AL_INITIAL);
+    EXPECT_EQ(states[3], -1);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
 TEST_F(AL, OffsetsReadZeroUnlessPlayingOrPaused)
 {
     uint32_t s = SourceWith(Constant16(24000, 0, 48000));

@@ -1,0 +1,78 @@
+// Walks along a room list that fetch the instances a few places ahead. A list is known one
+// link at a time, so a walk of a room too big for the caches would wait for each instance
+// in turn; the order the list had at its last forward walk says where the next ones are.
+// Each forward walk checks that order as it goes and writes down what changed, so an order
+// gone stale costs only the fetches it got wrong, never a wrong instance.
+#pragma once
+
+#include "Files/Object/Instance.h"
+
+#include <cstddef>
+#include <vector>
+
+struct InstanceWalkOrder {
+    const CInstanceList* list = nullptr;
+    std::vector<CInstance*> items;
+};
+inline InstanceWalkOrder g_InstanceWalkOrder;
+
+constexpr size_t kInstanceWalkAhead = 4;
+
+// From the head, reached instance by instance.
+class CInstanceWalkForward {
+public:
+    explicit CInstanceWalkForward(const CInstanceList* list) : m_order(g_InstanceWalkOrder)
+    {
+        if (m_order.list != list) {
+            m_order.list = list;
+            m_order.items.clear();
+        }
+    }
+    // A walk that stops before the tail leaves the order without the rest.
+    ~CInstanceWalkForward()
+    {
+        if (m_at < m_order.items.size()) m_order.items.resize(m_at);
+    }
+    CInstanceWalkForward(const CInstanceWalkForward&) = delete;
+    CInstanceWalkForward& operator=(const CInstanceWalkForward&) = delete;
+
+    template <class Fetch> void Reached(CInstance* instance, Fetch fetch)
+    {
+        std::vector<CInstance*>& items = m_order.items;
+        if (m_at < items.size() && items[m_at] == instance) {
+            if (m_at + kInstanceWalkAhead < items.size()) fetch(items[m_at + kInstanceWalkAhead]);
+        } else if (m_at < items.size()) {
+            items[m_at] = instance;
+        } else {
+            items.push_back(instance);
+        }
+        m_at++;
+    }
+
+private:
+    InstanceWalkOrder& m_order;
+    size_t m_at = 0;
+};
+
+// From the tail, reached instance by instance; it trusts the order only while it matches.
+class CInstanceWalkBackward {
+public:
+    explicit CInstanceWalkBackward(const CInstanceList* list)
+        : m_items(g_InstanceWalkOrder.list == list ? &g_InstanceWalkOrder.items : nullptr),
+          m_at(m_items ? m_items->size() : 0)
+    {
+    }
+
+    template <class Fetch> void Reached(CInstance* instance, Fetch fetch)
+    {
+        if (!m_items || m_at == 0 || (*m_items)[--m_at] != instance) {
+            m_items = nullptr;
+            return;
+        }
+        if (m_at >= kInstanceWalkAhead) fetch((*m_items)[m_at - kInstanceWalkAhead]);
+    }
+
+private:
+    const std::vector<CInstance*>* m_items;
+    size_t m_at;
+};
