@@ -95,6 +95,8 @@ FileKind Files_Inspect(const char* path);
 // Follow links: true when something exists there / when it is a folder.
 bool Files_Exists(const char* path);
 bool Files_IsDirectory(const char* path);
+// A file (links followed) opened for reading bytes; null when it cannot be, or is a folder.
+std::FILE* Files_OpenForRead(const char* path);
 // The canonical absolute path with every link resolved; false when any part is missing.
 bool Files_RealPath(const char* path, std::string& out);
 // Creates the folder and every missing folder above it; true when it exists afterwards.

@@ -120,8 +120,10 @@ bool StaysInside(const std::string& root, const std::string& path)
 {
     Host::FileKind rootKind = Host::Files_Inspect(root.c_str());
     if (rootKind == Host::FileKind::Missing) return true;
+    // Resolving the root walks every part of it, so it waits for a link to judge; a root
+    // that is a link itself must resolve at once.
     std::string realRoot;
-    if (!Host::Files_RealPath(root.c_str(), realRoot)) return false;
+    if (rootKind == Host::FileKind::Link && !Host::Files_RealPath(root.c_str(), realRoot)) return false;
     size_t pos = root == "/" ? 0 : root.size();
     while (pos < path.size()) {
         size_t next = path.find('/', pos + 1);
@@ -131,6 +133,7 @@ bool StaysInside(const std::string& root, const std::string& path)
         if (kind == Host::FileKind::Missing) return true;
         if (kind == Host::FileKind::Link) {
             std::string target;
+            if (realRoot.empty() && !Host::Files_RealPath(root.c_str(), realRoot)) return false;
             if (!Host::Files_RealPath(prefix.c_str(), target) || !IsUnder(target, realRoot)) return false;
         }
         pos = next;
@@ -347,8 +350,7 @@ int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
 bool File_CanOpenForRead(const char* path)
 {
     // A folder opens for reading here, but not where the game was made for.
-    if (!path || !*path || Host::Files_IsDirectory(path)) return false;
-    std::FILE* file = File_OpenUtf8(path, "rb");
+    std::FILE* file = Host::Files_OpenForRead(path);
     if (!file) return false;
     std::fclose(file);
     return true;
@@ -370,8 +372,7 @@ bool File_ExistsInBundle(const char* name)
 
 bool LoadSave_ReadWholeFile(const char* path, std::string& out)
 {
-    if (!path || !*path || Host::Files_IsDirectory(path)) return false;
-    std::FILE* file = File_OpenUtf8(path, "rb");
+    std::FILE* file = Host::Files_OpenForRead(path);
     if (!file) return false;
     std::setvbuf(file, nullptr, _IOFBF, kReadBufferSize);
     long size = -1;

@@ -39,6 +39,19 @@ bool Files_IsDirectory(const char* path)
     return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::FILE* Files_OpenForRead(const char* path)
+{
+    if (!path || !*path) return nullptr;
+    // Opened first and asked after: a file that is not there costs one call.
+    std::FILE* file = std::fopen(path, "rb");
+    struct stat st {};
+    if (file && (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode))) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
 bool Files_RealPath(const char* path, std::string& out)
 {
     if (!path || !*path) return false;

@@ -152,6 +152,29 @@ TEST_F(SaveAreaTest, LinksOutOfTheFoldersAreRefused)
     }
 }
 
+// Links below a save folder that is itself a link are judged by where the folder leads,
+// and a folder link that leads nowhere places nothing.
+TEST_F(SaveAreaTest, ASaveFolderThatIsALinkIsJudgedWhereItLeads)
+{
+    fs::remove_all(SaveFolder());
+    fs::create_directories(root / "real" / "sub");
+    fs::create_directories(root / "outside");
+    fs::create_directory_symlink(root / "real", SaveFolder());
+    fs::create_directory_symlink(root / "real" / "sub", root / "real" / "in");
+    fs::create_directory_symlink(root / "outside", root / "real" / "out");
+
+    char dest[2048];
+    File_ResolveSavePath(dest, sizeof dest, "in\\f.txt");
+    EXPECT_EQ(std::string(dest), At("@/data/Game/in/f.txt"));
+    File_ResolveSavePath(dest, sizeof dest, "out\\f.txt");
+    EXPECT_EQ(dest[0], '\0');
+
+    fs::remove(SaveFolder());
+    fs::create_directory_symlink(root / "nothing-here", SaveFolder());
+    File_ResolveSavePath(dest, sizeof dest, "f.txt");
+    EXPECT_EQ(dest[0], '\0');
+}
+
 TEST_F(SaveAreaTest, CurrentFolderHoldingTheSaveFolderDoesNotNestIt)
 {
     fs::current_path(root / "data");
@@ -222,6 +245,7 @@ TEST_F(SaveAreaTest, WriteReadAndDeleteByScriptName)
     EXPECT_FALSE(File_LoadFromBundle("missing.txt", text));
     // Folders are not files, here as where the game was made.
     EXPECT_FALSE(File_CanOpenForRead((root / "prog").c_str()));
+    EXPECT_FALSE(LoadSave_ReadWholeFile((root / "prog").c_str(), text));
     EXPECT_FALSE(File_ExistsInBundle("sub"));
     EXPECT_FALSE(File_WriteToSaveArea("", "x", 1));
     EXPECT_EQ(Names(root / "data"), std::vector<std::string>{"Game"});
