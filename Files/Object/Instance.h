@@ -184,9 +184,10 @@ public:
     // image) sit close together, so that walking a big room touches few cache lines.
     // Where the instance is linked comes first: the room list holding it, the flags, and
     // its position in each pending array (-1 when not in it). Membership is read, never
-    // searched for, and these share the cache line after the base object's fields with the
-    // depths and the id, so that re-sorting thousands of instances reads and writes one
-    // line of each, and activating or deactivating them that line and their node lines.
+    // searched for. These follow the base object's fields with the depths and the id, over
+    // two cache lines, so that re-sorting thousands of instances reads and writes those two
+    // lines of each (fetched together ahead of a flush), and activating or deactivating
+    // them those lines and their node lines.
     CInstanceList* m_roomList = nullptr;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
