@@ -344,16 +344,29 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
     instance->m_roomList = list;
     instance->m_sortedDepth = instance->m_depth;
     if (std::isnan(instance->m_depth)) list->hadNaN = true;
-    CInstance* after = list->lastInserted;
-    list->lastInserted = instance;
+    CInstance* after = list->tail;
+    // The latest at this depth first; a NaN at the tail would stop every later walk
+    // short of them.
+    int32_t recent = 0;
+    while (recent < CInstanceList::kRecentDepths && list->lastInserted[recent] &&
+           list->lastInserted[recent]->m_sortedDepth != instance->m_depth)
+        recent++;
+    if (recent < CInstanceList::kRecentDepths && list->lastInserted[recent]) {
+        after = list->lastInserted[recent];
+    } else {
+        while (after && instance->m_depth < after->m_sortedDepth) after = after->m_roomPrev;
+        recent = CInstanceList::kRecentDepths - 1;
+    }
+    if (std::isnan(instance->m_depth)) {
+        list->ForgetInserted();
+    } else {
+        for (; recent > 0; recent--) list->lastInserted[recent] = list->lastInserted[recent - 1];
+        list->lastInserted[0] = instance;
+    }
     if (!list->head) {
         list->head = list->tail = instance;
         instance->m_roomNext = instance->m_roomPrev = nullptr;
         return;
-    }
-    if (!after || after->m_sortedDepth != instance->m_depth) {
-        after = list->tail;
-        while (after && instance->m_depth < after->m_sortedDepth) after = after->m_roomPrev;
     }
     if (!after) {
         instance->m_roomPrev = nullptr;
@@ -371,7 +384,7 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
 
 void CInstanceList::Append(CInstanceList* list, CInstance* instance)
 {
-    list->lastInserted = nullptr;
+    list->ForgetInserted();
     instance->m_roomList = list;
     instance->m_roomNext = nullptr;
     instance->m_roomPrev = list->tail;
@@ -384,7 +397,7 @@ void CInstanceList::Append(CInstanceList* list, CInstance* instance)
 bool CInstanceList::Remove(CInstanceList* list, CInstance* instance)
 {
     if (instance->m_roomList != list) return false;
-    list->lastInserted = nullptr;
+    list->ForgetInserted();
     if (instance->m_roomPrev) instance->m_roomPrev->m_roomNext = instance->m_roomNext;
     else list->head = instance->m_roomNext;
     if (instance->m_roomNext) instance->m_roomNext->m_roomPrev = instance->m_roomPrev;

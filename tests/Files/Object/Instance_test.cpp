@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <random>
 #include <vector>
 
 namespace instance_test {
@@ -259,15 +260,20 @@ void ExpectObjectListsMatchTheRoom(const std::vector<CInstance*>& active, int32_
 TEST(Instance, RoomListInsertionsInRunsOfOneDepthGoWhereTheWalkFromTheTailPutsThem)
 {
     // Runs of one depth (the walls of a level), broken by other depths, -0, NaN and by
-    // removals, which end a run's shortcut.
+    // removals, which end a run's shortcut; then more depths in turns than the list
+    // remembers, drawn at random.
     const float nan = std::nanf("");
-    const float depths[] = {5, 5, 5, 2, 2, 9, 5, 5, nan, nan, 5, -0.0f, 0.0f, 0.0f, 9, 9, 2, nan, 5};
+    std::vector<float> depths = {5, 5, 5, 2, 2, 9, 5, 5, nan, nan, 5, -0.0f, 0.0f, 0.0f, 9, 9, 2, nan, 5};
+    std::mt19937 random(98);
+    const float drawn[] = {1, 2, 3, 4, 5, 6, 7, -0.0f, 0.0f, 3, 3, 6};
+    for (int32_t i = 0; i < 400; i++)
+        depths.push_back(i % 97 == 96 ? nan : drawn[random() % std::size(drawn)]);
     CInstanceList list;
     PlainRoomList plain(list);
     std::vector<CInstance*> made;
-    for (int32_t i = 0; i < 120; i++) {
+    for (int32_t i = 0; i < 540; i++) {
         auto* instance = new CInstance(0, 100000 + i, 0);
-        instance->m_depth = depths[size_t(i) % std::size(depths)];
+        instance->m_depth = depths[size_t(i) % depths.size()];
         CInstanceList::InsertByDepth(&list, instance);
         plain.Insert(instance);
         made.push_back(instance);
