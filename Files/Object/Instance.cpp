@@ -12,6 +12,7 @@
 #include "Files/Sprite/Sprite.h"
 #include "Platform/RecordPool.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -340,28 +341,48 @@ void CInstance::SetPathPositionPrevious(float position)
 
 void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
 {
+    const float depth = instance->m_depth;
     list->count++;
     instance->m_roomList = list;
-    instance->m_sortedDepth = instance->m_depth;
-    if (std::isnan(instance->m_depth)) list->hadNaN = true;
+    instance->m_sortedDepth = depth;
     CInstance* after = list->tail;
-    // The latest at this depth first; a NaN at the tail would stop every later walk
-    // short of them.
-    int32_t recent = 0;
-    while (recent < CInstanceList::kRecentDepths && list->lastInserted[recent] &&
-           list->lastInserted[recent]->m_sortedDepth != instance->m_depth)
-        recent++;
-    if (recent < CInstanceList::kRecentDepths && list->lastInserted[recent]) {
-        after = list->lastInserted[recent];
-    } else {
-        while (after && instance->m_depth < after->m_sortedDepth) after = after->m_roomPrev;
-        recent = CInstanceList::kRecentDepths - 1;
-    }
-    if (std::isnan(instance->m_depth)) {
+    if (std::isnan(depth)) {
+        // At the tail, where it would stop every later walk short of the ones remembered.
+        list->hadNaN = true;
         list->ForgetInserted();
     } else {
-        for (; recent > 0; recent--) list->lastInserted[recent] = list->lastInserted[recent - 1];
+        // The walk from the tail, shortened: it would stop at the last one of this depth,
+        // and pass everything behind one that lies deeper. In a list that never held a NaN
+        // the depths rise from head to tail, so it can go on from one that lies shallower.
+        CInstance *below = nullptr, *above = nullptr;
+        float belowDepth = 0, aboveDepth = 0;
+        int32_t recent = 0;
+        for (; recent < kRecentDepths && list->lastInserted[recent]; recent++) {
+            const float at = list->lastDepth[recent];
+            if (at == depth) break;
+            if (at < depth && (!below || at > belowDepth)) {
+                below = list->lastInserted[recent];
+                belowDepth = at;
+            } else if (at > depth && (!above || at < aboveDepth)) {
+                above = list->lastInserted[recent];
+                aboveDepth = at;
+            }
+        }
+        if (recent < kRecentDepths && list->lastInserted[recent]) {
+            after = list->lastInserted[recent];
+        } else if (below && !list->hadNaN) {
+            after = below;
+            while (after->m_roomNext && !(depth < after->m_roomNext->m_sortedDepth)) after = after->m_roomNext;
+        } else {
+            if (above) after = above->m_roomPrev;
+            while (after && depth < after->m_sortedDepth) after = after->m_roomPrev;
+        }
+        for (recent = std::min(recent, kRecentDepths - 1); recent > 0; recent--) {
+            list->lastInserted[recent] = list->lastInserted[recent - 1];
+            list->lastDepth[recent] = list->lastDepth[recent - 1];
+        }
         list->lastInserted[0] = instance;
+        list->lastDepth[0] = depth;
     }
     if (!list->head) {
         list->head = list->tail = instance;
