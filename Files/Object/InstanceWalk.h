@@ -16,7 +16,9 @@ struct InstanceWalkOrder {
 };
 inline InstanceWalkOrder g_InstanceWalkOrder;
 
-constexpr size_t kInstanceWalkAhead = 4;
+// A pass spends a few nanoseconds on an instance that needs nothing done, so a fetch from
+// memory must start this many places ahead to arrive in time.
+constexpr size_t kInstanceWalkAhead = 16;
 
 // From the head, reached instance by instance.
 class CInstanceWalkForward {
