@@ -59,24 +59,15 @@ void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
     }
 }
 
-// The fields of an instance that the pre-pass reads and writes.
+// The two lines of an instance that the pre-pass and motion read and write: its room
+// links and flags, and its position, speeds and image. The collision lists' links that a
+// move joins are asked for only when its speeds, fetched further ahead, say that it
+// moves: most instances of a big room stand still.
 void Prefetch(CInstance* instance)
 {
     if (!instance) return;
     __builtin_prefetch(&instance->m_roomNext, 1);
-    __builtin_prefetch(&instance->m_imageSpeed, 1);
-    __builtin_prefetch(&instance->m_yprevious, 1);
-}
-
-// The fields of an instance that motion reads and writes, and the collision lists' links
-// that a move joins. The links are asked for only when its speeds, fetched further
-// ahead, say that it moves: most instances of a big room stand still.
-void PrefetchMotion(CInstance* instance)
-{
-    if (!instance) return;
-    __builtin_prefetch(&instance->m_roomNext, 1);
-    __builtin_prefetch(&instance->m_imageAngle, 1);
-    __builtin_prefetch(&instance->m_hspeed, 1);
+    __builtin_prefetch(&instance->m_x, 1);
 }
 
 // Written only when its bits change: the line of an instance standing still stays clean.
@@ -191,9 +182,9 @@ bool Run_Motion(bool anyPath)
     CInstanceWalkForward walk(list);
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
-        PrefetchMotion(next);
+        Prefetch(next);
         PrefetchMoveLinks(next);
-        walk.Reached(at, PrefetchMotion);
+        walk.Reached(at, Prefetch);
         if (at->IsActive()) {
             at->ApplyFrictionAndGravity();
             if (at->AdvanceOnPath() && at->m_creationStamp <= stamp)
