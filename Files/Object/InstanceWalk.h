@@ -11,7 +11,7 @@
 #include <vector>
 
 struct InstanceWalkOrder {
-    const CInstanceList* list = nullptr;
+    const void* list = nullptr;
     std::vector<CInstance*> items;
 };
 inline InstanceWalkOrder g_InstanceWalkOrder;
@@ -20,10 +20,12 @@ inline InstanceWalkOrder g_InstanceWalkOrder;
 // memory must start this many places ahead to arrive in time.
 constexpr size_t kInstanceWalkAhead = 16;
 
-// From the head, reached instance by instance.
+// From the head, reached instance by instance. A room list's order is kept in
+// g_InstanceWalkOrder; other lists keep their own.
 class CInstanceWalkForward {
 public:
-    explicit CInstanceWalkForward(const CInstanceList* list) : m_order(g_InstanceWalkOrder)
+    explicit CInstanceWalkForward(const CInstanceList* list) : CInstanceWalkForward(g_InstanceWalkOrder, list) {}
+    CInstanceWalkForward(InstanceWalkOrder& order, const void* list) : m_order(order)
     {
         if (m_order.list != list) {
             m_order.list = list;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 enum : int32_t {
@@ -35,6 +36,19 @@ bool Skipped(const CInstance* instance, uint64_t stamp)
     return !instance->IsActive() || instance->m_creationStamp > stamp;
 }
 
+// The order each object's own list had at its last listed pass, by object index. Adding
+// an object's order during a pass moves none that a walk is using.
+std::unordered_map<int32_t, InstanceWalkOrder> g_ListedOrders;
+
+// What a listed pass reads of an instance before its event: its node in its object's own
+// list (held in the record), its flags and its creation stamp.
+void PrefetchListed(CInstance* instance)
+{
+    __builtin_prefetch(&instance->m_objectNode);
+    __builtin_prefetch(&instance->m_instanceFlags);
+    __builtin_prefetch(&instance->m_creationStamp);
+}
+
 // Calls `visit` for every instance that the pass may reach, with its object, object by
 // object. The lists are the ones the pass began with, whatever its events rebuild; an
 // object that an event deletes is left at once, with its instances.
@@ -47,8 +61,10 @@ void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
         CObjectLM* object = Object_Get(objects[i]);
         if (!object) continue;
         uint32_t deletions = Object_DeletionCount();
+        CInstanceWalkForward walk(g_ListedOrders[objects[i]], &object->m_instances);
         for (ObjectInstanceNode* node = object->m_instances.first; node;) {
             ObjectInstanceNode* next = node->next;
+            walk.Reached(node->instance, PrefetchListed);
             if (!Skipped(node->instance, stamp)) visit(node->instance, object);
             if (Object_DeletionCount() != deletions) {
                 if (Object_Get(objects[i]) != object) break;
