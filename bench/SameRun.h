@@ -13,12 +13,12 @@
 struct SameRunFastest {
     double first = std::numeric_limits<double>::infinity(); // nanoseconds a turn
     double second = std::numeric_limits<double>::infinity();
-    // Each round's first turn over its second.
+    // Each round's turn of the first work over its turn of the second.
     std::vector<double> roundRatios;
     double Ratio() const { return first / second; }
-    // The median of the rounds' ratios. A round's two turns run close together, so this
-    // holds where the machine's speed changes between rounds, and the fastest turns of
-    // the two can come from different speeds.
+    // The median of the rounds' ratios. A round's two turns run close together, so each
+    // ratio compares them at one speed of the machine, where the two fastest turns may
+    // come from a fast spell and a slow one.
     double MedianRoundRatio() const
     {
         if (roundRatios.empty()) return Ratio();
