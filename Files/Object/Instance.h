@@ -325,6 +325,11 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // taking them one after another. What is fetched follows what the flush touches.
 enum class InstanceFlush { Resort, Relink, Remove };
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
+void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush);
+// The array's instances (nulls left out) into `ordered`, which has room for all of them,
+// in the order of their addresses: a flush whose result does not hang on the order it
+// visits them in then reads memory front to back. How many there are.
+int32_t InstanceArray_InMemoryOrder(const InstanceArray* array, CInstance** ordered);
 // Entry `at`, taken out of the array (null when it was removed): a flush settles each
 // entry in the one visit, and emptying the array afterwards touches no instance.
 CInstance* InstanceArray_Take(InstanceArray* array, int32_t at);
