@@ -188,6 +188,11 @@ public:
     // two cache lines, so that re-sorting thousands of instances reads and writes those two
     // lines of each (fetched together ahead of a flush), and activating or deactivating
     // them those lines and their node lines.
+    //
+    // Set once the instance holds a body, a skeleton, path or timeline state, or a place in
+    // a collision or with list, and never cleared: a teardown that finds it clear reads
+    // none of their lines. It fills the base object's tail, on the line of the room links.
+    bool m_tied = false;
     CInstanceList* m_roomList = nullptr;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;

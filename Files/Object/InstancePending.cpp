@@ -183,14 +183,10 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
             // The lines of links, flags, pending positions, depths and id, and for the
             // object lists those of the record's own nodes, its list and its id-map links:
             // every field read below or by the flush. Removal also reads the base object's
-            // lines and those of what the destructor lets go of.
+            // lines.
             PrefetchSpan(&ahead->m_roomList, &ahead->m_id);
             if (flush != InstanceFlush::Resort) PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_inIdMap);
-            if (flush == InstanceFlush::Remove) {
-                PrefetchSpan(ahead, &ahead->m_visitStamp);
-                PrefetchSpan(&ahead->m_skeleton, &ahead->m_pathTimeline);
-                PrefetchSpan(&ahead->m_physicsObject, &ahead->m_layer);
-            }
+            if (flush == InstanceFlush::Remove) PrefetchSpan(ahead, &ahead->m_visitStamp);
         }
     // Its record is in by now: what it is linked to can be asked for.
     if (at + kLinksAhead < count)
@@ -210,6 +206,14 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
                 }
             }
             if (flush == InstanceFlush::Remove) {
+                // The lines of what the destructor lets go of, and of its layer and tree
+                // leaf, only where it has them.
+                if (ahead->m_tied) {
+                    PrefetchSpan(&ahead->m_skeleton, &ahead->m_pathTimeline);
+                    PrefetchSpan(&ahead->m_physicsObject, &ahead->m_withLink);
+                }
+                if (ahead->m_instanceFlags & (INSTANCE_ON_LAYER | INSTANCE_IN_TREE))
+                    PrefetchSpan(&ahead->m_layer, &ahead->m_treeSlot);
                 Instance_PrefetchIdMapEntry(ahead->m_id);
                 __builtin_prefetch(ahead->m_idPrev, 1);
                 __builtin_prefetch(ahead->m_idNext, 1);

@@ -111,7 +111,10 @@ void CRoom::PlaceInstance(CInstance* instance, CLayer* layer)
 
 void CRoom::RemoveInstance(CInstance* instance)
 {
-    Layer_DetachInstance(this, instance);
+    // Off every layer, with no instance element in the room, it has nothing to leave there;
+    // its layer fields go with it.
+    if ((instance->m_instanceFlags & INSTANCE_ON_LAYER) || m_instanceElementMap.Count() > 0)
+        Layer_DetachInstance(this, instance);
     Instance_RemoveFromIdMap(instance);
     UnlinkInstance(instance);
     delete instance;
