@@ -330,6 +330,7 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // taking them one after another. What is fetched follows what the flush touches.
 enum class InstanceFlush { Resort, Relink, Remove };
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
+// The same over the `count` entries of any array of instances.
 void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush);
 // The array's instances (nulls left out) into `ordered`, which has room for all of them,
 // in the order of their addresses: a flush whose result does not hang on the order it

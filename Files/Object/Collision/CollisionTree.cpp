@@ -74,7 +74,7 @@ void CollisionList_PushHead(InstanceLink* list, InstanceLink* link)
     list->next->prev = link;
     list->next = link;
     link->owner = list;
-    if (!link->instance->m_tied) link->instance->m_tied = true;
+    link->instance->m_tied = true;
 }
 
 CollisionTree::Rect Collision_Rect(const CInstance* instance)
