@@ -405,6 +405,61 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
     }
 }
 
+TEST(Instance, DestroyedSweepLeavesTheListsAsRemovingEachInTurn)
+{
+    // A scrambled half of the room destroyed; the deactivated among them stay until they
+    // are activated. Some hold path state, which they give back. With the collision tree
+    // in use, the instances are in its lists too, and a small sweep removes from the tree
+    // where a big one rebuilds it.
+    struct Case {
+        int32_t count;
+        bool tree;
+    };
+    constexpr int32_t kObjects = 5;
+    for (const Case c : {Case{700, false}, Case{700, true}, Case{30, false}, Case{30, true}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " instances, tree " << c.tree);
+        std::vector<std::optional<datafile::Object>> objects;
+        const int32_t parents[kObjects] = {-1, -1, -1, 0, 3};
+        for (int32_t parent : parents) {
+            auto o = ObjectWorld::Obj("obj" + std::to_string(objects.size()), parent);
+            o.solid = objects.size() % 3 == 0;
+            objects.push_back(o);
+        }
+        ObjectWorld world;
+        ASSERT_TRUE(world.Load(objects));
+        Object_SetCollisionTreeOption(c.tree);
+        std::vector<CInstance*> made;
+        for (int32_t i = 0; i < c.count; i++)
+            made.push_back(Instance_Create(float(i % 13), float(i % 7), float(i % 11), i % kObjects));
+        ASSERT_EQ(bool(made[0]->m_instanceFlags & INSTANCE_IN_TREE), c.tree);
+        for (CInstance* instance : made)
+            if (instance->m_id % 5 == 0) Instance_QueueActivation(instance, false);
+        Run_FlushInstances();
+
+        PlainRoomList plain(world.Active());
+        std::vector<int32_t> goneIds;
+        for (int32_t k = 0; k < c.count; k++) {
+            CInstance* instance = made[size_t((k * 389) % c.count)];
+            if (k % 3 == 0) instance->PathTimelineForWrite()->pathSpeed = 2;
+            if (k % 2) continue;
+            Instance_Destroy(instance);
+            if (plain.Remove(instance)) goneIds.push_back(instance->m_id);
+        }
+        Run_FlushInstances();
+
+        const std::vector<CInstance*> expected = plain.Order();
+        EXPECT_EQ(world.RoomOrder(), expected);
+        EXPECT_EQ(world.Active().count, int32_t(expected.size()));
+        std::vector<CInstance*> backwards;
+        for (CInstance* at = world.Active().tail; at; at = at->m_roomPrev) backwards.insert(backwards.begin(), at);
+        EXPECT_EQ(backwards, expected);
+        ExpectObjectListsMatchTheRoom(expected, kObjects);
+        for (int32_t id : goneIds) EXPECT_EQ(Instance_FindById(id), nullptr) << id;
+        for (CInstance* instance : expected) EXPECT_EQ(Instance_FindById(instance->m_id), instance);
+        Object_SetCollisionTreeOption(false);
+    }
+}
+
 // The walks along the room list fetch ahead what the last forward walk saw there: each
 // forward walk leaves the list's order as it found it, and a stale order stops a backward
 // walk's fetches rather than giving it anything else.
@@ -412,7 +467,9 @@ TEST(Instance, ListWalksFetchAheadFromTheOrderTheLastWalkSaw)
 {
     ObjectWorld world;
     ASSERT_TRUE(world.Load(Family()));
-    for (int i = 0; i < 24; i++) world.Create(i % 2);
+    const auto ahead = std::ptrdiff_t(kInstanceWalkAhead);
+    const std::ptrdiff_t count = ahead + 8;
+    for (std::ptrdiff_t i = 0; i < count; i++) world.Create(int32_t(i % 2));
     auto forward = [&world](size_t stopAfter) {
         std::vector<CInstance*> fetched;
         CInstanceWalkForward walk(&world.Active());
@@ -428,7 +485,6 @@ TEST(Instance, ListWalksFetchAheadFromTheOrderTheLastWalkSaw)
             walk.Reached(at, [&fetched](CInstance* ahead) { fetched.push_back(ahead); });
         return fetched;
     };
-    const auto ahead = std::ptrdiff_t(kInstanceWalkAhead);
 
     EXPECT_TRUE(forward(SIZE_MAX).empty());
     std::vector<CInstance*> order = world.RoomOrder();
@@ -438,10 +494,12 @@ TEST(Instance, ListWalksFetchAheadFromTheOrderTheLastWalkSaw)
 
     // One gone near the tail and one new at the head: the backward walk stops at the
     // first difference, the forward walk fetches no null and writes the new order down.
-    Instance_Destroy(order[20]);
+    const std::ptrdiff_t last = count - 1;
+    Instance_Destroy(order[last - 3]);
     Run_FlushInstances();
     CInstance* front = Instance_Create(0, 0, -100, 0);
-    EXPECT_EQ(backward(), (std::vector<CInstance*>{order[23 - ahead], order[22 - ahead], order[21 - ahead]}));
+    EXPECT_EQ(backward(),
+              (std::vector<CInstance*>{order[last - ahead], order[last - 1 - ahead], order[last - 2 - ahead]}));
     for (CInstance* fetched : forward(SIZE_MAX)) EXPECT_NE(fetched, nullptr);
     order = world.RoomOrder();
     ASSERT_EQ(order.front(), front);
