@@ -363,8 +363,9 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
         list->ForgetInserted();
     } else {
         // The walk from the tail, shortened: it would stop at the last one of this depth,
-        // and pass everything behind one that lies deeper. In a list that never held a NaN
-        // the depths rise from head to tail, so it can go on from one that lies shallower.
+        // and pass everything behind one that lies deeper. In a list that only insertions
+        // by depth, never of a NaN, have filled, the depths rise from head to tail, so it
+        // can go on from one that lies shallower.
         CInstance *below = nullptr, *above = nullptr;
         float belowDepth = 0, aboveDepth = 0;
         int32_t recent = 0;
@@ -381,7 +382,7 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
         }
         if (recent < kRecentDepths && list->lastInserted[recent]) {
             after = list->lastInserted[recent];
-        } else if (below && !list->hadNaN) {
+        } else if (below && !list->hadNaN && !list->appended) {
             after = below;
             while (after->m_roomNext && !(depth < after->m_roomNext->m_sortedDepth)) after = after->m_roomNext;
         } else {
@@ -417,6 +418,7 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
 void CInstanceList::Append(CInstanceList* list, CInstance* instance)
 {
     list->ForgetInserted();
+    list->appended = true;
     instance->m_roomList = list;
     instance->m_roomNext = nullptr;
     instance->m_roomPrev = list->tail;
@@ -436,7 +438,7 @@ bool CInstanceList::Remove(CInstanceList* list, CInstance* instance)
     else list->tail = instance->m_roomPrev;
     instance->m_roomNext = instance->m_roomPrev = nullptr;
     instance->m_roomList = nullptr;
-    if (--list->count == 0) list->hadNaN = false;
+    if (--list->count == 0) list->hadNaN = list->appended = false;
     return true;
 }
 

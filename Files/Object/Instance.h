@@ -278,6 +278,8 @@ struct CInstanceList {
     // tail while the depth is below the ones it meets, so a NaN stops every later walk,
     // and once it leaves, the instances on either side of it need not be in order.
     bool hadNaN = false;
+    // Append put an instance at the tail, whatever its depth, since the list was last empty.
+    bool appended = false;
     // The instances InsertByDepth placed last at a few depths, the latest first, with
     // their depths, while nothing but such insertions has changed the list since: every
     // instance behind one lies deeper, so the walk from the tail for another of its depth

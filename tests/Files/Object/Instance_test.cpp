@@ -217,6 +217,7 @@ struct PlainRoomList {
         items.erase(at);
         return true;
     }
+    void Append(CInstance* instance) { items.push_back({instance, instance->m_sortedDepth}); }
     void Insert(CInstance* instance)
     {
         size_t at = items.size();
@@ -262,7 +263,8 @@ TEST(Instance, RoomListInsertionsInRunsOfOneDepthGoWhereTheWalkFromTheTailPutsTh
     // Runs of one depth (the walls of a level), broken by other depths, -0, NaN and by
     // removals, which end a run's shortcut; then more depths in turns than the list
     // remembers, drawn at random. Without a NaN the list stays in depth order, and a
-    // walk may start from a shallower instance it remembers.
+    // walk may start from a shallower instance it remembers, until an instance is
+    // appended at the tail out of order.
     const float nan = std::nanf("");
     for (bool withNaN : {true, false}) {
         SCOPED_TRACE(withNaN ? "with NaN" : "without NaN");
@@ -280,6 +282,13 @@ TEST(Instance, RoomListInsertionsInRunsOfOneDepthGoWhereTheWalkFromTheTailPutsTh
             CInstanceList::InsertByDepth(&list, instance);
             plain.Insert(instance);
             made.push_back(instance);
+            if (i == 400) {
+                auto* appended = new CInstance(0, 99999, 0);
+                appended->m_sortedDepth = appended->m_depth = 2.5f;
+                CInstanceList::Append(&list, appended);
+                plain.Append(appended);
+                made.push_back(appended);
+            }
             if (i % 7 == 6 && (i < 100 || i % 35 == 6)) {
                 CInstance* gone = i % 2 ? made.back() : made[size_t(i * 5) % made.size()];
                 EXPECT_EQ(CInstanceList::Remove(&list, gone), plain.Remove(gone));
