@@ -28,7 +28,6 @@ using Halves = uint32_t __attribute__((vector_size(16)));
 using Doubles = double __attribute__((vector_size(16)));
 using Words = uint64_t __attribute__((vector_size(16)));
 using Shorts = int16_t __attribute__((vector_size(16)));
-using TwoFloats = float __attribute__((vector_size(8)));
 
 struct QuadVertex {
     float u, v;
@@ -194,15 +193,19 @@ std::array<TurnStep, kTurnSteps> MakeTurnSteps()
 }
 const std::array<TurnStep, kTurnSteps> kTurns = MakeTurnSteps();
 
-// A sine and a cosine, in that order.
-using SineCosine = TwoFloats;
+// A sine and a cosine, in that order, twice.
+using SineCosine = Floats;
 
 // A float's size as its bits: below another's exactly where the size is below, and above
 // every finite one for NaN. Integer registers compare them, away from the vector work.
 uint32_t SizeBits(float f) { return std::bit_cast<uint32_t>(f) & 0x7FFFFFFF; }
 
 // The library's double results rounded to float, for the angles the series below leaves.
-__attribute__((noinline, cold)) SineCosine LibrarySinCos(double x) { return SineCosine{float(std::sin(x)), float(std::cos(x))}; }
+__attribute__((noinline, cold)) SineCosine LibrarySinCos(double x)
+{
+    const float sine = float(std::sin(x)), cosine = float(std::cos(x));
+    return SineCosine{sine, cosine, sine, cosine};
+}
 
 // The sine and cosine of a float angle, inline, equal to the library's double results
 // rounded to float (every angle below 65,536 was checked; zero's sign aside): a drawer
@@ -236,7 +239,9 @@ bool SeriesSinCos(float angle, SineCosine* out)
     const Ints near = Ints((Halves(turned) + Halves{kNear - kHalf, 0, kNear - kHalf, 0}) & Halves{kDropped, 0, kDropped, 0});
     const Ints close = near < Ints{2 * kNear, 0, 2 * kNear, 0};
     if (__builtin_expect(Words(__builtin_shufflevector(close, close, 0, 2, 1, 3))[0] != 0, 0)) return false;
-    *out = __builtin_convertvector(turned, SineCosine);
+    // Widened before the conversion, which then fills all four lanes at once.
+    using FourDoubles = double __attribute__((vector_size(32)));
+    *out = __builtin_convertvector(FourDoubles(__builtin_shufflevector(turned, turned, 0, 1, 0, 1)), SineCosine);
     return true;
 }
 
@@ -245,8 +250,6 @@ struct Turn {
     bool on = false;
     Floats sineCosine = {0, 1, 0, 1}; // sine, cosine, sine, cosine
 };
-
-Turn TurnBy(SineCosine turned) { return Turn{true, __builtin_shufflevector(turned, turned, 0, 1, 0, 1)}; }
 
 // False where the series leaves the angle to the library.
 bool SeriesTurn(float angle, float threshold, Turn* turn)
@@ -257,7 +260,7 @@ bool SeriesTurn(float angle, float threshold, Turn* turn)
     }
     SineCosine turned;
     if (!SeriesSinCos(angle, &turned)) return false;
-    *turn = TurnBy(turned);
+    *turn = Turn{true, turned};
     return true;
 }
 
@@ -265,7 +268,7 @@ Turn TurnOf(float angle, float threshold)
 {
     Turn turn;
     if (SeriesTurn(angle, threshold, &turn)) return turn;
-    return TurnBy(LibrarySinCos(angle));
+    return Turn{true, LibrarySinCos(angle)};
 }
 
 // The corners of edge offsets about (x, y), turned: left and top in the first two lanes
