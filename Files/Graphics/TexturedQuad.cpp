@@ -236,7 +236,8 @@ bool SeriesSinCos(float angle, SineCosine* out)
     // those, about one angle in 10,000, go to the library. Only the low 29 bits of each
     // double count here, and they lie in the low 32-bit half of its lane.
     constexpr uint32_t kDropped = (1u << 29) - 1, kHalf = 1u << 28, kNear = 1u << 16;
-    const Ints near = Ints((Halves(turned) + Halves{kNear - kHalf, 0, kNear - kHalf, 0}) & Halves{kDropped, 0, kDropped, 0});
+    const Halves offBy = Halves(turned) + Halves{kNear - kHalf, 0, kNear - kHalf, 0};
+    const Ints near = Ints(offBy & Halves{kDropped, 0, kDropped, 0});
     const Ints close = near < Ints{2 * kNear, 0, 2 * kNear, 0};
     if (__builtin_expect(Words(__builtin_shufflevector(close, close, 0, 2, 1, 3))[0] != 0, 0)) return false;
     // Widened before the conversion, which then fills all four lanes at once.
@@ -286,7 +287,8 @@ Diagonals Corners(float x, float y, Floats leftTop, Floats rightBottom, const Tu
     // of the left and right edges, added to the anchor, serve both diagonals, swapped for
     // the other.
     const Floats alongY = turn.sineCosine;
-    const Floats alongX = Floats(Ints(__builtin_shufflevector(alongY, alongY, 1, 0, 3, 2)) ^ Ints{0, INT32_MIN, 0, INT32_MIN});
+    const Ints swapped = Ints(__builtin_shufflevector(alongY, alongY, 1, 0, 3, 2));
+    const Floats alongX = Floats(swapped ^ Ints{0, INT32_MIN, 0, INT32_MIN}); // cos, -sin, cos, -sin
     const Floats leftRight = at + alongX * __builtin_shufflevector(leftTop, rightBottom, 0, 0, 4, 4);
     const Floats topBottom = alongY * __builtin_shufflevector(leftTop, rightBottom, 1, 1, 5, 5);
     return {leftRight + topBottom, __builtin_shufflevector(leftRight, leftRight, 2, 3, 0, 1) + topBottom};
