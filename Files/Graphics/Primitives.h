@@ -40,9 +40,7 @@ inline bool Graphics_WhiteCornersServe(uint32_t colour, double alpha)
 {
     if ((colour & 0xFFFFFF) != 0xFFFFFF) return false;
     // The same alpha, the usual case, is answered in integer registers.
-    uint64_t kept;
-    __builtin_memcpy(&kept, &g_GraphicsWhiteCorners.alpha, sizeof kept);
-    if (std::bit_cast<uint64_t>(alpha) == kept) return true;
+    if (std::bit_cast<uint64_t>(alpha) == std::bit_cast<uint64_t>(g_GraphicsWhiteCorners.alpha)) return true;
     const double off = alpha - g_GraphicsWhiteCorners.alpha;
     return off <= 0.0001 && off >= -0.0001;
 }
