@@ -119,8 +119,9 @@ const char kVertexLit[] = VERTEX_COMMON
 
 // Alpha test: a texel is dropped when the reference is at least its alpha; half an
 // 8-bit step of slack makes a texel equal to the reference drop whatever the rounding.
-// A shader that can discard costs a software renderer a sixth more per pixel even while
-// the test is off, so each pixel shader also comes without it, for draws that have it off.
+// A shader that can discard costs a software renderer a seventh to a half more per pixel
+// even while the test is off, so each pixel shader also comes without it, for draws that
+// have it off.
 #define PIXEL_COMMON                                                                         \
     "#version 300 es\n"                                                                      \
     "precision highp float;\n"                                                               \
@@ -525,9 +526,11 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
     GR_D3D_Device->IASetPrimitiveTopology(Topology(kind));
     GR_D3D_Device->IASetInputLayout(layout);
     GR_D3D_Device->VSSetShader(full ? b.vertex[pair] : vertexShader);
+    // Texels of opaque white leave the colour as it is, so the texture is not sampled.
+    const Pair shading = D3DTexture_StageIsWhite(0) ? PAIR_COLOUR : pair;
     GR_D3D_Device->PSSetShader(!full                             ? pixelShader
-                               : StateManagerM_AlphaTestEnabled() ? b.pixel[pair]
-                                                                  : b.pixelUntested[pair]);
+                               : StateManagerM_AlphaTestEnabled() ? b.pixel[shading]
+                                                                  : b.pixelUntested[shading]);
     StateManagerM_Apply(full);
     GR_D3D_Device->Draw(uint32_t(count), 0);
     if (keptToContent) GR_D3D_Device->RSSetScissorRect(scissor.left, scissor.top, scissor.right, scissor.bottom);

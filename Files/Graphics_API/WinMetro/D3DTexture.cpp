@@ -528,6 +528,11 @@ void D3DTexture_ResetStages()
 
 bool D3DTexture_StageHasTexture(int32_t stage) { return stage >= 0 && stage < kStages && g_stages[stage]; }
 
+bool D3DTexture_StageIsWhite(int32_t stage)
+{
+    return stage >= 0 && stage < kStages && (!g_stages[stage] || (g_stages[stage]->flags & TEXTURE_WHITE));
+}
+
 StageContent D3DTexture_StageContent(int32_t stage)
 {
     StageContent out;
@@ -551,6 +556,7 @@ void D3DTexture_RecreateBuiltins()
     const int32_t side = std::min(16, g_maxSize);
     g_white = D3DTexture_Create(side, side, 1, 0, TEXTURE_FORMAT_RGBA8);
     std::memset(g_white->pixels, 0xFF, size_t(g_white->width) * size_t(g_white->height) * 4);
+    g_white->flags |= TEXTURE_WHITE;
     D3DTexture_RecreateScreenTarget();
 }
 
@@ -578,6 +584,7 @@ CD3DTexture* D3DTexture_GetScreenTarget() { return g_screen; }
 bool D3DTexture_Upload(CD3DTexture* texture, int32_t width, int32_t height, const uint8_t* pixels)
 {
     if (!texture || !texture->pixels || !pixels) return false;
+    texture->flags &= ~TEXTURE_WHITE;
     if (texture->format == TEXTURE_FORMAT_RGB565) return true;
     const int32_t w = std::min(width, texture->width), h = std::min(height, texture->height);
     if (w <= 0 || h <= 0) return true;
@@ -606,6 +613,7 @@ bool D3DTexture_Upload(CD3DTexture* texture, int32_t width, int32_t height, cons
 bool D3DTexture_UpdateRect(CD3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     Host::GpuBox box;
+    if (texture) texture->flags &= ~TEXTURE_WHITE;
     if (!texture || !texture->pixels || !texture->objects || !Clip(x, y, width, height, texture->width, texture->height, &box))
         return true;
     const size_t pitch = size_t(texture->width) * 4;
@@ -618,6 +626,7 @@ void D3DTexture_WritePixels(const uint8_t* pixels, CD3DTexture* texture, int32_t
                             int32_t height)
 {
     Host::GpuBox box;
+    if (texture) texture->flags &= ~TEXTURE_WHITE;
     if (!pixels || !texture || !Clip(x, y, width, height, texture->width, texture->height, &box)) return;
     if (!D3DTexture_EnsureCreated(texture, true, -1)) return;
     Cover(*texture->objects, &box);
