@@ -519,7 +519,7 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
             return;
         }
     }
-    D3DTarget_MarkDrawn(known ? &reached : nullptr);
+    D3DTarget_MarkDrawn(known ? &reached : nullptr, StateManagerM_WritesDepthOrStencil());
     const Host::GpuBox scissor = D3D_GetScissor();
     if (keptToContent) GR_D3D_Device->RSSetScissorRect(reached.left, reached.top, reached.right, reached.bottom);
     GR_D3D_Device->IASetVertexBuffer(buffer->m_buffer->buffer, uint32_t(stride), offset);

@@ -33,6 +33,7 @@ enum : uint32_t {
     OBJECTS_MULTISAMPLED = 0x2,
     OBJECTS_CAN_MIP = 0x4,
     OBJECTS_HAS_MIPS = 0x8,
+    OBJECTS_DEPTH_CLEAR = 0x10, // depth 1 and stencil 0 throughout, as a clear left them
 };
 
 struct D3DTextureObjects {
@@ -763,10 +764,12 @@ bool D3DTarget_AllBlank()
     return any;
 }
 
-void D3DTarget_MarkDrawn(const Host::GpuBox* area)
+void D3DTarget_MarkDrawn(const Host::GpuBox* area, bool depthOrStencil)
 {
-    for (CD3DTexture* texture : g_levels[g_level].colour)
+    const TargetLevel& level = g_levels[g_level];
+    for (CD3DTexture* texture : level.colour)
         if (texture && texture->objects) Cover(*texture->objects, area);
+    if (depthOrStencil && level.depth && level.depth->objects) level.depth->objects->flags &= ~OBJECTS_DEPTH_CLEAR;
 }
 
 void D3DTarget_RemoveTexture(CD3DTexture* texture)
@@ -807,8 +810,12 @@ void D3DTarget_Clear(bool colour, const float rgba[4], bool depth)
         if (!transparentBlack) Cover(*objects, nullptr);
     }
     if (colour && !any) GR_D3D_Device->ClearRenderTargetView(GR_D3D_BackBufferView(), rgba);
-    if (depth && level.depth && level.depth->objects && level.depth->objects->depthView)
-        GR_D3D_Device->ClearDepthStencilView(level.depth->objects->depthView, true, true, 1.0f, 0);
+    // Surfaces are cleared every frame, most with nothing drawn into their depth since.
+    D3DTextureObjects* depthObjects = depth && level.depth ? level.depth->objects : nullptr;
+    if (depthObjects && depthObjects->depthView && !(depthObjects->flags & OBJECTS_DEPTH_CLEAR)) {
+        GR_D3D_Device->ClearDepthStencilView(depthObjects->depthView, true, true, 1.0f, 0);
+        depthObjects->flags |= OBJECTS_DEPTH_CLEAR;
+    }
 }
 
 // ---- copies between textures ----
