@@ -8,11 +8,25 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <vector>
 
 struct SameRunFastest {
     double first = std::numeric_limits<double>::infinity(); // nanoseconds a turn
     double second = std::numeric_limits<double>::infinity();
+    // Each round's turn of the first work over its turn of the second.
+    std::vector<double> roundRatios;
     double Ratio() const { return first / second; }
+    // The median of the rounds' ratios. A round's two turns run close together, so each
+    // ratio compares them at one speed of the machine, where the two fastest turns may
+    // come from a fast spell and a slow one.
+    double MedianRoundRatio() const
+    {
+        if (roundRatios.empty()) return Ratio();
+        std::vector<double> sorted = roundRatios;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
 };
 
 // `first` and `second` each do one turn of work; before each turn, outside its time,
@@ -22,6 +36,7 @@ SameRunFastest SameRun_FastestPrepared(int rounds, Prepare prepare, First first,
 {
     SameRunFastest fastest;
     for (int round = 0; round < rounds; round++) {
+        double turns[2] = {0, 0};
         for (int turn = 0; turn < 2; turn++) {
             const bool firstNow = (round + turn) % 2 == 0;
             prepare(firstNow);
@@ -31,7 +46,9 @@ SameRunFastest SameRun_FastestPrepared(int rounds, Prepare prepare, First first,
             const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
             double& best = firstNow ? fastest.first : fastest.second;
             best = std::min(best, spent.count());
+            turns[firstNow ? 0 : 1] = spent.count();
         }
+        fastest.roundRatios.push_back(turns[0] / turns[1]);
     }
     return fastest;
 }

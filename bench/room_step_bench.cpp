@@ -82,7 +82,8 @@ void BM_RoomStep_StepOnTenth(benchmark::State& state) { StepRoom(state, true); }
 // The two sizes in turns within one run: ten steps of a room of 10,000 against one of a
 // room of 100,000, the same number of instance steps, each room made afresh and stepped
 // twice before its turn. The ratio is the cost of an instance's step at 100,000 over its
-// cost at 10,000: 1 is linear.
+// cost at 10,000, the median over the rounds (1 is linear); the ratio of the fastest turns
+// beside it.
 void StepScale(benchmark::State& state, bool stepping)
 {
     constexpr int64_t kSmall = 10000, kLarge = 100000;
@@ -104,7 +105,8 @@ void StepScale(benchmark::State& state, bool stepping)
     Run_FreeRooms();
     state.counters["ns_each_10k"] = fastest.first / double(kLarge);
     state.counters["ns_each_100k"] = fastest.second / double(kLarge);
-    state.counters["ratio"] = fastest.second / fastest.first;
+    state.counters["ratio"] = 1 / fastest.MedianRoundRatio();
+    state.counters["ratio_of_fastest"] = fastest.second / fastest.first;
 }
 
 void BM_RoomStepScale_NoEvents(benchmark::State& state) { StepScale(state, false); }

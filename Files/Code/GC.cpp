@@ -285,8 +285,9 @@ void TakeOverThreadResults()
     HandOver& h = g_handOver;
     {
         std::unique_lock<std::mutex> lock(h.lock);
-        h.changed.wait(lock, [&h] {
-            return h.completed.load(std::memory_order_acquire) == h.requested.load(std::memory_order_relaxed);
+        h.changed.wait(lock, [] {
+            return g_handOver.completed.load(std::memory_order_acquire) ==
+                   g_handOver.requested.load(std::memory_order_relaxed);
         });
     }
     ObjectFreeList_Splice(h.releasedHead, h.releasedTail);

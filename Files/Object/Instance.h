@@ -200,25 +200,27 @@ public:
     CObjectLM* m_object = nullptr;
     uint64_t m_creationStamp = 0;
     int32_t m_objectIndex;
-    int32_t m_spriteIndex = -1;
-    float m_imageIndex = 0;
-    float m_imageSpeed = 1;
     float m_imageXScale = 1;
     float m_imageYScale = 1;
     float m_imageAngle = 0;
     float m_imageAlpha = 1;
-    // The pre-pass and motion ask every instance for these two, nearly always null.
+    uint32_t m_imageBlend = 0xffffff;
+    float m_direction = 0;
+    float m_gravityDirection = 270;
+    // What the pre-pass and motion read of an instance that stands still fills one line,
+    // the one after the depths: with the room links they take two lines of each instance.
+    // The skeleton and path record are nearly always null.
     CSkeletonInstance* m_skeleton = nullptr;
     InstancePathTimeline* m_pathTimeline = nullptr;
-    uint32_t m_imageBlend = 0xffffff;
     float m_x = 0, m_y = 0;
     float m_xprevious = 0, m_yprevious = 0;
-    float m_direction = 0;
-    float m_speed = 0;
-    float m_friction = 0;
-    float m_gravityDirection = 270;
-    float m_gravity = 0;
     float m_hspeed = 0, m_vspeed = 0;
+    float m_friction = 0;
+    float m_gravity = 0;
+    int32_t m_spriteIndex = -1;
+    float m_imageIndex = 0;
+    float m_imageSpeed = 1;
+    float m_speed = 0;
     int32_t m_bboxLeft = 0, m_bboxTop = 0, m_bboxRight = 0, m_bboxBottom = 0;
     float m_xstart = 0, m_ystart = 0;
     int32_t m_alarm[INSTANCE_ALARM_COUNT];

@@ -136,7 +136,7 @@ bool CInstance::LoadState(IBuffer* buffer, bool joinLists)
         // Every saved value takes at least four bytes: a larger count cannot be real.
         if (r.good && (count < 0 || count > (buffer->m_size - buffer->m_position) / 4)) r.good = false;
         // Read in place: a loaded array names its value as owner.
-        if (r.good) s.values.assign(size_t(count), ScriptValue{0, 0, VALUE_UNDEFINED});
+        if (r.good) s.values.assign(size_t(count), ScriptValue{{0}, 0, VALUE_UNDEFINED});
         for (int32_t i = 0; r.good && i < count; i++)
             r.good = ScriptValue_ReadFromBuffer(&s.values[i], buffer) && Variable_SanitiseLoaded(&s.values[i]);
     }

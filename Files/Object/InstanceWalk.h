@@ -11,17 +11,21 @@
 #include <vector>
 
 struct InstanceWalkOrder {
-    const CInstanceList* list = nullptr;
+    const void* list = nullptr;
     std::vector<CInstance*> items;
 };
 inline InstanceWalkOrder g_InstanceWalkOrder;
 
-constexpr size_t kInstanceWalkAhead = 4;
+// A pass spends a few nanoseconds on an instance that needs nothing done, so a fetch from
+// memory must start this many places ahead to arrive in time.
+constexpr size_t kInstanceWalkAhead = 16;
 
-// From the head, reached instance by instance.
+// From the head, reached instance by instance. A room list's order is kept in
+// g_InstanceWalkOrder; other lists keep their own.
 class CInstanceWalkForward {
 public:
-    explicit CInstanceWalkForward(const CInstanceList* list) : m_order(g_InstanceWalkOrder)
+    explicit CInstanceWalkForward(const CInstanceList* list) : CInstanceWalkForward(g_InstanceWalkOrder, list) {}
+    CInstanceWalkForward(InstanceWalkOrder& order, const void* list) : m_order(order)
     {
         if (m_order.list != list) {
             m_order.list = list;

@@ -114,12 +114,13 @@ bool TileMeets(const RoomTile& t, const ViewRect& r)
     return Meets(r, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
 }
 
-// The lines that drawing an instance reads: its links and flags, its depth, object and
-// sprite.
+// The lines that drawing an instance reads: its links and flags, its depth and object,
+// and its sprite with where and how to draw it.
 void PrefetchForDrawing(CInstance* instance)
 {
     __builtin_prefetch(&instance->m_roomPrev);
     __builtin_prefetch(&instance->m_object);
+    __builtin_prefetch(&instance->m_spriteIndex);
 }
 
 // Instances (from the deepest), tiles (sorted deepest first) and particle depths merged;

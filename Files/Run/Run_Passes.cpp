@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 enum : int32_t {
@@ -35,6 +36,19 @@ bool Skipped(const CInstance* instance, uint64_t stamp)
     return !instance->IsActive() || instance->m_creationStamp > stamp;
 }
 
+// The order each object's own list had at its last listed pass, by object index. Adding
+// an object's order during a pass moves none that a walk is using.
+std::unordered_map<int32_t, InstanceWalkOrder> g_ListedOrders;
+
+// What a listed pass reads of an instance before its event: its node in its object's own
+// list (held in the record), its flags and its creation stamp.
+void PrefetchListed(CInstance* instance)
+{
+    __builtin_prefetch(&instance->m_objectNode);
+    __builtin_prefetch(&instance->m_instanceFlags);
+    __builtin_prefetch(&instance->m_creationStamp);
+}
+
 // Calls `visit` for every instance that the pass may reach, with its object, object by
 // object. The lists are the ones the pass began with, whatever its events rebuild; an
 // object that an event deletes is left at once, with its instances.
@@ -47,8 +61,10 @@ void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
         CObjectLM* object = Object_Get(objects[i]);
         if (!object) continue;
         uint32_t deletions = Object_DeletionCount();
+        CInstanceWalkForward walk(g_ListedOrders[objects[i]], &object->m_instances);
         for (ObjectInstanceNode* node = object->m_instances.first; node;) {
             ObjectInstanceNode* next = node->next;
+            walk.Reached(node->instance, PrefetchListed);
             if (!Skipped(node->instance, stamp)) visit(node->instance, object);
             if (Object_DeletionCount() != deletions) {
                 if (Object_Get(objects[i]) != object) break;
@@ -59,24 +75,15 @@ void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
     }
 }
 
-// The fields of an instance that the pre-pass reads and writes.
+// The two lines of an instance that the pre-pass and motion read and write: its room
+// links and flags, and its position, speeds and image. The collision lists' links that a
+// move joins are asked for only when its speeds, fetched further ahead, say that it
+// moves: most instances of a big room stand still.
 void Prefetch(CInstance* instance)
 {
     if (!instance) return;
     __builtin_prefetch(&instance->m_roomNext, 1);
-    __builtin_prefetch(&instance->m_imageSpeed, 1);
-    __builtin_prefetch(&instance->m_yprevious, 1);
-}
-
-// The fields of an instance that motion reads and writes, and the collision lists' links
-// that a move joins. The links are asked for only when its speeds, fetched further
-// ahead, say that it moves: most instances of a big room stand still.
-void PrefetchMotion(CInstance* instance)
-{
-    if (!instance) return;
-    __builtin_prefetch(&instance->m_roomNext, 1);
-    __builtin_prefetch(&instance->m_imageAngle, 1);
-    __builtin_prefetch(&instance->m_hspeed, 1);
+    __builtin_prefetch(&instance->m_x, 1);
 }
 
 // Written only when its bits change: the line of an instance standing still stays clean.
@@ -191,9 +198,9 @@ bool Run_Motion(bool anyPath)
     CInstanceWalkForward walk(list);
     for (CInstance* at = list->head; at;) {
         CInstance* next = at->m_roomNext;
-        PrefetchMotion(next);
+        Prefetch(next);
         PrefetchMoveLinks(next);
-        walk.Reached(at, PrefetchMotion);
+        walk.Reached(at, Prefetch);
         if (at->IsActive()) {
             at->ApplyFrictionAndGravity();
             if (at->AdvanceOnPath() && at->m_creationStamp <= stamp)

@@ -164,7 +164,7 @@ SaveStep Variable_ReadGlobals(IBuffer* buffer)
     if (!ReadInt(buffer, &saved) || saved != count) return Refused(buffer);
     auto staged = std::make_shared<SavedGlobals>();
     // Read in place: a loaded array names its value as owner.
-    staged->values.assign(size_t(count), ScriptValue{0, 0, VALUE_UNDEFINED});
+    staged->values.assign(size_t(count), ScriptValue{{0}, 0, VALUE_UNDEFINED});
     for (ScriptValue& value : staged->values)
         if (!ScriptValue_ReadFromBuffer(&value, buffer) || !Variable_SanitiseLoaded(&value)) return Refused(buffer);
     if (!ReadCount(buffer, &staged->flagCount)) return Refused(buffer);

@@ -9,6 +9,7 @@
 #include "Files/Runner/CommandLine.h"
 #include "Files/Sound/Audio_Main.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -27,10 +28,13 @@ uint32_t LineColour(int32_t state)
     }
 }
 
-template <typename... Args> void Print(float x, float y, uint32_t colour, const char* format, Args... args)
+__attribute__((format(printf, 4, 5))) void Print(float x, float y, uint32_t colour, const char* format, ...)
 {
     char text[256];
-    std::snprintf(text, sizeof text, format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     DebugOverlay_PrintOutlined(x, y, kOutline, colour, "%s", text);
 }
 

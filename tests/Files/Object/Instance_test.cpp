@@ -402,7 +402,9 @@ TEST(Instance, ListWalksFetchAheadFromTheOrderTheLastWalkSaw)
 {
     ObjectWorld world;
     ASSERT_TRUE(world.Load(Family()));
-    for (int i = 0; i < 24; i++) world.Create(i % 2);
+    const auto ahead = std::ptrdiff_t(kInstanceWalkAhead);
+    const std::ptrdiff_t count = ahead + 8;
+    for (std::ptrdiff_t i = 0; i < count; i++) world.Create(int32_t(i % 2));
     auto forward = [&world](size_t stopAfter) {
         std::vector<CInstance*> fetched;
         CInstanceWalkForward walk(&world.Active());
@@ -418,7 +420,6 @@ TEST(Instance, ListWalksFetchAheadFromTheOrderTheLastWalkSaw)
             walk.Reached(at, [&fetched](CInstance* ahead) { fetched.push_back(ahead); });
         return fetched;
     };
-    const auto ahead = std::ptrdiff_t(kInstanceWalkAhead);
 
     EXPECT_TRUE(forward(SIZE_MAX).empty());
     std::vector<CInstance*> order = world.RoomOrder();
@@ -428,10 +429,12 @@ TEST(Instance, ListWalksFetchAheadFromTheOrderTheLastWalkSaw)
 
     // One gone near the tail and one new at the head: the backward walk stops at the
     // first difference, the forward walk fetches no null and writes the new order down.
-    Instance_Destroy(order[20]);
+    const std::ptrdiff_t last = count - 1;
+    Instance_Destroy(order[last - 3]);
     Run_FlushInstances();
     CInstance* front = Instance_Create(0, 0, -100, 0);
-    EXPECT_EQ(backward(), (std::vector<CInstance*>{order[23 - ahead], order[22 - ahead], order[21 - ahead]}));
+    EXPECT_EQ(backward(),
+              (std::vector<CInstance*>{order[last - ahead], order[last - 1 - ahead], order[last - 2 - ahead]}));
     for (CInstance* fetched : forward(SIZE_MAX)) EXPECT_NE(fetched, nullptr);
     order = world.RoomOrder();
     ASSERT_EQ(order.front(), front);
