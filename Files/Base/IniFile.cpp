@@ -132,14 +132,18 @@ std::string SavePath(const std::string& name)
     return path;
 }
 
-// The file a name reads: the save area's when it is there, else the program folder's.
-std::string ReadPath(const std::string& name)
+// The file a name reads, read whole with its path: the save area's when it opens there,
+// else the program folder's. False when the one chosen could not be read.
+bool ReadNamed(const std::string& name, std::string& path, std::string& bytes)
 {
-    std::string path = SavePath(name);
-    if (File_CanOpenForRead(path.c_str())) return path;
+    path = SavePath(name);
+    bool opened = false;
+    if (LoadSave_ReadWholeFile(path.c_str(), bytes, &opened)) return true;
+    if (opened) return false;
     char bundle[2048];
     File_ResolveBundlePath(bundle, sizeof bundle, name.c_str());
-    return bundle;
+    path = bundle;
+    return LoadSave_ReadWholeFile(bundle, bytes);
 }
 
 } // namespace
@@ -271,9 +275,8 @@ void CIniFile::Parse()
 
 void CIniFile::ReadNamedFile()
 {
-    const std::string path = ReadPath(m_fileName);
-    std::string bytes;
-    if (!LoadSave_ReadWholeFile(path.c_str(), bytes)) return;
+    std::string path, bytes;
+    if (!ReadNamed(m_fileName, path, bytes)) return;
     m_shared = FindCachedIni(path, bytes);
     if (m_shared) return;
     m_text = bytes;

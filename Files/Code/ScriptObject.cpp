@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 bool g_GCEnabled = false;
 uint32_t g_GCCollectionNumber = 0;
@@ -47,7 +48,11 @@ struct ObjectTable {
 };
 ObjectTable g_objectTable;
 ZBObjectBase* g_freeList = nullptr;
-void* g_recycledSlots = nullptr; // linked through each cell's first word
+// Released map cells, taken last first: the ones this thread gave back in a stack, so
+// that the cells after the next can be fetched while it is handed out, and behind them
+// the collector's thread's, linked through each cell's first word.
+std::vector<void*> g_recycledCells;
+void* g_recycledChain = nullptr;
 bool g_slotPoolReset = false;
 
 constexpr int32_t kFirstTableCapacity = 1024;
@@ -74,29 +79,37 @@ ScriptValue* AllocSlotArray(uint32_t count)
 
 void* TakeCell()
 {
-    if (g_recycledSlots) {
-        void* cell = g_recycledSlots;
-        g_recycledSlots = *static_cast<void**>(cell);
+    if (!g_recycledCells.empty()) {
+        void* cell = g_recycledCells.back();
+        g_recycledCells.pop_back();
+        // An instance takes a run of cells, which have mostly left the cache since.
+        constexpr size_t kAhead = 4;
+        if (g_recycledCells.size() >= kAhead) __builtin_prefetch(g_recycledCells[g_recycledCells.size() - kAhead], 1);
+        return cell;
+    }
+    if (g_recycledChain) {
+        void* cell = g_recycledChain;
+        g_recycledChain = *static_cast<void**>(cell);
         return cell;
     }
     return g_ObjectSlotBucket.Alloc(false);
 }
 
-void PushCell(void* cell, void** head, void** tail)
-{
-    *static_cast<void**>(cell) = *head;
-    if (!*head && tail) *tail = cell;
-    *head = cell;
-}
-
-// Releases every map slot and hands its cell on; the entries are emptied.
+// Releases every map slot and hands its cell on, onto the chain given ({head, tail}) or
+// else the stack; the entries are emptied.
 void DrainMap(CHashMapInt* map, void** head, void** tail)
 {
     int cursor = 0;
     while (CHashMapInt::Entry* entry = map->NextTake(cursor)) {
         auto* slot = static_cast<ScriptValue*>(entry->value);
         ReleaseSlotValue(slot);
-        PushCell(slot, head, tail);
+        if (!head) {
+            g_recycledCells.push_back(slot);
+            continue;
+        }
+        *reinterpret_cast<void**>(slot) = *head;
+        if (!*head) *tail = slot;
+        *head = slot;
     }
 }
 } // namespace
@@ -133,7 +146,7 @@ ZBObjectBase::~ZBObjectBase()
     m_slotStamp = NextSlotStamp();
     if (m_regex) JS_ReleaseRegExp(this);
     if (m_slotMap) {
-        DrainMap(m_slotMap, &g_recycledSlots, nullptr);
+        DrainMap(m_slotMap, nullptr, nullptr);
         delete m_slotMap;
         m_slotMap = nullptr;
     }
@@ -290,8 +303,7 @@ void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** 
     }
     if (object->m_slotMap) {
         int entries = object->m_slotMap->Count();
-        if (chainHead) DrainMap(object->m_slotMap, chainHead, chainTail);
-        else DrainMap(object->m_slotMap, &g_recycledSlots, nullptr);
+        DrainMap(object->m_slotMap, chainHead, chainTail);
         if (!keepSmallMap || entries >= 9) {
             delete object->m_slotMap;
             object->m_slotMap = nullptr;
@@ -479,13 +491,13 @@ int32_t ObjectTable_Count() { return g_objectTable.count; }
 int32_t ObjectTable_Capacity() { return g_objectTable.capacity; }
 
 ZBObjectBase* ObjectFreeList_Head() { return g_freeList; }
-void* SlotRecycleList_Head() { return g_recycledSlots; }
+void* SlotRecycleList_Head() { return g_recycledCells.empty() ? g_recycledChain : g_recycledCells.back(); }
 
 void SlotRecycleList_Splice(void* head, void* tail)
 {
     if (!head) return;
-    *static_cast<void**>(tail) = g_recycledSlots;
-    g_recycledSlots = head;
+    *static_cast<void**>(tail) = g_recycledChain;
+    g_recycledChain = head;
 }
 
 void ObjectFreeList_Splice(ZBObjectBase* head, ZBObjectBase* tail)

@@ -182,8 +182,9 @@ void ObjectTable_Move(int32_t from, int32_t to);
 
 // Disposed objects waiting for reuse, and recycled map cells (for the collector and tests).
 ZBObjectBase* ObjectFreeList_Head();
+// The recycled cell that is handed out next.
 void* SlotRecycleList_Head();
-// Puts a chain of released cells ({head, tail}) in front of the recycled-slot list.
+// Gives a chain of released cells ({head, tail}) to the recycled ones.
 void SlotRecycleList_Splice(void* head, void* tail);
 // Puts a chain of released objects in front of the free list.
 void ObjectFreeList_Splice(ZBObjectBase* head, ZBObjectBase* tail);

@@ -12,6 +12,7 @@
 #include "Files/Sprite/Sprite.h"
 #include "Platform/RecordPool.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -351,20 +352,54 @@ void CInstance::SetPathPositionPrevious(float position)
 
 void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
 {
+    const float depth = instance->m_depth;
     list->count++;
     instance->m_roomList = list;
-    instance->m_sortedDepth = instance->m_depth;
-    if (std::isnan(instance->m_depth)) list->hadNaN = true;
-    CInstance* after = list->lastInserted;
-    list->lastInserted = instance;
+    instance->m_sortedDepth = depth;
+    CInstance* after = list->tail;
+    if (std::isnan(depth)) {
+        // At the tail, where it would stop every later walk short of the ones remembered.
+        list->hadNaN = true;
+        list->ForgetInserted();
+    } else {
+        // The walk from the tail, shortened: it would stop at the last one of this depth,
+        // and pass everything behind one that lies deeper. In a list that only insertions
+        // by depth, never of a NaN, have filled, the depths rise from head to tail, so it
+        // can go on from one that lies shallower.
+        CInstance *below = nullptr, *above = nullptr;
+        float belowDepth = 0, aboveDepth = 0;
+        int32_t recent = 0;
+        for (; recent < kRecentDepths && list->lastInserted[recent]; recent++) {
+            const float at = list->lastDepth[recent];
+            if (at == depth) break;
+            if (at < depth && (!below || at > belowDepth)) {
+                below = list->lastInserted[recent];
+                belowDepth = at;
+            } else if (at > depth && (!above || at < aboveDepth)) {
+                above = list->lastInserted[recent];
+                aboveDepth = at;
+            }
+        }
+        if (recent < kRecentDepths && list->lastInserted[recent]) {
+            after = list->lastInserted[recent];
+        } else if (below && !list->hadNaN && !list->appended) {
+            after = below;
+            while (after->m_roomNext && !(depth < after->m_roomNext->m_sortedDepth)) after = after->m_roomNext;
+        } else {
+            if (above) after = above->m_roomPrev;
+            while (after && depth < after->m_sortedDepth) after = after->m_roomPrev;
+        }
+        for (recent = std::min(recent, kRecentDepths - 1); recent > 0; recent--) {
+            list->lastInserted[recent] = list->lastInserted[recent - 1];
+            list->lastDepth[recent] = list->lastDepth[recent - 1];
+        }
+        list->lastInserted[0] = instance;
+        list->lastDepth[0] = depth;
+    }
     if (!list->head) {
         list->head = list->tail = instance;
         instance->m_roomNext = instance->m_roomPrev = nullptr;
         return;
-    }
-    if (!after || after->m_sortedDepth != instance->m_depth) {
-        after = list->tail;
-        while (after && instance->m_depth < after->m_sortedDepth) after = after->m_roomPrev;
     }
     if (!after) {
         instance->m_roomPrev = nullptr;
@@ -382,7 +417,8 @@ void CInstanceList::InsertByDepth(CInstanceList* list, CInstance* instance)
 
 void CInstanceList::Append(CInstanceList* list, CInstance* instance)
 {
-    list->lastInserted = nullptr;
+    list->ForgetInserted();
+    list->appended = true;
     instance->m_roomList = list;
     instance->m_roomNext = nullptr;
     instance->m_roomPrev = list->tail;
@@ -395,14 +431,14 @@ void CInstanceList::Append(CInstanceList* list, CInstance* instance)
 bool CInstanceList::Remove(CInstanceList* list, CInstance* instance)
 {
     if (instance->m_roomList != list) return false;
-    list->lastInserted = nullptr;
+    list->ForgetInserted();
     if (instance->m_roomPrev) instance->m_roomPrev->m_roomNext = instance->m_roomNext;
     else list->head = instance->m_roomNext;
     if (instance->m_roomNext) instance->m_roomNext->m_roomPrev = instance->m_roomPrev;
     else list->tail = instance->m_roomPrev;
     instance->m_roomNext = instance->m_roomPrev = nullptr;
     instance->m_roomList = nullptr;
-    if (--list->count == 0) list->hadNaN = false;
+    if (--list->count == 0) list->hadNaN = list->appended = false;
     return true;
 }
 

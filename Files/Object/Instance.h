@@ -278,10 +278,20 @@ struct CInstanceList {
     // tail while the depth is below the ones it meets, so a NaN stops every later walk,
     // and once it leaves, the instances on either side of it need not be in order.
     bool hadNaN = false;
-    // The instance InsertByDepth placed last, while nothing else has changed the list
-    // since: every instance behind it lies deeper, so the walk from the tail for another
-    // of its depth would stop at it. A level's walls come one after another.
-    CInstance* lastInserted = nullptr;
+    // Append put an instance at the tail, whatever its depth, since the list was last empty.
+    bool appended = false;
+    // The instances InsertByDepth placed last at a few depths, the latest first, with
+    // their depths, while nothing but such insertions has changed the list since: every
+    // instance behind one lies deeper, so the walk from the tail for another of its depth
+    // would stop at it. A level's walls, floors and decorations come in turns.
+    static constexpr int32_t kRecentDepths = 8;
+    CInstance* lastInserted[kRecentDepths] = {};
+    float lastDepth[kRecentDepths] = {};
+
+    void ForgetInserted()
+    {
+        for (CInstance*& at : lastInserted) at = nullptr;
+    }
 
     // After every instance of equal depth, so ties keep their creation order.
     static void InsertByDepth(CInstanceList* list, CInstance* instance);

@@ -97,7 +97,7 @@ void SortByKey(std::vector<DepthKey>& keys)
 // goes in first, and each smaller one in front of those already placed.
 void MergeFromTail(CInstanceList* list, const std::vector<DepthKey>& sorted)
 {
-    list->lastInserted = nullptr;
+    list->ForgetInserted();
     CInstance* after = list->tail;
     CInstance* before = nullptr;
     constexpr size_t kAhead = 8;

@@ -370,9 +370,10 @@ bool File_ExistsInBundle(const char* name)
     return File_CanOpenForRead(path);
 }
 
-bool LoadSave_ReadWholeFile(const char* path, std::string& out)
+bool LoadSave_ReadWholeFile(const char* path, std::string& out, bool* opened)
 {
     std::FILE* file = Host::Files_OpenForRead(path);
+    if (opened) *opened = file != nullptr;
     if (!file) return false;
     std::setvbuf(file, nullptr, _IOFBF, kReadBufferSize);
     long size = -1;

@@ -40,8 +40,9 @@ int File_ResolveSavePath(char* dest, size_t capacity, const char* name);
 bool File_CanOpenForRead(const char* path);
 bool File_ExistsInSaveArea(const char* name);
 bool File_ExistsInBundle(const char* name);
-// Whole files; false when nothing could be read (out is then left as it was).
-bool LoadSave_ReadWholeFile(const char* path, std::string& out);
+// Whole files; false when nothing could be read (out is then left as it was). `opened`,
+// when given, tells whether the file opened at all (a folder does not).
+bool LoadSave_ReadWholeFile(const char* path, std::string& out, bool* opened = nullptr);
 bool File_LoadFromBundle(const char* name, std::string& out);
 bool File_LoadFromSaveArea(const char* name, std::string& out);
 // Writes to a temporary file beside the target and renames it over the target, so the

@@ -191,6 +191,11 @@ TEST_F(IniFileStoreTest, ReadsFromTheBundleUntilWrittenToTheSaveArea)
     fs::remove(SaveFolder() / "save.ini");
     again.ToText();
     EXPECT_FALSE(fs::exists(SaveFolder() / "save.ini"));
+
+    // A folder of that name in the save area is passed over for the bundle's file.
+    fs::create_directories(SaveFolder() / "save.ini");
+    CIniFile past("save.ini", false);
+    EXPECT_EQ(past.ReadInt("opt", "volume", 0), 5);
 }
 
 TEST_F(IniFileStoreTest, MissingFileIsEmptyAndCreatedOnFlush)

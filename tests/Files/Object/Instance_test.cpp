@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <random>
 #include <vector>
 
 namespace instance_test {
@@ -216,6 +217,7 @@ struct PlainRoomList {
         items.erase(at);
         return true;
     }
+    void Append(CInstance* instance) { items.push_back({instance, instance->m_sortedDepth}); }
     void Insert(CInstance* instance)
     {
         size_t at = items.size();
@@ -259,30 +261,47 @@ void ExpectObjectListsMatchTheRoom(const std::vector<CInstance*>& active, int32_
 TEST(Instance, RoomListInsertionsInRunsOfOneDepthGoWhereTheWalkFromTheTailPutsThem)
 {
     // Runs of one depth (the walls of a level), broken by other depths, -0, NaN and by
-    // removals, which end a run's shortcut.
+    // removals, which end a run's shortcut; then more depths in turns than the list
+    // remembers, drawn at random. Without a NaN the list stays in depth order, and a
+    // walk may start from a shallower instance it remembers, until an instance is
+    // appended at the tail out of order.
     const float nan = std::nanf("");
-    const float depths[] = {5, 5, 5, 2, 2, 9, 5, 5, nan, nan, 5, -0.0f, 0.0f, 0.0f, 9, 9, 2, nan, 5};
-    CInstanceList list;
-    PlainRoomList plain(list);
-    std::vector<CInstance*> made;
-    for (int32_t i = 0; i < 120; i++) {
-        auto* instance = new CInstance(0, 100000 + i, 0);
-        instance->m_depth = depths[size_t(i) % std::size(depths)];
-        CInstanceList::InsertByDepth(&list, instance);
-        plain.Insert(instance);
-        made.push_back(instance);
-        if (i % 7 == 6) {
-            CInstance* gone = i % 2 ? made.back() : made[size_t(i * 5) % made.size()];
-            EXPECT_EQ(CInstanceList::Remove(&list, gone), plain.Remove(gone));
+    for (bool withNaN : {true, false}) {
+        SCOPED_TRACE(withNaN ? "with NaN" : "without NaN");
+        std::vector<float> depths = {5, 5, 5, 2, 2, 9, 5, 5, nan, nan, 5, -0.0f, 0.0f, 0.0f, 9, 9, 2, nan, 5};
+        std::mt19937 random(98);
+        const float drawn[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -0.0f, 0.0f, 3, 3, 6, -4, 12};
+        for (int32_t i = 0; i < 400; i++) depths.push_back(i % 97 == 96 ? nan : drawn[random() % std::size(drawn)]);
+        if (!withNaN) std::erase_if(depths, [](float depth) { return std::isnan(depth); });
+        CInstanceList list;
+        PlainRoomList plain(list);
+        std::vector<CInstance*> made;
+        for (int32_t i = 0; i < 540; i++) {
+            auto* instance = new CInstance(0, 100000 + i, 0);
+            instance->m_depth = depths[size_t(i) % depths.size()];
+            CInstanceList::InsertByDepth(&list, instance);
+            plain.Insert(instance);
+            made.push_back(instance);
+            if (i == 400) {
+                auto* appended = new CInstance(0, 99999, 0);
+                appended->m_sortedDepth = appended->m_depth = 2.5f;
+                CInstanceList::Append(&list, appended);
+                plain.Append(appended);
+                made.push_back(appended);
+            }
+            if (i % 7 == 6 && (i < 100 || i % 35 == 6)) {
+                CInstance* gone = i % 2 ? made.back() : made[size_t(i * 5) % made.size()];
+                EXPECT_EQ(CInstanceList::Remove(&list, gone), plain.Remove(gone));
+            }
         }
+        std::vector<CInstance*> order, backwards;
+        for (CInstance* at = list.head; at; at = at->m_roomNext) order.push_back(at);
+        for (CInstance* at = list.tail; at; at = at->m_roomPrev) backwards.insert(backwards.begin(), at);
+        EXPECT_EQ(order, plain.Order());
+        EXPECT_EQ(backwards, plain.Order());
+        EXPECT_EQ(list.count, int32_t(plain.items.size()));
+        for (CInstance* instance : made) delete instance;
     }
-    std::vector<CInstance*> order, backwards;
-    for (CInstance* at = list.head; at; at = at->m_roomNext) order.push_back(at);
-    for (CInstance* at = list.tail; at; at = at->m_roomPrev) backwards.insert(backwards.begin(), at);
-    EXPECT_EQ(order, plain.Order());
-    EXPECT_EQ(backwards, plain.Order());
-    EXPECT_EQ(list.count, int32_t(plain.items.size()));
-    for (CInstance* instance : made) delete instance;
 }
 
 TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)

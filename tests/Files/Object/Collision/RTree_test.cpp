@@ -140,46 +140,57 @@ TYPED_TEST(RTreeOf, ShapesAndSearchOrderStayAsTheyWere)
     // Collision events follow the order in which searches meet their hits, so the shape
     // of the tree is part of the behaviour: boxes that keep moving (removed and put back
     // a little further on, some removed under a stale box) and searches over them leave
-    // the same fingerprint of every hit in order as the tree always gave.
-    std::mt19937 random(77);
-    Tree tree(16);
-    constexpr int kEntries = 3000;
-    std::vector<typename Tree::Rect> rects(kEntries);
-    std::vector<bool> live(kEntries, false);
-    std::vector<TypeParam> ids(kEntries);
-    uint64_t fingerprint = 1469598103934665603u;
-    auto fold = [&fingerprint](uint64_t value) { fingerprint = (fingerprint ^ value) * 1099511628211u; };
-    auto place = [&](int k, int x, int y) {
-        rects[size_t(k)] = typename Tree::Rect{x, y, x + int(random() % 24), y + int(random() % 24)};
-        tree.Insert(rects[size_t(k)], &ids[size_t(k)]);
-        live[size_t(k)] = true;
-    };
-    for (int k = 0; k < kEntries; k++) place(k, int(random() % 3000), int(random() % 3000));
-    for (int round = 0; round < 30000; round++) {
-        const int k = int(random() % kEntries);
-        const uint32_t action = random() % 16;
-        if (!live[size_t(k)]) {
-            place(k, int(random() % 3000), int(random() % 3000));
-        } else if (action == 0) {
-            ASSERT_TRUE(tree.Remove(rects[size_t(k)], &ids[size_t(k)]));
-            live[size_t(k)] = false;
-        } else {
-            typename Tree::Rect stale = rects[size_t(k)];
-            if (action == 1) stale.left = stale.right = stale.left - 500;
-            if (!tree.Remove(stale, &ids[size_t(k)])) {
-                ASSERT_TRUE(tree.Remove(tree.Cover(), &ids[size_t(k)]));
+    // the same fingerprint of every hit in order as the tree always gave. Spread far
+    // apart, the areas the splits compare are rounded.
+    const struct {
+        int scale;
+        uint64_t fingerprint;
+    } cases[] = {{1, 10708570166772416049u}, {65537, 4418324478549879173u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale);
+        std::mt19937 random(77);
+        Tree tree(16);
+        constexpr int kEntries = 3000;
+        std::vector<typename Tree::Rect> rects(kEntries);
+        std::vector<bool> live(kEntries, false);
+        std::vector<TypeParam> ids(kEntries);
+        uint64_t fingerprint = 1469598103934665603u;
+        auto fold = [&fingerprint](uint64_t value) { fingerprint = (fingerprint ^ value) * 1099511628211u; };
+        auto place = [&](int k, int x, int y) {
+            rects[size_t(k)] = typename Tree::Rect{x, y, x + int(random() % 24) * c.scale, y + int(random() % 24) * c.scale};
+            tree.Insert(rects[size_t(k)], &ids[size_t(k)]);
+            live[size_t(k)] = true;
+        };
+        const auto at = [&] { return int(random() % 3000) * c.scale; };
+        for (int k = 0; k < kEntries; k++) place(k, at(), at());
+        for (int round = 0; round < 30000; round++) {
+            const int k = int(random() % kEntries);
+            const uint32_t action = random() % 16;
+            if (!live[size_t(k)]) {
+                place(k, at(), at());
+            } else if (action == 0) {
+                ASSERT_TRUE(tree.Remove(rects[size_t(k)], &ids[size_t(k)]));
+                live[size_t(k)] = false;
+            } else {
+                typename Tree::Rect stale = rects[size_t(k)];
+                if (action == 1) stale.left = stale.right = stale.left - 500 * c.scale;
+                if (!tree.Remove(stale, &ids[size_t(k)])) {
+                    ASSERT_TRUE(tree.Remove(tree.Cover(), &ids[size_t(k)]));
+                }
+                place(k, rects[size_t(k)].left + (int(random() % 9) - 4) * c.scale,
+                      rects[size_t(k)].top + (int(random() % 9) - 4) * c.scale);
             }
-            place(k, rects[size_t(k)].left + int(random() % 9) - 4, rects[size_t(k)].top + int(random() % 9) - 4);
+            if (round % 100 == 0) {
+                const int x = at(), y = at();
+                std::vector<TypeParam*> hits;
+                fold(uint64_t(
+                    tree.Search(typename Tree::Rect{x, y, x + 200 * c.scale, y + 120 * c.scale}, Collect<TypeParam>, &hits)));
+                for (TypeParam* hit : hits) fold(uint64_t(hit - ids.data()));
+                fold(uint64_t(tree.Level()));
+            }
         }
-        if (round % 100 == 0) {
-            const int x = int(random() % 3000), y = int(random() % 3000);
-            std::vector<TypeParam*> hits;
-            fold(uint64_t(tree.Search(typename Tree::Rect{x, y, x + 200, y + 120}, Collect<TypeParam>, &hits)));
-            for (TypeParam* hit : hits) fold(uint64_t(hit - ids.data()));
-            fold(uint64_t(tree.Level()));
-        }
+        EXPECT_EQ(fingerprint, c.fingerprint);
     }
-    EXPECT_EQ(fingerprint, 10708570166772416049u);
 }
 
 TEST(RTree, SearchStopsWhenTheCallbackSaysSo)
