@@ -23,9 +23,21 @@ uint32_t g_InstanceVariableCount = 0;
 namespace {
 // The source of objects' slot stamps: every new object and every release of an object's
 // slots takes the next value, so no two lifetimes of a slot set share a stamp. The
-// collector's thread releases objects while the main thread makes them.
+// collector's thread releases objects while the main thread makes them, so each thread
+// takes a block of stamps at a time: a locked add for every stamp would wait, each time,
+// for the stores of a big flush or sweep still on their way to memory.
 std::atomic<uint64_t> g_slotStamps{0};
-uint64_t NextSlotStamp() { return g_slotStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+constexpr uint64_t kSlotStampBlock = 4096;
+thread_local uint64_t t_slotStampNext = 0;
+thread_local uint64_t t_slotStampEnd = 0;
+uint64_t NextSlotStamp()
+{
+    if (t_slotStampNext == t_slotStampEnd) {
+        t_slotStampNext = g_slotStamps.fetch_add(kSlotStampBlock, std::memory_order_relaxed) + 1;
+        t_slotStampEnd = t_slotStampNext + kSlotStampBlock;
+    }
+    return t_slotStampNext++;
+}
 
 struct ObjectTable {
     ZBObjectBase** items = nullptr;

@@ -80,6 +80,7 @@ bool WithList_AppendReport(CInstance* instance)
     g_withList.prev->next = link;
     g_withList.prev = link;
     link->owner = &g_withList;
+    instance->m_tied = true;
     g_withCount++;
     return wasIn;
 }

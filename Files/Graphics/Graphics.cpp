@@ -163,6 +163,7 @@ bool GR_D3D_Init(Host::IWindow* window, int32_t width, int32_t height, uint32_t 
     if (G.whiteTexture < 0) {
         const uint8_t white[4] = {0xFF, 0xFF, 0xFF, 0xFF};
         G.whiteTexture = Texture_CreateFromPixels(1, 1, white, sizeof white);
+        if (CD3DTexture* native = Texture_GetNative(G.whiteTexture)) native->flags |= TEXTURE_WHITE;
     }
     return started;
 }

@@ -3,6 +3,7 @@
 // clears that builtins ask for.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 // ---- draw colour and alpha ----
@@ -37,8 +38,11 @@ const uint32_t* Graphics_MakeCornerColours(uint32_t colour, double alpha);
 // Whether the kept ones serve.
 inline bool Graphics_WhiteCornersServe(uint32_t colour, double alpha)
 {
+    if ((colour & 0xFFFFFF) != 0xFFFFFF) return false;
+    // The same alpha, the usual case, is answered in integer registers.
+    if (std::bit_cast<uint64_t>(alpha) == std::bit_cast<uint64_t>(g_GraphicsWhiteCorners.alpha)) return true;
     const double off = alpha - g_GraphicsWhiteCorners.alpha;
-    return (colour & 0xFFFFFF) == 0xFFFFFF && off <= 0.0001 && off >= -0.0001;
+    return off <= 0.0001 && off >= -0.0001;
 }
 // TL, TR, BR, BL for the quad drawers; valid until the next call.
 inline const uint32_t* Graphics_GetCornerColours(uint32_t colour, double alpha)

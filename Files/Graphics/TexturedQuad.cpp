@@ -24,14 +24,10 @@ namespace {
 // processor has, and other processors build them too.
 using Floats = float __attribute__((vector_size(16)));
 using Ints = int32_t __attribute__((vector_size(16)));
+using Halves = uint32_t __attribute__((vector_size(16)));
 using Doubles = double __attribute__((vector_size(16)));
 using Words = uint64_t __attribute__((vector_size(16)));
 using Shorts = int16_t __attribute__((vector_size(16)));
-using TwoFloats = float __attribute__((vector_size(8)));
-
-// Lanes 0 and 1 of a and b interleaved (a0 b0 a1 b1), and lanes 2 and 3 (a2 b2 a3 b3).
-Floats LowPairs(Floats a, Floats b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); }
-Floats HighPairs(Floats a, Floats b) { return __builtin_shufflevector(a, b, 2, 6, 3, 7); }
 
 struct QuadVertex {
     float u, v;
@@ -71,19 +67,19 @@ struct Rects {
     Floats page, crop;
 };
 
-// Four 16-bit fields, each already in the high half of a lane, as floats: shifted down
-// with its sign.
-Floats Widened(Shorts highHalves) { return __builtin_convertvector(Ints(highHalves) >> 16, Floats); }
+// Four 16-bit fields, each already in the high half of a lane, shifted down with its sign.
+Ints Widened(Shorts highHalves) { return Ints(highHalves) >> 16; }
 
 Rects EntryRects(const CTexturePageEntry* e)
 {
     // The entry's first eight fields at once.
     Shorts fields;
     std::memcpy(&fields, e, sizeof fields);
-    const Floats page = Widened(__builtin_shufflevector(fields, fields, 0, 0, 1, 1, 2, 2, 3, 3));
-    const Floats crop = Widened(__builtin_shufflevector(fields, fields, 4, 4, 5, 5, 6, 6, 7, 7));
+    const Ints page = Widened(__builtin_shufflevector(fields, fields, 0, 0, 1, 1, 2, 2, 3, 3));
+    const Ints crop = Widened(__builtin_shufflevector(fields, fields, 4, 4, 5, 5, 6, 6, 7, 7));
     // An empty crop would divide by zero below: it counts as 1.
-    return {page, crop + __builtin_convertvector((crop == 0) & Ints{0, 0, 1, 1}, Floats)};
+    return {__builtin_convertvector(page, Floats),
+            __builtin_convertvector(crop | ((crop == 0) & Ints{0, 0, 1, 1}), Floats)};
 }
 
 Rects SourceRects(const Source& s)
@@ -116,51 +112,55 @@ bool FromEntry(const CTexturePageEntry* e, Source* s)
     return true;
 }
 
-// A quad's corners TL, TR, BR, BL: their x in one vector, their y in the other.
-struct CornerLanes {
-    Floats x, y;
+// Pairs of a quad's corners on its two diagonals: TL and BR in one vector, TR and BL in
+// the other, the way turning them makes them.
+struct Diagonals {
+    Floats main, other;
 };
 
-CornerLanes LanesOf(const float corners[8])
+// TL, TR, BR, BL as pairs: the halves of the diagonals, with no shuffling.
+void StorePairs(const Diagonals& d, float pairs[8])
 {
-    Floats low, high;
-    std::memcpy(&low, corners, sizeof low);
-    std::memcpy(&high, corners + 4, sizeof high);
-    return {__builtin_shufflevector(low, high, 0, 2, 4, 6), __builtin_shufflevector(low, high, 1, 3, 5, 7)};
+    float main[4], other[4];
+    std::memcpy(main, &d.main, sizeof main);
+    std::memcpy(other, &d.other, sizeof other);
+    std::memcpy(pairs, main, 2 * sizeof(float));
+    std::memcpy(pairs + 2, other, 2 * sizeof(float));
+    std::memcpy(pairs + 4, main + 2, 2 * sizeof(float));
+    std::memcpy(pairs + 6, other + 2, 2 * sizeof(float));
 }
 
-void StoreLanes(const CornerLanes& c, float corners[8])
+// Two triangles TL-TR-BR and BR-BL-TL from the corners' (x, y) pairs TL, TR, BR, BL, the
+// texture coordinates (u0, v0, u1, v1) at TL and BR.
+void PutQuad(QuadVertex* v, const float corners[8], Floats uv, const uint32_t colours[4])
 {
-    const Floats low = LowPairs(c.x, c.y), high = HighPairs(c.x, c.y);
-    std::memcpy(corners, &low, sizeof low);
-    std::memcpy(corners + 4, &high, sizeof high);
-}
-
-// Two triangles TL-TR-BR and BR-BL-TL, the texture coordinates (u0, v0, u1, v1) at TL and
-// BR.
-void PutQuad(QuadVertex* v, const CornerLanes& c, Floats uv, const uint32_t colours[4])
-{
-    // Each vertex is (u, v, colour, x) and (y, z): TL and TR take their tails from the
-    // first pair of (y, z) lanes, BR and BL from the second.
-    Floats words;
-    std::memcpy(&words, colours, sizeof words);
-    const Floats wx01 = LowPairs(words, c.x), wx23 = HighPairs(words, c.x);
-    const float z = g_GraphicsState.depth;
-    const Words yz01 = Words(LowPairs(c.y, Floats{z, z, z, z})), yz23 = Words(HighPairs(c.y, Floats{z, z, z, z}));
-    const Floats tl = __builtin_shufflevector(uv, wx01, 0, 1, 4, 5), tr = __builtin_shufflevector(uv, wx01, 2, 1, 6, 7);
-    const Floats br = __builtin_shufflevector(uv, wx23, 2, 3, 4, 5), bl = __builtin_shufflevector(uv, wx23, 0, 3, 6, 7);
-    const Floats heads[6] = {tl, tr, br, br, bl, tl};
-    const uint64_t tails[6] = {yz01[0], yz01[1], yz23[0], yz23[0], yz23[1], yz01[0]};
-    float* out = &v->u;
-    for (int32_t k = 0; k < 6; k++, out += 6) {
-        std::memcpy(out, &heads[k], sizeof heads[k]);
-        std::memcpy(out + 4, &tails[k], sizeof tails[k]);
+    // Each vertex goes out as its (u, v) pair, its colour, its (x, y) pair and z, the
+    // colour and z words from integer registers: nothing is shuffled into whole vertices.
+    float texels[8];
+    StorePairs({uv, __builtin_shufflevector(uv, uv, 2, 1, 0, 3)}, texels);
+    uint32_t words[4], z;
+    std::memcpy(words, colours, sizeof words);
+    std::memcpy(&z, &g_GraphicsState.depth, sizeof z);
+    constexpr int32_t kCorner[6] = {0, 1, 2, 2, 3, 0};
+    for (int32_t k = 0; k < 6; k++) {
+        const int32_t corner = kCorner[k];
+        std::memcpy(&v[k].u, texels + 2 * corner, 2 * sizeof(float));
+        std::memcpy(&v[k].colour, &words[corner], sizeof words[corner]);
+        std::memcpy(&v[k].x, corners + 2 * corner, 2 * sizeof(float));
+        std::memcpy(&v[k].z, &z, sizeof z);
     }
+}
+
+void PutQuad(QuadVertex* v, const Diagonals& d, Floats uv, const uint32_t colours[4])
+{
+    float corners[8];
+    StorePairs(d, corners);
+    PutQuad(v, corners, uv, colours);
 }
 
 void PutQuad(QuadVertex* v, const float corners[8], float u0, float v0, float u1, float v1, const uint32_t colours[4])
 {
-    PutQuad(v, LanesOf(corners), Floats{u0, v0, u1, v1}, colours);
+    PutQuad(v, corners, Floats{u0, v0, u1, v1}, colours);
 }
 
 QuadVertex* QuadRoom(CD3DTexture* native)
@@ -193,12 +193,19 @@ std::array<TurnStep, kTurnSteps> MakeTurnSteps()
 }
 const std::array<TurnStep, kTurnSteps> kTurns = MakeTurnSteps();
 
-struct SineCosine {
-    float sine, cosine;
-};
+// A sine and a cosine, in that order, twice.
+using SineCosine = Floats;
+
+// A float's size as its bits: below another's exactly where the size is below, and above
+// every finite one for NaN. Integer registers compare them, away from the vector work.
+uint32_t SizeBits(float f) { return std::bit_cast<uint32_t>(f) & 0x7FFFFFFF; }
 
 // The library's double results rounded to float, for the angles the series below leaves.
-__attribute__((noinline, cold)) SineCosine LibrarySinCos(double x) { return {float(std::sin(x)), float(std::cos(x))}; }
+__attribute__((noinline, cold)) SineCosine LibrarySinCos(double x)
+{
+    const float sine = float(std::sin(x)), cosine = float(std::cos(x));
+    return SineCosine{sine, cosine, sine, cosine};
+}
 
 // The sine and cosine of a float angle, inline, equal to the library's double results
 // rounded to float (every angle below 65,536 was checked; zero's sign aside): a drawer
@@ -208,7 +215,7 @@ __attribute__((noinline, cold)) SineCosine LibrarySinCos(double x) { return {flo
 // only the first terms of its series. False for far-out angles.
 bool SeriesSinCos(float angle, SineCosine* out)
 {
-    if (!(std::fabs(angle) < 65536.0f)) return false;
+    if (!(SizeBits(angle) < std::bit_cast<uint32_t>(65536.0f))) return false;
     // Adding and taking away 1.5 * 2^52 rounds to the nearest whole step, which the low
     // bits of the sum hold.
     constexpr double kRound = 6755399441055744.0;
@@ -217,40 +224,44 @@ bool SeriesSinCos(float angle, SineCosine* out)
     const double rounded = x * (kTurnSteps / 6.283185307179586477) + kRound;
     const double steps = rounded - kRound;
     const double d = (x - steps * kStepHigh) - steps * kStepLow;
-    const double d2 = d * d;
-    // The remainder's sine and cosine side by side: d + d^3 (-1/6 + d^2/120) and
-    // 1 + d^2 (-1/2 + d^2/24).
-    const Doubles terms = d2 * Doubles{1.0 / 120, 1.0 / 24} + Doubles{-1.0 / 6, -0.5};
-    const Doubles small = Doubles{d, 1.0} + Doubles{d * d2, d2} * terms;
+    // The remainder's sine and cosine, each in both lanes, ready to scale a step's pairs:
+    // d + d^3 (-1/6 + d^2/120) and 1 + d^2 (-1/2 + d^2/24).
+    const Doubles d1 = {d, d}, d2 = d1 * d1;
+    const Doubles smallSine = d1 + d1 * d2 * (d2 * (1.0 / 120) + -1.0 / 6);
+    const Doubles smallCosine = 1.0 + d2 * (d2 * (1.0 / 24) + -0.5);
     const TurnStep& at = kTurns[size_t(std::bit_cast<uint64_t>(rounded) & (kTurnSteps - 1))];
-    const Doubles turned = at.sineCosine * small[1] + at.cosineMinusSine * small[0];
+    const Doubles turned = at.sineCosine * smallCosine + at.cosineMinusSine * smallSine;
     // These lie within a few dozen units in the last place of the library's doubles, so
     // one within 2^16 units of halfway between two floats might round to the other float:
-    // those, about one angle in 10,000, go to the library.
-    constexpr uint64_t kDropped = (uint64_t(1) << 29) - 1, kHalf = uint64_t(1) << 28, kNear = uint64_t(1) << 16;
-    const Words near = (Words(turned) + (kNear - kHalf)) & kDropped;
-    if (__builtin_expect(std::min(near[0], near[1]) < 2 * kNear, 0)) return false;
-    const TwoFloats single = __builtin_convertvector(turned, TwoFloats);
-    *out = {single[0], single[1]};
+    // those, about one angle in 10,000, go to the library. Only the low 29 bits of each
+    // double count here, and they lie in the low 32-bit half of its lane.
+    constexpr uint32_t kDropped = (1u << 29) - 1, kHalf = 1u << 28, kNear = 1u << 16;
+    const Halves offBy = Halves(turned) + Halves{kNear - kHalf, 0, kNear - kHalf, 0};
+    const Ints near = Ints(offBy & Halves{kDropped, 0, kDropped, 0});
+    const Ints close = near < Ints{2 * kNear, 0, 2 * kNear, 0};
+    if (__builtin_expect(Words(__builtin_shufflevector(close, close, 0, 2, 1, 3))[0] != 0, 0)) return false;
+    // Widened before the conversion, which then fills all four lanes at once.
+    using FourDoubles = double __attribute__((vector_size(32)));
+    *out = __builtin_convertvector(FourDoubles(__builtin_shufflevector(turned, turned, 0, 1, 0, 1)), SineCosine);
     return true;
 }
 
 // A quad's turn: none for an angle whose size is below the threshold.
 struct Turn {
     bool on = false;
-    float sine = 0, cosine = 1;
+    Floats sineCosine = {0, 1, 0, 1}; // sine, cosine, sine, cosine
 };
 
 // False where the series leaves the angle to the library.
 bool SeriesTurn(float angle, float threshold, Turn* turn)
 {
-    if (std::fabs(angle) < threshold) {
+    if (SizeBits(angle) < SizeBits(threshold)) {
         *turn = Turn{};
         return true;
     }
     SineCosine turned;
     if (!SeriesSinCos(angle, &turned)) return false;
-    *turn = Turn{true, turned.sine, turned.cosine};
+    *turn = Turn{true, turned};
     return true;
 }
 
@@ -258,20 +269,29 @@ Turn TurnOf(float angle, float threshold)
 {
     Turn turn;
     if (SeriesTurn(angle, threshold, &turn)) return turn;
-    const SineCosine turned = LibrarySinCos(angle);
-    return Turn{true, turned.sine, turned.cosine};
+    return Turn{true, LibrarySinCos(angle)};
 }
 
-// The corners of edge offsets (left, top, right, bottom) about (x, y), turned. Single
-// precision is plenty for a screen position.
-CornerLanes Corners(float x, float y, Floats edges, const Turn& turn)
+// The corners of edge offsets about (x, y), turned: left and top in the first two lanes
+// of one vector, right and bottom in those of the other. Single precision is plenty for
+// a screen position.
+Diagonals Corners(float x, float y, Floats leftTop, Floats rightBottom, const Turn& turn)
 {
-    const Floats across = __builtin_shufflevector(edges, edges, 0, 2, 2, 0); // left right right left
-    const Floats down = __builtin_shufflevector(edges, edges, 1, 1, 3, 3);   // top top bottom bottom
-    if (!turn.on) return {x + across, y + down};
-    // Each corner is the anchor plus a turned x part and a turned y part.
-    const float cs = turn.cosine, sn = turn.sine;
-    return {x + cs * across + sn * down, y + -sn * across + cs * down};
+    const Floats at = {x, y, x, y};
+    if (!turn.on) {
+        const Floats across = __builtin_shufflevector(leftTop, rightBottom, 0, 4, 1, 5); // left right top bottom
+        return {at + __builtin_shufflevector(across, across, 0, 2, 1, 3),  // left top, right bottom
+                at + __builtin_shufflevector(across, across, 1, 2, 0, 3)}; // right top, left bottom
+    }
+    // Each corner is the anchor plus its turned x part and its turned y part. The x parts
+    // of the left and right edges, added to the anchor, serve both diagonals, swapped for
+    // the other.
+    const Floats alongY = turn.sineCosine;
+    const Ints swapped = Ints(__builtin_shufflevector(alongY, alongY, 1, 0, 3, 2));
+    const Floats alongX = Floats(swapped ^ Ints{0, INT32_MIN, 0, INT32_MIN}); // cos, -sin, cos, -sin
+    const Floats leftRight = at + alongX * __builtin_shufflevector(leftTop, rightBottom, 0, 0, 4, 4);
+    const Floats topBottom = alongY * __builtin_shufflevector(leftTop, rightBottom, 1, 1, 5, 5);
+    return {leftRight + topBottom, __builtin_shufflevector(leftRight, leftRight, 2, 3, 0, 1) + topBottom};
 }
 
 // The quad of the cropped image about the origin (xo, yo), scaled and turned about
@@ -282,8 +302,7 @@ void PutExt(QuadVertex* v, const Rects& rects, Floats reciprocals, float xo, flo
     // left, top, crop width x sx, crop height x sy; then right and bottom.
     const Floats scaled = (rects.crop - Floats{xo, yo, 0, 0}) * Floats{sx, sy, sx, sy};
     const Floats sums = scaled + __builtin_shufflevector(scaled, scaled, 2, 3, 0, 1);
-    const Floats edges = __builtin_shufflevector(scaled, sums, 0, 1, 4, 5);
-    const CornerLanes c = Corners(x, y, edges, turn);
+    const Diagonals c = Corners(x, y, scaled, sums, turn);
     // u0 v0 u1 v1
     const Floats uv = (rects.page + __builtin_shufflevector(Floats{}, rects.page, 0, 1, 4, 5)) * reciprocals;
     PutQuad(v, c, uv, colours);
@@ -443,7 +462,7 @@ void Texture_WriteNativeQuad(CD3DTexture* native, const float corners[8], float 
 void Texture_QuadCorners(float x, float y, float left, float top, float right, float bottom, float angle,
                          float threshold, float out[8])
 {
-    StoreLanes(Corners(x, y, Floats{left, top, right, bottom}, TurnOf(angle, threshold)), out);
+    StorePairs(Corners(x, y, Floats{left, top}, Floats{right, bottom}, TurnOf(angle, threshold)), out);
 }
 
 bool Texture_WriteQuad(int32_t texture, const float corners[8], float u0, float v0, float u1, float v1,

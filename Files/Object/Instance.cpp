@@ -137,17 +137,21 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joi
 
 CInstance::~CInstance()
 {
-    Physics_ReleaseBody(this);
-    delete m_pathTimeline;
+    if (m_tied) {
+        Physics_ReleaseBody(this);
+        delete m_pathTimeline;
+    }
     RemoveFromCollisionTree();
     LeaveObjectLists();
     CObjectLM::ReleaseNodes(m_objectWithChildrenNode.sibling);
-    Skeleton_Release(m_skeleton);
+    if (m_tied) Skeleton_Release(m_skeleton);
     Instance_RemoveFromPendingLists(this);
     if (m_inIdMap) LeaveIdMap(this);
-    InstanceLink_Leave(&m_collisionLink);
-    InstanceLink_Leave(&m_movedLink);
-    InstanceLink_Leave(&m_withLink);
+    if (m_tied) {
+        InstanceLink_Leave(&m_collisionLink);
+        InstanceLink_Leave(&m_movedLink);
+        InstanceLink_Leave(&m_withLink);
+    }
     GC_ForgetObject(this);
     ObjectTable_Remove(m_tableIndex);
 }
@@ -286,6 +290,7 @@ void CInstance::CopyState(const CInstance* source, bool joinLists)
     if (source->m_skeleton) {
         Skeleton_Release(m_skeleton);
         m_skeleton = new CSkeletonInstance(nullptr);
+        m_tied = true;
         m_skeleton->CopyFrom(*source->m_skeleton);
     }
     m_layer = source->m_layer;
@@ -308,7 +313,10 @@ CSkeletonInstance* CInstance::GetSkeletonInstance()
 {
     if (m_skeleton) return m_skeleton;
     const CSprite* sprite = Sprite_Get(m_spriteIndex);
-    if (sprite && sprite->m_kind == SPRITE_SKELETAL) m_skeleton = new CSkeletonInstance(sprite->m_skeleton.get());
+    if (sprite && sprite->m_kind == SPRITE_SKELETAL) {
+        m_skeleton = new CSkeletonInstance(sprite->m_skeleton.get());
+        m_tied = true;
+    }
     return m_skeleton;
 }
 
@@ -322,7 +330,10 @@ const InstancePathTimeline& CInstance::PathTimeline() const
 
 InstancePathTimeline* CInstance::PathTimelineForWrite()
 {
-    if (!m_pathTimeline) m_pathTimeline = new InstancePathTimeline();
+    if (!m_pathTimeline) {
+        m_pathTimeline = new InstancePathTimeline();
+        m_tied = true;
+    }
     return m_pathTimeline;
 }
 

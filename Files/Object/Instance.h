@@ -188,6 +188,11 @@ public:
     // two cache lines, so that re-sorting thousands of instances reads and writes those two
     // lines of each (fetched together ahead of a flush), and activating or deactivating
     // them those lines and their node lines.
+    //
+    // Set once the instance holds a body, a skeleton, path or timeline state, or a place in
+    // a collision or with list, and never cleared: a teardown that finds it clear reads
+    // none of their lines. It fills the base object's tail, on the line of the room links.
+    bool m_tied = false;
     CInstanceList* m_roomList = nullptr;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
@@ -327,6 +332,12 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // taking them one after another. What is fetched follows what the flush touches.
 enum class InstanceFlush { Resort, Relink, Remove };
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
+// The same over the `count` entries of any array of instances.
+void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush);
+// The array's instances (nulls left out) into `ordered`, which has room for all of them,
+// in the order of their addresses: a flush whose result does not hang on the order it
+// visits them in then reads memory front to back. How many there are.
+int32_t InstanceArray_InMemoryOrder(const InstanceArray* array, CInstance** ordered);
 // Entry `at`, taken out of the array (null when it was removed): a flush settles each
 // entry in the one visit, and emptying the array afterwards touches no instance.
 CInstance* InstanceArray_Take(InstanceArray* array, int32_t at);

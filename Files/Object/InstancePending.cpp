@@ -61,7 +61,7 @@ uint32_t DepthOrder(float depth)
 // Stable, and linear in the number of keys: three passes over 11-bit digits, each
 // skipped when every key has the same digit there. A few keys are sorted in place,
 // cheaper than clearing the digit counts.
-void SortByDepth(std::vector<DepthKey>& keys)
+void SortByKey(std::vector<DepthKey>& keys)
 {
     constexpr size_t kFewKeys = 256;
     if (keys.size() < kFewKeys) {
@@ -135,7 +135,7 @@ void InsertKeysByDepth(CInstanceList* list, std::vector<DepthKey>& keys)
 {
     if (std::none_of(keys.begin(), keys.end(), [](const DepthKey& k) { return std::isnan(k.depth); })) {
         if (keys.empty()) return;
-        SortByDepth(keys);
+        SortByKey(keys);
         MergeFromTail(list, keys);
         return;
     }
@@ -144,7 +144,7 @@ void InsertKeysByDepth(CInstanceList* list, std::vector<DepthKey>& keys)
         run.clear();
         for (; i < keys.size() && !std::isnan(keys[i].depth); i++) run.push_back(keys[i]);
         if (!run.empty()) {
-            SortByDepth(run);
+            SortByKey(run);
             MergeFromTail(list, run);
         }
         if (i < keys.size()) CInstanceList::InsertByDepth(list, keys[i++].instance);
@@ -170,26 +170,27 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance)
 
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush)
 {
+    Instance_PrefetchForFlush(array->items, array->count, at, flush);
+}
+
+void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush)
+{
     constexpr int32_t kRecordsAhead = 16;
     constexpr int32_t kLinksAhead = 8;
     constexpr int32_t kNodesAhead = 4;
-    if (at + kRecordsAhead < array->count)
-        if (const CInstance* ahead = array->items[at + kRecordsAhead]) {
+    if (at + kRecordsAhead < count)
+        if (const CInstance* ahead = items[at + kRecordsAhead]) {
             // The lines of links, flags, pending positions, depths and id, and for the
             // object lists those of the record's own nodes, its list and its id-map links:
             // every field read below or by the flush. Removal also reads the base object's
-            // lines and those of what the destructor lets go of.
+            // lines.
             PrefetchSpan(&ahead->m_roomList, &ahead->m_id);
             if (flush != InstanceFlush::Resort) PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_inIdMap);
-            if (flush == InstanceFlush::Remove) {
-                PrefetchSpan(ahead, &ahead->m_visitStamp);
-                PrefetchSpan(&ahead->m_skeleton, &ahead->m_pathTimeline);
-                PrefetchSpan(&ahead->m_physicsObject, &ahead->m_layer);
-            }
+            if (flush == InstanceFlush::Remove) PrefetchSpan(ahead, &ahead->m_visitStamp);
         }
     // Its record is in by now: what it is linked to can be asked for.
-    if (at + kLinksAhead < array->count)
-        if (const CInstance* ahead = array->items[at + kLinksAhead]) {
+    if (at + kLinksAhead < count)
+        if (const CInstance* ahead = items[at + kLinksAhead]) {
             __builtin_prefetch(ahead->m_roomPrev, 1);
             __builtin_prefetch(ahead->m_roomNext, 1);
             if (flush != InstanceFlush::Resort) {
@@ -205,6 +206,14 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
                 }
             }
             if (flush == InstanceFlush::Remove) {
+                // The lines of what the destructor lets go of, and of its layer and tree
+                // leaf, only where it has them.
+                if (ahead->m_tied) {
+                    PrefetchSpan(&ahead->m_skeleton, &ahead->m_pathTimeline);
+                    PrefetchSpan(&ahead->m_physicsObject, &ahead->m_withLink);
+                }
+                if (ahead->m_instanceFlags & (INSTANCE_ON_LAYER | INSTANCE_IN_TREE))
+                    PrefetchSpan(&ahead->m_layer, &ahead->m_treeSlot);
                 Instance_PrefetchIdMapEntry(ahead->m_id);
                 __builtin_prefetch(ahead->m_idPrev, 1);
                 __builtin_prefetch(ahead->m_idNext, 1);
@@ -213,12 +222,26 @@ void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlus
             }
         }
     // And the node in its parent's list, with its neighbours there.
-    if (flush != InstanceFlush::Resort && at + kNodesAhead < array->count)
-        if (const CInstance* ahead = array->items[at + kNodesAhead]; ahead && ahead->m_listedIn)
+    if (flush != InstanceFlush::Resort && at + kNodesAhead < count)
+        if (const CInstance* ahead = items[at + kNodesAhead]; ahead && ahead->m_listedIn)
             if (const ObjectInstanceNode* node = ahead->m_objectWithChildrenNode.sibling) {
                 __builtin_prefetch(node->prev, 1);
                 __builtin_prefetch(node->next, 1);
             }
+}
+
+int32_t InstanceArray_InMemoryOrder(const InstanceArray* array, CInstance** ordered)
+{
+    // Keyed by cache line: records lie at least a line apart, and a key that wraps
+    // between far-apart blocks costs only locality.
+    std::vector<DepthKey>& keys = g_depthKeys;
+    keys.clear();
+    for (int32_t i = 0; i < array->count; i++)
+        if (CInstance* instance = array->items[i])
+            keys.push_back({uint32_t(reinterpret_cast<uintptr_t>(instance) >> 6), 0, instance});
+    SortByKey(keys);
+    for (size_t i = 0; i < keys.size(); i++) ordered[i] = keys[i].instance;
+    return int32_t(keys.size());
 }
 
 CInstance* InstanceArray_Take(InstanceArray* array, int32_t at)

@@ -304,6 +304,7 @@ int32_t CPhysicsWorld::CreateFixture(CPhysicsFixture* fixture, CInstance* instan
     const auto [made, twin] = bindTo(body);
     auto* object = new CPhysicsObject(this, body, category, offsetX, offsetY);
     instance->m_physicsObject = object;
+    instance->m_tied = true;
     const int32_t index = object->AddFixture(made, twin);
     RefreshFilters();
     return index;

@@ -47,6 +47,7 @@ void AddToTree(CInstance* instance)
 // Kept between sweeps, so a big activation maps no fresh pages.
 std::vector<CInstance*> g_activated;
 std::vector<CInstance*> g_waiting;
+std::vector<CInstance*> g_removed;
 
 void DeleteList(CRoom* room, CInstanceList* list)
 {
@@ -110,7 +111,10 @@ void CRoom::PlaceInstance(CInstance* instance, CLayer* layer)
 
 void CRoom::RemoveInstance(CInstance* instance)
 {
-    Layer_DetachInstance(this, instance);
+    // Off every layer, with no instance element in the room, it has nothing to leave there;
+    // its layer fields go with it.
+    if ((instance->m_instanceFlags & INSTANCE_ON_LAYER) || m_instanceElementMap.Count() > 0)
+        Layer_DetachInstance(this, instance);
     Instance_RemoveFromIdMap(instance);
     UnlinkInstance(instance);
     delete instance;
@@ -134,11 +138,22 @@ void CRoom::RemoveDestroyedInstances()
     }
     // The destroyed array names exactly the instances to look at, so the sweep costs what
     // was destroyed, not the size of the room. A destroyed instance that is deactivated
-    // stays where it is until it is activated again.
+    // stays where it is until it is activated again. Removals from the room's lists, the
+    // object lists and the id map leave the same lists in any order, so they go in the
+    // order of memory; a tree that stays, or a physics world, is left as removing in the
+    // order of destruction leaves it.
     InstanceArray& queue = Instance_Destroyed();
-    for (int32_t i = 0; i < queue.count; i++) {
-        InstanceArray_Prefetch(&queue, i, InstanceFlush::Remove);
-        CInstance* instance = queue.items[i];
+    std::vector<CInstance*>& order = g_removed;
+    int32_t count = queue.count;
+    CInstance* const* items = queue.items;
+    if (!m_physicsWorld && (treeDeleted || !Collision_TreeInUse())) {
+        order.resize(size_t(queue.count));
+        count = InstanceArray_InMemoryOrder(&queue, order.data());
+        items = order.data();
+    }
+    for (int32_t i = 0; i < count; i++) {
+        Instance_PrefetchForFlush(items, count, i, InstanceFlush::Remove);
+        CInstance* instance = items[i];
         if (instance && (instance->m_instanceFlags & INSTANCE_DESTROYED) && instance->m_roomList == &m_active)
             RemoveInstance(instance);
     }

@@ -175,6 +175,10 @@ TEST_F(Pixels, TheStencilLimitsASecondQuadToWhereTheFirstWrote)
     ColourQuad(0, 0, 16, 16, Colour(0, 0, 255));
     EXPECT_TRUE(Near(Pixel(surface, 4, 8), {0, 0, 255, 255}, 0));
     EXPECT_TRUE(Near(Pixel(surface, 12, 8), {0, 0, 0, 255}, 0));
+    // A clear after the stencil was written clears it: the quad now passes nowhere.
+    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR | CLEAR_DEPTH);
+    ColourQuad(0, 0, 16, 16, Colour(0, 0, 255));
+    EXPECT_TRUE(Near(Pixel(surface, 4, 8), {0, 0, 0, 255}, 0));
     D3DTarget_Pop();
     D3DTexture_Free(surface);
 }

@@ -119,6 +119,9 @@ const char kVertexLit[] = VERTEX_COMMON
 
 // Alpha test: a texel is dropped when the reference is at least its alpha; half an
 // 8-bit step of slack makes a texel equal to the reference drop whatever the rounding.
+// A shader that can discard costs a software renderer a seventh to a half more per pixel
+// even while the test is off, so each pixel shader also comes without it, for draws that
+// have it off.
 #define PIXEL_COMMON                                                                         \
     "#version 300 es\n"                                                                      \
     "precision highp float;\n"                                                               \
@@ -132,23 +135,33 @@ const char kVertexLit[] = VERTEX_COMMON
     "in vec4 v_colour;\n"                                                                    \
     "in float v_fog;\n"                                                                      \
     "out vec4 o_colour;\n"                                                                   \
-    "vec4 Finish(vec4 c) {\n"                                                                \
-    "    if (material.alphatestenable != 0 && material.alpharef >= c.a - 0.5 / 255.0) discard;\n" \
+    "vec4 Fogged(vec4 c) {\n"                                                                \
     "    if (material.fogenable != 0) c.rgb = c.rgb + clamp(v_fog, 0.0, 1.0) * (material.fogcol - c.rgb);\n" \
     "    return c;\n"                                                                        \
     "}\n"
+#define PIXEL_TESTED                                                                         \
+    PIXEL_COMMON                                                                             \
+    "vec4 Finish(vec4 c) {\n"                                                                \
+    "    if (material.alphatestenable != 0 && material.alpharef >= c.a - 0.5 / 255.0) discard;\n" \
+    "    return Fogged(c);\n"                                                                \
+    "}\n"
+#define PIXEL_UNTESTED PIXEL_COMMON "vec4 Finish(vec4 c) { return Fogged(c); }\n"
 
-const char kPixelColour[] = PIXEL_COMMON
-    "void main() {\n"
-    "    o_colour = Finish(v_colour);\n"
-    "}\n";
+#define PIXEL_COLOUR_MAIN                                                                    \
+    "void main() {\n"                                                                        \
+    "    o_colour = Finish(v_colour);\n"                                                     \
+    "}\n"
+#define PIXEL_TEXTURED_MAIN                                                                  \
+    "uniform sampler2D simpleTexture;\n"                                                     \
+    "in vec2 v_texcoord;\n"                                                                  \
+    "void main() {\n"                                                                        \
+    "    o_colour = Finish(v_colour * texture(simpleTexture, v_texcoord));\n"                \
+    "}\n"
 
-const char kPixelTextured[] = PIXEL_COMMON
-    "uniform sampler2D simpleTexture;\n"
-    "in vec2 v_texcoord;\n"
-    "void main() {\n"
-    "    o_colour = Finish(v_colour * texture(simpleTexture, v_texcoord));\n"
-    "}\n";
+const char kPixelColour[] = PIXEL_TESTED PIXEL_COLOUR_MAIN;
+const char kPixelColourUntested[] = PIXEL_UNTESTED PIXEL_COLOUR_MAIN;
+const char kPixelTextured[] = PIXEL_TESTED PIXEL_TEXTURED_MAIN;
+const char kPixelTexturedUntested[] = PIXEL_UNTESTED PIXEL_TEXTURED_MAIN;
 
 const Host::GpuShaderInput kColourInputs[] = {{"in_Position", "POSITION", 0}, {"in_Colour", "COLOR", 0}};
 const Host::GpuShaderInput kTexturedInputs[] = {
@@ -181,6 +194,7 @@ enum Pair { PAIR_COLOUR, PAIR_TEXTURED, PAIR_UNLIT, PAIR_LIT, PAIR_COUNT };
 struct BuiltinShaders {
     Host::GpuShader vertex[PAIR_COUNT];
     Host::GpuShader pixel[PAIR_COUNT];
+    Host::GpuShader pixelUntested[PAIR_COUNT]; // without the alpha test
     Host::GpuLayout layout16, layout24, layout36;
     // Input layouts of user vertex formats, by format id, for each pair.
     std::unordered_map<uint32_t, Host::GpuLayout> userLayouts[PAIR_COUNT];
@@ -412,9 +426,12 @@ void VertexBuilder_CreateBuiltinShaders()
     };
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
         GR_D3D_CHECK(GR_D3D_Device->CreateVertexShader(vertex[pair], &b.vertex[pair]), "GR_D3D_Device->CreateVertexShader");
-        const Host::GpuShaderSource pixel =
-            pair == PAIR_COLOUR ? Source(kPixelColour, kPixelSlots, 1, nullptr, 0) : Source(kPixelTextured, kPixelSlots, 2, nullptr, 0);
+        const bool colour = pair == PAIR_COLOUR;
+        const Host::GpuShaderSource pixel = Source(colour ? kPixelColour : kPixelTextured, kPixelSlots, colour ? 1 : 2, nullptr, 0);
+        const Host::GpuShaderSource untested =
+            Source(colour ? kPixelColourUntested : kPixelTexturedUntested, kPixelSlots, colour ? 1 : 2, nullptr, 0);
         GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(pixel, &b.pixel[pair]), "GR_D3D_Device->CreatePixelShader");
+        GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(untested, &b.pixelUntested[pair]), "GR_D3D_Device->CreatePixelShader");
     }
     GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout16, 2, b.vertex[PAIR_COLOUR], &b.layout16),
                  "GR_D3D_Device->CreateInputLayout");
@@ -431,6 +448,7 @@ void VertexBuilder_ReleaseBuiltinShaders()
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
         GR_D3D_Device->Release(b.vertex[pair]);
         GR_D3D_Device->Release(b.pixel[pair]);
+        GR_D3D_Device->Release(b.pixelUntested[pair]);
         for (auto& entry : b.userLayouts[pair]) GR_D3D_Device->Release(entry.second);
         b.userLayouts[pair].clear();
     }
@@ -501,14 +519,18 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
             return;
         }
     }
-    D3DTarget_MarkDrawn(known ? &reached : nullptr);
+    D3DTarget_MarkDrawn(known ? &reached : nullptr, StateManagerM_WritesDepthOrStencil());
     const Host::GpuBox scissor = D3D_GetScissor();
     if (keptToContent) GR_D3D_Device->RSSetScissorRect(reached.left, reached.top, reached.right, reached.bottom);
     GR_D3D_Device->IASetVertexBuffer(buffer->m_buffer->buffer, uint32_t(stride), offset);
     GR_D3D_Device->IASetPrimitiveTopology(Topology(kind));
     GR_D3D_Device->IASetInputLayout(layout);
     GR_D3D_Device->VSSetShader(full ? b.vertex[pair] : vertexShader);
-    GR_D3D_Device->PSSetShader(full ? b.pixel[pair] : pixelShader);
+    // Texels of opaque white leave the colour as it is, so the texture is not sampled.
+    const Pair shading = D3DTexture_StageIsWhite(0) ? PAIR_COLOUR : pair;
+    GR_D3D_Device->PSSetShader(!full                             ? pixelShader
+                               : StateManagerM_AlphaTestEnabled() ? b.pixel[shading]
+                                                                  : b.pixelUntested[shading]);
     StateManagerM_Apply(full);
     GR_D3D_Device->Draw(uint32_t(count), 0);
     if (keptToContent) GR_D3D_Device->RSSetScissorRect(scissor.left, scissor.top, scissor.right, scissor.bottom);

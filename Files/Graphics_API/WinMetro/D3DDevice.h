@@ -48,8 +48,8 @@ StageContent D3DTexture_StageContent(int32_t stage);
 // blank 8-bit one.
 bool D3DTarget_AllBlank();
 // A draw into the current level's colour targets that reaches at most `area` of their
-// pixels (null: any).
-void D3DTarget_MarkDrawn(const Host::GpuBox* area);
+// pixels (null: any), and that may write its depth or stencil.
+void D3DTarget_MarkDrawn(const Host::GpuBox* area, bool depthOrStencil);
 // The viewport and the scissor rectangle as the device was last given them.
 Host::GpuBox D3D_GetViewport();
 Host::GpuBox D3D_GetScissor();

@@ -33,6 +33,7 @@ enum : uint32_t {
     OBJECTS_MULTISAMPLED = 0x2,
     OBJECTS_CAN_MIP = 0x4,
     OBJECTS_HAS_MIPS = 0x8,
+    OBJECTS_DEPTH_CLEAR = 0x10, // depth 1 and stencil 0 throughout, as a clear left them
 };
 
 struct D3DTextureObjects {
@@ -528,6 +529,11 @@ void D3DTexture_ResetStages()
 
 bool D3DTexture_StageHasTexture(int32_t stage) { return stage >= 0 && stage < kStages && g_stages[stage]; }
 
+bool D3DTexture_StageIsWhite(int32_t stage)
+{
+    return stage >= 0 && stage < kStages && (!g_stages[stage] || (g_stages[stage]->flags & TEXTURE_WHITE));
+}
+
 StageContent D3DTexture_StageContent(int32_t stage)
 {
     StageContent out;
@@ -551,6 +557,7 @@ void D3DTexture_RecreateBuiltins()
     const int32_t side = std::min(16, g_maxSize);
     g_white = D3DTexture_Create(side, side, 1, 0, TEXTURE_FORMAT_RGBA8);
     std::memset(g_white->pixels, 0xFF, size_t(g_white->width) * size_t(g_white->height) * 4);
+    g_white->flags |= TEXTURE_WHITE;
     D3DTexture_RecreateScreenTarget();
 }
 
@@ -578,6 +585,7 @@ CD3DTexture* D3DTexture_GetScreenTarget() { return g_screen; }
 bool D3DTexture_Upload(CD3DTexture* texture, int32_t width, int32_t height, const uint8_t* pixels)
 {
     if (!texture || !texture->pixels || !pixels) return false;
+    texture->flags &= ~TEXTURE_WHITE;
     if (texture->format == TEXTURE_FORMAT_RGB565) return true;
     const int32_t w = std::min(width, texture->width), h = std::min(height, texture->height);
     if (w <= 0 || h <= 0) return true;
@@ -606,6 +614,7 @@ bool D3DTexture_Upload(CD3DTexture* texture, int32_t width, int32_t height, cons
 bool D3DTexture_UpdateRect(CD3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     Host::GpuBox box;
+    if (texture) texture->flags &= ~TEXTURE_WHITE;
     if (!texture || !texture->pixels || !texture->objects || !Clip(x, y, width, height, texture->width, texture->height, &box))
         return true;
     const size_t pitch = size_t(texture->width) * 4;
@@ -618,6 +627,7 @@ void D3DTexture_WritePixels(const uint8_t* pixels, CD3DTexture* texture, int32_t
                             int32_t height)
 {
     Host::GpuBox box;
+    if (texture) texture->flags &= ~TEXTURE_WHITE;
     if (!pixels || !texture || !Clip(x, y, width, height, texture->width, texture->height, &box)) return;
     if (!D3DTexture_EnsureCreated(texture, true, -1)) return;
     Cover(*texture->objects, &box);
@@ -754,10 +764,12 @@ bool D3DTarget_AllBlank()
     return any;
 }
 
-void D3DTarget_MarkDrawn(const Host::GpuBox* area)
+void D3DTarget_MarkDrawn(const Host::GpuBox* area, bool depthOrStencil)
 {
-    for (CD3DTexture* texture : g_levels[g_level].colour)
+    const TargetLevel& level = g_levels[g_level];
+    for (CD3DTexture* texture : level.colour)
         if (texture && texture->objects) Cover(*texture->objects, area);
+    if (depthOrStencil && level.depth && level.depth->objects) level.depth->objects->flags &= ~OBJECTS_DEPTH_CLEAR;
 }
 
 void D3DTarget_RemoveTexture(CD3DTexture* texture)
@@ -798,8 +810,12 @@ void D3DTarget_Clear(bool colour, const float rgba[4], bool depth)
         if (!transparentBlack) Cover(*objects, nullptr);
     }
     if (colour && !any) GR_D3D_Device->ClearRenderTargetView(GR_D3D_BackBufferView(), rgba);
-    if (depth && level.depth && level.depth->objects && level.depth->objects->depthView)
-        GR_D3D_Device->ClearDepthStencilView(level.depth->objects->depthView, true, true, 1.0f, 0);
+    // Surfaces are cleared every frame, most with nothing drawn into their depth since.
+    D3DTextureObjects* depthObjects = depth && level.depth ? level.depth->objects : nullptr;
+    if (depthObjects && depthObjects->depthView && !(depthObjects->flags & OBJECTS_DEPTH_CLEAR)) {
+        GR_D3D_Device->ClearDepthStencilView(depthObjects->depthView, true, true, 1.0f, 0);
+        depthObjects->flags |= OBJECTS_DEPTH_CLEAR;
+    }
 }
 
 // ---- copies between textures ----

@@ -34,6 +34,7 @@ enum : uint32_t {
     TEXTURE_MIPMAPS = 0x10,      // marked for mip maps
     TEXTURE_UNPACKED = 0x80,     // device objects made and reported
     TEXTURE_KEEP = 0x100,        // kept when all textures are flushed
+    TEXTURE_WHITE = 0x200,       // every texel opaque white, until its pixels are written
 };
 
 struct D3DTextureObjects;
@@ -97,6 +98,8 @@ void D3DTexture_BindStage(int32_t stage, CD3DTexture* texture, bool force);
 void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture);
 void D3DTexture_ResetStages();
 bool D3DTexture_StageHasTexture(int32_t stage);
+// Whether a stage samples opaque white wherever it is sampled (the white texture).
+bool D3DTexture_StageIsWhite(int32_t stage);
 
 // ---- built-in textures ----
 

@@ -38,6 +38,8 @@ void StateManagerM_Apply(bool full);
 // Releases every state object and constant buffer (device loss, shutdown).
 void StateManagerM_ReleaseObjects();
 bool StateManagerM_LightingEnabled();
+bool StateManagerM_AlphaTestEnabled();
+bool StateManagerM_WritesDepthOrStencil();
 // Whether a draw with the built-in shaders, under the current states, leaves its targets
 // as they are: from a transparent black source (every texel of a blank texture), or, into
 // transparent black targets, from a source of 8-bit texels.

@@ -74,6 +74,7 @@ void CollisionList_PushHead(InstanceLink* list, InstanceLink* link)
     list->next->prev = link;
     list->next = link;
     link->owner = list;
+    link->instance->m_tied = true;
 }
 
 CollisionTree::Rect Collision_Rect(const CInstance* instance)

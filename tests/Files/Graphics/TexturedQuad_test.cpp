@@ -147,8 +147,9 @@ TEST(TurnedCorners, AreTheLibrarysSineAndCosineRoundedToFloatBitForBit)
 TEST_F(TexturedQuad, AQuadJoiningTheBatchIsTheOneThatOpenedIt)
 {
     // The first draw opens the batch and the second joins it, each the way its case takes
-    // (white at the kept alpha joins without a call); the two quads must be bit for bit
-    // the same. An empty crop counts as 1; the halfway and far angles go to the library.
+    // (white at the kept alpha, or within 0.0001 of it, joins without a call); the two
+    // quads must be bit for bit the same. An empty crop counts as 1; the halfway and far
+    // angles go to the library.
     const CTexturePageEntry emptyCrop = {0, 0, 24, 28, 4, 2, 0, 0, 32, 32, int16_t(page)};
     struct Case {
         const CTexturePageEntry* entry;
@@ -160,6 +161,7 @@ TEST_F(TexturedQuad, AQuadJoiningTheBatchIsTheOneThatOpenedIt)
     const Case cases[] = {{&entry, 0, 0xFFFFFF, 1.0, false},          {&entry, 1.3f, 0xFFFFFF, 1.0, false},
                           {&entry, -2.9f, 0xFFFFFF, 0.5, false},      {&entry, 0.7f, 0x3366FF, 1.0, false},
                           {&entry, 0x1.c4dfap-4f, 0xFFFFFF, 1.0, false}, {&entry, 70000.5f, 0xFFFFFF, 1.0, false},
+                          {&entry, 1.1f, 0xFFFFFF, 1.00005, false},
                           {&emptyCrop, 0.4f, 0xFFFFFF, 1.0, false},   {&entry, 2.2f, 0xFFFFFF, 1.0, true}};
     for (const Case& c : cases) {
         Graphics_SetCornerId(c.cornerId);

@@ -395,6 +395,61 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
     }
 }
 
+TEST(Instance, DestroyedSweepLeavesTheListsAsRemovingEachInTurn)
+{
+    // A scrambled half of the room destroyed; the deactivated among them stay until they
+    // are activated. Some hold path state, which they give back. With the collision tree
+    // in use, the instances are in its lists too, and a small sweep removes from the tree
+    // where a big one rebuilds it.
+    struct Case {
+        int32_t count;
+        bool tree;
+    };
+    constexpr int32_t kObjects = 5;
+    for (const Case c : {Case{700, false}, Case{700, true}, Case{30, false}, Case{30, true}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " instances, tree " << c.tree);
+        std::vector<std::optional<datafile::Object>> objects;
+        const int32_t parents[kObjects] = {-1, -1, -1, 0, 3};
+        for (int32_t parent : parents) {
+            auto o = ObjectWorld::Obj("obj" + std::to_string(objects.size()), parent);
+            o.solid = objects.size() % 3 == 0;
+            objects.push_back(o);
+        }
+        ObjectWorld world;
+        ASSERT_TRUE(world.Load(objects));
+        Object_SetCollisionTreeOption(c.tree);
+        std::vector<CInstance*> made;
+        for (int32_t i = 0; i < c.count; i++)
+            made.push_back(Instance_Create(float(i % 13), float(i % 7), float(i % 11), i % kObjects));
+        ASSERT_EQ(bool(made[0]->m_instanceFlags & INSTANCE_IN_TREE), c.tree);
+        for (CInstance* instance : made)
+            if (instance->m_id % 5 == 0) Instance_QueueActivation(instance, false);
+        Run_FlushInstances();
+
+        PlainRoomList plain(world.Active());
+        std::vector<int32_t> goneIds;
+        for (int32_t k = 0; k < c.count; k++) {
+            CInstance* instance = made[size_t((k * 389) % c.count)];
+            if (k % 3 == 0) instance->PathTimelineForWrite()->pathSpeed = 2;
+            if (k % 2) continue;
+            Instance_Destroy(instance);
+            if (plain.Remove(instance)) goneIds.push_back(instance->m_id);
+        }
+        Run_FlushInstances();
+
+        const std::vector<CInstance*> expected = plain.Order();
+        EXPECT_EQ(world.RoomOrder(), expected);
+        EXPECT_EQ(world.Active().count, int32_t(expected.size()));
+        std::vector<CInstance*> backwards;
+        for (CInstance* at = world.Active().tail; at; at = at->m_roomPrev) backwards.insert(backwards.begin(), at);
+        EXPECT_EQ(backwards, expected);
+        ExpectObjectListsMatchTheRoom(expected, kObjects);
+        for (int32_t id : goneIds) EXPECT_EQ(Instance_FindById(id), nullptr) << id;
+        for (CInstance* instance : expected) EXPECT_EQ(Instance_FindById(instance->m_id), instance);
+        Object_SetCollisionTreeOption(false);
+    }
+}
+
 // The walks along the room list fetch ahead what the last forward walk saw there: each
 // forward walk leaves the list's order as it found it, and a stale order stops a backward
 // walk's fetches rather than giving it anything else.
