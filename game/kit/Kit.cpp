@@ -30,10 +30,8 @@ bool DirectTarget(int32_t target, CInstance** instance)
     }
 }
 
-// A copy of element `index` of an array value, after the runtime's errors for an element
-// that is not there.
-// Copies element `index` of `whole` into `out`, which is unset and stays so when there
-// is no such element.
+// Copies element `index` of an array value into `out`, which is unset and stays so (after
+// the runtime's errors) when there is no such element.
 void CopyElement(ScriptValue* whole, int32_t index, ScriptValue* out)
 {
     if (ScriptValue* element = Op_GetArrayElement(whole, index)) Op_CopyValue(out, element);
