@@ -170,6 +170,11 @@ bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex
     SetUnset(out);
     ScriptValue* slot = Variable_FindObjectSlot(object, id);
     if (!slot) return false;
+    // Most reads take a whole value that is not an array: copied here, without the call.
+    if (arrayIndex == ARRAY_NO_INDEX && ScriptValue_Kind(slot) != VALUE_ARRAY) {
+        Op_CopyValue(out, slot);
+        return true;
+    }
     return ScriptValue_GetIndexed(out, slot, arrayIndex);
 }
 

@@ -57,11 +57,14 @@ GAME_SCRIPT(hitIgnoreCheck)
 {
     self.checkTarget = other.id;
     self.hitIgnore = 0;
-    if (self.hitMemCount > 0) {
-        for (Value i = 0; i < self.hitMemCount; i += 1)
-            if (self.hitMem[i] == self.checkTarget) self.hitIgnore = 1;
+    // The walk over the memory changes neither the count nor the target: each is read once.
+    const Value count = self.hitMemCount;
+    if (count > 0) {
+        const Value target = self.checkTarget;
+        for (Value i = 0; i < count; i += 1)
+            if (self.hitMem[i] == target) self.hitIgnore = 1;
         if (self.hitIgnore == 0) {
-            self.hitMem[self.hitMemCount] = self.checkTarget;
+            self.hitMem[count] = target;
             self.hitMemCount += 1;
         }
     } else {

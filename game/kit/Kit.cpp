@@ -30,14 +30,17 @@ bool DirectTarget(int32_t target, CInstance** instance)
     }
 }
 
-// A copy of element `index` of an array value, after the runtime's errors for an element
-// that is not there.
+// Copies element `index` of an array value into `out`, which is unset and stays so (after
+// the runtime's errors) when there is no such element.
+void CopyElement(ScriptValue* whole, int32_t index, ScriptValue* out)
+{
+    if (ScriptValue* element = Op_GetArrayElement(whole, index)) Op_CopyValue(out, element);
+}
+
 Value ElementOf(ScriptValue* whole, int32_t index)
 {
-    ScriptValue* element = Op_GetArrayElement(whole, index);
-    if (!element) return Value::Unset();
-    Value out;
-    Op_CopyValue(out.Raw(), element);
+    Value out = Value::Unset();
+    CopyElement(whole, index, out.Raw());
     return out;
 }
 } // namespace
@@ -348,9 +351,13 @@ bool Ref::Direct(CInstance** instance) const
 
 Value Ref::GetSlow() const
 {
-    if (local_) return ElementOf(local_, index_);
-    const int32_t id = entry_->id;
+    // Every path returns `out`, so that the read lands in the caller's value.
     Value out = Value::Unset();
+    if (local_) {
+        CopyElement(local_, index_, out.Raw());
+        return out;
+    }
+    const int32_t id = entry_->id;
     CInstance* instance = nullptr;
     if (Direct(&instance)) {
         if (!instance) return out;
@@ -360,16 +367,18 @@ Value Ref::GetSlow() const
             return out;
         }
         // The element is read where it lies, without a copy of the whole array.
-        if (ScriptValue* slot = Variable_FindObjectSlot(instance, id)) return ElementOf(slot, index_);
-        return ElementOf(out.Raw(), index_);
+        if (ScriptValue* slot = Variable_FindObjectSlot(instance, id)) CopyElement(slot, index_, out.Raw());
+        else out = ElementOf(out.Raw(), index_);
+        return out;
     }
     if (id < VARIABLE_BUILTIN_LIMIT) {
         Variable_GetFromTargetOrError(target_, id, index_, out.Raw());
         return out;
     }
     // A variable of the game's own reads as undefined when no instance has it.
-    if (!Variable_GetSlotFromTarget(target_, id - VARIABLE_SLOT_BASE, ARRAY_NO_INDEX, out.Raw())) return Value();
-    return index_ == ARRAY_NO_INDEX ? out : ElementOf(out.Raw(), index_);
+    if (!Variable_GetSlotFromTarget(target_, id - VARIABLE_SLOT_BASE, ARRAY_NO_INDEX, out.Raw())) out = Value();
+    else if (index_ != ARRAY_NO_INDEX) out = ElementOf(out.Raw(), index_);
+    return out;
 }
 
 void Ref::SetSlow(const Value& value) const

@@ -245,13 +245,9 @@ public:
     // An element of a local value.
     static Ref Element(Value* owner, int32_t index) { return Ref(nullptr, Place::Self, 0, index, owner->Raw()); }
 
-    Value Get() const
-    {
-        if (index_ != ARRAY_NO_INDEX || place_ == Place::Target || local_) return GetSlow();
-        Value out = Value::Unset();
-        if (CInstance* instance = PlaceInstance()) Variable_GetByIndex(instance, entry_->id, index_, out.Raw());
-        return out;
-    }
+    // Both branches build the caller's value in place: one named result on the fast
+    // path, so that the read lands where the caller wants it without a move.
+    Value Get() const { return index_ != ARRAY_NO_INDEX || place_ == Place::Target || local_ ? GetSlow() : GetPlain(); }
     void Set(const Value& value) const
     {
         if (index_ != ARRAY_NO_INDEX || place_ == Place::Target || local_) return SetSlow(value);
@@ -309,6 +305,12 @@ private:
         (v.*op)(right);
         Set(v);
         return *this;
+    }
+    Value GetPlain() const
+    {
+        Value out = Value::Unset();
+        if (CInstance* instance = PlaceInstance()) Variable_GetByIndex(instance, entry_->id, ARRAY_NO_INDEX, out.Raw());
+        return out;
     }
     Value GetSlow() const;
     void SetSlow(const Value& value) const;
