@@ -105,7 +105,7 @@ void MergeFromTail(CInstanceList* list, const std::vector<DepthKey>& sorted)
         // In depth order the instances lie anywhere: ask for them before linking them.
         if (i >= kAhead) {
             const CInstance* ahead = sorted[i - kAhead].instance;
-            PrefetchSpan(&ahead->m_roomList, &ahead->m_sortedDepth);
+            PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_roomPrev);
         }
         CInstance* instance = sorted[i].instance;
         const float depth = sorted[i].depth;
@@ -184,15 +184,18 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
             // object lists those of the record's own nodes, its list and its id-map links:
             // every field read below or by the flush. Removal also reads the base object's
             // lines.
-            PrefetchSpan(&ahead->m_roomList, &ahead->m_id);
-            if (flush != InstanceFlush::Resort) PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_inIdMap);
+            PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_id);
+            if (flush != InstanceFlush::Resort)
+                PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_objectBeforeChange);
             if (flush == InstanceFlush::Remove) PrefetchSpan(ahead, &ahead->m_visitStamp);
         }
     // Its record is in by now: what it is linked to can be asked for.
     if (at + kLinksAhead < count)
         if (const CInstance* ahead = items[at + kLinksAhead]) {
-            __builtin_prefetch(ahead->m_roomPrev, 1);
-            __builtin_prefetch(ahead->m_roomNext, 1);
+            if (flush != InstanceFlush::Relist || ahead->m_pendingAt[PENDING_DEPTH_CHANGE] < 0) {
+                __builtin_prefetch(ahead->m_roomPrev, 1);
+                __builtin_prefetch(ahead->m_roomNext, 1);
+            }
             if (flush != InstanceFlush::Resort) {
                 // Out of the lists, the nodes it keeps for its ancestors' lists hang there.
                 __builtin_prefetch(ahead->m_objectWithChildrenNode.sibling, 1);
@@ -338,7 +341,7 @@ void Instance_FlushObjectChanges()
     for (int32_t i = 0; i < g_objectChanges.count && active && !ordered && !oneAtATime; i++) {
         if (i + kAhead < g_objectChanges.count)
             if (const CInstance* ahead = g_objectChanges.items[i + kAhead])
-                PrefetchSpan(&ahead->m_roomList, &ahead->m_sortedDepth);
+                PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_roomList);
         if (const CInstance* instance = g_objectChanges.items[i])
             oneAtATime = instance->m_roomList == active && std::isnan(instance->m_sortedDepth);
     }
@@ -349,7 +352,7 @@ void Instance_FlushObjectChanges()
     std::vector<DepthKey>& relinked = g_depthKeys;
     relinked.clear();
     for (int32_t i = 0; i < g_objectChanges.count; i++) {
-        InstanceArray_Prefetch(&g_objectChanges, i, InstanceFlush::Relink);
+        InstanceArray_Prefetch(&g_objectChanges, i, depthFlushMoves ? InstanceFlush::Relist : InstanceFlush::Relink);
         CInstance* instance = InstanceArray_Take(&g_objectChanges, i);
         if (!instance) continue;
         instance->m_objectBeforeChange = nullptr;
