@@ -342,9 +342,10 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // one pass is mostly out of the cache by the flush, and fetching the entries a few
 // places ahead (the records, then what they link to) overlaps those misses instead of
 // taking them one after another. What is fetched follows what the flush touches.
-// `Relist` is `Relink` for an instance whose room move is left to the depth flush when
-// its depth change is pending: its room neighbours are not fetched then.
-enum class InstanceFlush { Resort, Relink, Relist, Remove };
+// `Key` fetches only the record's lines with its room links and depths. `Relist` is
+// `Relink` for an instance whose room move is left to the depth flush when its depth
+// change is pending: its room neighbours are not fetched then.
+enum class InstanceFlush { Key, Resort, Relink, Relist, Remove };
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
 // The same over the `count` entries of any array of instances.
 void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush);

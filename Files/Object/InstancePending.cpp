@@ -128,6 +128,20 @@ void MergeFromTail(CInstanceList* list, const std::vector<DepthKey>& sorted)
 
 DepthKey KeyOf(CInstance* instance) { return {DepthOrder(instance->m_depth), instance->m_depth, instance}; }
 
+// The keys' instances out of the list, whose records the keys were just read from.
+void RemoveEach(CInstanceList* list, const std::vector<DepthKey>& keys)
+{
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < keys.size(); i++) {
+        if (i + kAhead < keys.size()) {
+            const CInstance* ahead = keys[i + kAhead].instance;
+            __builtin_prefetch(ahead->m_roomPrev, 1);
+            __builtin_prefetch(ahead->m_roomNext, 1);
+        }
+        CInstanceList::Remove(list, keys[i].instance);
+    }
+}
+
 // The same as InsertByDepth on each key's instance in turn. A NaN depth stops every later
 // walk from the tail, so the instances after it go in behind it: each run between NaNs
 // is one sort and one merge.
@@ -185,10 +199,11 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
             // every field read below or by the flush. Removal also reads the base object's
             // lines.
             PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_id);
-            if (flush != InstanceFlush::Resort)
+            if (flush != InstanceFlush::Resort && flush != InstanceFlush::Key)
                 PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_objectBeforeChange);
             if (flush == InstanceFlush::Remove) PrefetchSpan(ahead, &ahead->m_visitStamp);
         }
+    if (flush == InstanceFlush::Key) return;
     // Its record is in by now: what it is linked to can be asked for.
     if (at + kLinksAhead < count)
         if (const CInstance* ahead = items[at + kLinksAhead]) {
@@ -382,15 +397,19 @@ void Instance_FlushDepthChanges()
     CInstanceList* active = ActiveList();
     std::vector<DepthKey>& moved = g_depthKeys;
     moved.clear();
+    // When they may be the whole list, the keys come first: if they are, the list is
+    // emptied at once, and no neighbour of theirs is touched.
+    const bool maybeAll = active && g_depthChanges.count >= active->count;
     for (int32_t i = 0; i < g_depthChanges.count; i++) {
-        InstanceArray_Prefetch(&g_depthChanges, i, InstanceFlush::Resort);
+        InstanceArray_Prefetch(&g_depthChanges, i, maybeAll ? InstanceFlush::Key : InstanceFlush::Resort);
         CInstance* instance = InstanceArray_Take(&g_depthChanges, i);
-        if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && active &&
-            CInstanceList::Remove(active, instance)) {
+        if (!instance || (instance->m_instanceFlags & INSTANCE_DEACTIVATED) || !active) continue;
+        if (maybeAll ? instance->m_roomList == active : CInstanceList::Remove(active, instance))
             moved.push_back(KeyOf(instance));
-        }
     }
     InstanceArray_Empty(&g_depthChanges);
+    if (maybeAll && int32_t(moved.size()) == active->count) *active = CInstanceList{};
+    else if (maybeAll) RemoveEach(active, moved);
     InsertKeysByDepth(active, moved);
 }
 
