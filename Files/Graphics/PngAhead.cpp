@@ -3,6 +3,7 @@
 #include "Files/Graphics/PngAhead.h"
 
 #include "Files/Base/Thread.h"
+#include "Files/Graphics/FileImage.h"
 #include "Files/Graphics/Image.h"
 #include "Platform/MemoryManager.h"
 
@@ -21,12 +22,11 @@ enum class JobState { Waiting, Decoding, Done };
 struct Job {
     const uint8_t* data;
     uint32_t size;
+    uint64_t bytes; // of the pixels, as the header tells
     JobState state = JobState::Waiting;
     uint8_t* pixels = nullptr; // null when done means the decode failed
     int32_t width = 0, height = 0;
 };
-
-uint64_t Bytes(const Job& job) { return uint64_t(job.width) * uint64_t(job.height) * 4; }
 
 struct Queue {
     std::mutex lock;
@@ -48,7 +48,7 @@ struct Queue {
     void Drop(std::unique_lock<std::mutex>& guard, std::list<Job>::iterator it, bool freePixels)
     {
         changed.wait(guard, [&] { return it->state != JobState::Decoding; });
-        if (it->state == JobState::Done) held -= it->pixels ? Bytes(*it) : 0;
+        if (it->state == JobState::Done && it->pixels) held -= it->bytes;
         if (freePixels) Memory_Free(it->pixels);
         jobs.erase(it);
         changed.notify_all();
@@ -66,7 +66,7 @@ int32_t DecodeAhead(CThread*)
         q.changed.wait(guard, [&] {
             for (next = q.jobs.begin(); next != q.jobs.end() && next->state != JobState::Waiting; ++next) {
             }
-            return next == q.jobs.end() || q.held < kHeldLimit;
+            return next == q.jobs.end() || q.held + next->bytes <= kHeldLimit;
         });
         if (next == q.jobs.end()) break;
         next->state = JobState::Decoding;
@@ -76,11 +76,13 @@ int32_t DecodeAhead(CThread*)
         int32_t width = 0, height = 0;
         uint8_t* pixels = Image_DecodePngAlone(data, size, &width, &height);
         guard.lock();
-        next->pixels = pixels;
+        // The header's size is what the decode gives, or the decode fails.
+        next->pixels = uint64_t(width) * uint64_t(height) * 4 == next->bytes ? pixels : nullptr;
+        if (!next->pixels) Memory_Free(pixels);
         next->width = width;
         next->height = height;
         next->state = JobState::Done;
-        if (pixels) q.held += Bytes(*next);
+        if (next->pixels) q.held += next->bytes;
         q.changed.notify_all();
     }
     q.working = false;
@@ -91,9 +93,13 @@ int32_t DecodeAhead(CThread*)
 
 void PngAhead_Queue(const uint8_t* data, uint32_t size)
 {
+    const FileImageInfo image = FileImage_ReadHeader(data, size);
+    const uint64_t bytes = uint64_t(image.width) * uint64_t(image.height) * 4;
+    // An image that would not fit the bound on its own is decoded at its first use only.
+    if (image.kind != FileImageKind::Png || bytes > kHeldLimit) return;
     Queue& q = g_queue;
     std::lock_guard<std::mutex> guard(q.lock);
-    q.jobs.push_back({data, size});
+    q.jobs.push_back({data, size, bytes});
     q.changed.notify_all();
     if (q.working) return;
     // The last worker has left its loop; it is only joined now.
@@ -144,11 +150,11 @@ void PngAhead_WaitForWorker()
     Queue& q = g_queue;
     std::unique_lock<std::mutex> guard(q.lock);
     q.changed.wait(guard, [&] {
-        bool waiting = false;
+        const Job* next = nullptr;
         for (const Job& job : q.jobs) {
             if (job.state == JobState::Decoding) return false;
-            waiting = waiting || job.state == JobState::Waiting;
+            if (!next && job.state == JobState::Waiting) next = &job;
         }
-        return !waiting || q.held >= kHeldLimit;
+        return !next || q.held + next->bytes > kHeldLimit;
     });
 }

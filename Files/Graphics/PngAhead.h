@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// Queues the bytes when they begin with a PNG header whose pixels fit within the bound.
 void PngAhead_Queue(const uint8_t* data, uint32_t size);
 // The image's unscaled pixels (a block for Memory_Free), waiting while its decode is under
 // way; null when it was never queued, failed, or is still waiting its turn (then it is

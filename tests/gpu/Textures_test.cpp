@@ -302,6 +302,31 @@ TEST_F(Textures, ADecodeAheadGoesWithItsTextureOrItsFileAndLeavesFailuresToTheFi
     Memory_Free(block);
     GameFile_SetData(nullptr, 0);
 
+    // Decoded pixels held wait within 32 MB: eight 1024 x 1024 images, and the ninth waits
+    // its turn (and is left to its use). One whose pixels alone pass the bound is not queued.
+    test_images::PngSpec white;
+    white.width = white.height = 1024;
+    white.samples.assign(size_t(1024) * 1024 * 4, 0xFF);
+    const std::vector<uint8_t> page = test_images::EncodePng(white);
+    std::vector<uint8_t> pages;
+    for (int copy = 0; copy < 9; copy++) pages.insert(pages.end(), page.begin(), page.end());
+    for (int copy = 0; copy < 9; copy++) PngAhead_Queue(pages.data() + copy * page.size(), uint32_t(page.size()));
+    std::vector<uint8_t> tooBig = page;
+    tooBig[22] = 0x20; // 1024 x 8193: 32 MB and 4 KB
+    tooBig[23] = 0x01;
+    PngAhead_Queue(tooBig.data(), uint32_t(tooBig.size()));
+    EXPECT_EQ(PngAhead_Count(), 9u);
+    PngAhead_WaitForWorker();
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(PngAhead_Take(pages.data() + 8 * page.size(), &width, &height), nullptr);
+    uint8_t* first = PngAhead_Take(pages.data(), &width, &height);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(first[4 * 1024 * 1024 - 1], 0xFF);
+    Memory_Free(first);
+    PngAhead_Clear();
+    EXPECT_EQ(PngAhead_Count(), 0u);
+
     // A PNG that is whole up to its header only fails where it is first used, once.
     const NoisePng small = Noise(8, 8, 5);
     std::vector<uint8_t> cut(small.file.begin(), small.file.begin() + 40);

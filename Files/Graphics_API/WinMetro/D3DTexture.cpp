@@ -498,8 +498,7 @@ bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool resolve, int32_t mipMod
 
 void D3DTexture_DecodeAhead(CD3DTexture* texture)
 {
-    if (!GR_D3D_Device || !texture || texture->objects || !texture->source) return;
-    if (FileImage_ReadHeader(texture->source, texture->sourceSize).kind == FileImageKind::Png)
+    if (GR_D3D_Device && texture && !texture->objects && texture->source)
         PngAhead_Queue(texture->source, texture->sourceSize);
 }
 
