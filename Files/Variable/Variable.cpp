@@ -168,14 +168,14 @@ ScriptValue* Variable_FindObjectSlot(ZBObjectBase* object, int32_t id)
 
 namespace {
 // `out` is unset already.
-bool ReadSlot(const ScriptValue* slot, int32_t arrayIndex, ScriptValue* out)
+bool ReadSlot(ScriptValue* slot, int32_t arrayIndex, ScriptValue* out)
 {
     // Most reads take a whole value that is not an array: copied here, without the call.
     if (arrayIndex == ARRAY_NO_INDEX && ScriptValue_Kind(slot) != VALUE_ARRAY) {
         Op_CopyValue(out, slot);
         return true;
     }
-    return ScriptValue_GetIndexed(out, const_cast<ScriptValue*>(slot), arrayIndex);
+    return ScriptValue_GetIndexed(out, slot, arrayIndex);
 }
 } // namespace
 

@@ -41,7 +41,8 @@ bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex
 ScriptValue* Variable_FindObjectSlot(ZBObjectBase* object, int32_t id);
 bool Variable_SetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, const ScriptValue* value);
 // Compiled code's reads and writes on one instance, as by id, through the slot the name
-// remembers. The slot of a game variable (never made by a find) and whole-value reads:
+// remembers: the slot of one of the game's own variables (a find makes none), a
+// whole-value read, and a write.
 ScriptValue* Variable_FindNamedSlot(CInstance* instance, const CompiledVariableName* name);
 bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out);
 bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, int32_t arrayIndex,
