@@ -187,10 +187,9 @@ public:
     // searched for. These follow the base object's fields with the depths and the id, over
     // two cache lines, so that re-sorting thousands of instances reads and writes those two
     // lines of each (fetched together ahead of a flush), and activating or deactivating
-    // them those lines and their node lines.
-    //
-    // The depth the room list is sorted by fills the base object's tail, on the line of
-    // the room links: a sorted insert, and its walk from the tail, read one line of each.
+    // them those lines and their node lines. The depth the room list is sorted by fills
+    // the base object's tail, on the line of the room links, so that a sorted insert and
+    // its walk from the tail read one line of each instance.
     float m_sortedDepth = 0;
     CInstanceList* m_roomList = nullptr;
     CInstance* m_roomNext = nullptr;
