@@ -1,9 +1,12 @@
-// The PNG reader on arbitrary bytes: header-only and full decodes, scaled and not; a
-// decoded image must have the size it reports and be readable to its last byte.
+// The PNG reader on arbitrary bytes: header-only and full decodes, scaled and not, and the
+// worker's decode; a decoded image must have the size it reports and be readable to its
+// last byte, and the worker's decode must give what the decoder's state gives.
 #include "Files/Graphics/Image.h"
 #include "ImageFuzz.h"
+#include "Platform/MemoryManager.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -27,5 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Image_FreePngDecoder();
     }
     g_TextureGlobalScale = 1;
+    int32_t width = 0, height = 0;
+    uint8_t* alone = Image_DecodePngAlone(data, uint32_t(size), &width, &height);
+    int32_t stateWidth = 0, stateHeight = 0;
+    const uint8_t* pixels = Image_DecodePng(data, uint32_t(size), &stateWidth, &stateHeight, false);
+    if (bool(alone) != bool(pixels)) std::abort();
+    if (alone && (width != stateWidth || height != stateHeight ||
+                  std::memcmp(alone, pixels, size_t(width) * size_t(height) * 4) != 0))
+        std::abort();
+    Image_FreePngDecoder();
+    Memory_Free(alone);
     return 0;
 }

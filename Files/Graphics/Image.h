@@ -14,6 +14,9 @@ extern int32_t g_TextureGlobalScale;
 // next decode. On failure: null, both sizes -1, and two lines on the debug console.
 uint8_t* Image_DecodePng(const void* data, uint32_t size, int32_t* width, int32_t* height, bool scaled);
 void Image_FreePngDecoder();
+// On any thread, apart from that state: a new block (Memory_Free) of the unscaled pixels,
+// or null with nothing logged.
+uint8_t* Image_DecodePngAlone(const void* data, uint32_t size, int32_t* width, int32_t* height);
 // Only the header; false and -1 sizes when it cannot be read.
 bool Image_GetPngSize(const void* data, uint32_t size, int32_t* width, int32_t* height);
 
@@ -25,6 +28,8 @@ uint8_t* Image_DecodeGif(const void* data, uint32_t size, int32_t* width, int32_
 
 // Halves a width x height block in place, averaging 2 x 2 blocks; the new size comes back.
 void Image_Halve(uint8_t* pixels, int32_t* width, int32_t* height);
+// Halves once per factor of 2 of the global texture scale, while both sides are at least 2.
+void Image_HalveByGlobalScale(uint8_t* pixels, int32_t* width, int32_t* height);
 
 // An 8-bit RGBA PNG of the pixels (rows width * 4 bytes apart) in memory (Memory_Alloc),
 // or null with the writer's line on the debug console.

@@ -24,6 +24,7 @@ struct PngDecoder {
     int32_t width;
     int32_t height;
     bool error;
+    bool quiet; // off the main thread, where the console is not written
     uint8_t* pixels;
     png_bytep* rows;
 };
@@ -50,7 +51,7 @@ void DestroyPngStructs(PngDecoder* decoder)
 
 void FailPng(PngDecoder* decoder)
 {
-    DebugConsole->Output("ReadPNG :: a PNG error occured\n");
+    if (!decoder->quiet) DebugConsole->Output("ReadPNG :: a PNG error occured\n");
     decoder->error = true;
     DestroyPngStructs(decoder);
 }
@@ -78,7 +79,7 @@ void DeletePngDecoder(PngDecoder* decoder)
 bool Image_ReadPngInfo(PngDecoder* decoder)
 {
     if (decoder->size < 8 || png_sig_cmp(decoder->data, 0, 8) != 0) {
-        DebugConsole->Output("Not a PNG\n");
+        if (!decoder->quiet) DebugConsole->Output("Not a PNG\n");
         FailPng(decoder);
         return false;
     }
@@ -180,15 +181,33 @@ uint8_t* Image_DecodePng(const void* data, uint32_t size, int32_t* width, int32_
         return nullptr;
     }
     g_PngDecoder = decoder;
-    if (scaled) {
-        for (int32_t scale = g_TextureGlobalScale; scale > 1 && scale % 2 == 0; scale /= 2) {
-            if (decoder->width < 2 || decoder->height < 2) break;
-            Image_Halve(decoder->pixels, &decoder->width, &decoder->height);
-        }
-    }
+    if (scaled) Image_HalveByGlobalScale(decoder->pixels, &decoder->width, &decoder->height);
     *width = decoder->width;
     *height = decoder->height;
     return decoder->pixels;
+}
+
+uint8_t* Image_DecodePngAlone(const void* data, uint32_t size, int32_t* width, int32_t* height)
+{
+    PngDecoder* decoder = NewPngDecoder(data, size);
+    decoder->quiet = true;
+    uint8_t* pixels = nullptr;
+    if (Image_ReadPng(decoder)) {
+        pixels = decoder->pixels;
+        decoder->pixels = nullptr;
+        *width = decoder->width;
+        *height = decoder->height;
+    }
+    DeletePngDecoder(decoder);
+    return pixels;
+}
+
+void Image_HalveByGlobalScale(uint8_t* pixels, int32_t* width, int32_t* height)
+{
+    for (int32_t scale = g_TextureGlobalScale; scale > 1 && scale % 2 == 0; scale /= 2) {
+        if (*width < 2 || *height < 2) break;
+        Image_Halve(pixels, width, height);
+    }
 }
 
 void Image_FreePngDecoder()

@@ -135,6 +135,8 @@ void Texture_SetMipLevels(int32_t id, uint32_t levels)
     native->flags |= TEXTURE_MIPMAPS;
 }
 
+void Texture_DecodeAhead(int32_t id) { D3DTexture_DecodeAhead(Texture_GetNative(id)); }
+
 bool Texture_Exists(int32_t id) { return Texture_GetSlot(id) != nullptr; }
 
 CD3DTexture* Texture_GetNative(int32_t id)

@@ -51,6 +51,8 @@ int32_t Texture_CreateFromImageData(const uint8_t* data, uint32_t size);
 int32_t Texture_CreateFromNative(CD3DTexture* texture, int32_t width, int32_t height);
 // A page's mip-level count from the data file: the texture gets mip maps up to it.
 void Texture_SetMipLevels(int32_t id, uint32_t levels);
+// Starts decoding a page image ahead of its first use.
+void Texture_DecodeAhead(int32_t id);
 
 bool Texture_Exists(int32_t id);
 // By id; a slot keeps its place while other textures come and go.

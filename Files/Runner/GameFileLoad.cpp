@@ -11,6 +11,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Extension/Extension.h"
 #include "Files/Font/Font.h"
+#include "Files/Graphics/PngAhead.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Javascript/JS_ResourceNames.h"
@@ -272,6 +273,8 @@ uint32_t WordAt(const WordList& list, uint32_t position) { return GameFile_U32(l
 void GameFile_SetData(uint8_t* data, uint32_t length)
 {
     GameFile_EndReadUnless(data);
+    // Page images queued for decoding lie in the block that goes.
+    if (data != GameFile_Base) PngAhead_Clear();
     g_data = data;
     GameFile_Base = data;
     GameFile_Size = data ? length : 0;

@@ -39,6 +39,9 @@ bool Texture_ReadChunk(const uint8_t* body, uint32_t length)
             return false;
         }
         Texture_SetMipLevels(ids[i], marker);
+        // Pages are decoded in their order, ahead of their first use, unless the image
+        // may run into the code still being read into the block.
+        if (!GameFile_ReadPending() || image >= GameFile_PendingEnd) Texture_DecodeAhead(ids[i]);
     }
 
     // Each entry's s16 texture index at byte 20 becomes the created texture's id.

@@ -10,6 +10,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Extension/Extension.h"
+#include "Files/Graphics/PngAhead.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Object/Object.h"
@@ -78,6 +79,7 @@ uint8_t* ReadWholeFile(const char* path, uint32_t* length, bool dataFile)
 void FreeData()
 {
     GameFile_CancelRead();
+    PngAhead_Clear();
     Host::System_FreeBulk(g_data, size_t(g_length) + 1);
     g_data = nullptr;
     g_length = 0;

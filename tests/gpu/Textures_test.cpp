@@ -3,12 +3,16 @@
 // float surface formats and the target stack's refusals.
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/Graphics/Image.h"
+#include "Files/Graphics/PngAhead.h"
 #include "Files/Graphics/TextureFromBitmap.h"
+#include "Files/Runner/GameFile.h"
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/CapturedConsole.h"
 #include "tests/support/ImageEncoders.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +204,142 @@ TEST_F(Textures, TheTargetStackRefusesANinthLevelAndTheCurrentTargetAsATexture)
     EXPECT_FALSE(D3DTexture_Free(surface)); // still a target
     D3DTarget_Pop();
     EXPECT_TRUE(D3DTexture_Free(surface));
+}
+
+// A PNG of width x height pixels of seeded noise, and its pixels.
+struct NoisePng {
+    std::vector<uint8_t> pixels, file;
+};
+NoisePng Noise(int width, int height, uint32_t seed)
+{
+    NoisePng png;
+    std::mt19937 random(seed);
+    png.pixels.resize(size_t(width) * size_t(height) * 4);
+    for (uint8_t& byte : png.pixels) byte = uint8_t(random());
+    png.file = test_images::EncodeRgbaPng(width, height, png.pixels);
+    return png;
+}
+
+// The texture's pixels when it is made and of that size; none otherwise.
+std::vector<uint8_t> AllPixels(CD3DTexture* texture, int32_t width, int32_t height)
+{
+    uint8_t* block = D3DTexture_ReadPixels(texture, 0, 0, width, height);
+    if (!block) return {};
+    std::vector<uint8_t> out(block, block + size_t(width) * size_t(height) * 4);
+    Memory_Free(block);
+    uint8_t* beyond = D3DTexture_ReadPixels(texture, width, height, 1, 1);
+    if (beyond) out.clear();
+    Memory_Free(beyond);
+    return out;
+}
+
+TEST_F(Textures, APageDecodedAheadIsMadeFromThosePixelsAndAfterAFlushFromItsSourceAgain)
+{
+    const NoisePng png = Noise(64, 32, 7);
+    for (int32_t scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        g_TextureGlobalScale = scale;
+        std::vector<uint8_t> expected = png.pixels;
+        int32_t width = 64, height = 32;
+        Image_HalveByGlobalScale(expected.data(), &width, &height);
+        expected.resize(size_t(width) * size_t(height) * 4);
+
+        D3DTextureInfo info;
+        CD3DTexture* texture = D3DTexture_CreateFromFileImage(Owned(png.file), uint32_t(png.file.size()), &info, true);
+        ASSERT_NE(texture, nullptr);
+        D3DTexture_DecodeAhead(texture);
+        EXPECT_EQ(PngAhead_Count(), 1u);
+        PngAhead_WaitForWorker();
+        // Source bytes that no longer decode show that the first use took the pixels
+        // decoded ahead, and the use after a flush decodes the source again.
+        std::vector<uint8_t> kept(texture->source, texture->source + texture->sourceSize);
+        uint8_t* source = const_cast<uint8_t*>(texture->source);
+        std::fill(source + 41, source + texture->sourceSize, 0);
+        EXPECT_EQ(AllPixels(texture, width, height), expected);
+        EXPECT_EQ(PngAhead_Count(), 0u);
+
+        D3DTexture_Flush(texture);
+        {
+            CapturedConsole log(DebugConsole);
+            EXPECT_TRUE(AllPixels(texture, width, height).empty());
+            EXPECT_EQ(log.Count("ReadPNG :: a PNG error occured\n"), 1);
+        }
+        std::copy(kept.begin(), kept.end(), source);
+        EXPECT_EQ(AllPixels(texture, width, height), expected);
+        D3DTexture_Free(texture);
+    }
+    g_TextureGlobalScale = 1;
+}
+
+TEST_F(Textures, ADecodeAheadGoesWithItsTextureOrItsFileAndLeavesFailuresToTheFirstUse)
+{
+    // Freed while queued or while the worker decodes it: the source is freed with it.
+    const NoisePng big = Noise(512, 512, 11);
+    for (int round = 0; round < 3; round++) {
+        D3DTextureInfo info;
+        CD3DTexture* texture = D3DTexture_CreateFromFileImage(Owned(big.file), uint32_t(big.file.size()), &info, false);
+        D3DTexture_DecodeAhead(texture);
+        EXPECT_TRUE(D3DTexture_Free(texture));
+        EXPECT_EQ(PngAhead_Count(), 0u);
+    }
+
+    // Images inside a loaded file go when another file takes its place.
+    std::vector<uint8_t> file(8, 0);
+    std::vector<size_t> at;
+    for (uint32_t seed = 1; seed <= 3; seed++) {
+        at.push_back(file.size());
+        const NoisePng png = Noise(256, 256, seed);
+        file.insert(file.end(), png.file.begin(), png.file.end());
+    }
+    auto* block = static_cast<uint8_t*>(Memory_Alloc(uint32_t(file.size()), __FILE__, __LINE__, false));
+    std::memcpy(block, file.data(), file.size());
+    GameFile_SetData(block, uint32_t(file.size()));
+    for (size_t offset : at) PngAhead_Queue(block + offset, uint32_t(file.size() - offset));
+    EXPECT_EQ(PngAhead_Count(), 3u);
+    std::vector<uint8_t> other(8, 0);
+    GameFile_SetData(other.data(), uint32_t(other.size()));
+    EXPECT_EQ(PngAhead_Count(), 0u);
+    Memory_Free(block);
+    GameFile_SetData(nullptr, 0);
+
+    // Decoded pixels held wait within 32 MB: eight 1024 x 1024 images, and the ninth waits
+    // its turn (and is left to its use). One whose pixels alone pass the bound is not queued.
+    test_images::PngSpec white;
+    white.width = white.height = 1024;
+    white.samples.assign(size_t(1024) * 1024 * 4, 0xFF);
+    const std::vector<uint8_t> page = test_images::EncodePng(white);
+    std::vector<uint8_t> pages;
+    for (int copy = 0; copy < 9; copy++) pages.insert(pages.end(), page.begin(), page.end());
+    for (int copy = 0; copy < 9; copy++) PngAhead_Queue(pages.data() + copy * page.size(), uint32_t(page.size()));
+    std::vector<uint8_t> tooBig = page;
+    tooBig[22] = 0x20; // 1024 x 8193: 32 MB and 4 KB
+    tooBig[23] = 0x01;
+    PngAhead_Queue(tooBig.data(), uint32_t(tooBig.size()));
+    EXPECT_EQ(PngAhead_Count(), 9u);
+    PngAhead_WaitForWorker();
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(PngAhead_Take(pages.data() + 8 * page.size(), &width, &height), nullptr);
+    uint8_t* first = PngAhead_Take(pages.data(), &width, &height);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(first[4 * 1024 * 1024 - 1], 0xFF);
+    Memory_Free(first);
+    PngAhead_Clear();
+    EXPECT_EQ(PngAhead_Count(), 0u);
+
+    // A PNG that is whole up to its header only fails where it is first used, once.
+    const NoisePng small = Noise(8, 8, 5);
+    std::vector<uint8_t> cut(small.file.begin(), small.file.begin() + 40);
+    D3DTextureInfo info;
+    CD3DTexture* texture = D3DTexture_CreateFromFileImage(Owned(cut), uint32_t(cut.size()), &info, false);
+    ASSERT_NE(texture, nullptr);
+    CapturedConsole log(DebugConsole);
+    D3DTexture_DecodeAhead(texture);
+    PngAhead_WaitForWorker();
+    EXPECT_FALSE(D3DTexture_EnsureCreated(texture, false, -1));
+    EXPECT_EQ(log.Count("ReadPNG :: a PNG error occured\n"), 1);
+    EXPECT_EQ(PngAhead_Count(), 0u);
+    D3DTexture_Free(texture);
 }
 
 } // namespace

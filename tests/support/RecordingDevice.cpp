@@ -313,6 +313,7 @@ bool D3DTexture_UpdateRect(CD3DTexture* texture, int32_t x, int32_t y, int32_t w
 }
 
 void D3DTexture_Flush(CD3DTexture* texture) { texture->flags &= ~TEXTURE_UNPACKED; }
+void D3DTexture_DecodeAhead(CD3DTexture*) {}
 void D3DTexture_Prefetch(CD3DTexture* texture) { texture->flags |= TEXTURE_UNPACKED; }
 CD3DTexture* D3DTexture_ListHead() { return g_textures; }
 

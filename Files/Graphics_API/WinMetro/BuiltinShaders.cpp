@@ -433,6 +433,14 @@ void VertexBuilder_CreateBuiltinShaders()
         GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(pixel, &b.pixel[pair]), "GR_D3D_Device->CreatePixelShader");
         GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(untested, &b.pixelUntested[pair]), "GR_D3D_Device->CreatePixelShader");
     }
+    // Every program a draw may pick (its own pixel shaders, or the colour ones over the
+    // white texture) is linked now rather than in the first frame that draws with it. A
+    // failure is remembered by the device and told there, as at a draw.
+    for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
+        for (const Host::GpuShader& pixel : {b.pixel[pair], b.pixelUntested[pair], b.pixel[PAIR_COLOUR],
+                                             b.pixelUntested[PAIR_COLOUR]})
+            GR_D3D_Device->LinkShaders(b.vertex[pair], pixel);
+    }
     GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout16, 2, b.vertex[PAIR_COLOUR], &b.layout16),
                  "GR_D3D_Device->CreateInputLayout");
     GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout24, 3, b.vertex[PAIR_TEXTURED], &b.layout24),

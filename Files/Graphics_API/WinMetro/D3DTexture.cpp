@@ -11,6 +11,7 @@
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics/Matrix.h"
+#include "Files/Graphics/PngAhead.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
@@ -204,8 +205,9 @@ std::vector<uint8_t> HalveLevel(const uint8_t* pixels, int32_t width, int32_t he
 struct SourcePixels {
     const uint8_t* pixels = nullptr;
     int32_t width = 0, height = 0;
-    bool decodedPng = false;
+    bool decodedPng = false; // held by the PNG decoder's state
     bool failed = false;
+    uint8_t* decodedAhead = nullptr;
 };
 
 SourcePixels ReadSource(const CD3DTexture* texture)
@@ -213,20 +215,29 @@ SourcePixels ReadSource(const CD3DTexture* texture)
     SourcePixels out;
     if (texture->source) {
         const FileImageInfo image = FileImage_ReadHeader(texture->source, texture->sourceSize);
+        const bool scaled = !(texture->flags & TEXTURE_NO_SCALE);
         if (image.kind == FileImageKind::Raw) {
             out = {texture->source + 16, image.width, image.height, false, false};
-        } else if (image.kind == FileImageKind::Png) {
-            out.pixels = Image_DecodePng(texture->source, texture->sourceSize, &out.width, &out.height,
-                                         !(texture->flags & TEXTURE_NO_SCALE));
+        } else if (image.kind != FileImageKind::Png) {
+            out.failed = true;
+        } else if ((out.decodedAhead = PngAhead_Take(texture->source, &out.width, &out.height))) {
+            if (scaled) Image_HalveByGlobalScale(out.decodedAhead, &out.width, &out.height);
+            out.pixels = out.decodedAhead;
+        } else {
+            out.pixels = Image_DecodePng(texture->source, texture->sourceSize, &out.width, &out.height, scaled);
             out.decodedPng = true;
             out.failed = !out.pixels;
-        } else {
-            out.failed = true;
         }
         return out;
     }
     if (texture->pixels) out = {texture->pixels, texture->width, texture->height, false, false};
     return out;
+}
+
+void FreeSource(const SourcePixels& source)
+{
+    if (source.decodedPng) Image_FreePngDecoder();
+    Memory_Free(source.decodedAhead);
 }
 
 void SetupD3DTexture(CD3DTexture* texture, int32_t mipMode)
@@ -244,7 +255,7 @@ void SetupD3DTexture(CD3DTexture* texture, int32_t mipMode)
     if (texture->width <= 0 || texture->height <= 0) return;
     SourcePixels source = ReadSource(texture);
     if (source.failed) {
-        if (source.decodedPng) Image_FreePngDecoder();
+        FreeSource(source);
         return;
     }
 
@@ -295,7 +306,7 @@ void SetupD3DTexture(CD3DTexture* texture, int32_t mipMode)
 
     bool made = GR_D3D_SUCCEEDED(GR_D3D_Device->CreateTexture2D(desc, initial.empty() ? nullptr : initial.data(), &objects->texture),
                          "GR_D3D_Device->CreateTexture2D");
-    if (source.decodedPng) Image_FreePngDecoder();
+    FreeSource(source);
     if (made)
         made = GR_D3D_SUCCEEDED(GR_D3D_Device->CreateShaderResourceView(objects->texture, &objects->shaderView),
                         "GR_D3D_Device->CreateShaderResourceView");
@@ -439,6 +450,7 @@ bool D3DTexture_Free(CD3DTexture* texture)
     for (int32_t stage = 0; stage < kStages; stage++)
         if (g_stages[stage] == texture) BindWhite(stage);
     ReleaseDeviceObjects(texture);
+    if (texture->source) PngAhead_Forget(texture->source);
     if (OwnsSource(texture)) Memory_Free(const_cast<uint8_t*>(texture->source));
     Memory_Free(texture->pixels);
     for (CD3DTexture** link = &g_textures; *link; link = &(*link)->next) {
@@ -482,6 +494,12 @@ bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool resolve, int32_t mipMod
         objects->flags &= ~OBJECTS_RENDERED;
     }
     return true;
+}
+
+void D3DTexture_DecodeAhead(CD3DTexture* texture)
+{
+    if (GR_D3D_Device && texture && !texture->objects && texture->source)
+        PngAhead_Queue(texture->source, texture->sourceSize);
 }
 
 void D3DTexture_Prefetch(CD3DTexture* texture)

@@ -92,6 +92,8 @@ int32_t D3DTexture_GetMaxSize();
 // multisampled target drawn into since is resolved. False when there are none.
 bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool resolve, int32_t mipMode);
 void D3DTexture_Prefetch(CD3DTexture* texture);
+// Starts decoding a PNG-sourced texture's pixels off the main thread, for its first use.
+void D3DTexture_DecodeAhead(CD3DTexture* texture);
 // Binds a texture (or the white texture for none) to a pixel-shader stage 0-7. Without
 // force a texture that is a target of the current level is refused.
 void D3DTexture_BindStage(int32_t stage, CD3DTexture* texture, bool force);

@@ -38,6 +38,45 @@ bool IsSoftwareRenderer()
     return false;
 }
 
+// One triangle drawn into a texel with a program of its own: a software renderer sets up
+// its code generation at its first draw, which would otherwise fall in the game's first
+// frame.
+void MakeFirstDraw()
+{
+    static const char* const kVertex = "#version 300 es\nin vec4 p;\nvoid main() { gl_Position = p; }\n";
+    static const char* const kPixel =
+        "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+    glShaderSource(shaders[0], 1, &kVertex, nullptr);
+    glShaderSource(shaders[1], 1, &kPixel, nullptr);
+    GLuint program = glCreateProgram();
+    for (GLuint shader : shaders) {
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glViewport(0, 0, 1, 1);
+    glUseProgram(program);
+    glVertexAttrib4f(0, 0, 0, 0, 1);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    glDeleteProgram(program);
+    for (GLuint shader : shaders) glDeleteShader(shader);
+}
+
 } // namespace
 
 GlesFormat Gles_TextureFormat(GpuFormat format)
@@ -114,6 +153,7 @@ bool GlesGpu::InitialiseContext(std::string* whyNot)
     glBindVertexArray(m_vertexArray);
     glGenFramebuffers(1, &m_readFramebuffer);
     glGenFramebuffers(1, &m_editFramebuffer);
+    if (m_software) MakeFirstDraw();
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
     m_bound = Bound();
