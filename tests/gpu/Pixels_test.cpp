@@ -277,6 +277,54 @@ TEST_F(Pixels, APartialClearLeavesTheOutsideAlone)
     EXPECT_TRUE(Near(ScreenPixel(8, 13), {0, 0, 255, 255}, 0));
 }
 
+// Quads reaching past the target or the viewport: cut at that edge and nowhere else,
+// each pixel sampling where it did, on targets of even and of odd sides.
+TEST_F(Pixels, DrawsPastTheEdgesAreCutThereAlone)
+{
+    std::vector<uint32_t> texels;
+    for (int32_t i = 0; i < 32; i++) texels.push_back(Colour(uint8_t(i * 8), uint8_t(255 - i * 8), uint8_t(i * 37)));
+    const auto texel = [&](int32_t i) {
+        const uint32_t c = texels[size_t(i)];
+        return Rgba{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), 255};
+    };
+    CD3DTexture* row = MakeTexture(32, 1, texels);
+    CD3DTexture* column = MakeTexture(1, 32, texels);
+    TexturedQuad(-8, 0, 24, 8, row);
+    TexturedQuad(0, -8, 8, 24, column);
+    for (int32_t i = 0; i < kSide; i++) {
+        if (i >= 8) {
+            EXPECT_TRUE(Near(ScreenPixel(i, 4), texel(i + 8), 0)) << "column " << i;
+        }
+        EXPECT_TRUE(Near(ScreenPixel(4, i), texel(i + 8), 0)) << "row " << i;
+    }
+
+    // The viewport cuts what reaches past it.
+    GR_D3D_Clear(Colour(0, 0, 255, 255), 1.0f, CLEAR_COLOUR);
+    Graphics_SetViewport(4, 4, 8, 8);
+    ColourQuad(-16, -16, 32, 32, Colour(255, 0, 0));
+    Graphics_SetViewport(0, 0, kSide, kSide);
+    for (const auto& [x, y] : {std::pair{4, 4}, {11, 11}, {4, 11}})
+        EXPECT_TRUE(Near(ScreenPixel(x, y), {255, 0, 0, 255}, 0)) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{3, 8}, {12, 8}, {8, 3}, {8, 12}})
+        EXPECT_TRUE(Near(ScreenPixel(x, y), {0, 0, 255, 255}, 0)) << x << ", " << y;
+
+    // 15 pixels across: the quad's right edge at 8.25 pixels, a quarter past pixel 8's
+    // left edge, leaves pixel 8 out.
+    CD3DTexture* odd = D3DTexture_Create(15, 15, 1, TEXTURE_CREATE_RENDER_TARGET, TEXTURE_FORMAT_RGBA8);
+    ASSERT_TRUE(D3DTarget_Push());
+    D3DTarget_Set(0, odd);
+    Graphics_SetViewport(0, 0, 15, 15);
+    GR_D3D_Clear(Colour(0, 0, 255, 255), 1.0f, CLEAR_COLOUR);
+    ColourQuad(-4, -4, 8.25f * 16 / 15, 20, Colour(255, 0, 0));
+    D3DTarget_Pop();
+    Graphics_SetViewport(0, 0, kSide, kSide);
+    EXPECT_TRUE(Near(Pixel(odd, 7, 7), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(odd, 8, 7), {0, 0, 255, 255}, 0));
+    D3DTexture_Free(odd);
+    D3DTexture_Free(row);
+    D3DTexture_Free(column);
+}
+
 TEST_F(Pixels, SeveralTargetsAreClearedTogether)
 {
     CD3DTexture* first = D3DTexture_Create(kSide, kSide, 0, TEXTURE_CREATE_RENDER_TARGET, TEXTURE_FORMAT_RGBA8);

@@ -512,6 +512,31 @@ TEST_F(ShaderPixels, MatricesPutAQuadOnTheBuiltInShadersPixels)
     EXPECT_LT(covered, kSide * kSide - 20);
 }
 
+// The device adds lines to every vertex text; a text whose #version follows comments
+// and blank lines still compiles and draws.
+TEST_F(ShaderPixels, AVersionLineAfterCommentsStillCompiles)
+{
+    df::Shader shader = df::PassThroughShader("shVersioned");
+    shader.vertexText = "// drawn as the pass-through\n\n  #version 300 es\n"
+                        "in vec3 in_Position;\nin vec4 in_Colour;\nin vec2 in_TextureCoord;\n"
+                        "out vec2 v_vTexcoord;\nout vec4 v_vColour;\nuniform mat4 lm_Matrices[5];\n"
+                        "void main() {\n"
+                        "    gl_Position = lm_Matrices[4] * vec4(in_Position, 1.0);\n"
+                        "    v_vColour = in_Colour;\n"
+                        "    v_vTexcoord = in_TextureCoord;\n"
+                        "}";
+    shader.pixelText = "/* #version 100 */\n#version 300 es\nprecision mediump float;\n"
+                       "in vec2 v_vTexcoord;\nin vec4 v_vColour;\nuniform sampler2D lm_BaseTexture;\nout vec4 colour;\n"
+                       "void main() { colour = v_vColour * texture(lm_BaseTexture, v_vTexcoord); }\n";
+    ASSERT_TRUE(Load(WithShaders({shader})));
+    EXPECT_FALSE(Shader_Get(0)->errorText);
+    GR_D3D_Clear(Colour(0, 0, 0), 1.0f, CLEAR_COLOUR);
+    Call("shader_set", {Real(0)});
+    TexturedQuad(-4, 0, 8, 16, Solid(Colour(200, 100, 50)));
+    EXPECT_TRUE(Near(ScreenPixel(4, 8), {200, 100, 50, 255}, 0));
+    EXPECT_TRUE(Near(ScreenPixel(8, 8), {0, 0, 0, 255}, 0));
+}
+
 TEST_F(ShaderPixels, VertexFormatsFeedTheInputsBySemantic)
 {
     df::Shader two = df::PassThroughShader("shTwo");

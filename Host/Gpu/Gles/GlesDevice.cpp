@@ -142,6 +142,7 @@ bool GlesGpu::InitialiseContext(std::string* whyNot)
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     m_adapter = renderer ? renderer : "";
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSide);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, m_maxViewport);
     m_anisotropy = HasGlExtension("GL_EXT_texture_filter_anisotropic");
     m_floatTargets = HasGlExtension("GL_EXT_color_buffer_float");
     m_halfFloatTargets = m_floatTargets || HasGlExtension("GL_EXT_color_buffer_half_float");

@@ -152,6 +152,8 @@ struct GlesProgram {
     };
     GLuint name = 0;
     std::vector<Uniform> uniforms;
+    GLint guardScale = -1; // where the guard band's scale is (GlesPipeline.cpp)
+    float guardSent = 0;   // its value in GL: 0 until first sent
 };
 
 // A sampler, and the same without its mip filter for textures of one level: there the
@@ -301,6 +303,7 @@ private:
     struct Framebuffer {
         std::array<uint32_t, 5> textures; // four colour, then depth
         GLuint name;
+        GLint width, height; // the largest attachment's
     };
 
     // ---- device (GlesDevice.cpp) ----
@@ -315,7 +318,8 @@ private:
     int32_t TakeGlResult();
 
     // ---- targets and copies (GlesTargets.cpp) ----
-    GLuint FramebufferFor(const std::array<uint32_t, 5>& textures);
+    // Null when GL finds the attachments incomplete.
+    const Framebuffer* FramebufferFor(const std::array<uint32_t, 5>& textures);
     void AttachColour(GLenum target, GLenum attachment, const GlesTexture& texture);
     void AttachDepth(GLenum target, const GlesTexture& texture);
     void BindFramebuffer(GLuint name);
@@ -327,6 +331,7 @@ private:
     void PresentToWindow();
 
     // ---- pipeline (GlesPipeline.cpp) ----
+    bool GuardBandFits(const GLint viewport[4], GLint width, GLint height) const;
     bool ApplyForDraw();
     void ApplyRasterizer();
     void ApplyBlend();
@@ -347,6 +352,7 @@ private:
     int32_t m_lostReason = GPU_OK;
     uint32_t m_generation = 0;
     int32_t m_maxTextureSide = 0;
+    GLint m_maxViewport[2] = {};
     std::string m_adapter;
     bool m_anisotropy = false;
     bool m_floatTargets = false;

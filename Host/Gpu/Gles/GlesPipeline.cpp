@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace Host {
@@ -89,6 +90,37 @@ bool AttributeFormat(GpuFormat format, GlesLayout::Attribute* out)
 // ---- shaders ----
 
 namespace {
+
+// The guard band. A software renderer with none clips every triangle that reaches past
+// the viewport, and one such vertex sends the whole draw down its slow path (which grows
+// with the square of the draw's size: a tenth of a game-over frame). So while
+// the viewport covers its whole target, a draw gets one twice as wide and high about the
+// same centre, and every vertex shader halves its position's x and y: a power of two,
+// so each window coordinate comes out bit for bit as before, and what lies past the
+// target's edges is cut by the target itself rather than by the clipper.
+constexpr char kGuardScale[] = "hostGuardScale";
+
+// The shader's text with its main renamed and wrapped in one that scales the position.
+std::string WithGuardBand(const char* glsl)
+{
+    std::string text = glsl;
+    // Only comments may come before #version, so the rename goes after its line.
+    size_t at = 0;
+    for (size_t found = text.find("#version"); found != std::string::npos; found = text.find("#version", found + 1)) {
+        const size_t newline = found == 0 ? std::string::npos : text.rfind('\n', found - 1);
+        const size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+        if (text.find_first_not_of(" \t", lineStart) != found) continue;
+        const size_t eol = text.find('\n', found);
+        if (eol == std::string::npos) text += '\n';
+        at = eol == std::string::npos ? text.size() : eol + 1;
+        break;
+    }
+    text.insert(at, "#define main hostMain\n");
+    text += std::string("\n#undef main\nuniform highp vec2 ") + kGuardScale +
+            ";\nvoid main() { hostMain(); gl_Position.xy *= " + kGuardScale + "; }\n";
+    return text;
+}
+
 int32_t Compile(GLenum type, const GpuShaderSource& source, GlesShader* out)
 {
     if (!source.glsl || source.slotCount < 0 || source.inputCount < 0 || source.inputCount > 16 ||
@@ -112,7 +144,9 @@ int32_t Compile(GLenum type, const GpuShaderSource& source, GlesShader* out)
     }
     out->vertex = type == GL_VERTEX_SHADER;
     out->name = glCreateShader(type);
-    glShaderSource(out->name, 1, &source.glsl, nullptr);
+    const std::string text = type == GL_VERTEX_SHADER ? WithGuardBand(source.glsl) : source.glsl;
+    const char* glsl = text.c_str();
+    glShaderSource(out->name, 1, &glsl, nullptr);
     glCompileShader(out->name);
     GLint compiled = GL_FALSE;
     glGetShaderiv(out->name, GL_COMPILE_STATUS, &compiled);
@@ -335,6 +369,7 @@ GlesProgram* GlesGpu::ProgramFor(uint32_t vertexShader, uint32_t pixelShader)
         }
         FindUniforms(program, *shader);
     }
+    program.guardScale = glGetUniformLocation(program.name, kGuardScale);
     return &(m_programs[key] = std::move(program));
 }
 
@@ -542,17 +577,36 @@ void GlesGpu::ApplyAttributes()
     a.attributesKnown = true;
 }
 
+// Whether a draw with this viewport may have the guard band: the viewport covers the
+// whole target (else the clipper is what keeps pixels inside it), its sides are even (so
+// that the doubled one has the same centre in whole pixels), and the doubled one is
+// within GL's limits.
+bool GlesGpu::GuardBandFits(const GLint viewport[4], GLint width, GLint height) const
+{
+    const GLint x = viewport[0], y = viewport[1], w = viewport[2], h = viewport[3];
+    if (x > 0 || y > 0 || x + w < width || y + h < height || w % 2 != 0 || h % 2 != 0) return false;
+    const GLint maxW = m_maxViewport[0], maxH = m_maxViewport[1];
+    return w <= maxW / 2 && h <= maxH / 2 && x - w / 2 >= -maxW && y - h / 2 >= -maxH;
+}
+
 bool GlesGpu::ApplyForDraw()
 {
     std::array<uint32_t, 5> targets = {m_bound.colour[0], m_bound.colour[1], m_bound.colour[2], m_bound.colour[3],
                                        m_bound.depth};
     if (targets == std::array<uint32_t, 5>{}) return false;
-    const GLuint framebuffer = FramebufferFor(targets);
+    const Framebuffer* framebuffer = FramebufferFor(targets);
     if (!framebuffer) return false;
-    BindFramebuffer(framebuffer);
+    BindFramebuffer(framebuffer->name);
 
-    const GLint viewport[4] = {GLint(std::lround(m_bound.viewport[0])), GLint(std::lround(m_bound.viewport[1])),
-                               GLint(std::lround(m_bound.viewport[2])), GLint(std::lround(m_bound.viewport[3]))};
+    GLint viewport[4] = {GLint(std::lround(m_bound.viewport[0])), GLint(std::lround(m_bound.viewport[1])),
+                         GLint(std::lround(m_bound.viewport[2])), GLint(std::lround(m_bound.viewport[3]))};
+    const bool guard = GuardBandFits(viewport, framebuffer->width, framebuffer->height);
+    if (guard) {
+        viewport[0] -= viewport[2] / 2;
+        viewport[1] -= viewport[3] / 2;
+        viewport[2] *= 2;
+        viewport[3] *= 2;
+    }
     Applied& a = m_applied;
     if (!a.viewportKnown || !std::equal(viewport, viewport + 4, a.viewport)) {
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -575,6 +629,11 @@ bool GlesGpu::ApplyForDraw()
         a.program = program->name;
     }
     SendUniforms(*program);
+    const float guardScale = guard ? 0.5f : 1.0f;
+    if (program->guardScale >= 0 && program->guardSent != guardScale) {
+        glUniform2f(program->guardScale, guardScale, guardScale);
+        program->guardSent = guardScale;
+    }
     for (size_t slot = 0; slot < m_bound.constantBuffers.size(); slot++) {
         const GlesBuffer* buffer = m_buffers.Find(m_bound.constantBuffers[slot], m_generation);
         const GLuint name = buffer ? buffer->name : 0;

@@ -38,10 +38,10 @@ void GlesGpu::BindFramebuffer(GLuint name)
     m_applied.framebuffer = name;
 }
 
-GLuint GlesGpu::FramebufferFor(const std::array<uint32_t, 5>& textures)
+const GlesGpu::Framebuffer* GlesGpu::FramebufferFor(const std::array<uint32_t, 5>& textures)
 {
     for (const Framebuffer& cached : m_framebuffers)
-        if (cached.textures == textures) return cached.name;
+        if (cached.textures == textures) return &cached;
 
     GLuint name = 0;
     glGenFramebuffers(1, &name);
@@ -49,23 +49,30 @@ GLuint GlesGpu::FramebufferFor(const std::array<uint32_t, 5>& textures)
     m_applied.framebuffer = name;
     GLenum drawBuffers[4] = {GL_NONE, GL_NONE, GL_NONE, GL_NONE};
     GLsizei drawCount = 0;
+    GLint width = 0, height = 0;
     for (int32_t i = 0; i < 4; i++) {
         const GlesTexture* texture = FindTexture(textures[size_t(i)]);
         if (!texture) continue;
         AttachColour(GL_FRAMEBUFFER, kColourAttachments[size_t(i)], *texture);
         drawBuffers[i] = kColourAttachments[size_t(i)];
         drawCount = i + 1;
+        width = std::max(width, texture->desc.width);
+        height = std::max(height, texture->desc.height);
     }
-    if (const GlesTexture* depth = FindTexture(textures[4])) AttachDepth(GL_FRAMEBUFFER, *depth);
+    if (const GlesTexture* depth = FindTexture(textures[4])) {
+        AttachDepth(GL_FRAMEBUFFER, *depth);
+        width = std::max(width, depth->desc.width);
+        height = std::max(height, depth->desc.height);
+    }
     glDrawBuffers(drawCount, drawBuffers);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &name);
         m_applied.framebuffer = 0;
-        return 0;
+        return nullptr;
     }
-    m_framebuffers.push_back({textures, name});
-    return name;
+    m_framebuffers.push_back({textures, name, width, height});
+    return &m_framebuffers.back();
 }
 
 void GlesGpu::OMSetRenderTargets(int32_t count, const GpuView* colour, GpuView depth)
@@ -123,7 +130,8 @@ GLuint GlesGpu::BoundFramebufferHolding(uint32_t texture, bool depth, GLint* dra
     const auto found = std::find(from, to, texture);
     if (texture == 0 || found == to) return 0;
     *drawBuffer = GLint(found - from);
-    return FramebufferFor(targets);
+    const Framebuffer* framebuffer = FramebufferFor(targets);
+    return framebuffer ? framebuffer->name : 0;
 }
 
 void GlesGpu::ClearRenderTargetView(GpuView view, const float rgba[4])
