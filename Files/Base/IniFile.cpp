@@ -96,6 +96,7 @@ struct CachedIni {
     std::shared_ptr<const IniParse> parse;
 };
 constexpr size_t kCachedIniFiles = 8;
+constexpr size_t kKeptReadRoom = size_t(1) << 20;
 
 std::vector<CachedIni>& CachedInis()
 {
@@ -275,7 +276,17 @@ void CIniFile::Parse()
 
 void CIniFile::ReadNamedFile()
 {
-    std::string path, bytes;
+    // Read into the same room every time: most opens only compare the bytes with a parse
+    // made before. Main thread only.
+    static std::string bytes;
+    // Not the room of a huge file for the rest of the run, though.
+    struct Trim {
+        ~Trim()
+        {
+            if (bytes.capacity() > kKeptReadRoom) std::string().swap(bytes);
+        }
+    } trim;
+    std::string path;
     if (!ReadNamed(m_fileName, path, bytes)) return;
     m_shared = FindCachedIni(path, bytes);
     if (m_shared) return;
@@ -285,7 +296,7 @@ void CIniFile::ReadNamedFile()
     auto parse = std::make_shared<IniParse>();
     parse->sections = std::move(m_sections);
     m_sections.clear();
-    CacheIni(path, std::move(bytes), parse);
+    CacheIni(path, bytes, parse);
     m_shared = std::move(parse);
 }
 
