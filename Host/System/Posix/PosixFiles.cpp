@@ -102,6 +102,8 @@ bool Files_RealPath(const char* path, std::string& out)
 bool Files_MakeDirectories(const char* path)
 {
     if (!path || !*path) return false;
+    // Mostly the folder is there already (every save into the save folder asks): one call.
+    if (Files_IsDirectory(path)) return true;
     std::string walk(path);
     for (size_t i = 1; i <= walk.size(); i++) {
         if (i < walk.size() && walk[i] != '/') continue;

@@ -69,6 +69,7 @@ TEST(PosixFiles, InspectsLinksAndMakesFolders)
 
     EXPECT_TRUE(Host::Files_MakeDirectories((root / "a" / "b" / "c").c_str()));
     EXPECT_TRUE(Host::Files_IsDirectory((root / "a" / "b" / "c").c_str()));
+    EXPECT_TRUE(Host::Files_MakeDirectories((root / "a" / "b").c_str())) << "already there";
     EXPECT_FALSE(Host::Files_MakeDirectories((root / "file" / "sub").c_str()));
 
     Host::Files_InjectRenameFailures(1);
