@@ -133,20 +133,6 @@ std::string SavePath(const std::string& name)
     return path;
 }
 
-// The file a name reads, read whole with its path: the save area's when it opens there,
-// else the program folder's. False when the one chosen could not be read.
-bool ReadNamed(const std::string& name, std::string& path, std::string& bytes)
-{
-    path = SavePath(name);
-    bool opened = false;
-    if (LoadSave_ReadWholeFile(path.c_str(), bytes, &opened)) return true;
-    if (opened) return false;
-    char bundle[2048];
-    File_ResolveBundlePath(bundle, sizeof bundle, name.c_str());
-    path = bundle;
-    return LoadSave_ReadWholeFile(bundle, bytes);
-}
-
 } // namespace
 
 CIniFile::CIniFile(const char* fileName, bool readNow)
@@ -287,7 +273,7 @@ void CIniFile::ReadNamedFile()
         }
     } trim;
     std::string path;
-    if (!ReadNamed(m_fileName, path, bytes)) return;
+    if (!File_ReadFromSaveAreaOrBundle(m_fileName.c_str(), path, bytes)) return;
     m_shared = FindCachedIni(path, bytes);
     if (m_shared) return;
     m_text = bytes;

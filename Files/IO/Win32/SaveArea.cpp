@@ -269,13 +269,15 @@ bool File_IsUnderAllowedFolder(AllowedPathList list, const char* path)
     return MatchAllowed(list == AllowedPathList::Read ? areas.AllowedReadPaths : areas.AllowedWritePaths, folded, true);
 }
 
-int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
+namespace {
+
+// The resolvers against a current folder already asked for.
+int ResolveBundlePath(char* dest, size_t capacity, const char* name, const std::string& cwd)
 {
     if (!dest || capacity == 0) return name ? 0 : -1;
     dest[0] = '\0';
     if (!name) return -1;
     const Areas& areas = State();
-    std::string cwd = CurrentFolder();
     std::string full;
     if (!FoldPath(name, cwd, full)) return 0;
 
@@ -295,12 +297,11 @@ int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
     return 0;
 }
 
-int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
+int ResolveSavePath(char* dest, size_t capacity, const char* name, const std::string& cwd)
 {
     if (dest && capacity) dest[0] = '\0';
     if (!name) return -1;
     const Areas& areas = State();
-    std::string cwd = CurrentFolder();
     std::string full;
     bool folded = FoldPath(name, cwd, full, &full);
 
@@ -341,6 +342,32 @@ int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
     }
     if (allowed) DebugConsole->Output(redirect, dest);
     return 0;
+}
+
+} // namespace
+
+int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
+{
+    return ResolveBundlePath(dest, capacity, name, CurrentFolder());
+}
+
+int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
+{
+    return ResolveSavePath(dest, capacity, name, CurrentFolder());
+}
+
+bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out)
+{
+    const std::string cwd = CurrentFolder();
+    char resolved[2048];
+    ResolveSavePath(resolved, sizeof resolved, name, cwd);
+    path = resolved;
+    bool opened = false;
+    if (LoadSave_ReadWholeFile(resolved, out, &opened)) return true;
+    if (opened) return false;
+    ResolveBundlePath(resolved, sizeof resolved, name, cwd);
+    path = resolved;
+    return LoadSave_ReadWholeFile(resolved, out);
 }
 
 bool File_CanOpenForRead(const char* path)
