@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct CompiledFunction;
+struct ScriptValue;
 struct StackTraceFrame;
 
 // {name, id}: id -1 marks a built-in variable whose id is filled at load; the list ends
@@ -13,6 +14,11 @@ struct StackTraceFrame;
 struct CompiledVariableName {
     const char* name;
     int32_t id;
+    // The slot that the last read or write of the name met, on the object whose slot
+    // stamp this is (0 for none): a loop over one instance's variables then skips the
+    // map.
+    mutable uint64_t slotStamp = 0;
+    mutable ScriptValue* slot = nullptr;
 };
 // {name, index}: the builtin's index is filled at load; the list ends with a null name.
 struct CompiledBuiltinId {

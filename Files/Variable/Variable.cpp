@@ -2,6 +2,7 @@
 // and the names of targets for messages.
 #include "Files/Variable/Variable.h"
 
+#include "Files/Code/CodeLink.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
@@ -165,11 +166,10 @@ ScriptValue* Variable_FindObjectSlot(ZBObjectBase* object, int32_t id)
     return SlotFor(object, id - VARIABLE_SLOT_BASE, false);
 }
 
-bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, ScriptValue* out)
+namespace {
+// `out` is unset already.
+bool ReadSlot(ScriptValue* slot, int32_t arrayIndex, ScriptValue* out)
 {
-    SetUnset(out);
-    ScriptValue* slot = Variable_FindObjectSlot(object, id);
-    if (!slot) return false;
     // Most reads take a whole value that is not an array: copied here, without the call.
     if (arrayIndex == ARRAY_NO_INDEX && ScriptValue_Kind(slot) != VALUE_ARRAY) {
         Op_CopyValue(out, slot);
@@ -177,11 +177,53 @@ bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex
     }
     return ScriptValue_GetIndexed(out, slot, arrayIndex);
 }
+} // namespace
+
+bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, ScriptValue* out)
+{
+    SetUnset(out);
+    ScriptValue* slot = Variable_FindObjectSlot(object, id);
+    return slot && ReadSlot(slot, arrayIndex, out);
+}
 
 bool Variable_SetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, const ScriptValue* value)
 {
     if (!object || object->m_slotCount == 0) return true;
     ScriptValue_SetIndexed(SlotFor(object, id - VARIABLE_SLOT_BASE, true), value, arrayIndex);
+    return true;
+}
+
+// A slot stays where it is until the object's slots are released, which gives the
+// object a new stamp; stamps are never reused, so a matching one vouches for the slot.
+ScriptValue* Variable_FindNamedSlot(CInstance* instance, const CompiledVariableName* name)
+{
+    if (name->slotStamp == instance->m_slotStamp) return name->slot;
+    ScriptValue* slot = Variable_FindObjectSlot(instance, name->id);
+    if (slot) {
+        name->slotStamp = instance->m_slotStamp;
+        name->slot = slot;
+    }
+    return slot;
+}
+
+bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out)
+{
+    if (name->id < VARIABLE_BUILTIN_LIMIT) return Variable_GetByIndex(instance, name->id, ARRAY_NO_INDEX, out);
+    ScriptValue* slot = Variable_FindNamedSlot(instance, name);
+    SetUnset(out);
+    return slot && ReadSlot(slot, ARRAY_NO_INDEX, out);
+}
+
+bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, int32_t arrayIndex,
+                       const ScriptValue* value)
+{
+    if (name->id < VARIABLE_BUILTIN_LIMIT) return Variable_SetByIndex(instance, name->id, arrayIndex, value);
+    if (name->slotStamp != instance->m_slotStamp) {
+        if (instance->m_slotCount == 0) return true;
+        name->slotStamp = instance->m_slotStamp;
+        name->slot = SlotFor(instance, name->id - VARIABLE_SLOT_BASE, true);
+    }
+    ScriptValue_SetIndexed(name->slot, value, arrayIndex);
     return true;
 }
 

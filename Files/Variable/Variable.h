@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct CompiledVariableName;
 struct ScriptValue;
 class CInstance;
 class ZBObjectBase;
@@ -39,6 +40,13 @@ bool Variable_GetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex
 // The slot Variable_GetObjectSlot reads, or null where it reads nothing; never creates one.
 ScriptValue* Variable_FindObjectSlot(ZBObjectBase* object, int32_t id);
 bool Variable_SetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex, const ScriptValue* value);
+// Compiled code's reads and writes on one instance, as by id, through the slot the name
+// remembers: the slot of one of the game's own variables (a find makes none), a
+// whole-value read, and a write.
+ScriptValue* Variable_FindNamedSlot(CInstance* instance, const CompiledVariableName* name);
+bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out);
+bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, int32_t arrayIndex,
+                       const ScriptValue* value);
 bool Variable_GetFromTarget(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out);
 void Variable_GetFromTargetOrError(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out);
 bool Variable_SetOnTargetOrError(int32_t target, int32_t id, int32_t arrayIndex, const ScriptValue* value);

@@ -367,7 +367,7 @@ Value Ref::GetSlow() const
             return out;
         }
         // The element is read where it lies, without a copy of the whole array.
-        if (ScriptValue* slot = Variable_FindObjectSlot(instance, id)) CopyElement(slot, index_, out.Raw());
+        if (ScriptValue* slot = Variable_FindNamedSlot(instance, entry_)) CopyElement(slot, index_, out.Raw());
         else out = ElementOf(out.Raw(), index_);
         return out;
     }
@@ -390,7 +390,7 @@ void Ref::SetSlow(const Value& value) const
     const int32_t id = entry_->id;
     CInstance* instance = nullptr;
     if (Direct(&instance)) {
-        if (instance) Variable_SetByIndex(instance, id, index_, value.Raw());
+        if (instance) Variable_SetNamed(instance, entry_, index_, value.Raw());
     } else if (id < VARIABLE_BUILTIN_LIMIT) {
         Variable_SetOnTargetOrError(target_, id, index_, value.Raw());
     } else {

@@ -251,7 +251,7 @@ public:
     void Set(const Value& value) const
     {
         if (index_ != ARRAY_NO_INDEX || place_ == Place::Target || local_) return SetSlow(value);
-        if (CInstance* instance = PlaceInstance()) Variable_SetByIndex(instance, entry_->id, index_, value.Raw());
+        if (CInstance* instance = PlaceInstance()) Variable_SetNamed(instance, entry_, ARRAY_NO_INDEX, value.Raw());
     }
 
     operator Value() const { return Get(); }
@@ -309,7 +309,7 @@ private:
     Value GetPlain() const
     {
         Value out = Value::Unset();
-        if (CInstance* instance = PlaceInstance()) Variable_GetByIndex(instance, entry_->id, ARRAY_NO_INDEX, out.Raw());
+        if (CInstance* instance = PlaceInstance()) Variable_GetNamed(instance, entry_, out.Raw());
         return out;
     }
     Value GetSlow() const;

@@ -157,6 +157,33 @@ TEST_F(KitTest, VariablesOnSelfOtherAndGlobal)
     EXPECT_EQ(RealOf(other.x), 20);
 }
 
+// Reads and writes remember the slot they met; turns between instances, and slots
+// released under the name, must not send one instance's value to another.
+TEST_F(KitTest, AVariableReadInTurnsOnTwoInstancesKeepsEachOnesValue)
+{
+    self.hp = 5;
+    other.hp = 7;
+    for (int turn = 0; turn < 3; turn++) {
+        EXPECT_EQ(RealOf(self.hp), 5);
+        EXPECT_EQ(RealOf(other.hp), 7);
+    }
+    other.hp = 8;
+    EXPECT_EQ(RealOf(self.hp), 5);
+    EXPECT_EQ(RealOf(other.hp), 8);
+    EXPECT_EQ(self.score.Get().Kind(), VALUE_UNSET);
+    other.score = 1;
+    EXPECT_EQ(self.score.Get().Kind(), VALUE_UNSET) << "other's new slot is not self's";
+
+    // The slots go and the instance stays: the next write makes a slot of its own.
+    ZBObjectBase::ReleaseSlots(a, true, nullptr, nullptr);
+    EXPECT_EQ(self.hp.Get().Kind(), VALUE_UNSET);
+    self.hp = 3;
+    TestValue byId;
+    ASSERT_TRUE(Variable_GetByIndex(a, g_variables[0].id, ARRAY_NO_INDEX, &byId));
+    EXPECT_EQ(byId.real, 3);
+    EXPECT_EQ(RealOf(other.hp), 8);
+}
+
 TEST_F(KitTest, VariablesOnObjectAndInstanceTargets)
 {
     RaisedErrors errors;
