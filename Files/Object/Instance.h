@@ -187,20 +187,20 @@ public:
     // searched for. These follow the base object's fields with the depths and the id, over
     // two cache lines, so that re-sorting thousands of instances reads and writes those two
     // lines of each (fetched together ahead of a flush), and activating or deactivating
-    // them those lines and their node lines.
-    //
-    // Set once the instance holds a body, a skeleton, path or timeline state, or a place in
-    // a collision or with list, and never cleared: a teardown that finds it clear reads
-    // none of their lines. It fills the base object's tail, on the line of the room links.
-    bool m_tied = false;
+    // them those lines and their node lines. The depth the room list is sorted by fills
+    // the base object's tail, on the line of the room links, so that a sorted insert and
+    // its walk from the tail read one line of each instance.
+    float m_sortedDepth = 0;
     CInstanceList* m_roomList = nullptr;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
     uint32_t m_instanceFlags = 0;
     int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
-    // The depth and the one the room list is sorted by, read at every sorted insert.
+    // Set once the instance holds a body, a skeleton, path or timeline state, or a place in
+    // a collision or with list, and never cleared: a teardown that finds it clear reads
+    // none of their lines.
+    bool m_tied = false;
     float m_depth = 0;
-    float m_sortedDepth = 0;
     int32_t m_id;
     CObjectLM* m_object = nullptr;
     uint64_t m_creationStamp = 0;
@@ -231,7 +231,6 @@ public:
     int32_t m_alarm[INSTANCE_ALARM_COUNT];
     CCode* m_creationCode = nullptr;
     CCode* m_preCreateCode = nullptr;
-    CObjectLM* m_objectBeforeChange = nullptr;
     // The rest of what the destructor lets go of fills the lines after: removing an
     // instance reads those, the lines above and the object-list and id-map lines below.
     CPhysicsObject* m_physicsObject = nullptr;
@@ -260,6 +259,8 @@ public:
     CInstance* m_idPrev = nullptr;
     int32_t m_idKey = 0;
     bool m_inIdMap = false;
+    // On the line of the object-list links, which the object-change flush touches anyway.
+    CObjectLM* m_objectBeforeChange = nullptr;
 
     // Solid, visible and persistent from the object, with the collision-tree upkeep.
     void ApplyObjectFlags(CObjectLM* object);
@@ -340,7 +341,10 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // one pass is mostly out of the cache by the flush, and fetching the entries a few
 // places ahead (the records, then what they link to) overlaps those misses instead of
 // taking them one after another. What is fetched follows what the flush touches.
-enum class InstanceFlush { Resort, Relink, Remove };
+// `Key` fetches only the record's lines with its room links and depths. `Relist` is
+// `Relink` for an instance whose room move is left to the depth flush when its depth
+// change is pending: its room neighbours are not fetched then.
+enum class InstanceFlush { Key, Resort, Relink, Relist, Remove };
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
 // The same over the `count` entries of any array of instances.
 void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush);

@@ -105,7 +105,7 @@ void MergeFromTail(CInstanceList* list, const std::vector<DepthKey>& sorted)
         // In depth order the instances lie anywhere: ask for them before linking them.
         if (i >= kAhead) {
             const CInstance* ahead = sorted[i - kAhead].instance;
-            PrefetchSpan(&ahead->m_roomList, &ahead->m_sortedDepth);
+            PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_roomPrev);
         }
         CInstance* instance = sorted[i].instance;
         const float depth = sorted[i].depth;
@@ -127,6 +127,20 @@ void MergeFromTail(CInstanceList* list, const std::vector<DepthKey>& sorted)
 }
 
 DepthKey KeyOf(CInstance* instance) { return {DepthOrder(instance->m_depth), instance->m_depth, instance}; }
+
+// The keys' instances out of the list, whose records the keys were just read from.
+void RemoveEach(CInstanceList* list, const std::vector<DepthKey>& keys)
+{
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < keys.size(); i++) {
+        if (i + kAhead < keys.size()) {
+            const CInstance* ahead = keys[i + kAhead].instance;
+            __builtin_prefetch(ahead->m_roomPrev, 1);
+            __builtin_prefetch(ahead->m_roomNext, 1);
+        }
+        CInstanceList::Remove(list, keys[i].instance);
+    }
+}
 
 // The same as InsertByDepth on each key's instance in turn. A NaN depth stops every later
 // walk from the tail, so the instances after it go in behind it: each run between NaNs
@@ -184,15 +198,19 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
             // object lists those of the record's own nodes, its list and its id-map links:
             // every field read below or by the flush. Removal also reads the base object's
             // lines.
-            PrefetchSpan(&ahead->m_roomList, &ahead->m_id);
-            if (flush != InstanceFlush::Resort) PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_inIdMap);
+            PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_id);
+            if (flush != InstanceFlush::Resort && flush != InstanceFlush::Key)
+                PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_objectBeforeChange);
             if (flush == InstanceFlush::Remove) PrefetchSpan(ahead, &ahead->m_visitStamp);
         }
+    if (flush == InstanceFlush::Key) return;
     // Its record is in by now: what it is linked to can be asked for.
     if (at + kLinksAhead < count)
         if (const CInstance* ahead = items[at + kLinksAhead]) {
-            __builtin_prefetch(ahead->m_roomPrev, 1);
-            __builtin_prefetch(ahead->m_roomNext, 1);
+            if (flush != InstanceFlush::Relist || ahead->m_pendingAt[PENDING_DEPTH_CHANGE] < 0) {
+                __builtin_prefetch(ahead->m_roomPrev, 1);
+                __builtin_prefetch(ahead->m_roomNext, 1);
+            }
             if (flush != InstanceFlush::Resort) {
                 // Out of the lists, the nodes it keeps for its ancestors' lists hang there.
                 __builtin_prefetch(ahead->m_objectWithChildrenNode.sibling, 1);
@@ -338,7 +356,7 @@ void Instance_FlushObjectChanges()
     for (int32_t i = 0; i < g_objectChanges.count && active && !ordered && !oneAtATime; i++) {
         if (i + kAhead < g_objectChanges.count)
             if (const CInstance* ahead = g_objectChanges.items[i + kAhead])
-                PrefetchSpan(&ahead->m_roomList, &ahead->m_sortedDepth);
+                PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_roomList);
         if (const CInstance* instance = g_objectChanges.items[i])
             oneAtATime = instance->m_roomList == active && std::isnan(instance->m_sortedDepth);
     }
@@ -349,7 +367,7 @@ void Instance_FlushObjectChanges()
     std::vector<DepthKey>& relinked = g_depthKeys;
     relinked.clear();
     for (int32_t i = 0; i < g_objectChanges.count; i++) {
-        InstanceArray_Prefetch(&g_objectChanges, i, InstanceFlush::Relink);
+        InstanceArray_Prefetch(&g_objectChanges, i, depthFlushMoves ? InstanceFlush::Relist : InstanceFlush::Relink);
         CInstance* instance = InstanceArray_Take(&g_objectChanges, i);
         if (!instance) continue;
         instance->m_objectBeforeChange = nullptr;
@@ -379,15 +397,19 @@ void Instance_FlushDepthChanges()
     CInstanceList* active = ActiveList();
     std::vector<DepthKey>& moved = g_depthKeys;
     moved.clear();
+    // When they may be the whole list, the keys come first: if they are, the list is
+    // emptied at once, and no neighbour of theirs is touched.
+    const bool maybeAll = active && g_depthChanges.count >= active->count;
     for (int32_t i = 0; i < g_depthChanges.count; i++) {
-        InstanceArray_Prefetch(&g_depthChanges, i, InstanceFlush::Resort);
+        InstanceArray_Prefetch(&g_depthChanges, i, maybeAll ? InstanceFlush::Key : InstanceFlush::Resort);
         CInstance* instance = InstanceArray_Take(&g_depthChanges, i);
-        if (instance && !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) && active &&
-            CInstanceList::Remove(active, instance)) {
+        if (!instance || (instance->m_instanceFlags & INSTANCE_DEACTIVATED) || !active) continue;
+        if (maybeAll ? instance->m_roomList == active : CInstanceList::Remove(active, instance))
             moved.push_back(KeyOf(instance));
-        }
     }
     InstanceArray_Empty(&g_depthChanges);
+    if (maybeAll && int32_t(moved.size()) == active->count) *active = CInstanceList{};
+    else if (maybeAll) RemoveEach(active, moved);
     InsertKeysByDepth(active, moved);
 }
 

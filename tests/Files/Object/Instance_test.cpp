@@ -311,11 +311,17 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
     // queued in a scrambled order. Objects 3 and 4 are a child and a grandchild of object
     // 0, so object changes take and give back nodes in their ancestors' lists; a few
     // object changes are to no object at all, with no depth change behind them.
+    // With `whole`, every instance changes (to a real object), so the depth flush may take
+    // the whole room list out at once; `AllButOne` deactivates one instance first and
+    // leaves one active instance out, so the queue is as long as the list without being
+    // all of it.
     enum Change { Activate, ActivateAndDeactivate, ChangeObject, ChangeDepth };
+    enum Whole { Some, All, AllButOne };
     struct Case {
         Change change;
         int32_t count;
         bool nan;
+        Whole whole = Some;
     };
     const Case cases[] = {{Activate, 700, true},
                           {Activate, 30, true},
@@ -326,13 +332,19 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
                           {ChangeObject, 700, true},
                           {ChangeObject, 30, false},
                           {ChangeObject, 30, true},
+                          {ChangeObject, 700, false, All},
+                          {ChangeObject, 30, true, All},
                           {ChangeDepth, 700, true},
                           {ChangeDepth, 700, false},
-                          {ChangeDepth, 30, true}};
+                          {ChangeDepth, 30, true},
+                          {ChangeDepth, 700, true, All},
+                          {ChangeDepth, 700, false, AllButOne},
+                          {ChangeDepth, 30, true, AllButOne}};
     constexpr int32_t kObjects = 5;
     constexpr int32_t kNoObject = 99;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "change " << c.change << ", " << c.count << " instances, NaN " << c.nan);
+        SCOPED_TRACE(testing::Message() << "change " << c.change << ", " << c.count << " instances, NaN " << c.nan
+                                        << ", whole " << c.whole);
         std::vector<std::optional<datafile::Object>> objects;
         const int32_t parents[kObjects] = {-1, -1, -1, 0, 3};
         for (int32_t depth : {3, -2, 0, 3, 7}) {
@@ -348,9 +360,15 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
         for (int32_t i = 0; i < c.count; i++)
             made.push_back(Instance_Create(0, 0, depths[size_t(i * 3) % depths.size()], i % kObjects));
         Run_FlushInstances();
+        if (c.whole == AllButOne) {
+            Instance_QueueActivation(made[1], false);
+            Run_FlushInstances();
+        }
         std::vector<CInstance*> queued;
-        for (int32_t i = 0; i < c.count; i++)
-            if (i % 5 != 4) queued.push_back(made[size_t((i * 389) % c.count)]);
+        for (int32_t i = 0; i < c.count; i++) {
+            CInstance* instance = made[size_t((i * 389) % c.count)];
+            if (c.whole == Some ? i % 5 != 4 : c.whole == All || instance != made[2]) queued.push_back(instance);
+        }
 
         if (c.change == Activate || c.change == ActivateAndDeactivate) {
             for (CInstance* instance : made)
@@ -374,7 +392,7 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
                 }
                 break;
             case ChangeObject:
-                if (k % 7 == 3) {
+                if (k % 7 == 3 && c.whole == Some) {
                     Instance_ChangeObject(instance, kNoObject);
                 } else {
                     Instance_ChangeObject(instance, int32_t(k % kObjects));
