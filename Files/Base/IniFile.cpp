@@ -96,6 +96,7 @@ struct CachedIni {
     std::shared_ptr<const IniParse> parse;
 };
 constexpr size_t kCachedIniFiles = 8;
+constexpr size_t kKeptReadRoom = size_t(1) << 20;
 
 std::vector<CachedIni>& CachedInis()
 {
@@ -130,20 +131,6 @@ std::string SavePath(const std::string& name)
     char path[2048];
     File_ResolveSavePath(path, sizeof path, name.c_str());
     return path;
-}
-
-// The file a name reads, read whole with its path: the save area's when it opens there,
-// else the program folder's. False when the one chosen could not be read.
-bool ReadNamed(const std::string& name, std::string& path, std::string& bytes)
-{
-    path = SavePath(name);
-    bool opened = false;
-    if (LoadSave_ReadWholeFile(path.c_str(), bytes, &opened)) return true;
-    if (opened) return false;
-    char bundle[2048];
-    File_ResolveBundlePath(bundle, sizeof bundle, name.c_str());
-    path = bundle;
-    return LoadSave_ReadWholeFile(bundle, bytes);
 }
 
 } // namespace
@@ -275,8 +262,18 @@ void CIniFile::Parse()
 
 void CIniFile::ReadNamedFile()
 {
-    std::string path, bytes;
-    if (!ReadNamed(m_fileName, path, bytes)) return;
+    // Read into the same room every time: most opens only compare the bytes with a parse
+    // made before. Main thread only.
+    static std::string bytes;
+    // Not the room of a huge file for the rest of the run, though.
+    struct Trim {
+        ~Trim()
+        {
+            if (bytes.capacity() > kKeptReadRoom) std::string().swap(bytes);
+        }
+    } trim;
+    std::string path;
+    if (!File_ReadFromSaveAreaOrBundle(m_fileName.c_str(), path, bytes)) return;
     m_shared = FindCachedIni(path, bytes);
     if (m_shared) return;
     m_text = bytes;
@@ -285,7 +282,7 @@ void CIniFile::ReadNamedFile()
     auto parse = std::make_shared<IniParse>();
     parse->sections = std::move(m_sections);
     m_sections.clear();
-    CacheIni(path, std::move(bytes), parse);
+    CacheIni(path, bytes, parse);
     m_shared = std::move(parse);
 }
 

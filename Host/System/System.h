@@ -97,6 +97,11 @@ bool Files_Exists(const char* path);
 bool Files_IsDirectory(const char* path);
 // A file (links followed) opened for reading bytes; null when it cannot be, or is a folder.
 std::FILE* Files_OpenForRead(const char* path);
+// The whole of a file (links followed) read in place of `out`; false when it cannot be
+// opened, is a folder or cannot be measured (`out` is then left as it was). `opened`
+// tells whether it opened as a file at all. A file that shrank while it was read gives
+// what was there; one that grew, the size it had when it opened.
+bool Files_ReadWhole(const char* path, std::string& out, bool* opened);
 // The canonical absolute path with every link resolved; false when any part is missing.
 bool Files_RealPath(const char* path, std::string& out);
 // Creates the folder and every missing folder above it; true when it exists afterwards.

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr size_t kReadBufferSize = 0x8000;
 // A whole-file write goes through a file of this name and six more characters beside it.
 constexpr char kTemporaryPrefix[] = ".qvsave-";
 constexpr size_t kTemporaryLength = sizeof kTemporaryPrefix - 1 + 6;
@@ -66,23 +65,20 @@ bool FoldPath(const char* name, const std::string& base, std::string& out, std::
         }
         s = base + "/" + s;
     }
-    std::vector<std::string> parts;
+    // Part by part into `out`, a ".." taking back the part before it.
+    out.clear();
     size_t i = 0;
     while (i <= s.size()) {
         size_t j = s.find('/', i);
         if (j == std::string::npos) j = s.size();
-        std::string part = s.substr(i, j - i);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(std::move(part));
+        const size_t length = j - i;
+        if (length == 2 && s[i] == '.' && s[i + 1] == '.') {
+            out.resize(out.empty() ? 0 : out.rfind('/'));
+        } else if (length > 0 && !(length == 1 && s[i] == '.')) {
+            out += '/';
+            out.append(s, i, length);
         }
         i = j + 1;
-    }
-    out.clear();
-    for (const std::string& part : parts) {
-        out += '/';
-        out += part;
     }
     if (out.empty()) out.push_back('/');
     if (shown) *shown = out;
@@ -273,13 +269,15 @@ bool File_IsUnderAllowedFolder(AllowedPathList list, const char* path)
     return MatchAllowed(list == AllowedPathList::Read ? areas.AllowedReadPaths : areas.AllowedWritePaths, folded, true);
 }
 
-int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
+namespace {
+
+// The resolvers against a current folder already asked for.
+int ResolveBundlePath(char* dest, size_t capacity, const char* name, const std::string& cwd)
 {
     if (!dest || capacity == 0) return name ? 0 : -1;
     dest[0] = '\0';
     if (!name) return -1;
     const Areas& areas = State();
-    std::string cwd = CurrentFolder();
     std::string full;
     if (!FoldPath(name, cwd, full)) return 0;
 
@@ -299,12 +297,11 @@ int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
     return 0;
 }
 
-int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
+int ResolveSavePath(char* dest, size_t capacity, const char* name, const std::string& cwd)
 {
     if (dest && capacity) dest[0] = '\0';
     if (!name) return -1;
     const Areas& areas = State();
-    std::string cwd = CurrentFolder();
     std::string full;
     bool folded = FoldPath(name, cwd, full, &full);
 
@@ -347,6 +344,32 @@ int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
     return 0;
 }
 
+} // namespace
+
+int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
+{
+    return ResolveBundlePath(dest, capacity, name, CurrentFolder());
+}
+
+int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
+{
+    return ResolveSavePath(dest, capacity, name, CurrentFolder());
+}
+
+bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out)
+{
+    const std::string cwd = CurrentFolder();
+    char resolved[2048];
+    ResolveSavePath(resolved, sizeof resolved, name, cwd);
+    path = resolved;
+    bool opened = false;
+    if (LoadSave_ReadWholeFile(resolved, out, &opened)) return true;
+    if (opened) return false;
+    ResolveBundlePath(resolved, sizeof resolved, name, cwd);
+    path = resolved;
+    return LoadSave_ReadWholeFile(resolved, out);
+}
+
 bool File_CanOpenForRead(const char* path)
 {
     // A folder opens for reading here, but not where the game was made for.
@@ -372,22 +395,7 @@ bool File_ExistsInBundle(const char* name)
 
 bool LoadSave_ReadWholeFile(const char* path, std::string& out, bool* opened)
 {
-    std::FILE* file = Host::Files_OpenForRead(path);
-    if (opened) *opened = file != nullptr;
-    if (!file) return false;
-    std::setvbuf(file, nullptr, _IOFBF, kReadBufferSize);
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        return false;
-    }
-    std::string block(size_t(size), '\0');
-    // The file may have shrunk since it was measured: keep what was really read.
-    block.resize(std::fread(block.data(), 1, block.size(), file));
-    std::fclose(file);
-    out.swap(block);
-    return true;
+    return Host::Files_ReadWhole(path, out, opened);
 }
 
 bool File_LoadFromBundle(const char* name, std::string& out)

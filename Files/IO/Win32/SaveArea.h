@@ -45,6 +45,10 @@ bool File_ExistsInBundle(const char* name);
 bool LoadSave_ReadWholeFile(const char* path, std::string& out, bool* opened = nullptr);
 bool File_LoadFromBundle(const char* name, std::string& out);
 bool File_LoadFromSaveArea(const char* name, std::string& out);
+// The file a name reads, read whole, with the path it was read from: the save area's
+// when it opens there, else the program folder's. False when the one chosen could not
+// be read.
+bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out);
 // Writes to a temporary file beside the target and renames it over the target, so the
 // old file stays whole until the new one is complete; true only when all of it landed.
 bool File_WriteToSaveArea(const char* name, const void* data, size_t size);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -52,6 +53,42 @@ std::FILE* Files_OpenForRead(const char* path)
     return file;
 }
 
+bool Files_ReadWhole(const char* path, std::string& out, bool* opened)
+{
+    if (opened) *opened = false;
+    if (!path || !*path) return false;
+    // Without a stream: its buffer, seeks and copies cost more than the read itself for
+    // the small files the game reopens again and again.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    if (opened) *opened = true;
+    // A regular file's size is its status; anything else is measured by seeking, and
+    // refused when it cannot seek.
+    const bool regular = S_ISREG(st.st_mode);
+    const off_t size = regular ? st.st_size : lseek(fd, 0, SEEK_END);
+    if (size < 0 || (!regular && lseek(fd, 0, SEEK_SET) != 0)) {
+        close(fd);
+        return false;
+    }
+    // Read into `out` itself, whose room a caller that reads again and again keeps.
+    out.resize(size_t(size));
+    size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    close(fd);
+    out.resize(got);
+    return true;
+}
+
 bool Files_RealPath(const char* path, std::string& out)
 {
     if (!path || !*path) return false;
@@ -65,6 +102,8 @@ bool Files_RealPath(const char* path, std::string& out)
 bool Files_MakeDirectories(const char* path)
 {
     if (!path || !*path) return false;
+    // Mostly the folder is there already (every save into the save folder asks): one call.
+    if (Files_IsDirectory(path)) return true;
     std::string walk(path);
     for (size_t i = 1; i <= walk.size(); i++) {
         if (i < walk.size() && walk[i] != '/') continue;

@@ -5,6 +5,7 @@
 #include "support/SaveAreaFixture.h"
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -278,6 +279,13 @@ TEST_F(IniFileStoreTest, EachOpenReadsTheFileAsItIsNow)
     EXPECT_EQ(third.FindKey("en", "bye"), nullptr);
     fs::remove(SaveFolder() / "lang.ini");
     EXPECT_STREQ(CIniFile("lang.ini", false).ReadString("en", "hi", ""), "hallo");
+
+    // A file far longer than the others, then a short one again: nothing of the long
+    // one's bytes is left in the short one's.
+    WriteFile(bundled, "[en]\r\nhi=" + std::string(3 << 20, 'x') + "\r\n");
+    EXPECT_EQ(std::strlen(CIniFile("lang.ini", false).ReadString("en", "hi", "")), size_t(3) << 20);
+    WriteFile(bundled, "[en]\r\nhi=hallo\r\n");
+    EXPECT_EQ(CIniFile("lang.ini", false).ToText(), "[en]\r\nhi=\"hallo\"\r\n");
 }
 
 TEST_F(IniFileStoreTest, GameEndFlushesOpenFiles)

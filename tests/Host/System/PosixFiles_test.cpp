@@ -3,6 +3,9 @@
 #include "Host/System/System.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -66,6 +69,7 @@ TEST(PosixFiles, InspectsLinksAndMakesFolders)
 
     EXPECT_TRUE(Host::Files_MakeDirectories((root / "a" / "b" / "c").c_str()));
     EXPECT_TRUE(Host::Files_IsDirectory((root / "a" / "b" / "c").c_str()));
+    EXPECT_TRUE(Host::Files_MakeDirectories((root / "a" / "b").c_str())) << "already there";
     EXPECT_FALSE(Host::Files_MakeDirectories((root / "file" / "sub").c_str()));
 
     Host::Files_InjectRenameFailures(1);
@@ -73,6 +77,50 @@ TEST(PosixFiles, InspectsLinksAndMakesFolders)
     EXPECT_TRUE(Host::Files_Rename((root / "file").c_str(), (root / "moved").c_str()));
     EXPECT_TRUE(Host::Files_Remove((root / "dangling").c_str()));
     EXPECT_FALSE(Host::Files_Remove((root / "a").c_str())) << "never a folder";
+    fs::remove_all(root);
+}
+
+TEST(PosixFiles, ReadsWholeFilesAndRefusesWhatIsNoFile)
+{
+    fs::path root = fs::temp_directory_path() / "qv_posix_read_whole";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const std::string bytes = std::string("a\0b\r\n", 5) + std::string(70000, 'x');
+    std::ofstream(root / "file", std::ios::binary) << bytes;
+    std::ofstream(root / "empty");
+    fs::create_symlink(root / "file", root / "link");
+    ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        bool read, opened;
+        std::string text; // when read
+    };
+    const Case cases[] = {
+        {"file", true, true, bytes},
+        {"link", true, true, bytes},
+        {"empty", true, true, ""},
+        {"missing", false, false, ""},
+        {"", false, false, ""}, // the folder itself
+    };
+    for (const Case& c : cases) {
+        std::string out = "kept";
+        bool opened = !c.opened;
+        EXPECT_EQ(Host::Files_ReadWhole((root / c.name).c_str(), out, &opened), c.read) << c.name;
+        EXPECT_EQ(opened, c.opened) << c.name;
+        EXPECT_EQ(out, c.read ? c.text : "kept") << c.name;
+    }
+    // A pipe cannot be measured: refused, though it opened (with a writer so that the
+    // open does not wait).
+    const int writer = open((root / "fifo").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    std::string out = "kept";
+    bool opened = false;
+    EXPECT_FALSE(Host::Files_ReadWhole((root / "fifo").c_str(), out, &opened));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(out, "kept");
+    close(writer);
+    EXPECT_FALSE(Host::Files_ReadWhole(nullptr, out, nullptr));
     fs::remove_all(root);
 }
 
