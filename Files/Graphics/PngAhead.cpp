@@ -44,6 +44,14 @@ struct Queue {
             if (it->data == data) return it;
         return jobs.end();
     }
+    // The first job still waiting its turn, or the end.
+    std::list<Job>::iterator NextWaiting()
+    {
+        auto it = jobs.begin();
+        while (it != jobs.end() && it->state != JobState::Waiting) ++it;
+        return it;
+    }
+    bool Fits(const Job& job) const { return held + job.bytes <= kHeldLimit; }
     // Waits out a decode of the job, then removes it, giving back what it held.
     void Drop(std::unique_lock<std::mutex>& guard, std::list<Job>::iterator it, bool freePixels)
     {
@@ -64,9 +72,8 @@ int32_t DecodeAhead(CThread*)
     for (;;) {
         auto next = q.jobs.end();
         q.changed.wait(guard, [&] {
-            for (next = q.jobs.begin(); next != q.jobs.end() && next->state != JobState::Waiting; ++next) {
-            }
-            return next == q.jobs.end() || q.held + next->bytes <= kHeldLimit;
+            next = q.NextWaiting();
+            return next == q.jobs.end() || q.Fits(*next);
         });
         if (next == q.jobs.end()) break;
         next->state = JobState::Decoding;
@@ -150,11 +157,9 @@ void PngAhead_WaitForWorker()
     Queue& q = g_queue;
     std::unique_lock<std::mutex> guard(q.lock);
     q.changed.wait(guard, [&] {
-        const Job* next = nullptr;
-        for (const Job& job : q.jobs) {
+        for (const Job& job : q.jobs)
             if (job.state == JobState::Decoding) return false;
-            if (!next && job.state == JobState::Waiting) next = &job;
-        }
-        return !next || q.held + next->bytes > kHeldLimit;
+        const auto next = q.NextWaiting();
+        return next == q.jobs.end() || !q.Fits(*next);
     });
 }

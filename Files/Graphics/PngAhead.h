@@ -16,7 +16,7 @@ uint8_t* PngAhead_Take(const uint8_t* data, int32_t* width, int32_t* height);
 void PngAhead_Forget(const uint8_t* data);
 // Drops every image and waits for the worker to stop reading.
 void PngAhead_Clear();
-// Images queued or decoded and not yet taken.
+// For tests: images queued or decoded and not yet taken.
 size_t PngAhead_Count();
-// Waits until the worker has decoded all it may hold.
+// For tests: waits until the worker has decoded all it may hold.
 void PngAhead_WaitForWorker();
