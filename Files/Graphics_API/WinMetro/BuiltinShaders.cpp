@@ -84,6 +84,25 @@ const char kVertexTextured[] = VERTEX_COMMON
 
 const char kVertexUnlit[] = VERTEX_COMMON VERTEX_NORMAL_INPUTS VERTEX_TEXTURED_MAIN;
 
+const char kVertexTiled[] = VERTEX_COMMON
+    "in vec3 in_Position;\n"
+    "in vec4 in_Colour;\n"
+    "in vec2 in_TextureCoord;\n"
+    "in vec4 in_Frame;\n"
+    "out vec4 v_colour;\n"
+    "out vec2 v_texcoord;\n"
+    "out float v_fog;\n"
+    "flat out vec4 v_frame;\n"
+    "void main() {\n"
+    "    vec4 p = vec4(in_Position, 1.0);\n"
+    "    gl_Position = worldviewprojmat * p;\n"
+    "    gl_PointSize = 1.0;\n"
+    "    v_colour = in_Colour;\n"
+    "    v_texcoord = in_TextureCoord;\n"
+    "    v_fog = Fog(p);\n"
+    "    v_frame = in_Frame;\n"
+    "}\n";
+
 const char kVertexLit[] = VERTEX_COMMON
     "struct Light {\n"
     "    vec4 position;\n"
@@ -158,14 +177,31 @@ const char kVertexLit[] = VERTEX_COMMON
     "    o_colour = Finish(v_colour * texture(simpleTexture, v_texcoord));\n"                \
     "}\n"
 
+// A tiling drawn as one quad: each pixel takes the texel that its own tile's quad would
+// sample with point sampling, at whole texel coordinates.
+#define PIXEL_TILED_MAIN                                                                     \
+    "uniform sampler2D simpleTexture;\n"                                                     \
+    "in vec2 v_texcoord;\n"                                                                  \
+    "flat in vec4 v_frame;\n"                                                                \
+    "void main() {\n"                                                                        \
+    "    ivec2 texel = max(ivec2(floor(v_texcoord)), ivec2(0)) % ivec2(v_frame.zw);\n"       \
+    "    o_colour = Finish(v_colour * texelFetch(simpleTexture, ivec2(v_frame.xy) + texel, 0));\n" \
+    "}\n"
+
 const char kPixelColour[] = PIXEL_TESTED PIXEL_COLOUR_MAIN;
 const char kPixelColourUntested[] = PIXEL_UNTESTED PIXEL_COLOUR_MAIN;
 const char kPixelTextured[] = PIXEL_TESTED PIXEL_TEXTURED_MAIN;
 const char kPixelTexturedUntested[] = PIXEL_UNTESTED PIXEL_TEXTURED_MAIN;
+const char kPixelTiled[] = PIXEL_TESTED PIXEL_TILED_MAIN;
+const char kPixelTiledUntested[] = PIXEL_UNTESTED PIXEL_TILED_MAIN;
 
 const Host::GpuShaderInput kColourInputs[] = {{"in_Position", "POSITION", 0}, {"in_Colour", "COLOR", 0}};
 const Host::GpuShaderInput kTexturedInputs[] = {
     {"in_Position", "POSITION", 0}, {"in_Colour", "COLOR", 0}, {"in_TextureCoord", "TEXCOORD", 0}};
+const Host::GpuShaderInput kTiledInputs[] = {{"in_Position", "POSITION", 0},
+                                             {"in_Colour", "COLOR", 0},
+                                             {"in_TextureCoord", "TEXCOORD", 0},
+                                             {"in_Frame", "TEXCOORD", 1}};
 const Host::GpuShaderInput kNormalInputs[] = {{"in_Position", "POSITION", 0},
                                               {"in_Normal", "NORMAL", 0},
                                               {"in_Colour", "COLOR", 0},
@@ -176,7 +212,7 @@ const Host::GpuShaderSlot kVertexSlots[] = {{"ModelViewProjectionConstantBuffer"
 const Host::GpuShaderSlot kPixelSlots[] = {{"MaterialConstantBuffer", Host::GPU_SLOT_CONSTANT_BUFFER, 0},
                                            {"simpleTexture", Host::GPU_SLOT_TEXTURE, 0}};
 
-// The three built-in vertex layouts: 16, 24 and 36 bytes.
+// The built-in vertex layouts: 16, 24, 36 and 40 bytes.
 const Host::GpuInputElement kLayout16[] = {{"POSITION", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 0},
                                            {"COLOR", 0, Host::GPU_FORMAT_R8G8B8A8_UNORM, 0, 12}};
 const Host::GpuInputElement kLayout24[] = {{"TEXCOORD", 0, Host::GPU_FORMAT_R32G32_FLOAT, 0, 0},
@@ -186,16 +222,20 @@ const Host::GpuInputElement kLayout36[] = {{"POSITION", 0, Host::GPU_FORMAT_R32G
                                            {"NORMAL", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 12},
                                            {"COLOR", 0, Host::GPU_FORMAT_R8G8B8A8_UNORM, 0, 24},
                                            {"TEXCOORD", 0, Host::GPU_FORMAT_R32G32_FLOAT, 0, 28}};
+const Host::GpuInputElement kLayout40[] = {{"TEXCOORD", 0, Host::GPU_FORMAT_R32G32_FLOAT, 0, 0},
+                                           {"COLOR", 0, Host::GPU_FORMAT_R8G8B8A8_UNORM, 0, 8},
+                                           {"POSITION", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 12},
+                                           {"TEXCOORD", 1, Host::GPU_FORMAT_R32G32B32A32_FLOAT, 0, 24}};
 
 // ---- the objects ----
 
-enum Pair { PAIR_COLOUR, PAIR_TEXTURED, PAIR_UNLIT, PAIR_LIT, PAIR_COUNT };
+enum Pair { PAIR_COLOUR, PAIR_TEXTURED, PAIR_UNLIT, PAIR_LIT, PAIR_TILED, PAIR_COUNT };
 
 struct BuiltinShaders {
     Host::GpuShader vertex[PAIR_COUNT];
     Host::GpuShader pixel[PAIR_COUNT];
     Host::GpuShader pixelUntested[PAIR_COUNT]; // without the alpha test
-    Host::GpuLayout layout16, layout24, layout36;
+    Host::GpuLayout layout16, layout24, layout36, layout40;
     // Input layouts of user vertex formats, by format id, for each pair.
     std::unordered_map<uint32_t, Host::GpuLayout> userLayouts[PAIR_COUNT];
 };
@@ -254,14 +294,15 @@ Host::GpuTopology Topology(int32_t kind)
 
 // ---- what a draw can change ----
 
-// Where the built-in formats keep their position and texture coordinate; false for any
-// other format.
+// Where the built-in formats keep their position and texture coordinate (none where it
+// counts anything but the texture's extent); false for any other format.
 bool BuiltinOffsets(uint32_t formatId, int32_t* position, int32_t* texture)
 {
     switch (formatId) {
     case VERTEX_FORMAT_COLOUR: *position = 0, *texture = -1; return true;
     case VERTEX_FORMAT_TEXTURED: *position = 12, *texture = 0; return true;
     case VERTEX_FORMAT_NORMAL: *position = 0, *texture = 28; return true;
+    case VERTEX_FORMAT_TILED: *position = 12, *texture = -1; return true;
     default: return false;
     }
 }
@@ -423,13 +464,18 @@ void VertexBuilder_CreateBuiltinShaders()
         Source(kVertexTextured, kVertexSlots, 2, kTexturedInputs, 3),
         Source(kVertexUnlit, kVertexSlots, 2, kNormalInputs, 4),
         Source(kVertexLit, kVertexSlots, 3, kNormalInputs, 4),
+        Source(kVertexTiled, kVertexSlots, 2, kTiledInputs, 4),
     };
+    const char* const pixels[PAIR_COUNT][2] = {{kPixelColour, kPixelColourUntested},
+                                               {kPixelTextured, kPixelTexturedUntested},
+                                               {kPixelTextured, kPixelTexturedUntested},
+                                               {kPixelTextured, kPixelTexturedUntested},
+                                               {kPixelTiled, kPixelTiledUntested}};
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
         GR_D3D_CHECK(GR_D3D_Device->CreateVertexShader(vertex[pair], &b.vertex[pair]), "GR_D3D_Device->CreateVertexShader");
         const bool colour = pair == PAIR_COLOUR;
-        const Host::GpuShaderSource pixel = Source(colour ? kPixelColour : kPixelTextured, kPixelSlots, colour ? 1 : 2, nullptr, 0);
-        const Host::GpuShaderSource untested =
-            Source(colour ? kPixelColourUntested : kPixelTexturedUntested, kPixelSlots, colour ? 1 : 2, nullptr, 0);
+        const Host::GpuShaderSource pixel = Source(pixels[pair][0], kPixelSlots, colour ? 1 : 2, nullptr, 0);
+        const Host::GpuShaderSource untested = Source(pixels[pair][1], kPixelSlots, colour ? 1 : 2, nullptr, 0);
         GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(pixel, &b.pixel[pair]), "GR_D3D_Device->CreatePixelShader");
         GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(untested, &b.pixelUntested[pair]), "GR_D3D_Device->CreatePixelShader");
     }
@@ -447,6 +493,8 @@ void VertexBuilder_CreateBuiltinShaders()
                  "GR_D3D_Device->CreateInputLayout");
     GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout36, 4, b.vertex[PAIR_UNLIT], &b.layout36),
                  "GR_D3D_Device->CreateInputLayout");
+    GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout40, 4, b.vertex[PAIR_TILED], &b.layout40),
+                 "GR_D3D_Device->CreateInputLayout");
 }
 
 void VertexBuilder_ReleaseBuiltinShaders()
@@ -463,6 +511,7 @@ void VertexBuilder_ReleaseBuiltinShaders()
     GR_D3D_Device->Release(b.layout16);
     GR_D3D_Device->Release(b.layout24);
     GR_D3D_Device->Release(b.layout36);
+    GR_D3D_Device->Release(b.layout40);
 }
 
 void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
@@ -501,6 +550,9 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
     } else if (formatId == VERTEX_FORMAT_NORMAL) {
         pair = lit ? PAIR_LIT : PAIR_UNLIT;
         layout = b.layout36;
+    } else if (formatId == VERTEX_FORMAT_TILED) {
+        pair = PAIR_TILED;
+        layout = b.layout40;
     }
     if (!layout) {
         DebugConsole->Output("Draw failed due to invalid input layout\n");

@@ -51,7 +51,7 @@ bool StateManagerM_ZeroSourceKeepsBlankTargets();
 // vertices, which tells what pixels the draw can reach.
 void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
                              CDynamicVertexBuffer* buffer, const uint8_t* vertices = nullptr);
-// Makes the built-in shaders and their three input layouts (after releasing what the
+// Makes the built-in shaders and their input layouts (after releasing what the
 // vertex builder holds); releases them again with the layout caches.
 void VertexBuilder_CreateBuiltinShaders();
 void VertexBuilder_ReleaseBuiltinShaders();
