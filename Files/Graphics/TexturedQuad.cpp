@@ -467,7 +467,7 @@ bool TilesAsOneQuad(const Source& s, const TileAxis& across, const TileAxis& dow
 }
 
 // The tiling as one quad from the first tile's corner to the last one's: its texture
-// coordinates count texels from that corner, the frame's rectangle rides along.
+// coordinates count tiles from that corner, the frame's rectangle rides along.
 void PutTilesAsOneQuad(const Source& s, const TileAxis& across, const TileAxis& down, float w, float h,
                        const uint32_t colours[4])
 {
@@ -480,7 +480,7 @@ void PutTilesAsOneQuad(const Source& s, const TileAxis& across, const TileAxis& 
     static_assert(sizeof(TiledVertex) == VERTEX_FORMAT_TILED);
     const float left = across.At(0), top = down.At(0);
     const float right = across.At(across.count - 1) + w, bottom = down.At(down.count - 1) + h;
-    const float u1 = float(across.count) * s.frameWidth, v1 = float(down.count) * s.frameHeight;
+    const float u1 = float(across.count), v1 = float(down.count);
     const float z = g_GraphicsState.depth;
     const float corners[4][4] = {{left, top, 0, 0}, {right, top, u1, 0}, {right, bottom, u1, v1}, {left, bottom, 0, v1}};
     auto* v = reinterpret_cast<TiledVertex*>(

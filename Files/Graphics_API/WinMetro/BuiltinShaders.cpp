@@ -177,14 +177,15 @@ const char kVertexLit[] = VERTEX_COMMON
     "    o_colour = Finish(v_colour * texture(simpleTexture, v_texcoord));\n"                \
     "}\n"
 
-// A tiling drawn as one quad: each pixel takes the texel that its own tile's quad would
-// sample with point sampling, at whole texel coordinates.
+// A tiling drawn as one quad, its texture coordinate counting tiles: each pixel takes the
+// texel at its place in its tile, the one its own tile's quad would sample with point
+// sampling, fetched at whole texel coordinates.
 #define PIXEL_TILED_MAIN                                                                     \
     "uniform sampler2D simpleTexture;\n"                                                     \
     "in vec2 v_texcoord;\n"                                                                  \
     "flat in vec4 v_frame;\n"                                                                \
     "void main() {\n"                                                                        \
-    "    ivec2 texel = max(ivec2(floor(v_texcoord)), ivec2(0)) % ivec2(v_frame.zw);\n"       \
+    "    ivec2 texel = min(ivec2(fract(v_texcoord) * v_frame.zw), ivec2(v_frame.zw) - 1);\n" \
     "    o_colour = Finish(v_colour * texelFetch(simpleTexture, ivec2(v_frame.xy) + texel, 0));\n" \
     "}\n"
 
