@@ -140,8 +140,9 @@ const char kVertexLit[] = VERTEX_COMMON
 // 8-bit step of slack makes a texel equal to the reference drop whatever the rounding.
 // A shader that can discard costs a software renderer a seventh to a half more per pixel
 // even while the test is off, so each pixel shader also comes without it, for draws that
-// have it off.
-#define PIXEL_COMMON                                                                         \
+// have it off; the fog's branch costs it about a quarter more, so each also comes without
+// the test and the fog, for draws that have both off.
+#define PIXEL_HEAD                                                                           \
     "#version 300 es\n"                                                                      \
     "precision highp float;\n"                                                               \
     "layout(std140) uniform MaterialConstantBuffer {\n"                                      \
@@ -153,7 +154,9 @@ const char kVertexLit[] = VERTEX_COMMON
     "} material;\n"                                                                          \
     "in vec4 v_colour;\n"                                                                    \
     "in float v_fog;\n"                                                                      \
-    "out vec4 o_colour;\n"                                                                   \
+    "out vec4 o_colour;\n"
+#define PIXEL_COMMON                                                                         \
+    PIXEL_HEAD                                                                               \
     "vec4 Fogged(vec4 c) {\n"                                                                \
     "    if (material.fogenable != 0) c.rgb = c.rgb + clamp(v_fog, 0.0, 1.0) * (material.fogcol - c.rgb);\n" \
     "    return c;\n"                                                                        \
@@ -165,6 +168,7 @@ const char kVertexLit[] = VERTEX_COMMON
     "    return Fogged(c);\n"                                                                \
     "}\n"
 #define PIXEL_UNTESTED PIXEL_COMMON "vec4 Finish(vec4 c) { return Fogged(c); }\n"
+#define PIXEL_PLAIN PIXEL_HEAD "vec4 Finish(vec4 c) { return c; }\n"
 
 #define PIXEL_COLOUR_MAIN                                                                    \
     "void main() {\n"                                                                        \
@@ -191,10 +195,13 @@ const char kVertexLit[] = VERTEX_COMMON
 
 const char kPixelColour[] = PIXEL_TESTED PIXEL_COLOUR_MAIN;
 const char kPixelColourUntested[] = PIXEL_UNTESTED PIXEL_COLOUR_MAIN;
+const char kPixelColourPlain[] = PIXEL_PLAIN PIXEL_COLOUR_MAIN;
 const char kPixelTextured[] = PIXEL_TESTED PIXEL_TEXTURED_MAIN;
 const char kPixelTexturedUntested[] = PIXEL_UNTESTED PIXEL_TEXTURED_MAIN;
+const char kPixelTexturedPlain[] = PIXEL_PLAIN PIXEL_TEXTURED_MAIN;
 const char kPixelTiled[] = PIXEL_TESTED PIXEL_TILED_MAIN;
 const char kPixelTiledUntested[] = PIXEL_UNTESTED PIXEL_TILED_MAIN;
+const char kPixelTiledPlain[] = PIXEL_PLAIN PIXEL_TILED_MAIN;
 
 const Host::GpuShaderInput kColourInputs[] = {{"in_Position", "POSITION", 0}, {"in_Colour", "COLOR", 0}};
 const Host::GpuShaderInput kTexturedInputs[] = {
@@ -236,6 +243,7 @@ struct BuiltinShaders {
     Host::GpuShader vertex[PAIR_COUNT];
     Host::GpuShader pixel[PAIR_COUNT];
     Host::GpuShader pixelUntested[PAIR_COUNT]; // without the alpha test
+    Host::GpuShader pixelPlain[PAIR_COUNT];    // without the alpha test and the fog
     Host::GpuLayout layout16, layout24, layout36, layout40;
     // Input layouts of user vertex formats, by format id, for each pair.
     std::unordered_map<uint32_t, Host::GpuLayout> userLayouts[PAIR_COUNT];
@@ -467,25 +475,28 @@ void VertexBuilder_CreateBuiltinShaders()
         Source(kVertexLit, kVertexSlots, 3, kNormalInputs, 4),
         Source(kVertexTiled, kVertexSlots, 2, kTiledInputs, 4),
     };
-    const char* const pixels[PAIR_COUNT][2] = {{kPixelColour, kPixelColourUntested},
-                                               {kPixelTextured, kPixelTexturedUntested},
-                                               {kPixelTextured, kPixelTexturedUntested},
-                                               {kPixelTextured, kPixelTexturedUntested},
-                                               {kPixelTiled, kPixelTiledUntested}};
+    const char* const pixels[PAIR_COUNT][3] = {{kPixelColour, kPixelColourUntested, kPixelColourPlain},
+                                               {kPixelTextured, kPixelTexturedUntested, kPixelTexturedPlain},
+                                               {kPixelTextured, kPixelTexturedUntested, kPixelTexturedPlain},
+                                               {kPixelTextured, kPixelTexturedUntested, kPixelTexturedPlain},
+                                               {kPixelTiled, kPixelTiledUntested, kPixelTiledPlain}};
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
         GR_D3D_CHECK(GR_D3D_Device->CreateVertexShader(vertex[pair], &b.vertex[pair]), "GR_D3D_Device->CreateVertexShader");
         const bool colour = pair == PAIR_COLOUR;
         const Host::GpuShaderSource pixel = Source(pixels[pair][0], kPixelSlots, colour ? 1 : 2, nullptr, 0);
         const Host::GpuShaderSource untested = Source(pixels[pair][1], kPixelSlots, colour ? 1 : 2, nullptr, 0);
+        const Host::GpuShaderSource plain = Source(pixels[pair][2], kPixelSlots, colour ? 1 : 2, nullptr, 0);
         GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(pixel, &b.pixel[pair]), "GR_D3D_Device->CreatePixelShader");
         GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(untested, &b.pixelUntested[pair]), "GR_D3D_Device->CreatePixelShader");
+        GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(plain, &b.pixelPlain[pair]), "GR_D3D_Device->CreatePixelShader");
     }
     // Every program a draw may pick (its own pixel shaders, or the colour ones over the
     // white texture) is linked now rather than in the first frame that draws with it. A
     // failure is remembered by the device and told there, as at a draw.
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
-        for (const Host::GpuShader& pixel : {b.pixel[pair], b.pixelUntested[pair], b.pixel[PAIR_COLOUR],
-                                             b.pixelUntested[PAIR_COLOUR]})
+        for (const Host::GpuShader& pixel : {b.pixel[pair], b.pixelUntested[pair], b.pixelPlain[pair],
+                                             b.pixel[PAIR_COLOUR], b.pixelUntested[PAIR_COLOUR],
+                                             b.pixelPlain[PAIR_COLOUR]})
             GR_D3D_Device->LinkShaders(b.vertex[pair], pixel);
     }
     GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout16, 2, b.vertex[PAIR_COLOUR], &b.layout16),
@@ -506,6 +517,7 @@ void VertexBuilder_ReleaseBuiltinShaders()
         GR_D3D_Device->Release(b.vertex[pair]);
         GR_D3D_Device->Release(b.pixel[pair]);
         GR_D3D_Device->Release(b.pixelUntested[pair]);
+        GR_D3D_Device->Release(b.pixelPlain[pair]);
         for (auto& entry : b.userLayouts[pair]) GR_D3D_Device->Release(entry.second);
         b.userLayouts[pair].clear();
     }
@@ -591,7 +603,8 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
     const Pair shading = D3DTexture_StageIsWhite(0) ? PAIR_COLOUR : pair;
     GR_D3D_Device->PSSetShader(!full                             ? pixelShader
                                : StateManagerM_AlphaTestEnabled() ? b.pixel[shading]
-                                                                  : b.pixelUntested[shading]);
+                               : StateManagerM_FogEnabled()       ? b.pixelUntested[shading]
+                                                                  : b.pixelPlain[shading]);
     StateManagerM_Apply(full);
     GR_D3D_Device->Draw(uint32_t(count), 0);
     if (keptToContent) GR_D3D_Device->RSSetScissorRect(scissor.left, scissor.top, scissor.right, scissor.bottom);

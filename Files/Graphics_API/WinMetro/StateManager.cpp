@@ -351,6 +351,7 @@ void StateManagerM_RestoreState()
 void StateManagerM_MarkDirty(uint32_t flags) { g_state.dirty |= flags; }
 bool StateManagerM_LightingEnabled() { return g_state.copy.lightingEnable; }
 bool StateManagerM_AlphaTestEnabled() { return g_state.copy.alphaTestEnable; }
+bool StateManagerM_FogEnabled() { return g_state.copy.fogEnable; }
 bool StateManagerM_WritesDepthOrStencil() { return WritesDepthOrStencil(g_state.copy); }
 
 bool StateManagerM_BlankSourceKeepsTargets()

@@ -39,6 +39,7 @@ void StateManagerM_Apply(bool full);
 void StateManagerM_ReleaseObjects();
 bool StateManagerM_LightingEnabled();
 bool StateManagerM_AlphaTestEnabled();
+bool StateManagerM_FogEnabled();
 bool StateManagerM_WritesDepthOrStencil();
 // Whether a draw with the built-in shaders, under the current states, leaves its targets
 // as they are: from a transparent black source (every texel of a blank texture), or, into
