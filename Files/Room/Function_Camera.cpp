@@ -7,6 +7,7 @@
 #include "Files/Function/Function_Graphic.h"
 #include "Files/Room/Camera.h"
 #include "Files/Room/Function_Camera.h"
+#include "Files/Room/Room.h"
 #include "Files/Variable/Variable.h"
 
 #include <cstring>
@@ -334,13 +335,11 @@ double Direct_camera_get_view_y(int32_t camera) { return CameraField<float, &CCa
 double Direct_camera_get_view_width(int32_t camera) { return CameraField<float, &CCamera::m_width>(camera); }
 double Direct_camera_get_view_height(int32_t camera) { return CameraField<float, &CCamera::m_height>(camera); }
 
+// As the view_camera variable reads it.
 double Direct_view_get_camera(int32_t view)
 {
-    const BuiltinVariableRecord* record = ViewVariable("view_camera", &F_ViewGetCamera_id);
-    ScriptValue camera{};
-    ScriptValue_SetReal(&camera, -1);
-    if (record && record->getter) record->getter(nullptr, view, &camera);
-    return camera.real;
+    if (!Run_Room) return 0;
+    return Run_Room->m_views[view < 0 || view >= kRoomViewCount ? 0 : view].cameraId;
 }
 
 void Function_RegisterCameras()

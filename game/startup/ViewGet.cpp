@@ -24,7 +24,9 @@ constexpr int32_t kBoxCount = int32_t(std::size(kBoxProperties));
 // A view index that the builtins' integer argument takes as its whole part.
 bool PlainViewIndex(const Value& index)
 {
-    return index.Kind() == VALUE_REAL && index.Real() > -2147483648.0 && index.Real() < 2147483648.0;
+    if (index.Kind() != VALUE_REAL) return false;
+    const double view = index.Raw()->real;
+    return view > -2147483648.0 && view < 2147483648.0;
 }
 
 // Called at hundreds of places, mostly for the view's top edge: the property is tested
@@ -37,7 +39,7 @@ GAME_SCRIPT(__view_get)
     for (int32_t p = 0; p < kPropertyCount; p++) {
         if (prop != p) continue;
         if (p < kBoxCount && PlainViewIndex(index))
-            return kBoxProperties[p](Direct_view_get_camera(int32_t(index.Real())));
+            return kBoxProperties[p](Direct_view_get_camera(int32_t(index.Raw()->real)));
         if (p < kCameraCount) return kCameraProperties[p](view_get_camera(index));
         return kViewProperties[p - kCameraCount](index);
     }
