@@ -377,6 +377,7 @@ Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::Gpu
     draw.sampler = SamplerDesc(g_state.copy.samplers[0]);
     return draw;
 }
+
 bool StateManagerM_LightingEnabled() { return g_state.copy.lightingEnable; }
 bool StateManagerM_AlphaTestEnabled() { return g_state.copy.alphaTestEnable; }
 bool StateManagerM_WritesDepthOrStencil() { return WritesDepthOrStencil(g_state.copy); }
