@@ -459,6 +459,7 @@ void VertexBuilder_WarmUpBuiltinShaders()
                                           VERTEX_FORMAT_NORMAL};
     std::vector<Host::GpuWarmUp> draws;
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
+        if (pair == PAIR_LIT && !StateManagerM_LightingEnabled()) continue;
         const uint32_t stride = uint32_t(VertexFormat_Stride(formats[pair]));
         draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[pair], layouts[pair], stride));
         // Over the white texture a draw takes the colour pixel shader.

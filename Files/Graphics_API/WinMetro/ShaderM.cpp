@@ -219,19 +219,19 @@ int32_t ShaderM_Create(const ShaderReflection& vertex, const ShaderReflection& p
     return int32_t(g_shaders.size()) - 1;
 }
 
-void ShaderM_WarmUpAll()
+void ShaderM_WarmUpFirst()
 {
     if (!GR_D3D_Device) return;
-    std::vector<Host::GpuWarmUp> draws;
     for (size_t device = 0; device < g_shaders.size(); device++) {
         const CShaderM& m = *g_shaders[device];
         // A shader whose inputs the sprites' format lacks is left to its first draw.
         if (!m.vertexShader || ElementsFor(m, VERTEX_FORMAT_TEXTURED).size() != m.inputs.size()) continue;
-        draws.push_back(StateManagerM_WarmUpDraw(m.vertexShader, m.pixelShader,
-                                                 ShaderM_GetInputLayout(int32_t(device), VERTEX_FORMAT_TEXTURED),
-                                                 uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TEXTURED))));
+        const Host::GpuWarmUp draw = StateManagerM_WarmUpDraw(
+            m.vertexShader, m.pixelShader, ShaderM_GetInputLayout(int32_t(device), VERTEX_FORMAT_TEXTURED),
+            uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TEXTURED)));
+        GR_D3D_Device->WarmUp(&draw, 1);
+        return;
     }
-    GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
 }
 
 void ShaderM_ReleaseAll()
