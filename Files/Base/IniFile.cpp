@@ -126,13 +126,6 @@ void CacheIni(const std::string& path, std::string bytes, std::shared_ptr<const 
     files.push_back({path, std::move(bytes), std::move(parse)});
 }
 
-std::string SavePath(const std::string& name)
-{
-    char path[2048];
-    File_ResolveSavePath(path, sizeof path, name.c_str());
-    return path;
-}
-
 } // namespace
 
 CIniFile::CIniFile(const char* fileName, bool readNow)
@@ -461,10 +454,11 @@ bool CIniFile::Write(const std::string& text)
         m_dirty = false;
         return true;
     }
-    // The parse of the bytes it replaces is of no more use.
-    ForgetCachedIni(SavePath(m_fileName));
-    if (!File_WriteToSaveArea(m_fileName.c_str(), text.data(), text.size())) {
-        DebugConsole->Output("Error! failed to write INI file '%s'\n", m_fileName.c_str());
+    // A parse of the bytes it replaces stays until that path is read again, which
+    // replaces it: resolving the path to forget it now would write a held save.
+    const std::string failure = "Error! failed to write INI file '" + m_fileName + "'\n";
+    if (!File_SaveToSaveArea(m_fileName.c_str(), text, failure)) {
+        DebugConsole->Output("%s", failure.c_str());
         return false;
     }
     m_dirty = false;
