@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -28,25 +29,33 @@ std::string TextUpToZero(const char* begin, size_t length)
 
 // How a text is written so that it reads back as one name or one value and can never
 // start another line. Ordinary texts are written as they stand.
-size_t CutAt(const std::string& text, const char* stops)
+struct Stops {
+    bool at[256] = {};
+    constexpr explicit Stops(std::string_view chars)
+    {
+        for (char c : chars) at[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr Stops kSectionNameStops("]"), kKeyNameStops("=\r\n"), kDoubleQuotedStops("\"\r\n"),
+    kSingleQuotedStops("'\r\n");
+
+// A scan against a table: find_first_of looks each character up in its set with a call
+// of its own, and the game's language file is written out in full.
+size_t CutAt(const std::string& text, const Stops& stops)
 {
-    // A scan against a table: find_first_of looks each character up in `stops` with a
-    // call of its own, and the game's language file is written out in full.
-    bool stop[256] = {};
-    for (const char* c = stops; *c; c++) stop[static_cast<unsigned char>(*c)] = true;
     for (size_t i = 0; i < text.size(); i++)
-        if (stop[static_cast<unsigned char>(text[i])]) return i;
+        if (stops.at[static_cast<unsigned char>(text[i])]) return i;
     return text.size();
 }
 
 // A section name runs to the next "]" (line breaks included).
-size_t SectionNameLength(const std::string& name) { return CutAt(name, "]"); }
+size_t SectionNameLength(const std::string& name) { return CutAt(name, kSectionNameStops); }
 
 // A key name runs to the "=" and must stay on its line; a name that would start with
 // "[" or a comment character reads back as something else and is not written at all.
 size_t KeyNameLength(const std::string& name, bool* writable)
 {
-    size_t length = CutAt(name, "=\r\n");
+    size_t length = CutAt(name, kKeyNameStops);
     size_t first = name.find_first_not_of(" \t");
     *writable = first >= length || (name[first] != '[' && name[first] != '#' && name[first] != ';');
     return length;
@@ -61,8 +70,7 @@ char ValueQuote(const std::string& value)
 
 size_t ValueLength(const std::string& value, char quote)
 {
-    const char stops[] = {quote, '\r', '\n', '\0'};
-    return CutAt(value, stops);
+    return CutAt(value, quote == '"' ? kDoubleQuotedStops : kSingleQuotedStops);
 }
 
 std::string BuildIniText(const std::vector<IniSection>& sections);
@@ -124,13 +132,6 @@ void CacheIni(const std::string& path, std::string bytes, std::shared_ptr<const 
     auto& files = CachedInis();
     if (files.size() >= kCachedIniFiles) files.erase(files.begin());
     files.push_back({path, std::move(bytes), std::move(parse)});
-}
-
-std::string SavePath(const std::string& name)
-{
-    char path[2048];
-    File_ResolveSavePath(path, sizeof path, name.c_str());
-    return path;
 }
 
 } // namespace
@@ -429,8 +430,14 @@ size_t IniTextSize(const std::vector<IniSection>& sections)
 
 std::string BuildIniText(const std::vector<IniSection>& sections)
 {
+    // Room for the texts uncut: the exact size would walk every text once more.
+    size_t room = 0;
+    for (const IniSection& section : sections) {
+        room += section.name.size() + 4;
+        for (const IniKey& key : section.keys) room += key.name.size() + key.value.size() + 5;
+    }
     std::string text;
-    text.reserve(IniTextSize(sections));
+    text.reserve(room);
     for (auto section = sections.rbegin(); section != sections.rend(); ++section) {
         text += '[';
         text.append(section->name, 0, SectionNameLength(section->name));
@@ -461,10 +468,11 @@ bool CIniFile::Write(const std::string& text)
         m_dirty = false;
         return true;
     }
-    // The parse of the bytes it replaces is of no more use.
-    ForgetCachedIni(SavePath(m_fileName));
-    if (!File_WriteToSaveArea(m_fileName.c_str(), text.data(), text.size())) {
-        DebugConsole->Output("Error! failed to write INI file '%s'\n", m_fileName.c_str());
+    // A parse of the bytes it replaces stays until that path is read again, which
+    // replaces it: resolving the path to forget it now would write a held save.
+    const std::string failure = "Error! failed to write INI file '" + m_fileName + "'\n";
+    if (!File_SaveToSaveArea(m_fileName.c_str(), text, failure)) {
+        DebugConsole->Output("%s", failure.c_str());
         return false;
     }
     m_dirty = false;

@@ -151,6 +151,7 @@ bool GR_D3D_Init(Host::IWindow* window, int32_t width, int32_t height, uint32_t 
     g_GPUState.Reset();
     Lights_Reset();
     Graphics_SetInitialState();
+    if (Ready()) VertexBuilder_WarmUpBuiltinShaders();
     GR_D3D_Clear(0, 1.0f, CLEAR_COLOUR | CLEAR_DEPTH);
     if (Ready()) {
         Graphics_FlushBatch();

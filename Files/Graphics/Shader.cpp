@@ -83,6 +83,7 @@ bool Shader_LoadChunk(const uint8_t* body, uint32_t length)
         }
         g_shaders[i] = std::move(shader);
     }
+    ShaderM_WarmUpFirst();
     return true;
 }
 

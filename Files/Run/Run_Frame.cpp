@@ -16,6 +16,7 @@
 #include "Files/IO/InputEvents.h"
 #include "Files/IO/Joystick.h"
 #include "Files/IO/Platform.h"
+#include "Files/IO/Win32/SaveArea.h"
 #include "Files/Networking/AsyncEvents.h"
 #include "Files/Networking/Network.h"
 #include "Files/Object/Collision/Collision.h"
@@ -203,7 +204,9 @@ int32_t Run_Frame()
     g_FrameDrawTime = FrameDrawTime();
     Graphics_StartFrame();
     Profiler_BeforeStep();
+    File_HoldSaves();
     Run_Step();
+    File_ReleaseSaves();
     Profiler_AfterStep();
     const FrameDrawTime presentStart = HostTimes();
     IO_DrawVirtualKeys();

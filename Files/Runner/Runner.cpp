@@ -432,6 +432,8 @@ void Runner_Shutdown()
     Particle_Shutdown();
     // INI files and files still open for writing at game end keep what the game wrote.
     IniFile_FlushOpenFiles();
+    // A way out taken within a step leaves what that step saved held.
+    File_ReleaseSaves();
     Highscore_SaveIfChanged();
     AchievementCache_Shutdown();
     Game_ForgetPendingLoad();

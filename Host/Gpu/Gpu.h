@@ -249,6 +249,16 @@ using GpuSamplerState = GpuHandle<GPU_KIND_SAMPLER>;
 using GpuShader = GpuHandle<GPU_KIND_SHADER>;
 using GpuLayout = GpuHandle<GPU_KIND_LAYOUT>;
 
+// A program and the state a draw with it starts in, given to IGpu::WarmUp.
+struct GpuWarmUp {
+    GpuShader vertexShader, pixelShader;
+    GpuLayout layout;
+    uint32_t stride = 0;
+    GpuBlendDesc blend;
+    GpuDepthStencilDesc depthStencil;
+    GpuSamplerDesc sampler; // of slot 0, and every other slot
+};
+
 class IGpu {
 public:
     virtual ~IGpu() = default;
@@ -349,6 +359,10 @@ public:
     virtual void IASetPrimitiveTopology(GpuTopology topology) = 0;
     virtual void Draw(uint32_t count, uint32_t start) = 0;
     virtual void Flush() = 0;
+    // Draws with each program that change no pixel and leave no object or binding
+    // behind, so that a device which prepares its work per program and state at their
+    // first draw does so now rather than in a frame.
+    virtual void WarmUp(const GpuWarmUp* /*draws*/, int32_t /*count*/) {}
 
     // ---- memory ----
 

@@ -2,6 +2,7 @@
 // masks, depth, culling, stencil, fog, lights, sampling, orientation, partial clears,
 // several targets, multisampling and the present's copy. Interior pixels only.
 #include "Files/Graphics/Lights.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/CapturedConsole.h"
 
@@ -247,6 +248,30 @@ TEST_F(Pixels, PointAndLinearFilteringWithWrapAndClamp)
     Graphics_SetRepeat(false);
     TexturedQuad(0, 0, 16, 16, texture, 0, 0, 2, 1);
     EXPECT_EQ(ScreenPixel(9, 8)[0], 255);
+    D3DTexture_Free(texture);
+}
+
+// The built-in programs drawn ahead, as a game's start does, between two draws that bind
+// nothing anew: the second lands on the same target (a surface with depth) with the same
+// texture, sampler, blend and transform, and the warm-up's own draws touch no pixel.
+TEST_F(Pixels, AWarmUpLeavesEveryBindingAsItWas)
+{
+    CD3DTexture* texture = MakeTexture(2, 1, {Colour(0, 0, 0), Colour(200, 100, 50, 128)});
+    CD3DTexture* surface = PushSurface();
+    GR_D3D_Clear(Colour(100, 150, 200, 255), 1.0f, CLEAR_COLOUR);
+    Graphics_SetBlendMode(0);
+    Graphics_SetInterpolation(false);
+    TexturedQuad(0, 0, 4, 16, texture);
+    VertexBuilder_WarmUpBuiltinShaders();
+    TexturedQuad(8, 0, 12, 16, texture);
+    for (int32_t x : {0, 8}) {
+        EXPECT_TRUE(Near(Pixel(surface, x + 1, 8), {0, 0, 0, 255}, 0)) << "x " << x;
+        EXPECT_TRUE(Near(Pixel(surface, x + 3, 8), {150, 125, 125, 191})) << "x " << x;
+    }
+    EXPECT_TRUE(Near(Pixel(surface, 6, 8), {100, 150, 200, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(surface, 14, 8), {100, 150, 200, 255}, 0));
+    D3DTarget_Pop();
+    D3DTexture_Free(surface);
     D3DTexture_Free(texture);
 }
 

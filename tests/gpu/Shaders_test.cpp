@@ -545,7 +545,12 @@ TEST_F(ShaderPixels, VertexFormatsFeedTheInputsBySemantic)
     two.attributes = {"in_Position", "in_First", "in_Second"};
     two.vertex->inputs = {{"POSITION", 0}, {"TEXCOORD", 0}, {"TEXCOORD", 1}};
     two.pixel->samplers.clear();
-    ASSERT_TRUE(Load(WithShaders({two, df::PassThroughShader("shPass")})));
+    const char mismatch[] = "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n";
+    // The load draws each shader ahead with the sprites' format, which lacks the second
+    // coordinate: that shader is left to its first draw, and nothing is said.
+    std::string loadLog;
+    ASSERT_TRUE(Load(WithShaders({two, df::PassThroughShader("shPass")}), &loadLog));
+    EXPECT_EQ(loadLog.find(mismatch), std::string::npos) << loadLog;
 
     auto* format = new CVertexFormat();
     format->AddElement(VERTEX_TYPE_FLOAT3, VERTEX_USAGE_POSITION, 1);
@@ -569,7 +574,7 @@ TEST_F(ShaderPixels, VertexFormatsFeedTheInputsBySemantic)
     Call("shader_set", {Real(1)});
     ColourQuad(0, 0, 16, 16, Colour(255, 0, 0));
     EXPECT_TRUE(Near(ScreenPixel(8, 8), {0, 0, 0, 255}, 0)) << "nothing drawn";
-    EXPECT_EQ(log.Count("Could not generate input layout (is there a mismatch between your shader and vertex format?)\n"), 1);
+    EXPECT_EQ(log.Count(mismatch), 1);
     EXPECT_EQ(log.Count("Draw failed due to invalid input layout\n"), 1);
 }
 

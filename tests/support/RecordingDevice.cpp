@@ -199,6 +199,7 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
 }
 
 void VertexBuilder_ReleaseBuiltinShaders() {}
+void VertexBuilder_WarmUpBuiltinShaders() {}
 
 CD3DTexture* D3DTexture_Create(int32_t width, int32_t height, int32_t mipLimit, uint32_t createFlags, int32_t format)
 {
@@ -366,6 +367,7 @@ int32_t ShaderM_Create(const ShaderReflection&, const ShaderReflection&, int32_t
     return -1;
 }
 void ShaderM_FreeAll() {}
+void ShaderM_WarmUpFirst() {}
 int32_t ShaderM_FindSampler(int32_t, const char*) { return -1; }
 int32_t ShaderM_FindUniform(int32_t, const char*) { return -1; }
 bool ShaderM_WriteUniform(int32_t, int32_t, const void*, uint32_t) { return false; }

@@ -509,6 +509,26 @@ void VertexBuilder_CreateBuiltinShaders()
                  "GR_D3D_Device->CreateInputLayout");
 }
 
+void VertexBuilder_WarmUpBuiltinShaders()
+{
+    if (!GR_D3D_Device) return;
+    const BuiltinShaders& b = g_builtins;
+    const Host::GpuShader* pixel = StateManagerM_AlphaTestEnabled() ? b.pixel : b.pixelUntested;
+    const Host::GpuLayout layouts[PAIR_COUNT] = {b.layout16, b.layout24, b.layout36, b.layout36};
+    const uint32_t formats[PAIR_COUNT] = {VERTEX_FORMAT_COLOUR, VERTEX_FORMAT_TEXTURED, VERTEX_FORMAT_NORMAL,
+                                          VERTEX_FORMAT_NORMAL};
+    std::vector<Host::GpuWarmUp> draws;
+    for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
+        if (pair == PAIR_LIT && !StateManagerM_LightingEnabled()) continue;
+        const uint32_t stride = uint32_t(VertexFormat_Stride(formats[pair]));
+        draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[pair], layouts[pair], stride));
+        // Over the white texture a draw takes the colour pixel shader.
+        if (pair != PAIR_COLOUR)
+            draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[PAIR_COLOUR], layouts[pair], stride));
+    }
+    GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
+}
+
 void VertexBuilder_ReleaseBuiltinShaders()
 {
     if (!GR_D3D_Device) return;

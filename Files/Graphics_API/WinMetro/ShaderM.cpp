@@ -159,6 +159,34 @@ int32_t CreateObjects(CShaderM& m)
     return refused;
 }
 
+// One element per shader input, from the format's element of that usage and index.
+std::vector<Host::GpuInputElement> ElementsFor(const CShaderM& m, uint32_t formatId)
+{
+    std::vector<Host::GpuInputElement> candidates;
+    if (formatId & VERTEX_FORMAT_USER_BIT) {
+        const CVertexFormat* format = VertexFormat_Find(formatId);
+        for (int32_t i = 0; format && format->m_inputElements && i < format->m_count; i++) {
+            const VertexInputElement& e = format->m_inputElements[i];
+            candidates.push_back({VertexBuilder_SemanticName(e.usage), e.semanticIndex,
+                                  VertexBuilder_ElementFormat(e.format), e.slot, e.offset});
+        }
+    } else {
+        int32_t count = 0;
+        const Host::GpuInputElement* builtin = VertexBuilder_BuiltinLayout(formatId, &count);
+        candidates.assign(builtin, builtin + count);
+    }
+    std::vector<Host::GpuInputElement> elements;
+    for (const ShaderInputItem& item : m.inputs) {
+        const char* semantic = VertexBuilder_SemanticName(item.usage);
+        for (const Host::GpuInputElement& e : candidates) {
+            if (std::strcmp(e.semantic, semantic) != 0 || e.semanticIndex != item.semanticIndex) continue;
+            elements.push_back(e);
+            break;
+        }
+    }
+    return elements;
+}
+
 void AddStage(CShaderM& m, const ShaderReflection& r, int32_t stage)
 {
     const int32_t first = int32_t(m.buffers.size());
@@ -189,6 +217,21 @@ int32_t ShaderM_Create(const ShaderReflection& vertex, const ShaderReflection& p
     if (int32_t refused = CreateObjects(*m)) return refused;
     g_shaders.push_back(std::move(m));
     return int32_t(g_shaders.size()) - 1;
+}
+
+void ShaderM_WarmUpFirst()
+{
+    if (!GR_D3D_Device) return;
+    for (size_t device = 0; device < g_shaders.size(); device++) {
+        const CShaderM& m = *g_shaders[device];
+        // A shader whose inputs the sprites' format lacks is left to its first draw.
+        if (!m.vertexShader || ElementsFor(m, VERTEX_FORMAT_TEXTURED).size() != m.inputs.size()) continue;
+        const Host::GpuWarmUp draw = StateManagerM_WarmUpDraw(
+            m.vertexShader, m.pixelShader, ShaderM_GetInputLayout(int32_t(device), VERTEX_FORMAT_TEXTURED),
+            uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TEXTURED)));
+        GR_D3D_Device->WarmUp(&draw, 1);
+        return;
+    }
 }
 
 void ShaderM_ReleaseAll()
@@ -338,29 +381,7 @@ Host::GpuLayout ShaderM_GetInputLayout(int32_t device, uint32_t formatId)
         return cache[i].second;
     }
 
-    // One element per shader input, from the format's element of that usage and index.
-    std::vector<Host::GpuInputElement> candidates;
-    if (formatId & VERTEX_FORMAT_USER_BIT) {
-        const CVertexFormat* format = VertexFormat_Find(formatId);
-        for (int32_t i = 0; format && format->m_inputElements && i < format->m_count; i++) {
-            const VertexInputElement& e = format->m_inputElements[i];
-            candidates.push_back({VertexBuilder_SemanticName(e.usage), e.semanticIndex,
-                                  VertexBuilder_ElementFormat(e.format), e.slot, e.offset});
-        }
-    } else {
-        int32_t count = 0;
-        const Host::GpuInputElement* builtin = VertexBuilder_BuiltinLayout(formatId, &count);
-        candidates.assign(builtin, builtin + count);
-    }
-    std::vector<Host::GpuInputElement> elements;
-    for (const ShaderInputItem& item : m->inputs) {
-        const char* semantic = VertexBuilder_SemanticName(item.usage);
-        for (const Host::GpuInputElement& e : candidates) {
-            if (std::strcmp(e.semantic, semantic) != 0 || e.semanticIndex != item.semanticIndex) continue;
-            elements.push_back(e);
-            break;
-        }
-    }
+    const std::vector<Host::GpuInputElement> elements = ElementsFor(*m, formatId);
     Host::GpuLayout layout;
     if (!elements.empty() &&
         Host::Gpu_Failed(GR_D3D_Device->CreateInputLayout(elements.data(), int32_t(elements.size()), m->vertexShader, &layout)))

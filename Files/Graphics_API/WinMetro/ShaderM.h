@@ -54,6 +54,13 @@ constexpr uint32_t SHADER_MAX_BUFFER_BYTES = 65536;
 // device only the records are made; ShaderM_RecreateAll makes the device objects.
 int32_t ShaderM_Create(const ShaderReflection& vertex, const ShaderReflection& pixel, int32_t type,
                        const char* vertexText, const char* pixelText, const std::vector<std::string>& attributes);
+// The first shader drawn ahead in the current states with the sprites' vertex format,
+// which most of its draws take (Host::IGpu::WarmUp). A software renderer's first draw with
+// any of the file's programs does one-time work of milliseconds; each further program
+// costs it a fraction of that while its shader cache holds the program, but tens of
+// milliseconds when it does not, so warming every one would make a first start take
+// seconds for a file of many shaders.
+void ShaderM_WarmUpFirst();
 // Device loss and a new device: drop and remake every device shader's objects in order.
 void ShaderM_ReleaseAll();
 void ShaderM_RecreateAll();

@@ -189,9 +189,8 @@ void RefreshPixelMaterial()
     GR_D3D_Device->PSSetConstantBuffer(0, g_state.buffers[CB_PIXEL_MATERIAL]);
 }
 
-void RebuildBlend()
+Host::GpuBlendDesc BlendDesc(const StateCopy& c)
 {
-    const StateCopy& c = g_state.copy;
     Host::GpuBlendDesc desc;
     desc.enable = c.blendEnable;
     desc.sourceColour = ColourFactor(c.sourceColour);
@@ -200,15 +199,11 @@ void RebuildBlend()
     desc.destAlpha = AlphaFactor(c.destAlpha);
     desc.colourOp = desc.alphaOp = 1;
     desc.writeMask = uint8_t(c.colourWriteMask & 15);
-    GR_D3D_Device->Release(g_state.blend);
-    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(desc, &g_state.blend), "GR_D3D_Device->CreateBlendState");
-    const float zero[4] = {0, 0, 0, 0};
-    GR_D3D_Device->OMSetBlendState(g_state.blend, zero, 0xFFFFFFFFu);
+    return desc;
 }
 
-void RebuildDepthStencil()
+Host::GpuDepthStencilDesc DepthStencilDesc(const StateCopy& c)
 {
-    const StateCopy& c = g_state.copy;
     Host::GpuDepthStencilDesc desc;
     desc.depthEnable = c.depthEnable;
     desc.depthWrite = c.depthWrite;
@@ -220,10 +215,44 @@ void RebuildDepthStencil()
     desc.stencilDepthFail = StencilOp(c.stencilDepthFail);
     desc.stencilPass = StencilOp(c.stencilPass);
     desc.stencilFunc = Comparison(c.stencilFunc);
+    return desc;
+}
+
+Host::GpuSamplerDesc SamplerDesc(const SamplerCopy& s)
+{
+    Host::GpuSamplerDesc desc;
+    if (s.mipFilter == 2) {
+        desc.filter = Host::GPU_FILTER_ANISOTROPIC;
+    } else {
+        desc.filter = (s.minification == 1 ? Host::GPU_FILTER_MIN_LINEAR : 0) |
+                      (s.magnification == 1 ? Host::GPU_FILTER_MAG_LINEAR : 0) |
+                      (s.mipFilter == 1 ? Host::GPU_FILTER_MIP_LINEAR : 0);
+    }
+    desc.addressU = s.addressU == 0 ? Host::GPU_ADDRESS_WRAP : Host::GPU_ADDRESS_CLAMP;
+    desc.addressV = s.addressV == 0 ? Host::GPU_ADDRESS_WRAP : Host::GPU_ADDRESS_CLAMP;
+    desc.addressW = Host::GPU_ADDRESS_CLAMP;
+    desc.mipBias = s.mipBias;
+    desc.maxAnisotropy = s.maxAnisotropy;
+    desc.minLod = s.lowestMip;
+    desc.maxLod = s.highestMip;
+    return desc;
+}
+
+void RebuildBlend()
+{
+    GR_D3D_Device->Release(g_state.blend);
+    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(BlendDesc(g_state.copy), &g_state.blend),
+                 "GR_D3D_Device->CreateBlendState");
+    const float zero[4] = {0, 0, 0, 0};
+    GR_D3D_Device->OMSetBlendState(g_state.blend, zero, 0xFFFFFFFFu);
+}
+
+void RebuildDepthStencil()
+{
     GR_D3D_Device->Release(g_state.depthStencil);
-    GR_D3D_CHECK(GR_D3D_Device->CreateDepthStencilState(desc, &g_state.depthStencil),
+    GR_D3D_CHECK(GR_D3D_Device->CreateDepthStencilState(DepthStencilDesc(g_state.copy), &g_state.depthStencil),
                  "GR_D3D_Device->CreateDepthStencilState");
-    GR_D3D_Device->OMSetDepthStencilState(g_state.depthStencil, c.stencilRef);
+    GR_D3D_Device->OMSetDepthStencilState(g_state.depthStencil, g_state.copy.stencilRef);
 }
 
 void RebuildRasterizer()
@@ -243,24 +272,9 @@ void RebuildRasterizer()
 
 void RebuildSampler(int32_t stage)
 {
-    const SamplerCopy& s = g_state.copy.samplers[stage];
-    Host::GpuSamplerDesc desc;
-    if (s.mipFilter == 2) {
-        desc.filter = Host::GPU_FILTER_ANISOTROPIC;
-    } else {
-        desc.filter = (s.minification == 1 ? Host::GPU_FILTER_MIN_LINEAR : 0) |
-                      (s.magnification == 1 ? Host::GPU_FILTER_MAG_LINEAR : 0) |
-                      (s.mipFilter == 1 ? Host::GPU_FILTER_MIP_LINEAR : 0);
-    }
-    desc.addressU = s.addressU == 0 ? Host::GPU_ADDRESS_WRAP : Host::GPU_ADDRESS_CLAMP;
-    desc.addressV = s.addressV == 0 ? Host::GPU_ADDRESS_WRAP : Host::GPU_ADDRESS_CLAMP;
-    desc.addressW = Host::GPU_ADDRESS_CLAMP;
-    desc.mipBias = s.mipBias;
-    desc.maxAnisotropy = s.maxAnisotropy;
-    desc.minLod = s.lowestMip;
-    desc.maxLod = s.highestMip;
     GR_D3D_Device->Release(g_state.samplers[stage]);
-    GR_D3D_CHECK(GR_D3D_Device->CreateSamplerState(desc, &g_state.samplers[stage]), "GR_D3D_Device->CreateSamplerState");
+    GR_D3D_CHECK(GR_D3D_Device->CreateSamplerState(SamplerDesc(g_state.copy.samplers[stage]), &g_state.samplers[stage]),
+                 "GR_D3D_Device->CreateSamplerState");
 }
 
 } // namespace
@@ -349,6 +363,21 @@ void StateManagerM_RestoreState()
 }
 
 void StateManagerM_MarkDirty(uint32_t flags) { g_state.dirty |= flags; }
+
+Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::GpuShader pixelShader,
+                                         Host::GpuLayout layout, uint32_t stride)
+{
+    Host::GpuWarmUp draw;
+    draw.vertexShader = vertexShader;
+    draw.pixelShader = pixelShader;
+    draw.layout = layout;
+    draw.stride = stride;
+    draw.blend = BlendDesc(g_state.copy);
+    draw.depthStencil = DepthStencilDesc(g_state.copy);
+    draw.sampler = SamplerDesc(g_state.copy.samplers[0]);
+    return draw;
+}
+
 bool StateManagerM_LightingEnabled() { return g_state.copy.lightingEnable; }
 bool StateManagerM_AlphaTestEnabled() { return g_state.copy.alphaTestEnable; }
 bool StateManagerM_FogEnabled() { return g_state.copy.fogEnable; }

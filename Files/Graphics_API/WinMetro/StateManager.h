@@ -32,6 +32,9 @@ void StateManagerM_Reset();
 void StateManagerM_SaveState();
 void StateManagerM_RestoreState();
 void StateManagerM_MarkDirty(uint32_t flags);
+// A draw of the program in the current states, for Host::IGpu::WarmUp.
+Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::GpuShader pixelShader,
+                                         Host::GpuLayout layout, uint32_t stride);
 // Rebuilds and binds what changed; `full` (the built-in shaders) also refreshes their
 // constant buffers.
 void StateManagerM_Apply(bool full);
@@ -56,6 +59,8 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
 // vertex builder holds); releases them again with the layout caches.
 void VertexBuilder_CreateBuiltinShaders();
 void VertexBuilder_ReleaseBuiltinShaders();
+// Each built-in program that a draw in the current states can pick, warmed up.
+void VertexBuilder_WarmUpBuiltinShaders();
 // The input elements of a built-in vertex format (16, 24 or 36); none for any other.
 const Host::GpuInputElement* VertexBuilder_BuiltinLayout(uint32_t formatId, int32_t* count);
 // Device terms of a vertex format's usage and element format.

@@ -7,8 +7,11 @@
 #include "Files/Debug/Console.h"
 #include "Host/System/System.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -344,15 +347,97 @@ int ResolveSavePath(char* dest, size_t capacity, const char* name, const std::st
     return 0;
 }
 
+// Where a save of `name` goes, or false (and nothing written) when it goes nowhere.
+bool SaveTarget(const char* name, const std::string& cwd, char (&path)[2048])
+{
+    ResolveSavePath(path, sizeof path, name, cwd);
+    // The save folder itself names no file; a file there would take the folder's place.
+    return *path && std::string(path) + "/" != Platform_GetSaveDirectory();
+}
+
+bool WriteWholeFile(const char* path, const void* data, size_t size)
+{
+    std::string temp;
+    std::FILE* file = File_BeginWhole(path, temp);
+    if (!file) return false;
+    if (size > 0) std::fwrite(data, 1, size, file);
+    return File_EndWhole(file, temp, path);
+}
+
+struct HeldSave {
+    std::string path, bytes, failure;
+};
+
+// Saves are held on the main thread only; a worker's file access may write one, so a
+// held save and its writing are one step under the lock.
+bool g_holdingSaves = false;
+std::mutex g_heldLock;
+std::optional<HeldSave> g_held;
+std::atomic<bool> g_anyHeld{false};
+
+void WriteHeldLocked()
+{
+    if (!g_held) return;
+    const HeldSave held = std::move(*g_held);
+    g_held.reset();
+    g_anyHeld.store(false, std::memory_order_release);
+    if (!WriteWholeFile(held.path.c_str(), held.bytes.data(), held.bytes.size()))
+        DebugConsole->Output("%s", held.failure.c_str());
+}
+
+void WriteHeld()
+{
+    if (!g_anyHeld.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(g_heldLock);
+    WriteHeldLocked();
+}
+
+// The held bytes when `path` is the held save's; any other held save is written first.
+bool ReadHeld(const char* path, std::string& out)
+{
+    if (!g_anyHeld.load(std::memory_order_acquire)) return false;
+    std::lock_guard lock(g_heldLock);
+    if (g_held && *path && g_held->path == path) {
+        out = g_held->bytes;
+        return true;
+    }
+    WriteHeldLocked();
+    return false;
+}
+
 } // namespace
+
+void File_HoldSaves() { g_holdingSaves = true; }
+
+void File_ReleaseSaves()
+{
+    g_holdingSaves = false;
+    WriteHeld();
+}
+
+bool File_SaveToSaveArea(const char* name, std::string bytes, std::string failure)
+{
+    if (!g_holdingSaves) return File_WriteToSaveArea(name, bytes.data(), bytes.size());
+    char path[2048];
+    if (!SaveTarget(name, CurrentFolder(), path)) return false;
+    std::lock_guard lock(g_heldLock);
+    if (g_held && g_held->path != path) WriteHeldLocked();
+    // A folder there fails now, as it would unheld, rather than read back as the file.
+    if (Host::Files_IsDirectory(path)) return false;
+    g_held = HeldSave{path, std::move(bytes), std::move(failure)};
+    g_anyHeld.store(true, std::memory_order_release);
+    return true;
+}
 
 int File_ResolveBundlePath(char* dest, size_t capacity, const char* name)
 {
+    WriteHeld();
     return ResolveBundlePath(dest, capacity, name, CurrentFolder());
 }
 
 int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
 {
+    WriteHeld();
     return ResolveSavePath(dest, capacity, name, CurrentFolder());
 }
 
@@ -362,6 +447,7 @@ bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::str
     char resolved[2048];
     ResolveSavePath(resolved, sizeof resolved, name, cwd);
     path = resolved;
+    if (ReadHeld(resolved, out)) return true;
     bool opened = false;
     if (LoadSave_ReadWholeFile(resolved, out, &opened)) return true;
     if (opened) return false;
@@ -395,6 +481,7 @@ bool File_ExistsInBundle(const char* name)
 
 bool LoadSave_ReadWholeFile(const char* path, std::string& out, bool* opened)
 {
+    WriteHeld();
     return Host::Files_ReadWhole(path, out, opened);
 }
 
@@ -421,26 +508,20 @@ bool File_CreateParentDirectory(const char* path)
 
 bool File_WriteToSaveArea(const char* name, const void* data, size_t size)
 {
+    WriteHeld();
     char path[2048];
-    File_ResolveSavePath(path, sizeof path, name);
-    if (!*path) return false;
-    // The save folder itself names no file; a file there would take the folder's place.
-    std::string self = std::string(path) + "/";
-    if (self == Platform_GetSaveDirectory()) return false;
-    return File_WriteWhole(path, data, size);
+    return SaveTarget(name, CurrentFolder(), path) && WriteWholeFile(path, data, size);
 }
 
 bool File_WriteWhole(const char* path, const void* data, size_t size)
 {
-    std::string temp;
-    std::FILE* file = File_BeginWhole(path, temp);
-    if (!file) return false;
-    if (size > 0) std::fwrite(data, 1, size, file);
-    return File_EndWhole(file, temp, path);
+    WriteHeld();
+    return WriteWholeFile(path, data, size);
 }
 
 std::FILE* File_BeginWhole(const char* path, std::string& temp)
 {
+    WriteHeld();
     if (!path || !*path || Host::Files_IsDirectory(path) || !File_CreateParentDirectory(path)) return nullptr;
     // A fresh name in the same folder, so the rename stays on one disk and no file the
     // game owns (say "notes.txt.tmp") is ever touched.

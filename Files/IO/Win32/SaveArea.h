@@ -60,6 +60,18 @@ bool File_WriteWhole(const char* path, const void* data, size_t size);
 // renames over the path; false, and the temporary file gone, when a write or a step failed.
 std::FILE* File_BeginWhole(const char* path, std::string& temp);
 bool File_EndWhole(std::FILE* file, const std::string& temp, const char* path);
+// Saves held through a frame's step: a file saved more than once in one step (the game
+// saves its settings a key at a time) is written once, when the step ends. While one is
+// held, reading it through File_ReadFromSaveAreaOrBundle gives the held bytes, and every
+// other resolution or read writes it first, so nothing in the process sees the disk
+// without it. A crash still leaves the old file or the new one whole.
+void File_HoldSaves();
+// Writes what is held and holds no more.
+void File_ReleaseSaves();
+// File_WriteToSaveArea, or the save held while saves are held (a held save of the same
+// path replaced, one of another written first). `failure` is the console line for a held
+// save that fails when written. False when the name is refused, or the write failed.
+bool File_SaveToSaveArea(const char* name, std::string bytes, std::string failure);
 // The debug console's line for a file of the game's that could not be saved.
 void File_ReportFailedSave(const char* name);
 // At start: removes the temporary files that writes cut short by a crash left in the save

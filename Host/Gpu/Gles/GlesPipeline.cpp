@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <strings.h>
 
@@ -663,6 +664,96 @@ void GlesGpu::Draw(uint32_t count, uint32_t start)
     const uint32_t stride = m_bound.stride;
     const uint32_t first = start + (stride && m_bound.offset % stride == 0 ? m_bound.offset / stride : 0);
     glDrawArrays(Mode(m_bound.topology), GLint(first), GLsizei(count));
+}
+
+// ---- warm-up ----
+
+// A software renderer generates code for a program the first time it draws with it in a
+// given state: up to several milliseconds, in the first frame that does. That code
+// depends on whether the target has a depth-stencil buffer, on the blend and depth state,
+// and for each texture sampled, on its sampler and on whether each of its sides is a power
+// of two; not on the target's size, the scissor, culling or the vertices. So each program
+// draws a triangle without area into a target without and with depth, over a texture
+// whose sides are powers of two and one whose sides are not when it samples.
+void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
+{
+    if (!m_software || count <= 0 || CheckLoss()) return;
+    GpuTextureDesc desc;
+    desc.width = desc.height = 4;
+    desc.format = GPU_FORMAT_R8G8B8A8_UNORM;
+    desc.bindFlags = GPU_BIND_RENDER_TARGET;
+    GpuTexture colour, depth, textures[2];
+    CreateTexture2D(desc, nullptr, &colour);
+    desc.bindFlags = GPU_BIND_SHADER_RESOURCE;
+    CreateTexture2D(desc, nullptr, &textures[0]);
+    desc.width = desc.height = 3;
+    CreateTexture2D(desc, nullptr, &textures[1]);
+    desc.format = GPU_FORMAT_D24_UNORM_S8_UINT;
+    desc.bindFlags = GPU_BIND_DEPTH_STENCIL;
+    CreateTexture2D(desc, nullptr, &depth);
+    // Uniform blocks read zeros, as large as a block can be.
+    GLint blockBytes = 0;
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
+    GpuBufferDesc bufferDesc;
+    bufferDesc.byteWidth = uint32_t(std::clamp(blockBytes, 1024, 1 << 16));
+    bufferDesc.bindFlags = GPU_BIND_CONSTANT_BUFFER;
+    GpuBuffer constants, vertices;
+    CreateBuffer(bufferDesc, nullptr, &constants);
+    uint32_t stride = 0;
+    for (int32_t i = 0; i < count; i++) stride = std::max(stride, draws[i].stride);
+    const std::vector<uint8_t> zeros(size_t(stride) * 3, 0);
+    bufferDesc.byteWidth = uint32_t(std::max<size_t>(zeros.size(), 1));
+    bufferDesc.bindFlags = GPU_BIND_VERTEX_BUFFER;
+    CreateBuffer(bufferDesc, zeros.data(), &vertices);
+
+    const Bound bound = m_bound;
+    for (const GpuWarmUp& draw : std::span(draws, size_t(count))) {
+        const GlesShader* pixel = m_shaders.Find(draw.pixelShader.id, m_generation);
+        GlesProgram* program = ProgramFor(draw.vertexShader.id, draw.pixelShader.id);
+        if (!pixel || !program || draw.stride == 0) continue;
+        const bool samples = std::any_of(pixel->slots.begin(), pixel->slots.end(),
+                                         [](const GlesShader::Slot& slot) { return slot.kind == GPU_SLOT_TEXTURE; });
+        GpuBlendState blend;
+        GpuDepthStencilState depthStencil;
+        GpuSamplerState sampler;
+        CreateBlendState(draw.blend, &blend);
+        CreateDepthStencilState(draw.depthStencil, &depthStencil);
+        CreateSamplerState(draw.sampler, &sampler);
+        for (const GpuTexture& target : {GpuTexture(), depth}) {
+            for (const GpuTexture& texture : std::span(textures, samples ? std::size(textures) : 1)) {
+                m_bound = Bound();
+                m_bound.colour[0] = colour.id;
+                m_bound.depth = target.id;
+                const float viewport[6] = {0, 0, 4, 4, 0, 1};
+                std::copy(viewport, viewport + 6, m_bound.viewport);
+                m_bound.blend = blend.id;
+                m_bound.depthStencil = depthStencil.id;
+                m_bound.samplers.fill(sampler.id);
+                m_bound.textures.fill(samples ? texture.id : 0);
+                m_bound.constantBuffers.fill(constants.id);
+                m_bound.vertexShader = draw.vertexShader.id;
+                m_bound.pixelShader = draw.pixelShader.id;
+                m_bound.layout = draw.layout.id;
+                m_bound.vertexBuffer = vertices.id;
+                m_bound.stride = draw.stride;
+                m_bound.topology = GPU_TOPOLOGY_TRIANGLELIST;
+                Draw(3, 0);
+            }
+        }
+        // What the program was last sent came from the buffer about to go, whose id a
+        // new buffer may take.
+        for (GlesProgram::Uniform& uniform : program->uniforms) uniform.buffer = 0;
+        Release(blend);
+        Release(depthStencil);
+        Release(sampler);
+    }
+    m_bound = bound;
+    glFlush();
+    for (GpuTexture& texture : textures) Release(texture);
+    Release(colour);
+    Release(depth);
+    Release(constants);
+    Release(vertices);
 }
 
 } // namespace Host

@@ -4,6 +4,7 @@
 #include "Files/Function/Function_File_Ini.h"
 
 #include "Files/Base/IniFile.h"
+#include "Files/IO/Win32/SaveArea.h"
 #include "support/BuiltinFixture.h"
 
 #include <filesystem>
@@ -280,6 +281,52 @@ TEST_F(IniBuiltinsTest, FailedStoreOnCloseIsLoggedAndTheTextStillReturned)
     EXPECT_EQ(CallText("ini_close"), "[s]\r\nk=\"v\"\r\n");
     EXPECT_EQ(console.text, "Error! failed to write INI file 'save.ini'\n");
     EXPECT_FALSE(fs::exists(SaveFolder() / "save.ini"));
+}
+
+// As in a frame's step, which saves a setting a key at a time.
+TEST_F(IniBuiltinsTest, SavesHeldInAStepAreReadBackAndWrittenOnceAtItsEnd)
+{
+    WriteFile(SaveFolder() / "save.ini", "[stats]\r\ngems=\"1\"\r\n");
+    struct Hold {
+        Hold() { File_HoldSaves(); }
+        ~Hold() { File_ReleaseSaves(); }
+    };
+    {
+        Hold hold;
+        Direct_ini_open("save.ini");
+        Direct_ini_write_real("stats", "gems", 2);
+        // Another writer's change after the open is replaced, as by a close that writes at once.
+        WriteFile(SaveFolder() / "save.ini", "[stats]\r\nother=\"9\"\r\n");
+        Direct_ini_open("save.ini");
+        EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "[stats]\r\nother=\"9\"\r\n") << "held";
+        EXPECT_EQ(Direct_ini_read_real("stats", "gems", -1), 2) << "the held text is what the file holds";
+        EXPECT_EQ(Direct_ini_read_real("stats", "other", -1), -1);
+        Direct_ini_write_real("stats", "hard", 1);
+        EXPECT_EQ(CallText("ini_close"), "[stats]\r\nhard=\"1.000000\"\r\ngems=\"2.000000\"\r\n");
+        // A file that reads unchanged is not stored, and does not write the held one.
+        Call("ini_open", {Str("save.ini")});
+        Call("ini_close");
+        EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "[stats]\r\nother=\"9\"\r\n");
+    }
+    EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "[stats]\r\nhard=\"1.000000\"\r\ngems=\"2.000000\"\r\n");
+    EXPECT_EQ(Names(SaveFolder()), std::vector<std::string>{"save.ini"});
+
+    // Opening another file writes the held one first; a failed held write is logged when it runs.
+    {
+        Hold hold;
+        Direct_ini_open("save.ini");
+        Direct_ini_write_real("stats", "gems", 3);
+        Direct_ini_open("other.ini");
+        EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "[stats]\r\ngems=\"3.000000\"\r\nhard=\"1.000000\"\r\n");
+        Direct_ini_write_real("s", "k", 1);
+        Call("ini_close");
+        EXPECT_FALSE(fs::exists(SaveFolder() / "other.ini"));
+        EXPECT_EQ(console.text, "");
+        Host::Files_InjectRenameFailures(1);
+    }
+    EXPECT_FALSE(fs::exists(SaveFolder() / "other.ini"));
+    EXPECT_EQ(console.text, "Error! failed to write INI file 'other.ini'\n");
+    EXPECT_EQ(TakeReport(), "");
 }
 
 TEST_F(IniBuiltinsTest, NamesOutsideTheSaveAreaAreNeitherReadNorWritten)

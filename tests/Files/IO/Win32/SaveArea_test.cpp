@@ -3,6 +3,7 @@
 #include "support/SaveAreaFixture.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -267,6 +268,56 @@ TEST_F(SaveAreaTest, InterruptedWriteLeavesTheOldFileWhole)
     ASSERT_TRUE(File_WriteToSaveArea("save.ini", "new", 3));
     EXPECT_EQ(ReadFile(SaveFolder() / "save.ini"), "new");
     EXPECT_EQ(Names(SaveFolder()), std::vector<std::string>{"save.ini"});
+}
+
+TEST_F(SaveAreaTest, AHeldSaveIsWrittenBeforeAnyOtherFileAccess)
+{
+    fs::create_directories(SaveFolder() / "dir");
+    char path[2048];
+    std::string text;
+    const std::string held = (SaveFolder() / "held.txt").string();
+    // Every way in that could meet the file, each of which must find it written.
+    const std::pair<const char*, std::function<void()>> kAccesses[] = {
+        {"save path", [&] { File_ResolveSavePath(path, sizeof path, "x.txt"); }},
+        {"bundle path", [&] { File_ResolveBundlePath(path, sizeof path, "x.txt"); }},
+        {"exists", [&] { File_ExistsInSaveArea("held.txt"); }},
+        {"raw read", [&] { LoadSave_ReadWholeFile(held.c_str(), text); }},
+        {"raw write", [&] { File_WriteWhole((SaveFolder() / "y.txt").c_str(), "y", 1); }},
+        {"another save", [&] { File_WriteToSaveArea("y.txt", "y", 1); }},
+        {"read of another", [&] { std::string other; File_ReadFromSaveAreaOrBundle("y.txt", other, text); }},
+        {"held save of another", [&] { File_SaveToSaveArea("y.txt", "y", ""); }},
+        {"release", [] {}},
+    };
+    int n = 0;
+    for (const auto& [name, access] : kAccesses) {
+        SCOPED_TRACE(name);
+        const std::string bytes = "held " + std::to_string(n++);
+        File_HoldSaves();
+        ASSERT_TRUE(File_SaveToSaveArea("held.txt", "first", ""));
+        ASSERT_TRUE(File_SaveToSaveArea("held.txt", bytes, ""));
+        std::string read;
+        ASSERT_TRUE(File_ReadFromSaveAreaOrBundle("held.txt", text, read));
+        EXPECT_EQ(read, bytes);
+        EXPECT_EQ(text, held);
+        EXPECT_NE(ReadFile(held), bytes);
+        access();
+        if (std::string(name) == "release") File_ReleaseSaves();
+        EXPECT_EQ(ReadFile(held), bytes);
+        File_ReleaseSaves();
+        EXPECT_EQ(ReadFile(held), bytes);
+    }
+    // Refused as an unheld save would be: a name outside, the save folder, a folder.
+    File_HoldSaves();
+    EXPECT_FALSE(File_SaveToSaveArea("../out.txt", "x", ""));
+    EXPECT_FALSE(File_SaveToSaveArea(SaveFolder().c_str(), "x", ""));
+    EXPECT_FALSE(File_SaveToSaveArea("dir", "x", ""));
+    File_ReleaseSaves();
+    EXPECT_FALSE(fs::exists(root / "data" / "out.txt"));
+    EXPECT_TRUE(fs::is_directory(SaveFolder() / "dir"));
+    EXPECT_EQ(Names(SaveFolder()), (std::vector<std::string>{"dir", "held.txt", "y.txt"}));
+    // Not held, a save is written at once.
+    ASSERT_TRUE(File_SaveToSaveArea("held.txt", "now", ""));
+    EXPECT_EQ(ReadFile(held), "now");
 }
 
 TEST_F(SaveAreaTest, WritingAFileNeverTouchesTheGamesOtherFiles)
