@@ -6,6 +6,8 @@
 #include "Files/Debug/Error.h"
 #include "Files/Function/Function_Graphic.h"
 #include "Files/Room/Camera.h"
+#include "Files/Room/Function_Camera.h"
+#include "Files/Room/Room.h"
 #include "Files/Variable/Variable.h"
 
 #include <cstring>
@@ -183,11 +185,16 @@ void SetTwo(ScriptValue* result, int32_t argc, ScriptValue* args, const char* na
     if (Rebuild) c->m_rebuild = true;
 }
 
+template <typename T, T CCamera::*Field> double CameraField(int32_t camera)
+{
+    const CCamera* c = g_CameraManager.GetCamera(camera);
+    return c ? double(c->*Field) : -1;
+}
+
 template <typename T, T CCamera::*Field>
 void GetOne(ScriptValue* result, int32_t argc, ScriptValue* args, const char* name)
 {
-    if (!Begin(result, argc, 1, name)) return;
-    if (const CCamera* c = CameraArg(args)) ScriptValue_SetReal(result, double(c->*Field));
+    if (Begin(result, argc, 1, name)) ScriptValue_SetReal(result, CameraField<T, Field>(Arg_GetInt32(args, 0)));
 }
 
 #define CAMERA_SETTER(fn, T, field, rebuild, name) \
@@ -322,6 +329,18 @@ const Row kCameraBuiltins[] = {
 };
 
 } // namespace
+
+double Direct_camera_get_view_x(int32_t camera) { return CameraField<float, &CCamera::m_x>(camera); }
+double Direct_camera_get_view_y(int32_t camera) { return CameraField<float, &CCamera::m_y>(camera); }
+double Direct_camera_get_view_width(int32_t camera) { return CameraField<float, &CCamera::m_width>(camera); }
+double Direct_camera_get_view_height(int32_t camera) { return CameraField<float, &CCamera::m_height>(camera); }
+
+// As the view_camera variable reads it.
+double Direct_view_get_camera(int32_t view)
+{
+    if (!Run_Room) return 0;
+    return Run_Room->m_views[view < 0 || view >= kRoomViewCount ? 0 : view].cameraId;
+}
 
 void Function_RegisterCameras()
 {

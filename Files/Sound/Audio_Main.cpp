@@ -436,8 +436,6 @@ const char* Audio_GetSoundNameAt(int32_t index)
     return name ? name->c_str() : nullptr;
 }
 
-bool Audio_IsQueueIndex(int32_t index) { return uint32_t(index) - 200000u <= 99999u; }
-
 bool Audio_IsStreamIndex(int32_t index) { return index >= 300000 && index < g_VoiceIdBase; }
 
 int32_t Audio_IsNewSystem() { return g_Options.newAudio ? 1 : 0; }
@@ -468,12 +466,6 @@ bool Audio_VoiceSlotInUse(int32_t slot)
 }
 
 bool Audio_IsOff() { return g_AudioDisabled || !g_Options.newAudio; }
-
-uint32_t Audio_SourceOf(const CAudioVoice* voice)
-{
-    int32_t slot = voice->sourceSlot;
-    return slot >= 0 && size_t(slot) < Audio_SourcePool.size() ? Audio_SourcePool[size_t(slot)] : 0;
-}
 
 int32_t Audio_SourceState(uint32_t source)
 {

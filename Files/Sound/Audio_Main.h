@@ -46,7 +46,7 @@ int32_t Audio_FindSoundByName(const char* name);
 const char* Audio_GetName(int32_t index);
 int32_t Audio_GetSoundCount();
 const char* Audio_GetSoundNameAt(int32_t index);
-bool Audio_IsQueueIndex(int32_t index);
+inline bool Audio_IsQueueIndex(int32_t index) { return uint32_t(index) - 200000u <= 99999u; }
 bool Audio_IsStreamIndex(int32_t index);
 int32_t Audio_IsNewSystem();
 // Logs a pending mixer error with the label and returns its code.

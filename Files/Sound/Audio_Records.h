@@ -142,8 +142,13 @@ extern int32_t g_FalloffModel;
 bool Audio_IsOff();
 // What a voice's source gets as AL_GAIN: voice gain x sound gain x emitter gain.
 float Audio_EffectiveGain(const CAudioVoice* voice);
-// The mixer source of a voice (0, which names nothing, outside the pool).
-uint32_t Audio_SourceOf(const CAudioVoice* voice);
+// The mixer source of a voice (0, which names nothing, outside the pool). Inline: a new
+// voice looks at every voice's source.
+inline uint32_t Audio_SourceOf(const CAudioVoice* voice)
+{
+    const int32_t slot = voice->sourceSlot;
+    return slot >= 0 && size_t(slot) < Audio_SourcePool.size() ? Audio_SourcePool[size_t(slot)] : 0;
+}
 // The source's AL_SOURCE_STATE.
 int32_t Audio_SourceState(uint32_t source);
 // Advances a gain ramp to the tick time; false while it is idle.

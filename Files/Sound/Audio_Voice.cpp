@@ -328,8 +328,11 @@ void Audio_StopSound(int32_t index)
         Audio_StopVoice(Audio_FindVoiceById(index), false);
         return;
     }
+    // A voice already fading out stays as it is: a burst of plays that each cut the last
+    // walks past the many still fading.
     for (auto& voice : Audio_Voices)
-        if (voice->sound == index && !voice->stopRequested) Audio_StopVoice(voice.get(), false);
+        if (voice->sound == index && !voice->stopRequested && voice->stopCounter == 0)
+            Audio_StopVoice(voice.get(), false);
 }
 
 void Audio_StopAll(bool immediate)

@@ -1,6 +1,8 @@
 // __view_get: the legacy view variables read through the camera and view builtins.
 #include "GameNames.h"
 
+#include "Files/Room/Function_Camera.h"
+
 #include <iterator>
 
 namespace game::view_get {
@@ -14,6 +16,18 @@ constexpr kit::Builtin kViewProperties[] = {view_get_visible, view_get_xport,  v
                                             view_get_hport,   view_get_camera, view_get_surface_id};
 constexpr int32_t kCameraCount = int32_t(std::size(kCameraProperties));
 constexpr int32_t kPropertyCount = kCameraCount + int32_t(std::size(kViewProperties));
+// The view's box, read every frame by every bullet and shade: straight from the camera.
+constexpr double (*kBoxProperties[])(int32_t) = {Direct_camera_get_view_x, Direct_camera_get_view_y,
+                                                 Direct_camera_get_view_width, Direct_camera_get_view_height};
+constexpr int32_t kBoxCount = int32_t(std::size(kBoxProperties));
+
+// A view index that the builtins' integer argument takes as its whole part.
+bool PlainViewIndex(const Value& index)
+{
+    if (index.Kind() != VALUE_REAL) return false;
+    const double view = index.Raw()->real;
+    return view > -2147483648.0 && view < 2147483648.0;
+}
 
 // Called at hundreds of places, mostly for the view's top edge: the property is tested
 // against each number in order, as the legacy chain of comparisons did, without making
@@ -24,6 +38,8 @@ GAME_SCRIPT(__view_get)
     const Value& index = arg(1);
     for (int32_t p = 0; p < kPropertyCount; p++) {
         if (prop != p) continue;
+        if (p < kBoxCount && PlainViewIndex(index))
+            return kBoxProperties[p](Direct_view_get_camera(int32_t(index.Raw()->real)));
         if (p < kCameraCount) return kCameraProperties[p](view_get_camera(index));
         return kViewProperties[p - kCameraCount](index);
     }

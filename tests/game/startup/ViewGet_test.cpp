@@ -36,4 +36,21 @@ TEST_F(ViewGetTest, EveryPropertyReadsItsBuiltin)
     EXPECT_EQ(RealOf(__view_get(0.000001, 0)), 160) << "the property compares within the tolerance";
 }
 
+// The box reads take the camera straight: views without a camera, out of range or at
+// a fraction read as the builtins do.
+TEST_F(ViewGetTest, TheBoxReadsMatchTheBuiltinsOnEveryView)
+{
+    CallNamed("camera_set_view_pos", {CallNamed("view_get_camera", {0}), 40, 70});
+    CallNamed("view_set_camera", {2, -1});
+    const char* boxGetters[] = {"camera_get_view_x", "camera_get_view_y", "camera_get_view_width",
+                                "camera_get_view_height"};
+    for (double view : {0.0, 0.7, 2.0, 3.0, 9.0, -1.0, -0.5})
+        for (int32_t p = 0; p < 4; p++)
+            EXPECT_EQ(RealOf(__view_get(p, view)),
+                      RealOf(CallNamed(boxGetters[p], {CallNamed("view_get_camera", {view})})))
+                << p << " on view " << view;
+    EXPECT_EQ(RealOf(__view_get(1, 0)), 70);
+    EXPECT_EQ(RealOf(__view_get(1, 2)), -1);
+}
+
 } // namespace
