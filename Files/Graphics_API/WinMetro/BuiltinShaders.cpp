@@ -383,6 +383,17 @@ bool PixelsOfContent(int32_t kind, int32_t count, uint32_t formatId, const uint8
     return true;
 }
 
+// Whether every vertex of a built-in colour or textured batch has an alpha of 1.
+bool OpaqueVertices(uint32_t formatId, const uint8_t* vertices, int32_t count)
+{
+    if (!vertices || (formatId != VERTEX_FORMAT_COLOUR && formatId != VERTEX_FORMAT_TEXTURED)) return false;
+    const size_t stride = formatId == VERTEX_FORMAT_COLOUR ? 16 : 24;
+    const uint8_t* alpha = vertices + (formatId == VERTEX_FORMAT_COLOUR ? 15 : 11);
+    for (int32_t n = 0; n < count; n++, alpha += stride)
+        if (*alpha != 255) return false;
+    return true;
+}
+
 } // namespace
 
 const char* VertexBuilder_SemanticName(int32_t usage)
@@ -560,6 +571,12 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
                                : StateManagerM_AlphaTestEnabled() ? b.pixel[shading]
                                                                   : b.pixelUntested[shading]);
     StateManagerM_Apply(full);
+    // Opaque colour over a normal blend is the colour itself; without blending a software
+    // renderer reads no target pixel, and drops earlier work under what the draw covers.
+    const bool opaque = full && shading == PAIR_COLOUR && StateManagerM_OpaqueSourceBlendsToItself() &&
+                        D3DTarget_AllEightBit() && OpaqueVertices(formatId, vertices, count);
+    if (opaque) StateManagerM_BlendOpaqueSource(true);
     GR_D3D_Device->Draw(uint32_t(count), 0);
+    if (opaque) StateManagerM_BlendOpaqueSource(false);
     if (keptToContent) GR_D3D_Device->RSSetScissorRect(scissor.left, scissor.top, scissor.right, scissor.bottom);
 }

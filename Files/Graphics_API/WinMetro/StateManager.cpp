@@ -79,6 +79,7 @@ enum ConstantBuffer { CB_TRANSFORM, CB_LIGHTING, CB_PIXEL_MATERIAL, CB_VERTEX_MA
 struct StateManager {
     uint32_t dirty = STATE_DIRTY_ALL;
     Host::GpuBlendState blend;
+    Host::GpuBlendState unblended; // blend's write mask, without blending
     Host::GpuRasterizerState rasterizer;
     Host::GpuDepthStencilState depthStencil;
     Host::GpuSamplerState samplers[8];
@@ -241,10 +242,13 @@ Host::GpuSamplerDesc SamplerDesc(const SamplerCopy& s)
 void RebuildBlend()
 {
     GR_D3D_Device->Release(g_state.blend);
-    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(BlendDesc(g_state.copy), &g_state.blend),
-                 "GR_D3D_Device->CreateBlendState");
-    const float zero[4] = {0, 0, 0, 0};
-    GR_D3D_Device->OMSetBlendState(g_state.blend, zero, 0xFFFFFFFFu);
+    const Host::GpuBlendDesc desc = BlendDesc(g_state.copy);
+    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(desc, &g_state.blend), "GR_D3D_Device->CreateBlendState");
+    Host::GpuBlendDesc unblended;
+    unblended.writeMask = desc.writeMask;
+    GR_D3D_Device->Release(g_state.unblended);
+    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(unblended, &g_state.unblended), "GR_D3D_Device->CreateBlendState");
+    StateManagerM_BlendOpaqueSource(false);
 }
 
 void RebuildDepthStencil()
@@ -399,6 +403,23 @@ bool StateManagerM_ZeroSourceKeepsBlankTargets()
            (c.blendEnable && ColourFactor(c.sourceColour) == 1 && AlphaFactor(c.sourceAlpha) == 1);
 }
 
+bool StateManagerM_OpaqueSourceBlendsToItself()
+{
+    const StateCopy& c = g_state.copy;
+    if (!c.blendEnable || c.fogEnable) return false;
+    // Source factors of one or the source alpha, destination ones of zero or one minus it.
+    auto source = [](int32_t factor) { return factor == 2 || factor == 5; };
+    auto dest = [](int32_t factor) { return factor == 1 || factor == 6; };
+    return source(ColourFactor(c.sourceColour)) && dest(ColourFactor(c.destColour)) &&
+           source(AlphaFactor(c.sourceAlpha)) && dest(AlphaFactor(c.destAlpha));
+}
+
+void StateManagerM_BlendOpaqueSource(bool opaque)
+{
+    const float zero[4] = {0, 0, 0, 0};
+    GR_D3D_Device->OMSetBlendState(opaque ? g_state.unblended : g_state.blend, zero, 0xFFFFFFFFu);
+}
+
 void StateManagerM_Apply(bool full)
 {
     uint32_t& dirty = g_state.dirty;
@@ -428,6 +449,7 @@ void StateManagerM_ReleaseObjects()
 {
     if (!GR_D3D_Device) return;
     GR_D3D_Device->Release(g_state.blend);
+    GR_D3D_Device->Release(g_state.unblended);
     GR_D3D_Device->Release(g_state.rasterizer);
     GR_D3D_Device->Release(g_state.depthStencil);
     for (Host::GpuSamplerState& sampler : g_state.samplers) GR_D3D_Device->Release(sampler);

@@ -48,6 +48,12 @@ bool StateManagerM_WritesDepthOrStencil();
 // transparent black targets, from a source of 8-bit texels.
 bool StateManagerM_BlankSourceKeepsTargets();
 bool StateManagerM_ZeroSourceKeepsBlankTargets();
+// Whether, under the current states, a source of alpha 1 blends into its very self: the
+// draw may then go without blending (StateManagerM_BlendOpaqueSource).
+bool StateManagerM_OpaqueSourceBlendsToItself();
+// Binds the blend state without blending, with the current write mask, or back the
+// current one.
+void StateManagerM_BlendOpaqueSource(bool opaque);
 
 // Draws count vertices of a primitive kind from a vertex buffer, starting at a byte
 // offset, in a vertex format; `vertices`, when given, is the CPU's copy of the same
