@@ -468,6 +468,8 @@ void VertexBuilder_WarmUpBuiltinShaders()
     const Host::GpuLayout layouts[PAIR_COUNT] = {b.layout16, b.layout24, b.layout36, b.layout36};
     const uint32_t formats[PAIR_COUNT] = {VERTEX_FORMAT_COLOUR, VERTEX_FORMAT_TEXTURED, VERTEX_FORMAT_NORMAL,
                                           VERTEX_FORMAT_NORMAL};
+    // An opaque colour draw goes without blending when the blend gives the source itself.
+    const bool opaque = StateManagerM_OpaqueSourceBlendsToItself();
     std::vector<Host::GpuWarmUp> draws;
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
         if (pair == PAIR_LIT && !StateManagerM_LightingEnabled()) continue;
@@ -476,6 +478,8 @@ void VertexBuilder_WarmUpBuiltinShaders()
         // Over the white texture a draw takes the colour pixel shader.
         if (pair != PAIR_COLOUR)
             draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[PAIR_COLOUR], layouts[pair], stride));
+        if (opaque && pair <= PAIR_TEXTURED)
+            draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[PAIR_COLOUR], layouts[pair], stride, true));
     }
     GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
 }

@@ -203,6 +203,14 @@ Host::GpuBlendDesc BlendDesc(const StateCopy& c)
     return desc;
 }
 
+// The blend of StateManagerM_BlendOpaqueSource: the write mask, without blending.
+Host::GpuBlendDesc UnblendedDesc(const Host::GpuBlendDesc& blend)
+{
+    Host::GpuBlendDesc desc;
+    desc.writeMask = blend.writeMask;
+    return desc;
+}
+
 Host::GpuDepthStencilDesc DepthStencilDesc(const StateCopy& c)
 {
     Host::GpuDepthStencilDesc desc;
@@ -244,10 +252,9 @@ void RebuildBlend()
     GR_D3D_Device->Release(g_state.blend);
     const Host::GpuBlendDesc desc = BlendDesc(g_state.copy);
     GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(desc, &g_state.blend), "GR_D3D_Device->CreateBlendState");
-    Host::GpuBlendDesc unblended;
-    unblended.writeMask = desc.writeMask;
     GR_D3D_Device->Release(g_state.unblended);
-    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(unblended, &g_state.unblended), "GR_D3D_Device->CreateBlendState");
+    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(UnblendedDesc(desc), &g_state.unblended),
+                 "GR_D3D_Device->CreateBlendState");
     StateManagerM_BlendOpaqueSource(false);
 }
 
@@ -369,14 +376,14 @@ void StateManagerM_RestoreState()
 void StateManagerM_MarkDirty(uint32_t flags) { g_state.dirty |= flags; }
 
 Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::GpuShader pixelShader,
-                                         Host::GpuLayout layout, uint32_t stride)
+                                         Host::GpuLayout layout, uint32_t stride, bool opaqueSource)
 {
     Host::GpuWarmUp draw;
     draw.vertexShader = vertexShader;
     draw.pixelShader = pixelShader;
     draw.layout = layout;
     draw.stride = stride;
-    draw.blend = BlendDesc(g_state.copy);
+    draw.blend = opaqueSource ? UnblendedDesc(BlendDesc(g_state.copy)) : BlendDesc(g_state.copy);
     draw.depthStencil = DepthStencilDesc(g_state.copy);
     draw.sampler = SamplerDesc(g_state.copy.samplers[0]);
     return draw;

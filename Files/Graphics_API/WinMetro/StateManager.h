@@ -32,9 +32,10 @@ void StateManagerM_Reset();
 void StateManagerM_SaveState();
 void StateManagerM_RestoreState();
 void StateManagerM_MarkDirty(uint32_t flags);
-// A draw of the program in the current states, for Host::IGpu::WarmUp.
+// A draw of the program in the current states, for Host::IGpu::WarmUp; `opaqueSource`
+// with the blend StateManagerM_BlendOpaqueSource binds.
 Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::GpuShader pixelShader,
-                                         Host::GpuLayout layout, uint32_t stride);
+                                         Host::GpuLayout layout, uint32_t stride, bool opaqueSource = false);
 // Rebuilds and binds what changed; `full` (the built-in shaders) also refreshes their
 // constant buffers.
 void StateManagerM_Apply(bool full);
