@@ -85,6 +85,43 @@ TEST_F(Pixels, BlendModesOverAKnownBackground)
     }
 }
 
+// A draw of opaque colour over a normal blend may go without blending; each case gives
+// what blending gives: the left half of one batch at alpha 255, the right half at `right`.
+TEST_F(Pixels, OpaqueColourGivesWhatItsBlendGives)
+{
+    struct Case {
+        const char* what;
+        int32_t mode;
+        uint32_t rightAlpha;
+        bool alphaWritten;
+        Rgba left, right;
+    };
+    const Case cases[] = {
+        {"normal, all opaque", 0, 255, true, {200, 100, 50, 255}, {200, 100, 50, 255}},
+        {"normal, half clear", 0, 0, true, {200, 100, 50, 255}, {100, 150, 200, 40}},
+        {"additive", 1, 255, true, {255, 250, 250, 255}, {255, 250, 250, 255}},
+        {"normal, alpha masked", 0, 255, false, {200, 100, 50, 40}, {200, 100, 50, 40}},
+    };
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    for (const Case& c : cases) {
+        GR_D3D_Clear(Colour(100, 150, 200, 40), 1.0f, CLEAR_COLOUR);
+        Graphics_SetBlendMode(c.mode);
+        Graphics_SetColourWriteEnable(true, true, true, c.alphaWritten);
+        const uint32_t left = Colour(200, 100, 50), right = Colour(200, 100, 50, c.rightAlpha);
+        const Vertex v[12] = {{0, 0, 0, left},  {8, 0, 0, left},   {0, 16, 0, left},  {0, 16, 0, left},
+                              {8, 0, 0, left},  {8, 16, 0, left},  {8, 0, 0, right},  {16, 0, 0, right},
+                              {8, 16, 0, right}, {8, 16, 0, right}, {16, 0, 0, right}, {16, 16, 0, right}};
+        std::memcpy(Graphics_AllocVertices(PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR, 12), v, sizeof v);
+        Graphics_FlushBatch();
+        EXPECT_TRUE(Near(ScreenPixel(4, 8), c.left)) << c.what;
+        EXPECT_TRUE(Near(ScreenPixel(12, 8), c.right)) << c.what;
+    }
+    Graphics_SetColourWriteEnable(true, true, true, true);
+}
+
 TEST_F(Pixels, AlphaTestDropsTexelsAtTheReferenceAndKeepsThoseAbove)
 {
     CD3DTexture* texture = MakeTexture(2, 1, {Colour(255, 255, 255, 128), Colour(255, 255, 255, 129)});

@@ -433,6 +433,17 @@ bool PixelsOfContent(int32_t kind, int32_t count, uint32_t formatId, const uint8
     return true;
 }
 
+// Whether every vertex of a built-in colour or textured batch has an alpha of 1.
+bool OpaqueVertices(uint32_t formatId, const uint8_t* vertices, int32_t count)
+{
+    if (!vertices || (formatId != VERTEX_FORMAT_COLOUR && formatId != VERTEX_FORMAT_TEXTURED)) return false;
+    const size_t stride = formatId == VERTEX_FORMAT_COLOUR ? 16 : 24;
+    const uint8_t* alpha = vertices + (formatId == VERTEX_FORMAT_COLOUR ? 15 : 11);
+    for (int32_t n = 0; n < count; n++, alpha += stride)
+        if (*alpha != 255) return false;
+    return true;
+}
+
 } // namespace
 
 const char* VertexBuilder_SemanticName(int32_t usage)
@@ -517,6 +528,8 @@ void VertexBuilder_WarmUpBuiltinShaders()
     const Host::GpuLayout layouts[PAIR_COUNT] = {b.layout16, b.layout24, b.layout36, b.layout36};
     const uint32_t formats[PAIR_COUNT] = {VERTEX_FORMAT_COLOUR, VERTEX_FORMAT_TEXTURED, VERTEX_FORMAT_NORMAL,
                                           VERTEX_FORMAT_NORMAL};
+    // An opaque colour draw goes without blending when the blend gives the source itself.
+    const bool opaque = StateManagerM_OpaqueSourceBlendsToItself();
     std::vector<Host::GpuWarmUp> draws;
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
         if (pair == PAIR_LIT && !StateManagerM_LightingEnabled()) continue;
@@ -525,6 +538,8 @@ void VertexBuilder_WarmUpBuiltinShaders()
         // Over the white texture a draw takes the colour pixel shader.
         if (pair != PAIR_COLOUR)
             draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[PAIR_COLOUR], layouts[pair], stride));
+        if (opaque && pair <= PAIR_TEXTURED)
+            draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[PAIR_COLOUR], layouts[pair], stride, true));
     }
     GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
 }
@@ -626,6 +641,12 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
                                : StateManagerM_FogEnabled()       ? b.pixelUntested[shading]
                                                                   : b.pixelPlain[shading]);
     StateManagerM_Apply(full);
+    // Opaque colour over a normal blend is the colour itself; without blending a software
+    // renderer reads no target pixel, and drops earlier work under what the draw covers.
+    const bool opaque = full && shading == PAIR_COLOUR && StateManagerM_OpaqueSourceBlendsToItself() &&
+                        D3DTarget_AllEightBit() && OpaqueVertices(formatId, vertices, count);
+    if (opaque) StateManagerM_BlendOpaqueSource(true);
     GR_D3D_Device->Draw(uint32_t(count), 0);
+    if (opaque) StateManagerM_BlendOpaqueSource(false);
     if (keptToContent) GR_D3D_Device->RSSetScissorRect(scissor.left, scissor.top, scissor.right, scissor.bottom);
 }

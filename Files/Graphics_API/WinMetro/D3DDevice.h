@@ -47,6 +47,8 @@ StageContent D3DTexture_StageContent(int32_t stage);
 // True when the current level has colour targets (not the back buffer) and each is a
 // blank 8-bit one.
 bool D3DTarget_AllBlank();
+// Whether every bound colour target holds 8-bit texels (the back buffer when none is).
+bool D3DTarget_AllEightBit();
 // A draw into the current level's colour targets that reaches at most `area` of their
 // pixels (null: any), and that may write its depth or stencil.
 void D3DTarget_MarkDrawn(const Host::GpuBox* area, bool depthOrStencil);

@@ -790,6 +790,13 @@ bool D3DTarget_AllBlank()
     return any;
 }
 
+bool D3DTarget_AllEightBit()
+{
+    for (const CD3DTexture* texture : g_levels[g_level].colour)
+        if (texture && texture->format != TEXTURE_FORMAT_RGBA8) return false;
+    return true;
+}
+
 void D3DTarget_MarkDrawn(const Host::GpuBox* area, bool depthOrStencil)
 {
     const TargetLevel& level = g_levels[g_level];

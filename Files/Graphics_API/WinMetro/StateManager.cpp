@@ -79,6 +79,7 @@ enum ConstantBuffer { CB_TRANSFORM, CB_LIGHTING, CB_PIXEL_MATERIAL, CB_VERTEX_MA
 struct StateManager {
     uint32_t dirty = STATE_DIRTY_ALL;
     Host::GpuBlendState blend;
+    Host::GpuBlendState unblended; // blend's write mask, without blending
     Host::GpuRasterizerState rasterizer;
     Host::GpuDepthStencilState depthStencil;
     Host::GpuSamplerState samplers[8];
@@ -202,6 +203,14 @@ Host::GpuBlendDesc BlendDesc(const StateCopy& c)
     return desc;
 }
 
+// The blend of StateManagerM_BlendOpaqueSource: the write mask, without blending.
+Host::GpuBlendDesc UnblendedDesc(const Host::GpuBlendDesc& blend)
+{
+    Host::GpuBlendDesc desc;
+    desc.writeMask = blend.writeMask;
+    return desc;
+}
+
 Host::GpuDepthStencilDesc DepthStencilDesc(const StateCopy& c)
 {
     Host::GpuDepthStencilDesc desc;
@@ -241,10 +250,12 @@ Host::GpuSamplerDesc SamplerDesc(const SamplerCopy& s)
 void RebuildBlend()
 {
     GR_D3D_Device->Release(g_state.blend);
-    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(BlendDesc(g_state.copy), &g_state.blend),
+    const Host::GpuBlendDesc desc = BlendDesc(g_state.copy);
+    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(desc, &g_state.blend), "GR_D3D_Device->CreateBlendState");
+    GR_D3D_Device->Release(g_state.unblended);
+    GR_D3D_CHECK(GR_D3D_Device->CreateBlendState(UnblendedDesc(desc), &g_state.unblended),
                  "GR_D3D_Device->CreateBlendState");
-    const float zero[4] = {0, 0, 0, 0};
-    GR_D3D_Device->OMSetBlendState(g_state.blend, zero, 0xFFFFFFFFu);
+    StateManagerM_BlendOpaqueSource(false);
 }
 
 void RebuildDepthStencil()
@@ -365,14 +376,14 @@ void StateManagerM_RestoreState()
 void StateManagerM_MarkDirty(uint32_t flags) { g_state.dirty |= flags; }
 
 Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::GpuShader pixelShader,
-                                         Host::GpuLayout layout, uint32_t stride)
+                                         Host::GpuLayout layout, uint32_t stride, bool opaqueSource)
 {
     Host::GpuWarmUp draw;
     draw.vertexShader = vertexShader;
     draw.pixelShader = pixelShader;
     draw.layout = layout;
     draw.stride = stride;
-    draw.blend = BlendDesc(g_state.copy);
+    draw.blend = opaqueSource ? UnblendedDesc(BlendDesc(g_state.copy)) : BlendDesc(g_state.copy);
     draw.depthStencil = DepthStencilDesc(g_state.copy);
     draw.sampler = SamplerDesc(g_state.copy.samplers[0]);
     return draw;
@@ -398,6 +409,23 @@ bool StateManagerM_ZeroSourceKeepsBlankTargets()
     if (WritesDepthOrStencil(c)) return false;
     return (c.colourWriteMask & 15) == 0 ||
            (c.blendEnable && ColourFactor(c.sourceColour) == 1 && AlphaFactor(c.sourceAlpha) == 1);
+}
+
+bool StateManagerM_OpaqueSourceBlendsToItself()
+{
+    const StateCopy& c = g_state.copy;
+    if (!c.blendEnable || c.fogEnable) return false;
+    // Source factors of one or the source alpha, destination ones of zero or one minus it.
+    auto source = [](int32_t factor) { return factor == 2 || factor == 5; };
+    auto dest = [](int32_t factor) { return factor == 1 || factor == 6; };
+    return source(ColourFactor(c.sourceColour)) && dest(ColourFactor(c.destColour)) &&
+           source(AlphaFactor(c.sourceAlpha)) && dest(AlphaFactor(c.destAlpha));
+}
+
+void StateManagerM_BlendOpaqueSource(bool opaque)
+{
+    const float zero[4] = {0, 0, 0, 0};
+    GR_D3D_Device->OMSetBlendState(opaque ? g_state.unblended : g_state.blend, zero, 0xFFFFFFFFu);
 }
 
 void StateManagerM_Apply(bool full)
@@ -429,6 +457,7 @@ void StateManagerM_ReleaseObjects()
 {
     if (!GR_D3D_Device) return;
     GR_D3D_Device->Release(g_state.blend);
+    GR_D3D_Device->Release(g_state.unblended);
     GR_D3D_Device->Release(g_state.rasterizer);
     GR_D3D_Device->Release(g_state.depthStencil);
     for (Host::GpuSamplerState& sampler : g_state.samplers) GR_D3D_Device->Release(sampler);

@@ -32,9 +32,10 @@ void StateManagerM_Reset();
 void StateManagerM_SaveState();
 void StateManagerM_RestoreState();
 void StateManagerM_MarkDirty(uint32_t flags);
-// A draw of the program in the current states, for Host::IGpu::WarmUp.
+// A draw of the program in the current states, for Host::IGpu::WarmUp; `opaqueSource`
+// with the blend StateManagerM_BlendOpaqueSource binds.
 Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::GpuShader pixelShader,
-                                         Host::GpuLayout layout, uint32_t stride);
+                                         Host::GpuLayout layout, uint32_t stride, bool opaqueSource = false);
 // Rebuilds and binds what changed; `full` (the built-in shaders) also refreshes their
 // constant buffers.
 void StateManagerM_Apply(bool full);
@@ -49,6 +50,12 @@ bool StateManagerM_WritesDepthOrStencil();
 // transparent black targets, from a source of 8-bit texels.
 bool StateManagerM_BlankSourceKeepsTargets();
 bool StateManagerM_ZeroSourceKeepsBlankTargets();
+// Whether, under the current states, a source of alpha 1 blends into its very self: the
+// draw may then go without blending (StateManagerM_BlendOpaqueSource).
+bool StateManagerM_OpaqueSourceBlendsToItself();
+// Binds the blend state without blending, with the current write mask, or back the
+// current one.
+void StateManagerM_BlendOpaqueSource(bool opaque);
 
 // Draws count vertices of a primitive kind from a vertex buffer, starting at a byte
 // offset, in a vertex format; `vertices`, when given, is the CPU's copy of the same

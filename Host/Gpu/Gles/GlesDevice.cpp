@@ -77,6 +77,26 @@ void MakeFirstDraw()
     for (GLuint shader : shaders) glDeleteShader(shader);
 }
 
+// Whether a texture stored blue first can be drawn into: a software renderer blends into
+// that order faster than into red first, with the same texels.
+bool BgraTargetsRender()
+{
+    if (!HasGlExtension("GL_EXT_texture_format_BGRA8888")) return false;
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, 1, 1, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    return complete;
+}
+
 } // namespace
 
 GlesFormat Gles_TextureFormat(GpuFormat format)
@@ -154,6 +174,7 @@ bool GlesGpu::InitialiseContext(std::string* whyNot)
     glGenFramebuffers(1, &m_readFramebuffer);
     glGenFramebuffers(1, &m_editFramebuffer);
     if (m_software) MakeFirstDraw();
+    m_bgraTargets = m_software && BgraTargetsRender();
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
     m_bound = Bound();
@@ -353,7 +374,15 @@ int32_t GlesGpu::MakeTextureStorage(GlesTexture& texture, const GpuSubresourceDa
     }
     glGenTextures(1, &texture.texture);
     BindTexture(0, texture.texture);
-    glTexStorage2D(GL_TEXTURE_2D, desc.mipLevels, format.internal, desc.width, desc.height);
+    texture.bgra = m_bgraTargets && format.internal == GL_RGBA8 && (desc.bindFlags & GPU_BIND_RENDER_TARGET);
+    if (texture.bgra) {
+        for (int32_t level = 0; level < desc.mipLevels; level++)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_BGRA_EXT, std::max(desc.width >> level, 1),
+                         std::max(desc.height >> level, 1), 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, desc.mipLevels - 1);
+    } else {
+        glTexStorage2D(GL_TEXTURE_2D, desc.mipLevels, format.internal, desc.width, desc.height);
+    }
     // What a unit without a sampler object samples with: linear and clamped.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -364,7 +393,9 @@ int32_t GlesGpu::MakeTextureStorage(GlesTexture& texture, const GpuSubresourceDa
     if (Gpu_Failed(result) || !initial) return result;
     int32_t width = desc.width, height = desc.height;
     for (int32_t level = 0; level < desc.mipLevels; level++) {
-        if (initial[level].data) {
+        if (initial[level].data && texture.bgra) {
+            UploadTexels(texture, level, GpuBox{0, 0, width, height}, initial[level].data, initial[level].rowPitch);
+        } else if (initial[level].data) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(initial[level].rowPitch / format.bytes));
             glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, format.format, format.type, initial[level].data);
         }
@@ -559,23 +590,32 @@ void GlesGpu::UpdateSubresource(GpuTexture id, int32_t mip, const GpuBox* box, c
                         static_cast<const uint8_t*>(data) + size_t(row) * rowPitch, size_t(width) * format.bytes);
         return;
     }
-    if (!texture->texture) return;
+    if (texture->texture) UploadTexels(*texture, mip, area, data, rowPitch);
+}
 
+void GlesGpu::UploadTexels(const GlesTexture& texture, int32_t mip, const GpuBox& area, const void* data,
+                           uint32_t rowPitch)
+{
+    const GlesFormat format = Gles_TextureFormat(texture.desc.format);
+    const int32_t width = area.right - area.left, height = area.bottom - area.top;
+    // The bytes come in the order of the texture's format; storage blue first turns it.
+    const bool swap = format.swapRedBlue != texture.bgra;
     std::vector<uint8_t> swapped;
-    if (format.swapRedBlue || rowPitch % format.bytes != 0) {
-        // Rows gathered tightly, and red and blue exchanged where the format asks.
+    if (swap || rowPitch % format.bytes != 0) {
+        // Rows gathered tightly, and red and blue exchanged where the storage asks.
         swapped.resize(size_t(width) * size_t(height) * format.bytes);
         for (int32_t row = 0; row < height; row++)
             std::memcpy(&swapped[size_t(row) * size_t(width) * format.bytes],
                         static_cast<const uint8_t*>(data) + size_t(row) * rowPitch, size_t(width) * format.bytes);
-        if (format.swapRedBlue)
+        if (swap)
             for (size_t i = 0; i < swapped.size(); i += 4) std::swap(swapped[i], swapped[i + 2]);
         data = swapped.data();
         rowPitch = uint32_t(width) * format.bytes;
     }
-    BindTexture(0, texture->texture);
+    BindTexture(0, texture.texture);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rowPitch / format.bytes));
-    glTexSubImage2D(GL_TEXTURE_2D, mip, area.left, area.top, width, height, format.format, format.type, data);
+    glTexSubImage2D(GL_TEXTURE_2D, mip, area.left, area.top, width, height, texture.bgra ? GL_BGRA_EXT : format.format,
+                    format.type, data);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 

@@ -7,7 +7,9 @@
 //   triangles on screen are GL_CW; the back buffer is an offscreen framebuffer too, and
 //   only the present's copy into a window flips;
 // - a view names its texture; a set of targets becomes a framebuffer object, cached by
-//   the textures it holds; multisampled and depth textures are renderbuffers;
+//   the textures it holds; multisampled and depth textures are renderbuffers; on a
+//   software renderer 8-bit colour targets are stored blue first, which it blends into
+//   faster;
 // - a staging texture is plain memory that copies read the GPU into;
 // - state objects are their descriptions, applied to GL at the draw where they differ
 //   from what GL holds;
@@ -100,6 +102,7 @@ struct GlesTexture {
     GLuint renderbuffer = 0; // multisampled colour, and depth-stencil
     std::vector<uint8_t> staging;
     uint32_t rowPitch = 0;
+    bool bgra = false; // stored blue first (GL_BGRA_EXT); uploads are ordered to match
 };
 
 enum GlesViewKind : int32_t { GLES_VIEW_SHADER, GLES_VIEW_TARGET, GLES_VIEW_DEPTH };
@@ -313,6 +316,7 @@ private:
     GlesTexture* FindTexture(uint32_t id) { return m_textures.Find(id, m_generation); }
     GlesTexture* TextureOfView(uint32_t viewId, GlesViewKind kind);
     int32_t MakeTextureStorage(GlesTexture& texture, const GpuSubresourceData* initial);
+    void UploadTexels(const GlesTexture& texture, int32_t mip, const GpuBox& area, const void* data, uint32_t rowPitch);
     void DeleteTextureObjects(GlesTexture& texture);
     void ForgetTexture(uint32_t id);
     // GL errors since the last check, as a result code.
@@ -358,6 +362,7 @@ private:
     bool m_anisotropy = false;
     bool m_floatTargets = false;
     bool m_halfFloatTargets = false;
+    bool m_bgraTargets = false; // 8-bit colour targets stored blue first
     GLenum (*m_resetStatus)() = nullptr;
 
     GlesTable<GlesTexture> m_textures;
