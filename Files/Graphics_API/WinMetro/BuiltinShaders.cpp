@@ -524,14 +524,17 @@ void VertexBuilder_WarmUpBuiltinShaders()
 {
     if (!GR_D3D_Device) return;
     const BuiltinShaders& b = g_builtins;
-    const Host::GpuShader* pixel = StateManagerM_AlphaTestEnabled() ? b.pixel : b.pixelUntested;
-    const Host::GpuLayout layouts[PAIR_COUNT] = {b.layout16, b.layout24, b.layout36, b.layout36};
-    const uint32_t formats[PAIR_COUNT] = {VERTEX_FORMAT_COLOUR, VERTEX_FORMAT_TEXTURED, VERTEX_FORMAT_NORMAL,
+    const Host::GpuShader* pixel = StateManagerM_AlphaTestEnabled() ? b.pixel
+                                   : StateManagerM_FogEnabled()       ? b.pixelUntested
+                                                                      : b.pixelPlain;
+    // The tiling's pair is left to its first draw, which only point sampling allows.
+    const Host::GpuLayout layouts[PAIR_TILED] = {b.layout16, b.layout24, b.layout36, b.layout36};
+    const uint32_t formats[PAIR_TILED] = {VERTEX_FORMAT_COLOUR, VERTEX_FORMAT_TEXTURED, VERTEX_FORMAT_NORMAL,
                                           VERTEX_FORMAT_NORMAL};
     // An opaque colour draw goes without blending when the blend gives the source itself.
     const bool opaque = StateManagerM_OpaqueSourceBlendsToItself();
     std::vector<Host::GpuWarmUp> draws;
-    for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
+    for (int32_t pair = 0; pair < PAIR_TILED; pair++) {
         if (pair == PAIR_LIT && !StateManagerM_LightingEnabled()) continue;
         const uint32_t stride = uint32_t(VertexFormat_Stride(formats[pair]));
         draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[pair], layouts[pair], stride));
