@@ -6,15 +6,21 @@
 // medians of interleaved runs:
 //   scripts/bench --benchmark_filter='(Device|BareGl)Quads' --benchmark_repetitions=10 \
 //     --benchmark_enable_random_interleaving=true
+// BM_TiledFramesSameRun: an 8 x 8 frame tiled over a 160 x 284 screen, as one quad and
+// tile by tile, in turns within one run (SameRun.h).
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/Texture.h"
+#include "Files/Graphics/TexturedQuad.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
+#include "Files/Sprite/Sprite.h"
 #include "Host/Gpu/Gpu.h"
 #include "Platform/MemoryManager.h"
 #include "bench/BenchQuads.h"
+#include "bench/SameRun.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -45,9 +51,9 @@ std::vector<uint8_t> PagePixels()
 
 // Graphics on the GL ES device for the benchmark's length; false (and the benchmark
 // skipped) where it cannot start.
-bool StartGraphics(benchmark::State& state)
+bool StartGraphics(benchmark::State& state, int32_t width = kSide, int32_t height = kSide)
 {
-    if (!GR_D3D_Init(nullptr, kSide, kSide, 0) || std::strcmp(Host::Gpu_Host()->Name(), "gles") != 0) {
+    if (!GR_D3D_Init(nullptr, width, height, 0) || std::strcmp(Host::Gpu_Host()->Name(), "gles") != 0) {
         state.SkipWithError("GL ES through EGL is not available");
         return false;
     }
@@ -180,5 +186,36 @@ void main() { colour = v_colour * texture(page, v_uv); })");
     StopGraphics();
 }
 BENCHMARK(BM_BareGlQuads)->Unit(benchmark::kMicrosecond);
+
+// The game's veils: a dither frame whose texels are clear or opaque, tiled over the
+// whole screen, point-sampled; each turn draws a frame's worth and reads a pixel back.
+void BM_TiledFramesSameRun(benchmark::State& state)
+{
+    constexpr int32_t kWidth = 160, kHeight = 284, kFrame = 8, kRounds = 15, kFrames = 20;
+    if (!StartGraphics(state, kWidth, kHeight)) return;
+    std::vector<uint8_t> rgba(size_t(kFrame) * kFrame * 4, 0);
+    for (size_t texel = 0; texel < size_t(kFrame) * kFrame; texel++)
+        if ((texel + texel / kFrame) % 2) rgba[texel * 4 + 3] = 255;
+    CSprite sprite;
+    sprite.LoadFromPixels(rgba.data(), kFrame, kFrame, 1, false, false, false, 0, 0, true);
+    Graphics_SetInterpolation(false);
+    auto turn = [&](bool oneQuad) {
+        Texture_SetTilesAsOneQuad(oneQuad);
+        for (int32_t frame = 0; frame < kFrames; frame++) {
+            Graphics_StartFrame();
+            Graphics_Clear(0xFF804020);
+            sprite.DrawTiled(0, 0, 0, 1, 1, true, true, 0, 0, kWidth, kHeight, 0xFFFFFF, 1);
+            Graphics_EndFrame(false);
+            Memory_Free(Graphics_ReadScreenPixels(0, 0, 1, 1));
+        }
+    };
+    turn(false); // the page is made on its first draw
+    SameRunFastest fastest;
+    for (auto _ : state) fastest = SameRun_Fastest(kRounds, [&] { turn(true); }, [&] { turn(false); });
+    SameRun_Count(state, fastest, "one_quad_us", "tile_by_tile_us", 1e-3 / kFrames);
+    Texture_SetTilesAsOneQuad(true);
+    StopGraphics();
+}
+BENCHMARK(BM_TiledFramesSameRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -4,11 +4,16 @@
 #include "Files/Graphics/TexturedQuad.h"
 
 #include "Files/Graphics/Colour.h"
+#include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Graphics.h"
+#include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Primitives.h"
+#include "Files/Graphics/Shader.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/D3DDevice.h"
+#include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Room/Camera.h"
 #include "Files/Runner/GameFile.h"
 
@@ -393,6 +398,100 @@ struct TileAxis {
     }
 };
 
+bool g_tilesAsOneQuad = true;
+
+// One direction of the world-to-pixel mapping of the draws: pixel = scale * world + offset.
+struct PixelAxis {
+    double scale = 0, offset = 0;
+};
+
+// The current transform and viewport as two such axes; false where x and y mix, depth
+// varies across the plane or the transform is not affine.
+bool PixelAxes(PixelAxis* x, PixelAxis* y)
+{
+    Matrix44 m;
+    Graphics_GetMatrix(MATRIX_WORLD_VIEW_PROJECTION, &m);
+    if (m.at(0, 1) != 0 || m.at(1, 0) != 0 || m.at(0, 2) != 0 || m.at(1, 2) != 0 || m.at(0, 3) != 0 ||
+        m.at(1, 3) != 0 || m.at(2, 3) != 0 || m.at(3, 3) != 1)
+        return false;
+    const Host::GpuBox viewport = D3D_GetViewport();
+    const double z = g_GraphicsState.depth, halfWidth = 0.5 * (viewport.right - viewport.left);
+    const double halfHeight = 0.5 * (viewport.bottom - viewport.top);
+    *x = {m.at(0, 0) * halfWidth, viewport.left + (z * m.at(2, 0) + m.at(3, 0) + 1) * halfWidth};
+    *y = {-m.at(1, 1) * halfHeight, viewport.top + (1 - z * m.at(2, 1) - m.at(3, 1)) * halfHeight};
+    return true;
+}
+
+// Whether the tiles of one direction lie at whole pixels, each texel a whole number of
+// pixels (at most 16) across, over a span short enough for single-precision texel counts:
+// then every pixel centre sits at least 1/32 of a texel inside its texel, in the tile's
+// own quad and in one quad over the whole span alike.
+bool WholePixels(const PixelAxis& axis, const TileAxis& tiles, float texels, float scale)
+{
+    if (tiles.pixel != 0 || !(texels >= 1) || double(tiles.count) * texels > 16384) return false;
+    const double perTexel = std::fabs(axis.scale * scale), whole = std::round(perTexel);
+    const double start = axis.scale * tiles.first + axis.offset;
+    constexpr double kSlack = 1.0 / 256;
+    return whole >= 1 && whole <= 16 && std::fabs(perTexel - whole) * double(tiles.count) * texels <= kSlack &&
+           std::fabs(start - std::round(start)) <= kSlack;
+}
+
+// Whether one quad over the whole tiling, its pixels taking their texels by their place
+// in their tile, gives every pixel exactly what the tiles' own quads give it: whole,
+// unscaled frames at whole pixels and whole multiples, one colour, point sampling of the
+// top mip level, no fog (which varies with the place) and the built-in shaders.
+bool TilesAsOneQuad(const Source& s, const TileAxis& across, const TileAxis& down, float sx, float sy,
+                    const uint32_t colours[4])
+{
+    if (!g_tilesAsOneQuad || !s.native || s.xOffset != 0 || s.yOffset != 0 || s.cropWidth != s.frameWidth ||
+        s.cropHeight != s.frameHeight || s.pageWidth != s.cropWidth || s.pageHeight != s.cropHeight ||
+        colours[1] != colours[0] || colours[2] != colours[0] || colours[3] != colours[0])
+        return false;
+    if (Shader_GetCurrent() || Graphics_GetBatchTextureStage() != 0) return false;
+    const CGPUState& state = g_GPUState;
+    if (state.GetRenderState(RS_FOGENABLE) != 0 || state.GetSamplerState(0, SS_MAGFILTER) != 0 ||
+        state.GetSamplerState(0, SS_MINFILTER) != 0 || state.GetSamplerState(0, SS_MIPFILTER) == 2)
+        return false;
+    // Where the texture may have mip levels, only nearest selection from the top level
+    // down keeps magnified and unscaled tiles on the top one.
+    const uint32_t mips = state.GetSamplerState(0, SS_MIPENABLE);
+    if ((mips == 1 || (mips == 2 && (s.native->flags & TEXTURE_MIPMAPS))) &&
+        (state.GetSamplerState(0, SS_MIPFILTER) != 0 || std::bit_cast<float>(state.GetSamplerState(0, SS_MINMIP)) > 0))
+        return false;
+    if (!(s.rcpWidth > 0 && s.rcpHeight > 0) ||
+        !D3DTexture_SamplesAtSize(s.native, int32_t(std::lround(1.0 / s.rcpWidth)),
+                                  int32_t(std::lround(1.0 / s.rcpHeight))))
+        return false;
+    PixelAxis x, y;
+    return PixelAxes(&x, &y) && WholePixels(x, across, s.frameWidth, sx) && WholePixels(y, down, s.frameHeight, sy);
+}
+
+// The tiling as one quad from the first tile's corner to the last one's: its texture
+// coordinates count tiles from that corner, the frame's rectangle rides along.
+void PutTilesAsOneQuad(const Source& s, const TileAxis& across, const TileAxis& down, float w, float h,
+                       const uint32_t colours[4])
+{
+    struct TiledVertex {
+        float u, v;
+        uint32_t colour;
+        float x, y, z;
+        float frame[4];
+    };
+    static_assert(sizeof(TiledVertex) == VERTEX_FORMAT_TILED);
+    const float left = across.At(0), top = down.At(0);
+    const float right = across.At(across.count - 1) + w, bottom = down.At(down.count - 1) + h;
+    const float u1 = float(across.count), v1 = float(down.count);
+    const float z = g_GraphicsState.depth;
+    const float corners[4][4] = {{left, top, 0, 0}, {right, top, u1, 0}, {right, bottom, u1, v1}, {left, bottom, 0, v1}};
+    auto* v = reinterpret_cast<TiledVertex*>(
+        Graphics_AllocVertices(PR_TRIANGLELIST, s.native, VERTEX_FORMAT_TILED, 6));
+    constexpr int32_t kCorner[6] = {0, 1, 2, 2, 3, 0};
+    for (int32_t k = 0; k < 6; k++) {
+        const float* c = corners[kCorner[k]];
+        v[k] = {c[2], c[3], colours[0], c[0], c[1], z, {s.pageX, s.pageY, s.pageWidth, s.pageHeight}};
+    }
+}
+
 bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, float sy, bool tileX, bool tileY,
                const uint32_t colours[4])
 {
@@ -414,6 +513,10 @@ bool DrawTiled(const Source& s, float xo, float yo, float x, float y, float sx, 
     const float u0 = s.pageX * s.rcpWidth, v0 = s.pageY * s.rcpHeight;
     const float u1 = (s.pageX + s.pageWidth) * s.rcpWidth, v1 = (s.pageY + s.pageHeight) * s.rcpHeight;
     const float w = s.cropWidth * sx, h = s.cropHeight * sy;
+    if (TilesAsOneQuad(s, across, down, sx, sy, colours)) {
+        PutTilesAsOneQuad(s, across, down, w, h, colours);
+        return true;
+    }
     const int64_t total = int64_t(columns) * rows;
     const int64_t perBlock = Graphics_GetMaxBatchVertices() / 6;
     int64_t done = 0;
@@ -452,6 +555,8 @@ const uint32_t* Uniform(uint32_t colour, double alpha)
 }
 
 } // namespace
+
+void Texture_SetTilesAsOneQuad(bool on) { g_tilesAsOneQuad = on; }
 
 void Texture_WriteNativeQuad(CD3DTexture* native, const float corners[8], float u0, float v0, float u1, float v1,
                              const uint32_t colours[4])

@@ -1,7 +1,8 @@
 // Textured quads: a whole texture by id, or a texture-page entry whose frame may be cropped
 // on its page, placed, scaled, rotated (radians), coloured, clipped and tiled. Each quad is
-// two triangles of 24-byte vertices at the current 2D depth. All return false and draw
-// nothing for a texture that is not in use.
+// two triangles of 24-byte vertices at the current 2D depth (a tiling that one quad can
+// draw texel for texel goes in 40-byte vertices). All return false and draw nothing for
+// a texture that is not in use.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,9 @@ bool Texture_DrawPart(int32_t texture, float left, float top, float width, float
                       float xScale, float yScale, float angle, uint32_t colour, double alpha);
 bool Texture_DrawGeneral(int32_t texture, float left, float top, float width, float height, float x, float y,
                          float xScale, float yScale, float angle, const uint32_t colours[4], double alpha);
+// Tiles of whole frames at whole pixels may go as one quad that samples the same texels
+// (on by default); tests turn it off to compare with the tile-by-tile draw.
+void Texture_SetTilesAsOneQuad(bool on);
 bool Texture_DrawTiled(int32_t texture, float xOrigin, float yOrigin, float x, float y, float xScale, float yScale,
                        bool tileX, bool tileY, uint32_t colour, double alpha);
 

@@ -10,6 +10,9 @@ enum : uint32_t {
     VERTEX_FORMAT_COLOUR = 16,   // x, y, z, colour
     VERTEX_FORMAT_TEXTURED = 24, // u, v, colour, x, y, z
     VERTEX_FORMAT_NORMAL = 36,   // x, y, z, normal, colour, u, v
+    // The textured layout whose u, v count tiles across a tiling of one frame, followed by
+    // the frame's rectangle on its texture (left, top, width, height, in texels).
+    VERTEX_FORMAT_TILED = 40,
     VERTEX_FORMAT_USER_BIT = 0x1000000,
 };
 

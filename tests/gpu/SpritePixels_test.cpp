@@ -1,8 +1,11 @@
 // A run-time sprite drawn through the GL ES device and read back from the screen target:
 // each of its pixels lands where its origin, scale and angle put it.
 #include "Files/Graphics/Primitives.h"
+#include "Files/Graphics/TexturedQuad.h"
 #include "Files/Sprite/Sprite.h"
 #include "tests/gpu/GpuFixture.h"
+
+#include <vector>
 
 namespace {
 
@@ -10,8 +13,17 @@ class SpritePixels : public GpuTest {
 protected:
     void TearDown() override
     {
+        Texture_SetTilesAsOneQuad(true);
         Sprite_Init();
         GpuTest::TearDown();
+    }
+
+    static std::vector<uint8_t> Screen()
+    {
+        uint8_t* block = D3DTexture_ReadPixels(D3DTexture_GetScreenTarget(), 0, 0, kSide, kSide);
+        std::vector<uint8_t> out(block, block + 4 * kSide * kSide);
+        Memory_Free(block);
+        return out;
     }
 };
 
@@ -48,6 +60,60 @@ TEST_F(SpritePixels, ScaledAndTurnedFramesLandWhereTheOriginPutsThem)
     for (int32_t v = 0; v < 2; v++)
         for (int32_t u = 0; u < 4; u++)
             EXPECT_TRUE(Near(ScreenPixel(7 + v, 8 - u), colour(u, v), 0)) << u << ", " << v;
+}
+
+// A tiling of whole frames at whole pixels goes as one quad; every pixel must come out as
+// the tile-by-tile draw leaves it, over a background that blending shows through.
+TEST_F(SpritePixels, TilesAsOneQuadMatchTheTileByTileDrawPixelForPixel)
+{
+    // Two 3 x 2 frames with clear and half-clear texels, the origin at (1, 1).
+    const uint8_t pixels[2][6][4] = {
+        {{255, 0, 0, 255}, {0, 0, 0, 0}, {0, 0, 255, 128}, {0, 255, 0, 255}, {255, 255, 0, 64}, {9, 99, 199, 255}},
+        {{0, 0, 0, 0}, {200, 100, 50, 255}, {0, 0, 0, 0}, {10, 20, 30, 255}, {0, 0, 0, 0}, {90, 80, 70, 200}}};
+    std::vector<uint8_t> strip;
+    for (int32_t row = 0; row < 2; row++)
+        for (int32_t frame = 0; frame < 2; frame++)
+            for (int32_t column = 0; column < 3; column++)
+                strip.insert(strip.end(), pixels[frame][row * 3 + column], pixels[frame][row * 3 + column] + 4);
+    CSprite* sprite = Sprite_Get(Sprite_AddEmpty());
+    sprite->LoadFromPixels(strip.data(), 6, 2, 2, false, false, false, 1, 1, true);
+    // A frame's device texture is made on its first draw.
+    for (int32_t frame = 0; frame < 2; frame++) {
+        sprite->DrawExt(frame, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+        Graphics_FlushBatch();
+    }
+
+    struct Case {
+        int32_t frame;
+        float x, y, xScale, yScale;
+        uint32_t colour;
+        float alpha;
+        bool interpolate, oneQuad;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, 1, 0xFFFFFF, 1, false, true},
+        {1, 5, -3, 1, 1, 0xFFFFFF, 1, false, true},          // partial tiles at every edge
+        {0, -1, 2, 2, 3, 0x40FF80, 0.6f, false, true},       // whole scales, a colour and alpha
+        {0, 37, 101, 1, 1, 0xFFFFFF, 1, false, true},        // a start far outside the screen
+        {0, 0.5f, 0, 1, 1, 0xFFFFFF, 1, false, false},       // tiles between pixels
+        {1, 1, 1, 1.5f, 1, 0xFFFFFF, 1, false, false},       // an uneven scale
+        {0, 2, 3, 2, 2, 0xFFFFFF, 1, true, false},           // interpolation
+    };
+    for (const Case& c : cases) {
+        Graphics_SetInterpolation(c.interpolate);
+        std::vector<uint8_t> drawn[2];
+        for (bool oneQuad : {true, false}) {
+            Texture_SetTilesAsOneQuad(oneQuad);
+            Graphics_Clear(Colour(30, 60, 90));
+            sprite->DrawTiled(c.frame, c.x, c.y, c.xScale, c.yScale, true, true, 0, 0, kSide, kSide, c.colour, c.alpha);
+            EXPECT_EQ(Graphics_GetBatch().format == VERTEX_FORMAT_TILED, oneQuad && c.oneQuad) << c.x << ", " << c.y;
+            Graphics_FlushBatch();
+            drawn[oneQuad] = Screen();
+        }
+        for (int32_t at = 0; at < kSide * kSide; at++)
+            ASSERT_EQ(0, std::memcmp(&drawn[0][4 * at], &drawn[1][4 * at], 4))
+                << "pixel (" << at % kSide << ", " << at / kSide << ") of the case at " << c.x << ", " << c.y;
+    }
 }
 
 } // namespace

@@ -145,6 +145,13 @@ void GR_D3D_SetSleepTiming(bool on) { g_device.sleepTiming = on; }
 bool GR_D3D_GetSleepTiming() { return g_device.sleepTiming; }
 void GR_D3D_ApplyPendingWindowSize() {}
 void D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) { g_device.viewports.push_back({x, y, width, height}); }
+// As the device layer declares it (D3DDevice.h, whose buffer this layer defines its own way).
+Host::GpuBox D3D_GetViewport()
+{
+    if (g_device.viewports.empty()) return {};
+    const std::array<int32_t, 4>& v = g_device.viewports.back();
+    return {v[0], v[1], v[0] + v[2], v[1] + v[3]};
+}
 
 D3DBuffer* D3DBuffer_Create(uint32_t bytes, bool)
 {
@@ -326,6 +333,8 @@ void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture)
 int32_t D3DTexture_GetMaxSize() { return g_device.maxTextureSize; }
 
 bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool, int32_t) { return texture != nullptr; }
+// Recorded textures hold no device texels, so tilings are recorded tile by tile.
+bool D3DTexture_SamplesAtSize(const CD3DTexture*, int32_t, int32_t) { return false; }
 // Nothing is drawn, so the screen reads back nothing (pages read back what made them).
 uint8_t* Graphics_ReadScreenPixels(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 void D3DTexture_DrawCopy(int32_t, int32_t, int32_t, int32_t, CD3DTexture*, int32_t, int32_t, int32_t, int32_t) {}

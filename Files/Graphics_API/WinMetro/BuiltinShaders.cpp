@@ -84,6 +84,25 @@ const char kVertexTextured[] = VERTEX_COMMON
 
 const char kVertexUnlit[] = VERTEX_COMMON VERTEX_NORMAL_INPUTS VERTEX_TEXTURED_MAIN;
 
+const char kVertexTiled[] = VERTEX_COMMON
+    "in vec3 in_Position;\n"
+    "in vec4 in_Colour;\n"
+    "in vec2 in_TextureCoord;\n"
+    "in vec4 in_Frame;\n"
+    "out vec4 v_colour;\n"
+    "out vec2 v_texcoord;\n"
+    "out float v_fog;\n"
+    "flat out vec4 v_frame;\n"
+    "void main() {\n"
+    "    vec4 p = vec4(in_Position, 1.0);\n"
+    "    gl_Position = worldviewprojmat * p;\n"
+    "    gl_PointSize = 1.0;\n"
+    "    v_colour = in_Colour;\n"
+    "    v_texcoord = in_TextureCoord;\n"
+    "    v_fog = Fog(p);\n"
+    "    v_frame = in_Frame;\n"
+    "}\n";
+
 const char kVertexLit[] = VERTEX_COMMON
     "struct Light {\n"
     "    vec4 position;\n"
@@ -121,8 +140,9 @@ const char kVertexLit[] = VERTEX_COMMON
 // 8-bit step of slack makes a texel equal to the reference drop whatever the rounding.
 // A shader that can discard costs a software renderer a seventh to a half more per pixel
 // even while the test is off, so each pixel shader also comes without it, for draws that
-// have it off.
-#define PIXEL_COMMON                                                                         \
+// have it off; the fog's branch costs it about a quarter more, so each also comes without
+// the test and the fog, for draws that have both off.
+#define PIXEL_HEAD                                                                           \
     "#version 300 es\n"                                                                      \
     "precision highp float;\n"                                                               \
     "layout(std140) uniform MaterialConstantBuffer {\n"                                      \
@@ -134,7 +154,9 @@ const char kVertexLit[] = VERTEX_COMMON
     "} material;\n"                                                                          \
     "in vec4 v_colour;\n"                                                                    \
     "in float v_fog;\n"                                                                      \
-    "out vec4 o_colour;\n"                                                                   \
+    "out vec4 o_colour;\n"
+#define PIXEL_COMMON                                                                         \
+    PIXEL_HEAD                                                                               \
     "vec4 Fogged(vec4 c) {\n"                                                                \
     "    if (material.fogenable != 0) c.rgb = c.rgb + clamp(v_fog, 0.0, 1.0) * (material.fogcol - c.rgb);\n" \
     "    return c;\n"                                                                        \
@@ -146,6 +168,7 @@ const char kVertexLit[] = VERTEX_COMMON
     "    return Fogged(c);\n"                                                                \
     "}\n"
 #define PIXEL_UNTESTED PIXEL_COMMON "vec4 Finish(vec4 c) { return Fogged(c); }\n"
+#define PIXEL_PLAIN PIXEL_HEAD "vec4 Finish(vec4 c) { return c; }\n"
 
 #define PIXEL_COLOUR_MAIN                                                                    \
     "void main() {\n"                                                                        \
@@ -158,14 +181,35 @@ const char kVertexLit[] = VERTEX_COMMON
     "    o_colour = Finish(v_colour * texture(simpleTexture, v_texcoord));\n"                \
     "}\n"
 
+// A tiling drawn as one quad, its texture coordinate counting tiles: each pixel takes the
+// texel at its place in its tile, the one its own tile's quad would sample with point
+// sampling, fetched at whole texel coordinates.
+#define PIXEL_TILED_MAIN                                                                     \
+    "uniform sampler2D simpleTexture;\n"                                                     \
+    "in vec2 v_texcoord;\n"                                                                  \
+    "flat in vec4 v_frame;\n"                                                                \
+    "void main() {\n"                                                                        \
+    "    ivec2 texel = min(ivec2(fract(v_texcoord) * v_frame.zw), ivec2(v_frame.zw) - 1);\n" \
+    "    o_colour = Finish(v_colour * texelFetch(simpleTexture, ivec2(v_frame.xy) + texel, 0));\n" \
+    "}\n"
+
 const char kPixelColour[] = PIXEL_TESTED PIXEL_COLOUR_MAIN;
 const char kPixelColourUntested[] = PIXEL_UNTESTED PIXEL_COLOUR_MAIN;
+const char kPixelColourPlain[] = PIXEL_PLAIN PIXEL_COLOUR_MAIN;
 const char kPixelTextured[] = PIXEL_TESTED PIXEL_TEXTURED_MAIN;
 const char kPixelTexturedUntested[] = PIXEL_UNTESTED PIXEL_TEXTURED_MAIN;
+const char kPixelTexturedPlain[] = PIXEL_PLAIN PIXEL_TEXTURED_MAIN;
+const char kPixelTiled[] = PIXEL_TESTED PIXEL_TILED_MAIN;
+const char kPixelTiledUntested[] = PIXEL_UNTESTED PIXEL_TILED_MAIN;
+const char kPixelTiledPlain[] = PIXEL_PLAIN PIXEL_TILED_MAIN;
 
 const Host::GpuShaderInput kColourInputs[] = {{"in_Position", "POSITION", 0}, {"in_Colour", "COLOR", 0}};
 const Host::GpuShaderInput kTexturedInputs[] = {
     {"in_Position", "POSITION", 0}, {"in_Colour", "COLOR", 0}, {"in_TextureCoord", "TEXCOORD", 0}};
+const Host::GpuShaderInput kTiledInputs[] = {{"in_Position", "POSITION", 0},
+                                             {"in_Colour", "COLOR", 0},
+                                             {"in_TextureCoord", "TEXCOORD", 0},
+                                             {"in_Frame", "TEXCOORD", 1}};
 const Host::GpuShaderInput kNormalInputs[] = {{"in_Position", "POSITION", 0},
                                               {"in_Normal", "NORMAL", 0},
                                               {"in_Colour", "COLOR", 0},
@@ -176,7 +220,7 @@ const Host::GpuShaderSlot kVertexSlots[] = {{"ModelViewProjectionConstantBuffer"
 const Host::GpuShaderSlot kPixelSlots[] = {{"MaterialConstantBuffer", Host::GPU_SLOT_CONSTANT_BUFFER, 0},
                                            {"simpleTexture", Host::GPU_SLOT_TEXTURE, 0}};
 
-// The three built-in vertex layouts: 16, 24 and 36 bytes.
+// The built-in vertex layouts: 16, 24, 36 and 40 bytes.
 const Host::GpuInputElement kLayout16[] = {{"POSITION", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 0},
                                            {"COLOR", 0, Host::GPU_FORMAT_R8G8B8A8_UNORM, 0, 12}};
 const Host::GpuInputElement kLayout24[] = {{"TEXCOORD", 0, Host::GPU_FORMAT_R32G32_FLOAT, 0, 0},
@@ -186,16 +230,21 @@ const Host::GpuInputElement kLayout36[] = {{"POSITION", 0, Host::GPU_FORMAT_R32G
                                            {"NORMAL", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 12},
                                            {"COLOR", 0, Host::GPU_FORMAT_R8G8B8A8_UNORM, 0, 24},
                                            {"TEXCOORD", 0, Host::GPU_FORMAT_R32G32_FLOAT, 0, 28}};
+const Host::GpuInputElement kLayout40[] = {{"TEXCOORD", 0, Host::GPU_FORMAT_R32G32_FLOAT, 0, 0},
+                                           {"COLOR", 0, Host::GPU_FORMAT_R8G8B8A8_UNORM, 0, 8},
+                                           {"POSITION", 0, Host::GPU_FORMAT_R32G32B32_FLOAT, 0, 12},
+                                           {"TEXCOORD", 1, Host::GPU_FORMAT_R32G32B32A32_FLOAT, 0, 24}};
 
 // ---- the objects ----
 
-enum Pair { PAIR_COLOUR, PAIR_TEXTURED, PAIR_UNLIT, PAIR_LIT, PAIR_COUNT };
+enum Pair { PAIR_COLOUR, PAIR_TEXTURED, PAIR_UNLIT, PAIR_LIT, PAIR_TILED, PAIR_COUNT };
 
 struct BuiltinShaders {
     Host::GpuShader vertex[PAIR_COUNT];
     Host::GpuShader pixel[PAIR_COUNT];
     Host::GpuShader pixelUntested[PAIR_COUNT]; // without the alpha test
-    Host::GpuLayout layout16, layout24, layout36;
+    Host::GpuShader pixelPlain[PAIR_COUNT];    // without the alpha test and the fog
+    Host::GpuLayout layout16, layout24, layout36, layout40;
     // Input layouts of user vertex formats, by format id, for each pair.
     std::unordered_map<uint32_t, Host::GpuLayout> userLayouts[PAIR_COUNT];
 };
@@ -254,14 +303,15 @@ Host::GpuTopology Topology(int32_t kind)
 
 // ---- what a draw can change ----
 
-// Where the built-in formats keep their position and texture coordinate; false for any
-// other format.
+// Where the built-in formats keep their position and texture coordinate (none where it
+// counts anything but the texture's extent); false for any other format.
 bool BuiltinOffsets(uint32_t formatId, int32_t* position, int32_t* texture)
 {
     switch (formatId) {
     case VERTEX_FORMAT_COLOUR: *position = 0, *texture = -1; return true;
     case VERTEX_FORMAT_TEXTURED: *position = 12, *texture = 0; return true;
     case VERTEX_FORMAT_NORMAL: *position = 0, *texture = 28; return true;
+    case VERTEX_FORMAT_TILED: *position = 12, *texture = -1; return true;
     default: return false;
     }
 }
@@ -434,22 +484,30 @@ void VertexBuilder_CreateBuiltinShaders()
         Source(kVertexTextured, kVertexSlots, 2, kTexturedInputs, 3),
         Source(kVertexUnlit, kVertexSlots, 2, kNormalInputs, 4),
         Source(kVertexLit, kVertexSlots, 3, kNormalInputs, 4),
+        Source(kVertexTiled, kVertexSlots, 2, kTiledInputs, 4),
     };
+    const char* const pixels[PAIR_COUNT][3] = {{kPixelColour, kPixelColourUntested, kPixelColourPlain},
+                                               {kPixelTextured, kPixelTexturedUntested, kPixelTexturedPlain},
+                                               {kPixelTextured, kPixelTexturedUntested, kPixelTexturedPlain},
+                                               {kPixelTextured, kPixelTexturedUntested, kPixelTexturedPlain},
+                                               {kPixelTiled, kPixelTiledUntested, kPixelTiledPlain}};
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
         GR_D3D_CHECK(GR_D3D_Device->CreateVertexShader(vertex[pair], &b.vertex[pair]), "GR_D3D_Device->CreateVertexShader");
         const bool colour = pair == PAIR_COLOUR;
-        const Host::GpuShaderSource pixel = Source(colour ? kPixelColour : kPixelTextured, kPixelSlots, colour ? 1 : 2, nullptr, 0);
-        const Host::GpuShaderSource untested =
-            Source(colour ? kPixelColourUntested : kPixelTexturedUntested, kPixelSlots, colour ? 1 : 2, nullptr, 0);
+        const Host::GpuShaderSource pixel = Source(pixels[pair][0], kPixelSlots, colour ? 1 : 2, nullptr, 0);
+        const Host::GpuShaderSource untested = Source(pixels[pair][1], kPixelSlots, colour ? 1 : 2, nullptr, 0);
+        const Host::GpuShaderSource plain = Source(pixels[pair][2], kPixelSlots, colour ? 1 : 2, nullptr, 0);
         GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(pixel, &b.pixel[pair]), "GR_D3D_Device->CreatePixelShader");
         GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(untested, &b.pixelUntested[pair]), "GR_D3D_Device->CreatePixelShader");
+        GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(plain, &b.pixelPlain[pair]), "GR_D3D_Device->CreatePixelShader");
     }
     // Every program a draw may pick (its own pixel shaders, or the colour ones over the
     // white texture) is linked now rather than in the first frame that draws with it. A
     // failure is remembered by the device and told there, as at a draw.
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
-        for (const Host::GpuShader& pixel : {b.pixel[pair], b.pixelUntested[pair], b.pixel[PAIR_COLOUR],
-                                             b.pixelUntested[PAIR_COLOUR]})
+        for (const Host::GpuShader& pixel : {b.pixel[pair], b.pixelUntested[pair], b.pixelPlain[pair],
+                                             b.pixel[PAIR_COLOUR], b.pixelUntested[PAIR_COLOUR],
+                                             b.pixelPlain[PAIR_COLOUR]})
             GR_D3D_Device->LinkShaders(b.vertex[pair], pixel);
     }
     GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout16, 2, b.vertex[PAIR_COLOUR], &b.layout16),
@@ -458,20 +516,25 @@ void VertexBuilder_CreateBuiltinShaders()
                  "GR_D3D_Device->CreateInputLayout");
     GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout36, 4, b.vertex[PAIR_UNLIT], &b.layout36),
                  "GR_D3D_Device->CreateInputLayout");
+    GR_D3D_CHECK(GR_D3D_Device->CreateInputLayout(kLayout40, 4, b.vertex[PAIR_TILED], &b.layout40),
+                 "GR_D3D_Device->CreateInputLayout");
 }
 
 void VertexBuilder_WarmUpBuiltinShaders()
 {
     if (!GR_D3D_Device) return;
     const BuiltinShaders& b = g_builtins;
-    const Host::GpuShader* pixel = StateManagerM_AlphaTestEnabled() ? b.pixel : b.pixelUntested;
-    const Host::GpuLayout layouts[PAIR_COUNT] = {b.layout16, b.layout24, b.layout36, b.layout36};
-    const uint32_t formats[PAIR_COUNT] = {VERTEX_FORMAT_COLOUR, VERTEX_FORMAT_TEXTURED, VERTEX_FORMAT_NORMAL,
+    const Host::GpuShader* pixel = StateManagerM_AlphaTestEnabled() ? b.pixel
+                                   : StateManagerM_FogEnabled()       ? b.pixelUntested
+                                                                      : b.pixelPlain;
+    // The tiling's pair is left to its first draw, which only point sampling allows.
+    const Host::GpuLayout layouts[PAIR_TILED] = {b.layout16, b.layout24, b.layout36, b.layout36};
+    const uint32_t formats[PAIR_TILED] = {VERTEX_FORMAT_COLOUR, VERTEX_FORMAT_TEXTURED, VERTEX_FORMAT_NORMAL,
                                           VERTEX_FORMAT_NORMAL};
     // An opaque colour draw goes without blending when the blend gives the source itself.
     const bool opaque = StateManagerM_OpaqueSourceBlendsToItself();
     std::vector<Host::GpuWarmUp> draws;
-    for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
+    for (int32_t pair = 0; pair < PAIR_TILED; pair++) {
         if (pair == PAIR_LIT && !StateManagerM_LightingEnabled()) continue;
         const uint32_t stride = uint32_t(VertexFormat_Stride(formats[pair]));
         draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[pair], layouts[pair], stride));
@@ -492,12 +555,14 @@ void VertexBuilder_ReleaseBuiltinShaders()
         GR_D3D_Device->Release(b.vertex[pair]);
         GR_D3D_Device->Release(b.pixel[pair]);
         GR_D3D_Device->Release(b.pixelUntested[pair]);
+        GR_D3D_Device->Release(b.pixelPlain[pair]);
         for (auto& entry : b.userLayouts[pair]) GR_D3D_Device->Release(entry.second);
         b.userLayouts[pair].clear();
     }
     GR_D3D_Device->Release(b.layout16);
     GR_D3D_Device->Release(b.layout24);
     GR_D3D_Device->Release(b.layout36);
+    GR_D3D_Device->Release(b.layout40);
 }
 
 void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
@@ -536,6 +601,9 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
     } else if (formatId == VERTEX_FORMAT_NORMAL) {
         pair = lit ? PAIR_LIT : PAIR_UNLIT;
         layout = b.layout36;
+    } else if (formatId == VERTEX_FORMAT_TILED) {
+        pair = PAIR_TILED;
+        layout = b.layout40;
     }
     if (!layout) {
         DebugConsole->Output("Draw failed due to invalid input layout\n");
@@ -573,7 +641,8 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
     const Pair shading = D3DTexture_StageIsWhite(0) ? PAIR_COLOUR : pair;
     GR_D3D_Device->PSSetShader(!full                             ? pixelShader
                                : StateManagerM_AlphaTestEnabled() ? b.pixel[shading]
-                                                                  : b.pixelUntested[shading]);
+                               : StateManagerM_FogEnabled()       ? b.pixelUntested[shading]
+                                                                  : b.pixelPlain[shading]);
     StateManagerM_Apply(full);
     // Opaque colour over a normal blend is the colour itself; without blending a software
     // renderer reads no target pixel, and drops earlier work under what the draw covers.

@@ -547,6 +547,14 @@ void D3DTexture_ResetStages()
 
 bool D3DTexture_StageHasTexture(int32_t stage) { return stage >= 0 && stage < kStages && g_stages[stage]; }
 
+bool D3DTexture_SamplesAtSize(const CD3DTexture* texture, int32_t width, int32_t height)
+{
+    if (!texture || !texture->objects) return false;
+    const Host::GpuTextureDesc& desc = texture->objects->desc;
+    const TargetLevel& level = g_levels[g_level];
+    return desc.width == width && desc.height == height && !IsTarget(texture, level) && texture != level.depth;
+}
+
 bool D3DTexture_StageIsWhite(int32_t stage)
 {
     return stage >= 0 && stage < kStages && (!g_stages[stage] || (g_stages[stage]->flags & TEXTURE_WHITE));

@@ -102,6 +102,9 @@ void D3DTexture_ResetStages();
 bool D3DTexture_StageHasTexture(int32_t stage);
 // Whether a stage samples opaque white wherever it is sampled (the white texture).
 bool D3DTexture_StageIsWhite(int32_t stage);
+// Whether binding the texture now would sample device texels of a width x height image:
+// its device objects are made at that size, and it is no target of the current level.
+bool D3DTexture_SamplesAtSize(const CD3DTexture* texture, int32_t width, int32_t height);
 
 // ---- built-in textures ----
 

@@ -391,6 +391,7 @@ Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::Gpu
 
 bool StateManagerM_LightingEnabled() { return g_state.copy.lightingEnable; }
 bool StateManagerM_AlphaTestEnabled() { return g_state.copy.alphaTestEnable; }
+bool StateManagerM_FogEnabled() { return g_state.copy.fogEnable; }
 bool StateManagerM_WritesDepthOrStencil() { return WritesDepthOrStencil(g_state.copy); }
 
 bool StateManagerM_BlankSourceKeepsTargets()

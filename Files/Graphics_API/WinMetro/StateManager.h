@@ -43,6 +43,7 @@ void StateManagerM_Apply(bool full);
 void StateManagerM_ReleaseObjects();
 bool StateManagerM_LightingEnabled();
 bool StateManagerM_AlphaTestEnabled();
+bool StateManagerM_FogEnabled();
 bool StateManagerM_WritesDepthOrStencil();
 // Whether a draw with the built-in shaders, under the current states, leaves its targets
 // as they are: from a transparent black source (every texel of a blank texture), or, into
@@ -61,7 +62,7 @@ void StateManagerM_BlendOpaqueSource(bool opaque);
 // vertices, which tells what pixels the draw can reach.
 void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint32_t formatId,
                              CDynamicVertexBuffer* buffer, const uint8_t* vertices = nullptr);
-// Makes the built-in shaders and their three input layouts (after releasing what the
+// Makes the built-in shaders and their input layouts (after releasing what the
 // vertex builder holds); releases them again with the layout caches.
 void VertexBuilder_CreateBuiltinShaders();
 void VertexBuilder_ReleaseBuiltinShaders();
