@@ -527,7 +527,6 @@ void VertexBuilder_WarmUpBuiltinShaders()
     const Host::GpuShader* pixel = StateManagerM_AlphaTestEnabled() ? b.pixel
                                    : StateManagerM_FogEnabled()       ? b.pixelUntested
                                                                       : b.pixelPlain;
-    // The tiling's pair is left to its first draw, which only point sampling allows.
     const Host::GpuLayout layouts[PAIR_TILED] = {b.layout16, b.layout24, b.layout36, b.layout36};
     const uint32_t formats[PAIR_TILED] = {VERTEX_FORMAT_COLOUR, VERTEX_FORMAT_TEXTURED, VERTEX_FORMAT_NORMAL,
                                           VERTEX_FORMAT_NORMAL};
@@ -544,6 +543,10 @@ void VertexBuilder_WarmUpBuiltinShaders()
         if (opaque && pair <= PAIR_TEXTURED)
             draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[PAIR_COLOUR], layouts[pair], stride, true));
     }
+    // Tilings draw as one quad only under point sampling without fog.
+    if (StateManagerM_PointSampled() && !StateManagerM_FogEnabled())
+        draws.push_back(StateManagerM_WarmUpDraw(b.vertex[PAIR_TILED], pixel[PAIR_TILED], b.layout40,
+                                                 uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TILED))));
     GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
 }
 

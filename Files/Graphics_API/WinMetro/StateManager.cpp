@@ -392,6 +392,11 @@ Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::Gpu
 bool StateManagerM_LightingEnabled() { return g_state.copy.lightingEnable; }
 bool StateManagerM_AlphaTestEnabled() { return g_state.copy.alphaTestEnable; }
 bool StateManagerM_FogEnabled() { return g_state.copy.fogEnable; }
+bool StateManagerM_PointSampled()
+{
+    const SamplerCopy& s = g_state.copy.samplers[0];
+    return s.magnification != 1 && s.minification != 1 && s.mipFilter != 2;
+}
 bool StateManagerM_WritesDepthOrStencil() { return WritesDepthOrStencil(g_state.copy); }
 
 bool StateManagerM_BlankSourceKeepsTargets()

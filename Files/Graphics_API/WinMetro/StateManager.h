@@ -44,6 +44,8 @@ void StateManagerM_ReleaseObjects();
 bool StateManagerM_LightingEnabled();
 bool StateManagerM_AlphaTestEnabled();
 bool StateManagerM_FogEnabled();
+// Whether stage 0 samples its nearest texel, with no anisotropic filtering.
+bool StateManagerM_PointSampled();
 bool StateManagerM_WritesDepthOrStencil();
 // Whether a draw with the built-in shaders, under the current states, leaves its targets
 // as they are: from a transparent black source (every texel of a blank texture), or, into
