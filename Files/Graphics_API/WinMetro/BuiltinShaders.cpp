@@ -444,6 +444,13 @@ bool OpaqueVertices(uint32_t formatId, const uint8_t* vertices, int32_t count)
     return true;
 }
 
+// The pixel shaders a draw with the built-in shaders takes in the current states, by
+// pair: the warm-up and the draws choose alike.
+const Host::GpuShader* PixelShadersNow(const BuiltinShaders& b)
+{
+    return StateManagerM_AlphaTestEnabled() ? b.pixel : StateManagerM_FogEnabled() ? b.pixelUntested : b.pixelPlain;
+}
+
 } // namespace
 
 const char* VertexBuilder_SemanticName(int32_t usage)
@@ -524,9 +531,7 @@ void VertexBuilder_WarmUpBuiltinShaders()
 {
     if (!GR_D3D_Device) return;
     const BuiltinShaders& b = g_builtins;
-    const Host::GpuShader* pixel = StateManagerM_AlphaTestEnabled() ? b.pixel
-                                   : StateManagerM_FogEnabled()       ? b.pixelUntested
-                                                                      : b.pixelPlain;
+    const Host::GpuShader* pixel = PixelShadersNow(b);
     const Host::GpuLayout layouts[PAIR_TILED] = {b.layout16, b.layout24, b.layout36, b.layout36};
     const uint32_t formats[PAIR_TILED] = {VERTEX_FORMAT_COLOUR, VERTEX_FORMAT_TEXTURED, VERTEX_FORMAT_NORMAL,
                                           VERTEX_FORMAT_NORMAL};
@@ -642,10 +647,7 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
     GR_D3D_Device->VSSetShader(full ? b.vertex[pair] : vertexShader);
     // Texels of opaque white leave the colour as it is, so the texture is not sampled.
     const Pair shading = D3DTexture_StageIsWhite(0) ? PAIR_COLOUR : pair;
-    GR_D3D_Device->PSSetShader(!full                             ? pixelShader
-                               : StateManagerM_AlphaTestEnabled() ? b.pixel[shading]
-                               : StateManagerM_FogEnabled()       ? b.pixelUntested[shading]
-                                                                  : b.pixelPlain[shading]);
+    GR_D3D_Device->PSSetShader(full ? PixelShadersNow(b)[shading] : pixelShader);
     StateManagerM_Apply(full);
     // Opaque colour over a normal blend is the colour itself; without blending a software
     // renderer reads no target pixel, and drops earlier work under what the draw covers.
