@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -169,9 +170,20 @@ void Setup()
 {
     datafile_fuzz::Setup(true);
     Error_SetHeadless(true);
-    // Files the builtins write go to a folder of this run, and their waits pass no time.
-    char folder[] = "/tmp/qv_vm_fuzz_XXXXXX";
-    if (mkdtemp(folder)) setenv("XDG_DATA_HOME", folder, 1);
+    // Files the builtins write go to a folder of this run, removed at exit, and their waits
+    // pass no time.
+    static struct RunFolder {
+        char path[32] = "/tmp/qv_vm_fuzz_XXXXXX";
+        RunFolder()
+        {
+            if (mkdtemp(path)) setenv("XDG_DATA_HOME", path, 1);
+        }
+        ~RunFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
     static FakeClock clock(1000);
     Host::System_SetClockSource(&clock);
     Code_SetCompiledCodeProvider(NoTable);

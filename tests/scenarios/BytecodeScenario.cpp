@@ -24,6 +24,16 @@
 namespace {
 
 int g_failures = 0;
+std::filesystem::path g_folder;
+
+// The run ends the process from its exit hook: the hook removes the scenario's folder.
+[[noreturn]] void Finish()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+    std::fflush(stdout);
+    _exit(g_failures ? 1 : 0);
+}
 
 void Expect(bool ok, const std::string& what)
 {
@@ -149,8 +159,7 @@ void AfterCreationCode(int32_t code)
     Expect(Global("order") == 321, "with visits the instances last first: " + std::to_string(Global("order")));
     Expect(Global("visits") == 1, "the early leave ends the with-block after one visit");
     Expect(Global("absolute") == 7, "abs(-7) through the builtin call");
-    std::fflush(stdout);
-    _exit(g_failures ? 1 : 0);
+    Finish();
 }
 
 // The object-runtime game: what its room's creation code found.
@@ -168,8 +177,7 @@ void AfterObjectRuntime(int32_t code)
     Expect(Global("added") == 5, "a script's method value was called");
     Expect(Global("fourthIndex") == 3, "resource names the object after the gap by its index");
     Expect(Global("sharedIndex") == 2, "the room wins over the sprite of the same name");
-    std::fflush(stdout);
-    _exit(g_failures ? 1 : 0);
+    Finish();
 }
 
 } // namespace
@@ -178,11 +186,14 @@ int main(int argc, char** argv)
 {
     const bool objectRuntime = argc > 1 && std::string(argv[1]) == "object_runtime";
     setenv("QUORVANE_HEADLESS", "1", 1);
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_bytecode_" + std::to_string(getpid()));
+    const std::filesystem::path folder = g_folder =
+        std::filesystem::temp_directory_path() / ("qv_bytecode_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::string data = (folder / "game.win").string();
     if (!(objectRuntime ? datafile::DataFile::ObjectRuntimeGame() : Game()).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
         return 2;
     }
     Code_SetCompiledCodeProvider(nullptr);
@@ -191,6 +202,6 @@ int main(int argc, char** argv)
     std::vector<char*> entryArgs;
     for (std::string& a : args) entryArgs.push_back(a.data());
     WinMain(int(entryArgs.size()), entryArgs.data());
-    std::fprintf(stderr, "FAILED: the run did not end after the creation code\n");
-    return 1;
+    Expect(false, "the run ends after the creation code");
+    Finish();
 }

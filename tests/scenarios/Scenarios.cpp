@@ -497,9 +497,19 @@ void DumpLog()
 // CTest's code for a scenario that cannot run on this machine.
 constexpr int kSkipped = 77;
 
+// The scenario's own temporary folder; the scenarios that end the process early remove it too.
+std::filesystem::path g_folder;
+
+void RemoveFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+}
+
 int Finish()
 {
     if (g_failures) DumpLog();
+    RemoveFolder();
     return g_failures ? 1 : 0;
 }
 
@@ -556,7 +566,8 @@ int main(int argc, char** argv)
     }
     g_scenario = argv[1];
     setenv("QUORVANE_HEADLESS", "1", 1);
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_scenario_" + std::to_string(getpid()));
+    const std::filesystem::path folder = g_folder =
+        std::filesystem::temp_directory_path() / ("qv_scenario_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::string data = (folder / "game.win").string();
     Code_SetCompiledCodeProvider(Provider);
@@ -570,6 +581,7 @@ int main(int argc, char** argv)
     bool paced = g_scenario == "paced_headless" || g_scenario == "unpaced_headless";
     if (!Game(twoRooms, persistent, persistentRoom, paced ? 30 : 1000).WriteToFile(data)) {
         std::fprintf(stderr, "cannot write %s\n", data.c_str());
+        RemoveFolder();
         return 2;
     }
 
@@ -766,8 +778,7 @@ int main(int argc, char** argv)
         const Host::IGpu* gpu = Host::Gpu_Host();
         if (!gpu || std::strcmp(gpu->Name(), "gles") != 0) {
             std::printf("SKIPPED: GL ES through EGL's surfaceless platform is not available\n");
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
+            RemoveFolder();
             return kSkipped;
         }
         std::ifstream in(shot, std::ios::binary);
@@ -830,9 +841,8 @@ int main(int argc, char** argv)
         Expect(code == 0, "exit code 0");
     } else {
         std::fprintf(stderr, "unknown scenario %s\n", g_scenario.c_str());
+        RemoveFolder();
         return 2;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     return Finish();
 }
