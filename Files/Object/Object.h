@@ -148,6 +148,12 @@ void Object_Delete(int32_t index);
 // it holds may be gone.
 uint32_t Object_DeletionCount();
 void Object_ClearAllInstanceLists();
+// How many instances the objects' lists hold (each is in its own object's list).
+int32_t Object_ListedInstanceCount();
+// The instances leave every object's list at once, when they hold every instance the
+// lists hold (nulls and unlisted ones aside): each list just empties and no neighbour is
+// visited. The nodes they keep are written afresh when they join again.
+void Object_UnlistAll(CInstance* const* instances, int32_t count);
 void Object_FreeTable();
 int32_t Object_Count();
 // Visits every record in table order.

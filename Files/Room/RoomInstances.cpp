@@ -184,15 +184,67 @@ void CRoom::Deactivate(CInstance* instance)
     Layer_RepositionInstanceElement(this, instance);
 }
 
+// Every active instance leaves and none comes in, and they are every instance the object
+// lists hold: then those lists and the active list just empty. Reads the line of each
+// queued record with its room links and flags, and the one with its object.
+bool CRoom::QueueDeactivatesAll(const InstanceArray& queue) const
+{
+    constexpr int32_t kAhead = 16;
+    int32_t leaving = 0;
+    int32_t listed = 0;
+    for (int32_t i = 0; i < queue.count; i++) {
+        if (i + kAhead < queue.count)
+            if (const CInstance* ahead = queue.items[i + kAhead]) {
+                __builtin_prefetch(&ahead->m_roomList);
+                __builtin_prefetch(&ahead->m_listedIn);
+            }
+        const CInstance* instance = queue.items[i];
+        if (!instance) continue;
+        if (!(instance->m_instanceFlags & INSTANCE_DEACTIVATED)) {
+            if (instance->m_roomList == &m_deactivated) return false;
+        } else if (instance->m_roomList == &m_active) {
+            leaving++;
+            listed += instance->m_listedIn != nullptr;
+        }
+    }
+    return leaving == m_active.count && listed == Object_ListedInstanceCount();
+}
+
+// What deactivating each in turn leaves: the deactivated list's tail in the queue's order,
+// the layer elements moved in that order, every list they leave empty.
+void CRoom::DeactivateAll(InstanceArray& queue)
+{
+    Object_UnlistAll(queue.items, queue.count);
+    m_active = CInstanceList{};
+    constexpr int32_t kAhead = 16;
+    for (int32_t i = 0; i < queue.count; i++) {
+        if (i + kAhead < queue.count)
+            if (const CInstance* ahead = queue.items[i + kAhead]) __builtin_prefetch(&ahead->m_roomList, 1);
+        CInstance* instance = InstanceArray_Take(&queue, i);
+        if (!instance || !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) || instance->m_roomList != &m_active)
+            continue;
+        CInstanceList::Append(&m_deactivated, instance);
+        Layer_RepositionInstanceElement(this, instance);
+    }
+    InstanceArray_Empty(&queue);
+}
+
 void CRoom::ApplyActivations()
 {
+    InstanceArray& queue = Instance_Activations();
+    // Emptying the object lists visits every object: worth it only in a room that holds
+    // at least as many instances.
+    if (m_active.count > 0 && m_active.count >= Object_Count() && queue.count >= m_active.count &&
+        QueueDeactivatesAll(queue)) {
+        DeactivateAll(queue);
+        return;
+    }
     // Only the instances whose flag changed during the pass are looked at, once each: the
     // activated go into the active list together after the sweep, and in a list in depth
     // order the deactivated can leave it as they come, which gives the order of settling
     // every activation before any deactivation. A list that has held a NaN depth may be
     // out of order, and there the deactivations wait for the activations.
     const bool inTurn = !m_active.hadNaN;
-    InstanceArray& queue = Instance_Activations();
     std::vector<CInstance*>& activated = g_activated;
     std::vector<CInstance*>& waiting = g_waiting;
     activated.clear();
