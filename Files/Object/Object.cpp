@@ -394,14 +394,8 @@ void Object_ClearAllInstanceLists()
 
 int32_t Object_ListedInstanceCount() { return g_listedInstances; }
 
-void Object_UnlistAll(CInstance* const* instances, int32_t count)
+void Object_EmptyAllInstanceLists()
 {
-    constexpr int32_t kAhead = 16;
-    for (int32_t i = 0; i < count; i++) {
-        if (i + kAhead < count)
-            if (const CInstance* ahead = instances[i + kAhead]) __builtin_prefetch(&ahead->m_listedIn, 1);
-        if (CInstance* instance = instances[i]) instance->m_listedIn = nullptr;
-    }
     Object_ForEach(
         [](CObjectLM* o, void*) {
             o->m_instances = ObjectInstanceList{};

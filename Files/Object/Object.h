@@ -150,10 +150,10 @@ uint32_t Object_DeletionCount();
 void Object_ClearAllInstanceLists();
 // How many instances the objects' lists hold (each is in its own object's list).
 int32_t Object_ListedInstanceCount();
-// The instances leave every object's list at once, when they hold every instance the
-// lists hold (nulls and unlisted ones aside): each list just empties and no neighbour is
-// visited. The nodes they keep are written afresh when they join again.
-void Object_UnlistAll(CInstance* const* instances, int32_t count);
+// Every list empties at once, for a caller that has cleared `m_listedIn` of every
+// instance they hold: no neighbour is visited, and the nodes the instances keep are
+// written afresh when they join again.
+void Object_EmptyAllInstanceLists();
 void Object_FreeTable();
 int32_t Object_Count();
 // Visits every record in table order.

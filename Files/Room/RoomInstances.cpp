@@ -11,6 +11,7 @@
 #include "Files/Object/Object.h"
 #include "Files/Room/Layer.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +49,7 @@ void AddToTree(CInstance* instance)
 std::vector<CInstance*> g_activated;
 std::vector<CInstance*> g_waiting;
 std::vector<CInstance*> g_removed;
+std::vector<std::pair<CInstance*, CObjectLM*>> g_unlisted;
 
 void DeleteList(CRoom* room, CInstanceList* list)
 {
@@ -184,49 +186,61 @@ void CRoom::Deactivate(CInstance* instance)
     Layer_RepositionInstanceElement(this, instance);
 }
 
-// Every active instance leaves and none comes in, and they are every instance the object
-// lists hold: then those lists and the active list just empty. Reads the line of each
-// queued record with its room links and flags, and the one with its object.
+// Every active instance leaves and none comes in. Reads the line of each queued record
+// with its room links and flags.
 bool CRoom::QueueDeactivatesAll(const InstanceArray& queue) const
 {
     constexpr int32_t kAhead = 16;
     int32_t leaving = 0;
-    int32_t listed = 0;
     for (int32_t i = 0; i < queue.count; i++) {
         if (i + kAhead < queue.count)
-            if (const CInstance* ahead = queue.items[i + kAhead]) {
-                __builtin_prefetch(&ahead->m_roomList);
-                __builtin_prefetch(&ahead->m_listedIn);
-            }
+            if (const CInstance* ahead = queue.items[i + kAhead]) __builtin_prefetch(&ahead->m_roomList);
         const CInstance* instance = queue.items[i];
         if (!instance) continue;
         if (!(instance->m_instanceFlags & INSTANCE_DEACTIVATED)) {
             if (instance->m_roomList == &m_deactivated) return false;
         } else if (instance->m_roomList == &m_active) {
             leaving++;
-            listed += instance->m_listedIn != nullptr;
         }
     }
-    return leaving == m_active.count && listed == Object_ListedInstanceCount();
+    return leaving == m_active.count;
 }
 
 // What deactivating each in turn leaves: the deactivated list's tail in the queue's order,
-// the layer elements moved in that order, every list they leave empty.
+// the layer elements moved in that order, the active list empty. When they are every
+// instance the object lists hold, those lists just empty too; otherwise each leaves its
+// own.
 void CRoom::DeactivateAll(InstanceArray& queue)
 {
-    Object_UnlistAll(queue.items, queue.count);
+    std::vector<std::pair<CInstance*, CObjectLM*>>& unlisted = g_unlisted;
+    unlisted.clear();
     m_active = CInstanceList{};
     constexpr int32_t kAhead = 16;
     for (int32_t i = 0; i < queue.count; i++) {
         if (i + kAhead < queue.count)
-            if (const CInstance* ahead = queue.items[i + kAhead]) __builtin_prefetch(&ahead->m_roomList, 1);
+            if (const CInstance* ahead = queue.items[i + kAhead]) {
+                __builtin_prefetch(&ahead->m_roomList, 1);
+                __builtin_prefetch(&ahead->m_listedIn, 1);
+            }
         CInstance* instance = InstanceArray_Take(&queue, i);
         if (!instance || !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) || instance->m_roomList != &m_active)
             continue;
         CInstanceList::Append(&m_deactivated, instance);
+        if (instance->m_listedIn) {
+            unlisted.push_back({instance, instance->m_listedIn});
+            instance->m_listedIn = nullptr;
+        }
         Layer_RepositionInstanceElement(this, instance);
     }
     InstanceArray_Empty(&queue);
+    if (int32_t(unlisted.size()) == Object_ListedInstanceCount()) {
+        Object_EmptyAllInstanceLists();
+        return;
+    }
+    for (auto [instance, object] : unlisted) {
+        instance->m_listedIn = object;
+        object->RemoveInstance(instance);
+    }
 }
 
 void CRoom::ApplyActivations()
