@@ -487,10 +487,10 @@ void File_HandSavesToWriter()
     // One save in the writer's hands at a time keeps the saves in order; a save of the
     // last frame that failed is shown once the writer is done with it.
     if (g_saves.held) WaitForWriter(lock);
-    if (!g_saves.handed && !g_saves.failures.empty()) {
-        const std::string failures = std::move(g_saves.failures);
+    std::string failures;
+    if (!g_saves.handed) {
+        failures = std::move(g_saves.failures);
         g_saves.failures.clear();
-        DebugConsole->Output("%s", failures.c_str());
     }
     if (g_saves.held) {
         g_saves.handed = std::move(g_saves.held);
@@ -499,6 +499,8 @@ void File_HandSavesToWriter()
         g_saves.written.notify_all();
     }
     UpdateAnyHeld();
+    lock.unlock();
+    if (!failures.empty()) DebugConsole->Output("%s", failures.c_str());
 }
 
 bool File_SaveToSaveArea(const char* name, std::string bytes, std::string failure)
