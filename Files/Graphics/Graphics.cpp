@@ -18,6 +18,7 @@
 #include "Files/Graphics/VertexBuffer.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
@@ -182,6 +183,22 @@ void Graphics_SetInitialState()
     Graphics_FlushBatch();
     Graphics_SetRepeat(G.repeat[0]);
     g_GPUState.ForceApply();
+}
+
+void Graphics_WarmUpForPages()
+{
+    if (!Ready()) return;
+    uint8_t sides = 0;
+    uint64_t largest = 0;
+    for (const std::unique_ptr<CTextureSlot>& slot : g_TextureSlots) {
+        if (!slot || !slot->inUse || !slot->native || slot->native->width <= 0 || slot->native->height <= 0) continue;
+        const CD3DTexture& page = *slot->native;
+        sides |= Host::Gpu_TextureSides(uint32_t(page.width), uint32_t(page.height));
+        largest = std::max(largest, uint64_t(page.width) * uint64_t(page.height) * 4);
+    }
+    VertexBuilder_WarmUpTexturedSides(sides);
+    // The first page drawn from, and as much again for the surfaces the first frames make.
+    GR_D3D_Device->WarmUpMemory(2 * largest);
 }
 
 bool Graphics_StartFrame()

@@ -9,6 +9,7 @@
 // Back ends: Gles (OpenGL ES 3 through EGL) and Null (objects without pixels).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -249,6 +250,21 @@ using GpuSamplerState = GpuHandle<GPU_KIND_SAMPLER>;
 using GpuShader = GpuHandle<GPU_KIND_SHADER>;
 using GpuLayout = GpuHandle<GPU_KIND_LAYOUT>;
 
+enum GpuTextureSides : uint8_t {
+    GPU_SIDES_BOTH_POWERS = 1,
+    GPU_SIDES_NEITHER_POWER = 2,
+    GPU_SIDES_WIDTH_POWER = 4,
+    GPU_SIDES_HEIGHT_POWER = 8,
+};
+inline uint8_t Gpu_TextureSides(uint32_t width, uint32_t height)
+{
+    const bool across = std::has_single_bit(width), down = std::has_single_bit(height);
+    return across && down ? GPU_SIDES_BOTH_POWERS
+           : across       ? GPU_SIDES_WIDTH_POWER
+           : down         ? GPU_SIDES_HEIGHT_POWER
+                          : GPU_SIDES_NEITHER_POWER;
+}
+
 // A program and the state a draw with it starts in, given to IGpu::WarmUp.
 struct GpuWarmUp {
     GpuShader vertexShader, pixelShader;
@@ -257,6 +273,9 @@ struct GpuWarmUp {
     GpuBlendDesc blend;
     GpuDepthStencilDesc depthStencil;
     GpuSamplerDesc sampler; // of slot 0, and every other slot
+    // The kinds of texture a sampling program draws over, by whether each side is a power
+    // of two (a device's code for a texture can depend on it).
+    uint8_t textureSides = GPU_SIDES_BOTH_POWERS | GPU_SIDES_NEITHER_POWER;
 };
 
 class IGpu {
@@ -363,6 +382,10 @@ public:
     // behind, so that a device which prepares its work per program and state at their
     // first draw does so now rather than in a frame.
     virtual void WarmUp(const GpuWarmUp* /*draws*/, int32_t /*count*/) {}
+    // Readies as much memory as the first frames' textures will take, for a device that
+    // keeps them in the process's own memory, so that making them does not fault in
+    // fresh pages in a frame.
+    virtual void WarmUpMemory(uint64_t /*bytes*/) {}
 
     // ---- memory ----
 

@@ -200,6 +200,7 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
 
 void VertexBuilder_ReleaseBuiltinShaders() {}
 void VertexBuilder_WarmUpBuiltinShaders() {}
+void VertexBuilder_WarmUpTexturedSides(uint8_t) {}
 
 CD3DTexture* D3DTexture_Create(int32_t width, int32_t height, int32_t mipLimit, uint32_t createFlags, int32_t format)
 {
