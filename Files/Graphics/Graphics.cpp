@@ -197,8 +197,9 @@ void Graphics_WarmUpForPages()
         largest = std::max(largest, uint64_t(page.width) * uint64_t(page.height) * 4);
     }
     VertexBuilder_WarmUpTexturedSides(sides);
-    // The first page drawn from, and as much again for the surfaces the first frames make.
-    GR_D3D_Device->WarmUpMemory(2 * largest);
+    // The first page drawn from, and twice as much again for the surfaces, depth buffers
+    // and drawing memory the first frames make beside it.
+    GR_D3D_Device->WarmUpMemory(3 * largest);
 }
 
 bool Graphics_StartFrame()

@@ -83,6 +83,20 @@ void MakeFirstDraw()
     for (GLuint shader : shaders) glDeleteShader(shader);
 }
 
+// The largest block the heap keeps once freed; as large as it would come to keep on its own.
+constexpr size_t kLargestKept = size_t(32) << 20;
+
+// A software renderer keeps its textures in the process's heap and zero-fills each one it
+// makes. Pages the process never touched fault in one at a time, several microseconds each
+// on a virtual machine, so a frame that made a 4 MB page paid 3 ms for it; and the heap
+// hands a freed large block back to the system at once (an unmapping in the frame), so the
+// next one faulted again. So blocks up to kLargestKept stay in the heap once freed.
+void KeepFreedBlocks()
+{
+    mallopt(M_MMAP_THRESHOLD, int(kLargestKept));
+    mallopt(M_TRIM_THRESHOLD, int(2 * kLargestKept));
+}
+
 // Whether a texture stored blue first can be drawn into: a software renderer blends into
 // that order faster than into red first, with the same texels.
 bool BgraTargetsRender()
@@ -179,7 +193,10 @@ bool GlesGpu::InitialiseContext(std::string* whyNot)
     glBindVertexArray(m_vertexArray);
     glGenFramebuffers(1, &m_readFramebuffer);
     glGenFramebuffers(1, &m_editFramebuffer);
-    if (m_software) MakeFirstDraw();
+    if (m_software) {
+        KeepFreedBlocks();
+        MakeFirstDraw();
+    }
     m_bgraTargets = m_software && BgraTargetsRender();
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
@@ -356,18 +373,11 @@ int32_t GlesGpu::Present(int32_t syncInterval)
     return CheckLoss() ? GPU_ERROR_DEVICE_REMOVED : GPU_OK;
 }
 
-// A software renderer keeps its textures in the process's heap and zero-fills each one it
-// makes. Pages the process never touched fault in one at a time, several microseconds each
-// on a virtual machine, so a frame that made a 4 MB page paid 3 ms for it; and the heap
-// hands a freed large block back to the system, so the next one paid again. So blocks up
-// to the size the heap would come to keep on its own stay in it once freed, and the memory
-// the first frames take is touched now, then freed into the heap they take it from.
+// The memory the first frames' textures take, touched now and freed into the heap they
+// take it from (see KeepFreedBlocks).
 void GlesGpu::WarmUpMemory(uint64_t bytes)
 {
-    constexpr size_t kLargestKept = size_t(32) << 20;
     if (!m_software || bytes == 0) return;
-    mallopt(M_MMAP_THRESHOLD, int(kLargestKept));
-    mallopt(M_TRIM_THRESHOLD, int(2 * kLargestKept));
     const size_t size = size_t(std::min<uint64_t>(bytes, kLargestKept));
     void* block = std::malloc(size);
     if (!block) return;
