@@ -18,12 +18,12 @@
 #include "Files/Graphics/VertexBuffer.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
-#include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Runner/GameFile.h"
 #include "Host/Dialog/Dialog.h"
+#include "Host/Gpu/Gpu.h"
 #include "Host/Window/Window.h"
 
 #include <algorithm>
@@ -199,7 +199,7 @@ void Graphics_WarmUpForPages()
     VertexBuilder_WarmUpTexturedSides(sides);
     // The first page drawn from, and twice as much again for the surfaces, depth buffers
     // and drawing memory the first frames make beside it.
-    GR_D3D_Device->WarmUpMemory(3 * largest);
+    GR_D3D_WarmUpMemory(3 * largest);
 }
 
 bool Graphics_StartFrame()
