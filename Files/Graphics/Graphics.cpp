@@ -185,6 +185,17 @@ void Graphics_SetInitialState()
     g_GPUState.ForceApply();
 }
 
+namespace {
+uint8_t SidesOf(uint32_t width, uint32_t height)
+{
+    const bool across = std::has_single_bit(width), down = std::has_single_bit(height);
+    return across && down ? Host::GPU_SIDES_BOTH_POWERS
+           : across       ? Host::GPU_SIDES_WIDTH_POWER
+           : down         ? Host::GPU_SIDES_HEIGHT_POWER
+                          : Host::GPU_SIDES_NEITHER_POWER;
+}
+} // namespace
+
 void Graphics_WarmUpForPages()
 {
     if (!Ready()) return;
@@ -193,7 +204,7 @@ void Graphics_WarmUpForPages()
     for (const std::unique_ptr<CTextureSlot>& slot : g_TextureSlots) {
         if (!slot || !slot->inUse || !slot->native || slot->native->width <= 0 || slot->native->height <= 0) continue;
         const CD3DTexture& page = *slot->native;
-        sides |= Host::Gpu_TextureSides(uint32_t(page.width), uint32_t(page.height));
+        sides |= SidesOf(uint32_t(page.width), uint32_t(page.height));
         largest = std::max(largest, uint64_t(page.width) * uint64_t(page.height) * 4);
     }
     VertexBuilder_WarmUpTexturedSides(sides);

@@ -9,7 +9,6 @@
 // Back ends: Gles (OpenGL ES 3 through EGL) and Null (objects without pixels).
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -250,20 +249,13 @@ using GpuSamplerState = GpuHandle<GPU_KIND_SAMPLER>;
 using GpuShader = GpuHandle<GPU_KIND_SHADER>;
 using GpuLayout = GpuHandle<GPU_KIND_LAYOUT>;
 
+// Kinds of texture by which of its sides are powers of two, as bits.
 enum GpuTextureSides : uint8_t {
     GPU_SIDES_BOTH_POWERS = 1,
     GPU_SIDES_NEITHER_POWER = 2,
     GPU_SIDES_WIDTH_POWER = 4,
     GPU_SIDES_HEIGHT_POWER = 8,
 };
-inline uint8_t Gpu_TextureSides(uint32_t width, uint32_t height)
-{
-    const bool across = std::has_single_bit(width), down = std::has_single_bit(height);
-    return across && down ? GPU_SIDES_BOTH_POWERS
-           : across       ? GPU_SIDES_WIDTH_POWER
-           : down         ? GPU_SIDES_HEIGHT_POWER
-                          : GPU_SIDES_NEITHER_POWER;
-}
 
 // A program and the state a draw with it starts in, given to IGpu::WarmUp.
 struct GpuWarmUp {
