@@ -40,6 +40,7 @@ CObjectTable* g_table = nullptr;
 CRecordPool<sizeof(ObjectInstanceNode), alignof(ObjectInstanceNode)> g_nodePool;
 int32_t g_objectCount = 0;
 uint32_t g_deletions = 0;
+int32_t g_listedInstances = 0;
 // Every event record made by the reader; they are shared between event maps and freed
 // only with the table.
 std::vector<CEvent*> g_events;
@@ -144,6 +145,7 @@ void CObjectLM::AddInstance(CInstance* instance)
     }
     ReleaseNodes(spare);
     instance->m_listedIn = this;
+    g_listedInstances++;
 }
 
 void CObjectLM::RemoveInstance(CInstance* instance)
@@ -157,6 +159,7 @@ void CObjectLM::RemoveInstance(CInstance* instance)
     for (ObjectInstanceNode* node = instance->m_objectWithChildrenNode.sibling; node; node = node->sibling)
         node->list->Unlink(node);
     instance->m_listedIn = nullptr;
+    g_listedInstances--;
 }
 
 void CObjectLM::ReleaseNodes(ObjectInstanceNode* node)
@@ -387,6 +390,19 @@ void Object_ClearAllInstanceLists()
             o->m_instancesWithChildren.Clear();
         },
         nullptr);
+}
+
+int32_t Object_ListedInstanceCount() { return g_listedInstances; }
+
+void Object_EmptyAllInstanceLists()
+{
+    Object_ForEach(
+        [](CObjectLM* o, void*) {
+            o->m_instances = ObjectInstanceList{};
+            o->m_instancesWithChildren = ObjectInstanceList{};
+        },
+        nullptr);
+    g_listedInstances = 0;
 }
 
 void Object_LinkAndInherit()

@@ -148,6 +148,12 @@ void Object_Delete(int32_t index);
 // it holds may be gone.
 uint32_t Object_DeletionCount();
 void Object_ClearAllInstanceLists();
+// How many instances the objects' lists hold (each is in its own object's list).
+int32_t Object_ListedInstanceCount();
+// Every list empties at once, for a caller that has cleared `m_listedIn` of every
+// instance they hold: no neighbour is visited, and the nodes the instances keep are
+// written afresh when they join again.
+void Object_EmptyAllInstanceLists();
 void Object_FreeTable();
 int32_t Object_Count();
 // Visits every record in table order.

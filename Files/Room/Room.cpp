@@ -6,6 +6,7 @@
 #include "Files/Code/Code.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
+#include "Files/Object/Collision/Collision.h"
 #include "Files/Physics/PhysicsWorld_Class.h"
 #include "Files/Room/Camera.h"
 #include "Files/Room/Layer.h"
@@ -237,6 +238,8 @@ void CRoom::Reset()
         v.cameraId = g_Version2 ? -1 : camera;
     }
 
+    // The tree is built again below, so its entries go with it rather than one by one.
+    Collision_DeleteTree();
     DeleteAllInstances();
 
     m_createdIds.clear();

@@ -238,6 +238,8 @@ private:
     void PlaceInstance(CInstance* instance, CLayer* layer);
     void Activate(CInstance* instance);
     void Deactivate(CInstance* instance);
+    bool QueueDeactivatesAll(const InstanceArray& queue) const;
+    void DeactivateAll(InstanceArray& queue);
     void DeleteAllInstances();
     void BuildInstances();
     void CopyInstances(const CRoom* source);

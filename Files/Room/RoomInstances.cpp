@@ -11,6 +11,7 @@
 #include "Files/Object/Object.h"
 #include "Files/Room/Layer.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +49,7 @@ void AddToTree(CInstance* instance)
 std::vector<CInstance*> g_activated;
 std::vector<CInstance*> g_waiting;
 std::vector<CInstance*> g_removed;
+std::vector<std::pair<CInstance*, CObjectLM*>> g_unlisted;
 
 void DeleteList(CRoom* room, CInstanceList* list)
 {
@@ -184,15 +186,79 @@ void CRoom::Deactivate(CInstance* instance)
     Layer_RepositionInstanceElement(this, instance);
 }
 
+// Every active instance leaves and none comes in. Reads the line of each queued record
+// with its room links and flags.
+bool CRoom::QueueDeactivatesAll(const InstanceArray& queue) const
+{
+    constexpr int32_t kAhead = 16;
+    int32_t leaving = 0;
+    for (int32_t i = 0; i < queue.count; i++) {
+        if (i + kAhead < queue.count)
+            if (const CInstance* ahead = queue.items[i + kAhead]) __builtin_prefetch(&ahead->m_roomList);
+        const CInstance* instance = queue.items[i];
+        if (!instance) continue;
+        if (!(instance->m_instanceFlags & INSTANCE_DEACTIVATED)) {
+            if (instance->m_roomList == &m_deactivated) return false;
+        } else if (instance->m_roomList == &m_active) {
+            leaving++;
+        }
+    }
+    return leaving == m_active.count;
+}
+
+// What deactivating each in turn leaves: the deactivated list's tail in the queue's order,
+// the layer elements moved in that order, the active list empty. When they are every
+// instance the object lists hold, those lists just empty too; otherwise each leaves its
+// own.
+void CRoom::DeactivateAll(InstanceArray& queue)
+{
+    std::vector<std::pair<CInstance*, CObjectLM*>>& unlisted = g_unlisted;
+    unlisted.clear();
+    m_active = CInstanceList{};
+    constexpr int32_t kAhead = 16;
+    for (int32_t i = 0; i < queue.count; i++) {
+        if (i + kAhead < queue.count)
+            if (const CInstance* ahead = queue.items[i + kAhead]) {
+                __builtin_prefetch(&ahead->m_roomList, 1);
+                __builtin_prefetch(&ahead->m_listedIn, 1);
+            }
+        CInstance* instance = InstanceArray_Take(&queue, i);
+        if (!instance || !(instance->m_instanceFlags & INSTANCE_DEACTIVATED) || instance->m_roomList != &m_active)
+            continue;
+        CInstanceList::Append(&m_deactivated, instance);
+        if (instance->m_listedIn) {
+            unlisted.push_back({instance, instance->m_listedIn});
+            instance->m_listedIn = nullptr;
+        }
+        Layer_RepositionInstanceElement(this, instance);
+    }
+    InstanceArray_Empty(&queue);
+    if (int32_t(unlisted.size()) == Object_ListedInstanceCount()) {
+        Object_EmptyAllInstanceLists();
+        return;
+    }
+    for (auto [instance, object] : unlisted) {
+        instance->m_listedIn = object;
+        object->RemoveInstance(instance);
+    }
+}
+
 void CRoom::ApplyActivations()
 {
+    InstanceArray& queue = Instance_Activations();
+    // Emptying the object lists visits every object: worth it only in a room that holds
+    // at least as many instances.
+    if (m_active.count > 0 && m_active.count >= Object_Count() && queue.count >= m_active.count &&
+        QueueDeactivatesAll(queue)) {
+        DeactivateAll(queue);
+        return;
+    }
     // Only the instances whose flag changed during the pass are looked at, once each: the
     // activated go into the active list together after the sweep, and in a list in depth
     // order the deactivated can leave it as they come, which gives the order of settling
     // every activation before any deactivation. A list that has held a NaN depth may be
     // out of order, and there the deactivations wait for the activations.
     const bool inTurn = !m_active.hadNaN;
-    InstanceArray& queue = Instance_Activations();
     std::vector<CInstance*>& activated = g_activated;
     std::vector<CInstance*>& waiting = g_waiting;
     activated.clear();

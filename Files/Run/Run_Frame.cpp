@@ -206,7 +206,8 @@ int32_t Run_Frame()
     Profiler_BeforeStep();
     File_HoldSaves();
     Run_Step();
-    File_ReleaseSaves();
+    // The disk's flush stays out of the frame.
+    File_HandSavesToWriter();
     Profiler_AfterStep();
     const FrameDrawTime presentStart = HostTimes();
     IO_DrawVirtualKeys();

@@ -3,6 +3,7 @@
 #include "Files/Base/Thread.h"
 
 #include "Files/IO/Platform.h"
+#include "Files/IO/Win32/SaveArea.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "Files/Run/Run.h"
@@ -93,7 +94,10 @@ bool GameHarness::Step(int frames)
     for (int i = 0; i < frames; i++) {
         FinishAudioGroupLoads();
         clock_.now += pace_;
-        if (!Entry_Frame()) return false;
+        const bool running = Entry_Frame();
+        // A test reading the save folder itself finds the frame's saves there.
+        File_ReleaseSaves();
+        if (!running) return false;
     }
     return true;
 }

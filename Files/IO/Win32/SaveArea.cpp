@@ -8,10 +8,12 @@
 #include "Host/System/System.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -355,10 +357,18 @@ bool SaveTarget(const char* name, const std::string& cwd, char (&path)[2048])
     return *path && std::string(path) + "/" != Platform_GetSaveDirectory();
 }
 
+std::FILE* BeginWhole(const char* path, std::string& temp)
+{
+    if (!path || !*path || Host::Files_IsDirectory(path) || !File_CreateParentDirectory(path)) return nullptr;
+    // A fresh name in the same folder, so the rename stays on one disk and no file the
+    // game owns (say "notes.txt.tmp") is ever touched.
+    return Host::Files_CreateUnique((FolderOf(path) + kTemporaryPrefix).c_str(), temp);
+}
+
 bool WriteWholeFile(const char* path, const void* data, size_t size)
 {
     std::string temp;
-    std::FILE* file = File_BeginWhole(path, temp);
+    std::FILE* file = BeginWhole(path, temp);
     if (!file) return false;
     if (size > 0) std::fwrite(data, 1, size, file);
     return File_EndWhole(file, temp, path);
@@ -369,39 +379,93 @@ struct HeldSave {
 };
 
 // Saves are held on the main thread only; a worker's file access may write one, so a
-// held save and its writing are one step under the lock.
+// held save and its writing are one step under the lock. The state is never destroyed,
+// as the writer thread outlives static destruction.
+struct Saves {
+    std::mutex lock;
+    std::condition_variable written;
+    std::optional<HeldSave> held;    // this step's, not yet handed on
+    std::optional<HeldSave> handed;  // the writer's, until it is on the disk
+    std::string failures;            // console lines of the writer's failed writes
+    bool writerStarted = false;
+};
+Saves& g_saves = *new Saves;
 bool g_holdingSaves = false;
-std::mutex g_heldLock;
-std::optional<HeldSave> g_held;
+// Anything held, handed on or failed: file access without it takes no lock.
 std::atomic<bool> g_anyHeld{false};
 
-void WriteHeldLocked()
+void UpdateAnyHeld()
 {
-    if (!g_held) return;
-    const HeldSave held = std::move(*g_held);
-    g_held.reset();
-    g_anyHeld.store(false, std::memory_order_release);
-    if (!WriteWholeFile(held.path.c_str(), held.bytes.data(), held.bytes.size()))
-        DebugConsole->Output("%s", held.failure.c_str());
+    g_anyHeld.store(g_saves.held || g_saves.handed || !g_saves.failures.empty(), std::memory_order_release);
+}
+
+void WaitForWriter(std::unique_lock<std::mutex>& lock)
+{
+    g_saves.written.wait(lock, [] { return !g_saves.handed; });
+}
+
+// The writer's save on the disk, then the held one, each failure shown.
+void WriteHeldLocked(std::unique_lock<std::mutex>& lock)
+{
+    WaitForWriter(lock);
+    std::string failures = std::move(g_saves.failures);
+    g_saves.failures.clear();
+    if (g_saves.held) {
+        const HeldSave held = std::move(*g_saves.held);
+        g_saves.held.reset();
+        if (!WriteWholeFile(held.path.c_str(), held.bytes.data(), held.bytes.size())) failures += held.failure;
+    }
+    UpdateAnyHeld();
+    if (!failures.empty()) DebugConsole->Output("%s", failures.c_str());
 }
 
 void WriteHeld()
 {
     if (!g_anyHeld.load(std::memory_order_acquire)) return;
-    std::lock_guard lock(g_heldLock);
-    WriteHeldLocked();
+    std::unique_lock lock(g_saves.lock);
+    WriteHeldLocked(lock);
 }
 
-// The held bytes when `path` is the held save's; any other held save is written first.
+void RunWriter()
+{
+    std::unique_lock lock(g_saves.lock);
+    for (;;) {
+        g_saves.written.wait(lock, [] { return g_saves.handed.has_value(); });
+        const HeldSave& save = *g_saves.handed;
+        lock.unlock();
+        const bool ok = WriteWholeFile(save.path.c_str(), save.bytes.data(), save.bytes.size());
+        lock.lock();
+        if (!ok) g_saves.failures += save.failure;
+        g_saves.handed.reset();
+        UpdateAnyHeld();
+        g_saves.written.notify_all();
+    }
+}
+
+void StartWriter()
+{
+    if (g_saves.writerStarted) return;
+    g_saves.writerStarted = true;
+    std::thread(RunWriter).detach();
+    // A way out of the process that skips the shutdown still finds the save on the disk.
+    std::atexit([] {
+        std::unique_lock wait(g_saves.lock);
+        WaitForWriter(wait);
+    });
+}
+
+// The held bytes when `path` is the newest save of it not yet on the disk; any other
+// save is written first.
 bool ReadHeld(const char* path, std::string& out)
 {
     if (!g_anyHeld.load(std::memory_order_acquire)) return false;
-    std::lock_guard lock(g_heldLock);
-    if (g_held && *path && g_held->path == path) {
-        out = g_held->bytes;
+    std::unique_lock lock(g_saves.lock);
+    const std::optional<HeldSave>& newest = g_saves.held ? g_saves.held : g_saves.handed;
+    if (newest && *path && newest->path == path) {
+        out = newest->bytes;
         return true;
     }
-    WriteHeldLocked();
+    WriteHeldLocked(lock);
     return false;
 }
 
@@ -415,17 +479,41 @@ void File_ReleaseSaves()
     WriteHeld();
 }
 
+void File_HandSavesToWriter()
+{
+    g_holdingSaves = false;
+    if (!g_anyHeld.load(std::memory_order_acquire)) return;
+    std::unique_lock lock(g_saves.lock);
+    // One save in the writer's hands at a time keeps the saves in order; a save of the
+    // last frame that failed is shown once the writer is done with it.
+    if (g_saves.held) WaitForWriter(lock);
+    std::string failures;
+    if (!g_saves.handed) {
+        failures = std::move(g_saves.failures);
+        g_saves.failures.clear();
+    }
+    if (g_saves.held) {
+        g_saves.handed = std::move(g_saves.held);
+        g_saves.held.reset();
+        StartWriter();
+        g_saves.written.notify_all();
+    }
+    UpdateAnyHeld();
+    lock.unlock();
+    if (!failures.empty()) DebugConsole->Output("%s", failures.c_str());
+}
+
 bool File_SaveToSaveArea(const char* name, std::string bytes, std::string failure)
 {
     if (!g_holdingSaves) return File_WriteToSaveArea(name, bytes.data(), bytes.size());
     char path[2048];
     if (!SaveTarget(name, CurrentFolder(), path)) return false;
-    std::lock_guard lock(g_heldLock);
-    if (g_held && g_held->path != path) WriteHeldLocked();
+    std::unique_lock lock(g_saves.lock);
+    if (g_saves.held && g_saves.held->path != path) WriteHeldLocked(lock);
     // A folder there fails now, as it would unheld, rather than read back as the file.
     if (Host::Files_IsDirectory(path)) return false;
-    g_held = HeldSave{path, std::move(bytes), std::move(failure)};
-    g_anyHeld.store(true, std::memory_order_release);
+    g_saves.held = HeldSave{path, std::move(bytes), std::move(failure)};
+    UpdateAnyHeld();
     return true;
 }
 
@@ -522,10 +610,7 @@ bool File_WriteWhole(const char* path, const void* data, size_t size)
 std::FILE* File_BeginWhole(const char* path, std::string& temp)
 {
     WriteHeld();
-    if (!path || !*path || Host::Files_IsDirectory(path) || !File_CreateParentDirectory(path)) return nullptr;
-    // A fresh name in the same folder, so the rename stays on one disk and no file the
-    // game owns (say "notes.txt.tmp") is ever touched.
-    return Host::Files_CreateUnique((FolderOf(path) + kTemporaryPrefix).c_str(), temp);
+    return BeginWhole(path, temp);
 }
 
 bool File_EndWhole(std::FILE* file, const std::string& temp, const char* path)

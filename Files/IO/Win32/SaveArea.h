@@ -66,8 +66,13 @@ bool File_EndWhole(std::FILE* file, const std::string& temp, const char* path);
 // other resolution or read writes it first, so nothing in the process sees the disk
 // without it. A crash still leaves the old file or the new one whole.
 void File_HoldSaves();
-// Writes what is held and holds no more.
+// Writes what is held, and waits for the writer's save to be on the disk; holds no more.
 void File_ReleaseSaves();
+// Holds no more, and hands what is held to a writer thread, which puts it on the disk
+// as File_ReleaseSaves would. Until it is there, any file access waits for it but a read
+// of that save, which gives its bytes; a failed write is shown at the next file access
+// or release.
+void File_HandSavesToWriter();
 // File_WriteToSaveArea, or the save held while saves are held (a held save of the same
 // path replaced, one of another written first). `failure` is the console line for a held
 // save that fails when written. False when the name is refused, or the write failed.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -429,6 +430,114 @@ TEST(Instance, FlushesPutInstancesBackAsInsertingEachInTurn)
         ASSERT_GE(waiting.size(), deactivated.size());
         EXPECT_EQ(std::vector<CInstance*>(waiting.end() - ptrdiff_t(deactivated.size()), waiting.end()), deactivated);
         ExpectObjectListsMatchTheRoom(expected, kObjects);
+    }
+}
+
+TEST(Instance, DeactivatingEveryInstanceLeavesTheListsAsDeactivatingEachInTurn)
+{
+    // Every active instance deactivated in one pass (a pause screen), queued in a
+    // scrambled order, with the deactivated of an earlier pass queued again, NaN among the
+    // depths, a persistent object, and object 4 given another parent after its instances
+    // joined their ancestors' lists. Also queues that must be settled one at a time: an
+    // active instance left out, an activation among them, an instance of another room's
+    // list in an object's lists. Then all come back, into the lists as the objects are now.
+    enum Variant { Every, LeaveOneOut, ActivateOne, StrayListed, StrayUnlisted };
+    struct Case {
+        Variant variant;
+        int32_t count;
+        bool nan;
+        bool reparent;
+    };
+    const Case cases[] = {{Every, 700, false, false},       {Every, 700, true, true},         {Every, 30, true, false},
+                          {StrayUnlisted, 30, false, true}, {LeaveOneOut, 700, true, false},  {ActivateOne, 30, false, false},
+                          {ActivateOne, 30, true, false},   {StrayListed, 30, true, false}};
+    constexpr int32_t kObjects = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "variant " << c.variant << ", " << c.count << " instances, NaN " << c.nan
+                                        << ", reparent " << c.reparent);
+        std::vector<std::optional<datafile::Object>> objects;
+        const int32_t parents[kObjects] = {-1, -1, -1, 0, 3};
+        for (int32_t parent : parents) {
+            auto o = ObjectWorld::Obj("obj" + std::to_string(objects.size()), parent);
+            o.persistent = objects.size() == 2;
+            objects.push_back(o);
+        }
+        ObjectWorld world;
+        ASSERT_TRUE(world.Load(objects));
+        std::vector<float> depths = {0.0f, -0.0f, 3.0f, -3.5f, 2.0f, 7.25f, 3.0f};
+        if (c.nan) depths.push_back(std::nanf(""));
+        std::vector<CInstance*> made;
+        for (int32_t i = 0; i < c.count; i++)
+            made.push_back(Instance_Create(0, 0, depths[size_t(i * 3) % depths.size()], i % kObjects));
+        for (CInstance* instance : made)
+            if (instance->m_id % 7 == 0) Instance_QueueActivation(instance, false);
+        Run_FlushInstances();
+        if (c.reparent) Object_Get(4)->SetParent(1);
+        CInstanceList elsewhere;
+        CInstance* stray = nullptr;
+        if (c.variant == StrayListed || c.variant == StrayUnlisted) {
+            stray = new CInstance(0, 0, 90000, 1, c.variant == StrayListed);
+            CInstanceList::Append(&elsewhere, stray);
+        }
+        auto isActive = [&](CInstance* instance) { return instance->m_roomList == &world.Active(); };
+        CInstance* keptOut = c.variant == LeaveOneOut ? *std::find_if(made.begin(), made.end(), isActive) : nullptr;
+        CInstance* activated =
+            c.variant == ActivateOne ? *std::find_if(made.begin(), made.end(), std::not_fn(isActive)) : nullptr;
+
+        PlainRoomList plain(world.Active());
+        std::vector<CInstance*> waiting;
+        for (CInstance* at = world.Deactivated().head; at; at = at->m_roomNext)
+            if (at != activated) waiting.push_back(at);
+        for (int32_t k = 0; k < c.count; k++) {
+            CInstance* instance = made[size_t((k * 389) % c.count)];
+            if (instance == keptOut) continue;
+            if (instance == activated) {
+                Instance_QueueActivation(instance, true);
+                plain.Insert(instance);
+            } else {
+                if (isActive(instance)) {
+                    plain.Remove(instance);
+                    waiting.push_back(instance);
+                }
+                Instance_QueueActivation(instance, false);
+            }
+        }
+        if (stray) Instance_QueueActivation(stray, false);
+        Run_FlushInstances();
+
+        std::vector<CInstance*> expected = plain.Order();
+        EXPECT_EQ(world.RoomOrder(), expected);
+        EXPECT_EQ(world.Active().count, int32_t(expected.size()));
+        EXPECT_EQ(world.Active().tail, expected.empty() ? nullptr : expected.back());
+        std::vector<CInstance*> deactivated, backwards;
+        for (CInstance* at = world.Deactivated().head; at; at = at->m_roomNext) deactivated.push_back(at);
+        for (CInstance* at = world.Deactivated().tail; at; at = at->m_roomPrev) backwards.insert(backwards.begin(), at);
+        EXPECT_EQ(deactivated, waiting);
+        EXPECT_EQ(backwards, waiting);
+        EXPECT_EQ(world.Deactivated().count, int32_t(waiting.size()));
+        if (c.variant == StrayListed) expected.push_back(stray);
+        ExpectObjectListsMatchTheRoom(expected, kObjects);
+        EXPECT_EQ(Object_ListedInstanceCount(), int32_t(expected.size()));
+
+        // Back again: each joins its lists afresh, wherever the nodes it kept pointed.
+        PlainRoomList back(world.Active());
+        for (int32_t k = 0; k < c.count; k++) {
+            CInstance* instance = made[size_t((k * 211) % c.count)];
+            if (isActive(instance)) continue;
+            Instance_QueueActivation(instance, true);
+            back.Insert(instance);
+        }
+        Run_FlushInstances();
+        expected = back.Order();
+        EXPECT_EQ(world.RoomOrder(), expected);
+        EXPECT_EQ(world.Deactivated().count, 0);
+        if (c.variant == StrayListed) expected.push_back(stray);
+        ExpectObjectListsMatchTheRoom(expected, kObjects);
+        EXPECT_EQ(Object_ListedInstanceCount(), int32_t(expected.size()));
+        if (stray) {
+            CInstanceList::Remove(&elsewhere, stray);
+            delete stray;
+        }
     }
 }
 

@@ -305,7 +305,39 @@ TEST_F(SaveAreaTest, AHeldSaveIsWrittenBeforeAnyOtherFileAccess)
         EXPECT_EQ(ReadFile(held), bytes);
         File_ReleaseSaves();
         EXPECT_EQ(ReadFile(held), bytes);
+        // Handed to the writer thread: read back as saved, and on the disk for any access.
+        const std::string handed = bytes + " handed";
+        File_HoldSaves();
+        ASSERT_TRUE(File_SaveToSaveArea("held.txt", handed, ""));
+        File_HandSavesToWriter();
+        ASSERT_TRUE(File_ReadFromSaveAreaOrBundle("held.txt", text, read));
+        EXPECT_EQ(read, handed);
+        access();
+        if (std::string(name) == "release") File_ReleaseSaves();
+        EXPECT_EQ(ReadFile(held), handed);
     }
+    // The writer's failure is shown at the next access, the old file left whole.
+    Host::Files_InjectRenameFailures(1);
+    File_HoldSaves();
+    ASSERT_TRUE(File_SaveToSaveArea("held.txt", "lost", "Error! lost\n"));
+    File_HandSavesToWriter();
+    EXPECT_EQ(console.text, "");
+    File_ResolveSavePath(path, sizeof path, "x.txt");
+    EXPECT_EQ(console.text, "Error! lost\n");
+    EXPECT_EQ(ReadFile(held), "held 8 handed");
+    console.text.clear();
+    // Or at the end of a later frame's step that touched no file.
+    Host::Files_InjectRenameFailures(1);
+    File_HoldSaves();
+    ASSERT_TRUE(File_SaveToSaveArea("held.txt", "lost", "Error! lost again\n"));
+    File_HandSavesToWriter();
+    File_HoldSaves();
+    ASSERT_TRUE(File_SaveToSaveArea("held.txt", "kept", ""));
+    File_HandSavesToWriter();
+    EXPECT_EQ(console.text, "Error! lost again\n");
+    File_ReleaseSaves();
+    EXPECT_EQ(ReadFile(held), "kept");
+    console.text.clear();
     // Refused as an unheld save would be: a name outside, the save folder, a folder.
     File_HoldSaves();
     EXPECT_FALSE(File_SaveToSaveArea("../out.txt", "x", ""));
