@@ -433,16 +433,12 @@ int32_t GlesGpu::MakeTextureStorage(GlesTexture& texture, const GpuSubresourceDa
     if (Gpu_Failed(result) || !initial) return result;
     int32_t width = desc.width, height = desc.height;
     for (int32_t level = 0; level < desc.mipLevels; level++) {
-        if (initial[level].data && texture.bgra) {
+        // The bytes come in the format's order, as an update's do.
+        if (initial[level].data)
             UploadTexels(texture, level, GpuBox{0, 0, width, height}, initial[level].data, initial[level].rowPitch);
-        } else if (initial[level].data) {
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(initial[level].rowPitch / format.bytes));
-            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, format.format, format.type, initial[level].data);
-        }
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     return TakeGlResult();
 }
 
