@@ -23,6 +23,7 @@
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Runner/GameFile.h"
 #include "Host/Dialog/Dialog.h"
+#include "Host/Gpu/Gpu.h"
 #include "Host/Window/Window.h"
 
 #include <algorithm>
@@ -182,6 +183,34 @@ void Graphics_SetInitialState()
     Graphics_FlushBatch();
     Graphics_SetRepeat(G.repeat[0]);
     g_GPUState.ForceApply();
+}
+
+namespace {
+uint8_t SidesOf(uint32_t width, uint32_t height)
+{
+    const bool across = std::has_single_bit(width), down = std::has_single_bit(height);
+    return across && down ? Host::GPU_SIDES_BOTH_POWERS
+           : across       ? Host::GPU_SIDES_WIDTH_POWER
+           : down         ? Host::GPU_SIDES_HEIGHT_POWER
+                          : Host::GPU_SIDES_NEITHER_POWER;
+}
+} // namespace
+
+void Graphics_WarmUpForPages()
+{
+    if (!Ready()) return;
+    uint8_t sides = 0;
+    uint64_t largest = 0;
+    for (const std::unique_ptr<CTextureSlot>& slot : g_TextureSlots) {
+        if (!slot || !slot->inUse || !slot->native || slot->native->width <= 0 || slot->native->height <= 0) continue;
+        const CD3DTexture& page = *slot->native;
+        sides |= SidesOf(uint32_t(page.width), uint32_t(page.height));
+        largest = std::max(largest, uint64_t(page.width) * uint64_t(page.height) * 4);
+    }
+    VertexBuilder_WarmUpTexturedSides(sides);
+    // The first page drawn from, and twice as much again for the surfaces, depth buffers
+    // and drawing memory the first frames make beside it.
+    GR_D3D_WarmUpMemory(3 * largest);
 }
 
 bool Graphics_StartFrame()

@@ -50,6 +50,9 @@ extern GraphicsState g_GraphicsState;
 // desktop's colour depth is refused or no device could be made.
 bool GR_D3D_Init(Host::IWindow* window, int32_t width, int32_t height, uint32_t flags);
 void Graphics_SetInitialState();
+// Once the data file is read, before the first frame: readies what the first draws from
+// its texture pages take on a device that prepares it at first use.
+void Graphics_WarmUpForPages();
 bool Graphics_StartFrame();
 // Ends the frame's drawing, then presents it, or only keeps its pace when it is not shown.
 bool Graphics_EndFrame(bool present);

@@ -296,9 +296,11 @@ struct CInstanceList {
 
     // After every instance of equal depth, so ties keep their creation order.
     static void InsertByDepth(CInstanceList* list, CInstance* instance);
-    // The same as InsertByDepth on each instance in turn, with one sort and one walk
-    // from the tail instead of a walk for each.
-    static void InsertAllByDepth(CInstanceList* list, CInstance* const* instances, size_t count);
+    // The same as InsertByDepth on each gathered instance in the order gathered, with one
+    // sort and one walk from the tail instead of a walk for each. Each depth is read as
+    // its instance is gathered, while the caller is at its record.
+    static void GatherForInsert(CInstance* instance);
+    static void InsertGatheredByDepth(CInstanceList* list);
     static void Append(CInstanceList* list, CInstance* instance);
     // False, and nothing changes, when the instance is not in this list.
     static bool Remove(CInstanceList* list, CInstance* instance);

@@ -40,6 +40,8 @@ struct DepthKey {
 // Kept from flush to flush: a big insertion would otherwise map fresh pages each time.
 std::vector<DepthKey> g_depthKeys;
 std::vector<DepthKey> g_depthScratch;
+// Empty but between a gather and its insert.
+std::vector<DepthKey> g_gathered;
 
 // Every line from `first` to `last`: where a group of fields falls on a line boundary,
 // asking for its first field alone would leave the rest to a miss.
@@ -330,17 +332,12 @@ void Instance_ResetDestroyedCount() { g_destroyedCount = 0; }
 
 // ---- the flushes ----
 
-void CInstanceList::InsertAllByDepth(CInstanceList* list, CInstance* const* instances, size_t count)
+void CInstanceList::GatherForInsert(CInstance* instance) { g_gathered.push_back(KeyOf(instance)); }
+
+void CInstanceList::InsertGatheredByDepth(CInstanceList* list)
 {
-    std::vector<DepthKey>& keys = g_depthKeys;
-    keys.clear();
-    // Far ahead: each turn of this loop is short, and the records are mostly not in the cache.
-    constexpr size_t kAhead = 64;
-    for (size_t i = 0; i < count; i++) {
-        if (i + kAhead < count) __builtin_prefetch(&instances[i + kAhead]->m_depth);
-        keys.push_back(KeyOf(instances[i]));
-    }
-    InsertKeysByDepth(list, keys);
+    InsertKeysByDepth(list, g_gathered);
+    g_gathered.clear();
 }
 
 void Instance_FlushObjectChanges()

@@ -46,7 +46,6 @@ void AddToTree(CInstance* instance)
 }
 
 // Kept between sweeps, so a big activation maps no fresh pages.
-std::vector<CInstance*> g_activated;
 std::vector<CInstance*> g_waiting;
 std::vector<CInstance*> g_removed;
 std::vector<std::pair<CInstance*, CObjectLM*>> g_unlisted;
@@ -259,9 +258,7 @@ void CRoom::ApplyActivations()
     // every activation before any deactivation. A list that has held a NaN depth may be
     // out of order, and there the deactivations wait for the activations.
     const bool inTurn = !m_active.hadNaN;
-    std::vector<CInstance*>& activated = g_activated;
     std::vector<CInstance*>& waiting = g_waiting;
-    activated.clear();
     waiting.clear();
     for (int32_t i = 0; i < queue.count; i++) {
         InstanceArray_Prefetch(&queue, i, InstanceFlush::Relink);
@@ -270,14 +267,14 @@ void CRoom::ApplyActivations()
         if (!(instance->m_instanceFlags & INSTANCE_DEACTIVATED)) {
             if (instance->m_roomList != &m_deactivated) continue;
             Activate(instance);
-            activated.push_back(instance);
+            CInstanceList::GatherForInsert(instance);
         } else if (instance->m_roomList == &m_active) {
             if (inTurn) Deactivate(instance);
             else waiting.push_back(instance);
         }
     }
     InstanceArray_Empty(&queue);
-    CInstanceList::InsertAllByDepth(&m_active, activated.data(), activated.size());
+    CInstanceList::InsertGatheredByDepth(&m_active);
     for (CInstance* instance : waiting) Deactivate(instance);
 }
 

@@ -10,6 +10,7 @@
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
 #include "Files/Extension/Extension.h"
+#include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/PngAhead.h"
 #include "Files/IO/IO.h"
 #include "Files/IO/Win32/SaveArea.h"
@@ -265,6 +266,7 @@ bool PrepareGame_RunSteps()
     if (!Step("", Sound_Prepare, "Failed to prepare the sounds.")) return false;
     Audio_PrepareDefaultGroup();
     StartupConsole->Output("InitGraphics() \n");
+    Graphics_WarmUpForPages();
     StartupConsole->Output("Finished PrepareGame() \n");
     return true;
 }

@@ -249,6 +249,14 @@ using GpuSamplerState = GpuHandle<GPU_KIND_SAMPLER>;
 using GpuShader = GpuHandle<GPU_KIND_SHADER>;
 using GpuLayout = GpuHandle<GPU_KIND_LAYOUT>;
 
+// Kinds of texture by which of its sides are powers of two, as bits.
+enum GpuTextureSides : uint8_t {
+    GPU_SIDES_BOTH_POWERS = 1,
+    GPU_SIDES_NEITHER_POWER = 2,
+    GPU_SIDES_WIDTH_POWER = 4,
+    GPU_SIDES_HEIGHT_POWER = 8,
+};
+
 // A program and the state a draw with it starts in, given to IGpu::WarmUp.
 struct GpuWarmUp {
     GpuShader vertexShader, pixelShader;
@@ -257,6 +265,9 @@ struct GpuWarmUp {
     GpuBlendDesc blend;
     GpuDepthStencilDesc depthStencil;
     GpuSamplerDesc sampler; // of slot 0, and every other slot
+    // The kinds of texture a sampling program draws over, by whether each side is a power
+    // of two (a device's code for a texture can depend on it).
+    uint8_t textureSides = GPU_SIDES_BOTH_POWERS | GPU_SIDES_NEITHER_POWER;
 };
 
 class IGpu {
@@ -363,6 +374,10 @@ public:
     // behind, so that a device which prepares its work per program and state at their
     // first draw does so now rather than in a frame.
     virtual void WarmUp(const GpuWarmUp* /*draws*/, int32_t /*count*/) {}
+    // Readies as much memory as the first frames' textures will take, for a device that
+    // keeps them in the process's own memory, so that making them does not fault in
+    // fresh pages in a frame.
+    virtual void WarmUpMemory(uint64_t /*bytes*/) {}
 
     // ---- memory ----
 

@@ -288,9 +288,10 @@ TEST_F(Pixels, PointAndLinearFilteringWithWrapAndClamp)
     D3DTexture_Free(texture);
 }
 
-// The built-in programs drawn ahead, as a game's start does, between two draws that bind
-// nothing anew: the second lands on the same target (a surface with depth) with the same
-// texture, sampler, blend and transform, and the warm-up's own draws touch no pixel.
+// The built-in programs drawn ahead, as a game's start does (over every kind of texture
+// sides, and with the first frames' memory readied), between two draws that bind nothing
+// anew: the second lands on the same target (a surface with depth) with the same texture,
+// sampler, blend and transform, and the warm-up's own draws touch no pixel.
 TEST_F(Pixels, AWarmUpLeavesEveryBindingAsItWas)
 {
     CD3DTexture* texture = MakeTexture(2, 1, {Colour(0, 0, 0), Colour(200, 100, 50, 128)});
@@ -300,6 +301,8 @@ TEST_F(Pixels, AWarmUpLeavesEveryBindingAsItWas)
     Graphics_SetInterpolation(false);
     TexturedQuad(0, 0, 4, 16, texture);
     VertexBuilder_WarmUpBuiltinShaders();
+    VertexBuilder_WarmUpTexturedSides(Host::GPU_SIDES_WIDTH_POWER | Host::GPU_SIDES_HEIGHT_POWER);
+    GR_D3D_WarmUpMemory(1 << 20);
     TexturedQuad(8, 0, 12, 16, texture);
     for (int32_t x : {0, 8}) {
         EXPECT_TRUE(Near(Pixel(surface, x + 1, 8), {0, 0, 0, 255}, 0)) << "x " << x;

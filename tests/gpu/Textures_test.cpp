@@ -6,6 +6,7 @@
 #include "Files/Graphics/Image.h"
 #include "Files/Graphics/PngAhead.h"
 #include "Files/Graphics/TextureFromBitmap.h"
+#include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Runner/GameFile.h"
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/CapturedConsole.h"
@@ -58,6 +59,41 @@ TEST_F(Textures, AnImageIsUploadedIntoAPowerOfTwoTextureWithItsEdgesRepeated)
     for (int x = 0; x <= 100; x++) EXPECT_EQ(at(x, 60), at(x, 59)) << "column " << x;
     Memory_Free(read);
     D3DTexture_Free(texture);
+}
+
+TEST_F(Textures, ATexturesFirstTexelsComeInItsFormatsOrderAsAnUpdatesDo)
+{
+    // Four texels of distinct bytes, with a row pitch wider than the row.
+    const uint8_t texels[2 * 12] = {10, 20, 30, 40, 50, 60, 70, 80, 0, 0, 0, 0,
+                                    90, 100, 110, 120, 130, 140, 150, 160, 0, 0, 0, 0};
+    for (const Host::GpuFormat format : {Host::GPU_FORMAT_R8G8B8A8_UNORM, Host::GPU_FORMAT_B8G8R8A8_UNORM}) {
+        for (const uint32_t bind : {uint32_t(Host::GPU_BIND_SHADER_RESOURCE),
+                                    uint32_t(Host::GPU_BIND_SHADER_RESOURCE | Host::GPU_BIND_RENDER_TARGET)}) {
+            SCOPED_TRACE(testing::Message() << "format " << int(format) << ", binding " << bind);
+            Host::GpuTextureDesc desc;
+            desc.width = desc.height = 2;
+            desc.format = format;
+            desc.bindFlags = bind;
+            const Host::GpuSubresourceData initial{texels, 12};
+            Host::GpuTexture made, updated;
+            ASSERT_EQ(GR_D3D_Device->CreateTexture2D(desc, &initial, &made), Host::GPU_OK);
+            ASSERT_EQ(GR_D3D_Device->CreateTexture2D(desc, nullptr, &updated), Host::GPU_OK);
+            GR_D3D_Device->UpdateSubresource(updated, 0, nullptr, texels, 12);
+            uint8_t* first = D3DTexture_ReadDevicePixels(made, format, 2, 2, 0, 0, 2, 2);
+            uint8_t* later = D3DTexture_ReadDevicePixels(updated, format, 2, 2, 0, 0, 2, 2);
+            ASSERT_TRUE(first && later);
+            const bool blueFirst = format == Host::GPU_FORMAT_B8G8R8A8_UNORM;
+            // Read back red first.
+            EXPECT_EQ(first[0], blueFirst ? 30 : 10);
+            EXPECT_EQ(first[2], blueFirst ? 10 : 30);
+            EXPECT_EQ(first[15], 160);
+            EXPECT_EQ(std::vector<uint8_t>(first, first + 16), std::vector<uint8_t>(later, later + 16));
+            Memory_Free(first);
+            Memory_Free(later);
+            GR_D3D_Device->Release(made);
+            GR_D3D_Device->Release(updated);
+        }
+    }
 }
 
 TEST_F(Textures, ARectangleUpdateReachesATextureThatADrawLeftBound)

@@ -73,6 +73,7 @@ void GR_D3D_Shutdown()
 }
 
 bool GR_D3D_DeviceReady() { return g_device.ready; }
+void GR_D3D_WarmUpMemory(uint64_t) {}
 const char* GR_D3D_GetAdapterDescription() { return g_device.adapter; }
 void* GR_D3D_GetDeviceHandle() { return g_device.ready ? &g_device : nullptr; }
 int32_t GR_D3D_GetDisplayColourDepth() { return g_device.colourDepth; }
@@ -200,6 +201,7 @@ void Graphics_DrawPrimitives(int32_t kind, int32_t count, uint32_t offset, uint3
 
 void VertexBuilder_ReleaseBuiltinShaders() {}
 void VertexBuilder_WarmUpBuiltinShaders() {}
+void VertexBuilder_WarmUpTexturedSides(uint8_t) {}
 
 CD3DTexture* D3DTexture_Create(int32_t width, int32_t height, int32_t mipLimit, uint32_t createFlags, int32_t format)
 {

@@ -555,6 +555,17 @@ void VertexBuilder_WarmUpBuiltinShaders()
     GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
 }
 
+void VertexBuilder_WarmUpTexturedSides(uint8_t sides)
+{
+    sides &= uint8_t(~Host::GpuWarmUp().textureSides);
+    if (!GR_D3D_Device || sides == 0) return;
+    const BuiltinShaders& b = g_builtins;
+    Host::GpuWarmUp draw = StateManagerM_WarmUpDraw(b.vertex[PAIR_TEXTURED], PixelShadersNow(b)[PAIR_TEXTURED], b.layout24,
+                                                    uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TEXTURED)));
+    draw.textureSides = sides;
+    GR_D3D_Device->WarmUp(&draw, 1);
+}
+
 void VertexBuilder_ReleaseBuiltinShaders()
 {
     if (!GR_D3D_Device) return;

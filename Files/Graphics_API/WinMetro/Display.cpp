@@ -589,6 +589,11 @@ const char* GR_D3D_GetAdapterDescription() { return g_display.adapterDescription
 
 void* GR_D3D_GetDeviceHandle() { return GR_D3D_Device; }
 
+void GR_D3D_WarmUpMemory(uint64_t bytes)
+{
+    if (GR_D3D_Device) GR_D3D_Device->WarmUpMemory(bytes);
+}
+
 int32_t GR_D3D_GetDisplayColourDepth()
 {
     const int32_t bits = Desktop().bitsPerPixel;

@@ -70,6 +70,9 @@ void VertexBuilder_CreateBuiltinShaders();
 void VertexBuilder_ReleaseBuiltinShaders();
 // Each built-in program that a draw in the current states can pick, warmed up.
 void VertexBuilder_WarmUpBuiltinShaders();
+// The textured program over the kinds of texture sides given that the start-up did not
+// warm (Host::GpuTextureSides).
+void VertexBuilder_WarmUpTexturedSides(uint8_t sides);
 // The input elements of a built-in vertex format (16, 24 or 36); none for any other.
 const Host::GpuInputElement* VertexBuilder_BuiltinLayout(uint32_t formatId, int32_t* count);
 // Device terms of a vertex format's usage and element format.

@@ -7,8 +7,14 @@
 #include <GLES2/gl2ext.h>
 #include <GLES3/gl32.h>
 
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace Host {
@@ -75,6 +81,20 @@ void MakeFirstDraw()
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
     for (GLuint shader : shaders) glDeleteShader(shader);
+}
+
+// The largest block the heap keeps once freed; as large as it would come to keep on its own.
+constexpr size_t kLargestKept = size_t(32) << 20;
+
+// A software renderer keeps its textures in the process's heap and zero-fills each one it
+// makes. Pages the process never touched fault in one at a time, several microseconds each
+// on a virtual machine, so a frame that made a 4 MB page paid 3 ms for it; and the heap
+// hands a freed large block back to the system at once (an unmapping in the frame), so the
+// next one faulted again. So blocks up to kLargestKept stay in the heap once freed.
+void KeepFreedBlocks()
+{
+    mallopt(M_MMAP_THRESHOLD, int(kLargestKept));
+    mallopt(M_TRIM_THRESHOLD, int(2 * kLargestKept));
 }
 
 // Whether a texture stored blue first can be drawn into: a software renderer blends into
@@ -173,7 +193,10 @@ bool GlesGpu::InitialiseContext(std::string* whyNot)
     glBindVertexArray(m_vertexArray);
     glGenFramebuffers(1, &m_readFramebuffer);
     glGenFramebuffers(1, &m_editFramebuffer);
-    if (m_software) MakeFirstDraw();
+    if (m_software) {
+        KeepFreedBlocks();
+        MakeFirstDraw();
+    }
     m_bgraTargets = m_software && BgraTargetsRender();
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
@@ -350,6 +373,23 @@ int32_t GlesGpu::Present(int32_t syncInterval)
     return CheckLoss() ? GPU_ERROR_DEVICE_REMOVED : GPU_OK;
 }
 
+// The memory the first frames' textures take, touched now and freed into the heap they
+// take it from (see KeepFreedBlocks).
+void GlesGpu::WarmUpMemory(uint64_t bytes)
+{
+    if (!m_software || bytes == 0) return;
+    const size_t size = size_t(std::min<uint64_t>(bytes, kLargestKept));
+    void* block = std::malloc(size);
+    if (!block) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(block) + size) & ~(page - 1);
+    if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
+        for (uintptr_t at = first; at < end; at += page) *reinterpret_cast<volatile char*>(at) = 0;
+    }
+    std::free(block);
+}
+
 // ---- textures and views ----
 
 int32_t GlesGpu::MakeTextureStorage(GlesTexture& texture, const GpuSubresourceData* initial)
@@ -393,16 +433,12 @@ int32_t GlesGpu::MakeTextureStorage(GlesTexture& texture, const GpuSubresourceDa
     if (Gpu_Failed(result) || !initial) return result;
     int32_t width = desc.width, height = desc.height;
     for (int32_t level = 0; level < desc.mipLevels; level++) {
-        if (initial[level].data && texture.bgra) {
+        // The bytes come in the format's order, as an update's do.
+        if (initial[level].data)
             UploadTexels(texture, level, GpuBox{0, 0, width, height}, initial[level].data, initial[level].rowPitch);
-        } else if (initial[level].data) {
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(initial[level].rowPitch / format.bytes));
-            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, format.format, format.type, initial[level].data);
-        }
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     return TakeGlResult();
 }
 

@@ -673,8 +673,8 @@ void GlesGpu::Draw(uint32_t count, uint32_t start)
 // depends on whether the target has a depth-stencil buffer, on the blend and depth state,
 // and for each texture sampled, on its sampler and on whether each of its sides is a power
 // of two; not on the target's size, the scissor, culling or the vertices. So each program
-// draws a triangle without area into a target without and with depth, over a texture
-// whose sides are powers of two and one whose sides are not when it samples.
+// draws a triangle without area into a target without and with depth, over a texture of
+// each kind of sides the draw names when it samples.
 void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
 {
     if (!m_software || count <= 0 || CheckLoss()) return;
@@ -682,12 +682,20 @@ void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
     desc.width = desc.height = 4;
     desc.format = GPU_FORMAT_R8G8B8A8_UNORM;
     desc.bindFlags = GPU_BIND_RENDER_TARGET;
-    GpuTexture colour, depth, textures[2];
+    GpuTexture colour, depth, textures[4];
     CreateTexture2D(desc, nullptr, &colour);
     desc.bindFlags = GPU_BIND_SHADER_RESOURCE;
-    CreateTexture2D(desc, nullptr, &textures[0]);
-    desc.width = desc.height = 3;
-    CreateTexture2D(desc, nullptr, &textures[1]);
+    // One texture per kind of sides, in the order of their bits.
+    constexpr int32_t kSides[4][2] = {{4, 4}, {3, 3}, {4, 3}, {3, 4}};
+    uint8_t sidesUsed = 0;
+    for (int32_t i = 0; i < count; i++) sidesUsed |= draws[i].textureSides;
+    for (size_t kind = 0; kind < std::size(textures); kind++) {
+        if (!(sidesUsed & (1u << kind))) continue;
+        desc.width = kSides[kind][0];
+        desc.height = kSides[kind][1];
+        CreateTexture2D(desc, nullptr, &textures[kind]);
+    }
+    desc.width = desc.height = 4;
     desc.format = GPU_FORMAT_D24_UNORM_S8_UINT;
     desc.bindFlags = GPU_BIND_DEPTH_STENCIL;
     CreateTexture2D(desc, nullptr, &depth);
@@ -720,7 +728,10 @@ void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
         CreateDepthStencilState(draw.depthStencil, &depthStencil);
         CreateSamplerState(draw.sampler, &sampler);
         for (const GpuTexture& target : {GpuTexture(), depth}) {
-            for (const GpuTexture& texture : std::span(textures, samples ? std::size(textures) : 1)) {
+            for (size_t kind = 0; kind < std::size(textures); kind++) {
+                // A program that samples nothing draws once.
+                if (samples ? !(draw.textureSides & (1u << kind)) : kind > 0) continue;
+                const GpuTexture& texture = textures[kind];
                 m_bound = Bound();
                 m_bound.colour[0] = colour.id;
                 m_bound.depth = target.id;
