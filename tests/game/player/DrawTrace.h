@@ -74,6 +74,7 @@ void Trace(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc,
         TracedCall& call = g_calls.emplace_back();
         call.name = kTraced[N];
         call.self = self ? self->m_id : -1;
+        call.args.reserve(size_t(std::max(argc, 0)));
         for (int32_t i = 0; i < argc; i++) {
             call.args.push_back(ScriptValue_Kind(&args[i]) == VALUE_REAL ? args[i].real
                                                                          : std::numeric_limits<double>::quiet_NaN());

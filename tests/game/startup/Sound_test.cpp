@@ -16,18 +16,21 @@ using namespace game;
 namespace fs = std::filesystem;
 
 // The stand-in with no audio groups: the grouped sounds share the default group's first
-// recording.
+// recording. Built once a process, written for each test.
 std::string StandInWithoutGroups(const fs::path& folder)
 {
-    datafile::DataFile df;
-    std::string errors;
-    EXPECT_TRUE(BuildStandIn(false, &df, &errors)) << errors;
-    df.audioGroups.clear();
-    for (std::optional<datafile::Sound>& sound : df.sounds) {
-        if (!sound || sound->group == 0) continue;
-        sound->group = 0;
-        sound->audoIndex = 0;
-    }
+    static const datafile::DataFile df = [] {
+        datafile::DataFile built;
+        std::string errors;
+        EXPECT_TRUE(BuildStandIn(false, &built, &errors)) << errors;
+        built.audioGroups.clear();
+        for (std::optional<datafile::Sound>& sound : built.sounds) {
+            if (!sound || sound->group == 0) continue;
+            sound->group = 0;
+            sound->audoIndex = 0;
+        }
+        return built;
+    }();
     return WriteDataFile(df, folder);
 }
 
