@@ -5,6 +5,7 @@
 #include "Files/Code/CodeConstant.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
+#include "Files/Debug/Console.h"
 #include "Files/Room/Camera.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/Runner.h"
@@ -20,8 +21,14 @@ RuntimeNames Registry_Read()
     // differently; start-up registers the camera builtins first and every family after.
     g_Version2 = true;
     Function_FreeAll();
+    // Registering also loads the platform's files (the high scores, the achievement
+    // cache); a build tool has no save area, so the refusals to read them stay quiet.
+    static DummyConsole quiet;
+    tagIConsole* const debug = DebugConsole;
+    DebugConsole = &quiet;
     Function_RegisterCameras();
     InitLUMFunctions();
+    DebugConsole = debug;
     for (int32_t i = 0; i < Function_Count(); i++) {
         const char* name = nullptr;
         BuiltinFunction implementation = nullptr;
