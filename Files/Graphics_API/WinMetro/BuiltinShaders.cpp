@@ -500,13 +500,12 @@ void VertexBuilder_CreateBuiltinShaders()
                                                {kPixelTiled, kPixelTiledUntested, kPixelTiledPlain}};
     for (int32_t pair = 0; pair < PAIR_COUNT; pair++) {
         GR_D3D_CHECK(GR_D3D_Device->CreateVertexShader(vertex[pair], &b.vertex[pair]), "GR_D3D_Device->CreateVertexShader");
-        const bool colour = pair == PAIR_COLOUR;
-        const Host::GpuShaderSource pixel = Source(pixels[pair][0], kPixelSlots, colour ? 1 : 2, nullptr, 0);
-        const Host::GpuShaderSource untested = Source(pixels[pair][1], kPixelSlots, colour ? 1 : 2, nullptr, 0);
-        const Host::GpuShaderSource plain = Source(pixels[pair][2], kPixelSlots, colour ? 1 : 2, nullptr, 0);
-        GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(pixel, &b.pixel[pair]), "GR_D3D_Device->CreatePixelShader");
-        GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(untested, &b.pixelUntested[pair]), "GR_D3D_Device->CreatePixelShader");
-        GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(plain, &b.pixelPlain[pair]), "GR_D3D_Device->CreatePixelShader");
+        const int32_t slots = pair == PAIR_COLOUR ? 1 : 2;
+        Host::GpuShader* const made[3] = {&b.pixel[pair], &b.pixelUntested[pair], &b.pixelPlain[pair]};
+        for (int32_t kind = 0; kind < 3; kind++)
+            GR_D3D_CHECK(GR_D3D_Device->CreatePixelShader(Source(pixels[pair][kind], kPixelSlots, slots, nullptr, 0),
+                                                          made[kind]),
+                         "GR_D3D_Device->CreatePixelShader");
     }
     // Every program a draw may pick (its own pixel shaders, or the colour ones over the
     // white texture) is linked now rather than in the first frame that draws with it. A
