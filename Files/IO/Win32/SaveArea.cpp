@@ -529,19 +529,50 @@ int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
     return ResolveSavePath(dest, capacity, name, CurrentFolder());
 }
 
-bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out)
+namespace {
+
+bool ReadWholeFile(const char* path, std::string& out, bool* opened, FileCopy* copy, bool* unchanged)
+{
+    if (!copy) return LoadSave_ReadWholeFile(path, out, opened);
+    WriteHeld();
+    Host::FileStamp stamp = copy->path == path ? copy->stamp : Host::FileStamp{};
+    if (!Host::Files_ReadWholeUnlessStamped(path, out, opened, stamp, *unchanged)) return false;
+    copy->path = path;
+    copy->stamp = stamp;
+    return true;
+}
+
+bool ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out, FileCopy* copy,
+                              bool* unchanged)
 {
     const std::string cwd = CurrentFolder();
     char resolved[2048];
     ResolveSavePath(resolved, sizeof resolved, name, cwd);
     path = resolved;
-    if (ReadHeld(resolved, out)) return true;
+    if (ReadHeld(resolved, out)) {
+        if (copy) *copy = FileCopy{path, {}};
+        return true;
+    }
     bool opened = false;
-    if (LoadSave_ReadWholeFile(resolved, out, &opened)) return true;
+    if (ReadWholeFile(resolved, out, &opened, copy, unchanged)) return true;
     if (opened) return false;
     ResolveBundlePath(resolved, sizeof resolved, name, cwd);
     path = resolved;
-    return LoadSave_ReadWholeFile(resolved, out);
+    return ReadWholeFile(resolved, out, nullptr, copy, unchanged);
+}
+
+} // namespace
+
+bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out)
+{
+    return ReadFromSaveAreaOrBundle(name, path, out, nullptr, nullptr);
+}
+
+bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out, FileCopy& copy,
+                                   bool& unchanged)
+{
+    unchanged = false;
+    return ReadFromSaveAreaOrBundle(name, path, out, &copy, &unchanged);
 }
 
 bool File_CanOpenForRead(const char* path)
