@@ -99,7 +99,11 @@ void* TakeCell()
 // else the stack; the entries are emptied.
 void DrainMap(CHashMapInt* map, void** head, void** tail)
 {
+    // The cells lie all over the heap and have mostly left the cache: asking for every one
+    // before the first is read waits for them together rather than one after another.
     int cursor = 0;
+    while (const CHashMapInt::Entry* entry = map->Next(cursor)) __builtin_prefetch(entry->value, 1);
+    cursor = 0;
     while (CHashMapInt::Entry* entry = map->NextTake(cursor)) {
         auto* slot = static_cast<ScriptValue*>(entry->value);
         ReleaseSlotValue(slot);
