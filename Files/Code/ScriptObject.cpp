@@ -317,6 +317,14 @@ void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** 
     object->m_prototype = nullptr;
 }
 
+void ZBObjectBase::PrefetchSlotTable() const
+{
+    if (!m_slotMap) return;
+    const char* table = reinterpret_cast<const char*>(&m_slotMap->At(0));
+    const size_t bytes = size_t(m_slotMap->Size()) * sizeof(CHashMapInt::Entry);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(table + at);
+}
+
 CScriptRef::CScriptRef(uint32_t slotCount, uint32_t initialKind) : ZBObjectBase(slotCount, initialKind)
 {
     m_kind = OBJECT_KIND_SCRIPTREF;
