@@ -106,6 +106,10 @@ void Visit(ZBObjectBase* object)
     }
     g_marked++;
     if (object->m_flags & OBJECT_FLAG_DISPOSE_PENDING) object->m_flags &= ~OBJECT_FLAG_DISPOSE_PENDING;
+    // One that holds nothing is done once marked: tracing it would read the line again.
+    if (object->m_kind != OBJECT_KIND_SCRIPTREF && !object->m_prototype && !object->m_scopeLink && !object->m_slots &&
+        !object->m_slotMap)
+        return;
     Array_Push(&g_markStack, object);
 }
 
@@ -182,8 +186,10 @@ constexpr int kValuesAhead = 16;
     }
     if (const CHashMapInt* map = object->m_slotMap) {
         const int size = std::min(map->Size(), kValuesAhead);
-        for (int at = 0; at < size; at++)
+        int left = map->Count();
+        for (int at = 0; at < size && left > 0; at++)
             if (map->At(at).hash) {
+                left--;
                 const auto* cell = static_cast<const ScriptValue*>(map->At(at).value);
                 if (HoldsObject(cell)) __builtin_prefetch(cell->obj);
             }
