@@ -54,6 +54,17 @@ void PrefetchSpan(const void* first, const void* last)
         __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
 }
 
+// A neighbour's links lie past the base object, not on the line its address starts.
+void PrefetchRoomLinks(const CInstance* neighbour)
+{
+    if (neighbour) __builtin_prefetch(&neighbour->m_roomNext, 1);
+}
+
+void PrefetchIdLinks(const CInstance* neighbour)
+{
+    if (neighbour) __builtin_prefetch(&neighbour->m_idNext, 1);
+}
+
 // Not for NaN, which no comparison orders.
 uint32_t DepthOrder(float depth)
 {
@@ -147,8 +158,8 @@ void RemoveEach(CInstanceList* list, const std::vector<DepthKey>& keys)
     for (size_t i = 0; i < keys.size(); i++) {
         if (i + kAhead < keys.size()) {
             const CInstance* ahead = keys[i + kAhead].instance;
-            __builtin_prefetch(ahead->m_roomPrev, 1);
-            __builtin_prefetch(ahead->m_roomNext, 1);
+            PrefetchRoomLinks(ahead->m_roomPrev);
+            PrefetchRoomLinks(ahead->m_roomNext);
         }
         CInstanceList::Remove(list, keys[i].instance);
     }
@@ -224,8 +235,8 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
     if (at + kLinksAhead < count)
         if (const CInstance* ahead = items[at + kLinksAhead]) {
             if (flush != InstanceFlush::Relist || ahead->m_pendingAt[PENDING_DEPTH_CHANGE] < 0) {
-                __builtin_prefetch(ahead->m_roomPrev, 1);
-                __builtin_prefetch(ahead->m_roomNext, 1);
+                PrefetchRoomLinks(ahead->m_roomPrev);
+                PrefetchRoomLinks(ahead->m_roomNext);
             }
             if (flush != InstanceFlush::Resort) {
                 // Out of the lists, the nodes it keeps for its ancestors' lists hang there.
@@ -249,8 +260,8 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
                 if (ahead->m_instanceFlags & (INSTANCE_ON_LAYER | INSTANCE_IN_TREE))
                     PrefetchSpan(&ahead->m_layer, &ahead->m_treeSlot);
                 Instance_PrefetchIdMapEntry(ahead->m_idKey);
-                __builtin_prefetch(ahead->m_idPrev, 1);
-                __builtin_prefetch(ahead->m_idNext, 1);
+                PrefetchIdLinks(ahead->m_idPrev);
+                PrefetchIdLinks(ahead->m_idNext);
                 // Letting go of a slot array reads its size on the base object's second line.
                 if (ahead->m_slots) {
                     __builtin_prefetch(ahead->m_slots, 1);
