@@ -96,8 +96,9 @@ namespace {
 // The INI files read from the disk, by path and content. A file whose bytes are the same
 // as when it was last read takes the sections parsed then instead of parsing them again:
 // the game reads its texts from language.ini a key at a time. The bytes are compared
-// unless the file's settled stamp shows them unchanged (a stamp taken within a tick of the
-// file's last change is not settled, so such a change is still caught by its bytes).
+// unless the file's settled stamp shows them unchanged (one read soon after the file last
+// changed is not settled, so a change within the same tick of the clock is still caught
+// by its bytes).
 // Main thread only.
 struct CachedIni {
     std::string name; // the last name read as this file
