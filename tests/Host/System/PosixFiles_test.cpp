@@ -144,7 +144,9 @@ TEST(PosixFiles, ReadsAgainUnlessASettledStampStillMatches)
     ASSERT_TRUE(Host::Files_ReadWholeUnlessStamped(file.c_str(), out, nullptr, stamp, unchanged));
     EXPECT_EQ(out, "one");
     EXPECT_FALSE(unchanged);
-    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(50)) EXPECT_FALSE(stamp.settled);
+    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(50)) {
+        EXPECT_FALSE(stamp.settled);
+    }
 
     struct Case {
         const char* name;
