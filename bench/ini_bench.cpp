@@ -1,7 +1,8 @@
 // Opening the game's language.ini for one text, as the game does for every text it shows
 // (a shop asks for 16 at once): the file is found in the program folder after the save
-// area, read whole and compared with the bytes parsed last. The time is one open, one
-// key read and the close.
+// area and, its status unchanged since the read before, not read again (while that status
+// is not yet settled it is read whole and compared with the bytes parsed last). The time
+// is one open, one key read and the close.
 //   LP_NUM_THREADS=0 taskset -c 13 scripts/bench --benchmark_filter=IniLanguageText
 #include "Files/Base/IniFile.h"
 #include "Files/IO/Win32/SaveArea.h"

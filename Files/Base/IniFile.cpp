@@ -95,11 +95,14 @@ namespace {
 
 // The INI files read from the disk, by path and content. A file whose bytes are the same
 // as when it was last read takes the sections parsed then instead of parsing them again:
-// the game reads its texts from language.ini a key at a time. Comparing the bytes, not a
-// time stamp, also catches a writer that changed the file within one tick of the clock.
+// the game reads its texts from language.ini a key at a time. The bytes are compared
+// unless the file's settled stamp shows them unchanged (one read soon after the file last
+// changed is not settled, so a change within the same tick of the clock is still caught
+// by its bytes).
 // Main thread only.
 struct CachedIni {
-    std::string path;
+    std::string name; // the last name read as this file
+    FileCopy copy;    // its path and stamp
     std::string bytes;
     std::shared_ptr<const IniParse> parse;
 };
@@ -112,26 +115,41 @@ std::vector<CachedIni>& CachedInis()
     return files;
 }
 
-std::shared_ptr<const IniParse> FindCachedIni(const std::string& path, const std::string& bytes)
+CachedIni* FindCachedIniByName(const std::string& name)
 {
-    for (const CachedIni& file : CachedInis())
-        if (file.path == path) return file.bytes == bytes ? file.parse : nullptr;
+    for (CachedIni& file : CachedInis())
+        if (file.name == name) return &file;
     return nullptr;
 }
 
-void ForgetCachedIni(const std::string& path)
+void ForgetName(const std::string& name)
 {
-    auto& files = CachedInis();
-    files.erase(std::remove_if(files.begin(), files.end(), [&](const CachedIni& f) { return f.path == path; }),
-                files.end());
+    if (CachedIni* file = FindCachedIniByName(name)) file->name.clear();
 }
 
-void CacheIni(const std::string& path, std::string bytes, std::shared_ptr<const IniParse> parse)
+// The file read last under `name` is now `copy`'s, with the parse of its bytes.
+void NoteCachedIni(const std::string& name, const FileCopy& copy, const std::string& bytes,
+                   std::shared_ptr<const IniParse> parse)
 {
-    ForgetCachedIni(path);
     auto& files = CachedInis();
+    files.erase(std::remove_if(files.begin(), files.end(), [&](const CachedIni& f) { return f.copy.path == copy.path; }),
+                files.end());
+    ForgetName(name);
     if (files.size() >= kCachedIniFiles) files.erase(files.begin());
-    files.push_back({path, std::move(bytes), std::move(parse)});
+    files.push_back({name, copy, bytes, std::move(parse)});
+}
+
+std::shared_ptr<const IniParse> FindCachedIni(const std::string& name, const FileCopy& copy, const std::string& bytes)
+{
+    for (CachedIni& file : CachedInis()) {
+        if (file.copy.path != copy.path) continue;
+        if (file.bytes != bytes) return nullptr;
+        ForgetName(name);
+        file.name = name;
+        file.copy = copy;
+        return file.parse;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -273,9 +291,16 @@ void CIniFile::ReadNamedFile()
             if (bytes.capacity() > kKeptReadRoom) std::string().swap(bytes);
         }
     } trim;
+    CachedIni* last = FindCachedIniByName(m_fileName);
+    FileCopy copy = last ? last->copy : FileCopy{};
     std::string path;
-    if (!File_ReadFromSaveAreaOrBundle(m_fileName.c_str(), path, bytes)) return;
-    m_shared = FindCachedIni(path, bytes);
+    bool unchanged = false;
+    if (!File_ReadFromSaveAreaOrBundle(m_fileName.c_str(), path, bytes, copy, unchanged)) return;
+    if (unchanged) {
+        m_shared = last->parse;
+        return;
+    }
+    m_shared = FindCachedIni(m_fileName, copy, bytes);
     if (m_shared) return;
     m_text = bytes;
     m_hasText = true;
@@ -283,7 +308,7 @@ void CIniFile::ReadNamedFile()
     auto parse = std::make_shared<IniParse>();
     parse->sections = std::move(m_sections);
     m_sections.clear();
-    CacheIni(path, bytes, parse);
+    NoteCachedIni(m_fileName, copy, bytes, parse);
     m_shared = std::move(parse);
 }
 

@@ -54,6 +54,9 @@ public:
     bool Flush();
 
     bool IsDirty() const { return m_dirty; }
+    // While the sections are those read from the disk, unchanged: the parse that every open
+    // of those bytes shares, whose text ToText gives. Null once they change.
+    const std::shared_ptr<const IniParse>& SharedParse() const { return m_shared; }
     const char* GetFileName() const { return m_hasName ? m_fileName.c_str() : nullptr; }
     const std::vector<IniSection>& Sections() const;
 

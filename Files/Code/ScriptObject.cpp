@@ -99,7 +99,11 @@ void* TakeCell()
 // else the stack; the entries are emptied.
 void DrainMap(CHashMapInt* map, void** head, void** tail)
 {
+    // The cells lie all over the heap and have mostly left the cache: asking for every one
+    // before the first is read waits for them together rather than one after another.
     int cursor = 0;
+    while (const CHashMapInt::Entry* entry = map->Next(cursor)) __builtin_prefetch(entry->value, 1);
+    cursor = 0;
     while (CHashMapInt::Entry* entry = map->NextTake(cursor)) {
         auto* slot = static_cast<ScriptValue*>(entry->value);
         ReleaseSlotValue(slot);
@@ -311,6 +315,14 @@ void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** 
     }
     if (object->m_flags & OBJECT_FLAG_REGEX) JS_ReleaseRegExp(object);
     object->m_prototype = nullptr;
+}
+
+void ZBObjectBase::PrefetchSlotTable() const
+{
+    if (!m_slotMap) return;
+    const char* table = reinterpret_cast<const char*>(&m_slotMap->At(0));
+    const size_t bytes = size_t(m_slotMap->Size()) * sizeof(CHashMapInt::Entry);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(table + at);
 }
 
 CScriptRef::CScriptRef(uint32_t slotCount, uint32_t initialKind) : ZBObjectBase(slotCount, initialKind)

@@ -94,6 +94,12 @@ public:
     // ({head, tail}, linked through their first word) or, without one, onto the
     // recycled-slot list. A small map (fewer than 9 entries) may stay with the object.
     static void ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** chainHead, void** chainTail);
+    // For a caller that releases one object after another, the three steps (an object
+    // apart each) that bring its variable map into the cache ahead of the release: the
+    // object's own line, the map, the map's table.
+    void PrefetchForRelease() const { __builtin_prefetch(&m_slotMap); }
+    void PrefetchSlotMap() const { __builtin_prefetch(m_slotMap); }
+    void PrefetchSlotTable() const;
 
     // Marks the object and what it reaches (the collector's marking; see GC.cpp).
     void Mark(uint32_t* bitmap, uint32_t bitCount);

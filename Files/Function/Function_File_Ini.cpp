@@ -12,11 +12,17 @@
 
 #include <cfloat>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
 
 CIniFile* g_currentIni = nullptr;
+// The text of the last unchanged file closed, as one string record for as long as its
+// parse is the one held here: the game closes language.ini, all 44 KB of it, after every
+// text it reads.
+std::shared_ptr<const IniParse> g_closedParse;
+CountedString* g_closedText = nullptr;
 
 const char kReadError[] = "Trying to read from undefined INI file";
 const char kWriteError[] = "Trying to write to undefined INI file";
@@ -97,7 +103,20 @@ void F_ini_close(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptVal
         return;
     }
     const std::string& text = ini->ToText();
-    ScriptValue_AssignString(result, text.data(), int32_t(text.size()));
+    if (!ini->SharedParse()) {
+        ScriptValue_AssignString(result, text.data(), int32_t(text.size()));
+    } else {
+        if (ini->SharedParse() != g_closedParse) {
+            CountedString_Release(g_closedText);
+            g_closedText = CountedString_Create(text.data(), int32_t(text.size()));
+            g_closedParse = ini->SharedParse();
+        }
+        RefCount_Increment(&g_closedText->refCount);
+        ScriptValue_Release(result);
+        result->flags = 0;
+        result->str = g_closedText;
+        result->kind = VALUE_STRING;
+    }
     delete ini;
 }
 

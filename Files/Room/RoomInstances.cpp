@@ -11,6 +11,7 @@
 #include "Files/Object/Object.h"
 #include "Files/Room/Layer.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -52,13 +53,21 @@ std::vector<std::pair<CInstance*, CObjectLM*>> g_unlisted;
 
 void DeleteList(CRoom* room, CInstanceList* list)
 {
-    for (CInstance* at = list->head; at;) {
-        CInstance* next = at->m_roomNext;
+    std::vector<CInstance*> instances;
+    instances.reserve(size_t(std::max(list->count, 0)));
+    for (CInstance* at = list->head; at; at = at->m_roomNext) instances.push_back(at);
+    // The instances' variables have mostly left the cache: each step of bringing them
+    // back is asked for a few instances ahead, so that the waits overlap.
+    const size_t count = instances.size();
+    for (size_t i = 0; i < count; i++) {
+        if (i + 3 < count) instances[i + 3]->PrefetchForRelease();
+        if (i + 2 < count) instances[i + 2]->PrefetchSlotMap();
+        if (i + 1 < count) instances[i + 1]->PrefetchSlotTable();
+        CInstance* at = instances[i];
         Layer_DetachInstance(room, at);
         Instance_RemoveFromIdMap(at);
         Instance_RemoveFromPendingLists(at);
         delete at;
-        at = next;
     }
     *list = CInstanceList{};
 }

@@ -102,6 +102,20 @@ std::FILE* Files_OpenForRead(const char* path);
 // tells whether it opened as a file at all. A file that shrank while it was read gives
 // what was there; one that grew, the size it had when it opened.
 bool Files_ReadWhole(const char* path, std::string& out, bool* opened);
+// What identifies one state of a file's bytes: which file it is, its size and the times
+// its contents and its status last changed. `settled` when both times lay far enough
+// before the read that no later change can carry the same times; only then does an equal
+// stamp prove the bytes unchanged.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modifiedSeconds = 0, modifiedNanoseconds = 0, changedSeconds = 0, changedNanoseconds = 0;
+    bool settled = false;
+};
+// As Files_ReadWhole, with the stamp of the bytes read in `stamp`. When `stamp` holds a
+// settled stamp that the file (links followed) still has, nothing is read: `out` is left
+// as it was and `unchanged` set.
+bool Files_ReadWholeUnlessStamped(const char* path, std::string& out, bool* opened, FileStamp& stamp,
+                                  bool& unchanged);
 // The canonical absolute path with every link resolved; false when any part is missing.
 bool Files_RealPath(const char* path, std::string& out);
 // Creates the folder and every missing folder above it; true when it exists afterwards.

@@ -116,10 +116,12 @@ std::string Reroot(const std::string& root, const std::string& path, const std::
 }
 
 // True when no existing link on the way from `root` down to `path` leads out of root.
-// Missing parts are fine: whatever is created there is created inside.
-bool StaysInside(const std::string& root, const std::string& path)
+// Missing parts are fine: whatever is created there is created inside. `missing`, when
+// given, tells whether a part was missing, so that nothing is there to open.
+bool StaysInside(const std::string& root, const std::string& path, bool* missing = nullptr)
 {
     Host::FileKind rootKind = Host::Files_Inspect(root.c_str());
+    if (missing) *missing = rootKind == Host::FileKind::Missing;
     if (rootKind == Host::FileKind::Missing) return true;
     // Resolving the root walks every part of it, so it waits for a link to judge; a root
     // that is a link itself must resolve at once.
@@ -131,6 +133,7 @@ bool StaysInside(const std::string& root, const std::string& path)
         if (next == std::string::npos) next = path.size();
         std::string prefix = path.substr(0, next);
         Host::FileKind kind = Host::Files_Inspect(prefix.c_str());
+        if (missing) *missing = kind == Host::FileKind::Missing;
         if (kind == Host::FileKind::Missing) return true;
         if (kind == Host::FileKind::Link) {
             std::string target;
@@ -302,8 +305,9 @@ int ResolveBundlePath(char* dest, size_t capacity, const char* name, const std::
     return 0;
 }
 
-int ResolveSavePath(char* dest, size_t capacity, const char* name, const std::string& cwd)
+int ResolveSavePath(char* dest, size_t capacity, const char* name, const std::string& cwd, bool* missing = nullptr)
 {
+    if (missing) *missing = false;
     if (dest && capacity) dest[0] = '\0';
     if (!name) return -1;
     const Areas& areas = State();
@@ -338,7 +342,7 @@ int ResolveSavePath(char* dest, size_t capacity, const char* name, const std::st
             allowed = false;
         }
     }
-    bool placed = !result.empty() && (root.empty() || StaysInside(root, result)) && dest &&
+    bool placed = !result.empty() && (root.empty() || StaysInside(root, result, missing)) && dest &&
                   Store(dest, capacity, result);
     if (!placed) {
         if (dest && capacity) dest[0] = '\0';
@@ -529,19 +533,52 @@ int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
     return ResolveSavePath(dest, capacity, name, CurrentFolder());
 }
 
-bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out)
+namespace {
+
+bool ReadWholeFile(const char* path, std::string& out, bool* opened, FileCopy* copy, bool* unchanged)
+{
+    if (!copy) return LoadSave_ReadWholeFile(path, out, opened);
+    WriteHeld();
+    Host::FileStamp stamp = copy->path == path ? copy->stamp : Host::FileStamp{};
+    if (!Host::Files_ReadWholeUnlessStamped(path, out, opened, stamp, *unchanged)) return false;
+    copy->path = path;
+    copy->stamp = stamp;
+    return true;
+}
+
+bool ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out, FileCopy* copy,
+                              bool* unchanged)
 {
     const std::string cwd = CurrentFolder();
     char resolved[2048];
-    ResolveSavePath(resolved, sizeof resolved, name, cwd);
+    bool missing = false;
+    ResolveSavePath(resolved, sizeof resolved, name, cwd, &missing);
     path = resolved;
-    if (ReadHeld(resolved, out)) return true;
+    if (ReadHeld(resolved, out)) {
+        if (copy) *copy = FileCopy{path, {}};
+        return true;
+    }
+    // The resolution found no file there: an open would only fail.
     bool opened = false;
-    if (LoadSave_ReadWholeFile(resolved, out, &opened)) return true;
+    if (!missing && ReadWholeFile(resolved, out, &opened, copy, unchanged)) return true;
     if (opened) return false;
     ResolveBundlePath(resolved, sizeof resolved, name, cwd);
     path = resolved;
-    return LoadSave_ReadWholeFile(resolved, out);
+    return ReadWholeFile(resolved, out, nullptr, copy, unchanged);
+}
+
+} // namespace
+
+bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out)
+{
+    return ReadFromSaveAreaOrBundle(name, path, out, nullptr, nullptr);
+}
+
+bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out, FileCopy& copy,
+                                   bool& unchanged)
+{
+    unchanged = false;
+    return ReadFromSaveAreaOrBundle(name, path, out, &copy, &unchanged);
 }
 
 bool File_CanOpenForRead(const char* path)

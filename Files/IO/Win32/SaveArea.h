@@ -3,6 +3,8 @@
 // delete files by script name through them.
 #pragma once
 
+#include "Host/System/System.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -49,6 +51,16 @@ bool File_LoadFromSaveArea(const char* name, std::string& out);
 // when it opens there, else the program folder's. False when the one chosen could not
 // be read.
 bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out);
+// A reader's copy of a file: the path it was read from and the stamp of its bytes.
+struct FileCopy {
+    std::string path;
+    Host::FileStamp stamp;
+};
+// As above, keeping `copy`: when the file chosen is the copy's and its settled stamp shows
+// it unchanged, nothing is read (`out` is left as it was and `unchanged` set); whatever is
+// read becomes the copy.
+bool File_ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out, FileCopy& copy,
+                                   bool& unchanged);
 // Writes to a temporary file beside the target and renames it over the target, so the
 // old file stays whole until the new one is complete; true only when all of it landed.
 bool File_WriteToSaveArea(const char* name, const void* data, size_t size);

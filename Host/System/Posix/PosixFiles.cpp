@@ -1,10 +1,12 @@
 // POSIX back end of the file and folder services of the system host.
 #include "Host/System/System.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -53,10 +55,48 @@ std::FILE* Files_OpenForRead(const char* path)
     return file;
 }
 
-bool Files_ReadWhole(const char* path, std::string& out, bool* opened)
+namespace {
+
+FileStamp StampOf(const struct stat& st)
+{
+    FileStamp stamp;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = uint64_t(st.st_size);
+    stamp.modifiedSeconds = st.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    stamp.changedSeconds = st.st_ctim.tv_sec;
+    stamp.changedNanoseconds = st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+bool SameStamp(const FileStamp& a, const FileStamp& b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modifiedSeconds == b.modifiedSeconds &&
+           a.modifiedNanoseconds == b.modifiedNanoseconds && a.changedSeconds == b.changedSeconds &&
+           a.changedNanoseconds == b.changedNanoseconds;
+}
+
+// A file's times come from a clock that moves a tick (a few milliseconds) at a time, cut
+// to what its file system keeps: a change within the tick of the last one keeps its times.
+// Times older than the read by more than that margin cannot be given to a later change.
+// Whole seconds mark a file system that keeps no finer times (some keep two seconds).
+bool Settled(const FileStamp& stamp, const timespec& readAt)
+{
+    const bool wholeSeconds = stamp.modifiedNanoseconds == 0 && stamp.changedNanoseconds == 0;
+    const int64_t margin = wholeSeconds ? 3'000'000'000 : 100'000'000;
+    const auto ns = [](int64_t seconds, int64_t nanoseconds) { return seconds * 1'000'000'000 + nanoseconds; };
+    const int64_t newest = std::max(ns(stamp.modifiedSeconds, stamp.modifiedNanoseconds),
+                                    ns(stamp.changedSeconds, stamp.changedNanoseconds));
+    return newest <= ns(readAt.tv_sec, readAt.tv_nsec) - margin;
+}
+
+bool ReadWhole(const char* path, std::string& out, bool* opened, FileStamp* stamp)
 {
     if (opened) *opened = false;
     if (!path || !*path) return false;
+    timespec readAt{};
+    if (stamp) clock_gettime(CLOCK_REALTIME, &readAt);
     // Without a stream: its buffer, seeks and copies cost more than the read itself for
     // the small files the game reopens again and again.
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -67,6 +107,11 @@ bool Files_ReadWhole(const char* path, std::string& out, bool* opened)
         return false;
     }
     if (opened) *opened = true;
+    if (stamp) {
+        // Taken before the bytes: a change while they are read makes the next stamp differ.
+        *stamp = StampOf(st);
+        stamp->settled = S_ISREG(st.st_mode) && Settled(*stamp, readAt);
+    }
     // A regular file's size is its status; anything else is measured by seeking, and
     // refused when it cannot seek.
     const bool regular = S_ISREG(st.st_mode);
@@ -87,6 +132,23 @@ bool Files_ReadWhole(const char* path, std::string& out, bool* opened)
     close(fd);
     out.resize(got);
     return true;
+}
+
+} // namespace
+
+bool Files_ReadWhole(const char* path, std::string& out, bool* opened) { return ReadWhole(path, out, opened, nullptr); }
+
+bool Files_ReadWholeUnlessStamped(const char* path, std::string& out, bool* opened, FileStamp& stamp, bool& unchanged)
+{
+    unchanged = false;
+    struct stat st {};
+    if (stamp.settled && path && *path && stat(path, &st) == 0 && S_ISREG(st.st_mode) &&
+        SameStamp(StampOf(st), stamp)) {
+        if (opened) *opened = true;
+        unchanged = true;
+        return true;
+    }
+    return ReadWhole(path, out, opened, &stamp);
 }
 
 bool Files_RealPath(const char* path, std::string& out)

@@ -139,6 +139,30 @@ TEST_F(IniBuiltinsTest, ProgramFolderCopyIsReadUntilTheSaveAreaHasOne)
     EXPECT_EQ(CallReal("ini_read_real", {Str("en"), Str("volume"), Real(0)}), 7.0);
 }
 
+// The game closes its language file after every text: the unchanged file's text is one
+// string shared by every close, and a change on the disk gives a new one.
+TEST_F(IniBuiltinsTest, ClosesOfAnUnchangedFileShareOneText)
+{
+    WriteFile(root / "prog" / "language.ini", "[en]\r\nhello=Hi\r\n");
+    Call("ini_open", {Str("language.ini")});
+    TestValue first = Call("ini_close");
+    Call("ini_open", {Str("language.ini")});
+    TestValue second = Call("ini_close");
+    ASSERT_EQ(ScriptValue_Kind(&second), VALUE_STRING);
+    EXPECT_EQ(second.str, first.str);
+    EXPECT_STREQ(ScriptValue_GetStringText(&second), "[en]\r\nhello=\"Hi\"\r\n");
+
+    WriteFile(root / "prog" / "language.ini", "[en]\r\nhello=Ho\r\n");
+    Call("ini_open", {Str("language.ini")});
+    EXPECT_EQ(CallText("ini_close"), "[en]\r\nhello=\"Ho\"\r\n");
+    EXPECT_STREQ(ScriptValue_GetStringText(&first), "[en]\r\nhello=\"Hi\"\r\n");
+
+    // A changed file's text is its own.
+    Call("ini_open", {Str("language.ini")});
+    Call("ini_write_string", {Str("en"), Str("bye"), Str("Bye")});
+    EXPECT_EQ(CallText("ini_close"), "[en]\r\nbye=\"Bye\"\r\nhello=\"Ho\"\r\n");
+}
+
 TEST_F(IniBuiltinsTest, OpeningEndsTheCurrentFileButAnEmptyNameKeepsIt)
 {
     Direct_ini_open("first.ini");

@@ -2,6 +2,7 @@
 // reported as links, folder creation and the rename fault seam.
 #include "Host/System/System.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,6 +122,74 @@ TEST(PosixFiles, ReadsWholeFilesAndRefusesWhatIsNoFile)
     EXPECT_EQ(out, "kept");
     close(writer);
     EXPECT_FALSE(Host::Files_ReadWhole(nullptr, out, nullptr));
+    fs::remove_all(root);
+}
+
+// A file is skipped only while it has the settled stamp of the bytes read before.
+TEST(PosixFiles, ReadsAgainUnlessASettledStampStillMatches)
+{
+    const fs::path root = fs::temp_directory_path() / ("qv_posix_stamp_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path file = root / "lang.ini";
+    const auto write = [](const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << text; };
+
+    // Its contents' time set an hour back, its status changed just now: not settled.
+    const auto start = std::chrono::steady_clock::now();
+    write(file, "one");
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+    Host::FileStamp stamp;
+    std::string out;
+    bool unchanged = true;
+    ASSERT_TRUE(Host::Files_ReadWholeUnlessStamped(file.c_str(), out, nullptr, stamp, unchanged));
+    EXPECT_EQ(out, "one");
+    EXPECT_FALSE(unchanged);
+    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(50)) {
+        EXPECT_FALSE(stamp.settled);
+    }
+
+    struct Case {
+        const char* name;
+        bool settled;
+        void (*change)(const fs::path& file);
+        bool read, opened, unchanged;
+        const char* text; // in `out` afterwards
+    };
+    const Case cases[] = {
+        {"unchanged", true, [](const fs::path&) {}, true, true, true, "kept"},
+        {"unchanged, not settled", false, [](const fs::path&) {}, true, true, false, "one"},
+        {"replaced by another of the same size and times",
+         true,
+         [](const fs::path& f) {
+             std::ofstream(f.string() + ".new", std::ios::binary) << "two";
+             fs::last_write_time(f.string() + ".new", fs::last_write_time(f));
+             fs::rename(f.string() + ".new", f);
+         },
+         true, true, false, "two"},
+        {"grown", true, [](const fs::path& f) { std::ofstream(f, std::ios::binary | std::ios::app) << "!"; }, true,
+         true, false, "one!"},
+        {"gone", true, [](const fs::path& f) { fs::remove(f); }, false, false, false, "kept"},
+        {"a folder in its place", true,
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         },
+         false, false, false, "kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        write(file, "one");
+        ASSERT_TRUE(Host::Files_ReadWholeUnlessStamped(file.c_str(), out, nullptr, stamp, unchanged));
+        stamp.settled = c.settled; // as a read long after the last change finds it
+        c.change(file);
+        out = "kept";
+        bool opened = !c.opened;
+        EXPECT_EQ(Host::Files_ReadWholeUnlessStamped(file.c_str(), out, &opened, stamp, unchanged), c.read);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(unchanged, c.unchanged);
+        EXPECT_EQ(out, c.text);
+    }
     fs::remove_all(root);
 }
 
