@@ -106,6 +106,10 @@ void Visit(ZBObjectBase* object)
     }
     g_marked++;
     if (object->m_flags & OBJECT_FLAG_DISPOSE_PENDING) object->m_flags &= ~OBJECT_FLAG_DISPOSE_PENDING;
+    // One that holds nothing is done once marked: tracing it would read the line again.
+    if (object->m_kind != OBJECT_KIND_SCRIPTREF && !object->m_prototype && !object->m_scopeLink && !object->m_slots &&
+        !object->m_slotMap)
+        return;
     Array_Push(&g_markStack, object);
 }
 
@@ -162,24 +166,55 @@ void Trace(ZBObjectBase* object)
     }
 }
 
-// Tracing an object waits on a chain of loads: the object, then what holds its slots,
-// then a slot map's entries. The roots are known in advance, so each link of their chains
-// is asked for a few roots ahead (the object eight ahead, its slots or slot map four
-// ahead, the map's entries two ahead), and the waits of many roots overlap.
+// At most the first 16 entries of a slot map or values of a slot array are asked for
+// ahead: a big one's later lines are read in turn anyway.
+constexpr int kValuesAhead = 16;
+
+[[gnu::always_inline]] inline void PrefetchBytes(const void* first, size_t bytes)
+{
+    const auto* at = static_cast<const char*>(first);
+    for (size_t line = 0; line < bytes; line += 64) __builtin_prefetch(at + line);
+}
+
+// The first line of each object its first values hold, in its slot array and its map.
+[[gnu::always_inline]] inline void PrefetchHeldObjects(const ZBObjectBase* object)
+{
+    if (const ScriptValue* slots = object->m_slots) {
+        const uint32_t count = std::min<uint32_t>(object->m_slotCount, kValuesAhead);
+        for (uint32_t i = 0; i < count; i++)
+            if (HoldsObject(&slots[i])) __builtin_prefetch(slots[i].obj);
+    }
+    if (const CHashMapInt* map = object->m_slotMap) {
+        const int size = std::min(map->Size(), kValuesAhead);
+        int left = map->Count();
+        for (int at = 0; at < size && left > 0; at++)
+            if (map->At(at).hash) {
+                left--;
+                const auto* cell = static_cast<const ScriptValue*>(map->At(at).value);
+                if (HoldsObject(cell)) __builtin_prefetch(cell->obj);
+            }
+    }
+}
+
+// Tracing an object waits on a chain of loads: the object, then its slots or its slot
+// map, the map's entries, their cells and the objects the values hold. The roots are
+// known in advance, so each link of their chains is asked for a few roots ahead (the
+// object nine ahead, its first slots and its map six ahead, the map's entries four and
+// the objects held three ahead), and the waits of many roots overlap. The cells, handed
+// out in turn as the map filled, mostly lie together.
 [[gnu::always_inline]] inline void PrefetchRootsAhead(const GCObjectArray& roots, int32_t at)
 {
-    if (at + 8 < roots.count) PrefetchObject(roots.items[at + 8]);
-    if (at + 4 < roots.count) {
-        const ZBObjectBase* object = roots.items[at + 4];
-        if (object->m_slots) __builtin_prefetch(object->m_slots);
+    if (at + 9 < roots.count) PrefetchObject(roots.items[at + 9]);
+    if (at + 6 < roots.count) {
+        const ZBObjectBase* object = roots.items[at + 6];
+        if (object->m_slots)
+            PrefetchBytes(object->m_slots, std::min<size_t>(object->m_slotCount, kValuesAhead) * sizeof(ScriptValue));
         if (object->m_slotMap) __builtin_prefetch(object->m_slotMap);
     }
-    if (at + 2 >= roots.count) return;
-    if (const CHashMapInt* map = roots.items[at + 2]->m_slotMap) {
-        const auto* entries = reinterpret_cast<const char*>(&map->At(0));
-        const size_t bytes = std::min<size_t>(size_t(map->Size()) * sizeof(CHashMapInt::Entry), 256);
-        for (size_t line = 0; line < bytes; line += 64) __builtin_prefetch(entries + line);
-    }
+    if (at + 4 < roots.count)
+        if (const CHashMapInt* map = roots.items[at + 4]->m_slotMap)
+            PrefetchBytes(&map->At(0), size_t(std::min(map->Size(), kValuesAhead)) * sizeof(CHashMapInt::Entry));
+    if (at + 3 < roots.count) PrefetchHeldObjects(roots.items[at + 3]);
 }
 
 void DrainMarkStack()

@@ -144,7 +144,7 @@ ZBObjectBase::ZBObjectBase(uint32_t slotCount, uint32_t initialKind)
 ZBObjectBase::~ZBObjectBase()
 {
     m_slotStamp = NextSlotStamp();
-    if (m_regex) JS_ReleaseRegExp(this);
+    if (m_flags & OBJECT_FLAG_REGEX) JS_ReleaseRegExp(this);
     if (m_slotMap) {
         DrainMap(m_slotMap, nullptr, nullptr);
         delete m_slotMap;
@@ -309,7 +309,7 @@ void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** 
             object->m_slotMap = nullptr;
         }
     }
-    if (object->m_regex) JS_ReleaseRegExp(object);
+    if (object->m_flags & OBJECT_FLAG_REGEX) JS_ReleaseRegExp(object);
     object->m_prototype = nullptr;
 }
 

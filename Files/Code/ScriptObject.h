@@ -33,6 +33,9 @@ enum : uint32_t {
     OBJECT_FLAG_DISPOSE_PENDING = 1u << 1,
     // Locals a function object holds as its scope: the collector's to free, not the call's.
     OBJECT_FLAG_CAPTURED = 1u << 2,
+    // Holds a compiled pattern: on the first line, so that freeing any other object reads
+    // nothing of its second.
+    OBJECT_FLAG_REGEX = 1u << 3,
 };
 
 // The object runtime's per-class property hooks (see Files/Javascript/JS_Object.h).

@@ -265,6 +265,7 @@ bool JS_MakeRegExp(ScriptValue* out, const ScriptValue* pattern, const ScriptVal
     if (g_JSRegExpPrototype) GC_WriteBarrier(regexp, g_JSRegExpPrototype);
     regexp->m_className = "RegExp";
     regexp->m_regex = code;
+    regexp->m_flags |= OBJECT_FLAG_REGEX;
     regexp->m_regexStudy = pcre2_match_data_create_from_pattern(code, nullptr);
     regexp->AddStringProperty("source", source.c_str(), 0);
     regexp->AddBoolProperty("global", global, 0);
@@ -286,6 +287,7 @@ void JS_ReleaseRegExp(ZBObjectBase* object)
     pcre2_code_free(static_cast<pcre2_code*>(object->m_regex));
     object->m_regexStudy = nullptr;
     object->m_regex = nullptr;
+    object->m_flags &= ~OBJECT_FLAG_REGEX;
 }
 
 int32_t JS_RegExpSearch(ZBObjectBase* regexp, const char* subject, int64_t length, int64_t start,

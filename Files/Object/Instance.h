@@ -196,10 +196,6 @@ public:
     CInstance* m_roomPrev = nullptr;
     uint32_t m_instanceFlags = 0;
     int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
-    // Set once the instance holds a body, a skeleton, path or timeline state, or a place in
-    // a collision or with list, and never cleared: a teardown that finds it clear reads
-    // none of their lines.
-    bool m_tied = false;
     float m_depth = 0;
     int32_t m_id;
     CObjectLM* m_object = nullptr;
@@ -259,6 +255,10 @@ public:
     CInstance* m_idPrev = nullptr;
     int32_t m_idKey = 0;
     bool m_inIdMap = false;
+    // Set once the instance holds a body, a skeleton, path or timeline state, or a place in
+    // a collision or with list, and never cleared: a teardown that finds it clear reads
+    // none of their lines. Here, a removal reads none of the depths' line either.
+    bool m_tied = false;
     // On the line of the object-list links, which the object-change flush touches anyway.
     CObjectLM* m_objectBeforeChange = nullptr;
 

@@ -40,6 +40,7 @@ struct DepthKey {
 // Kept from flush to flush: a big insertion would otherwise map fresh pages each time.
 std::vector<DepthKey> g_depthKeys;
 std::vector<DepthKey> g_depthScratch;
+std::vector<CInstance*> g_addressScratch;
 // Empty but between a gather and its insert.
 std::vector<DepthKey> g_gathered;
 
@@ -53,6 +54,17 @@ void PrefetchSpan(const void* first, const void* last)
         __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
 }
 
+// A neighbour's links lie past the base object, not on the line its address starts.
+void PrefetchRoomLinks(const CInstance* neighbour)
+{
+    if (neighbour) __builtin_prefetch(&neighbour->m_roomNext, 1);
+}
+
+void PrefetchIdLinks(const CInstance* neighbour)
+{
+    if (neighbour) __builtin_prefetch(&neighbour->m_idNext, 1);
+}
+
 // Not for NaN, which no comparison orders.
 uint32_t DepthOrder(float depth)
 {
@@ -60,38 +72,47 @@ uint32_t DepthOrder(float depth)
     return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
-// Stable, and linear in the number of keys: three passes over 11-bit digits, each
-// skipped when every key has the same digit there. A few keys are sorted in place,
-// cheaper than clearing the digit counts.
-void SortByKey(std::vector<DepthKey>& keys)
+// Stable, and linear in the number of items: three passes over 11-bit digits of each
+// item's 32-bit key, each skipped when every key has the same digit there. A few items
+// are sorted in place, cheaper than clearing the digit counts. The passes go back and
+// forth between the two buffers of `count` items: the one that holds the result.
+template <typename Item, typename KeyOf>
+Item* RadixSort(Item* items, Item* scratch, size_t count, KeyOf keyOf)
 {
-    constexpr size_t kFewKeys = 256;
-    if (keys.size() < kFewKeys) {
-        std::stable_sort(keys.begin(), keys.end(), [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
-        return;
+    constexpr size_t kFewItems = 256;
+    if (count < kFewItems) {
+        std::stable_sort(items, items + count, [&](const Item& a, const Item& b) { return keyOf(a) < keyOf(b); });
+        return items;
     }
     constexpr int32_t kDigitBits = 11;
     constexpr uint32_t kDigits = 1u << kDigitBits;
     constexpr int32_t kPasses = 3;
     uint32_t counts[kPasses * kDigits] = {};
-    for (const DepthKey& entry : keys)
+    for (size_t i = 0; i < count; i++)
         for (int32_t pass = 0; pass < kPasses; pass++)
-            counts[pass * kDigits + ((entry.key >> (pass * kDigitBits)) & (kDigits - 1))]++;
-    std::vector<DepthKey>& scratch = g_depthScratch;
-    scratch.resize(keys.size());
+            counts[pass * kDigits + ((keyOf(items[i]) >> (pass * kDigitBits)) & (kDigits - 1))]++;
     for (int32_t pass = 0; pass < kPasses; pass++) {
-        uint32_t* count = &counts[pass * kDigits];
+        uint32_t* digitCount = &counts[pass * kDigits];
         const uint32_t shift = uint32_t(pass * kDigitBits);
-        if (count[(keys.front().key >> shift) & (kDigits - 1)] == keys.size()) continue;
+        if (digitCount[(keyOf(items[0]) >> shift) & (kDigits - 1)] == count) continue;
         uint32_t start = 0;
         for (uint32_t d = 0; d < kDigits; d++) {
-            const uint32_t n = count[d];
-            count[d] = start;
+            const uint32_t n = digitCount[d];
+            digitCount[d] = start;
             start += n;
         }
-        for (const DepthKey& entry : keys) scratch[count[(entry.key >> shift) & (kDigits - 1)]++] = entry;
-        keys.swap(scratch);
+        for (size_t i = 0; i < count; i++) scratch[digitCount[(keyOf(items[i]) >> shift) & (kDigits - 1)]++] = items[i];
+        std::swap(items, scratch);
     }
+    return items;
+}
+
+void SortByKey(std::vector<DepthKey>& keys)
+{
+    std::vector<DepthKey>& scratch = g_depthScratch;
+    scratch.resize(keys.size());
+    if (RadixSort(keys.data(), scratch.data(), keys.size(), [](const DepthKey& k) { return k.key; }) != keys.data())
+        keys.swap(scratch);
 }
 
 // Links instances sorted by depth (ties in their order) into the list, each after the
@@ -137,8 +158,8 @@ void RemoveEach(CInstanceList* list, const std::vector<DepthKey>& keys)
     for (size_t i = 0; i < keys.size(); i++) {
         if (i + kAhead < keys.size()) {
             const CInstance* ahead = keys[i + kAhead].instance;
-            __builtin_prefetch(ahead->m_roomPrev, 1);
-            __builtin_prefetch(ahead->m_roomNext, 1);
+            PrefetchRoomLinks(ahead->m_roomPrev);
+            PrefetchRoomLinks(ahead->m_roomNext);
         }
         CInstanceList::Remove(list, keys[i].instance);
     }
@@ -198,20 +219,24 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
         if (const CInstance* ahead = items[at + kRecordsAhead]) {
             // The lines of links, flags, pending positions, depths and id, and for the
             // object lists those of the record's own nodes, its list and its id-map links:
-            // every field read below or by the flush. Removal also reads the base object's
-            // lines.
-            PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_id);
+            // every field read below or by the flush. Removal reads no depth or id, but
+            // the base object's first line.
+            if (flush == InstanceFlush::Remove) {
+                __builtin_prefetch(ahead, 1);
+                PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_pendingAt[PENDING_KIND_COUNT - 1]);
+            } else {
+                PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_id);
+            }
             if (flush != InstanceFlush::Resort && flush != InstanceFlush::Key)
-                PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_objectBeforeChange);
-            if (flush == InstanceFlush::Remove) PrefetchSpan(ahead, &ahead->m_visitStamp);
+                PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_tied);
         }
     if (flush == InstanceFlush::Key) return;
     // Its record is in by now: what it is linked to can be asked for.
     if (at + kLinksAhead < count)
         if (const CInstance* ahead = items[at + kLinksAhead]) {
             if (flush != InstanceFlush::Relist || ahead->m_pendingAt[PENDING_DEPTH_CHANGE] < 0) {
-                __builtin_prefetch(ahead->m_roomPrev, 1);
-                __builtin_prefetch(ahead->m_roomNext, 1);
+                PrefetchRoomLinks(ahead->m_roomPrev);
+                PrefetchRoomLinks(ahead->m_roomNext);
             }
             if (flush != InstanceFlush::Resort) {
                 // Out of the lists, the nodes it keeps for its ancestors' lists hang there.
@@ -234,10 +259,14 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
                 }
                 if (ahead->m_instanceFlags & (INSTANCE_ON_LAYER | INSTANCE_IN_TREE))
                     PrefetchSpan(&ahead->m_layer, &ahead->m_treeSlot);
-                Instance_PrefetchIdMapEntry(ahead->m_id);
-                __builtin_prefetch(ahead->m_idPrev, 1);
-                __builtin_prefetch(ahead->m_idNext, 1);
-                __builtin_prefetch(ahead->m_slots, 1);
+                Instance_PrefetchIdMapEntry(ahead->m_idKey);
+                PrefetchIdLinks(ahead->m_idPrev);
+                PrefetchIdLinks(ahead->m_idNext);
+                // Letting go of a slot array reads its size on the base object's second line.
+                if (ahead->m_slots) {
+                    __builtin_prefetch(ahead->m_slots, 1);
+                    __builtin_prefetch(&ahead->m_capacity);
+                }
                 ObjectTable_Prefetch(ahead->m_tableIndex);
             }
         }
@@ -252,16 +281,19 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
 
 int32_t InstanceArray_InMemoryOrder(const InstanceArray* array, CInstance** ordered)
 {
-    // Keyed by cache line: records lie at least a line apart, and a key that wraps
-    // between far-apart blocks costs only locality.
-    std::vector<DepthKey>& keys = g_depthKeys;
-    keys.clear();
+    size_t count = 0;
     for (int32_t i = 0; i < array->count; i++)
-        if (CInstance* instance = array->items[i])
-            keys.push_back({uint32_t(reinterpret_cast<uintptr_t>(instance) >> 6), 0, instance});
-    SortByKey(keys);
-    for (size_t i = 0; i < keys.size(); i++) ordered[i] = keys[i].instance;
-    return int32_t(keys.size());
+        if (CInstance* instance = array->items[i]) ordered[count++] = instance;
+    // Keyed by cache line: records lie at least a line apart, and a key that wraps
+    // between far-apart blocks costs only locality. The pointers alone are sorted, half
+    // the memory of keys beside them.
+    std::vector<CInstance*>& scratch = g_addressScratch;
+    scratch.resize(count);
+    CInstance** sorted = RadixSort(ordered, scratch.data(), count, [](const CInstance* instance) {
+        return uint32_t(reinterpret_cast<uintptr_t>(instance) >> 6);
+    });
+    if (sorted != ordered) std::copy(sorted, sorted + count, ordered);
+    return int32_t(count);
 }
 
 CInstance* InstanceArray_Take(InstanceArray* array, int32_t at)

@@ -116,7 +116,7 @@ void CRoom::RemoveInstance(CInstance* instance)
     // its layer fields go with it.
     if ((instance->m_instanceFlags & INSTANCE_ON_LAYER) || m_instanceElementMap.Count() > 0)
         Layer_DetachInstance(this, instance);
-    Instance_RemoveFromIdMap(instance);
+    // The destructor takes it out of the id map.
     UnlinkInstance(instance);
     delete instance;
 }
@@ -155,10 +155,14 @@ void CRoom::RemoveDestroyedInstances()
     for (int32_t i = 0; i < count; i++) {
         Instance_PrefetchForFlush(items, count, i, InstanceFlush::Remove);
         CInstance* instance = items[i];
-        if (instance && (instance->m_instanceFlags & INSTANCE_DESTROYED) && instance->m_roomList == &m_active)
+        if (!instance) continue;
+        // Out of the queue while its record is at hand, so that the queue's entries, in
+        // another order, are never written.
+        instance->m_pendingAt[PENDING_DESTROYED] = -1;
+        if ((instance->m_instanceFlags & INSTANCE_DESTROYED) && instance->m_roomList == &m_active)
             RemoveInstance(instance);
     }
-    InstanceArray_Empty(&queue);
+    queue.count = 0;
     if (treeDeleted) Instance_RebuildCollisionTree(false);
     Instance_ResetDestroyedCount();
 }

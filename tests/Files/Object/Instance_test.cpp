@@ -592,6 +592,21 @@ TEST(Instance, DestroyedSweepLeavesTheListsAsRemovingEachInTurn)
         ExpectObjectListsMatchTheRoom(expected, kObjects);
         for (int32_t id : goneIds) EXPECT_EQ(Instance_FindById(id), nullptr) << id;
         for (CInstance* instance : expected) EXPECT_EQ(Instance_FindById(instance->m_id), instance);
+
+        // Activated, the destroyed that waited go at the next sweep, and only they.
+        std::vector<int32_t> waitedIds;
+        std::vector<CInstance*> waiting;
+        for (CInstance* at = world.Deactivated().head; at; at = at->m_roomNext) waiting.push_back(at);
+        for (CInstance* instance : waiting) {
+            if (instance->m_instanceFlags & INSTANCE_DESTROYED) waitedIds.push_back(instance->m_id);
+            else plain.Insert(instance);
+            Instance_QueueActivation(instance, true);
+        }
+        ASSERT_FALSE(waitedIds.empty());
+        Run_FlushInstances();
+        Run_FlushInstances();
+        EXPECT_EQ(world.RoomOrder(), plain.Order());
+        for (int32_t id : waitedIds) EXPECT_EQ(Instance_FindById(id), nullptr) << id;
         Object_SetCollisionTreeOption(false);
     }
 }
