@@ -199,6 +199,10 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
     const int32_t oldBox[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
                                instance->m_bboxBottom};
+    // Held in the tree under the box it is put back to, it needs no refresh for the move
+    // there and back, only the collision-interest push the move makes.
+    const bool settled = (instance->m_instanceFlags & INSTANCE_IN_TREE) && !instance->m_skeleton &&
+                         !instance->m_movedLink.owner;
     instance->SetPosition(x, y);
     instance->ComputeBoundingBox(false);
     const int32_t box[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight, instance->m_bboxBottom};
@@ -209,6 +213,10 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     instance->m_bboxTop = oldBox[1];
     instance->m_bboxRight = oldBox[2];
     instance->m_bboxBottom = oldBox[3];
+    if (settled) {
+        instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+        InstanceLink_Leave(&instance->m_movedLink);
+    }
     return Result(q);
 }
 

@@ -206,7 +206,8 @@ ScriptValue* Variable_FindNamedSlot(CInstance* instance, const CompiledVariableN
     return slot;
 }
 
-bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out)
+namespace {
+__attribute__((noinline)) bool GetNamedSlow(CInstance* instance, const CompiledVariableName* name, ScriptValue* out)
 {
     if (name->id < VARIABLE_BUILTIN_LIMIT) return Variable_GetByIndex(instance, name->id, ARRAY_NO_INDEX, out);
     ScriptValue* slot = Variable_FindNamedSlot(instance, name);
@@ -214,8 +215,8 @@ bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, Sc
     return slot && ReadSlot(slot, ARRAY_NO_INDEX, out);
 }
 
-bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, int32_t arrayIndex,
-                       const ScriptValue* value)
+__attribute__((noinline)) bool SetNamedSlow(CInstance* instance, const CompiledVariableName* name,
+                                            int32_t arrayIndex, const ScriptValue* value)
 {
     if (name->id < VARIABLE_BUILTIN_LIMIT) return Variable_SetByIndex(instance, name->id, arrayIndex, value);
     if (name->slotStamp != instance->m_slotStamp) {
@@ -225,6 +226,38 @@ bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, in
     }
     ScriptValue_SetIndexed(name->slot, value, arrayIndex);
     return true;
+}
+
+// The slot the name remembers on this instance, or null. Between it and the other value
+// there are often only bytes to copy (nothing to release, count or claim): most of the
+// game's reads and writes, which then take no frame of their own.
+ScriptValue* PlainRemembered(CInstance* instance, const CompiledVariableName* name)
+{
+    if (name->slotStamp != instance->m_slotStamp || name->id < VARIABLE_BUILTIN_LIMIT) return nullptr;
+    return name->slot;
+}
+} // namespace
+
+bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out)
+{
+    const ScriptValue* slot = PlainRemembered(instance, name);
+    if (slot && !ScriptValue_CopyNeedsWork(slot->kind) && !ScriptValue_NeedsRelease(out)) [[likely]] {
+        *out = *slot;
+        return true;
+    }
+    return GetNamedSlow(instance, name, out);
+}
+
+bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, int32_t arrayIndex,
+                       const ScriptValue* value)
+{
+    ScriptValue* slot = PlainRemembered(instance, name);
+    if (slot && arrayIndex == ARRAY_NO_INDEX && !ScriptValue_NeedsRelease(slot) &&
+        !ScriptValue_CopyNeedsWork(value->kind)) [[likely]] {
+        *slot = *value;
+        return true;
+    }
+    return SetNamedSlow(instance, name, arrayIndex, value);
 }
 
 // ---- targets ----

@@ -331,6 +331,10 @@ private:
     void BindFramebuffer(GLuint name);
     void ClearDrawBuffer(GLint drawBuffer, const float rgba[4]);
     void ClearColour(const GlesTexture& texture, const float rgba[4]);
+    // The bound targets as a draw meets them. A draw that tests neither depth nor stencil
+    // goes without the depth buffer where it covers every colour target (so that GL's
+    // render area stays the same): a software renderer then touches none of its tiles.
+    std::array<uint32_t, 5> BoundTargets();
     GLuint BoundFramebufferHolding(uint32_t texture, bool depth, GLint* drawBuffer);
     void ReadIntoStaging(GlesTexture& destination, int32_t x, int32_t y, const GlesTexture& source, const GpuBox& box);
     void Blit(const GlesTexture& destination, int32_t x, int32_t y, const GlesTexture& source, const GpuBox& box);

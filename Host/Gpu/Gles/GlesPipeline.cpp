@@ -592,8 +592,7 @@ bool GlesGpu::GuardBandFits(const GLint viewport[4], GLint width, GLint height) 
 
 bool GlesGpu::ApplyForDraw()
 {
-    std::array<uint32_t, 5> targets = {m_bound.colour[0], m_bound.colour[1], m_bound.colour[2], m_bound.colour[3],
-                                       m_bound.depth};
+    const std::array<uint32_t, 5> targets = BoundTargets();
     if (targets == std::array<uint32_t, 5>{}) return false;
     const Framebuffer* framebuffer = FramebufferFor(targets);
     if (!framebuffer) return false;

@@ -119,13 +119,33 @@ void GlesGpu::ClearColour(const GlesTexture& texture, const float rgba[4])
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
 }
 
+std::array<uint32_t, 5> GlesGpu::BoundTargets()
+{
+    std::array<uint32_t, 5> targets = {m_bound.colour[0], m_bound.colour[1], m_bound.colour[2], m_bound.colour[3],
+                                       m_bound.depth};
+    const GlesTexture* depth = FindTexture(m_bound.depth);
+    const GpuDepthStencilDesc* state = m_depthStencils.Find(m_bound.depthStencil, m_generation);
+    if (!depth || !state || state->depthEnable || state->stencilEnable) return targets;
+    bool colour = false;
+    for (const uint32_t id : m_bound.colour)
+        if (const GlesTexture* texture = FindTexture(id)) {
+            if (texture->desc.width > depth->desc.width || texture->desc.height > depth->desc.height) return targets;
+            colour = true;
+        }
+    if (colour) targets[4] = 0;
+    return targets;
+}
+
 // The framebuffer of the bound targets when one of them is the texture (as colour, at
 // draw buffer `drawBuffer`, or as depth): a clear of a target in use goes through it,
 // since a software renderer finishes its pending work whenever the framebuffer changes.
+// A colour clear takes the one the next draw would.
 GLuint GlesGpu::BoundFramebufferHolding(uint32_t texture, bool depth, GLint* drawBuffer)
 {
-    const std::array<uint32_t, 5> targets = {m_bound.colour[0], m_bound.colour[1], m_bound.colour[2],
-                                             m_bound.colour[3], m_bound.depth};
+    const std::array<uint32_t, 5> targets =
+        depth ? std::array<uint32_t, 5>{m_bound.colour[0], m_bound.colour[1], m_bound.colour[2], m_bound.colour[3],
+                                        m_bound.depth}
+              : BoundTargets();
     const auto from = depth ? targets.end() - 1 : targets.begin(), to = depth ? targets.end() : targets.end() - 1;
     const auto found = std::find(from, to, texture);
     if (texture == 0 || found == to) return 0;

@@ -95,6 +95,31 @@ TEST(InstanceCommands, QueriesFindTheSameInBothModes)
     }
 }
 
+// A place query through the tree moves the instance there and back: afterwards its box
+// and its tree entry are those of where it stands, whether its box was stale before the
+// query or not, and a real move after it still reaches the tree.
+TEST(InstanceCommands, APlaceQueryLeavesTheInstanceInTheTreeWhereItStands)
+{
+    CommandWorld w(true);
+    CInstance* wall = w.world.Create(1, 40, 0);
+    w.world.Create(2, 80, 0);
+    auto foundAt = [](float x, float y) { return Instance_CollisionRectangle(nullptr, x, y, x, y, 1, false, false, nullptr); };
+    for (bool stale : {false, true}) {
+        SCOPED_TRACE(stale);
+        if (stale) wall->SetImageXScale(2);
+        EXPECT_TRUE(Instance_PlaceMeeting(wall, 70, 0, 2));
+        EXPECT_FALSE(Instance_PlaceMeeting(wall, 40, 40, 2));
+        EXPECT_EQ(wall->m_bboxLeft, 40);
+        EXPECT_EQ(wall->m_bboxRight, stale ? 71 : 55);
+        EXPECT_EQ(foundAt(stale ? 70 : 50, 5), wall);
+        EXPECT_EQ(foundAt(45, 45), nullptr);
+    }
+    wall->SetPosition(200, 200);
+    EXPECT_TRUE(Instance_PlaceMeeting(wall, 80, 0, 2));
+    EXPECT_EQ(foundAt(45, 5), nullptr);
+    EXPECT_EQ(foundAt(230, 205), wall);
+}
+
 TEST(InstanceCommands, NearestFurthestAndCounting)
 {
     CommandWorld w(false);

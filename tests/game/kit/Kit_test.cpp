@@ -184,6 +184,28 @@ TEST_F(KitTest, AVariableReadInTurnsOnTwoInstancesKeepsEachOnesValue)
     EXPECT_EQ(RealOf(other.hp), 8);
 }
 
+// A remembered slot in turns of values that copy as bytes and values that are counted or
+// owned: each write releases what the slot held and each read leaves its own copy, also
+// into a value that still holds a text.
+TEST_F(KitTest, ARememberedSlotTakesEveryKindOfValueInTurn)
+{
+    const CompiledVariableName* hp = &g_variables[0];
+    const TestValue values[] = {Real(1), Str("first"), Real(2), RowOf({4, 5}), Str("second"), Int64(7), Real(3)};
+    for (const TestValue& value : values) {
+        ASSERT_TRUE(Variable_SetNamed(a, hp, ARRAY_NO_INDEX, &value));
+        TestValue fresh, holding = Str("held");
+        ASSERT_TRUE(Variable_GetNamed(a, hp, &fresh));
+        ASSERT_TRUE(Variable_GetNamed(a, hp, &holding));
+        for (const TestValue* read : {&fresh, &holding}) {
+            ASSERT_EQ(ScriptValue_Kind(read), ScriptValue_Kind(&value));
+            if (ScriptValue_Kind(read) == VALUE_STRING) EXPECT_STREQ(read->str->text, value.str->text);
+            else if (ScriptValue_Kind(read) == VALUE_ARRAY) EXPECT_EQ(RealOf(self.hp[1]), 5);
+            else EXPECT_EQ(read->i64, value.i64);
+        }
+    }
+    self.hp = 0; // the row's copies go with the test's values
+}
+
 TEST_F(KitTest, VariablesOnObjectAndInstanceTargets)
 {
     RaisedErrors errors;
