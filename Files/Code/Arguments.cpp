@@ -58,9 +58,9 @@ double GetNumber(const ScriptValue* arg, int32_t i, const char* expecting)
 }
 } // namespace
 
-double Arg_GetReal(const ScriptValue* args, int32_t i) { return GetNumber(&args[i], i, "Number (ZBGR)"); }
+double Arg_GetRealOther(const ScriptValue* args, int32_t i) { return GetNumber(&args[i], i, "Number (ZBGR)"); }
 
-float Arg_GetFloat(const ScriptValue* args, int32_t i) { return float(GetNumber(&args[i], i, "Number (ZBGF)")); }
+float Arg_GetFloatOther(const ScriptValue* args, int32_t i) { return float(GetNumber(&args[i], i, "Number (ZBGF)")); }
 
 int32_t Arg_GetInt32(const ScriptValue* args, int32_t i)
 {
@@ -134,7 +134,7 @@ int64_t Arg_GetInt64(const ScriptValue* args, int32_t i)
     return 0;
 }
 
-bool Arg_GetBool(const ScriptValue* args, int32_t i)
+bool Arg_GetBoolOther(const ScriptValue* args, int32_t i)
 {
     const ScriptValue* arg = &args[i];
     switch (ScriptValue_Kind(arg)) {

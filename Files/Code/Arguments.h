@@ -6,12 +6,25 @@
 
 #include <cstdint>
 
-double Arg_GetReal(const ScriptValue* args, int32_t i);
-float Arg_GetFloat(const ScriptValue* args, int32_t i);
+// A real is the common case of the numbers, answered without a call.
+double Arg_GetRealOther(const ScriptValue* args, int32_t i);
+inline double Arg_GetReal(const ScriptValue* args, int32_t i)
+{
+    return ScriptValue_Kind(&args[i]) == VALUE_REAL ? args[i].real : Arg_GetRealOther(args, i);
+}
+float Arg_GetFloatOther(const ScriptValue* args, int32_t i);
+inline float Arg_GetFloat(const ScriptValue* args, int32_t i)
+{
+    return ScriptValue_Kind(&args[i]) == VALUE_REAL ? float(args[i].real) : Arg_GetFloatOther(args, i);
+}
 int32_t Arg_GetInt32(const ScriptValue* args, int32_t i);
 uint32_t Arg_GetUInt32(const ScriptValue* args, int32_t i);
 int64_t Arg_GetInt64(const ScriptValue* args, int32_t i);
-bool Arg_GetBool(const ScriptValue* args, int32_t i);
+bool Arg_GetBoolOther(const ScriptValue* args, int32_t i);
+inline bool Arg_GetBool(const ScriptValue* args, int32_t i)
+{
+    return ScriptValue_Kind(&args[i]) == VALUE_REAL ? args[i].real > 0.5 : Arg_GetBoolOther(args, i);
+}
 // -1 when refused. Pointers are full width; integers give their 32 bits.
 intptr_t Arg_GetPtrOrInt(const ScriptValue* args, int32_t i);
 // The text, borrowed: a number's text lives in the frame scratch area until its reset.

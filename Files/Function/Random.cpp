@@ -58,6 +58,8 @@ uint32_t Random_IntBelow(int32_t n)
 {
     uint32_t bound = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
     if (bound == 0) return 0;
+    // The same draw as the remainder, without the division, for choices of two, four...
+    if ((bound & (bound - 1)) == 0) return Random_Next() & (bound - 1);
     return Random_Next() % bound;
 }
 

@@ -61,12 +61,21 @@ bool MatchesTarget(const CInstance* i, int32_t target)
     return i->m_objectIndex == target || (i->m_object && i->m_object->HasAncestor(target));
 }
 
+// A point outside a box that is up to date misses whatever the mask: most instances of a
+// walk, answered without the call.
+bool PointMissesBox(const CInstance* i, float x, float y)
+{
+    return !i->m_skeleton && !(i->m_instanceFlags & INSTANCE_BBOX_DIRTY) &&
+           (x < float(i->m_bboxLeft) || x >= float(i->m_bboxRight) + 1 || y < float(i->m_bboxTop) ||
+            y >= float(i->m_bboxBottom) + 1);
+}
+
 bool Hits(CInstance* i, const Query& q)
 {
     switch (q.shape) {
     case SHAPE_ELLIPSE: return i->CollisionEllipse(q.x1, q.y1, q.x2, q.y2, q.precise);
     case SHAPE_LINE: return i->CollisionLine(q.x1, q.y1, q.x2, q.y2, q.precise);
-    case SHAPE_POINT: return i->CollisionPoint(q.x1, q.y1, q.precise);
+    case SHAPE_POINT: return !PointMissesBox(i, q.x1, q.y1) && i->CollisionPoint(q.x1, q.y1, q.precise);
     case SHAPE_RECTANGLE: return i->CollisionRectangle(q.x1, q.y1, q.x2, q.y2, q.precise);
     case SHAPE_INSTANCE: return q.self->CollisionInstance(i, true);
     }

@@ -74,7 +74,13 @@ const char* Variable_BuiltIn_GetName(int32_t index);
 int32_t Variable_BuiltIn_Count();
 // The number registered before the first global variable: below it none is global.
 int32_t Variable_BuiltIn_InstanceCount();
-const BuiltinVariableRecord* Variable_BuiltIn_Get(int32_t index);
+// The registry, read in place by every read and write of a built-in variable.
+extern BuiltinVariableRecord g_BuiltinVariables[BUILTIN_VARIABLE_MAX];
+extern int32_t g_BuiltinVariableCount;
+inline const BuiltinVariableRecord* Variable_BuiltIn_Get(int32_t index)
+{
+    return index >= 0 && index < g_BuiltinVariableCount ? &g_BuiltinVariables[index] : nullptr;
+}
 void Variable_BuiltIn_FreeAll();
 // Empties the registry and registers the groups in their order (at start-up).
 void Variable_RegisterBuiltIns();

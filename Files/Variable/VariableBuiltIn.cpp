@@ -14,9 +14,10 @@
 #include <cmath>
 #include <cstring>
 
+BuiltinVariableRecord g_BuiltinVariables[BUILTIN_VARIABLE_MAX];
+int32_t g_BuiltinVariableCount = 0;
+
 namespace {
-BuiltinVariableRecord g_records[BUILTIN_VARIABLE_MAX];
-int32_t g_count = 0;
 int32_t g_instanceCount = 0;
 CHashMapStr* g_nameMap = nullptr;
 
@@ -31,19 +32,19 @@ char* CopyName(const char* name)
 
 void Variable_BuiltIn_Add(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter)
 {
-    if (g_count >= BUILTIN_VARIABLE_MAX) {
+    if (g_BuiltinVariableCount >= BUILTIN_VARIABLE_MAX) {
         Host::Dialog_MessageBox("INTERNAL ERROR: Adding too many variables", "", Host::MB_OK | Host::MB_TOPMOST);
         return;
     }
     if (!g_nameMap) g_nameMap = new CHashMapStr(128);
-    BuiltinVariableRecord& record = g_records[g_count];
+    BuiltinVariableRecord& record = g_BuiltinVariables[g_BuiltinVariableCount];
     Memory_Free(record.name);
     record.name = CopyName(name);
     record.getter = getter;
     record.setter = setter;
     record.settable = setter != nullptr;
-    g_nameMap->Insert(record.name, g_count);
-    g_count++;
+    g_nameMap->Insert(record.name, g_BuiltinVariableCount);
+    g_BuiltinVariableCount++;
 }
 
 int32_t Variable_BuiltIn_Find(const char* name)
@@ -57,25 +58,20 @@ int32_t Variable_BuiltIn_Find(const char* name)
 
 const char* Variable_BuiltIn_GetName(int32_t index)
 {
-    if (index < 0 || index >= g_count) return "<unknown built-in variable>";
-    return g_records[index].name;
+    if (index < 0 || index >= g_BuiltinVariableCount) return "<unknown built-in variable>";
+    return g_BuiltinVariables[index].name;
 }
 
-int32_t Variable_BuiltIn_Count() { return g_count; }
+int32_t Variable_BuiltIn_Count() { return g_BuiltinVariableCount; }
 int32_t Variable_BuiltIn_InstanceCount() { return g_instanceCount; }
-
-const BuiltinVariableRecord* Variable_BuiltIn_Get(int32_t index)
-{
-    return index >= 0 && index < g_count ? &g_records[index] : nullptr;
-}
 
 void Variable_BuiltIn_FreeAll()
 {
-    for (BuiltinVariableRecord& record : g_records) {
+    for (BuiltinVariableRecord& record : g_BuiltinVariables) {
         Memory_Free(record.name);
         record = BuiltinVariableRecord{};
     }
-    g_count = 0;
+    g_BuiltinVariableCount = 0;
     g_instanceCount = 0;
     delete g_nameMap;
     g_nameMap = nullptr;
@@ -87,7 +83,7 @@ void Variable_RegisterBuiltIns()
     Variable_BuiltIn_FreeAll();
     g_nameMap = new CHashMapStr(128);
     Variable_RegisterInstance();
-    g_instanceCount = g_count;
+    g_instanceCount = g_BuiltinVariableCount;
     Variable_RegisterGlobal();
 }
 

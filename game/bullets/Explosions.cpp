@@ -3,12 +3,23 @@
 // frames, and end with it. explosionSmall has no behaviour of its own.
 #include "game/bullets/BulletLife.h"
 
+#include "Files/Function/Function_Math.h"
+
 namespace game::explosions {
 
 constexpr int32_t kExplosionSprite = 461;
 // Explosions made on one spot step off each other in diagonal steps of 3 pixels; a spot
 // covered for good would hold the walk for ever, so it gives up after this many steps.
 constexpr int32_t kSpreadSteps = 256;
+
+// One step of the spread, 3 or -3, drawn as choose(3, -3) draws it, through its direct entry.
+double SpreadStep()
+{
+    static Value steps[] = {3, -3};
+    ScriptValue* options[] = {steps[0].Raw(), steps[1].Raw()};
+    ScriptValue step;
+    return Direct_choose(&step, 2, options)->real;
+}
 
 void Detonate(const Value& startFrame, const Value& endFrame)
 {
@@ -67,10 +78,13 @@ GAME_EVENT(bulletExplosion1, Create, 0)
     image_speed = self.imgSp;
     image_xscale = choose(1, -1);
     image_angle = choose(0, 90, 180, 270);
+    // The walk keeps its spot beside x and y, rounded to single precision as they are:
+    // each store stays, as each marks the explosion moved, and the reads of it go.
+    float spotX = float(x.Get().Real()), spotY = float(y.Get().Real());
     for (int32_t step = 0; step < kSpreadSteps; step++) {
-        if (collision_point(x, y, bulletExplosion1, 0, 1) == noone) break;
-        x += choose(3, -3);
-        y += choose(3, -3);
+        if (collision_point(spotX, spotY, bulletExplosion1, 0, 1) == noone) break;
+        x = spotX = float(spotX + SpreadStep());
+        y = spotY = float(spotY + SpreadStep());
     }
 }
 

@@ -68,6 +68,8 @@ void CollisionList_PrefetchAhead(const InstanceLink* link, const InstanceLink* l
 
 void CollisionList_PushHead(InstanceLink* list, InstanceLink* link)
 {
+    // Already at the head (an instance marked again, y after x): nothing moves.
+    if (list->next == link) return;
     InstanceLink_Leave(link);
     link->next = list->next;
     link->prev = list;
@@ -113,7 +115,7 @@ void CInstance::MarkCollisionDirty()
     if (!Collision_TreeInUse() || !m_object) return;
     if (!(m_object->m_flags & kTreeFlags) && !(m_instanceFlags & INSTANCE_SOLID)) return;
     CollisionList_PushHead(&g_CollisionMoved, &m_movedLink);
-    AddToCollisionInterest();
+    if (m_object->m_flags & OBJECTLM_COLLISION_PAIRED) CollisionList_PushHead(&g_CollisionInterest, &m_collisionLink);
 }
 
 void CInstance::AddToCollisionInterest()

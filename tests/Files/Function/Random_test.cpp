@@ -62,6 +62,18 @@ TEST_F(RandomTest, RealAndBoundedDrawsUseTheStreamInOrder)
     EXPECT_EQ(Random_IntBelow(0), 0u);
     EXPECT_EQ(Random_Int64Below(0), 0);
     EXPECT_EQ(Random_Next(), kSeed0Stream[3]);
+
+    // Bounds that are powers of two take the same remainder of one draw.
+    const struct {
+        int32_t bound;
+        uint32_t size;
+    } powers[] = {{1, 1}, {2, 2}, {-2, 2}, {4, 4}, {1024, 1024}, {INT32_MIN, 0x80000000u}};
+    for (const auto& p : powers) {
+        SCOPED_TRACE(p.bound);
+        Random_SetSeed(0);
+        EXPECT_EQ(Random_IntBelow(p.bound), kSeed0Stream[0] % p.size);
+        EXPECT_EQ(Random_Next(), kSeed0Stream[1]);
+    }
 }
 
 TEST_F(RandomTest, DirectIrandomRangesAndDrawCounts)

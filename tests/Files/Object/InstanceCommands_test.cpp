@@ -84,6 +84,14 @@ TEST(InstanceCommands, QueriesFindTheSameInBothModes)
                 EXPECT_FALSE(Instance_PlaceMeeting(mover, 0, far, child->m_id));
                 EXPECT_EQ(mover->m_x, 0.0f);
             }
+
+        // A point on a box's last pixel meets it and one past misses; a box a move has
+        // left stale is brought up to date before the point is tried.
+        EXPECT_EQ(Instance_CollisionPoint(mover, 55.5f, 15.5f, 1, false, false, nullptr), wall);
+        EXPECT_EQ(Instance_CollisionPoint(mover, 56, 5, 1, false, false, nullptr), nullptr);
+        wall->SetPosition(140, 0);
+        EXPECT_EQ(Instance_CollisionPoint(mover, 141, 1, 1, false, false, nullptr), wall);
+        EXPECT_EQ(Instance_CollisionPoint(mover, 41, 1, 1, false, false, nullptr), nullptr);
     }
 }
 
