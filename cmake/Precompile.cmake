@@ -4,8 +4,24 @@
 # are set in CMakeLists.txt); without it the flag changes nothing.
 function(qv_precompile_headers target)
   target_precompile_headers(${target} PRIVATE ${ARGN})
+  set(ours OFF)
+  foreach(header IN LISTS ARGN)
+    if(NOT header MATCHES "^<")
+      set(ours ON)
+    endif()
+  endforeach()
+  qv_precompile_for_ccache(${target} ${ours})
+endfunction()
+
+# A precompiled header of the project's own headers holds their absolute paths: a ccache
+# that shares entries between checkouts (its base_dir) would hand one checkout's to
+# another, so the checkout's path goes into the compiles that make and read it.
+function(qv_precompile_for_ccache target ours)
   if(CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -fpch-preprocess)
+    if(ours)
+      target_compile_definitions(${target} PRIVATE QV_PCH_CHECKOUT="${PROJECT_SOURCE_DIR}")
+    endif()
   endif()
 endfunction()
 
@@ -15,9 +31,7 @@ endfunction()
 function(qv_precompile_fuzz_headers target)
   if(ARGC GREATER 1)
     target_precompile_headers(${target} REUSE_FROM ${ARGV1})
-    if(CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -fpch-preprocess)
-    endif()
+    qv_precompile_for_ccache(${target} ON)
     return()
   endif()
   set(root ${PROJECT_SOURCE_DIR})
