@@ -178,30 +178,16 @@ TEST_F(Pixels, TheDepthTestKeepsTheNearerQuad)
     EXPECT_TRUE(Near(Pixel(surface, 12, 8), {0, 0, 255, 255}, 0));
     ColourQuad(-1, 1, 0, -1, Colour(0, 255, 0), 0.9f);
     EXPECT_TRUE(Near(Pixel(surface, 4, 8), {0, 255, 0, 255}, 0));
-    D3DTarget_Pop();
-    D3DTexture_Free(surface);
-}
-
-// A draw that tests no depth goes without the depth buffer: the buffer must be there
-// again, as it was, for the next draw that tests it.
-TEST_F(Pixels, DrawsWithoutTheDepthTestLeaveTheDepthBufferToTheNext)
-{
-    CD3DTexture* surface = PushSurface();
-    UseClipSpace();
-    GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR | CLEAR_DEPTH);
-    g_GPUState.SetRenderState(RS_ZTESTENABLE, 1);
-    g_GPUState.SetRenderState(RS_ZWRITEENABLE, 1);
-    g_GPUState.SetRenderState(RS_ZFUNC, 2); // less
-    ColourQuad(-1, 1, 1, -1, Colour(255, 0, 0), 0.5f);
+    // A draw that tests no depth goes without the depth buffer: it writes none, and the
+    // next that tests depth meets the buffer as it was (0.9 on the left, cleared on the right).
     g_GPUState.SetRenderState(RS_ZTESTENABLE, 0);
-    ColourQuad(-1, 1, 0, -1, Colour(0, 255, 0), 0.3f); // untested: drawn, and writes no depth
-    EXPECT_TRUE(Near(Pixel(surface, 4, 8), {0, 255, 0, 255}, 0));
+    ColourQuad(-1, 1, 1, -1, Colour(255, 255, 255), 0.1f);
+    EXPECT_TRUE(Near(Pixel(surface, 12, 8), {255, 255, 255, 255}, 0));
     GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
     g_GPUState.SetRenderState(RS_ZTESTENABLE, 1);
-    ColourQuad(-1, 1, 1, -1, Colour(0, 0, 255), 0.6f); // behind the first everywhere
-    ColourQuad(-1, 1, 1, -1, Colour(255, 255, 0), 0.4f); // before it everywhere
-    ColourQuad(0, 1, 1, -1, Colour(0, 255, 255), 0.45f); // behind the last
-    for (const int32_t x : {4, 12}) EXPECT_TRUE(Near(Pixel(surface, x, 8), {255, 255, 0, 255}, 0)) << x;
+    ColourQuad(-1, 1, 1, -1, Colour(255, 255, 0), 0.95f);
+    EXPECT_TRUE(Near(Pixel(surface, 4, 8), {0, 0, 0, 255}, 0));
+    EXPECT_TRUE(Near(Pixel(surface, 12, 8), {255, 255, 0, 255}, 0));
     D3DTarget_Pop();
     D3DTexture_Free(surface);
 }
