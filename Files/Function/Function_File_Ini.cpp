@@ -22,7 +22,7 @@ CIniFile* g_currentIni = nullptr;
 // parse is the one held here: the game closes language.ini, all 44 KB of it, after every
 // text it reads.
 std::shared_ptr<const IniParse> g_closedParse;
-CountedString* g_closedText = nullptr;
+ScriptValue g_closedText{};
 
 const char kReadError[] = "Trying to read from undefined INI file";
 const char kWriteError[] = "Trying to write to undefined INI file";
@@ -107,15 +107,10 @@ void F_ini_close(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptVal
         ScriptValue_AssignString(result, text.data(), int32_t(text.size()));
     } else {
         if (ini->SharedParse() != g_closedParse) {
-            CountedString_Release(g_closedText);
-            g_closedText = CountedString_Create(text.data(), int32_t(text.size()));
+            ScriptValue_AssignString(&g_closedText, text.data(), int32_t(text.size()));
             g_closedParse = ini->SharedParse();
         }
-        RefCount_Increment(&g_closedText->refCount);
-        ScriptValue_Release(result);
-        result->flags = 0;
-        result->str = g_closedText;
-        result->kind = VALUE_STRING;
+        Op_AssignValue(result, &g_closedText);
     }
     delete ini;
 }

@@ -65,9 +65,8 @@ void DeleteList(CRoom* room, CInstanceList* list)
         if (i + 1 < count) instances[i + 1]->PrefetchSlotTable();
         CInstance* at = instances[i];
         Layer_DetachInstance(room, at);
-        Instance_RemoveFromIdMap(at);
         Instance_RemoveFromPendingLists(at);
-        delete at;
+        delete at; // which takes it out of the id map
     }
     *list = CInstanceList{};
 }
