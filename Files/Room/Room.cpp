@@ -238,14 +238,15 @@ void CRoom::Reset()
         v.cameraId = g_Version2 ? -1 : camera;
     }
 
-    // The tree is built again below, so its entries go with it rather than one by one.
+    // The tree is built again below, and the layers go whole before the instances, so
+    // neither is left an instance at a time.
     Collision_DeleteTree();
+    Layer_FreeRoomLayers(this);
     DeleteAllInstances();
 
     m_createdIds.clear();
     m_tiles.clear();
     m_tileCache = -1;
-    Layer_FreeRoomLayers(this);
 
     RebuildCollisionTree();
 }
