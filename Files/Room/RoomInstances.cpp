@@ -51,7 +51,22 @@ std::vector<CInstance*> g_waiting;
 std::vector<CInstance*> g_removed;
 std::vector<std::pair<CInstance*, CObjectLM*>> g_unlisted;
 
-std::vector<CInstance*> g_leaving;
+void DeleteList(CInstanceList* list)
+{
+    std::vector<CInstance*> instances;
+    instances.reserve(size_t(std::max(list->count, 0)));
+    for (CInstance* at = list->head; at; at = at->m_roomNext) instances.push_back(at);
+    // The instances' variables have mostly left the cache: each step of bringing them
+    // back is asked for a few instances ahead, so that the waits overlap.
+    const size_t count = instances.size();
+    for (size_t i = 0; i < count; i++) {
+        if (i + 3 < count) instances[i + 3]->PrefetchForRelease();
+        if (i + 2 < count) instances[i + 2]->PrefetchSlotMap();
+        if (i + 1 < count) instances[i + 1]->PrefetchSlotTable();
+        delete instances[i]; // which takes it out of its lists, the id map and the pending arrays
+    }
+    *list = CInstanceList{};
+}
 
 } // namespace
 
@@ -323,34 +338,8 @@ void CRoom::ClearInstanceRecords() {}
 
 void CRoom::DeleteAllInstances()
 {
-    std::vector<CInstance*>& instances = g_leaving;
-    instances.clear();
-    for (CInstanceList* list : {&m_active, &m_deactivated}) {
-        for (CInstance* at = list->head; at; at = at->m_roomNext) {
-            __builtin_prefetch(&at->m_listedIn);
-            instances.push_back(at);
-        }
-    }
-    int32_t listed = 0;
-    for (CInstance* at : instances) listed += at->m_listedIn != nullptr;
-    // When these are all the instances the object lists hold, the lists empty at once
-    // rather than each instance unlinking its neighbours in every ancestor's list.
-    if (listed > 0 && listed == Object_ListedInstanceCount() && int32_t(instances.size()) >= Object_Count()) {
-        for (CInstance* at : instances) at->m_listedIn = nullptr;
-        Object_EmptyAllInstanceLists();
-    }
-    // The instances' variables have mostly left the cache: each step of bringing them
-    // back is asked for a few instances ahead, so that the waits overlap.
-    const size_t count = instances.size();
-    for (size_t i = 0; i < count; i++) {
-        if (i + 3 < count) instances[i + 3]->PrefetchForRelease();
-        if (i + 2 < count) instances[i + 2]->PrefetchSlotMap();
-        if (i + 1 < count) instances[i + 1]->PrefetchSlotTable();
-        delete instances[i]; // which takes it out of the id map and the pending arrays
-    }
-    instances.clear();
-    m_active = CInstanceList{};
-    m_deactivated = CInstanceList{};
+    DeleteList(&m_active);
+    DeleteList(&m_deactivated);
 }
 
 void CRoom::BuildInstances()

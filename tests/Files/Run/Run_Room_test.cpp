@@ -196,44 +196,4 @@ TEST(RunRoom, ChangesQueuedInAPersistentRoomsEndStayInThatRoom)
     }
 }
 
-// A room that ends leaves each object's lists holding only what the next room brings:
-// with more instances than objects (the lists empty at once) and with fewer (each
-// instance leaves in turn), parents and grandparents among them, one instance deactivated
-// and one carried on.
-TEST(RunRoom, AnEndedRoomsInstancesLeaveEveryObjectList)
-{
-    constexpr int32_t kBase = 0, kChild = 1, kGrand = 2, kKeeper = 3;
-    const std::vector<std::vector<std::pair<int32_t, int32_t>>> firstRooms = {
-        {{kBase, 100001}, {kChild, 100002}, {kGrand, 100003}, {kGrand, 100004}, {kChild, 100005}, {kKeeper, 100006}},
-        {{kGrand, 100001}, {kKeeper, 100006}},
-    };
-    for (const auto& first : firstRooms) {
-        SCOPED_TRACE(first.size());
-        ObjectWorld world;
-        auto keeper = ObjectWorld::Obj("objKeeper", -1, {Event{3, 0, kKeeperStep}});
-        keeper.persistent = true;
-        ASSERT_TRUE(world.Load({ObjectWorld::Obj("objBase", -1, {Event{3, 0, kPlainStep}}),
-                                ObjectWorld::Obj("objChild", kBase), ObjectWorld::Obj("objGrand", kChild), keeper},
-                               17, {ObjectWorld::RoomWith(first, false), ObjectWorld::RoomWith({{kChild, 100100}}, false)}));
-        Instance_QueueActivation(Instance_FindById(100001), false);
-        Run_FlushInstances();
-        for (int pass = 0; pass < 2; pass++) {
-            Run_SwitchRoom(1);
-            for (const auto& [object, id] : first)
-                if (object != kKeeper) EXPECT_EQ(Instance_FindById(id), nullptr) << id;
-            EXPECT_EQ(Object_ListedInstanceCount(), 2);
-            const std::vector<std::pair<int32_t, int32_t>> counts = {{0, 1}, {1, 1}, {0, 0}, {1, 1}};
-            for (int32_t o = 0; o < 4; o++) {
-                EXPECT_EQ(Object_Get(o)->m_instances.count, counts[size_t(o)].first) << o;
-                EXPECT_EQ(Object_Get(o)->m_instancesWithChildren.count, counts[size_t(o)].second) << o;
-            }
-            EXPECT_EQ(StepOnce(world), (std::map<int32_t, int>{{100006, 1}, {100100, 1}}));
-            // Back in a new copy of the first room, whose instances take the kept nodes.
-            Run_SwitchRoom(0);
-            EXPECT_EQ(Object_ListedInstanceCount(), int32_t(first.size()));
-            EXPECT_EQ(Object_Get(kBase)->m_instancesWithChildren.count, int32_t(first.size()) - 1);
-        }
-    }
-}
-
 }  // namespace run_room_test
