@@ -238,8 +238,8 @@ void CRoom::Reset()
         v.cameraId = g_Version2 ? -1 : camera;
     }
 
-    // The tree is built again below, and the layers go whole before the instances, so
-    // neither is left an instance at a time.
+    // The tree is built again below, so its entries go with it rather than one by one;
+    // the layers go whole before the instances, which then need no detaching each.
     Collision_DeleteTree();
     Layer_FreeRoomLayers(this);
     DeleteAllInstances();

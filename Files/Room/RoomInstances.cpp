@@ -63,7 +63,7 @@ void DeleteList(CInstanceList* list)
         if (i + 3 < count) instances[i + 3]->PrefetchForRelease();
         if (i + 2 < count) instances[i + 2]->PrefetchSlotMap();
         if (i + 1 < count) instances[i + 1]->PrefetchSlotTable();
-        delete instances[i]; // which takes it out of its lists, the id map and the pending arrays
+        delete instances[i]; // which takes it out of its object lists, the id map and the pending arrays
     }
     *list = CInstanceList{};
 }
