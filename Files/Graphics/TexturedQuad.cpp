@@ -135,32 +135,42 @@ void StorePairs(const Diagonals& d, float pairs[8])
     std::memcpy(pairs + 6, other + 2, 2 * sizeof(float));
 }
 
-// Two triangles TL-TR-BR and BR-BL-TL from the corners' (x, y) pairs TL, TR, BR, BL, the
-// texture coordinates (u0, v0, u1, v1) at TL and BR.
-void PutQuad(QuadVertex* v, const float corners[8], Floats uv, const uint32_t colours[4])
+// Two triangles TL-TR-BR and BR-BL-TL from the corners on their diagonals, the texture
+// coordinates (u0, v0, u1, v1) at TL and BR. Each vertex goes out as its (u, v) pair and
+// one block of colour, x, y and z, each block two shuffles of a diagonal and the
+// corners' colour and z words.
+void PutQuad(QuadVertex* v, const Diagonals& d, Floats uv, const uint32_t colours[4])
 {
-    // Each vertex goes out as its (u, v) pair, its colour, its (x, y) pair and z, the
-    // colour and z words from integer registers: nothing is shuffled into whole vertices.
     float texels[8];
     StorePairs({uv, __builtin_shufflevector(uv, uv, 2, 1, 0, 3)}, texels);
-    uint32_t words[4], z;
-    std::memcpy(words, colours, sizeof words);
-    std::memcpy(&z, &g_GraphicsState.depth, sizeof z);
+    Floats words;
+    std::memcpy(&words, colours, sizeof words);
+    const Floats z = {g_GraphicsState.depth, g_GraphicsState.depth, 0, 0};
+    // Colour and z of TL and BR, then of TR and BL.
+    const Floats mainWords = __builtin_shufflevector(words, z, 0, 2, 4, 5);
+    const Floats otherWords = __builtin_shufflevector(words, z, 1, 3, 4, 5);
+    const Floats topLeft = __builtin_shufflevector(d.main, mainWords, 0, 1, 4, 6);
+    const Floats bottomRight = __builtin_shufflevector(d.main, mainWords, 2, 3, 5, 7);
+    const Floats topRight = __builtin_shufflevector(d.other, otherWords, 0, 1, 4, 6);
+    const Floats bottomLeft = __builtin_shufflevector(d.other, otherWords, 2, 3, 5, 7);
+    const Floats blocks[4] = {__builtin_shufflevector(topLeft, topLeft, 2, 0, 1, 3),
+                              __builtin_shufflevector(topRight, topRight, 2, 0, 1, 3),
+                              __builtin_shufflevector(bottomRight, bottomRight, 2, 0, 1, 3),
+                              __builtin_shufflevector(bottomLeft, bottomLeft, 2, 0, 1, 3)};
     constexpr int32_t kCorner[6] = {0, 1, 2, 2, 3, 0};
     for (int32_t k = 0; k < 6; k++) {
         const int32_t corner = kCorner[k];
         std::memcpy(&v[k].u, texels + 2 * corner, 2 * sizeof(float));
-        std::memcpy(&v[k].colour, &words[corner], sizeof words[corner]);
-        std::memcpy(&v[k].x, corners + 2 * corner, 2 * sizeof(float));
-        std::memcpy(&v[k].z, &z, sizeof z);
+        std::memcpy(&v[k].colour, &blocks[corner], sizeof blocks[corner]);
     }
 }
 
-void PutQuad(QuadVertex* v, const Diagonals& d, Floats uv, const uint32_t colours[4])
+// The same from the corners' (x, y) pairs TL, TR, BR, BL.
+void PutQuad(QuadVertex* v, const float corners[8], Floats uv, const uint32_t colours[4])
 {
-    float corners[8];
-    StorePairs(d, corners);
-    PutQuad(v, corners, uv, colours);
+    const Diagonals d = {Floats{corners[0], corners[1], corners[4], corners[5]},
+                         Floats{corners[2], corners[3], corners[6], corners[7]}};
+    PutQuad(v, d, uv, colours);
 }
 
 void PutQuad(QuadVertex* v, const float corners[8], float u0, float v0, float u1, float v1, const uint32_t colours[4])
