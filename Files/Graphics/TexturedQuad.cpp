@@ -137,26 +137,24 @@ void StorePairs(const Diagonals& d, float pairs[8])
 
 // Two triangles TL-TR-BR and BR-BL-TL from the corners on their diagonals, the texture
 // coordinates (u0, v0, u1, v1) at TL and BR. Each vertex goes out as its (u, v) pair and
-// one block of colour, x, y and z, each block two shuffles of a diagonal and the
-// corners' colour and z words.
+// one block of colour, x, y and z, shuffled together from its diagonal and the corners'
+// colour and z words.
 void PutQuad(QuadVertex* v, const Diagonals& d, Floats uv, const uint32_t colours[4])
 {
     float texels[8];
     StorePairs({uv, __builtin_shufflevector(uv, uv, 2, 1, 0, 3)}, texels);
     Floats words;
     std::memcpy(&words, colours, sizeof words);
-    const Floats z = {g_GraphicsState.depth, g_GraphicsState.depth, 0, 0};
-    // Colour and z of TL and BR, then of TR and BL.
-    const Floats mainWords = __builtin_shufflevector(words, z, 0, 2, 4, 5);
-    const Floats otherWords = __builtin_shufflevector(words, z, 1, 3, 4, 5);
-    const Floats topLeft = __builtin_shufflevector(d.main, mainWords, 0, 1, 4, 6);
-    const Floats bottomRight = __builtin_shufflevector(d.main, mainWords, 2, 3, 5, 7);
-    const Floats topRight = __builtin_shufflevector(d.other, otherWords, 0, 1, 4, 6);
-    const Floats bottomLeft = __builtin_shufflevector(d.other, otherWords, 2, 3, 5, 7);
-    const Floats blocks[4] = {__builtin_shufflevector(topLeft, topLeft, 2, 0, 1, 3),
-                              __builtin_shufflevector(topRight, topRight, 2, 0, 1, 3),
-                              __builtin_shufflevector(bottomRight, bottomRight, 2, 0, 1, 3),
-                              __builtin_shufflevector(bottomLeft, bottomLeft, 2, 0, 1, 3)};
+    const Floats z = {g_GraphicsState.depth, 0, 0, 0};
+    // Per diagonal, its colours and x, then its y and z; each block takes two of each.
+    const Floats mainColourX = __builtin_shufflevector(words, d.main, 0, 2, 4, 6);
+    const Floats mainYZ = __builtin_shufflevector(d.main, z, 1, 3, 4, 4);
+    const Floats otherColourX = __builtin_shufflevector(words, d.other, 1, 3, 4, 6);
+    const Floats otherYZ = __builtin_shufflevector(d.other, z, 1, 3, 4, 4);
+    const Floats blocks[4] = {__builtin_shufflevector(mainColourX, mainYZ, 0, 2, 4, 6),
+                              __builtin_shufflevector(otherColourX, otherYZ, 0, 2, 4, 6),
+                              __builtin_shufflevector(mainColourX, mainYZ, 1, 3, 5, 7),
+                              __builtin_shufflevector(otherColourX, otherYZ, 1, 3, 5, 7)};
     constexpr int32_t kCorner[6] = {0, 1, 2, 2, 3, 0};
     for (int32_t k = 0; k < 6; k++) {
         const int32_t corner = kCorner[k];
@@ -239,13 +237,16 @@ bool SeriesSinCos(float angle, SineCosine* out)
     const double rounded = x * (kTurnSteps / 6.283185307179586477) + kRound;
     const double steps = rounded - kRound;
     const double d = (x - steps * kStepHigh) - steps * kStepLow;
-    // The remainder's sine and cosine, each in both lanes, ready to scale a step's pairs:
-    // d + d^3 (-1/6 + d^2/120) and 1 + d^2 (-1/2 + d^2/24).
-    const Doubles d1 = {d, d}, d2 = d1 * d1;
-    const Doubles smallSine = d1 + d1 * d2 * (d2 * (1.0 / 120) + -1.0 / 6);
-    const Doubles smallCosine = 1.0 + d2 * (d2 * (1.0 / 24) + -0.5);
+    // The step turned by the remainder, sc + d cms + d^2 (-sc/2 - d cms/6) + d^4 (sc/24 +
+    // d cms/120): the step's pairs are scaled while d is still on its way, and each power
+    // of d meets its terms in one multiply and one add, side by side.
     const TurnStep& at = kTurns[size_t(std::bit_cast<uint64_t>(rounded) & (kTurnSteps - 1))];
-    const Doubles turned = at.sineCosine * smallCosine + at.cosineMinusSine * smallSine;
+    const Doubles sc = at.sineCosine, cms = at.cosineMinusSine;
+    const Doubles d1 = {d, d}, d2 = d1 * d1, d4 = d2 * d2;
+    const Doubles first = sc + cms * d1;
+    const Doubles second = (sc * Doubles{-1.0 / 2, -1.0 / 2} + d1 * (cms * Doubles{-1.0 / 6, -1.0 / 6})) * d2;
+    const Doubles fourth = (sc * Doubles{1.0 / 24, 1.0 / 24} + d1 * (cms * Doubles{1.0 / 120, 1.0 / 120})) * d4;
+    const Doubles turned = first + (second + fourth);
     // These lie within a few dozen units in the last place of the library's doubles, so
     // one within 2^16 units of halfway between two floats might round to the other float:
     // those, about one angle in 10,000, go to the library. Only the low 29 bits of each
