@@ -82,9 +82,10 @@ Rects EntryRects(const CTexturePageEntry* e)
     std::memcpy(&fields, e, sizeof fields);
     const Ints page = Widened(__builtin_shufflevector(fields, fields, 0, 0, 1, 1, 2, 2, 3, 3));
     const Ints crop = Widened(__builtin_shufflevector(fields, fields, 4, 4, 5, 5, 6, 6, 7, 7));
-    // An empty crop would divide by zero below: it counts as 1.
+    // An empty crop would divide by zero below: it counts as 1 (a lane that compares true
+    // is -1; offsets widened from 16 bits never equal INT32_MIN).
     return {__builtin_convertvector(page, Floats),
-            __builtin_convertvector(crop | ((crop == 0) & Ints{0, 0, 1, 1}), Floats)};
+            __builtin_convertvector(crop - (crop == Ints{INT32_MIN, INT32_MIN, 0, 0}), Floats)};
 }
 
 Rects SourceRects(const Source& s)
@@ -661,15 +662,21 @@ __attribute__((flatten)) bool TexturePage_DrawExt(const CTexturePageEntry* entry
                                                   float x, float y, float xScale, float yScale, float angle,
                                                   uint32_t colour, double alpha)
 {
-    Turn turn;
     const CTextureSlot* slot = entry ? Texture_GetSlot(entry->texture) : nullptr;
-    if (slot && Graphics_WhiteCornersServe(colour, alpha) && SeriesTurn(angle, 0.001f, &turn)) {
-        if (auto* v = reinterpret_cast<QuadVertex*>(
-                Graphics_JoinVertices(PR_TRIANGLELIST, slot->native, VERTEX_FORMAT_TEXTURED, 6))) {
-            PutExt(v, EntryRects(entry), Reciprocals(slot->rcpWidth, slot->rcpHeight), xOrigin, yOrigin, x, y,
-                   xScale, yScale, turn, g_GraphicsWhiteCorners.colours);
-            return true;
-        }
+    if (slot && Graphics_WhiteCornersServe(colour, alpha)) {
+        // Unturned and turned quads each go their own way, with no turn to test between.
+        const auto put = [&](const Turn& turn) {
+            auto* v = reinterpret_cast<QuadVertex*>(
+                Graphics_JoinVertices(PR_TRIANGLELIST, slot->native, VERTEX_FORMAT_TEXTURED, 6));
+            if (v)
+                PutExt(v, EntryRects(entry), Reciprocals(slot->rcpWidth, slot->rcpHeight), xOrigin, yOrigin, x, y,
+                       xScale, yScale, turn, g_GraphicsWhiteCorners.colours);
+            return v != nullptr;
+        };
+        SineCosine turned;
+        const bool drawn = SizeBits(angle) < SizeBits(0.001f) ? put(Turn{})
+                                                              : SeriesSinCos(angle, &turned) && put(Turn{true, turned});
+        if (drawn) return true;
     }
     return DrawEntryExt(entry, xOrigin, yOrigin, x, y, xScale, yScale, angle, colour, alpha);
 }
