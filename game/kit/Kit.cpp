@@ -73,9 +73,9 @@ void Value::MoveTo(ScriptValue* destination)
     Clear(VALUE_UNDEFINED);
 }
 
-double Value::Real() const { return ScriptValue_ToReal(&raw_); }
-int32_t Value::Int() const { return ScriptValue_ToInt32(&raw_); }
-Value::operator bool() const { return ScriptValue_ToBool(&raw_); }
+double Value::RealOther() const { return ScriptValue_ToReal(&raw_); }
+int32_t Value::IntOther() const { return ScriptValue_ToInt32(&raw_); }
+bool Value::BoolOther() const { return ScriptValue_ToBool(&raw_); }
 
 Value& Value::operator+=(const Value& right)
 {
@@ -402,18 +402,6 @@ void Ref::SetSlow(const Value& value) const
 Ref TargetVar::operator()(const Value& target) const { return Ref(entry_, Place::Target, target.Int()); }
 
 // ---- builtins and scripts ----
-
-Value CallBuiltin(int32_t index, int32_t argc, Value* args)
-{
-    constexpr int32_t kInline = 16;
-    ScriptValue* inlinePointers[kInline];
-    ScriptValue** pointers = argc <= kInline ? inlinePointers : new ScriptValue*[size_t(argc)];
-    for (int32_t i = 0; i < argc; i++) pointers[i] = args[i].Raw();
-    Value result;
-    Function_CallByIndex(g_Self, g_Other, result.Raw(), argc, index, pointers);
-    if (pointers != inlinePointers) delete[] pointers;
-    return result;
-}
 
 ScriptValue* RunScriptEntry(ScriptFunction script, CInstance* self, CInstance* other, ScriptValue* result,
                             int32_t argc, ScriptValue** args)
