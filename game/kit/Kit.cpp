@@ -13,10 +13,9 @@ namespace kit {
 CInstance* g_Self = nullptr;
 CInstance* g_Other = nullptr;
 Args g_Args;
+const Value g_NoArgument;
 
 namespace {
-const Value kUndefined;
-
 bool IsInteger(uint32_t kind) { return kind == VALUE_INT32 || kind == VALUE_INT64; }
 
 // The instance a target names directly: -1 self, -2 other, -5 the global object.
@@ -104,77 +103,102 @@ Value& Value::operator^=(const Value& right) { return *this = *this ^ right; }
 Ref Value::operator[](const Value& index) { return Ref::Element(this, Ref::FlatIndex(index)); }
 Ref Value::operator()(const Value& row, const Value& column) { return Ref::Element(this, Ref::FlatIndex(row, column)); }
 
-// The producing operators write into raw storage: a fresh undefined value is that.
+// The producing operators write into raw storage: a fresh undefined value is that. Two
+// reals are worked out here: the result is the left operand's value word (its flags and
+// marks, as the runtime's operators keep them) with the new real.
+namespace {
+bool BothReal(const Value& a, const Value& b) { return a.Kind() == VALUE_REAL && b.Kind() == VALUE_REAL; }
+ScriptValue RealFrom(const Value& left, double real)
+{
+    ScriptValue out = *left.Raw();
+    out.real = real;
+    return out;
+}
+} // namespace
+
 Value operator+(const Value& a, const Value& b)
 {
     Value out;
-    Op_AddValueValue(out.Raw(), a.Raw(), b.Raw());
+    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real + b.Raw()->real);
+    else Op_AddValueValue(out.Raw(), a.Raw(), b.Raw());
     return out;
 }
 Value operator+(const Value& a, double b)
 {
     Value out;
-    Op_AddValueNumber(out.Raw(), a.Raw(), b);
+    // Adding a number decides by the whole kind word: a marked real is refused there.
+    if (a.Raw()->kind == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real + b);
+    else Op_AddValueNumber(out.Raw(), a.Raw(), b);
     return out;
 }
 Value operator+(double a, const Value& b)
 {
     Value out;
-    Op_AddNumberValue(out.Raw(), a, b.Raw());
+    if (b.Kind() == VALUE_REAL) *out.Raw() = RealFrom(Value(a), a + b.Raw()->real);
+    else Op_AddNumberValue(out.Raw(), a, b.Raw());
     return out;
 }
 Value operator-(const Value& a, const Value& b)
 {
     Value out;
-    Op_SubtractValueValue(out.Raw(), a.Raw(), b.Raw());
+    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real - b.Raw()->real);
+    else Op_SubtractValueValue(out.Raw(), a.Raw(), b.Raw());
     return out;
 }
 Value operator-(const Value& a, double b)
 {
     Value out;
-    Op_SubtractValueNumber(out.Raw(), a.Raw(), b);
+    if (a.Kind() == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real - b);
+    else Op_SubtractValueNumber(out.Raw(), a.Raw(), b);
     return out;
 }
 Value operator-(double a, const Value& b)
 {
     Value out;
-    Op_SubtractNumberValue(out.Raw(), a, b.Raw());
+    if (b.Kind() == VALUE_REAL) *out.Raw() = RealFrom(Value(a), a - b.Raw()->real);
+    else Op_SubtractNumberValue(out.Raw(), a, b.Raw());
     return out;
 }
 Value operator*(const Value& a, const Value& b)
 {
     Value out;
-    Op_MultiplyValueValue(out.Raw(), a.Raw(), b.Raw());
+    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real * b.Raw()->real);
+    else Op_MultiplyValueValue(out.Raw(), a.Raw(), b.Raw());
     return out;
 }
 Value operator*(const Value& a, double b)
 {
     Value out;
-    Op_MultiplyValueNumber(out.Raw(), a.Raw(), b);
+    if (a.Kind() == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real * b);
+    else Op_MultiplyValueNumber(out.Raw(), a.Raw(), b);
     return out;
 }
 Value operator*(double a, const Value& b)
 {
     Value out;
-    Op_MultiplyNumberValue(out.Raw(), a, b.Raw());
+    if (b.Kind() == VALUE_REAL) *out.Raw() = RealFrom(Value(a), a * b.Raw()->real);
+    else Op_MultiplyNumberValue(out.Raw(), a, b.Raw());
     return out;
 }
 Value operator/(const Value& a, const Value& b)
 {
     Value out;
-    Op_DivideValueValue(out.Raw(), a.Raw(), b.Raw());
+    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real / b.Raw()->real);
+    else Op_DivideValueValue(out.Raw(), a.Raw(), b.Raw());
     return out;
 }
 Value operator/(const Value& a, double b)
 {
     Value out;
-    Op_DivideValueNumber(out.Raw(), a.Raw(), b);
+    if (a.Kind() == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real / b);
+    else Op_DivideValueNumber(out.Raw(), a.Raw(), b);
     return out;
 }
 Value operator/(double a, const Value& b)
 {
     Value out;
-    Op_DivideNumberValue(out.Raw(), a, b.Raw());
+    if (b.Kind() == VALUE_REAL) *out.Raw() = RealFrom(Value(a), a / b.Raw()->real);
+    else Op_DivideNumberValue(out.Raw(), a, b.Raw());
     return out;
 }
 
@@ -311,7 +335,7 @@ Value operator-(const Value& a)
     }
 }
 
-int32_t Compare(const Value& a, const Value& b, bool ordering)
+int32_t CompareOther(const Value& a, const Value& b, bool ordering)
 {
     return ScriptValue_Compare(a.Raw(), b.Raw(), g_MathEpsilon, ordering);
 }
@@ -324,11 +348,6 @@ Value NewArray()
     raw->arr = CountedArray_New(raw);
     return v;
 }
-
-// ---- where the running code is ----
-
-const Value& arg(int32_t n) { return n >= 0 && n < g_Args.count ? g_Args.items[n] : kUndefined; }
-int32_t arg_count() { return g_Args.count; }
 
 // ---- variables ----
 

@@ -141,7 +141,12 @@ Value operator~(const Value& a);
 
 // Comparisons with the runtime's tolerance (math_set_epsilon): reals that differ by no
 // more than it are equal, and ordering looks beyond it. Never the raw == of reals.
-int32_t Compare(const Value& a, const Value& b, bool ordering);
+int32_t CompareOther(const Value& a, const Value& b, bool ordering);
+inline int32_t Compare(const Value& a, const Value& b, bool ordering)
+{
+    if (a.Kind() != VALUE_REAL || b.Kind() != VALUE_REAL) return CompareOther(a, b, ordering);
+    return Real_Compare(a.Raw()->real, b.Raw()->real, g_MathEpsilon);
+}
 inline int32_t Compare(const Value& a, double b, bool ordering)
 {
     if (a.Kind() != VALUE_REAL) return Compare(a, Value(b), ordering);
@@ -189,8 +194,9 @@ extern CInstance* g_Other;
 extern Args g_Args;
 
 // argumentN of the running script; undefined past the arguments it was given.
-const Value& arg(int32_t n);
-int32_t arg_count();
+extern const Value g_NoArgument;
+inline const Value& arg(int32_t n) { return n >= 0 && n < g_Args.count ? g_Args.items[n] : g_NoArgument; }
+inline int32_t arg_count() { return g_Args.count; }
 
 // On every compiled event: its stack-trace frame and its self and other.
 class EventFrame {
@@ -405,7 +411,7 @@ public:
     template <class... A>
     Value operator()(A&&... a) const
     {
-        Value args[sizeof...(A) + 1] = {Value(static_cast<A&&>(a))...};
+        Value args[sizeof...(A) ? sizeof...(A) : 1] = {Value(static_cast<A&&>(a))...};
         return function_(Args{args, int32_t(sizeof...(A))});
     }
 

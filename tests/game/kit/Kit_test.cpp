@@ -491,6 +491,63 @@ TEST(KitValue, BitwiseOperatorsAsTheLanguage)
     EXPECT_EQ(errors.Take(), "DoShl :: illegal array use");
 }
 
+TEST(KitValue, ArithmeticOnNumbersAgreesWithTheRuntime)
+{
+    RaisedErrors errors;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double reals[] = {0, -0.0, 1.5, -3, 1e300, inf, std::nan("")};
+    std::vector<Value> values(std::begin(reals), std::end(reals));
+    TestValue marked = Real(2); // a real standing for a ds_list, flags kept by the operators
+    marked.kind |= VALUE_MARK_LIST;
+    marked.flags = 4;
+    for (TestValue other : {marked, Int32(4), Int64(-5), Bool(1)}) values.push_back(Value::Take(&other));
+
+    using ValueOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, const ScriptValue*);
+    using NumberOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, double);
+    using LeftNumberOp = ScriptValue* (*)(ScriptValue*, double, const ScriptValue*);
+    const struct {
+        const char* name;
+        Value (*kit)(const Value&, const Value&);
+        Value (*kitNumber)(const Value&, double);
+        Value (*kitLeftNumber)(double, const Value&);
+        ValueOp runtime;
+        NumberOp runtimeNumber;
+        LeftNumberOp runtimeLeftNumber;
+    } ops[] = {
+        {"+", kit::operator+, kit::operator+, kit::operator+, Op_AddValueValue, Op_AddValueNumber, Op_AddNumberValue},
+        {"-", kit::operator-, kit::operator-, kit::operator-, Op_SubtractValueValue, Op_SubtractValueNumber,
+         Op_SubtractNumberValue},
+        {"*", kit::operator*, kit::operator*, kit::operator*, Op_MultiplyValueValue, Op_MultiplyValueNumber,
+         Op_MultiplyNumberValue},
+        {"/", kit::operator/, kit::operator/, kit::operator/, Op_DivideValueValue, Op_DivideValueNumber,
+         Op_DivideNumberValue},
+    };
+    // Same bytes and same messages.
+    auto expectSame = [&](Value kitResult, auto runtime, const std::string& what) {
+        const std::string kitErrors = errors.Take();
+        Value runtimeResult;
+        runtime(runtimeResult.Raw());
+        EXPECT_EQ(std::memcmp(kitResult.Raw(), runtimeResult.Raw(), sizeof(ScriptValue)), 0) << what;
+        EXPECT_EQ(kitErrors, errors.Take()) << what;
+    };
+    for (const auto& op : ops)
+        for (const Value& a : values)
+            for (const Value& b : values) {
+                const std::string what = std::string(ScriptValue_KindName(a.Raw())) + " " + op.name + " " +
+                                         ScriptValue_KindName(b.Raw()) + " " + std::to_string(a.Raw()->real) + " " +
+                                         std::to_string(b.Raw()->real);
+                expectSame(op.kit(a, b), [&](ScriptValue* out) { op.runtime(out, a.Raw(), b.Raw()); }, what);
+                const double number = b.Raw()->real;
+                if (b.Kind() != VALUE_REAL) continue;
+                expectSame(op.kitNumber(a, number), [&](ScriptValue* out) { op.runtimeNumber(out, a.Raw(), number); },
+                           what + " (number right)");
+                if (a.Kind() != VALUE_REAL) continue;
+                const double left = a.Raw()->real;
+                expectSame(op.kitLeftNumber(left, b),
+                           [&](ScriptValue* out) { op.runtimeLeftNumber(out, left, b.Raw()); }, what + " (number left)");
+            }
+}
+
 TEST(KitValue, Arithmetic)
 {
     RaisedErrors errors;
