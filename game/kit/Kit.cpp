@@ -76,36 +76,8 @@ double Value::RealOther() const { return ScriptValue_ToReal(&raw_); }
 int32_t Value::IntOther() const { return ScriptValue_ToInt32(&raw_); }
 bool Value::BoolOther() const { return ScriptValue_ToBool(&raw_); }
 
-Value& Value::operator+=(const Value& right)
-{
-    Op_AddValueToValue(&raw_, right.Raw());
-    return *this;
-}
-Value& Value::operator-=(const Value& right)
-{
-    Op_SubtractValueFromValue(&raw_, right.Raw());
-    return *this;
-}
-Value& Value::operator*=(const Value& right)
-{
-    Op_MultiplyValueByValue(&raw_, right.Raw());
-    return *this;
-}
-Value& Value::operator/=(const Value& right)
-{
-    Op_DivideValueByValue(&raw_, right.Raw());
-    return *this;
-}
-Value& Value::operator&=(const Value& right) { return *this = *this & right; }
-Value& Value::operator|=(const Value& right) { return *this = *this | right; }
-Value& Value::operator^=(const Value& right) { return *this = *this ^ right; }
-
-Ref Value::operator[](const Value& index) { return Ref::Element(this, Ref::FlatIndex(index)); }
-Ref Value::operator()(const Value& row, const Value& column) { return Ref::Element(this, Ref::FlatIndex(row, column)); }
-
-// The producing operators write into raw storage: a fresh undefined value is that. Two
-// reals are worked out here: the result is the left operand's value word (its flags and
-// marks, as the runtime's operators keep them) with the new real.
+// Two reals are worked out here: the result is the left operand's value word (its flags
+// and marks, as the runtime's operators keep them) with the new real.
 namespace {
 bool BothReal(const Value& a, const Value& b) { return a.Kind() == VALUE_REAL && b.Kind() == VALUE_REAL; }
 ScriptValue RealFrom(const Value& left, double real)
@@ -116,6 +88,38 @@ ScriptValue RealFrom(const Value& left, double real)
 }
 } // namespace
 
+Value& Value::operator+=(const Value& right)
+{
+    if (BothReal(*this, right)) raw_.real += right.raw_.real;
+    else Op_AddValueToValue(&raw_, right.Raw());
+    return *this;
+}
+Value& Value::operator-=(const Value& right)
+{
+    if (BothReal(*this, right)) raw_.real -= right.raw_.real;
+    else Op_SubtractValueFromValue(&raw_, right.Raw());
+    return *this;
+}
+Value& Value::operator*=(const Value& right)
+{
+    if (BothReal(*this, right)) raw_.real *= right.raw_.real;
+    else Op_MultiplyValueByValue(&raw_, right.Raw());
+    return *this;
+}
+Value& Value::operator/=(const Value& right)
+{
+    if (BothReal(*this, right)) raw_.real /= right.raw_.real;
+    else Op_DivideValueByValue(&raw_, right.Raw());
+    return *this;
+}
+Value& Value::operator&=(const Value& right) { return *this = *this & right; }
+Value& Value::operator|=(const Value& right) { return *this = *this | right; }
+Value& Value::operator^=(const Value& right) { return *this = *this ^ right; }
+
+Ref Value::operator[](const Value& index) { return Ref::Element(this, Ref::FlatIndex(index)); }
+Ref Value::operator()(const Value& row, const Value& column) { return Ref::Element(this, Ref::FlatIndex(row, column)); }
+
+// The producing operators write into raw storage: a fresh undefined value is that.
 Value operator+(const Value& a, const Value& b)
 {
     Value out;

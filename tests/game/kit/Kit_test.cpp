@@ -502,6 +502,7 @@ TEST(KitValue, ArithmeticOnNumbersAgreesWithTheRuntime)
     marked.flags = 4;
     for (TestValue other : {marked, Int32(4), Int64(-5), Bool(1)}) values.push_back(Value::Take(&other));
 
+    using InPlaceOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*);
     using ValueOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, const ScriptValue*);
     using NumberOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, double);
     using LeftNumberOp = ScriptValue* (*)(ScriptValue*, double, const ScriptValue*);
@@ -510,17 +511,20 @@ TEST(KitValue, ArithmeticOnNumbersAgreesWithTheRuntime)
         Value (*kit)(const Value&, const Value&);
         Value (*kitNumber)(const Value&, double);
         Value (*kitLeftNumber)(double, const Value&);
+        Value& (Value::*kitInPlace)(const Value&);
+        InPlaceOp runtimeInPlace;
         ValueOp runtime;
         NumberOp runtimeNumber;
         LeftNumberOp runtimeLeftNumber;
     } ops[] = {
-        {"+", kit::operator+, kit::operator+, kit::operator+, Op_AddValueValue, Op_AddValueNumber, Op_AddNumberValue},
-        {"-", kit::operator-, kit::operator-, kit::operator-, Op_SubtractValueValue, Op_SubtractValueNumber,
-         Op_SubtractNumberValue},
-        {"*", kit::operator*, kit::operator*, kit::operator*, Op_MultiplyValueValue, Op_MultiplyValueNumber,
-         Op_MultiplyNumberValue},
-        {"/", kit::operator/, kit::operator/, kit::operator/, Op_DivideValueValue, Op_DivideValueNumber,
-         Op_DivideNumberValue},
+        {"+", kit::operator+, kit::operator+, kit::operator+, &Value::operator+=, Op_AddValueToValue, Op_AddValueValue,
+         Op_AddValueNumber, Op_AddNumberValue},
+        {"-", kit::operator-, kit::operator-, kit::operator-, &Value::operator-=, Op_SubtractValueFromValue,
+         Op_SubtractValueValue, Op_SubtractValueNumber, Op_SubtractNumberValue},
+        {"*", kit::operator*, kit::operator*, kit::operator*, &Value::operator*=, Op_MultiplyValueByValue,
+         Op_MultiplyValueValue, Op_MultiplyValueNumber, Op_MultiplyNumberValue},
+        {"/", kit::operator/, kit::operator/, kit::operator/, &Value::operator/=, Op_DivideValueByValue,
+         Op_DivideValueValue, Op_DivideValueNumber, Op_DivideNumberValue},
     };
     // Same bytes and same messages.
     auto expectSame = [&](Value kitResult, auto runtime, const std::string& what) {
@@ -537,6 +541,15 @@ TEST(KitValue, ArithmeticOnNumbersAgreesWithTheRuntime)
                                          ScriptValue_KindName(b.Raw()) + " " + std::to_string(a.Raw()->real) + " " +
                                          std::to_string(b.Raw()->real);
                 expectSame(op.kit(a, b), [&](ScriptValue* out) { op.runtime(out, a.Raw(), b.Raw()); }, what);
+                Value inPlace = a;
+                (inPlace.*op.kitInPlace)(b);
+                expectSame(
+                    std::move(inPlace),
+                    [&](ScriptValue* out) {
+                        Op_CopyValue(out, a.Raw());
+                        op.runtimeInPlace(out, b.Raw());
+                    },
+                    what + " (in place)");
                 const double number = b.Raw()->real;
                 if (b.Kind() != VALUE_REAL) continue;
                 expectSame(op.kitNumber(a, number), [&](ScriptValue* out) { op.runtimeNumber(out, a.Raw(), number); },
