@@ -137,9 +137,9 @@ Value operator+(const Value& a, double b)
 }
 Value operator+(double a, const Value& b)
 {
+    if (b.Kind() == VALUE_REAL) return Value(a + b.Raw()->real);
     Value out;
-    if (b.Kind() == VALUE_REAL) *out.Raw() = RealFrom(Value(a), a + b.Raw()->real);
-    else Op_AddNumberValue(out.Raw(), a, b.Raw());
+    Op_AddNumberValue(out.Raw(), a, b.Raw());
     return out;
 }
 Value operator-(const Value& a, const Value& b)
@@ -158,9 +158,9 @@ Value operator-(const Value& a, double b)
 }
 Value operator-(double a, const Value& b)
 {
+    if (b.Kind() == VALUE_REAL) return Value(a - b.Raw()->real);
     Value out;
-    if (b.Kind() == VALUE_REAL) *out.Raw() = RealFrom(Value(a), a - b.Raw()->real);
-    else Op_SubtractNumberValue(out.Raw(), a, b.Raw());
+    Op_SubtractNumberValue(out.Raw(), a, b.Raw());
     return out;
 }
 Value operator*(const Value& a, const Value& b)
@@ -179,9 +179,9 @@ Value operator*(const Value& a, double b)
 }
 Value operator*(double a, const Value& b)
 {
+    if (b.Kind() == VALUE_REAL) return Value(a * b.Raw()->real);
     Value out;
-    if (b.Kind() == VALUE_REAL) *out.Raw() = RealFrom(Value(a), a * b.Raw()->real);
-    else Op_MultiplyNumberValue(out.Raw(), a, b.Raw());
+    Op_MultiplyNumberValue(out.Raw(), a, b.Raw());
     return out;
 }
 Value operator/(const Value& a, const Value& b)
@@ -200,9 +200,9 @@ Value operator/(const Value& a, double b)
 }
 Value operator/(double a, const Value& b)
 {
+    if (b.Kind() == VALUE_REAL) return Value(a / b.Raw()->real);
     Value out;
-    if (b.Kind() == VALUE_REAL) *out.Raw() = RealFrom(Value(a), a / b.Raw()->real);
-    else Op_DivideNumberValue(out.Raw(), a, b.Raw());
+    Op_DivideNumberValue(out.Raw(), a, b.Raw());
     return out;
 }
 
