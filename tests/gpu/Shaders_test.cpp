@@ -537,6 +537,41 @@ TEST_F(ShaderPixels, AVersionLineAfterCommentsStillCompiles)
     EXPECT_TRUE(Near(ScreenPixel(8, 8), {0, 0, 0, 255}, 0));
 }
 
+// Any precision may be worked out at a higher one, and a software renderer's half
+// precision costs it more than its full one: 700 x 100 is past half precision's range
+// (65,504), so the product comes out 0.7 only at full precision. A uniform that the
+// vertex text also uses at its own precision keeps the pixel shader's text as it was,
+// so that pair still links and draws.
+TEST_F(ShaderPixels, MediumPrecisionWorksAtFullPrecisionAndStillLinks)
+{
+    df::Shader shader = df::PassThroughShader("shMedium", {"vx", "vy"});
+    shader.pixelText = "precision mediump float;\nvarying vec2 v_vTexcoord;\nvarying vec4 v_vColour;\n"
+                       "uniform float vx;\nuniform float vy;\n"
+                       "void main() { gl_FragColor = vec4(vx * vy / 100000.0, 0.0, 0.0, 1.0); }\n";
+    df::Shader shared = df::PassThroughShader("shShared");
+    shared.pixelText = "precision mediump float;\nvarying vec2 v_vTexcoord;\nvarying vec4 v_vColour;\n"
+                       "uniform float shared;\n"
+                       "void main() { gl_FragColor = vec4(0.5 + shared, 0.0, 0.0, 1.0); }\n";
+    std::string& vertex = *shared.vertexText;
+    vertex = "uniform mediump float shared;\n" + vertex;
+    vertex.replace(vertex.find("v_vColour = in_Colour"), 21, "v_vColour = in_Colour + shared");
+    ASSERT_TRUE(Load(WithShaders({shader, shared})));
+    EXPECT_FALSE(Shader_Get(0)->errorText);
+    EXPECT_FALSE(Shader_Get(1)->errorText);
+    const auto draw = [&](int32_t index) {
+        GR_D3D_Clear(Colour(0, 0, 0), 1.0f, CLEAR_COLOUR);
+        Call("shader_set", {Real(index)});
+        TexturedQuad(-4, 0, 8, 16, Solid(Colour(255, 255, 255)));
+        Call("shader_reset", {});
+        return ScreenPixel(4, 8);
+    };
+    Call("shader_set", {Real(0)});
+    Call("shader_set_uniform_f", {Call("shader_get_uniform", {Real(0), Str("vx")}), Real(700)});
+    Call("shader_set_uniform_f", {Call("shader_get_uniform", {Real(0), Str("vy")}), Real(100)});
+    EXPECT_TRUE(Near(draw(0), {178, 0, 0, 255}, 1));
+    EXPECT_TRUE(Near(draw(1), {127, 0, 0, 255}, 1));
+}
+
 TEST_F(ShaderPixels, VertexFormatsFeedTheInputsBySemantic)
 {
     df::Shader two = df::PassThroughShader("shTwo");

@@ -122,6 +122,7 @@ struct GlesBuffer {
 struct GlesShader {
     GLuint name = 0;
     bool vertex = false;
+    std::string ownText; // a pixel shader compiled at full precision: its text as given
     struct Slot {
         std::string name;
         GpuSlotKind kind;

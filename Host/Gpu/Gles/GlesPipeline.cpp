@@ -5,10 +5,12 @@
 #include "Files/Debug/Console.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <strings.h>
 
 namespace Host {
@@ -122,7 +124,39 @@ std::string WithGuardBand(const char* glsl)
     return text;
 }
 
-int32_t Compile(GLenum type, const GpuShaderSource& source, GlesShader* out)
+// A software renderer keeps a medium or low precision float in 16 bits by converting
+// every value to half precision and back, which costs it more than full precision does.
+// GL lets any precision be computed at a higher one, so on such a renderer a pixel
+// shader's precision qualifiers all become highp.
+std::string AtFullPrecision(const char* glsl)
+{
+    std::string text = glsl;
+    const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (const std::string_view word : {std::string_view("mediump"), std::string_view("lowp")}) {
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+            const size_t end = at + word.size();
+            if ((at > 0 && isName(text[at - 1])) || (end < text.size() && isName(text[end]))) {
+                at = end;
+                continue;
+            }
+            text.replace(at, word.size(), "highp");
+            at += 5;
+        }
+    }
+    return text;
+}
+
+bool CompileText(GLuint shader, const std::string& text)
+{
+    const char* glsl = text.c_str();
+    glShaderSource(shader, 1, &glsl, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    return compiled;
+}
+
+int32_t Compile(GLenum type, const GpuShaderSource& source, bool fullPrecision, GlesShader* out)
 {
     if (!source.glsl || source.slotCount < 0 || source.inputCount < 0 || source.inputCount > 16 ||
         source.variableCount < 0)
@@ -145,13 +179,14 @@ int32_t Compile(GLenum type, const GpuShaderSource& source, GlesShader* out)
     }
     out->vertex = type == GL_VERTEX_SHADER;
     out->name = glCreateShader(type);
-    const std::string text = type == GL_VERTEX_SHADER ? WithGuardBand(source.glsl) : source.glsl;
-    const char* glsl = text.c_str();
-    glShaderSource(out->name, 1, &glsl, nullptr);
-    glCompileShader(out->name);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(out->name, GL_COMPILE_STATUS, &compiled);
-    if (compiled) return GPU_OK;
+    if (type == GL_VERTEX_SHADER) {
+        if (CompileText(out->name, WithGuardBand(source.glsl))) return GPU_OK;
+    } else if (fullPrecision && CompileText(out->name, AtFullPrecision(source.glsl))) {
+        out->ownText = source.glsl;
+        return GPU_OK;
+    } else if (CompileText(out->name, source.glsl)) {
+        return GPU_OK;
+    }
     char log[1024] = {};
     glGetShaderInfoLog(out->name, sizeof log, nullptr, log);
     DebugConsole->Output("GL ES shader does not compile: %s\n", log);
@@ -165,7 +200,7 @@ int32_t GlesGpu::CreateVertexShader(const GpuShaderSource& source, GpuShader* ou
     *out = {};
     if (CheckLoss()) return GPU_ERROR_DEVICE_REMOVED;
     GlesShader shader;
-    int32_t result = Compile(GL_VERTEX_SHADER, source, &shader);
+    int32_t result = Compile(GL_VERTEX_SHADER, source, false, &shader);
     if (result == GPU_OK) out->id = m_shaders.Add(std::move(shader), m_generation);
     return result;
 }
@@ -176,7 +211,7 @@ int32_t GlesGpu::CreatePixelShader(const GpuShaderSource& source, GpuShader* out
     if (CheckLoss()) return GPU_ERROR_DEVICE_REMOVED;
     if (source.inputCount != 0) return GPU_E_INVALIDARG;
     GlesShader shader;
-    int32_t result = Compile(GL_FRAGMENT_SHADER, source, &shader);
+    int32_t result = Compile(GL_FRAGMENT_SHADER, source, m_software, &shader);
     if (result == GPU_OK) out->id = m_shaders.Add(std::move(shader), m_generation);
     return result;
 }
@@ -333,8 +368,8 @@ GlesProgram* GlesGpu::ProgramFor(uint32_t vertexShader, uint32_t pixelShader)
 {
     const uint64_t key = uint64_t(vertexShader) << 32 | pixelShader;
     if (auto found = m_programs.find(key); found != m_programs.end()) return found->second.name ? &found->second : nullptr;
-    const GlesShader* vertex = m_shaders.Find(vertexShader, m_generation);
-    const GlesShader* pixel = m_shaders.Find(pixelShader, m_generation);
+    GlesShader* vertex = m_shaders.Find(vertexShader, m_generation);
+    GlesShader* pixel = m_shaders.Find(pixelShader, m_generation);
     if (!vertex || !pixel || !vertex->vertex || pixel->vertex) return nullptr;
 
     GlesProgram program;
@@ -346,6 +381,13 @@ GlesProgram* GlesGpu::ProgramFor(uint32_t vertexShader, uint32_t pixelShader)
     glLinkProgram(program.name);
     GLint linked = GL_FALSE;
     glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
+    // A uniform in both stages must have one precision there: the pixel shader goes back
+    // to its own text, for this link and every later one.
+    if (!linked && !pixel->ownText.empty() && CompileText(pixel->name, pixel->ownText)) {
+        pixel->ownText.clear();
+        glLinkProgram(program.name);
+        glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
+    }
     if (!linked) {
         char log[1024] = {};
         glGetProgramInfoLog(program.name, sizeof log, nullptr, log);
