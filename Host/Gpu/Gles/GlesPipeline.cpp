@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <utility>
 
 namespace Host {
 
@@ -675,8 +676,8 @@ void GlesGpu::Draw(uint32_t count, uint32_t start)
 // each program draws a triangle without area into a target without and with depth, over a
 // texture of each kind of sides the draw names when it samples, plain and as a render
 // target. The renderer makes a program's code again at its second draw in the context (as
-// costly as its first from the shader cache; later ones cost nothing): the list is drawn
-// twice.
+// costly as its first from the shader cache; later ones cost nothing, in any state): so
+// each entry of the list draws once more at the end, in its first state.
 void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
 {
     if (!m_software || count <= 0 || CheckLoss()) return;
@@ -734,10 +735,13 @@ void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
         CreateBlendState(draw.blend, &blend);
         CreateDepthStencilState(draw.depthStencil, &depthStencil);
         CreateSamplerState(draw.sampler, &sampler);
+        const bool again = &draw >= twice.data() + count;
+        bool drawnAgain = false;
         for (const GpuTexture& target : {GpuTexture(), depth}) {
             for (size_t i = 0; i < made; i++) {
                 // A program that samples nothing draws once.
                 if (samples ? !(draw.textureSides & (1u << (i % kinds))) : i > 0) continue;
+                if (again && std::exchange(drawnAgain, true)) continue;
                 const GpuTexture& texture = textures[i];
                 m_bound = Bound();
                 m_bound.colour[0] = colour.id;
