@@ -605,6 +605,13 @@ double Direct_instance_exists(CInstance* self, CInstance* other, int32_t target)
     return Instance_CountActive(target);
 }
 
+// As place_meeting, its arguments converted.
+bool Direct_place_meeting(CInstance* self, CInstance* other, float x, float y, int32_t target)
+{
+    target = ResolveSelfOther(target, self, other);
+    return target != -4 && self && Instance_PlaceMeeting(self, x, y, target);
+}
+
 bool Direct_position_meeting(CInstance* self, CInstance* other, float x, float y, int32_t target)
 {
     target = ResolveSelfOther(target, self, other);

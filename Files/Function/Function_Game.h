@@ -16,6 +16,7 @@ bool Game_PointInTriangle(float px, float py, float x1, float y1, float x2, floa
 
 void Direct_instance_destroy(CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
 double Direct_instance_exists(CInstance* self, CInstance* other, int32_t target);
+bool Direct_place_meeting(CInstance* self, CInstance* other, float x, float y, int32_t target);
 bool Direct_position_meeting(CInstance* self, CInstance* other, float x, float y, int32_t target);
 void Direct_move_snap(CInstance* self, float hsnap, float vsnap);
 void Direct_game_end(int32_t argc, ScriptValue* args);

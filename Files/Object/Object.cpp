@@ -35,6 +35,15 @@ public:
 };
 
 CObjectTable* g_table = nullptr;
+// What the table's lookup answers for each index below OBJECT_INDEX_LIMIT, kept beside
+// it: events, creation and queries look objects up by the thousand a step, and a list
+// read is one load where the table's chain is three.
+std::vector<CObjectLM*> g_byIndex;
+
+void ReadBackIndex(int32_t index)
+{
+    if (uint32_t(index) < g_byIndex.size()) g_byIndex[size_t(index)] = g_table->Find(index);
+}
 // An instance takes a node in each ancestor's list (its own two are in its record): rooms
 // make and drop them by the thousand.
 CRecordPool<sizeof(ObjectInstanceNode), alignof(ObjectInstanceNode)> g_nodePool;
@@ -264,6 +273,7 @@ void Object_InitTable()
 
 void Object_FreeTable()
 {
+    g_byIndex.clear();
     if (g_table) {
         g_table->Clear(1);
         delete g_table;
@@ -283,12 +293,20 @@ void Object_Insert(CObjectLM* record)
 {
     if (!g_table) g_table = new CObjectTable();
     g_table->Insert(record->m_index, record);
+    const int32_t index = record->m_index;
+    if (index < 0 || index >= OBJECT_INDEX_LIMIT) return;
+    if (size_t(index) >= g_byIndex.size()) g_byIndex.resize(size_t(index) + 1, nullptr);
+    ReadBackIndex(index);
 }
 
 void Object_SetCount(int32_t count) { g_objectCount = count; }
 int32_t Object_Count() { return g_objectCount; }
 
-CObjectLM* Object_Get(int32_t index) { return g_table ? g_table->Find(index) : nullptr; }
+CObjectLM* Object_Get(int32_t index)
+{
+    if (uint32_t(index) < g_byIndex.size()) return g_byIndex[size_t(index)];
+    return g_table ? g_table->Find(index) : nullptr;
+}
 bool Object_Exists(int32_t index) { return Object_Get(index) != nullptr; }
 
 const char* Object_GetName(int32_t index)
@@ -372,6 +390,7 @@ void Object_Delete(int32_t index)
     while (CHashMapInt::Entry* e = record->m_children->Next(cursor))
         static_cast<CObjectLM*>(e->value)->m_parent = nullptr;
     g_table->Remove(index);
+    ReadBackIndex(index);
     delete record;
 }
 

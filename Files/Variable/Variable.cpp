@@ -207,6 +207,16 @@ ScriptValue* Variable_FindNamedSlot(CInstance* instance, const CompiledVariableN
 }
 
 namespace {
+// A whole-value write where there are only bytes to copy: nothing held to release, nothing
+// in the value to count or claim.
+bool CopiedPlain(ScriptValue* slot, int32_t arrayIndex, const ScriptValue* value)
+{
+    if (arrayIndex != ARRAY_NO_INDEX || ScriptValue_NeedsRelease(slot) || ScriptValue_CopyNeedsWork(value->kind))
+        return false;
+    *slot = *value;
+    return true;
+}
+
 __attribute__((noinline)) bool GetNamedSlow(CInstance* instance, const CompiledVariableName* name, ScriptValue* out)
 {
     if (name->id < VARIABLE_BUILTIN_LIMIT) return Variable_GetByIndex(instance, name->id, ARRAY_NO_INDEX, out);
@@ -224,7 +234,8 @@ __attribute__((noinline)) bool SetNamedSlow(CInstance* instance, const CompiledV
         name->slotStamp = instance->m_slotStamp;
         name->slot = SlotFor(instance, name->id - VARIABLE_SLOT_BASE, true);
     }
-    ScriptValue_SetIndexed(name->slot, value, arrayIndex);
+    // The first write of a variable on a new instance lands here, mostly a plain one.
+    if (!CopiedPlain(name->slot, arrayIndex, value)) ScriptValue_SetIndexed(name->slot, value, arrayIndex);
     return true;
 }
 
@@ -252,11 +263,8 @@ bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, in
                        const ScriptValue* value)
 {
     ScriptValue* slot = PlainRemembered(instance, name);
-    if (slot && arrayIndex == ARRAY_NO_INDEX && !ScriptValue_NeedsRelease(slot) &&
-        !ScriptValue_CopyNeedsWork(value->kind)) [[likely]] {
-        *slot = *value;
+    if (slot && CopiedPlain(slot, arrayIndex, value)) [[likely]]
         return true;
-    }
     return SetNamedSlow(instance, name, arrayIndex, value);
 }
 

@@ -3,7 +3,26 @@
 
 #include "GameNames.h"
 
+#include "Files/Code/Arguments.h"
+#include "Files/Function/Function_Game.h"
+
 namespace game {
+
+namespace {
+// place_meeting and position_meeting through their direct entries, each argument converted
+// as the builtin converts it: every tile asks eight of them in its first End Step.
+bool PlaceMeets(const Value& atX, const Value& atY, const Value& kind)
+{
+    return Direct_place_meeting(kit::g_Self, kit::g_Other, Arg_GetFloat(atX.Raw(), 0), Arg_GetFloat(atY.Raw(), 0),
+                                Arg_GetInt32(kind.Raw(), 0));
+}
+
+bool PositionMeets(const Value& atX, const Value& atY, const Value& kind)
+{
+    return Direct_position_meeting(kit::g_Self, kit::g_Other, Arg_GetFloat(atX.Raw(), 0), Arg_GetFloat(atY.Raw(), 0),
+                                   Arg_GetInt32(kind.Raw(), 0));
+}
+} // namespace
 
 void TakeWallSheet()
 {
@@ -14,10 +33,10 @@ void TakeWallSheet()
 Value NeighbourMask(const Value& kind)
 {
     Value mask = 0;
-    if (place_meeting(x, y - 16, kind)) mask += 1;
-    if (place_meeting(x + 16, y, kind)) mask += 2;
-    if (place_meeting(x, y + 16, kind)) mask += 4;
-    if (place_meeting(x - 16, y, kind)) mask += 8;
+    if (PlaceMeets(x, y - 16, kind)) mask += 1;
+    if (PlaceMeets(x + 16, y, kind)) mask += 2;
+    if (PlaceMeets(x, y + 16, kind)) mask += 4;
+    if (PlaceMeets(x - 16, y, kind)) mask += 8;
     return mask;
 }
 
@@ -41,10 +60,10 @@ void SetLightCorners(const Value& kind)
     self.lightDownLeft = 1;
     self.lightDownRight = 1;
     self.chkdist = 16;
-    if (position_meeting(x - self.chkdist, y - self.chkdist, kind)) self.lightUpLeft = 0;
-    if (position_meeting(x + self.chkdist, y - self.chkdist, kind)) self.lightUpRight = 0;
-    if (position_meeting(x - self.chkdist, y + self.chkdist, kind)) self.lightDownLeft = 0;
-    if (position_meeting(x + self.chkdist, y + self.chkdist, kind)) self.lightDownRight = 0;
+    if (PositionMeets(x - self.chkdist, y - self.chkdist, kind)) self.lightUpLeft = 0;
+    if (PositionMeets(x + self.chkdist, y - self.chkdist, kind)) self.lightUpRight = 0;
+    if (PositionMeets(x - self.chkdist, y + self.chkdist, kind)) self.lightDownLeft = 0;
+    if (PositionMeets(x + self.chkdist, y + self.chkdist, kind)) self.lightDownRight = 0;
 }
 
 bool ExposedTop(const Value& frame)

@@ -406,7 +406,10 @@ private:
         for (int32_t i = 0; i < kTotal; i++) {
             Node* to = group[i] == 0 ? node : *split;
             Put(to, to->count, buffer[i]);
-            Adopt(to, to->count++);
+            // A branch that stays already names this node: its child's or datum's record
+            // (often out of the cache) is left alone.
+            if (to != node || i == MAXNODES) Adopt(to, to->count);
+            to->count++;
         }
     }
 

@@ -265,6 +265,10 @@ TEST_F(GameBuiltins, PositionMeetingAnswersFromTheTreeAsFromTheLists)
                 Instance_PositionMeeting(x, y, target == -1 ? self->m_id : target == -2 ? other->m_id : target);
             met += tree;
             EXPECT_EQ(tree, lists) << "room " << room << ", target " << target << " at " << x << ", " << y;
+            // place_meeting's direct entry answers as the builtin does.
+            EXPECT_EQ(Direct_place_meeting(self, nullptr, x, y, target),
+                      Number("place_meeting", self, {Real(x), Real(y), Real(target)}) == 1)
+                << "room " << room << ", target " << target << " at " << x << ", " << y;
         }
         EXPECT_TRUE(Object_Get(1)->m_flags & OBJECTLM_IN_COLLISION_TREE) << "the tree was searched";
         Call("instance_activate_all", nullptr);

@@ -1,6 +1,7 @@
 // Objects: the event map, the OBJT reader by format version, parents and inherited
 // events, collision-event expansion, event lists and pairs, and damaged chunks.
 #include "Files/Object/Object.h"
+#include "Files/Object/ObjectInternal.h"
 
 #include "support/ObjectWorld.h"
 #include "Platform/Hash/HashMap.h"
@@ -279,6 +280,21 @@ TEST(ObjectTable, AddDeleteAndNames)
     EXPECT_FALSE(Object_Exists(0));
     EXPECT_EQ(Object_Get(1)->m_parent, nullptr);
     EXPECT_TRUE(Object_Prepare());
+
+    // Indexes at either end of the range, and one past where objects are listed by index,
+    // answer as the table does; a record put back at a deleted index is found again.
+    auto* far = new CObjectLM(OBJECT_INDEX_LIMIT + 5);
+    Object_Insert(far);
+    auto* again = new CObjectLM(0);
+    Object_Insert(again);
+    EXPECT_EQ(Object_Get(OBJECT_INDEX_LIMIT + 5), far);
+    EXPECT_EQ(Object_Get(0), again);
+    EXPECT_EQ(Object_Get(-1), nullptr);
+    EXPECT_EQ(Object_Get(3), nullptr);
+    EXPECT_EQ(Object_Get(OBJECT_INDEX_LIMIT - 1), nullptr);
+    Object_FreeTable();
+    EXPECT_EQ(Object_Get(0), nullptr);
+    EXPECT_EQ(Object_Get(1), nullptr);
 }
 
 TEST(ObjectLoad, DamagedChunksFailAndLeaveNothing)

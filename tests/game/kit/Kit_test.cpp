@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -204,6 +205,23 @@ TEST_F(KitTest, ARememberedSlotTakesEveryKindOfValueInTurn)
         }
     }
     self.hp = 0; // the row's copies go with the test's values
+}
+
+// Writes in turn on two instances miss the remembered slot every time: the slot each finds
+// is new, or holds the value before last, which must be let go.
+TEST_F(KitTest, WritesInTurnOnTwoInstancesTakeEveryKindOfValue)
+{
+    const CompiledVariableName* hp = &g_variables[0];
+    const TestValue values[] = {Real(1), Str("first"), Str("second"), RowOf({4, 5}), Int64(7), Real(3), Real(4)};
+    for (size_t n = 0; n < std::size(values); n++) {
+        CInstance* on = n % 2 ? b : a;
+        ASSERT_TRUE(Variable_SetNamed(on, hp, ARRAY_NO_INDEX, &values[n]));
+        TestValue read;
+        ASSERT_TRUE(Variable_GetNamed(on, hp, &read));
+        ASSERT_EQ(ScriptValue_Kind(&read), ScriptValue_Kind(&values[n]));
+        if (ScriptValue_Kind(&read) == VALUE_STRING) EXPECT_STREQ(read.str->text, values[n].str->text);
+        else if (ScriptValue_Kind(&read) != VALUE_ARRAY) EXPECT_EQ(read.i64, values[n].i64);
+    }
 }
 
 TEST_F(KitTest, VariablesOnObjectAndInstanceTargets)
