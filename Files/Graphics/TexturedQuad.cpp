@@ -82,9 +82,10 @@ Rects EntryRects(const CTexturePageEntry* e)
     std::memcpy(&fields, e, sizeof fields);
     const Ints page = Widened(__builtin_shufflevector(fields, fields, 0, 0, 1, 1, 2, 2, 3, 3));
     const Ints crop = Widened(__builtin_shufflevector(fields, fields, 4, 4, 5, 5, 6, 6, 7, 7));
-    // An empty crop would divide by zero below: it counts as 1.
+    // An empty crop would divide by zero below: it counts as 1 (a lane that compares true
+    // is -1; offsets widened from 16 bits never equal INT32_MIN).
     return {__builtin_convertvector(page, Floats),
-            __builtin_convertvector(crop | ((crop == 0) & Ints{0, 0, 1, 1}), Floats)};
+            __builtin_convertvector(crop - (crop == Ints{INT32_MIN, INT32_MIN, 0, 0}), Floats)};
 }
 
 Rects SourceRects(const Source& s)
@@ -135,32 +136,40 @@ void StorePairs(const Diagonals& d, float pairs[8])
     std::memcpy(pairs + 6, other + 2, 2 * sizeof(float));
 }
 
-// Two triangles TL-TR-BR and BR-BL-TL from the corners' (x, y) pairs TL, TR, BR, BL, the
-// texture coordinates (u0, v0, u1, v1) at TL and BR.
-void PutQuad(QuadVertex* v, const float corners[8], Floats uv, const uint32_t colours[4])
+// Two triangles TL-TR-BR and BR-BL-TL from the corners on their diagonals, the texture
+// coordinates (u0, v0, u1, v1) at TL and BR. Each vertex goes out as its (u, v) pair and
+// one block of colour, x, y and z, shuffled together from its diagonal and the corners'
+// colour and z words.
+void PutQuad(QuadVertex* v, const Diagonals& d, Floats uv, const uint32_t colours[4])
 {
-    // Each vertex goes out as its (u, v) pair, its colour, its (x, y) pair and z, the
-    // colour and z words from integer registers: nothing is shuffled into whole vertices.
     float texels[8];
     StorePairs({uv, __builtin_shufflevector(uv, uv, 2, 1, 0, 3)}, texels);
-    uint32_t words[4], z;
-    std::memcpy(words, colours, sizeof words);
-    std::memcpy(&z, &g_GraphicsState.depth, sizeof z);
+    Floats words;
+    std::memcpy(&words, colours, sizeof words);
+    const Floats z = {g_GraphicsState.depth, 0, 0, 0};
+    // Per diagonal, its colours and x, then its y and z; each block takes two of each.
+    const Floats mainColourX = __builtin_shufflevector(words, d.main, 0, 2, 4, 6);
+    const Floats mainYZ = __builtin_shufflevector(d.main, z, 1, 3, 4, 4);
+    const Floats otherColourX = __builtin_shufflevector(words, d.other, 1, 3, 4, 6);
+    const Floats otherYZ = __builtin_shufflevector(d.other, z, 1, 3, 4, 4);
+    const Floats blocks[4] = {__builtin_shufflevector(mainColourX, mainYZ, 0, 2, 4, 6),
+                              __builtin_shufflevector(otherColourX, otherYZ, 0, 2, 4, 6),
+                              __builtin_shufflevector(mainColourX, mainYZ, 1, 3, 5, 7),
+                              __builtin_shufflevector(otherColourX, otherYZ, 1, 3, 5, 7)};
     constexpr int32_t kCorner[6] = {0, 1, 2, 2, 3, 0};
     for (int32_t k = 0; k < 6; k++) {
         const int32_t corner = kCorner[k];
         std::memcpy(&v[k].u, texels + 2 * corner, 2 * sizeof(float));
-        std::memcpy(&v[k].colour, &words[corner], sizeof words[corner]);
-        std::memcpy(&v[k].x, corners + 2 * corner, 2 * sizeof(float));
-        std::memcpy(&v[k].z, &z, sizeof z);
+        std::memcpy(&v[k].colour, &blocks[corner], sizeof blocks[corner]);
     }
 }
 
-void PutQuad(QuadVertex* v, const Diagonals& d, Floats uv, const uint32_t colours[4])
+// The same from the corners' (x, y) pairs TL, TR, BR, BL.
+void PutQuad(QuadVertex* v, const float corners[8], Floats uv, const uint32_t colours[4])
 {
-    float corners[8];
-    StorePairs(d, corners);
-    PutQuad(v, corners, uv, colours);
+    const Diagonals d = {Floats{corners[0], corners[1], corners[4], corners[5]},
+                         Floats{corners[2], corners[3], corners[6], corners[7]}};
+    PutQuad(v, d, uv, colours);
 }
 
 void PutQuad(QuadVertex* v, const float corners[8], float u0, float v0, float u1, float v1, const uint32_t colours[4])
@@ -229,13 +238,16 @@ bool SeriesSinCos(float angle, SineCosine* out)
     const double rounded = x * (kTurnSteps / 6.283185307179586477) + kRound;
     const double steps = rounded - kRound;
     const double d = (x - steps * kStepHigh) - steps * kStepLow;
-    // The remainder's sine and cosine, each in both lanes, ready to scale a step's pairs:
-    // d + d^3 (-1/6 + d^2/120) and 1 + d^2 (-1/2 + d^2/24).
-    const Doubles d1 = {d, d}, d2 = d1 * d1;
-    const Doubles smallSine = d1 + d1 * d2 * (d2 * (1.0 / 120) + -1.0 / 6);
-    const Doubles smallCosine = 1.0 + d2 * (d2 * (1.0 / 24) + -0.5);
+    // The step turned by the remainder, sc + d cms + d^2 (-sc/2 - d cms/6) + d^4 (sc/24 +
+    // d cms/120): the step's pairs are scaled while d is still on its way, and each power
+    // of d meets its terms in one multiply and one add, side by side.
     const TurnStep& at = kTurns[size_t(std::bit_cast<uint64_t>(rounded) & (kTurnSteps - 1))];
-    const Doubles turned = at.sineCosine * smallCosine + at.cosineMinusSine * smallSine;
+    const Doubles sc = at.sineCosine, cms = at.cosineMinusSine;
+    const Doubles d1 = {d, d}, d2 = d1 * d1, d4 = d2 * d2;
+    const Doubles first = sc + cms * d1;
+    const Doubles second = (sc * Doubles{-1.0 / 2, -1.0 / 2} + d1 * (cms * Doubles{-1.0 / 6, -1.0 / 6})) * d2;
+    const Doubles fourth = (sc * Doubles{1.0 / 24, 1.0 / 24} + d1 * (cms * Doubles{1.0 / 120, 1.0 / 120})) * d4;
+    const Doubles turned = first + (second + fourth);
     // These lie within a few dozen units in the last place of the library's doubles, so
     // one within 2^16 units of halfway between two floats might round to the other float:
     // those, about one angle in 10,000, go to the library. Only the low 29 bits of each
@@ -650,15 +662,21 @@ __attribute__((flatten)) bool TexturePage_DrawExt(const CTexturePageEntry* entry
                                                   float x, float y, float xScale, float yScale, float angle,
                                                   uint32_t colour, double alpha)
 {
-    Turn turn;
     const CTextureSlot* slot = entry ? Texture_GetSlot(entry->texture) : nullptr;
-    if (slot && Graphics_WhiteCornersServe(colour, alpha) && SeriesTurn(angle, 0.001f, &turn)) {
-        if (auto* v = reinterpret_cast<QuadVertex*>(
-                Graphics_JoinVertices(PR_TRIANGLELIST, slot->native, VERTEX_FORMAT_TEXTURED, 6))) {
-            PutExt(v, EntryRects(entry), Reciprocals(slot->rcpWidth, slot->rcpHeight), xOrigin, yOrigin, x, y,
-                   xScale, yScale, turn, g_GraphicsWhiteCorners.colours);
-            return true;
-        }
+    if (slot && Graphics_WhiteCornersServe(colour, alpha)) {
+        // Unturned and turned quads each go their own way, with no turn to test between.
+        const auto put = [&](const Turn& turn) {
+            auto* v = reinterpret_cast<QuadVertex*>(
+                Graphics_JoinVertices(PR_TRIANGLELIST, slot->native, VERTEX_FORMAT_TEXTURED, 6));
+            if (v)
+                PutExt(v, EntryRects(entry), Reciprocals(slot->rcpWidth, slot->rcpHeight), xOrigin, yOrigin, x, y,
+                       xScale, yScale, turn, g_GraphicsWhiteCorners.colours);
+            return v != nullptr;
+        };
+        SineCosine turned;
+        const bool drawn = SizeBits(angle) < SizeBits(0.001f) ? put(Turn{})
+                                                              : SeriesSinCos(angle, &turned) && put(Turn{true, turned});
+        if (drawn) return true;
     }
     return DrawEntryExt(entry, xOrigin, yOrigin, x, y, xScale, yScale, angle, colour, alpha);
 }

@@ -1,5 +1,6 @@
 // Textured quads on the recording device: placement, cropping, clipping, rotation
 // thresholds and tiling of page entries, and the whole-texture family.
+#include "Files/Graphics/Colour.h"
 #include "Files/Graphics/Primitives.h"
 #include "Files/Graphics/TexturedQuad.h"
 #include "tests/support/RecordedVertices.h"
@@ -184,6 +185,44 @@ TEST_F(TexturedQuad, AQuadJoiningTheBatchIsTheOneThatOpenedIt)
         }
     }
     Graphics_SetCornerId(false);
+}
+
+TEST_F(TexturedQuad, EachVertexCarriesItsCornersColourPlaceAndDepth)
+{
+    // Four corner colours and a depth, through the drawers that take corners and the one
+    // that turns its own (its corner numbers ride in the colours): the six vertices are
+    // TL, TR, BR, BR, BL, TL, each with its own corner's fields.
+    Graphics_Set3DMode(true);
+    Graphics_SetDepth(12.5f);
+    const CTexturePageEntry whole = {0, 0, 24, 28, 0, 0, 24, 28, 24, 28, int16_t(page)};
+    const uint32_t colours[4] = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+    ASSERT_TRUE(TexturePage_DrawGeneral(&whole, 0, 0, 24, 28, 100, 50, 1, 1, 0, colours, 1.0));
+    Graphics_SetCornerId(true);
+    ASSERT_TRUE(TexturePage_DrawExt(&whole, 0, 0, 100, 50, 1, 1, 3.14159265f, 0xFFFFFF, 1.0));
+    Graphics_SetCornerId(false);
+    const std::vector<DrawnVertex> v = Drawn();
+    Graphics_Set3DMode(false);
+    ASSERT_EQ(v.size(), 12u);
+    constexpr int32_t kCorner[6] = {0, 1, 2, 2, 3, 0};
+    const float cornerX[4] = {100, 124, 124, 100}, cornerY[4] = {50, 50, 78, 78};
+    const float cornerU[4] = {0, 24.0f / 64, 24.0f / 64, 0}, cornerV[4] = {0, 0, 28.0f / 64, 28.0f / 64};
+    for (int32_t k = 0; k < 6; k++) {
+        const int32_t c = kCorner[k];
+        const DrawnVertex &general = v[size_t(k)], &turned = v[size_t(k) + 6];
+        EXPECT_EQ(general.colour, Colour_WithAlpha(colours[c], 1.0)) << k;
+        EXPECT_EQ(general.x, cornerX[c]) << k;
+        EXPECT_EQ(general.y, cornerY[c]) << k;
+        EXPECT_EQ(general.u, cornerU[c]) << k;
+        EXPECT_EQ(general.v, cornerV[c]) << k;
+        EXPECT_EQ(general.z, 12.5f) << k;
+        // Turned by half a circle about (100, 50), each corner lies opposite its unturned place.
+        EXPECT_NEAR(turned.x, 200 - cornerX[c], 1e-4) << k;
+        EXPECT_NEAR(turned.y, 100 - cornerY[c], 1e-4) << k;
+        EXPECT_EQ(turned.u, cornerU[c]) << k;
+        EXPECT_EQ(turned.v, cornerV[c]) << k;
+        EXPECT_EQ(turned.z, 12.5f) << k;
+        EXPECT_EQ(turned.colour & 0x10001u, uint32_t(c & 1) | uint32_t(c >> 1) << 16) << k;
+    }
 }
 
 TEST_F(TexturedQuad, TilingCoversTheViewFromAtMostOneTileLeftOfIt)
