@@ -62,7 +62,7 @@ double Arg_GetRealOther(const ScriptValue* args, int32_t i) { return GetNumber(&
 
 float Arg_GetFloatOther(const ScriptValue* args, int32_t i) { return float(GetNumber(&args[i], i, "Number (ZBGF)")); }
 
-int32_t Arg_GetInt32(const ScriptValue* args, int32_t i)
+int32_t Arg_GetInt32Other(const ScriptValue* args, int32_t i)
 {
     const ScriptValue* arg = &args[i];
     switch (ScriptValue_Kind(arg)) {

@@ -17,7 +17,16 @@ inline float Arg_GetFloat(const ScriptValue* args, int32_t i)
 {
     return ScriptValue_Kind(&args[i]) == VALUE_REAL ? float(args[i].real) : Arg_GetFloatOther(args, i);
 }
-int32_t Arg_GetInt32(const ScriptValue* args, int32_t i);
+int32_t Arg_GetInt32Other(const ScriptValue* args, int32_t i);
+// A real within the 64-bit range is cut toward zero and gives its low 32 bits.
+inline int32_t Arg_GetInt32(const ScriptValue* args, int32_t i)
+{
+    if (ScriptValue_Kind(&args[i]) == VALUE_REAL) {
+        double real = args[i].real;
+        if (real >= -9223372036854775808.0 && real < 9223372036854775808.0) return int32_t(int64_t(real));
+    }
+    return Arg_GetInt32Other(args, i);
+}
 uint32_t Arg_GetUInt32(const ScriptValue* args, int32_t i);
 int64_t Arg_GetInt64(const ScriptValue* args, int32_t i);
 bool Arg_GetBoolOther(const ScriptValue* args, int32_t i);

@@ -167,3 +167,47 @@ ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue
 #endif
     return CallBuiltin(self, other, result, argc, index, args);
 }
+
+namespace {
+// The copies Function_CallByIndex makes, for the calls whose arguments must be read there.
+__attribute__((noinline)) ScriptValue* CallOnCopies(CInstance* self, CInstance* other, ScriptValue* result,
+                                                   int32_t argc, int32_t index, ScriptValue* args)
+{
+    ScriptValue* inlinePointers[kInlineArguments];
+    ScriptValue** pointers = inlinePointers;
+    if (argc > kInlineArguments)
+        pointers = static_cast<ScriptValue**>(
+            Memory_Alloc(uint32_t(argc) * sizeof(ScriptValue*), "Files\\Code\\Code_Function", __LINE__, false));
+    for (int32_t i = 0; i < argc; i++) pointers[i] = &args[i];
+    Function_CallByIndex(self, other, result, argc, index, pointers);
+    if (pointers != inlinePointers) Memory_Free(pointers);
+    return result;
+}
+} // namespace
+
+ScriptValue* Function_CallOwned(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc, int32_t index,
+                                ScriptValue* args)
+{
+#if QV_PROFILER_MARKERS
+    if (g_ProfilingActive) [[unlikely]]
+        return CallOnCopies(self, other, result, argc, index, args);
+#endif
+    // The owner of an array is the one holder that writes in place, and a builtin claims
+    // an array that has none for the value it reads: an array argument that has no owner,
+    // or is its own owner, is read from copies whose addresses die with the call, as it
+    // always has been.
+    for (int32_t i = 0; i < argc; i++) {
+        const ScriptValue* arg = &args[i];
+        if (ScriptValue_Kind(arg) != VALUE_ARRAY || !arg->arr) continue;
+        const ScriptValue* owner = CountedArray_Owner(arg->arr);
+        if (!owner || owner == arg) [[unlikely]]
+            return CallOnCopies(self, other, result, argc, index, args);
+    }
+    if (index >= 0 && index < g_count) {
+        const char* saved = g_pFunctionName;
+        g_pFunctionName = g_records[index].name;
+        g_records[index].implementation(result, self, other, argc, args);
+        g_pFunctionName = saved;
+    }
+    return result;
+}

@@ -35,6 +35,11 @@ int32_t Function_Count();
 // is released. An index outside the table calls nothing and leaves the result undefined.
 ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
                                   int32_t index, ScriptValue** args);
+// The same call for compiled code, whose argument values are its own temporaries (none
+// shared with the result, released by the caller afterwards) and whose result is still
+// undefined: the builtin reads them where they are, without copies.
+ScriptValue* Function_CallOwned(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc, int32_t index,
+                                ScriptValue* args);
 
 // The name of the builtin being called; the argument getters print it in their messages.
 extern const char* g_pFunctionName;

@@ -26,13 +26,6 @@
 
 StackTraceFrame* g_pStackTraceHead = nullptr;
 
-StackTraceFrame::StackTraceFrame(const char* functionName) : previous(g_pStackTraceHead), name(functionName), line(0)
-{
-    g_pStackTraceHead = this;
-}
-
-StackTraceFrame::~StackTraceFrame() { g_pStackTraceHead = previous; }
-
 bool g_ErrorCapture = false;
 bool g_ErrorPending = false;
 bool g_ErrorAborting = false;

@@ -13,6 +13,7 @@ struct StackTraceFrame {
     const char* name; // e.g. "lum_Object_objPlayer_n_Step_2"
     int32_t line;     // source line of the running statement; negative: none to show
 
+    // Every compiled function pushes one: the push and pop stay inline.
     explicit StackTraceFrame(const char* functionName);
     ~StackTraceFrame();
     StackTraceFrame(const StackTraceFrame&) = delete;
@@ -22,6 +23,13 @@ struct StackTraceFrame {
 // The innermost frame, null when no compiled function runs. The compiled-code link
 // record hands out its address.
 extern StackTraceFrame* g_pStackTraceHead;
+
+inline StackTraceFrame::StackTraceFrame(const char* functionName)
+    : previous(g_pStackTraceHead), name(functionName), line(0)
+{
+    g_pStackTraceHead = this;
+}
+inline StackTraceFrame::~StackTraceFrame() { g_pStackTraceHead = previous; }
 
 // ---- raising ----
 

@@ -297,6 +297,12 @@ void Layer_MoveElementToTail(CLayerElement* element) { MoveToTail(element); }
 void Layer_LinkElementAtTail(CLayer* layer, CLayerElement* element) { LinkElementAfter(layer, element, layer->m_tail); }
 void Layer_UnbindElement(CLayerElement* element) { UnbindElement(element); }
 
+void Layer_DropElement(CLayerElement* element)
+{
+    UnbindElement(element);
+    ReleaseElement(element);
+}
+
 // ---- pools and global state ----
 
 LayerPoolStats Layer_PoolStats(int32_t kind)

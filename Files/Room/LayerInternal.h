@@ -29,3 +29,6 @@ void Layer_MoveElementToTail(CLayerElement* element);
 // Into a layer that belongs to no room yet.
 void Layer_LinkElementAtTail(CLayer* layer, CLayerElement* element);
 void Layer_UnbindElement(CLayerElement* element);
+// Unbinds the element and returns it to its pool, leaving its layer's list and the
+// room's maps as they are: for a room that drops them all.
+void Layer_DropElement(CLayerElement* element);

@@ -254,9 +254,13 @@ void Layer_ResetRoomElements(CRoom* room)
 
 void Layer_FreeRoomLayers(CRoom* room)
 {
+    // Every element goes, so the maps are reset whole below and no list is unlinked.
     while (CLayer* layer = room->m_layersHead) {
-        while (layer->m_head)
-            Layer_FreeElement(room, layer, layer->m_head, false);
+        for (CLayerElement* e = layer->m_head; e;) {
+            CLayerElement* next = e->m_next;
+            Layer_DropElement(e);
+            e = next;
+        }
         room->m_layersHead = layer->m_next;
         Layer_ReturnToPool(layer);
     }

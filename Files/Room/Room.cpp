@@ -238,14 +238,15 @@ void CRoom::Reset()
         v.cameraId = g_Version2 ? -1 : camera;
     }
 
-    // The tree is built again below, so its entries go with it rather than one by one.
+    // The tree is built again below, so its entries go with it rather than one by one;
+    // the layers go whole before the instances, which then need no detaching each.
     Collision_DeleteTree();
+    Layer_FreeRoomLayers(this);
     DeleteAllInstances();
 
     m_createdIds.clear();
     m_tiles.clear();
     m_tileCache = -1;
-    Layer_FreeRoomLayers(this);
 
     RebuildCollisionTree();
 }

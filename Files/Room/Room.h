@@ -240,6 +240,7 @@ private:
     void Deactivate(CInstance* instance);
     bool QueueDeactivatesAll(const InstanceArray& queue) const;
     void DeactivateAll(InstanceArray& queue);
+    // Once the room's layers are gone.
     void DeleteAllInstances();
     void BuildInstances();
     void CopyInstances(const CRoom* source);

@@ -51,7 +51,7 @@ std::vector<CInstance*> g_waiting;
 std::vector<CInstance*> g_removed;
 std::vector<std::pair<CInstance*, CObjectLM*>> g_unlisted;
 
-void DeleteList(CRoom* room, CInstanceList* list)
+void DeleteList(CInstanceList* list)
 {
     std::vector<CInstance*> instances;
     instances.reserve(size_t(std::max(list->count, 0)));
@@ -63,10 +63,7 @@ void DeleteList(CRoom* room, CInstanceList* list)
         if (i + 3 < count) instances[i + 3]->PrefetchForRelease();
         if (i + 2 < count) instances[i + 2]->PrefetchSlotMap();
         if (i + 1 < count) instances[i + 1]->PrefetchSlotTable();
-        CInstance* at = instances[i];
-        Layer_DetachInstance(room, at);
-        Instance_RemoveFromPendingLists(at);
-        delete at; // which takes it out of the id map
+        delete instances[i]; // which takes it out of its object lists, the id map and the pending arrays
     }
     *list = CInstanceList{};
 }
@@ -341,8 +338,8 @@ void CRoom::ClearInstanceRecords() {}
 
 void CRoom::DeleteAllInstances()
 {
-    DeleteList(this, &m_active);
-    DeleteList(this, &m_deactivated);
+    DeleteList(&m_active);
+    DeleteList(&m_deactivated);
 }
 
 void CRoom::BuildInstances()

@@ -19,7 +19,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 namespace {
 enum : int32_t {
@@ -36,9 +37,18 @@ bool Skipped(const CInstance* instance, uint64_t stamp)
     return !instance->IsActive() || instance->m_creationStamp > stamp;
 }
 
-// The order each object's own list had at its last listed pass, by object index. Adding
-// an object's order during a pass moves none that a walk is using.
-std::unordered_map<int32_t, InstanceWalkOrder> g_ListedOrders;
+// The order each object's own list had at its last listed pass, by object index, each in
+// a record of its own: adding an object's order during a pass moves none that a walk is
+// using.
+std::vector<std::unique_ptr<InstanceWalkOrder>> g_ListedOrders;
+
+InstanceWalkOrder& ListedOrder(int32_t objectIndex)
+{
+    const size_t at = size_t(objectIndex);
+    if (at >= g_ListedOrders.size()) g_ListedOrders.resize(at + 1);
+    if (!g_ListedOrders[at]) g_ListedOrders[at] = std::make_unique<InstanceWalkOrder>();
+    return *g_ListedOrders[at];
+}
 
 // What a listed pass reads of an instance before its event: its node in its object's own
 // list (held in the record), its flags and its creation stamp.
@@ -61,7 +71,7 @@ void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
         CObjectLM* object = Object_Get(objects[i]);
         if (!object) continue;
         uint32_t deletions = Object_DeletionCount();
-        CInstanceWalkForward walk(g_ListedOrders[objects[i]], &object->m_instances);
+        CInstanceWalkForward walk(ListedOrder(objects[i]), &object->m_instances);
         for (ObjectInstanceNode* node = object->m_instances.first; node;) {
             ObjectInstanceNode* next = node->next;
             walk.Reached(node->instance, PrefetchListed);

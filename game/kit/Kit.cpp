@@ -13,10 +13,9 @@ namespace kit {
 CInstance* g_Self = nullptr;
 CInstance* g_Other = nullptr;
 Args g_Args;
+const Value g_NoArgument;
 
 namespace {
-const Value kUndefined;
-
 bool IsInteger(uint32_t kind) { return kind == VALUE_INT32 || kind == VALUE_INT64; }
 
 // The instance a target names directly: -1 self, -2 other, -5 the global object.
@@ -73,28 +72,44 @@ void Value::MoveTo(ScriptValue* destination)
     Clear(VALUE_UNDEFINED);
 }
 
-double Value::Real() const { return ScriptValue_ToReal(&raw_); }
-int32_t Value::Int() const { return ScriptValue_ToInt32(&raw_); }
-Value::operator bool() const { return ScriptValue_ToBool(&raw_); }
+double Value::RealOther() const { return ScriptValue_ToReal(&raw_); }
+int32_t Value::IntOther() const { return ScriptValue_ToInt32(&raw_); }
+bool Value::BoolOther() const { return ScriptValue_ToBool(&raw_); }
+
+// Two reals are worked out here: the result is the left operand's value word (its flags
+// and marks, as the runtime's operators keep them) with the new real.
+namespace {
+bool BothReal(const Value& a, const Value& b) { return a.Kind() == VALUE_REAL && b.Kind() == VALUE_REAL; }
+ScriptValue RealFrom(const Value& left, double real)
+{
+    ScriptValue out = *left.Raw();
+    out.real = real;
+    return out;
+}
+} // namespace
 
 Value& Value::operator+=(const Value& right)
 {
-    Op_AddValueToValue(&raw_, right.Raw());
+    if (BothReal(*this, right)) raw_.real += right.raw_.real;
+    else Op_AddValueToValue(&raw_, right.Raw());
     return *this;
 }
 Value& Value::operator-=(const Value& right)
 {
-    Op_SubtractValueFromValue(&raw_, right.Raw());
+    if (BothReal(*this, right)) raw_.real -= right.raw_.real;
+    else Op_SubtractValueFromValue(&raw_, right.Raw());
     return *this;
 }
 Value& Value::operator*=(const Value& right)
 {
-    Op_MultiplyValueByValue(&raw_, right.Raw());
+    if (BothReal(*this, right)) raw_.real *= right.raw_.real;
+    else Op_MultiplyValueByValue(&raw_, right.Raw());
     return *this;
 }
 Value& Value::operator/=(const Value& right)
 {
-    Op_DivideValueByValue(&raw_, right.Raw());
+    if (BothReal(*this, right)) raw_.real /= right.raw_.real;
+    else Op_DivideValueByValue(&raw_, right.Raw());
     return *this;
 }
 Value& Value::operator&=(const Value& right) { return *this = *this & right; }
@@ -108,17 +123,21 @@ Ref Value::operator()(const Value& row, const Value& column) { return Ref::Eleme
 Value operator+(const Value& a, const Value& b)
 {
     Value out;
-    Op_AddValueValue(out.Raw(), a.Raw(), b.Raw());
+    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real + b.Raw()->real);
+    else Op_AddValueValue(out.Raw(), a.Raw(), b.Raw());
     return out;
 }
 Value operator+(const Value& a, double b)
 {
     Value out;
-    Op_AddValueNumber(out.Raw(), a.Raw(), b);
+    // Adding a number decides by the whole kind word: a marked real is refused there.
+    if (a.Raw()->kind == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real + b);
+    else Op_AddValueNumber(out.Raw(), a.Raw(), b);
     return out;
 }
 Value operator+(double a, const Value& b)
 {
+    if (b.Kind() == VALUE_REAL) return Value(a + b.Raw()->real);
     Value out;
     Op_AddNumberValue(out.Raw(), a, b.Raw());
     return out;
@@ -126,17 +145,20 @@ Value operator+(double a, const Value& b)
 Value operator-(const Value& a, const Value& b)
 {
     Value out;
-    Op_SubtractValueValue(out.Raw(), a.Raw(), b.Raw());
+    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real - b.Raw()->real);
+    else Op_SubtractValueValue(out.Raw(), a.Raw(), b.Raw());
     return out;
 }
 Value operator-(const Value& a, double b)
 {
     Value out;
-    Op_SubtractValueNumber(out.Raw(), a.Raw(), b);
+    if (a.Kind() == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real - b);
+    else Op_SubtractValueNumber(out.Raw(), a.Raw(), b);
     return out;
 }
 Value operator-(double a, const Value& b)
 {
+    if (b.Kind() == VALUE_REAL) return Value(a - b.Raw()->real);
     Value out;
     Op_SubtractNumberValue(out.Raw(), a, b.Raw());
     return out;
@@ -144,17 +166,20 @@ Value operator-(double a, const Value& b)
 Value operator*(const Value& a, const Value& b)
 {
     Value out;
-    Op_MultiplyValueValue(out.Raw(), a.Raw(), b.Raw());
+    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real * b.Raw()->real);
+    else Op_MultiplyValueValue(out.Raw(), a.Raw(), b.Raw());
     return out;
 }
 Value operator*(const Value& a, double b)
 {
     Value out;
-    Op_MultiplyValueNumber(out.Raw(), a.Raw(), b);
+    if (a.Kind() == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real * b);
+    else Op_MultiplyValueNumber(out.Raw(), a.Raw(), b);
     return out;
 }
 Value operator*(double a, const Value& b)
 {
+    if (b.Kind() == VALUE_REAL) return Value(a * b.Raw()->real);
     Value out;
     Op_MultiplyNumberValue(out.Raw(), a, b.Raw());
     return out;
@@ -162,17 +187,20 @@ Value operator*(double a, const Value& b)
 Value operator/(const Value& a, const Value& b)
 {
     Value out;
-    Op_DivideValueValue(out.Raw(), a.Raw(), b.Raw());
+    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real / b.Raw()->real);
+    else Op_DivideValueValue(out.Raw(), a.Raw(), b.Raw());
     return out;
 }
 Value operator/(const Value& a, double b)
 {
     Value out;
-    Op_DivideValueNumber(out.Raw(), a.Raw(), b);
+    if (a.Kind() == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real / b);
+    else Op_DivideValueNumber(out.Raw(), a.Raw(), b);
     return out;
 }
 Value operator/(double a, const Value& b)
 {
+    if (b.Kind() == VALUE_REAL) return Value(a / b.Raw()->real);
     Value out;
     Op_DivideNumberValue(out.Raw(), a, b.Raw());
     return out;
@@ -311,7 +339,7 @@ Value operator-(const Value& a)
     }
 }
 
-int32_t Compare(const Value& a, const Value& b, bool ordering)
+int32_t CompareOther(const Value& a, const Value& b, bool ordering)
 {
     return ScriptValue_Compare(a.Raw(), b.Raw(), g_MathEpsilon, ordering);
 }
@@ -324,11 +352,6 @@ Value NewArray()
     raw->arr = CountedArray_New(raw);
     return v;
 }
-
-// ---- where the running code is ----
-
-const Value& arg(int32_t n) { return n >= 0 && n < g_Args.count ? g_Args.items[n] : kUndefined; }
-int32_t arg_count() { return g_Args.count; }
 
 // ---- variables ----
 
@@ -402,18 +425,6 @@ void Ref::SetSlow(const Value& value) const
 Ref TargetVar::operator()(const Value& target) const { return Ref(entry_, Place::Target, target.Int()); }
 
 // ---- builtins and scripts ----
-
-Value CallBuiltin(int32_t index, int32_t argc, Value* args)
-{
-    constexpr int32_t kInline = 16;
-    ScriptValue* inlinePointers[kInline];
-    ScriptValue** pointers = argc <= kInline ? inlinePointers : new ScriptValue*[size_t(argc)];
-    for (int32_t i = 0; i < argc; i++) pointers[i] = args[i].Raw();
-    Value result;
-    Function_CallByIndex(g_Self, g_Other, result.Raw(), argc, index, pointers);
-    if (pointers != inlinePointers) delete[] pointers;
-    return result;
-}
 
 ScriptValue* RunScriptEntry(ScriptFunction script, CInstance* self, CInstance* other, ScriptValue* result,
                             int32_t argc, ScriptValue** args)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Files/Code/CodeLink.h"
+#include "Files/Code/Function.h"
 #include "Files/Code/Operators.h"
 #include "Files/Code/Value.h"
 #include "Files/Code/With.h"
@@ -64,11 +65,16 @@ public:
     const ScriptValue* Raw() const { return &raw_; }
     uint32_t Kind() const { return ScriptValue_Kind(&raw_); }
 
-    // The runtime's conversions, raising its errors for kinds that do not convert.
-    double Real() const;
-    int32_t Int() const;
+    // The runtime's conversions, raising its errors for kinds that do not convert; a real
+    // is answered here.
+    double Real() const { return Kind() == VALUE_REAL ? raw_.real : RealOther(); }
+    int32_t Int() const
+    {
+        if (Kind() == VALUE_REAL && raw_.real > -2147483649.0 && raw_.real < 2147483648.0) return int32_t(raw_.real);
+        return IntOther();
+    }
     // The truth test: a real above 0.5.
-    explicit operator bool() const;
+    explicit operator bool() const { return Kind() == VALUE_REAL ? raw_.real > 0.5 : BoolOther(); }
 
     Value& operator+=(const Value& right);
     Value& operator-=(const Value& right);
@@ -83,6 +89,9 @@ public:
     Ref operator()(const Value& row, const Value& column);
 
 private:
+    double RealOther() const;
+    int32_t IntOther() const;
+    bool BoolOther() const;
     void Clear(uint32_t kind)
     {
         raw_.i64 = 0;
@@ -132,7 +141,12 @@ Value operator~(const Value& a);
 
 // Comparisons with the runtime's tolerance (math_set_epsilon): reals that differ by no
 // more than it are equal, and ordering looks beyond it. Never the raw == of reals.
-int32_t Compare(const Value& a, const Value& b, bool ordering);
+int32_t CompareOther(const Value& a, const Value& b, bool ordering);
+inline int32_t Compare(const Value& a, const Value& b, bool ordering)
+{
+    if (a.Kind() != VALUE_REAL || b.Kind() != VALUE_REAL) return CompareOther(a, b, ordering);
+    return Real_Compare(a.Raw()->real, b.Raw()->real, g_MathEpsilon);
+}
 inline int32_t Compare(const Value& a, double b, bool ordering)
 {
     if (a.Kind() != VALUE_REAL) return Compare(a, Value(b), ordering);
@@ -180,8 +194,9 @@ extern CInstance* g_Other;
 extern Args g_Args;
 
 // argumentN of the running script; undefined past the arguments it was given.
-const Value& arg(int32_t n);
-int32_t arg_count();
+extern const Value g_NoArgument;
+inline const Value& arg(int32_t n) { return n >= 0 && n < g_Args.count ? g_Args.items[n] : g_NoArgument; }
+inline int32_t arg_count() { return g_Args.count; }
 
 // On every compiled event: its stack-trace frame and its self and other.
 class EventFrame {
@@ -359,8 +374,17 @@ struct TargetScope {
 
 // ---- builtins and scripts ----
 
-// Calls builtin `index` with the arguments, self and other of the running code.
-Value CallBuiltin(int32_t index, int32_t argc, Value* args);
+static_assert(sizeof(Value) == sizeof(ScriptValue) && std::is_standard_layout_v<Value>,
+              "an array of values is an array of script values");
+
+// Calls builtin `index` with the arguments, self and other of the running code. The
+// arguments are the caller's to release; the builtin reads them in place.
+inline Value CallBuiltin(int32_t index, int32_t argc, Value* args)
+{
+    Value result;
+    Function_CallOwned(g_Self, g_Other, result.Raw(), argc, index, reinterpret_cast<ScriptValue*>(args));
+    return result;
+}
 
 // A builtin named in the link record; its index is filled at load.
 class Builtin {
@@ -369,7 +393,7 @@ public:
     template <class... A>
     Value operator()(A&&... a) const
     {
-        Value args[sizeof...(A) + 1] = {Value(static_cast<A&&>(a))...};
+        Value args[sizeof...(A) ? sizeof...(A) : 1] = {Value(static_cast<A&&>(a))...};
         return CallBuiltin(entry_->index, int32_t(sizeof...(A)), args);
     }
     int32_t Index() const { return entry_->index; }
@@ -387,7 +411,7 @@ public:
     template <class... A>
     Value operator()(A&&... a) const
     {
-        Value args[sizeof...(A) + 1] = {Value(static_cast<A&&>(a))...};
+        Value args[sizeof...(A) ? sizeof...(A) : 1] = {Value(static_cast<A&&>(a))...};
         return function_(Args{args, int32_t(sizeof...(A))});
     }
 

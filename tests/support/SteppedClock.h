@@ -23,6 +23,7 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         int64_t wake = m_now + int64_t(ms) * 1000;
+        m_sleeps++;
         auto entry = m_wakes.insert(wake);
         m_changed.notify_all();
         m_changed.wait(lock, [&] { return wake <= m_limit; });
@@ -59,6 +60,13 @@ public:
         m_changed.notify_all();
     }
 
+    // How many sleeps have begun.
+    int Sleeps()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_sleeps;
+    }
+
     int Sleepers()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -70,5 +78,6 @@ private:
     std::condition_variable m_changed;
     int64_t m_now = 0;
     int64_t m_limit = 0;
+    int m_sleeps = 0;
     std::multiset<int64_t> m_wakes; // one per sleeping thread
 };

@@ -29,11 +29,16 @@ int32_t ALCdevice_null::MixThread(CThread* thread)
     uint32_t bytes = uint32_t(AL_FormatBytes(device->format)) * uint32_t(device->channelCount) * block;
     device->mixBuffer = Memory_Alloc(bytes, __FILE__, __LINE__, false);
 
+    // A block falls due this many microseconds after the last one.
+    const int64_t period = (int64_t(block) * 1000000 + frequency - 1) / frequency;
     int64_t start = Clock_GetMicroseconds();
     while (!thread->stopRequested) {
-        int64_t due = (Clock_GetMicroseconds() - start) * frequency / 1000000;
+        const int64_t elapsed = Clock_GetMicroseconds() - start;
+        int64_t due = elapsed * frequency / 1000000;
         if (due < int64_t(block)) {
-            Thread_Sleep(1);
+            // Asleep until the block falls due, as a device asks once a period, rather
+            // than looking every millisecond.
+            Thread_Sleep(uint32_t((period - elapsed + 999) / 1000));
             continue;
         }
         // After a stall every owed block is mixed in a row.

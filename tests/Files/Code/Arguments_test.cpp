@@ -89,8 +89,24 @@ TEST_F(ArgumentsTest, NumbersAndDigitTexts)
     EXPECT_EQ(Arg_GetInt32(&wide, 0), 7);
     EXPECT_EQ(Arg_GetFloat(&wide, 0), float(double(0x100000007)));
     TestValue int32 = Int32(-9);
+    EXPECT_EQ(Arg_GetInt32(&int32, 0), -9);
     EXPECT_EQ(Arg_GetInt64(&int32, 0), -9);
     EXPECT_EQ(errors.Take(), "");
+
+    // Reals are cut to 64 bits and keep the low 32; what does not fit gives the lowest.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double real;
+        int32_t expected;
+    } cuts[] = {{-0.99, 0},       {4294967297.5, 1}, {-9223372036854775808.0, 0}, {9223372036854775808.0, 0},
+                {-1e19, 0},       {inf, 0},          {-inf, 0},                  {std::nan(""), 0},
+                {2147483648.0, INT32_MIN}};
+    for (const auto& cut : cuts) {
+        TestValue value = Real(cut.real);
+        EXPECT_EQ(Arg_GetInt32(&value, 0), cut.expected) << cut.real;
+        TestValue truth = Bool(cut.real);
+        EXPECT_EQ(Arg_GetInt32(&truth, 0), cut.expected) << "bool " << cut.real;
+    }
 }
 
 TEST_F(ArgumentsTest, OnlyTheInt32GetterReportsANotANumberText)

@@ -3,6 +3,7 @@
 // arrays, with-blocks and instance lists, over real objects and instances.
 #include "game/kit/Kit.h"
 
+#include "Files/Code/Arguments.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Function.h"
@@ -14,8 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -28,7 +30,8 @@ using kit::Value;
 CompiledVariableName g_variables[] = {
     {"hp", VARIABLE_SLOT_BASE + 0}, {"score", VARIABLE_SLOT_BASE + 1}, {"list", VARIABLE_SLOT_BASE + 2},
     {"x", -1}, {nullptr, 0}};
-CompiledBuiltinId g_builtins[] = {{"kit_twice", -1}, {"kit_self_id", -1}, {"kit_missing", -1}, {nullptr, 0}};
+CompiledBuiltinId g_builtins[] = {
+    {"kit_twice", -1}, {"kit_self_id", -1}, {"kit_missing", -1}, {"kit_sum", -1}, {nullptr, 0}};
 
 template <class Scope>
 struct Vars {
@@ -45,10 +48,21 @@ constexpr Vars<kit::TargetScope> of{};
 constexpr kit::Builtin kit_twice{&g_builtins[0]};
 constexpr kit::Builtin kit_self_id{&g_builtins[1]};
 constexpr kit::Builtin kit_missing{&g_builtins[2]};
+constexpr kit::Builtin kit_sum{&g_builtins[3]};
 
 void Twice(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
 {
-    ScriptValue_SetReal(result, argc > 0 ? 2 * ScriptValue_ToReal(&args[0]) : -1);
+    ScriptValue_SetReal(result, argc > 0 ? 2 * Arg_GetReal(args, 0) : -1);
+}
+// The reals it is given, and the first element of each array (read as builtins read them).
+void Sum(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
+{
+    double sum = 0;
+    for (int32_t i = 0; i < argc; i++) {
+        if (ScriptValue_Kind(&args[i]) != VALUE_ARRAY) sum += Arg_GetReal(args, i);
+        else if (const ScriptValue* first = Op_GetArrayElement(&args[i], 0)) sum += first->real;
+    }
+    ScriptValue_SetReal(result, sum);
 }
 void SelfId(ScriptValue* result, CInstance* self, CInstance*, int32_t, ScriptValue*)
 {
@@ -109,6 +123,7 @@ protected:
         Function_FreeAll();
         Function_Add("kit_twice", Twice, 1);
         Function_Add("kit_self_id", SelfId, 0);
+        Function_Add("kit_sum", Sum, -1);
         for (CompiledBuiltinId* b = g_builtins; b->name; b++)
             if (!Function_Find(b->name, &b->index)) b->index = -1;
         g_pGlobal = new CInstance(4, 0, TARGET_GLOBAL);
@@ -292,6 +307,29 @@ TEST_F(KitTest, BuiltinsByIndex)
     EXPECT_EQ(RealOf(kit_self_id()), a->m_id) << "the builtin runs with the kit's self";
     EXPECT_EQ(kit_missing.Index(), -1);
     EXPECT_EQ(kit_missing(1).Kind(), VALUE_UNDEFINED) << "a builtin the runtime lacks does nothing";
+
+    RaisedErrors errors;
+    const char* outside = g_pFunctionName;
+    EXPECT_EQ(RealOf(kit_twice("text")), 0);
+    EXPECT_EQ(errors.Take(), "kit_twice argument 1 incorrect type (string) expecting a Number (ZBGR)");
+    EXPECT_EQ(g_pFunctionName, outside) << "the builtin's name is given back";
+}
+
+TEST_F(KitTest, ABuiltinGivenAnArrayWithoutAnOwnerMakesNoHolderOfItWriteInPlace)
+{
+    for (bool many : {false, true}) {
+        Value first = kit::NewArray();
+        first[0] = 1;
+        Value given = first, kept = first, watching = first;
+        first = 0; // the owner lets go: the array has none while three hold it
+        Value sum = many ? kit_sum(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, std::move(given))
+                         : kit_sum(std::move(given), 2);
+        EXPECT_EQ(RealOf(sum), many ? 18 : 3);
+        (void)kept[0].Get();
+        kept[0] = 5;
+        EXPECT_EQ(RealOf(watching[0]), 1) << "a write through one holder copies; many: " << many;
+        EXPECT_EQ(RealOf(kept[0]), 5);
+    }
 }
 
 TEST_F(KitTest, ScriptsArePlainCallsWithTheirArguments)
@@ -353,6 +391,24 @@ TEST(KitValue, TruthTest)
     EXPECT_EQ(errors.Take(), "bool argument is unset");
     EXPECT_FALSE(bool(kit::NewArray()));
     EXPECT_EQ(errors.Take(), "bool argument is array");
+}
+
+TEST(KitValue, ConversionsAnswerAsTheRuntimes)
+{
+    RaisedErrors errors;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double reals[] = {0.5,          0.50001,       -0.0,          2147483647.9, 2147483648.0, -2147483648.9,
+                            -2147483649.0, 4294967297.0, 1e300,         -inf,         inf,          std::nan("")};
+    std::vector<Value> values(std::begin(reals), std::end(reals));
+    for (TestValue other : {Int32(-7), Int64(0x100000009), Bool(1)}) values.push_back(Value::Take(&other));
+    for (const Value& v : values) {
+        const std::string kind = ScriptValue_KindName(v.Raw());
+        EXPECT_EQ(v.Int(), ScriptValue_ToInt32(v.Raw())) << kind << " " << v.Raw()->real;
+        EXPECT_EQ(bool(v), ScriptValue_ToBool(v.Raw())) << kind << " " << v.Raw()->real;
+        double real = v.Real(), runtime = ScriptValue_ToReal(v.Raw());
+        EXPECT_EQ(std::memcmp(&real, &runtime, sizeof real), 0) << kind << " " << v.Raw()->real;
+    }
+    EXPECT_EQ(errors.Take(), "");
 }
 
 TEST(KitValue, ComparisonsUseTheTolerance)
@@ -451,6 +507,76 @@ TEST(KitValue, BitwiseOperatorsAsTheLanguage)
     EXPECT_EQ(errors.Take(), "DoAnd :2: undefined value");
     (void)(Value(1) << kit::NewArray());
     EXPECT_EQ(errors.Take(), "DoShl :: illegal array use");
+}
+
+TEST(KitValue, ArithmeticOnNumbersAgreesWithTheRuntime)
+{
+    RaisedErrors errors;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double reals[] = {0, -0.0, 1.5, -3, 1e300, inf, std::nan("")};
+    std::vector<Value> values(std::begin(reals), std::end(reals));
+    TestValue marked = Real(2); // a real standing for a ds_list, flags kept by the operators
+    marked.kind |= VALUE_MARK_LIST;
+    marked.flags = 4;
+    for (TestValue other : {marked, Int32(4), Int64(-5), Bool(1)}) values.push_back(Value::Take(&other));
+
+    using InPlaceOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*);
+    using ValueOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, const ScriptValue*);
+    using NumberOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, double);
+    using LeftNumberOp = ScriptValue* (*)(ScriptValue*, double, const ScriptValue*);
+    const struct {
+        const char* name;
+        Value (*kit)(const Value&, const Value&);
+        Value (*kitNumber)(const Value&, double);
+        Value (*kitLeftNumber)(double, const Value&);
+        Value& (Value::*kitInPlace)(const Value&);
+        InPlaceOp runtimeInPlace;
+        ValueOp runtime;
+        NumberOp runtimeNumber;
+        LeftNumberOp runtimeLeftNumber;
+    } ops[] = {
+        {"+", kit::operator+, kit::operator+, kit::operator+, &Value::operator+=, Op_AddValueToValue, Op_AddValueValue,
+         Op_AddValueNumber, Op_AddNumberValue},
+        {"-", kit::operator-, kit::operator-, kit::operator-, &Value::operator-=, Op_SubtractValueFromValue,
+         Op_SubtractValueValue, Op_SubtractValueNumber, Op_SubtractNumberValue},
+        {"*", kit::operator*, kit::operator*, kit::operator*, &Value::operator*=, Op_MultiplyValueByValue,
+         Op_MultiplyValueValue, Op_MultiplyValueNumber, Op_MultiplyNumberValue},
+        {"/", kit::operator/, kit::operator/, kit::operator/, &Value::operator/=, Op_DivideValueByValue,
+         Op_DivideValueValue, Op_DivideValueNumber, Op_DivideNumberValue},
+    };
+    // Same bytes and same messages.
+    auto expectSame = [&](Value kitResult, auto runtime, const std::string& what) {
+        const std::string kitErrors = errors.Take();
+        Value runtimeResult;
+        runtime(runtimeResult.Raw());
+        EXPECT_EQ(std::memcmp(kitResult.Raw(), runtimeResult.Raw(), sizeof(ScriptValue)), 0) << what;
+        EXPECT_EQ(kitErrors, errors.Take()) << what;
+    };
+    for (const auto& op : ops)
+        for (const Value& a : values)
+            for (const Value& b : values) {
+                const std::string what = std::string(ScriptValue_KindName(a.Raw())) + " " + op.name + " " +
+                                         ScriptValue_KindName(b.Raw()) + " " + std::to_string(a.Raw()->real) + " " +
+                                         std::to_string(b.Raw()->real);
+                expectSame(op.kit(a, b), [&](ScriptValue* out) { op.runtime(out, a.Raw(), b.Raw()); }, what);
+                Value inPlace = a;
+                (inPlace.*op.kitInPlace)(b);
+                expectSame(
+                    std::move(inPlace),
+                    [&](ScriptValue* out) {
+                        Op_CopyValue(out, a.Raw());
+                        op.runtimeInPlace(out, b.Raw());
+                    },
+                    what + " (in place)");
+                const double number = b.Raw()->real;
+                if (b.Kind() != VALUE_REAL) continue;
+                expectSame(op.kitNumber(a, number), [&](ScriptValue* out) { op.runtimeNumber(out, a.Raw(), number); },
+                           what + " (number right)");
+                if (a.Kind() != VALUE_REAL) continue;
+                const double left = a.Raw()->real;
+                expectSame(op.kitLeftNumber(left, b),
+                           [&](ScriptValue* out) { op.runtimeLeftNumber(out, left, b.Raw()); }, what + " (number left)");
+            }
 }
 
 TEST(KitValue, Arithmetic)

@@ -121,6 +121,8 @@ TEST_F(Devices, SilentDeviceStopsAOneSecondBufferAfterThirtyBlocks)
     alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
     EXPECT_EQ(state, AL_PLAYING);
     EXPECT_EQ(offset, 29 * 1600);
+    // The thread wakes once a block, not once a millisecond.
+    EXPECT_LE(clock.Sleeps(), 30);
     clock.RunUntil(1000000);
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     EXPECT_EQ(state, AL_STOPPED);
