@@ -210,7 +210,7 @@ void Graphics_WarmUpForPages()
     VertexBuilder_WarmUpTexturedSides(sides);
     // The first page drawn from, and twice as much again for the surfaces, depth buffers
     // and drawing memory the first frames make beside it.
-    GR_D3D_WarmUpMemory(3 * largest);
+    GR_D3D_WarmUpMemory(largest, 3);
 }
 
 bool Graphics_StartFrame()

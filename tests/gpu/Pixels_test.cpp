@@ -312,7 +312,7 @@ TEST_F(Pixels, AWarmUpLeavesEveryBindingAsItWas)
     TexturedQuad(0, 0, 4, 16, texture);
     VertexBuilder_WarmUpBuiltinShaders();
     VertexBuilder_WarmUpTexturedSides(Host::GPU_SIDES_WIDTH_POWER | Host::GPU_SIDES_HEIGHT_POWER);
-    GR_D3D_WarmUpMemory(1 << 20);
+    GR_D3D_WarmUpMemory(1 << 20, 3);
     TexturedQuad(8, 0, 12, 16, texture);
     for (int32_t x : {0, 8}) {
         EXPECT_TRUE(Near(Pixel(surface, x + 1, 8), {0, 0, 0, 255}, 0)) << "x " << x;

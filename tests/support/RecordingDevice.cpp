@@ -73,7 +73,7 @@ void GR_D3D_Shutdown()
 }
 
 bool GR_D3D_DeviceReady() { return g_device.ready; }
-void GR_D3D_WarmUpMemory(uint64_t) {}
+void GR_D3D_WarmUpMemory(uint64_t, int32_t) {}
 const char* GR_D3D_GetAdapterDescription() { return g_device.adapter; }
 void* GR_D3D_GetDeviceHandle() { return g_device.ready ? &g_device : nullptr; }
 int32_t GR_D3D_GetDisplayColourDepth() { return g_device.colourDepth; }

@@ -589,9 +589,9 @@ const char* GR_D3D_GetAdapterDescription() { return g_display.adapterDescription
 
 void* GR_D3D_GetDeviceHandle() { return GR_D3D_Device; }
 
-void GR_D3D_WarmUpMemory(uint64_t bytes)
+void GR_D3D_WarmUpMemory(uint64_t bytes, int32_t count)
 {
-    if (GR_D3D_Device) GR_D3D_Device->WarmUpMemory(bytes);
+    if (GR_D3D_Device) GR_D3D_Device->WarmUpMemory(bytes, count);
 }
 
 int32_t GR_D3D_GetDisplayColourDepth()

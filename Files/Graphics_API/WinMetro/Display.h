@@ -26,8 +26,9 @@ void GR_D3D_Shutdown();
 void GR_D3D_RecoverDevice();
 // True from a successful start-up to shutdown.
 bool GR_D3D_DeviceReady();
-// Readies as much memory as the first frames' textures take (Host::IGpu::WarmUpMemory).
-void GR_D3D_WarmUpMemory(uint64_t bytes);
+// Readies `count` blocks of `bytes` each for the first frames' textures
+// (Host::IGpu::WarmUpMemory).
+void GR_D3D_WarmUpMemory(uint64_t bytes, int32_t count);
 void GR_D3D_GetBackBufferSize(int32_t* width, int32_t* height);
 // The largest drawing size (the screen's in full screen).
 void GR_D3D_GetLargestSize(int32_t* width, int32_t* height);

@@ -374,20 +374,28 @@ int32_t GlesGpu::Present(int32_t syncInterval)
 }
 
 // The memory the first frames' textures take, touched now and freed into the heap they
-// take it from (see KeepFreedBlocks).
-void GlesGpu::WarmUpMemory(uint64_t bytes)
+// take it from (see KeepFreedBlocks). The heap gives a block the smallest free space it
+// fits, so only blocks of the textures' own size ready the space they will be given: in a
+// heap with holes left by earlier textures, one larger block readies space that none of
+// them is given.
+void GlesGpu::WarmUpMemory(uint64_t bytes, int32_t count)
 {
-    if (!m_software || bytes == 0) return;
-    const size_t size = size_t(std::min<uint64_t>(bytes, kLargestKept));
-    void* block = std::malloc(size);
-    if (!block) return;
+    if (!m_software || bytes == 0 || bytes > kLargestKept || count <= 0) return;
+    const size_t size = size_t(bytes);
+    count = std::min(count, int32_t(kLargestKept / size));
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
-    const uintptr_t end = (uintptr_t(block) + size) & ~(page - 1);
-    if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
-        for (uintptr_t at = first; at < end; at += page) *reinterpret_cast<volatile char*>(at) = 0;
+    std::vector<void*> blocks;
+    for (int32_t n = 0; n < count; n++) {
+        void* block = std::malloc(size);
+        if (!block) break;
+        blocks.push_back(block);
+        const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
+        const uintptr_t end = (uintptr_t(block) + size) & ~(page - 1);
+        if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
+            for (uintptr_t at = first; at < end; at += page) *reinterpret_cast<volatile char*>(at) = 0;
+        }
     }
-    std::free(block);
+    for (void* block : blocks) std::free(block);
 }
 
 // ---- textures and views ----

@@ -242,7 +242,7 @@ public:
     void Draw(uint32_t count, uint32_t start) override;
     void Flush() override;
     void WarmUp(const GpuWarmUp* draws, int32_t count) override;
-    void WarmUpMemory(uint64_t bytes) override;
+    void WarmUpMemory(uint64_t bytes, int32_t count) override;
 
     void UpdateSubresource(GpuTexture texture, int32_t mip, const GpuBox* box, const void* data,
                            uint32_t rowPitch) override;

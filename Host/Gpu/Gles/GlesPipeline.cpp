@@ -8,10 +8,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <span>
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <utility>
 
 namespace Host {
 
@@ -713,9 +713,13 @@ void GlesGpu::Draw(uint32_t count, uint32_t start)
 // given state: up to several milliseconds, in the first frame that does. That code
 // depends on whether the target has a depth-stencil buffer, on the blend and depth state,
 // and for each texture sampled, on its sampler and on whether each of its sides is a power
-// of two; not on the target's size, the scissor, culling or the vertices. So each program
-// draws a triangle without area into a target without and with depth, over a texture of
-// each kind of sides the draw names when it samples.
+// of two, and on how it is stored (render targets, which a surface drawn from is, may be
+// stored otherwise); not on the target's size, the scissor, culling or the vertices. So
+// each program draws a triangle without area into a target without and with depth, over a
+// texture of each kind of sides the draw names when it samples, plain and as a render
+// target. The renderer makes a program's code again at its second draw in the context (as
+// costly as its first from the shader cache; later ones cost nothing, in any state): so
+// each entry of the list draws once more at the end, in its first state.
 void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
 {
     if (!m_software || count <= 0 || CheckLoss()) return;
@@ -723,18 +727,21 @@ void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
     desc.width = desc.height = 4;
     desc.format = GPU_FORMAT_R8G8B8A8_UNORM;
     desc.bindFlags = GPU_BIND_RENDER_TARGET;
-    GpuTexture colour, depth, textures[4];
+    GpuTexture colour, depth, textures[8];
     CreateTexture2D(desc, nullptr, &colour);
-    desc.bindFlags = GPU_BIND_SHADER_RESOURCE;
-    // One texture per kind of sides, in the order of their bits.
+    // One texture per kind of sides, in the order of their bits; then, where render targets
+    // are stored otherwise, the same kinds as render targets.
     constexpr int32_t kSides[4][2] = {{4, 4}, {3, 3}, {4, 3}, {3, 4}};
+    const size_t kinds = std::size(kSides), made = m_bgraTargets ? 2 * kinds : kinds;
     uint8_t sidesUsed = 0;
     for (int32_t i = 0; i < count; i++) sidesUsed |= draws[i].textureSides;
-    for (size_t kind = 0; kind < std::size(textures); kind++) {
+    for (size_t i = 0; i < made; i++) {
+        const size_t kind = i % kinds;
         if (!(sidesUsed & (1u << kind))) continue;
+        desc.bindFlags = i < kinds ? GPU_BIND_SHADER_RESOURCE : GPU_BIND_SHADER_RESOURCE | GPU_BIND_RENDER_TARGET;
         desc.width = kSides[kind][0];
         desc.height = kSides[kind][1];
-        CreateTexture2D(desc, nullptr, &textures[kind]);
+        CreateTexture2D(desc, nullptr, &textures[i]);
     }
     desc.width = desc.height = 4;
     desc.format = GPU_FORMAT_D24_UNORM_S8_UINT;
@@ -756,7 +763,9 @@ void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
     CreateBuffer(bufferDesc, zeros.data(), &vertices);
 
     const Bound bound = m_bound;
-    for (const GpuWarmUp& draw : std::span(draws, size_t(count))) {
+    std::vector<GpuWarmUp> twice(draws, draws + count);
+    twice.insert(twice.end(), draws, draws + count);
+    for (const GpuWarmUp& draw : twice) {
         const GlesShader* pixel = m_shaders.Find(draw.pixelShader.id, m_generation);
         GlesProgram* program = ProgramFor(draw.vertexShader.id, draw.pixelShader.id);
         if (!pixel || !program || draw.stride == 0) continue;
@@ -768,11 +777,14 @@ void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
         CreateBlendState(draw.blend, &blend);
         CreateDepthStencilState(draw.depthStencil, &depthStencil);
         CreateSamplerState(draw.sampler, &sampler);
+        const bool again = &draw >= twice.data() + count;
+        bool drawnAgain = false;
         for (const GpuTexture& target : {GpuTexture(), depth}) {
-            for (size_t kind = 0; kind < std::size(textures); kind++) {
+            for (size_t i = 0; i < made; i++) {
                 // A program that samples nothing draws once.
-                if (samples ? !(draw.textureSides & (1u << kind)) : kind > 0) continue;
-                const GpuTexture& texture = textures[kind];
+                if (samples ? !(draw.textureSides & (1u << (i % kinds))) : i > 0) continue;
+                if (again && std::exchange(drawnAgain, true)) continue;
+                const GpuTexture& texture = textures[i];
                 m_bound = Bound();
                 m_bound.colour[0] = colour.id;
                 m_bound.depth = target.id;
