@@ -101,6 +101,18 @@ int32_t Function_Count() { return g_count; }
 
 namespace {
 
+// Runs builtin `index` under its own name, which the argument getters print; an index
+// outside the table runs nothing.
+__attribute__((always_inline)) inline void RunRecord(CInstance* self, CInstance* other, ScriptValue* result,
+                                                    int32_t argc, int32_t index, ScriptValue* args)
+{
+    if (index < 0 || index >= g_count) return;
+    const char* saved = g_pFunctionName;
+    g_pFunctionName = g_records[index].name;
+    g_records[index].implementation(result, self, other, argc, args);
+    g_pFunctionName = saved;
+}
+
 // The call by index without the profiler's marker.
 __attribute__((always_inline)) inline ScriptValue* CallBuiltin(CInstance* self, CInstance* other, ScriptValue* result,
                                                               int32_t argc, int32_t index, ScriptValue** args)
@@ -130,12 +142,7 @@ __attribute__((always_inline)) inline ScriptValue* CallBuiltin(CInstance* self, 
     result->flags = 0;
     result->kind = VALUE_UNDEFINED;
 
-    if (index >= 0 && index < g_count) {
-        const char* saved = g_pFunctionName;
-        g_pFunctionName = g_records[index].name;
-        g_records[index].implementation(result, self, other, argc, arguments);
-        g_pFunctionName = saved;
-    }
+    RunRecord(self, other, result, argc, index, arguments);
 
     if (deferRelease) {
         // The release clears the owner only when it is the holder being released.
@@ -203,11 +210,6 @@ ScriptValue* Function_CallOwned(CInstance* self, CInstance* other, ScriptValue* 
         if (!owner || owner == arg) [[unlikely]]
             return CallOnCopies(self, other, result, argc, index, args);
     }
-    if (index >= 0 && index < g_count) {
-        const char* saved = g_pFunctionName;
-        g_pFunctionName = g_records[index].name;
-        g_records[index].implementation(result, self, other, argc, args);
-        g_pFunctionName = saved;
-    }
+    RunRecord(self, other, result, argc, index, args);
     return result;
 }
