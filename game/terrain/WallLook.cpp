@@ -4,23 +4,36 @@
 #include "GameNames.h"
 
 #include "Files/Code/Arguments.h"
+#include "Files/Code/Function.h"
 #include "Files/Function/Function_Game.h"
 
 namespace game {
 
 namespace {
-// place_meeting and position_meeting through their direct entries, each argument converted
-// as the builtin converts it: every tile asks eight of them in its first End Step.
+// place_meeting and position_meeting through their direct entries: every tile asks eight
+// of them in its first End Step. The arguments are read as the builtin reads its own,
+// under its name, so a refused one is reported as the builtin would report it.
+using MeetingEntry = bool (*)(CInstance*, CInstance*, float, float, int32_t);
+
+bool Meets(MeetingEntry entry, const char* name, const Value& atX, const Value& atY, const Value& kind)
+{
+    const ScriptValue args[] = {*atX.Raw(), *atY.Raw(), *kind.Raw()};
+    const char* running = g_pFunctionName;
+    g_pFunctionName = name;
+    const bool meets = entry(kit::g_Self, kit::g_Other, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                             Arg_GetInt32(args, 2));
+    g_pFunctionName = running;
+    return meets;
+}
+
 bool PlaceMeets(const Value& atX, const Value& atY, const Value& kind)
 {
-    return Direct_place_meeting(kit::g_Self, kit::g_Other, Arg_GetFloat(atX.Raw(), 0), Arg_GetFloat(atY.Raw(), 0),
-                                Arg_GetInt32(kind.Raw(), 0));
+    return Meets(Direct_place_meeting, "place_meeting", atX, atY, kind);
 }
 
 bool PositionMeets(const Value& atX, const Value& atY, const Value& kind)
 {
-    return Direct_position_meeting(kit::g_Self, kit::g_Other, Arg_GetFloat(atX.Raw(), 0), Arg_GetFloat(atY.Raw(), 0),
-                                   Arg_GetInt32(kind.Raw(), 0));
+    return Meets(Direct_position_meeting, "position_meeting", atX, atY, kind);
 }
 } // namespace
 

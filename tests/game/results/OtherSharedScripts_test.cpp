@@ -1,6 +1,9 @@
 // The small shared scripts: oxygen, the release notes, limbo debris sounds on the silent
 // device, the crawler's wall probe, the neighbour mask and the wobbling caption's state.
 #include "game/GameFixture.h"
+#include "game/terrain/WallLook.h"
+
+#include "Files/Debug/Error.h"
 
 #include <cmath>
 #include <set>
@@ -118,6 +121,33 @@ TEST_F(OtherSharedScriptsTest, NeighbourMaskPicksTheWallImage)
     autoTileImage(t.wall);
     EXPECT_EQ(RealOf(self.i), 9);
     EXPECT_EQ(RealOf(image_index), 9);
+}
+
+std::vector<std::string> g_raised;
+
+// The tiles ask place_meeting and position_meeting through their direct entries: a refused
+// argument reads as the builtin's own refusal, whatever builtin ran last.
+TEST_F(OtherSharedScriptsTest, TheTilesNeighbourQueriesRefuseAsTheBuiltinsDo)
+{
+    kit::g_Self = Instance_FindById(instance_create(200, 200, TestObjects::Get().wall).Int());
+    Error_SetRaiseHook([](const char* message) { g_raised.push_back(message); });
+    for (const char* builtin : {"place_meeting", "position_meeting"}) {
+        SCOPED_TRACE(builtin);
+        g_raised.clear();
+        CallNamed(builtin, {200, 200, "wall"});
+        ASSERT_EQ(g_raised.size(), 1u);
+        const std::string expected = g_raised[0];
+        EXPECT_NE(expected.find(builtin), std::string::npos) << expected;
+        g_raised.clear();
+        CallNamed("abs", {1});
+        if (std::string(builtin) == "place_meeting")
+            NeighbourMask("wall");
+        else
+            SetLightCorners("wall");
+        ASSERT_FALSE(g_raised.empty());
+        for (const std::string& message : g_raised) EXPECT_EQ(message, expected);
+    }
+    Error_SetRaiseHook(nullptr);
 }
 
 TEST_F(OtherSharedScriptsTest, WobblingCaptionKeepsItsPhaseAndEndsWhite)
