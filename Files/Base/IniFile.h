@@ -61,24 +61,14 @@ public:
     const std::vector<IniSection>& Sections() const;
 
 private:
-    void Parse();
     void ReadNamedFile();
-    void ParseText();
     // Takes a copy of the shared sections before the first change.
     void Own();
-    static bool IsBlankOrComment(char c);
-    void SkipBlanksAndComments();
-    bool ParseSection(std::string& name);
-    bool ParseKey(IniKey& key);
     IniSection* FindSectionMutable(const char* section);
     bool Write(const std::string& text);
 
     std::string m_fileName;
     bool m_hasName = false;
-    std::string m_text;
-    bool m_hasText = false;
-    size_t m_pos = 0;
-    int m_line = 0;
     std::vector<IniSection> m_sections; // newest last
     // While a file read from the disk is unchanged, its sections are those of the parse
     // that every open of that file shares (IniFile.cpp); m_sections is then empty.
