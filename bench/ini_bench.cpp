@@ -48,8 +48,9 @@ void BM_IniLanguageText(benchmark::State& state)
 }
 BENCHMARK(BM_IniLanguageText);
 
-// The first text the game shows: the whole of language.ini parsed.
-void BM_IniLanguageParse(benchmark::State& state)
+// The first text the game shows: the whole of language.ini parsed, and its text built
+// as the close gives it.
+void BM_IniLanguageFirstText(benchmark::State& state)
 {
     std::ifstream in(QV_LANGUAGE_INI, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -57,8 +58,9 @@ void BM_IniLanguageParse(benchmark::State& state)
         CIniFile ini;
         ini.OpenFromText(text.data(), text.size());
         benchmark::DoNotOptimize(ini.ReadString("english", "shopPurchased", " "));
+        benchmark::DoNotOptimize(ini.ToText().size());
     }
 }
-BENCHMARK(BM_IniLanguageParse);
+BENCHMARK(BM_IniLanguageFirstText);
 
 } // namespace
