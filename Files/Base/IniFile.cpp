@@ -56,8 +56,9 @@ size_t SectionNameLength(const std::string& name) { return CutAt(name, kSectionN
 size_t KeyNameLength(const std::string& name, bool* writable)
 {
     size_t length = CutAt(name, kKeyNameStops);
-    size_t first = name.find_first_not_of(" \t");
-    *writable = first >= length || (name[first] != '[' && name[first] != '#' && name[first] != ';');
+    size_t first = 0;
+    while (first < length && (name[first] == ' ' || name[first] == '\t')) first++;
+    *writable = first == length || (name[first] != '[' && name[first] != '#' && name[first] != ';');
     return length;
 }
 
@@ -457,25 +458,31 @@ std::string BuildIniText(const std::vector<IniSection>& sections)
         room += section.name.size() + 4;
         for (const IniKey& key : section.keys) room += key.name.size() + key.value.size() + 5;
     }
-    std::string text;
-    text.reserve(room);
+    // Written in place, without a check of the room at every piece.
+    std::string text(room, '\0');
+    char* out = text.data();
+    const auto put = [&out](const char* piece, size_t length) {
+        std::memcpy(out, piece, length);
+        out += length;
+    };
     for (auto section = sections.rbegin(); section != sections.rend(); ++section) {
-        text += '[';
-        text.append(section->name, 0, SectionNameLength(section->name));
-        text += "]\r\n";
+        put("[", 1);
+        put(section->name.data(), SectionNameLength(section->name));
+        put("]\r\n", 3);
         for (auto key = section->keys.rbegin(); key != section->keys.rend(); ++key) {
             bool writable = true;
             size_t name = KeyNameLength(key->name, &writable);
             if (!writable) continue;
-            char quote = ValueQuote(key->value);
-            text.append(key->name, 0, name);
-            text += '=';
-            text += quote;
-            text.append(key->value, 0, ValueLength(key->value, quote));
-            text += quote;
-            text += "\r\n";
+            const char quote[] = {ValueQuote(key->value)};
+            put(key->name.data(), name);
+            put("=", 1);
+            put(quote, 1);
+            put(key->value.data(), ValueLength(key->value, quote[0]));
+            put(quote, 1);
+            put("\r\n", 2);
         }
     }
+    text.resize(size_t(out - text.data()));
     return text;
 }
 
