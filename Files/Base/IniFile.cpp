@@ -4,6 +4,7 @@
 
 #include "Files/Debug/Console.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -247,7 +248,7 @@ void ForgetName(const std::string& name)
 }
 
 // The file read last under `name` is now `copy`'s, with the parse of its bytes.
-void NoteCachedIni(const std::string& name, const FileCopy& copy, const std::string& bytes,
+void NoteCachedIni(const std::string& name, const FileCopy& copy, std::string bytes,
                    std::shared_ptr<const IniParse> parse)
 {
     auto& files = CachedInis();
@@ -255,7 +256,7 @@ void NoteCachedIni(const std::string& name, const FileCopy& copy, const std::str
                 files.end());
     ForgetName(name);
     if (files.size() >= kCachedIniFiles) files.erase(files.begin());
-    files.push_back({name, copy, bytes, std::move(parse)});
+    files.push_back({name, copy, std::move(bytes), std::move(parse)});
 }
 
 std::shared_ptr<const IniParse> FindCachedIni(const std::string& name, const FileCopy& copy, const std::string& bytes)
@@ -330,7 +331,9 @@ void CIniFile::ReadNamedFile()
     if (m_shared) return;
     auto parse = std::make_shared<IniParse>();
     parse->sections = ParseIniText(bytes.data(), bytes.size());
-    NoteCachedIni(m_fileName, copy, bytes, parse);
+    // The bytes themselves, not a copy: a file whose stamp then shows it unchanged is not
+    // read again, so the room is seldom wanted.
+    NoteCachedIni(m_fileName, copy, std::move(bytes), parse);
     m_shared = std::move(parse);
 }
 
@@ -450,17 +453,22 @@ size_t IniTextSize(const std::vector<IniSection>& sections)
     return size;
 }
 
-std::string BuildIniText(const std::vector<IniSection>& sections)
+// Room for the texts uncut: the exact size would walk every text once more.
+size_t IniTextRoom(const std::vector<IniSection>& sections)
 {
-    // Room for the texts uncut: the exact size would walk every text once more.
     size_t room = 0;
     for (const IniSection& section : sections) {
         room += section.name.size() + 4;
         for (const IniKey& key : section.keys) room += key.name.size() + key.value.size() + 5;
     }
-    // Written in place, without a check of the room at every piece.
-    std::string text(room, '\0');
-    char* out = text.data();
+    return room;
+}
+
+// Writes the text into `out`, which has IniTextRoom's room, without a check of the room at
+// every piece; gives its length.
+size_t WriteIniText(const std::vector<IniSection>& sections, char* text)
+{
+    char* out = text;
     const auto put = [&out](const char* piece, size_t length) {
         std::memcpy(out, piece, length);
         out += length;
@@ -482,13 +490,29 @@ std::string BuildIniText(const std::vector<IniSection>& sections)
             put("\r\n", 2);
         }
     }
-    text.resize(size_t(out - text.data()));
+    return size_t(out - text);
+}
+
+std::string BuildIniText(const std::vector<IniSection>& sections)
+{
+    std::string text(IniTextRoom(sections), '\0');
+    text.resize(WriteIniText(sections, text.data()));
     return text;
 }
 
 } // namespace
 
 size_t CIniFile::GetTextSize() const { return IniTextSize(Sections()); }
+
+char* CIniFile::BuildTextForValue(int32_t* length) const
+{
+    const std::vector<IniSection>& sections = Sections();
+    auto* text = static_cast<char*>(Memory_Alloc(uint32_t(IniTextRoom(sections) + 1), __FILE__, __LINE__, false));
+    const size_t written = WriteIniText(sections, text);
+    text[written] = '\0';
+    *length = int32_t(written);
+    return text;
+}
 
 bool CIniFile::Write(const std::string& text)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     // written into the save area first.
     const std::string& ToText();
     size_t GetTextSize() const;
+    // The text as ToText has it (nothing stored), built into memory-manager memory for a
+    // string value to take over; `length` receives its length.
+    char* BuildTextForValue(int32_t* length) const;
     // Writes the file when it is changed and named; false when that write failed (the
     // failure is logged and the file stays changed, so a later flush tries again).
     bool Flush();
