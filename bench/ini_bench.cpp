@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #ifndef QV_LANGUAGE_INI
@@ -45,5 +47,20 @@ void BM_IniLanguageText(benchmark::State& state)
     fs::remove_all(root);
 }
 BENCHMARK(BM_IniLanguageText);
+
+// The first text the game shows: the whole of language.ini parsed, and its text built
+// as the close gives it.
+void BM_IniLanguageFirstText(benchmark::State& state)
+{
+    std::ifstream in(QV_LANGUAGE_INI, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        CIniFile ini;
+        ini.OpenFromText(text.data(), text.size());
+        benchmark::DoNotOptimize(ini.ReadString("english", "shopPurchased", " "));
+        benchmark::DoNotOptimize(ini.ToText().size());
+    }
+}
+BENCHMARK(BM_IniLanguageFirstText);
 
 } // namespace

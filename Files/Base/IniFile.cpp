@@ -4,6 +4,7 @@
 
 #include "Files/Debug/Console.h"
 #include "Files/IO/Win32/SaveArea.h"
+#include "Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -37,7 +38,7 @@ struct Stops {
     }
 };
 constexpr Stops kSectionNameStops("]"), kKeyNameStops("=\r\n"), kDoubleQuotedStops("\"\r\n"),
-    kSingleQuotedStops("'\r\n");
+    kSingleQuotedStops("'\r\n"), kLineEndStops("\r\n"), kUnquotedValueStops("\r\n#;");
 
 // A scan against a table: find_first_of looks each character up in its set with a call
 // of its own, and the game's language file is written out in full.
@@ -56,8 +57,9 @@ size_t SectionNameLength(const std::string& name) { return CutAt(name, kSectionN
 size_t KeyNameLength(const std::string& name, bool* writable)
 {
     size_t length = CutAt(name, kKeyNameStops);
-    size_t first = name.find_first_not_of(" \t");
-    *writable = first >= length || (name[first] != '[' && name[first] != '#' && name[first] != ';');
+    size_t first = 0;
+    while (first < length && (name[first] == ' ' || name[first] == '\t')) first++;
+    *writable = first == length || (name[first] != '[' && name[first] != '#' && name[first] != ';');
     return length;
 }
 
@@ -74,6 +76,124 @@ size_t ValueLength(const std::string& value, char quote)
 }
 
 std::string BuildIniText(const std::vector<IniSection>& sections);
+
+// The parse, over the text's bytes with no copy of them. Lines end at "\n"; a comment
+// ends at "\r", "\n" or "\r\n" and ends its line too.
+struct IniCursor {
+    const char* at;
+    const char* end;
+
+    static bool IsBlankOrComment(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '#' || c == ';';
+    }
+
+    // How many lines the blanks and comments skipped ended.
+    int SkipBlanksAndComments()
+    {
+        int lines = 0;
+        while (at < end && IsBlankOrComment(*at)) {
+            const char c = *at;
+            if (c == '#' || c == ';') {
+                while (at < end && *at != '\r' && *at != '\n') at++;
+                if (at < end && *at == '\r') {
+                    at++;
+                    if (at < end && *at == '\n') at++;
+                } else if (at < end) {
+                    at++;
+                }
+                lines++;
+            } else {
+                if (c == '\n') lines++;
+                at++;
+            }
+        }
+        return lines;
+    }
+
+    const char* Find(const char* from, char c) const
+    {
+        return static_cast<const char*>(std::memchr(from, c, size_t(end - from)));
+    }
+
+    // The first character from `at` on that stops the scan (or the end).
+    const char* ScanTo(const Stops& stops) const
+    {
+        const char* p = at;
+        while (p < end && !stops.at[static_cast<unsigned char>(*p)]) p++;
+        return p;
+    }
+
+    bool Section(std::string& name)
+    {
+        SkipBlanksAndComments();
+        const char* open = Find(at, '[');
+        const char* close = open ? Find(open + 1, ']') : nullptr;
+        if (!close) {
+            at = end;
+            return false;
+        }
+        name = TextUpToZero(open + 1, size_t(close - open - 1));
+        at = close + 1;
+        return true;
+    }
+
+    bool Key(IniKey& key)
+    {
+        SkipBlanksAndComments();
+        if (at >= end || *at == '[') return false;
+        const char* equals = Find(at, '=');
+        if (!equals) {
+            at = end;
+            return false;
+        }
+        const char* nameEnd = equals;
+        while (nameEnd > at && IsBlankOrComment(nameEnd[-1])) nameEnd--;
+        std::string name = TextUpToZero(at, size_t(nameEnd - at));
+
+        at = equals + 1;
+        // Nothing after the "=" on its line: no key.
+        if (SkipBlanksAndComments() != 0) return false;
+
+        const char* valueStart;
+        const char* valueEnd;
+        const char quote = at < end ? *at : '\0';
+        if (quote == '"' || quote == '\'') {
+            valueStart = ++at;
+            at = ScanTo(quote == '"' ? kDoubleQuotedStops : kSingleQuotedStops);
+            valueEnd = at;
+            if (at < end && *at == quote) at = ScanTo(kLineEndStops);
+        } else {
+            valueStart = at;
+            at = ScanTo(kUnquotedValueStops);
+            valueEnd = at;
+            while (valueEnd > valueStart && (valueEnd[-1] == ' ' || valueEnd[-1] == '\t')) valueEnd--;
+        }
+        key.name = std::move(name);
+        key.value = TextUpToZero(valueStart, size_t(valueEnd - valueStart));
+        return true;
+    }
+};
+
+// A key goes to the newest section: the current one is always the last.
+std::vector<IniSection> ParseIniText(const char* text, size_t size)
+{
+    std::vector<IniSection> sections;
+    IniCursor cursor{text, text + size};
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) cursor.at += 3;
+    std::string name;
+    if (!cursor.Section(name)) return sections;
+    sections.push_back({std::move(name), {}});
+    while (cursor.at < cursor.end) {
+        IniKey key;
+        if (cursor.Key(key)) {
+            sections.back().keys.push_back(std::move(key));
+        } else if (cursor.at < cursor.end && *cursor.at == '[' && cursor.Section(name)) {
+            sections.push_back({std::move(name), {}});
+        }
+    }
+    return sections;
+}
 
 } // namespace
 
@@ -128,7 +248,7 @@ void ForgetName(const std::string& name)
 }
 
 // The file read last under `name` is now `copy`'s, with the parse of its bytes.
-void NoteCachedIni(const std::string& name, const FileCopy& copy, const std::string& bytes,
+void NoteCachedIni(const std::string& name, const FileCopy& copy, std::string bytes,
                    std::shared_ptr<const IniParse> parse)
 {
     auto& files = CachedInis();
@@ -136,7 +256,7 @@ void NoteCachedIni(const std::string& name, const FileCopy& copy, const std::str
                 files.end());
     ForgetName(name);
     if (files.size() >= kCachedIniFiles) files.erase(files.begin());
-    files.push_back({name, copy, bytes, std::move(parse)});
+    files.push_back({name, copy, std::move(bytes), std::move(parse)});
 }
 
 std::shared_ptr<const IniParse> FindCachedIni(const std::string& name, const FileCopy& copy, const std::string& bytes)
@@ -161,8 +281,10 @@ CIniFile::CIniFile(const char* fileName, bool readNow)
         m_fileName = fileName;
         m_hasName = true;
     }
-    if (readNow && m_hasName) m_hasText = LoadSave_ReadWholeFile(m_fileName.c_str(), m_text);
-    Parse();
+    if (!m_hasName) return;
+    std::string text;
+    if (readNow && LoadSave_ReadWholeFile(m_fileName.c_str(), text)) m_sections = ParseIniText(text.data(), text.size());
+    else ReadNamedFile();
 }
 
 CIniFile::CIniFile() { OpenFiles().push_back(this); }
@@ -180,103 +302,8 @@ bool CIniFile::OpenFromText(const char* text, size_t size)
     m_sections.clear();
     m_shared.reset();
     if (!text || size == 0) return false;
-    m_text.assign(text, size);
-    m_hasText = true;
-    Parse();
+    m_sections = ParseIniText(text, size);
     return true;
-}
-
-bool CIniFile::IsBlankOrComment(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '#' || c == ';';
-}
-
-void CIniFile::SkipBlanksAndComments()
-{
-    const size_t size = m_text.size();
-    while (m_pos < size && IsBlankOrComment(m_text[m_pos])) {
-        char c = m_text[m_pos];
-        if (c == '#' || c == ';') {
-            while (m_pos < size && m_text[m_pos] != '\r' && m_text[m_pos] != '\n') m_pos++;
-            if (m_pos < size && m_text[m_pos] == '\r') {
-                m_pos++;
-                if (m_pos < size && m_text[m_pos] == '\n') m_pos++;
-            } else if (m_pos < size) {
-                m_pos++;
-            }
-            m_line++;
-        } else {
-            if (c == '\n') m_line++;
-            m_pos++;
-        }
-    }
-}
-
-bool CIniFile::ParseSection(std::string& name)
-{
-    SkipBlanksAndComments();
-    size_t open = m_text.find('[', m_pos);
-    size_t close = open == std::string::npos ? open : m_text.find(']', open + 1);
-    if (close == std::string::npos) {
-        m_pos = m_text.size();
-        return false;
-    }
-    name = TextUpToZero(m_text.data() + open + 1, close - open - 1);
-    m_pos = close + 1;
-    return true;
-}
-
-bool CIniFile::ParseKey(IniKey& key)
-{
-    SkipBlanksAndComments();
-    const size_t size = m_text.size();
-    if (m_pos >= size || m_text[m_pos] == '[') return false;
-
-    size_t equals = m_text.find('=', m_pos);
-    if (equals == std::string::npos) {
-        m_pos = size;
-        return false;
-    }
-    size_t nameEnd = equals;
-    while (nameEnd > m_pos && IsBlankOrComment(m_text[nameEnd - 1])) nameEnd--;
-    std::string name = TextUpToZero(m_text.data() + m_pos, nameEnd - m_pos);
-
-    m_pos = equals + 1;
-    int line = m_line;
-    SkipBlanksAndComments();
-    // Nothing after the "=" on its line: no key.
-    if (m_line != line) return false;
-
-    size_t valueStart;
-    size_t valueEnd;
-    char quote = m_pos < size ? m_text[m_pos] : '\0';
-    if (quote == '"' || quote == '\'') {
-        valueStart = ++m_pos;
-        while (m_pos < size && m_text[m_pos] != quote && m_text[m_pos] != '\r' && m_text[m_pos] != '\n') m_pos++;
-        valueEnd = m_pos;
-        if (m_pos < size && m_text[m_pos] == quote) {
-            while (m_pos < size && m_text[m_pos] != '\r' && m_text[m_pos] != '\n') m_pos++;
-        }
-    } else {
-        valueStart = m_pos;
-        while (m_pos < size && m_text[m_pos] != '\r' && m_text[m_pos] != '\n' && m_text[m_pos] != '#' &&
-               m_text[m_pos] != ';')
-            m_pos++;
-        valueEnd = m_pos;
-        while (valueEnd > valueStart && (m_text[valueEnd - 1] == ' ' || m_text[valueEnd - 1] == '\t')) valueEnd--;
-    }
-    key.name = std::move(name);
-    key.value = TextUpToZero(m_text.data() + valueStart, valueEnd - valueStart);
-    return true;
-}
-
-void CIniFile::Parse()
-{
-    if (!m_hasText) {
-        if (m_hasName) ReadNamedFile();
-        return;
-    }
-    ParseText();
 }
 
 void CIniFile::ReadNamedFile()
@@ -302,39 +329,12 @@ void CIniFile::ReadNamedFile()
     }
     m_shared = FindCachedIni(m_fileName, copy, bytes);
     if (m_shared) return;
-    m_text = bytes;
-    m_hasText = true;
-    ParseText();
     auto parse = std::make_shared<IniParse>();
-    parse->sections = std::move(m_sections);
-    m_sections.clear();
-    NoteCachedIni(m_fileName, copy, bytes, parse);
+    parse->sections = ParseIniText(bytes.data(), bytes.size());
+    // The bytes themselves, not a copy: a file whose stamp then shows it unchanged is not
+    // read again, so the room is seldom wanted.
+    NoteCachedIni(m_fileName, copy, std::move(bytes), parse);
     m_shared = std::move(parse);
-}
-
-void CIniFile::ParseText()
-{
-    m_sections.clear();
-    m_pos = 0;
-    m_line = 0;
-    if (m_text.size() >= 3 && std::memcmp(m_text.data(), "\xEF\xBB\xBF", 3) == 0) m_pos = 3;
-
-    std::string name;
-    if (ParseSection(name)) {
-        m_sections.push_back({std::move(name), {}});
-        while (m_pos < m_text.size()) {
-            IniKey key;
-            if (ParseKey(key)) {
-                m_sections.back().keys.push_back(std::move(key));
-            } else if (m_pos < m_text.size() && m_text[m_pos] == '[' && ParseSection(name)) {
-                m_sections.push_back({std::move(name), {}});
-            }
-        }
-    }
-    // A key goes to the newest section: the current one is always the last.
-    m_text.clear();
-    m_text.shrink_to_fit();
-    m_hasText = false;
 }
 
 const std::vector<IniSection>& CIniFile::Sections() const { return m_shared ? m_shared->sections : m_sections; }
@@ -453,39 +453,66 @@ size_t IniTextSize(const std::vector<IniSection>& sections)
     return size;
 }
 
-std::string BuildIniText(const std::vector<IniSection>& sections)
+// Room for the texts uncut: the exact size would walk every text once more.
+size_t IniTextRoom(const std::vector<IniSection>& sections)
 {
-    // Room for the texts uncut: the exact size would walk every text once more.
     size_t room = 0;
     for (const IniSection& section : sections) {
         room += section.name.size() + 4;
         for (const IniKey& key : section.keys) room += key.name.size() + key.value.size() + 5;
     }
-    std::string text;
-    text.reserve(room);
+    return room;
+}
+
+// Writes the text into `out`, which has IniTextRoom's room, without a check of the room at
+// every piece; gives its length.
+size_t WriteIniText(const std::vector<IniSection>& sections, char* text)
+{
+    char* out = text;
+    const auto put = [&out](const char* piece, size_t length) {
+        std::memcpy(out, piece, length);
+        out += length;
+    };
     for (auto section = sections.rbegin(); section != sections.rend(); ++section) {
-        text += '[';
-        text.append(section->name, 0, SectionNameLength(section->name));
-        text += "]\r\n";
+        put("[", 1);
+        put(section->name.data(), SectionNameLength(section->name));
+        put("]\r\n", 3);
         for (auto key = section->keys.rbegin(); key != section->keys.rend(); ++key) {
             bool writable = true;
             size_t name = KeyNameLength(key->name, &writable);
             if (!writable) continue;
-            char quote = ValueQuote(key->value);
-            text.append(key->name, 0, name);
-            text += '=';
-            text += quote;
-            text.append(key->value, 0, ValueLength(key->value, quote));
-            text += quote;
-            text += "\r\n";
+            const char quote[] = {ValueQuote(key->value)};
+            put(key->name.data(), name);
+            put("=", 1);
+            put(quote, 1);
+            put(key->value.data(), ValueLength(key->value, quote[0]));
+            put(quote, 1);
+            put("\r\n", 2);
         }
     }
+    return size_t(out - text);
+}
+
+std::string BuildIniText(const std::vector<IniSection>& sections)
+{
+    std::string text(IniTextRoom(sections), '\0');
+    text.resize(WriteIniText(sections, text.data()));
     return text;
 }
 
 } // namespace
 
 size_t CIniFile::GetTextSize() const { return IniTextSize(Sections()); }
+
+char* CIniFile::BuildTextForValue(int32_t* length) const
+{
+    const std::vector<IniSection>& sections = Sections();
+    auto* text = static_cast<char*>(Memory_Alloc(uint32_t(IniTextRoom(sections) + 1), __FILE__, __LINE__, false));
+    const size_t written = WriteIniText(sections, text);
+    text[written] = '\0';
+    *length = int32_t(written);
+    return text;
+}
 
 bool CIniFile::Write(const std::string& text)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     // written into the save area first.
     const std::string& ToText();
     size_t GetTextSize() const;
+    // The text as ToText has it (nothing stored), built into memory-manager memory for a
+    // string value to take over; `length` receives its length.
+    char* BuildTextForValue(int32_t* length) const;
     // Writes the file when it is changed and named; false when that write failed (the
     // failure is logged and the file stays changed, so a later flush tries again).
     bool Flush();
@@ -61,24 +65,14 @@ public:
     const std::vector<IniSection>& Sections() const;
 
 private:
-    void Parse();
     void ReadNamedFile();
-    void ParseText();
     // Takes a copy of the shared sections before the first change.
     void Own();
-    static bool IsBlankOrComment(char c);
-    void SkipBlanksAndComments();
-    bool ParseSection(std::string& name);
-    bool ParseKey(IniKey& key);
     IniSection* FindSectionMutable(const char* section);
     bool Write(const std::string& text);
 
     std::string m_fileName;
     bool m_hasName = false;
-    std::string m_text;
-    bool m_hasText = false;
-    size_t m_pos = 0;
-    int m_line = 0;
     std::vector<IniSection> m_sections; // newest last
     // While a file read from the disk is unchanged, its sections are those of the parse
     // that every open of that file shares (IniFile.cpp); m_sections is then empty.

@@ -102,12 +102,16 @@ void F_ini_close(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptVal
         ScriptValue_AssignString(result, "");
         return;
     }
-    const std::string& text = ini->ToText();
     if (!ini->SharedParse()) {
+        const std::string& text = ini->ToText();
         ScriptValue_AssignString(result, text.data(), int32_t(text.size()));
     } else {
+        // Stored first when a command asked for it; the text goes straight into the record.
+        ini->Flush();
         if (ini->SharedParse() != g_closedParse) {
-            ScriptValue_AssignString(&g_closedText, text.data(), int32_t(text.size()));
+            int32_t length = 0;
+            char* text = ini->BuildTextForValue(&length);
+            ScriptValue_AdoptString(&g_closedText, text, length);
             g_closedParse = ini->SharedParse();
         }
         Op_AssignValue(result, &g_closedText);

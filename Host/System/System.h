@@ -90,8 +90,10 @@ void Library_Close(void* library);
 
 enum class FileKind { Missing, File, Directory, Link, Other };
 
-// What the path itself is; a symbolic link is reported as a link, not followed.
-FileKind Files_Inspect(const char* path);
+struct FileStamp;
+// What the path itself is; a symbolic link is reported as a link, not followed. With
+// `stamp`, a file's stamp (not settled) from the same look.
+FileKind Files_Inspect(const char* path, FileStamp* stamp = nullptr);
 // Follow links: true when something exists there / when it is a folder.
 bool Files_Exists(const char* path);
 bool Files_IsDirectory(const char* path);
@@ -113,9 +115,10 @@ struct FileStamp {
 };
 // As Files_ReadWhole, with the stamp of the bytes read in `stamp`. When `stamp` holds a
 // settled stamp that the file (links followed) still has, nothing is read: `out` is left
-// as it was and `unchanged` set.
+// as it was and `unchanged` set. `now`, when given, is the stamp that Files_Inspect just
+// found the path to have as a file, which is then not asked for again.
 bool Files_ReadWholeUnlessStamped(const char* path, std::string& out, bool* opened, FileStamp& stamp,
-                                  bool& unchanged);
+                                  bool& unchanged, const FileStamp* now = nullptr);
 // The canonical absolute path with every link resolved; false when any part is missing.
 bool Files_RealPath(const char* path, std::string& out);
 // Creates the folder and every missing folder above it; true when it exists afterwards.

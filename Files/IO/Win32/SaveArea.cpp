@@ -27,6 +27,11 @@ struct AllowedPathEntry {
     bool isPrefix;
 };
 
+// A folder value and its folded form, folded again only when the value changes.
+struct FoldedFolder {
+    std::string value, folded;
+};
+
 struct Areas {
     std::string gameFile;
     std::string gameName;
@@ -34,6 +39,7 @@ struct Areas {
     std::string saveDirectory;      // cached, ends in '/'
     std::string workingDirectory;   // folded, no trailing '/'
     std::string parentSaveFolder;   // folded
+    FoldedFolder programFolded, saveFolded;
     bool SandboxDisabled = false;
     // Newest last; only the answer (found or not) matters, so the walk order does not.
     std::vector<AllowedPathEntry> AllowedReadPaths;
@@ -98,6 +104,15 @@ std::string FoldFolder(const std::string& folder)
     return out;
 }
 
+const std::string& Folded(FoldedFolder& folder, const char* value)
+{
+    if (folder.value != value) {
+        folder.value = value;
+        folder.folded = FoldFolder(folder.value);
+    }
+    return folder.folded;
+}
+
 bool IsUnder(const std::string& path, const std::string& folder)
 {
     if (folder.empty()) return false;
@@ -115,25 +130,46 @@ std::string Reroot(const std::string& root, const std::string& path, const std::
     return root + rest;
 }
 
+// What a resolution found at the path it gives: nothing there to open, or a file (no link)
+// with its stamp.
+struct Found {
+    bool missing = false;
+    bool file = false;
+    Host::FileStamp stamp;
+};
+
 // True when no existing link on the way from `root` down to `path` leads out of root.
-// Missing parts are fine: whatever is created there is created inside. `missing`, when
-// given, tells whether a part was missing, so that nothing is there to open.
-bool StaysInside(const std::string& root, const std::string& path, bool* missing = nullptr)
+// Missing parts are fine: whatever is created there is created inside. `found`, when
+// given, tells what is at `path`.
+bool StaysInside(const std::string& root, const std::string& path, Found* found = nullptr)
 {
+    Found ignored;
+    Found& at = found ? *found : ignored;
+    at = Found();
+    const size_t start = root == "/" ? 0 : root.size();
+    // A name right below the root that is there, and no link, lies inside whatever the root
+    // is: one look answers for it.
+    std::optional<Host::FileKind> own;
+    if (start < path.size() && path.find('/', start + 1) == std::string::npos) {
+        own = Host::Files_Inspect(path.c_str(), &at.stamp);
+        at.file = *own == Host::FileKind::File;
+        if (*own != Host::FileKind::Missing && *own != Host::FileKind::Link) return true;
+    }
     Host::FileKind rootKind = Host::Files_Inspect(root.c_str());
-    if (missing) *missing = rootKind == Host::FileKind::Missing;
+    at.missing = rootKind == Host::FileKind::Missing;
     if (rootKind == Host::FileKind::Missing) return true;
     // Resolving the root walks every part of it, so it waits for a link to judge; a root
     // that is a link itself must resolve at once.
     std::string realRoot;
     if (rootKind == Host::FileKind::Link && !Host::Files_RealPath(root.c_str(), realRoot)) return false;
-    size_t pos = root == "/" ? 0 : root.size();
+    size_t pos = start;
     while (pos < path.size()) {
         size_t next = path.find('/', pos + 1);
         if (next == std::string::npos) next = path.size();
         std::string prefix = path.substr(0, next);
-        Host::FileKind kind = Host::Files_Inspect(prefix.c_str());
-        if (missing) *missing = kind == Host::FileKind::Missing;
+        Host::FileKind kind = own ? *own : Host::Files_Inspect(prefix.c_str(), &at.stamp);
+        at.missing = kind == Host::FileKind::Missing;
+        at.file = kind == Host::FileKind::File;
         if (kind == Host::FileKind::Missing) return true;
         if (kind == Host::FileKind::Link) {
             std::string target;
@@ -280,16 +316,16 @@ bool File_IsUnderAllowedFolder(AllowedPathList list, const char* path)
 namespace {
 
 // The resolvers against a current folder already asked for.
-int ResolveBundlePath(char* dest, size_t capacity, const char* name, const std::string& cwd)
+int ResolveBundlePath(char* dest, size_t capacity, const char* name, const std::string& cwd, Found* found = nullptr)
 {
     if (!dest || capacity == 0) return name ? 0 : -1;
     dest[0] = '\0';
     if (!name) return -1;
-    const Areas& areas = State();
+    Areas& areas = State();
     std::string full;
     if (!FoldPath(name, cwd, full)) return 0;
 
-    std::string program = FoldFolder(Platform_GetProgramDirectory());
+    const std::string& program = Folded(areas.programFolded, Platform_GetProgramDirectory());
     std::string result;
     bool confined = true;
     if (IsUnder(full, cwd)) {
@@ -300,21 +336,21 @@ int ResolveBundlePath(char* dest, size_t capacity, const char* name, const std::
         result = full;
         confined = false;
     }
-    if (result.empty() || (confined && !StaysInside(program, result))) return 0;
+    if (result.empty() || (confined && !StaysInside(program, result, found))) return 0;
     Store(dest, capacity, result);
     return 0;
 }
 
-int ResolveSavePath(char* dest, size_t capacity, const char* name, const std::string& cwd, bool* missing = nullptr)
+int ResolveSavePath(char* dest, size_t capacity, const char* name, const std::string& cwd, Found* found = nullptr)
 {
-    if (missing) *missing = false;
+    if (found) *found = Found();
     if (dest && capacity) dest[0] = '\0';
     if (!name) return -1;
-    const Areas& areas = State();
+    Areas& areas = State();
     std::string full;
     bool folded = FoldPath(name, cwd, full, &full);
 
-    std::string save = FoldFolder(Platform_GetSaveDirectory());
+    const std::string& save = Folded(areas.saveFolded, Platform_GetSaveDirectory());
     std::string result;
     std::string root;
     const char* redirect = "Warning! Save location - redirected to: '%s'\n";
@@ -342,7 +378,7 @@ int ResolveSavePath(char* dest, size_t capacity, const char* name, const std::st
             allowed = false;
         }
     }
-    bool placed = !result.empty() && (root.empty() || StaysInside(root, result, missing)) && dest &&
+    bool placed = !result.empty() && (root.empty() || StaysInside(root, result, found)) && dest &&
                   Store(dest, capacity, result);
     if (!placed) {
         if (dest && capacity) dest[0] = '\0';
@@ -535,12 +571,15 @@ int File_ResolveSavePath(char* dest, size_t capacity, const char* name)
 
 namespace {
 
-bool ReadWholeFile(const char* path, std::string& out, bool* opened, FileCopy* copy, bool* unchanged)
+// `now`: the file's stamp as its resolution found it, when nothing written since can have
+// changed it.
+bool ReadWholeFile(const char* path, std::string& out, bool* opened, FileCopy* copy, bool* unchanged,
+                   const Host::FileStamp* now = nullptr)
 {
     if (!copy) return LoadSave_ReadWholeFile(path, out, opened);
     WriteHeld();
     Host::FileStamp stamp = copy->path == path ? copy->stamp : Host::FileStamp{};
-    if (!Host::Files_ReadWholeUnlessStamped(path, out, opened, stamp, *unchanged)) return false;
+    if (!Host::Files_ReadWholeUnlessStamped(path, out, opened, stamp, *unchanged, now)) return false;
     copy->path = path;
     copy->stamp = stamp;
     return true;
@@ -549,10 +588,16 @@ bool ReadWholeFile(const char* path, std::string& out, bool* opened, FileCopy* c
 bool ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& out, FileCopy* copy,
                               bool* unchanged)
 {
+    // With no save held or on its way to the disk, nothing this process writes can change
+    // a file between its resolution and its read.
+    const bool nothingHeld = !g_anyHeld.load(std::memory_order_acquire);
+    const auto stampFound = [&](const Found& found, const char* resolved) {
+        return nothingHeld && found.file && *resolved ? &found.stamp : nullptr;
+    };
     const std::string cwd = CurrentFolder();
     char resolved[2048];
-    bool missing = false;
-    ResolveSavePath(resolved, sizeof resolved, name, cwd, &missing);
+    Found found;
+    ResolveSavePath(resolved, sizeof resolved, name, cwd, &found);
     path = resolved;
     if (ReadHeld(resolved, out)) {
         if (copy) *copy = FileCopy{path, {}};
@@ -560,11 +605,12 @@ bool ReadFromSaveAreaOrBundle(const char* name, std::string& path, std::string& 
     }
     // The resolution found no file there: an open would only fail.
     bool opened = false;
-    if (!missing && ReadWholeFile(resolved, out, &opened, copy, unchanged)) return true;
+    if (!found.missing && ReadWholeFile(resolved, out, &opened, copy, unchanged, stampFound(found, resolved)))
+        return true;
     if (opened) return false;
-    ResolveBundlePath(resolved, sizeof resolved, name, cwd);
+    ResolveBundlePath(resolved, sizeof resolved, name, cwd, &found);
     path = resolved;
-    return ReadWholeFile(resolved, out, nullptr, copy, unchanged);
+    return ReadWholeFile(resolved, out, nullptr, copy, unchanged, stampFound(found, resolved));
 }
 
 } // namespace

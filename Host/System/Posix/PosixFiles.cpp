@@ -20,16 +20,6 @@ namespace {
 int g_failRenames = 0;
 }
 
-FileKind Files_Inspect(const char* path)
-{
-    struct stat st {};
-    if (!path || !*path || lstat(path, &st) != 0) return FileKind::Missing;
-    if (S_ISLNK(st.st_mode)) return FileKind::Link;
-    if (S_ISDIR(st.st_mode)) return FileKind::Directory;
-    if (S_ISREG(st.st_mode)) return FileKind::File;
-    return FileKind::Other;
-}
-
 bool Files_Exists(const char* path)
 {
     struct stat st {};
@@ -91,6 +81,21 @@ bool Settled(const FileStamp& stamp, const timespec& readAt)
     return newest <= ns(readAt.tv_sec, readAt.tv_nsec) - margin;
 }
 
+} // namespace
+
+FileKind Files_Inspect(const char* path, FileStamp* stamp)
+{
+    struct stat st {};
+    if (!path || !*path || lstat(path, &st) != 0) return FileKind::Missing;
+    if (S_ISLNK(st.st_mode)) return FileKind::Link;
+    if (S_ISDIR(st.st_mode)) return FileKind::Directory;
+    if (!S_ISREG(st.st_mode)) return FileKind::Other;
+    if (stamp) *stamp = StampOf(st);
+    return FileKind::File;
+}
+
+namespace {
+
 bool ReadWhole(const char* path, std::string& out, bool* opened, FileStamp* stamp)
 {
     if (opened) *opened = false;
@@ -138,12 +143,15 @@ bool ReadWhole(const char* path, std::string& out, bool* opened, FileStamp* stam
 
 bool Files_ReadWhole(const char* path, std::string& out, bool* opened) { return ReadWhole(path, out, opened, nullptr); }
 
-bool Files_ReadWholeUnlessStamped(const char* path, std::string& out, bool* opened, FileStamp& stamp, bool& unchanged)
+bool Files_ReadWholeUnlessStamped(const char* path, std::string& out, bool* opened, FileStamp& stamp, bool& unchanged,
+                                  const FileStamp* now)
 {
     unchanged = false;
+    FileStamp asked;
     struct stat st {};
-    if (stamp.settled && path && *path && stat(path, &st) == 0 && S_ISREG(st.st_mode) &&
-        SameStamp(StampOf(st), stamp)) {
+    if (stamp.settled && !now && path && *path && stat(path, &st) == 0 && S_ISREG(st.st_mode))
+        now = &(asked = StampOf(st));
+    if (stamp.settled && now && SameStamp(*now, stamp)) {
         if (opened) *opened = true;
         unchanged = true;
         return true;

@@ -36,6 +36,10 @@ const ParseCase kParseCases[] = {
     {"[a]\r\nk=  ; nothing\r\nj=1\r\n", "a", "k", nullptr},
     {"[a]\r\n; note\r\nk=1\r\n", "a", "k", "1"},
     {"[a]\n# note\nk=1\n", "a", "k", "1"},
+    // A lone "\r" ends a comment's line but no other: the key's text runs on.
+    {"[a]\rk= ;c\rj=1", "a", "k", nullptr},
+    {"[a]\rk= ;c\rj=1", "a", "j", "1"},
+    {"[a]\rk=\rj=1", "a", "k", "j=1"},
     {"[a]\r\nno equals\r\n[b]\r\nk=1\r\n", "a", "no equals\r\n[b]\r\nk", "1"},
     {"[a]\r\nno equals\r\n[b]\r\nk=1\r\n", "b", "k", nullptr},
     {"[ b]\r\nk=1", "b", "k", nullptr},

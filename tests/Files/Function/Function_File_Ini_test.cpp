@@ -161,6 +161,13 @@ TEST_F(IniBuiltinsTest, ClosesOfAnUnchangedFileShareOneText)
     Call("ini_open", {Str("language.ini")});
     Call("ini_write_string", {Str("en"), Str("bye"), Str("Bye")});
     EXPECT_EQ(CallText("ini_close"), "[en]\r\nbye=\"Bye\"\r\nhello=\"Ho\"\r\n");
+
+    // A command changes no text but has the file stored at the close.
+    fs::remove(SaveFolder() / "language.ini");
+    Call("ini_open", {Str("language.ini")});
+    Call("ini_write_string", {Str("SYSTEM_COMMAND"), Str("x"), Str("y")});
+    EXPECT_EQ(CallText("ini_close"), "[en]\r\nhello=\"Ho\"\r\n");
+    EXPECT_EQ(ReadFile(SaveFolder() / "language.ini"), "[en]\r\nhello=\"Ho\"\r\n");
 }
 
 TEST_F(IniBuiltinsTest, OpeningEndsTheCurrentFileButAnEmptyNameKeepsIt)

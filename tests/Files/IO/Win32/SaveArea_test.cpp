@@ -3,6 +3,7 @@
 #include "support/SaveAreaFixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -363,6 +364,77 @@ TEST_F(SaveAreaTest, WritingAFileNeverTouchesTheGamesOtherFiles)
     EXPECT_EQ(ReadFile(SaveFolder() / "notes.txt.tmp"), "mine");
     EXPECT_EQ(ReadFile(SaveFolder() / ".notes.txt"), "hidden");
     EXPECT_EQ(Names(SaveFolder()), (std::vector<std::string>{".notes.txt", "notes.txt", "notes.txt.tmp"}));
+}
+
+// A reader's copy with a settled stamp is kept only while the name still reads that very
+// file unchanged: a file replaced, put in the save area, linked in its place, held as a
+// save, or made anew by a save of another name that leads to it, is read.
+TEST_F(SaveAreaTest, ASettledCopyIsKeptOnlyWhileTheNameReadsThatFile)
+{
+    const fs::path bundled = root / "prog" / "lang.ini";
+    fs::create_directories(SaveFolder());
+    fs::create_directory_symlink(SaveFolder(), SaveFolder() / "again");
+    const auto replace = [](const fs::path& path, const char* bytes) {
+        std::ofstream(path.string() + ".new", std::ios::binary) << bytes;
+        fs::last_write_time(path.string() + ".new", fs::last_write_time(path));
+        fs::rename(path.string() + ".new", path);
+    };
+    struct Case {
+        const char* what;
+        const char* name;
+        bool inSaveArea; // the file first read is the save area's
+        std::function<void()> change;
+        bool unchanged;
+        const char* text; // "kept" when nothing was read
+        const char* path;
+    };
+    const Case cases[] = {
+        {"unchanged", "lang.ini", false, [] {}, true, "kept", "@/prog/lang.ini"},
+        {"unchanged in the save area", "lang.ini", true, [] {}, true, "kept", "@/data/Game/lang.ini"},
+        {"replaced by one of the same size and times", "lang.ini", false, [&] { replace(bundled, "two"); }, false,
+         "two", "@/prog/lang.ini"},
+        {"a copy put in the save area", "lang.ini", false, [&] { WriteFile(SaveFolder() / "lang.ini", "own"); },
+         false, "own", "@/data/Game/lang.ini"},
+        {"a link to another file in its place", "lang.ini", false,
+         [&] {
+             WriteFile(root / "prog" / "other.ini", "lnk");
+             fs::remove(bundled);
+             fs::create_symlink(root / "prog" / "other.ini", bundled);
+         },
+         false, "lnk", "@/prog/lang.ini"},
+        {"held as a save", "lang.ini", true,
+         [] {
+             File_HoldSaves();
+             File_SaveToSaveArea("lang.ini", "held", "");
+         },
+         false, "held", "@/data/Game/lang.ini"},
+        {"saved anew under a name that leads to it", "again\\lang.ini", true,
+         [] {
+             File_HoldSaves();
+             File_SaveToSaveArea("lang.ini", "held", "");
+         },
+         false, "held", "@/data/Game/again/lang.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(SaveFolder() / "lang.ini");
+        fs::remove(bundled);
+        WriteFile(c.inSaveArea ? SaveFolder() / "lang.ini" : bundled, "one");
+        FileCopy copy;
+        std::string path, out;
+        bool unchanged = true;
+        ASSERT_TRUE(File_ReadFromSaveAreaOrBundle(c.name, path, out, copy, unchanged));
+        EXPECT_FALSE(unchanged);
+        EXPECT_EQ(out, "one");
+        copy.stamp.settled = true; // as a read long after the file last changed finds it
+        c.change();
+        out = "kept";
+        ASSERT_TRUE(File_ReadFromSaveAreaOrBundle(c.name, path, out, copy, unchanged));
+        File_ReleaseSaves();
+        EXPECT_EQ(unchanged, c.unchanged);
+        EXPECT_EQ(out, c.text);
+        EXPECT_EQ(path, At(c.path));
+    }
 }
 
 TEST_F(SaveAreaTest, TheTemporariesOfInterruptedWritesAreRemoved)
