@@ -234,8 +234,11 @@ TEST_F(KitTest, WritesInTurnOnTwoInstancesTakeEveryKindOfValue)
         TestValue read;
         ASSERT_TRUE(Variable_GetNamed(on, hp, &read));
         ASSERT_EQ(ScriptValue_Kind(&read), ScriptValue_Kind(&values[n]));
-        if (ScriptValue_Kind(&read) == VALUE_STRING) EXPECT_STREQ(read.str->text, values[n].str->text);
-        else if (ScriptValue_Kind(&read) != VALUE_ARRAY) EXPECT_EQ(read.i64, values[n].i64);
+        if (ScriptValue_Kind(&read) == VALUE_STRING) {
+            EXPECT_STREQ(read.str->text, values[n].str->text);
+        } else if (ScriptValue_Kind(&read) != VALUE_ARRAY) {
+            EXPECT_EQ(read.i64, values[n].i64);
+        }
     }
 }
 
