@@ -96,16 +96,20 @@ void* TakeCell()
 }
 
 // Releases every map slot and hands its cell on, onto the chain given ({head, tail}) or
-// else the stack; the entries are emptied.
+// else the stack; the entries stay as they were (the caller clears or frees the map).
 void DrainMap(CHashMapInt* map, void** head, void** tail)
 {
+    // A walk of the entries in place: a room end drains hundreds of maps, and a call per
+    // entry cost more than the entries themselves.
+    CHashMapInt::Entry* entries = &map->At(0);
+    const int size = map->Size();
     // The cells lie all over the heap and have mostly left the cache: asking for every one
     // before the first is read waits for them together rather than one after another.
-    int cursor = 0;
-    while (const CHashMapInt::Entry* entry = map->Next(cursor)) __builtin_prefetch(entry->value, 1);
-    cursor = 0;
-    while (CHashMapInt::Entry* entry = map->NextTake(cursor)) {
-        auto* slot = static_cast<ScriptValue*>(entry->value);
+    for (int p = 0; p < size; p++)
+        if (entries[p].hash) __builtin_prefetch(entries[p].value, 1);
+    for (int p = 0; p < size; p++) {
+        if (!entries[p].hash) continue;
+        auto* slot = static_cast<ScriptValue*>(entries[p].value);
         ReleaseSlotValue(slot);
         if (!head) {
             g_recycledCells.push_back(slot);
@@ -306,9 +310,10 @@ void ZBObjectBase::ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** 
         object->m_capacity = 0;
     }
     if (object->m_slotMap) {
-        int entries = object->m_slotMap->Count();
         DrainMap(object->m_slotMap, chainHead, chainTail);
-        if (!keepSmallMap || entries >= 9) {
+        if (keepSmallMap && object->m_slotMap->Count() < 9) {
+            object->m_slotMap->Clear();
+        } else {
             delete object->m_slotMap;
             object->m_slotMap = nullptr;
         }

@@ -131,6 +131,12 @@ void CHashMapInt::Init(int size) { HashMapCore::Init(*this, size); }
 void CHashMapInt::Grow() { HashMapCore::Grow(*this); }
 void CHashMapInt::EraseAt(int position) { HashMapCore::EraseAt(*this, position); }
 
+void CHashMapInt::Clear()
+{
+    std::memset(static_cast<void*>(m_entries), 0, sizeof(Entry) * (m_mask + 1));
+    m_count = 0;
+}
+
 void CHashMapInt::Insert(int32_t key, void* value)
 {
     HashMapCore::Insert(*this, Entry{value, key, HashMap_StoredHash(Hash_Int(key))});

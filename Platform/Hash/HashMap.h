@@ -108,6 +108,8 @@ public:
     void Insert(int32_t key, void* value);
     // An empty or out-of-range position is ignored.
     void EraseAt(int position);
+    // Empties every entry; the size stays.
+    void Clear();
     void Grow();
 
     // Walks occupied entries in position order; the cursor starts at 0.

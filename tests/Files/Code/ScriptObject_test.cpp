@@ -3,6 +3,7 @@
 #include "Files/Code/ScriptObject.h"
 
 #include "Files/Variable/Variable.h"
+#include "Platform/Hash/HashMap.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,7 @@ TEST_F(ScriptObjectTest, ReleasedMapCellsAreRecycledBeforeThePool)
     GC_DisposeObject(object, true);
     // A map of fewer than nine entries stays, emptied, when asked to.
     ASSERT_NE(object->m_slotMap, nullptr);
+    EXPECT_EQ(object->m_slotMap->Count(), 0); // else it would grow early, and walk in another order
     EXPECT_EQ(object->FindVariableInMap(1), nullptr);
     void* head = SlotRecycleList_Head();
     EXPECT_TRUE(head == a || head == b);
