@@ -380,7 +380,8 @@ private:
     void SplitNode(Node* node, const Branch& extra, Node** split)
     {
         constexpr int32_t kTotal = kSplitTotal;
-        alignas(16) ELEM left[kSplitLanes] = {}, top[kSplitLanes] = {}, right[kSplitLanes] = {}, bottom[kSplitLanes] = {};
+        alignas(16) ELEM left[kSplitLanes] = {}, top[kSplitLanes] = {};
+        alignas(16) ELEM right[kSplitLanes] = {}, bottom[kSplitLanes] = {};
         std::memcpy(left, node->left, sizeof node->left);
         std::memcpy(top, node->top, sizeof node->top);
         std::memcpy(right, node->right, sizeof node->right);
