@@ -151,6 +151,7 @@ private:
         std::memcpy(&lanes, side + 4 * half, sizeof lanes);
         return lanes;
     }
+    static void Store(ELEM* side, int32_t half, Lanes lanes) { std::memcpy(side + 4 * half, &lanes, sizeof lanes); }
     static Lanes Splat(ELEM value) { return Lanes{value, value, value, value}; }
     static Lanes Select(Lanes mask, Lanes a, Lanes b) { return (a & mask) | (b & ~mask); }
     static Lanes Min(Lanes a, Lanes b) { return Select(a < b, a, b); }
@@ -226,7 +227,12 @@ private:
     static void Empty(Node* node)
     {
         node->count = 0;
-        for (int32_t i = 0; i < kLanes; i++) SetRect(node, i, Rect{kNowhereLow, kNowhereLow, kNowhereHigh, kNowhereHigh});
+        for (int32_t half = 0; half < kLanes / 4; half++) {
+            Store(node->left, half, Splat(kNowhereLow));
+            Store(node->top, half, Splat(kNowhereLow));
+            Store(node->right, half, Splat(kNowhereHigh));
+            Store(node->bottom, half, Splat(kNowhereHigh));
+        }
     }
 
     // The lanes past the count lie nowhere, so they change no side of the cover; a node of
@@ -334,53 +340,133 @@ private:
         m_root = root;
     }
 
+    // ---- the split ----
+
+    static constexpr int32_t kSplitTotal = MAXNODES + 1;
+    static constexpr int32_t kSplitHalves = (kSplitTotal + 3) / 4;
+    static constexpr int32_t kSplitLanes = 4 * kSplitHalves > kLanes ? 4 * kSplitHalves : kLanes;
+    // A split's rectangles side by side, each side converted to a real once. The
+    // conversion keeps the order of integers, so the least or greatest of converted sides
+    // is the converted least or greatest side: every area worked out from these is the
+    // one Area gives for the same cover.
+    struct SplitSides {
+        alignas(16) ELEMREAL left[kSplitLanes], top[kSplitLanes], right[kSplitLanes], bottom[kSplitLanes];
+    };
+    static RealLanes LoadReal(const ELEMREAL* side, int32_t half)
+    {
+        RealLanes lanes;
+        std::memcpy(&lanes, side + 4 * half, sizeof lanes);
+        return lanes;
+    }
+    static void StoreReal(ELEMREAL* side, int32_t half, RealLanes lanes)
+    {
+        std::memcpy(side + 4 * half, &lanes, sizeof lanes);
+    }
+    static RealLanes SplatReal(ELEMREAL value) { return RealLanes{value, value, value, value}; }
+    static RealLanes MinReal(RealLanes a, RealLanes b) { return a < b ? a : b; }
+    static RealLanes MaxReal(RealLanes a, RealLanes b) { return a > b ? a : b; }
+    // The area of each lane's rectangle combined with the cover c (left, top, right, bottom).
+    static RealLanes CombinedAreas(const SplitSides& s, int32_t half, const ELEMREAL c[4])
+    {
+        const RealLanes left = LoadReal(s.left, half), top = LoadReal(s.top, half);
+        const RealLanes right = LoadReal(s.right, half), bottom = LoadReal(s.bottom, half);
+        const RealLanes l = SplatReal(c[0]), t = SplatReal(c[1]), r = SplatReal(c[2]), b = SplatReal(c[3]);
+        return (MaxReal(right, r) - MinReal(left, l)) * (MaxReal(bottom, b) - MinReal(top, t));
+    }
+
+    // Quadratic split: the seeds are the first pair whose cover wastes the most area; then
+    // each step gives the entry whose growths of the two covers differ most to the group
+    // it grows less, a tie going to the smaller group.
     void SplitNode(Node* node, const Branch& extra, Node** split)
     {
-        constexpr int32_t kTotal = MAXNODES + 1;
-        Branch buffer[kTotal];
-        for (int32_t i = 0; i < MAXNODES; i++) buffer[i] = Branch{node->RectAt(i), node->item[i]};
-        buffer[MAXNODES] = extra;
-        ELEMREAL area[kTotal];
-        for (int32_t i = 0; i < kTotal; i++) area[i] = Area(buffer[i].rect);
+        constexpr int32_t kTotal = kSplitTotal;
+        alignas(16) ELEM left[kSplitLanes] = {}, top[kSplitLanes] = {};
+        alignas(16) ELEM right[kSplitLanes] = {}, bottom[kSplitLanes] = {};
+        std::memcpy(left, node->left, sizeof node->left);
+        std::memcpy(top, node->top, sizeof node->top);
+        std::memcpy(right, node->right, sizeof node->right);
+        std::memcpy(bottom, node->bottom, sizeof node->bottom);
+        left[MAXNODES] = extra.rect.left;
+        top[MAXNODES] = extra.rect.top;
+        right[MAXNODES] = extra.rect.right;
+        bottom[MAXNODES] = extra.rect.bottom;
+        void* items[kTotal];
+        std::memcpy(items, node->item, sizeof node->item);
+        items[MAXNODES] = extra.item;
+
+        // Lanes past the total only make up whole halves: nothing reads what they give.
+        SplitSides sides;
+        alignas(16) ELEMREAL area[kSplitLanes];
+        for (int32_t half = 0; half < kSplitHalves; half++) {
+            const RealLanes l = __builtin_convertvector(Load(left, half), RealLanes);
+            const RealLanes t = __builtin_convertvector(Load(top, half), RealLanes);
+            const RealLanes r = __builtin_convertvector(Load(right, half), RealLanes);
+            const RealLanes b = __builtin_convertvector(Load(bottom, half), RealLanes);
+            StoreReal(sides.left, half, l);
+            StoreReal(sides.top, half, t);
+            StoreReal(sides.right, half, r);
+            StoreReal(sides.bottom, half, b);
+            StoreReal(area, half, (r - l) * (b - t));
+        }
 
         int32_t group[kTotal];
         for (int32_t& g : group) g = -1;
         int32_t count[2] = {0, 0};
-        Rect cover[2];
+        ELEMREAL cover[2][4]; // left, top, right, bottom
         ELEMREAL coverArea[2];
         auto assign = [&](int32_t i, int32_t g) {
             group[i] = g;
-            cover[g] = count[g] ? Combine(buffer[i].rect, cover[g]) : buffer[i].rect;
-            coverArea[g] = Area(cover[g]);
+            ELEMREAL* c = cover[g];
+            if (count[g]) {
+                c[0] = sides.left[i] < c[0] ? sides.left[i] : c[0];
+                c[1] = sides.top[i] < c[1] ? sides.top[i] : c[1];
+                c[2] = sides.right[i] > c[2] ? sides.right[i] : c[2];
+                c[3] = sides.bottom[i] > c[3] ? sides.bottom[i] : c[3];
+            } else {
+                c[0] = sides.left[i];
+                c[1] = sides.top[i];
+                c[2] = sides.right[i];
+                c[3] = sides.bottom[i];
+            }
+            coverArea[g] = (c[2] - c[0]) * (c[3] - c[1]);
             count[g]++;
         };
 
-        // Seeds: the pair whose cover wastes the most area.
         int32_t seed0 = 0, seed1 = 1;
         ELEMREAL worst = 0;
         bool first = true;
-        for (int32_t a = 0; a < kTotal - 1; a++)
+        for (int32_t a = 0; a < kTotal - 1; a++) {
+            const ELEMREAL own[4] = {sides.left[a], sides.top[a], sides.right[a], sides.bottom[a]};
+            alignas(16) ELEMREAL waste[kSplitLanes];
+            for (int32_t half = (a + 1) / 4; half < kSplitHalves; half++)
+                StoreReal(waste, half, CombinedAreas(sides, half, own) - SplatReal(area[a]) - LoadReal(area, half));
             for (int32_t b = a + 1; b < kTotal; b++) {
-                ELEMREAL waste = Area(Combine(buffer[a].rect, buffer[b].rect)) - area[a] - area[b];
-                if (first || waste > worst) {
-                    worst = waste;
+                if (first || waste[b] > worst) {
+                    worst = waste[b];
                     seed0 = a;
                     seed1 = b;
                     first = false;
                 }
             }
+        }
         assign(seed0, 0);
         assign(seed1, 1);
 
+        // Each entry's growth of each group's cover, worked out again when the cover grows.
+        alignas(16) ELEMREAL growth[2][kSplitLanes];
+        auto regrow = [&](int32_t g) {
+            for (int32_t half = 0; half < kSplitHalves; half++)
+                StoreReal(growth[g], half, CombinedAreas(sides, half, cover[g]) - SplatReal(coverArea[g]));
+        };
+        regrow(0);
+        regrow(1);
         constexpr int32_t kFull = kTotal - MINNODES;
         while (count[0] + count[1] < kTotal && count[0] < kFull && count[1] < kFull) {
             ELEMREAL biggest = -1;
             int32_t chosen = -1, chosenGroup = 0;
             for (int32_t i = 0; i < kTotal; i++) {
                 if (group[i] >= 0) continue;
-                ELEMREAL growth0 = Area(Combine(buffer[i].rect, cover[0])) - coverArea[0];
-                ELEMREAL growth1 = Area(Combine(buffer[i].rect, cover[1])) - coverArea[1];
-                ELEMREAL diff = growth1 - growth0;
+                ELEMREAL diff = growth[1][i] - growth[0][i];
                 int32_t g = 0;
                 if (diff < 0) {
                     diff = -diff;
@@ -393,11 +479,12 @@ private:
                 }
             }
             assign(chosen, chosenGroup);
+            regrow(chosenGroup);
         }
         if (count[0] + count[1] < kTotal) {
-            int32_t rest = count[0] >= kFull ? 1 : 0;
+            const int32_t rest = count[0] >= kFull ? 1 : 0;
             for (int32_t i = 0; i < kTotal; i++)
-                if (group[i] < 0) assign(i, rest);
+                if (group[i] < 0) group[i] = rest;
         }
 
         *split = AllocNode();
@@ -405,7 +492,7 @@ private:
         Empty(node);
         for (int32_t i = 0; i < kTotal; i++) {
             Node* to = group[i] == 0 ? node : *split;
-            Put(to, to->count, buffer[i]);
+            Put(to, to->count, Branch{Rect{left[i], top[i], right[i], bottom[i]}, items[i]});
             // A branch that stays already names this node: its child's or datum's record
             // (often out of the cache) is left alone.
             if (to != node || i == MAXNODES) Adopt(to, to->count);

@@ -134,63 +134,97 @@ TYPED_TEST(RTreeOf, AgreesWithABruteForceScan)
     EXPECT_EQ(leaves, live);
 }
 
+// Collision events follow the order in which searches meet their hits, so the shape of
+// the tree is part of the behaviour: boxes that keep moving (removed and put back a little
+// further on, some removed under a stale box) and searches over them leave the same
+// fingerprint of every hit in order as the tree always gave. Spread far apart, the areas
+// the splits compare are rounded.
+template <typename Tree, typename Data>
+void FingerprintMovingBoxes(int scale, uint64_t* result)
+{
+    std::mt19937 random(77);
+    Tree tree(16);
+    constexpr int kEntries = 3000;
+    std::vector<typename Tree::Rect> rects(kEntries);
+    std::vector<bool> live(kEntries, false);
+    std::vector<Data> ids(kEntries);
+    uint64_t fingerprint = 1469598103934665603u;
+    auto fold = [&fingerprint](uint64_t value) { fingerprint = (fingerprint ^ value) * 1099511628211u; };
+    auto place = [&](int k, int x, int y) {
+        rects[size_t(k)] = typename Tree::Rect{x, y, x + int(random() % 24) * scale, y + int(random() % 24) * scale};
+        tree.Insert(rects[size_t(k)], &ids[size_t(k)]);
+        live[size_t(k)] = true;
+    };
+    const auto at = [&] { return int(random() % 3000) * scale; };
+    for (int k = 0; k < kEntries; k++) place(k, at(), at());
+    for (int round = 0; round < 30000; round++) {
+        const int k = int(random() % kEntries);
+        const uint32_t action = random() % 16;
+        if (!live[size_t(k)]) {
+            place(k, at(), at());
+        } else if (action == 0) {
+            ASSERT_TRUE(tree.Remove(rects[size_t(k)], &ids[size_t(k)]));
+            live[size_t(k)] = false;
+        } else {
+            typename Tree::Rect stale = rects[size_t(k)];
+            if (action == 1) stale.left = stale.right = stale.left - 500 * scale;
+            if (!tree.Remove(stale, &ids[size_t(k)])) {
+                ASSERT_TRUE(tree.Remove(tree.Cover(), &ids[size_t(k)]));
+            }
+            place(k, rects[size_t(k)].left + (int(random() % 9) - 4) * scale,
+                  rects[size_t(k)].top + (int(random() % 9) - 4) * scale);
+        }
+        if (round % 100 == 0) {
+            const int x = at(), y = at();
+            std::vector<Data*> hits;
+            const typename Tree::Rect query{x, y, x + 200 * scale, y + 120 * scale};
+            fold(uint64_t(tree.Search(query, Collect<Data>, &hits)));
+            for (Data* hit : hits) fold(uint64_t(hit - ids.data()));
+            fold(uint64_t(tree.Level()));
+        }
+    }
+    *result = fingerprint;
+}
+
 TYPED_TEST(RTreeOf, ShapesAndSearchOrderStayAsTheyWere)
 {
-    using Tree = TreeOf<TypeParam>;
-    // Collision events follow the order in which searches meet their hits, so the shape
-    // of the tree is part of the behaviour: boxes that keep moving (removed and put back
-    // a little further on, some removed under a stale box) and searches over them leave
-    // the same fingerprint of every hit in order as the tree always gave. Spread far
-    // apart, the areas the splits compare are rounded.
     const struct {
         int scale;
         uint64_t fingerprint;
     } cases[] = {{1, 10708570166772416049u}, {65537, 4418324478549879173u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale);
-        std::mt19937 random(77);
-        Tree tree(16);
-        constexpr int kEntries = 3000;
-        std::vector<typename Tree::Rect> rects(kEntries);
-        std::vector<bool> live(kEntries, false);
-        std::vector<TypeParam> ids(kEntries);
-        uint64_t fingerprint = 1469598103934665603u;
-        auto fold = [&fingerprint](uint64_t value) { fingerprint = (fingerprint ^ value) * 1099511628211u; };
-        auto place = [&](int k, int x, int y) {
-            rects[size_t(k)] = typename Tree::Rect{x, y, x + int(random() % 24) * c.scale, y + int(random() % 24) * c.scale};
-            tree.Insert(rects[size_t(k)], &ids[size_t(k)]);
-            live[size_t(k)] = true;
-        };
-        const auto at = [&] { return int(random() % 3000) * c.scale; };
-        for (int k = 0; k < kEntries; k++) place(k, at(), at());
-        for (int round = 0; round < 30000; round++) {
-            const int k = int(random() % kEntries);
-            const uint32_t action = random() % 16;
-            if (!live[size_t(k)]) {
-                place(k, at(), at());
-            } else if (action == 0) {
-                ASSERT_TRUE(tree.Remove(rects[size_t(k)], &ids[size_t(k)]));
-                live[size_t(k)] = false;
-            } else {
-                typename Tree::Rect stale = rects[size_t(k)];
-                if (action == 1) stale.left = stale.right = stale.left - 500 * c.scale;
-                if (!tree.Remove(stale, &ids[size_t(k)])) {
-                    ASSERT_TRUE(tree.Remove(tree.Cover(), &ids[size_t(k)]));
-                }
-                place(k, rects[size_t(k)].left + (int(random() % 9) - 4) * c.scale,
-                      rects[size_t(k)].top + (int(random() % 9) - 4) * c.scale);
-            }
-            if (round % 100 == 0) {
-                const int x = at(), y = at();
-                std::vector<TypeParam*> hits;
-                fold(uint64_t(
-                    tree.Search(typename Tree::Rect{x, y, x + 200 * c.scale, y + 120 * c.scale}, Collect<TypeParam>, &hits)));
-                for (TypeParam* hit : hits) fold(uint64_t(hit - ids.data()));
-                fold(uint64_t(tree.Level()));
-            }
-        }
+        uint64_t fingerprint = 0;
+        FingerprintMovingBoxes<TreeOf<TypeParam>, TypeParam>(c.scale, &fingerprint);
         EXPECT_EQ(fingerprint, c.fingerprint);
     }
+}
+
+// A split of four rectangles, within one half of a node's lanes, and one of nine, past
+// both halves.
+TEST(RTree, OtherNodeSizesKeepTheirShapes)
+{
+    uint64_t three = 0, eight = 0;
+    FingerprintMovingBoxes<RTree<Slotted*, int, float, 3, 2>, Slotted>(65537, &three);
+    FingerprintMovingBoxes<RTree<Slotted*, int, float, 8, 3>, Slotted>(1, &eight);
+    EXPECT_EQ(three, 13768827912737645629u);
+    EXPECT_EQ(eight, 18251308501307156379u);
+}
+
+// Boxes all alike tie at every choice: a split's seeds are the first pair, its entries
+// go to the smaller group, and an insert goes down the first of the branches it grows
+// alike. The order of the hits shows where each one went.
+TEST(RTree, BoxesAllAlikeTakeTheFirstOfTiedChoices)
+{
+    TreeOf<int> tree;
+    int ids[40];
+    for (int& id : ids) tree.Insert(TreeOf<int>::Rect{0, 0, 3, 3}, &id);
+    std::vector<int*> hits;
+    tree.Search(TreeOf<int>::Rect{0, 0, 3, 3}, Collect<int>, &hits);
+    std::vector<int> order;
+    for (int* hit : hits) order.push_back(int(hit - ids));
+    EXPECT_EQ(order, (std::vector<int>{0, 31, 33, 35, 37, 39, 13, 22, 17, 26, 21, 30, 25, 34, 29, 38, 2, 8, 11, 20,
+                                       3,  10, 15, 24, 4,  12, 19, 28, 5,  14, 23, 32, 1,  6,  7,  16, 9, 18, 27, 36}));
 }
 
 TEST(RTree, SearchStopsWhenTheCallbackSaysSo)
