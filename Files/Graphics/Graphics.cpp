@@ -20,6 +20,7 @@
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Runner/GameFile.h"
 #include "Host/Dialog/Dialog.h"
@@ -207,7 +208,12 @@ void Graphics_WarmUpForPages()
         sides |= SidesOf(uint32_t(page.width), uint32_t(page.height));
         largest = std::max(largest, uint64_t(page.width) * uint64_t(page.height) * 4);
     }
-    VertexBuilder_WarmUpTexturedSides(sides);
+    // The programs that draw over pages, over the kinds of pages the start-up did not warm.
+    sides &= uint8_t(~Host::GpuWarmUp().textureSides);
+    if (sides) {
+        VertexBuilder_WarmUpTexturedSides(sides);
+        ShaderM_WarmUpFirst(sides);
+    }
     // The first page drawn from, and twice as much again for the surfaces, depth buffers
     // and drawing memory the first frames make beside it.
     GR_D3D_WarmUpMemory(largest, 3);

@@ -219,16 +219,17 @@ int32_t ShaderM_Create(const ShaderReflection& vertex, const ShaderReflection& p
     return int32_t(g_shaders.size()) - 1;
 }
 
-void ShaderM_WarmUpFirst()
+void ShaderM_WarmUpFirst(uint8_t sides)
 {
     if (!GR_D3D_Device) return;
     for (size_t device = 0; device < g_shaders.size(); device++) {
         const CShaderM& m = *g_shaders[device];
         // A shader whose inputs the sprites' format lacks is left to its first draw.
         if (!m.vertexShader || ElementsFor(m, VERTEX_FORMAT_TEXTURED).size() != m.inputs.size()) continue;
-        const Host::GpuWarmUp draw = StateManagerM_WarmUpDraw(
+        Host::GpuWarmUp draw = StateManagerM_WarmUpDraw(
             m.vertexShader, m.pixelShader, ShaderM_GetInputLayout(int32_t(device), VERTEX_FORMAT_TEXTURED),
             uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TEXTURED)));
+        draw.textureSides = sides;
         GR_D3D_Device->WarmUp(&draw, 1);
         return;
     }

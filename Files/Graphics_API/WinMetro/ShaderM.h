@@ -59,8 +59,9 @@ int32_t ShaderM_Create(const ShaderReflection& vertex, const ShaderReflection& p
 // any of the file's programs does one-time work of milliseconds; each further program
 // costs it a fraction of that while its shader cache holds the program, but tens of
 // milliseconds when it does not, so warming every one would make a first start take
-// seconds for a file of many shaders.
-void ShaderM_WarmUpFirst();
+// seconds for a file of many shaders. Over textures of the given kinds of sides
+// (Host::GpuTextureSides): the pages' too, once they are known.
+void ShaderM_WarmUpFirst(uint8_t sides = Host::GpuWarmUp().textureSides);
 // Device loss and a new device: drop and remake every device shader's objects in order.
 void ShaderM_ReleaseAll();
 void ShaderM_RecreateAll();
