@@ -208,12 +208,9 @@ void Graphics_WarmUpForPages()
         sides |= SidesOf(uint32_t(page.width), uint32_t(page.height));
         largest = std::max(largest, uint64_t(page.width) * uint64_t(page.height) * 4);
     }
-    // The programs that draw over pages, over the kinds of pages the start-up did not warm.
-    sides &= uint8_t(~Host::GpuWarmUp().textureSides);
-    if (sides) {
-        VertexBuilder_WarmUpTexturedSides(sides);
-        ShaderM_WarmUpFirst(sides);
-    }
+    // What draws sprites and tiles, over the kinds of pages there are.
+    VertexBuilder_WarmUpTexturedSides(sides);
+    ShaderM_WarmUpOverPages(sides);
     // The first page drawn from, and twice as much again for the surfaces, depth buffers
     // and drawing memory the first frames make beside it.
     GR_D3D_WarmUpMemory(largest, 3);
