@@ -557,6 +557,7 @@ void AddSampledDraws(const BuiltinShaders& b, std::vector<Host::GpuWarmUp>* draw
         draws->push_back(textured);
         draws->back().blend = blend;
     }
+    // Tilings draw as one quad only under point sampling without fog.
     if (StateManagerM_PointSampled() && !StateManagerM_FogEnabled())
         draws->push_back(StateManagerM_WarmUpDraw(b.vertex[PAIR_TILED], pixel[PAIR_TILED], b.layout40,
                                                   uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TILED))));
