@@ -144,13 +144,8 @@ BUILTIN(gpu_set_blendmode)
         Refuse("gpu_set_blendmode() - should be passed a single parameter");
         return;
     }
-    uint32_t source = 5, destination = 6;
-    switch (Arg_GetInt32(args, 0)) {
-    case 1: destination = 2; break;
-    case 2: destination = 4; break;
-    case 3: source = 1, destination = 4; break;
-    default: break;
-    }
+    uint32_t source = 0, destination = 0;
+    GPUState_BlendModeFactors(Arg_GetInt32(args, 0), &source, &destination);
     SetBlend(source, destination, source, destination, false);
 }
 

@@ -54,6 +54,17 @@ bool TestBit(const uint32_t* set, int32_t bit) { return (set[bit >> 5] >> (bit &
 
 } // namespace
 
+void GPUState_BlendModeFactors(int32_t mode, uint32_t* source, uint32_t* destination)
+{
+    *source = 5, *destination = 6;
+    switch (mode) {
+    case 1: *destination = 2; break;
+    case 2: *destination = 4; break;
+    case 3: *source = 1, *destination = 4; break;
+    default: break;
+    }
+}
+
 void CGPUState::Reset()
 {
     uint32_t state0 = m_applied.render[0];

@@ -62,6 +62,11 @@ enum GPUSamplerState : int32_t {
     SS_MIPENABLE = 9,
 };
 
+// The blend modes gpu_set_blendmode takes (normal, add, max, subtract): the source and
+// destination factors of each, for colour and alpha alike; any other mode is normal.
+constexpr int32_t GPU_BLEND_MODE_COUNT = 4;
+void GPUState_BlendModeFactors(int32_t mode, uint32_t* source, uint32_t* destination);
+
 class CGPUState {
 public:
     // Defaults into the applied copy, applied to current, everything dirty, stack empty.

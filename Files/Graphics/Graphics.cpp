@@ -20,6 +20,7 @@
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Runner/GameFile.h"
 #include "Host/Dialog/Dialog.h"
@@ -207,7 +208,9 @@ void Graphics_WarmUpForPages()
         sides |= SidesOf(uint32_t(page.width), uint32_t(page.height));
         largest = std::max(largest, uint64_t(page.width) * uint64_t(page.height) * 4);
     }
+    // What draws sprites and tiles, over the kinds of pages there are.
     VertexBuilder_WarmUpTexturedSides(sides);
+    ShaderM_WarmUpOverPages(sides);
     // The first page drawn from, and twice as much again for the surfaces, depth buffers
     // and drawing memory the first frames make beside it.
     GR_D3D_WarmUpMemory(largest, 3);

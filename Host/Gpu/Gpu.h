@@ -268,6 +268,8 @@ struct GpuWarmUp {
     // The kinds of texture a sampling program draws over, by whether each side is a power
     // of two (a device's code for a texture can depend on it).
     uint8_t textureSides = GPU_SIDES_BOTH_POWERS | GPU_SIDES_NEITHER_POWER;
+    // Whether render targets of those kinds are drawn over too (a surface drawn from).
+    bool overSurfaces = true;
 };
 
 class IGpu {

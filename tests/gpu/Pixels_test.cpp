@@ -298,10 +298,11 @@ TEST_F(Pixels, PointAndLinearFilteringWithWrapAndClamp)
     D3DTexture_Free(texture);
 }
 
-// The built-in programs drawn ahead, as a game's start does (over every kind of texture
-// sides, and with the first frames' memory readied), between two draws that bind nothing
-// anew: the second lands on the same target (a surface with depth) with the same texture,
-// sampler, blend and transform, and the warm-up's own draws touch no pixel.
+// The built-in programs drawn ahead, as a game's start does (in every blend mode, over
+// every kind of texture sides, and with the first frames' memory readied), between two
+// draws that bind nothing anew: the second lands on the same target (a surface with
+// depth) with the same texture, sampler, blend and transform, and the warm-up's own draws
+// touch no pixel.
 TEST_F(Pixels, AWarmUpLeavesEveryBindingAsItWas)
 {
     CD3DTexture* texture = MakeTexture(2, 1, {Colour(0, 0, 0), Colour(200, 100, 50, 128)});

@@ -466,6 +466,26 @@ TEST_F(ShaderPixels, ATintUniformAndASecondTextureStage)
     Texture_Free(id);
 }
 
+// The file's shaders drawn ahead over pages of every kind between two draws with a shader
+// and its uniform: the second draw sends the uniform again and lands as the first did.
+TEST_F(ShaderPixels, AWarmUpOverPagesKeepsTheShaderAndItsUniform)
+{
+    df::Shader tint = WithPixelText("shTint", kTintPixel);
+    tint.pixel->buffers = {{"$Globals", 0, 16}};
+    tint.pixel->variables = {{"tint", 0, 0, 16, 1, 4, 1, 0}};
+    ASSERT_TRUE(Load(WithShaders({tint, WithPixelText("shInvert", kInvertingPixel)})));
+    CD3DTexture* texture = Solid(Colour(200, 100, 40));
+    GR_D3D_Clear(Colour(0, 0, 0), 1.0f, CLEAR_COLOUR);
+    Call("shader_set", {Real(0)});
+    const double handle = CallReal("shader_get_uniform", {Real(0), Str("tint")});
+    Call("shader_set_uniform_f", {Real(handle), Real(0.5), Real(1), Real(0.25), Real(1)});
+    TexturedQuad(0, 0, 8, 16, texture);
+    ShaderM_WarmUpOverPages(Host::GPU_SIDES_BOTH_POWERS | Host::GPU_SIDES_NEITHER_POWER | Host::GPU_SIDES_WIDTH_POWER |
+                            Host::GPU_SIDES_HEIGHT_POWER);
+    TexturedQuad(8, 0, 16, 16, texture);
+    for (int32_t x : {4, 12}) EXPECT_TRUE(Near(ScreenPixel(x, 8), {100, 100, 10, 255})) << "x " << x;
+}
+
 TEST_F(ShaderPixels, LightUniformsCarryTheLegacyLights)
 {
     df::Shader lit = WithPixelText("shLit", kLitPixel);

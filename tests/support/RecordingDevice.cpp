@@ -370,6 +370,7 @@ int32_t ShaderM_Create(const ShaderReflection&, const ShaderReflection&, int32_t
 }
 void ShaderM_FreeAll() {}
 void ShaderM_WarmUpFirst() {}
+void ShaderM_WarmUpOverPages(uint8_t) {}
 int32_t ShaderM_FindSampler(int32_t, const char*) { return -1; }
 int32_t ShaderM_FindUniform(int32_t, const char*) { return -1; }
 bool ShaderM_WriteUniform(int32_t, int32_t, const void*, uint32_t) { return false; }

@@ -2,6 +2,7 @@
 // textured, and the 36-byte vertex lit or unlit), their input layouts, and
 // Graphics_DrawPrimitives, the one place where a draw call is issued.
 #include "Files/Debug/Console.h"
+#include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Shader.h"
 #include "Files/Graphics/VertexBuilder.h"
@@ -526,6 +527,44 @@ void VertexBuilder_CreateBuiltinShaders()
                  "GR_D3D_Device->CreateInputLayout");
 }
 
+namespace {
+
+// The blends of the blend modes other than the current blend.
+std::vector<Host::GpuBlendDesc> OtherBlendModes(const Host::GpuBlendDesc& current)
+{
+    std::vector<Host::GpuBlendDesc> blends;
+    for (int32_t mode = 0; mode < GPU_BLEND_MODE_COUNT; mode++) {
+        uint32_t source = 0, destination = 0;
+        GPUState_BlendModeFactors(mode, &source, &destination);
+        const Host::GpuBlendDesc blend = StateManagerM_BlendWithFactors(source, destination);
+        if (blend != current && std::find(blends.begin(), blends.end(), blend) == blends.end()) blends.push_back(blend);
+    }
+    return blends;
+}
+
+// The draws of the built-in programs over pages and surfaces in the current states: the
+// textured program as it is, without blending (a surface copied), and in each other blend
+// mode; the tiled one where tilings draw as quads.
+void AddSampledDraws(const BuiltinShaders& b, std::vector<Host::GpuWarmUp>* draws)
+{
+    const Host::GpuShader* pixel = PixelShadersNow(b);
+    const uint32_t stride = uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TEXTURED));
+    const Host::GpuWarmUp textured =
+        StateManagerM_WarmUpDraw(b.vertex[PAIR_TEXTURED], pixel[PAIR_TEXTURED], b.layout24, stride);
+    draws->push_back(textured);
+    draws->push_back(StateManagerM_WarmUpDraw(b.vertex[PAIR_TEXTURED], pixel[PAIR_TEXTURED], b.layout24, stride, true));
+    for (const Host::GpuBlendDesc& blend : OtherBlendModes(textured.blend)) {
+        draws->push_back(textured);
+        draws->back().blend = blend;
+    }
+    // Tilings draw as one quad only under point sampling without fog.
+    if (StateManagerM_PointSampled() && !StateManagerM_FogEnabled())
+        draws->push_back(StateManagerM_WarmUpDraw(b.vertex[PAIR_TILED], pixel[PAIR_TILED], b.layout40,
+                                                  uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TILED))));
+}
+
+} // namespace
+
 void VertexBuilder_WarmUpBuiltinShaders()
 {
     if (!GR_D3D_Device) return;
@@ -537,20 +576,26 @@ void VertexBuilder_WarmUpBuiltinShaders()
     // An opaque colour draw goes without blending when the blend gives the source itself.
     const bool opaque = StateManagerM_OpaqueSourceBlendsToItself();
     std::vector<Host::GpuWarmUp> draws;
+    AddSampledDraws(b, &draws);
     for (int32_t pair = 0; pair < PAIR_TILED; pair++) {
         if (pair == PAIR_LIT && !StateManagerM_LightingEnabled()) continue;
         const uint32_t stride = uint32_t(VertexFormat_Stride(formats[pair]));
-        draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[pair], layouts[pair], stride));
+        if (pair != PAIR_TEXTURED)
+            draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[pair], layouts[pair], stride));
         // Over the white texture a draw takes the colour pixel shader.
         if (pair != PAIR_COLOUR)
             draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[PAIR_COLOUR], layouts[pair], stride));
         if (opaque && pair <= PAIR_TEXTURED)
             draws.push_back(StateManagerM_WarmUpDraw(b.vertex[pair], pixel[PAIR_COLOUR], layouts[pair], stride, true));
     }
-    // Tilings draw as one quad only under point sampling without fog.
-    if (StateManagerM_PointSampled() && !StateManagerM_FogEnabled())
-        draws.push_back(StateManagerM_WarmUpDraw(b.vertex[PAIR_TILED], pixel[PAIR_TILED], b.layout40,
-                                                 uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TILED))));
+    // Shapes in the other blend modes.
+    const Host::GpuWarmUp shape =
+        StateManagerM_WarmUpDraw(b.vertex[PAIR_COLOUR], pixel[PAIR_COLOUR], b.layout16,
+                                 uint32_t(VertexFormat_Stride(VERTEX_FORMAT_COLOUR)));
+    for (const Host::GpuBlendDesc& blend : OtherBlendModes(shape.blend)) {
+        draws.push_back(shape);
+        draws.back().blend = blend;
+    }
     GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
 }
 
@@ -558,11 +603,10 @@ void VertexBuilder_WarmUpTexturedSides(uint8_t sides)
 {
     sides &= uint8_t(~Host::GpuWarmUp().textureSides);
     if (!GR_D3D_Device || sides == 0) return;
-    const BuiltinShaders& b = g_builtins;
-    Host::GpuWarmUp draw = StateManagerM_WarmUpDraw(b.vertex[PAIR_TEXTURED], PixelShadersNow(b)[PAIR_TEXTURED], b.layout24,
-                                                    uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TEXTURED)));
-    draw.textureSides = sides;
-    GR_D3D_Device->WarmUp(&draw, 1);
+    std::vector<Host::GpuWarmUp> draws;
+    AddSampledDraws(g_builtins, &draws);
+    for (Host::GpuWarmUp& draw : draws) draw.textureSides = sides;
+    GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
 }
 
 void VertexBuilder_ReleaseBuiltinShaders()

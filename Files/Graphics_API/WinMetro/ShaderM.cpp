@@ -219,19 +219,42 @@ int32_t ShaderM_Create(const ShaderReflection& vertex, const ShaderReflection& p
     return int32_t(g_shaders.size()) - 1;
 }
 
-void ShaderM_WarmUpFirst()
+namespace {
+
+// Draws of the first `most` shaders that take the sprites' vertex format.
+std::vector<Host::GpuWarmUp> SpriteDraws(size_t most)
 {
-    if (!GR_D3D_Device) return;
-    for (size_t device = 0; device < g_shaders.size(); device++) {
+    std::vector<Host::GpuWarmUp> draws;
+    for (size_t device = 0; device < g_shaders.size() && draws.size() < most; device++) {
         const CShaderM& m = *g_shaders[device];
         // A shader whose inputs the sprites' format lacks is left to its first draw.
         if (!m.vertexShader || ElementsFor(m, VERTEX_FORMAT_TEXTURED).size() != m.inputs.size()) continue;
-        const Host::GpuWarmUp draw = StateManagerM_WarmUpDraw(
+        draws.push_back(StateManagerM_WarmUpDraw(
             m.vertexShader, m.pixelShader, ShaderM_GetInputLayout(int32_t(device), VERTEX_FORMAT_TEXTURED),
-            uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TEXTURED)));
-        GR_D3D_Device->WarmUp(&draw, 1);
-        return;
+            uint32_t(VertexFormat_Stride(VERTEX_FORMAT_TEXTURED))));
     }
+    return draws;
+}
+
+} // namespace
+
+void ShaderM_WarmUpFirst()
+{
+    if (!GR_D3D_Device) return;
+    const std::vector<Host::GpuWarmUp> draws = SpriteDraws(1);
+    GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
+}
+
+void ShaderM_WarmUpOverPages(uint8_t sides)
+{
+    if (!GR_D3D_Device || sides == 0) return;
+    std::vector<Host::GpuWarmUp> draws = SpriteDraws(g_shaders.size());
+    for (Host::GpuWarmUp& draw : draws) {
+        // The first has drawn over the start-up's kinds, plain and as surfaces.
+        draw.textureSides = &draw == draws.data() ? uint8_t(sides & ~draw.textureSides) : sides;
+        draw.overSurfaces = false;
+    }
+    GR_D3D_Device->WarmUp(draws.data(), int32_t(draws.size()));
 }
 
 void ShaderM_ReleaseAll()

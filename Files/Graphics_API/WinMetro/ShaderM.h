@@ -55,12 +55,15 @@ constexpr uint32_t SHADER_MAX_BUFFER_BYTES = 65536;
 int32_t ShaderM_Create(const ShaderReflection& vertex, const ShaderReflection& pixel, int32_t type,
                        const char* vertexText, const char* pixelText, const std::vector<std::string>& attributes);
 // The first shader drawn ahead in the current states with the sprites' vertex format,
-// which most of its draws take (Host::IGpu::WarmUp). A software renderer's first draw with
-// any of the file's programs does one-time work of milliseconds; each further program
-// costs it a fraction of that while its shader cache holds the program, but tens of
-// milliseconds when it does not, so warming every one would make a first start take
-// seconds for a file of many shaders.
+// which most of its draws take (Host::IGpu::WarmUp), over the start-up's kinds of texture,
+// plain and as surfaces: a software renderer's first draw with any of the file's programs
+// does one-time work of milliseconds.
 void ShaderM_WarmUpFirst();
+// Every shader with the sprites' format drawn ahead over plain textures of the pages'
+// kinds of sides (Host::GpuTextureSides), as a sprite draws with it. Each costs a cold
+// shader cache tens of milliseconds for each kind, but most of a file's shaders make the
+// same code, which the renderer makes once; so each takes only the pages' kinds.
+void ShaderM_WarmUpOverPages(uint8_t sides);
 // Device loss and a new device: drop and remake every device shader's objects in order.
 void ShaderM_ReleaseAll();
 void ShaderM_RecreateAll();

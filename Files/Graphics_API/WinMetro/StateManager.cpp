@@ -389,6 +389,15 @@ Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::Gpu
     return draw;
 }
 
+Host::GpuBlendDesc StateManagerM_BlendWithFactors(uint32_t source, uint32_t destination)
+{
+    StateCopy c = g_state.copy;
+    c.blendEnable = true;
+    c.sourceColour = c.sourceAlpha = source;
+    c.destColour = c.destAlpha = destination;
+    return BlendDesc(c);
+}
+
 bool StateManagerM_LightingEnabled() { return g_state.copy.lightingEnable; }
 bool StateManagerM_AlphaTestEnabled() { return g_state.copy.alphaTestEnable; }
 bool StateManagerM_FogEnabled() { return g_state.copy.fogEnable; }

@@ -36,6 +36,9 @@ void StateManagerM_MarkDirty(uint32_t flags);
 // with the blend StateManagerM_BlendOpaqueSource binds.
 Host::GpuWarmUp StateManagerM_WarmUpDraw(Host::GpuShader vertexShader, Host::GpuShader pixelShader,
                                          Host::GpuLayout layout, uint32_t stride, bool opaqueSource = false);
+// The blend of the current states with blending on, from these factors for colour and
+// alpha alike (a blend mode's, GPUState_BlendModeFactors).
+Host::GpuBlendDesc StateManagerM_BlendWithFactors(uint32_t source, uint32_t destination);
 // Rebuilds and binds what changed; `full` (the built-in shaders) also refreshes their
 // constant buffers.
 void StateManagerM_Apply(bool full);
@@ -70,8 +73,9 @@ void VertexBuilder_CreateBuiltinShaders();
 void VertexBuilder_ReleaseBuiltinShaders();
 // Each built-in program that a draw in the current states can pick, warmed up.
 void VertexBuilder_WarmUpBuiltinShaders();
-// The textured program over the kinds of texture sides given that the start-up did not
-// warm (Host::GpuTextureSides).
+// The built-in programs that draw over pages and surfaces (the textured one as it is,
+// unblended and in each blend mode, and the tiled one) over the kinds of texture sides
+// given that the start-up did not warm (Host::GpuTextureSides).
 void VertexBuilder_WarmUpTexturedSides(uint8_t sides);
 // The input elements of a built-in vertex format (16, 24 or 36); none for any other.
 const Host::GpuInputElement* VertexBuilder_BuiltinLayout(uint32_t formatId, int32_t* count);

@@ -716,8 +716,8 @@ void GlesGpu::Draw(uint32_t count, uint32_t start)
 // of two, and on how it is stored (render targets, which a surface drawn from is, may be
 // stored otherwise); not on the target's size, the scissor, culling or the vertices. So
 // each program draws a triangle without area into a target without and with depth, over a
-// texture of each kind of sides the draw names when it samples, plain and as a render
-// target. The renderer makes a program's code again at its second draw in the context (as
+// texture of each kind of sides the draw names when it samples, plain and (unless the
+// draw says not) as a render target. The renderer makes a program's code again at its second draw in the context (as
 // costly as its first from the shader cache; later ones cost nothing, in any state): so
 // each entry of the list draws once more at the end, in its first state.
 void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
@@ -783,6 +783,7 @@ void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
             for (size_t i = 0; i < made; i++) {
                 // A program that samples nothing draws once.
                 if (samples ? !(draw.textureSides & (1u << (i % kinds))) : i > 0) continue;
+                if (i >= kinds && !draw.overSurfaces) continue;
                 if (again && std::exchange(drawnAgain, true)) continue;
                 const GpuTexture& texture = textures[i];
                 m_bound = Bound();
