@@ -717,9 +717,10 @@ void GlesGpu::Draw(uint32_t count, uint32_t start)
 // stored otherwise); not on the target's size, the scissor, culling or the vertices. So
 // each program draws a triangle without area into a target without and with depth, over a
 // texture of each kind of sides the draw names when it samples, plain and (unless the
-// draw says not) as a render target. The renderer makes a program's code again at its second draw in the context (as
-// costly as its first from the shader cache; later ones cost nothing, in any state): so
-// each entry of the list draws once more at the end, in its first state.
+// draw says not) as a render target. The renderer makes a program's code again at its
+// second draw in the context (as costly as its first from the shader cache; later ones
+// cost nothing, in any state): so each entry of the list draws once more at the end, in
+// its first state.
 void GlesGpu::WarmUp(const GpuWarmUp* draws, int32_t count)
 {
     if (!m_software || count <= 0 || CheckLoss()) return;
