@@ -208,9 +208,11 @@ void Graphics_WarmUpForPages()
         sides |= SidesOf(uint32_t(page.width), uint32_t(page.height));
         largest = std::max(largest, uint64_t(page.width) * uint64_t(page.height) * 4);
     }
-    // What draws sprites and tiles, over the kinds of pages there are.
-    VertexBuilder_WarmUpTexturedSides(sides);
+    // What draws sprites and tiles, over the kinds of pages there are: the data file's
+    // shaders first, as the first frame drew about 1.5 ms slower with the built-in
+    // programs warmed before them.
     ShaderM_WarmUpOverPages(sides);
+    VertexBuilder_WarmUpTexturedSides(sides);
     // The first page drawn from, and twice as much again for the surfaces, depth buffers
     // and drawing memory the first frames make beside it.
     GR_D3D_WarmUpMemory(largest, 3);
