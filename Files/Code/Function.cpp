@@ -107,10 +107,8 @@ __attribute__((always_inline)) inline void RunRecord(CInstance* self, CInstance*
                                                     int32_t argc, int32_t index, ScriptValue* args)
 {
     if (index < 0 || index >= g_count) return;
-    const char* saved = g_pFunctionName;
-    g_pFunctionName = g_records[index].name;
+    const BuiltinNameScope named(g_records[index].name);
     g_records[index].implementation(result, self, other, argc, args);
-    g_pFunctionName = saved;
 }
 
 // The call by index without the profiler's marker.

@@ -43,6 +43,17 @@ ScriptValue* Function_CallOwned(CInstance* self, CInstance* other, ScriptValue* 
 
 // The name of the builtin being called; the argument getters print it in their messages.
 extern const char* g_pFunctionName;
+// g_pFunctionName is `name` while this lives, and what it was before afterwards.
+class BuiltinNameScope {
+public:
+    explicit BuiltinNameScope(const char* name) : m_outer(g_pFunctionName) { g_pFunctionName = name; }
+    ~BuiltinNameScope() { g_pFunctionName = m_outer; }
+    BuiltinNameScope(const BuiltinNameScope&) = delete;
+    BuiltinNameScope& operator=(const BuiltinNameScope&) = delete;
+
+private:
+    const char* m_outer;
+};
 
 // Name lookups of the script table and the extension packages: an index, or -1 when
 // the name is not theirs. Null until those tables exist.

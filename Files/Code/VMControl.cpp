@@ -71,14 +71,12 @@ uint8_t* CallBuiltin(int32_t index, int32_t argc, uint8_t* sp, VMExecFrame* fram
     {
         StackTraceFrame trace(name);
         trace.line = -1;
-        const char* savedName = g_pFunctionName;
-        g_pFunctionName = name;
+        const BuiltinNameScope named(name);
         ContextStack_Push(nullptr);
         ProfileScope marker(PROFILE_BUILTIN, uint32_t(index));
         implementation(&result, VM_Instance(frame->self), VM_Instance(frame->other), argc,
                        reinterpret_cast<ScriptValue*>(args));
         ContextStack_Pop();
-        g_pFunctionName = savedName;
     }
     g_VMCurrentFrame = frame;
     Scratch_Reset();

@@ -18,12 +18,8 @@ using MeetingEntry = bool (*)(CInstance*, CInstance*, float, float, int32_t);
 bool Meets(MeetingEntry entry, const char* name, const Value& atX, const Value& atY, const Value& kind)
 {
     const ScriptValue args[] = {*atX.Raw(), *atY.Raw(), *kind.Raw()};
-    const char* running = g_pFunctionName;
-    g_pFunctionName = name;
-    const bool meets = entry(kit::g_Self, kit::g_Other, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                             Arg_GetInt32(args, 2));
-    g_pFunctionName = running;
-    return meets;
+    const BuiltinNameScope named(name);
+    return entry(kit::g_Self, kit::g_Other, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2));
 }
 
 bool PlaceMeets(const Value& atX, const Value& atY, const Value& kind)
