@@ -21,33 +21,63 @@ std::vector<CIniFile*>& OpenFiles()
     return files;
 }
 
-// Texts are C strings: whatever a file holds after a 0 byte is not part of a name.
-std::string TextUpToZero(const char* begin, size_t length)
-{
-    const void* zero = std::memchr(begin, 0, length);
-    return std::string(begin, zero ? static_cast<const char*>(zero) - begin : length);
-}
-
-// How a text is written so that it reads back as one name or one value and can never
-// start another line. Ordinary texts are written as they stand.
-struct Stops {
-    bool at[256] = {};
+// A scan for a set of up to four characters, many bytes at a time: the game's language
+// file is read and written out in full.
+class Stops {
+public:
     constexpr explicit Stops(std::string_view chars)
     {
-        for (char c : chars) at[static_cast<unsigned char>(c)] = true;
+        if (chars.empty() || chars.size() > 4) throw "a set of stops has one to four characters";
+        for (char c : chars) m_at[static_cast<unsigned char>(c)] = true;
+        for (size_t i = 0; i < 4; i++) m_chars[i] = static_cast<uint8_t>(chars[i < chars.size() ? i : 0]);
     }
+
+    // The first stop in [from, end), or end.
+    const char* First(const char* from, const char* end) const
+    {
+        for (; end - from >= 16; from += 16)
+            if (const char* hit = FirstInBlock<Block16>(from)) return hit;
+        if (end - from >= 8) {
+            if (const char* hit = FirstInBlock<Block8>(from)) return hit;
+            from += 8;
+        }
+        while (from < end && !m_at[static_cast<unsigned char>(*from)]) from++;
+        return from;
+    }
+
+private:
+    using Block16 = uint8_t __attribute__((vector_size(16)));
+    using Block8 = uint8_t __attribute__((vector_size(8)));
+
+    // The first stop among the block's bytes at `from`, or null.
+    template <typename Block>
+    const char* FirstInBlock(const char* from) const
+    {
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a hit's place is read from the low bytes up");
+        constexpr size_t size = sizeof(Block);
+        Block block;
+        std::memcpy(&block, from, size);
+        const auto hits = (block == m_chars[0]) | (block == m_chars[1]) | (block == m_chars[2]) | (block == m_chars[3]);
+        uint64_t words[size / 8];
+        std::memcpy(words, &hits, size);
+        for (size_t word = 0; word < size / 8; word++)
+            if (words[word]) return from + word * 8 + size_t(__builtin_ctzll(words[word])) / 8;
+        return nullptr;
+    }
+
+    bool m_at[256] = {};
+    uint8_t m_chars[4] = {};
 };
 constexpr Stops kSectionNameStops("]"), kKeyNameStops("=\r\n"), kDoubleQuotedStops("\"\r\n"),
     kSingleQuotedStops("'\r\n"), kLineEndStops("\r\n"), kUnquotedValueStops("\r\n#;");
 
-// A scan against a table: find_first_of looks each character up in its set with a call
-// of its own, and the game's language file is written out in full.
 size_t CutAt(const std::string& text, const Stops& stops)
 {
-    for (size_t i = 0; i < text.size(); i++)
-        if (stops.at[static_cast<unsigned char>(text[i])]) return i;
-    return text.size();
+    return size_t(stops.First(text.data(), text.data() + text.size()) - text.data());
 }
+
+// How a text is written so that it reads back as one name or one value and can never
+// start another line. Ordinary texts are written as they stand.
 
 // A section name runs to the next "]" (line breaks included).
 size_t SectionNameLength(const std::string& name) { return CutAt(name, kSectionNameStops); }
@@ -65,14 +95,15 @@ size_t KeyNameLength(const std::string& name, bool* writable)
 
 // A value is quoted and runs to the closing quote or the line end. Double quotes as a
 // rule; single quotes keep a value that holds double quotes (but no single one) whole.
-char ValueQuote(const std::string& value)
+// Gives how much of the value is written, and its quote in `quote`.
+size_t ValueLength(const std::string& value, char* quote)
 {
-    return value.find('"') != std::string::npos && value.find('\'') == std::string::npos ? '\'' : '"';
-}
-
-size_t ValueLength(const std::string& value, char quote)
-{
-    return CutAt(value, quote == '"' ? kDoubleQuotedStops : kSingleQuotedStops);
+    // Most values hold neither quote nor line break, which one scan tells.
+    static constexpr Stops kQuotesAndLineEnds("\"'\r\n");
+    *quote = '"';
+    if (CutAt(value, kQuotesAndLineEnds) == value.size()) return value.size();
+    if (value.find('"') != std::string::npos && value.find('\'') == std::string::npos) *quote = '\'';
+    return CutAt(value, *quote == '"' ? kDoubleQuotedStops : kSingleQuotedStops);
 }
 
 std::string BuildIniText(const std::vector<IniSection>& sections);
@@ -82,6 +113,27 @@ std::string BuildIniText(const std::vector<IniSection>& sections);
 struct IniCursor {
     const char* at;
     const char* end;
+    bool holdsZero; // whether any text must be cut at a 0 byte
+
+    // Texts are C strings: whatever a file holds after a 0 byte is not part of a name.
+    void Assign(std::string& text, const char* begin, size_t length) const
+    {
+        if (holdsZero) {
+            if (const void* zero = std::memchr(begin, 0, length)) length = size_t(static_cast<const char*>(zero) - begin);
+        }
+        text.append(begin, length); // the text is new: no overlap to mind
+    }
+
+    // About how many keys the section starting here holds, to make room for them at once:
+    // a key takes a line of its own, and the next section's line starts with "[". Only so
+    // many: a file of empty lines must not take memory for keys it never has.
+    size_t LinesToNextSection() const
+    {
+        constexpr size_t kMostRoom = 1024;
+        size_t lines = 1;
+        for (const char* p = at; lines < kMostRoom && (p = Find(p, '\n')) && ++p < end && *p != '[';) lines++;
+        return lines;
+    }
 
     static bool IsBlankOrComment(char c)
     {
@@ -117,14 +169,10 @@ struct IniCursor {
     }
 
     // The first character from `at` on that stops the scan (or the end).
-    const char* ScanTo(const Stops& stops) const
-    {
-        const char* p = at;
-        while (p < end && !stops.at[static_cast<unsigned char>(*p)]) p++;
-        return p;
-    }
+    const char* ScanTo(const Stops& stops) const { return stops.First(at, end); }
 
-    bool Section(std::string& name)
+    // A new section at the back of `sections`, with room for its keys.
+    bool Section(std::vector<IniSection>& sections)
     {
         SkipBlanksAndComments();
         const char* open = Find(at, '[');
@@ -133,12 +181,15 @@ struct IniCursor {
             at = end;
             return false;
         }
-        name = TextUpToZero(open + 1, size_t(close - open - 1));
+        IniSection& section = sections.emplace_back();
+        Assign(section.name, open + 1, size_t(close - open - 1));
         at = close + 1;
+        section.keys.reserve(LinesToNextSection());
         return true;
     }
 
-    bool Key(IniKey& key)
+    // A new key at the back of `keys`.
+    bool Key(std::vector<IniKey>& keys)
     {
         SkipBlanksAndComments();
         if (at >= end || *at == '[') return false;
@@ -149,7 +200,7 @@ struct IniCursor {
         }
         const char* nameEnd = equals;
         while (nameEnd > at && IsBlankOrComment(nameEnd[-1])) nameEnd--;
-        std::string name = TextUpToZero(at, size_t(nameEnd - at));
+        const char* const name = at;
 
         at = equals + 1;
         // Nothing after the "=" on its line: no key.
@@ -169,8 +220,9 @@ struct IniCursor {
             valueEnd = at;
             while (valueEnd > valueStart && (valueEnd[-1] == ' ' || valueEnd[-1] == '\t')) valueEnd--;
         }
-        key.name = std::move(name);
-        key.value = TextUpToZero(valueStart, size_t(valueEnd - valueStart));
+        IniKey& key = keys.emplace_back();
+        Assign(key.name, name, size_t(nameEnd - name));
+        Assign(key.value, valueStart, size_t(valueEnd - valueStart));
         return true;
     }
 };
@@ -179,19 +231,11 @@ struct IniCursor {
 std::vector<IniSection> ParseIniText(const char* text, size_t size)
 {
     std::vector<IniSection> sections;
-    IniCursor cursor{text, text + size};
+    IniCursor cursor{text, text + size, std::memchr(text, 0, size) != nullptr};
     if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) cursor.at += 3;
-    std::string name;
-    if (!cursor.Section(name)) return sections;
-    sections.push_back({std::move(name), {}});
-    while (cursor.at < cursor.end) {
-        IniKey key;
-        if (cursor.Key(key)) {
-            sections.back().keys.push_back(std::move(key));
-        } else if (cursor.at < cursor.end && *cursor.at == '[' && cursor.Section(name)) {
-            sections.push_back({std::move(name), {}});
-        }
-    }
+    if (!cursor.Section(sections)) return sections;
+    while (cursor.at < cursor.end)
+        if (!cursor.Key(sections.back().keys) && cursor.at < cursor.end && *cursor.at == '[') cursor.Section(sections);
     return sections;
 }
 
@@ -447,7 +491,8 @@ size_t IniTextSize(const std::vector<IniSection>& sections)
         for (const IniKey& key : section.keys) {
             bool writable = true;
             size_t name = KeyNameLength(key.name, &writable);
-            if (writable) size += name + ValueLength(key.value, ValueQuote(key.value)) + 5;
+            char quote;
+            if (writable) size += name + ValueLength(key.value, &quote) + 5;
         }
     }
     return size;
@@ -481,12 +526,13 @@ size_t WriteIniText(const std::vector<IniSection>& sections, char* text)
             bool writable = true;
             size_t name = KeyNameLength(key->name, &writable);
             if (!writable) continue;
-            const char quote[] = {ValueQuote(key->value)};
+            char quote;
+            const size_t value = ValueLength(key->value, &quote);
             put(key->name.data(), name);
             put("=", 1);
-            put(quote, 1);
-            put(key->value.data(), ValueLength(key->value, quote[0]));
-            put(quote, 1);
+            put(&quote, 1);
+            put(key->value.data(), value);
+            put(&quote, 1);
             put("\r\n", 2);
         }
     }

@@ -96,6 +96,31 @@ TEST(IniFileParse, ReadIntAndEmptyTexts)
     EXPECT_NE(ini.FindSection("n"), nullptr);
 }
 
+// Texts are scanned many bytes at a time: each length around the blocks' sizes, with
+// every character that ends a text, and bytes past 127.
+TEST(IniFileParse, TextsOfEveryLengthEndAtTheirFirstStop)
+{
+    for (size_t n = 0; n <= 40; n++) {
+        std::string v;
+        for (size_t i = 0; i < n; i++) v += i % 7 == 3 ? '\xE9' : char('a' + i % 26);
+        SCOPED_TRACE(n);
+        for (const char* end : {"\r\nj=1", "\nj=1", ";c\nj=1", "#c\nj=1", ""}) {
+            auto ini = Parsed("[s]\nk=" + v + end);
+            // An empty text with its line's end after it is no key.
+            EXPECT_STREQ(ini->ReadString("s", "k", "dflt"), n || !*end ? v.c_str() : "dflt") << end;
+        }
+        for (const std::string& quoted : {'"' + v + "\" rest", "'" + v + "'", '"' + v + "\r\nj=1", '"' + v})
+            EXPECT_EQ(Parsed("[s]\nk=" + quoted)->ReadString("s", "k", "dflt"), v) << quoted;
+
+        CIniFile ini;
+        ini.WriteString("s", (v + "\r\nx").c_str(), (v + "\nrest").c_str());
+        ini.WriteString("t", "q", (v + "\"").c_str());
+        const std::string written = "[t]\r\nq='" + v + "\"'\r\n[s]\r\n" + v + "=\"" + v + "\"\r\n";
+        EXPECT_EQ(ini.ToText(), written);
+        EXPECT_EQ(ini.GetTextSize(), written.size());
+    }
+}
+
 TEST(IniFileWrite, TextIsWrittenInTheFileFormatAndReversesOrder)
 {
     CIniFile ini;
