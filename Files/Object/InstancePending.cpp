@@ -193,7 +193,7 @@ void InsertKeysByDepth(CInstanceList* list, std::vector<DepthKey>& keys)
 
 int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance)
 {
-    int32_t& at = instance->m_pendingAt[array->kind];
+    int32_t& at = instance->PendingAt(array->kind);
     if (at >= 0) return at;
     if (array->count >= array->capacity) {
         array->capacity = array->capacity ? array->capacity * 2 : 16;
@@ -223,7 +223,7 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
             // the base object's first line.
             if (flush == InstanceFlush::Remove) {
                 __builtin_prefetch(ahead, 1);
-                PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_pendingAt[PENDING_KIND_COUNT - 1]);
+                PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_pendingAt[PENDING_DESTROYED]);
             } else {
                 PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_id);
             }
@@ -300,7 +300,7 @@ CInstance* InstanceArray_Take(InstanceArray* array, int32_t at)
 {
     CInstance* instance = array->items[at];
     if (instance) {
-        instance->m_pendingAt[array->kind] = -1;
+        instance->PendingAt(array->kind) = -1;
         array->items[at] = nullptr;
     }
     return instance;
@@ -308,7 +308,7 @@ CInstance* InstanceArray_Take(InstanceArray* array, int32_t at)
 
 void InstanceArray_Remove(InstanceArray* array, CInstance* instance)
 {
-    int32_t& at = instance->m_pendingAt[array->kind];
+    int32_t& at = instance->PendingAt(array->kind);
     if (at < 0) return;
     array->items[at] = nullptr;
     at = -1;
@@ -317,7 +317,7 @@ void InstanceArray_Remove(InstanceArray* array, CInstance* instance)
 void InstanceArray_Empty(InstanceArray* array)
 {
     for (int32_t i = 0; i < array->count; i++)
-        if (array->items[i]) array->items[i]->m_pendingAt[array->kind] = -1;
+        if (array->items[i]) array->items[i]->PendingAt(array->kind) = -1;
     array->count = 0;
 }
 
