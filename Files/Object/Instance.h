@@ -355,6 +355,11 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // `Relink` for an instance whose room move is left to the depth flush when its depth
 // change is pending: its room neighbours are not fetched then.
 enum class InstanceFlush { Key, Resort, Relink, Relist, Remove };
+// The first level holds few misses in flight and the second many: the records' lines are
+// asked for into the second level this many entries ahead too, so that a flush of a room
+// past the caches overlaps many more of its trips to memory.
+constexpr int32_t kInstanceFlushFarAhead = 48;
+inline void Instance_PrefetchFar(const void* line) { __builtin_prefetch(line, 0, 1); }
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
 // The same over the `count` entries of any array of instances.
 void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush);
