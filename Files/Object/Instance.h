@@ -46,8 +46,8 @@ constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 enum InstancePendingKind : int32_t {
     PENDING_OBJECT_CHANGE,
     PENDING_DEPTH_CHANGE,
-    PENDING_ACTIVATION, // activated or deactivated during the pass
     PENDING_DESTROYED,
+    PENDING_ACTIVATION, // activated or deactivated during the pass; its position is kept apart
     PENDING_KIND_COUNT,
 };
 
@@ -95,6 +95,11 @@ public:
     static void operator delete(void* instance);
 
     bool IsActive() const { return (m_instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0; }
+    // Its position in a pending array, -1 when it is not there.
+    int32_t& PendingAt(InstancePendingKind kind)
+    {
+        return kind == PENDING_ACTIVATION ? m_activationAt : m_pendingAt[kind];
+    }
 
     void SetObjectIndex(int32_t objectIndex, bool joinLists);
     void CopyState(const CInstance* source, bool joinLists);
@@ -180,25 +185,28 @@ public:
     // Leaves the lists of the object that holds it (possibly its object before a change).
     void LeaveObjectLists();
 
-    // The fields that every step reads of every instance (room links, flags, position,
-    // image) sit close together, so that walking a big room touches few cache lines.
-    // Where the instance is linked comes first: the room list holding it, the flags, and
-    // its position in each pending array (-1 when not in it). Membership is read, never
+    // The fields that every step reads of every instance (room links, flags, object,
+    // position, image) sit close together, so that walking a big room touches few cache
+    // lines. Where the instance is linked comes first: the room list holding it, the flags,
+    // and its position in each pending array (-1 when not in it). Membership is read, never
     // searched for. These follow the base object's fields with the depths and the id, over
     // two cache lines, so that re-sorting thousands of instances reads and writes those two
     // lines of each (fetched together ahead of a flush), and activating or deactivating
     // them those lines and their node lines. The depth the room list is sorted by fills
     // the base object's tail, on the line of the room links, so that a sorted insert and
-    // its walk from the tail read one line of each instance.
+    // its walk from the tail read one line of each instance. The object and the position
+    // in the activations share that line: each step's drawing reads it and the line of
+    // the sprite below, and deactivating a whole room reads it and the node lines.
     float m_sortedDepth = 0;
     CInstanceList* m_roomList = nullptr;
     CInstance* m_roomNext = nullptr;
     CInstance* m_roomPrev = nullptr;
     uint32_t m_instanceFlags = 0;
-    int32_t m_pendingAt[PENDING_KIND_COUNT] = {-1, -1, -1, -1};
+    int32_t m_activationAt = -1;
+    CObjectLM* m_object = nullptr;
+    int32_t m_pendingAt[PENDING_ACTIVATION] = {-1, -1, -1};
     float m_depth = 0;
     int32_t m_id;
-    CObjectLM* m_object = nullptr;
     uint64_t m_creationStamp = 0;
     int32_t m_objectIndex;
     float m_imageXScale = 1;
@@ -347,6 +355,11 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance);
 // `Relink` for an instance whose room move is left to the depth flush when its depth
 // change is pending: its room neighbours are not fetched then.
 enum class InstanceFlush { Key, Resort, Relink, Relist, Remove };
+// The first level holds few misses in flight and the second many: the records' lines are
+// asked for into the second level this many entries ahead too, so that a flush of a room
+// past the caches overlaps many more of its trips to memory.
+constexpr int32_t kInstanceFlushFarAhead = 48;
+inline void Instance_PrefetchFar(const void* line) { __builtin_prefetch(line, 0, 1); }
 void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
 // The same over the `count` entries of any array of instances.
 void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush);

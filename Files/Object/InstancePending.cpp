@@ -45,13 +45,33 @@ std::vector<CInstance*> g_addressScratch;
 std::vector<DepthKey> g_gathered;
 
 // Every line from `first` to `last`: where a group of fields falls on a line boundary,
-// asking for its first field alone would leave the rest to a miss.
-void PrefetchSpan(const void* first, const void* last)
+// asking for its first field alone would leave the rest to a miss. `far` asks for them
+// into the second-level cache only (Instance_PrefetchFar). The prefetching helpers are
+// always inlined: called, the compiler finds that they change nothing and drops the calls.
+[[gnu::always_inline]] inline void PrefetchSpan(const void* first, const void* last, bool far = false)
 {
     constexpr uintptr_t kLine = 64;
     const uintptr_t end = reinterpret_cast<uintptr_t>(last) & ~(kLine - 1);
-    for (uintptr_t at = reinterpret_cast<uintptr_t>(first) & ~(kLine - 1); at <= end; at += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+    for (uintptr_t at = reinterpret_cast<uintptr_t>(first) & ~(kLine - 1); at <= end; at += kLine) {
+        if (far) Instance_PrefetchFar(reinterpret_cast<const void*>(at));
+        else __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+    }
+}
+
+// The lines of its record that a flush reads of an instance: those of links, flags,
+// pending positions, depths and id, and for the object lists those of the record's own
+// nodes, its list and its id-map links. Removal reads no depth or id, but the base
+// object's first line.
+[[gnu::always_inline]] inline void PrefetchRecord(const CInstance* instance, InstanceFlush flush, bool far)
+{
+    if (flush == InstanceFlush::Remove) {
+        PrefetchSpan(instance, instance, far);
+        PrefetchSpan(&instance->m_sortedDepth, &instance->m_pendingAt[PENDING_DESTROYED], far);
+    } else {
+        PrefetchSpan(&instance->m_sortedDepth, &instance->m_id, far);
+    }
+    if (flush != InstanceFlush::Resort && flush != InstanceFlush::Key)
+        PrefetchSpan(&instance->m_objectWithChildrenNode, &instance->m_tied, far);
 }
 
 // A neighbour's links lie past the base object, not on the line its address starts.
@@ -126,6 +146,10 @@ void MergeFromTail(CInstanceList* list, const std::vector<DepthKey>& sorted)
     constexpr size_t kAhead = 8;
     for (size_t i = sorted.size(); i-- > 0;) {
         // In depth order the instances lie anywhere: ask for them before linking them.
+        if (i >= size_t(kInstanceFlushFarAhead)) {
+            const CInstance* far = sorted[i - kInstanceFlushFarAhead].instance;
+            PrefetchSpan(&far->m_sortedDepth, &far->m_roomPrev, true);
+        }
         if (i >= kAhead) {
             const CInstance* ahead = sorted[i - kAhead].instance;
             PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_roomPrev);
@@ -193,7 +217,7 @@ void InsertKeysByDepth(CInstanceList* list, std::vector<DepthKey>& keys)
 
 int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance)
 {
-    int32_t& at = instance->m_pendingAt[array->kind];
+    int32_t& at = instance->PendingAt(array->kind);
     if (at >= 0) return at;
     if (array->count >= array->capacity) {
         array->capacity = array->capacity ? array->capacity * 2 : 16;
@@ -215,21 +239,10 @@ void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t a
     constexpr int32_t kRecordsAhead = 16;
     constexpr int32_t kLinksAhead = 8;
     constexpr int32_t kNodesAhead = 4;
+    if (at + kInstanceFlushFarAhead < count)
+        if (const CInstance* far = items[at + kInstanceFlushFarAhead]) PrefetchRecord(far, flush, true);
     if (at + kRecordsAhead < count)
-        if (const CInstance* ahead = items[at + kRecordsAhead]) {
-            // The lines of links, flags, pending positions, depths and id, and for the
-            // object lists those of the record's own nodes, its list and its id-map links:
-            // every field read below or by the flush. Removal reads no depth or id, but
-            // the base object's first line.
-            if (flush == InstanceFlush::Remove) {
-                __builtin_prefetch(ahead, 1);
-                PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_pendingAt[PENDING_KIND_COUNT - 1]);
-            } else {
-                PrefetchSpan(&ahead->m_sortedDepth, &ahead->m_id);
-            }
-            if (flush != InstanceFlush::Resort && flush != InstanceFlush::Key)
-                PrefetchSpan(&ahead->m_objectWithChildrenNode, &ahead->m_tied);
-        }
+        if (const CInstance* ahead = items[at + kRecordsAhead]) PrefetchRecord(ahead, flush, false);
     if (flush == InstanceFlush::Key) return;
     // Its record is in by now: what it is linked to can be asked for.
     if (at + kLinksAhead < count)
@@ -300,7 +313,7 @@ CInstance* InstanceArray_Take(InstanceArray* array, int32_t at)
 {
     CInstance* instance = array->items[at];
     if (instance) {
-        instance->m_pendingAt[array->kind] = -1;
+        instance->PendingAt(array->kind) = -1;
         array->items[at] = nullptr;
     }
     return instance;
@@ -308,7 +321,7 @@ CInstance* InstanceArray_Take(InstanceArray* array, int32_t at)
 
 void InstanceArray_Remove(InstanceArray* array, CInstance* instance)
 {
-    int32_t& at = instance->m_pendingAt[array->kind];
+    int32_t& at = instance->PendingAt(array->kind);
     if (at < 0) return;
     array->items[at] = nullptr;
     at = -1;
@@ -317,7 +330,7 @@ void InstanceArray_Remove(InstanceArray* array, CInstance* instance)
 void InstanceArray_Empty(InstanceArray* array)
 {
     for (int32_t i = 0; i < array->count; i++)
-        if (array->items[i]) array->items[i]->m_pendingAt[array->kind] = -1;
+        if (array->items[i]) array->items[i]->PendingAt(array->kind) = -1;
     array->count = 0;
 }
 

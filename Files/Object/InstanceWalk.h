@@ -19,6 +19,15 @@ inline InstanceWalkOrder g_InstanceWalkOrder;
 // A pass spends a few nanoseconds on an instance that needs nothing done, so a fetch from
 // memory must start this many places ahead to arrive in time.
 constexpr size_t kInstanceWalkAhead = 16;
+// And three times as far into the second-level cache only, which keeps many more misses
+// in flight: the lines of the room links and flags and of the position and image, which
+// the passes over the room list read of every instance.
+constexpr size_t kInstanceWalkFarAhead = 48;
+inline void InstanceWalk_PrefetchFar(const CInstance* instance)
+{
+    Instance_PrefetchFar(&instance->m_roomNext);
+    Instance_PrefetchFar(&instance->m_x);
+}
 
 // From the head, reached instance by instance. A room list's order is kept in
 // g_InstanceWalkOrder; other lists keep their own.
@@ -44,6 +53,8 @@ public:
     {
         std::vector<CInstance*>& items = m_order.items;
         if (m_at < items.size() && items[m_at] == instance) {
+            if (m_at + kInstanceWalkFarAhead < items.size())
+                InstanceWalk_PrefetchFar(items[m_at + kInstanceWalkFarAhead]);
             if (m_at + kInstanceWalkAhead < items.size()) fetch(items[m_at + kInstanceWalkAhead]);
         } else if (m_at < items.size()) {
             items[m_at] = instance;
@@ -73,6 +84,7 @@ public:
             m_items = nullptr;
             return;
         }
+        if (m_at >= kInstanceWalkFarAhead) InstanceWalk_PrefetchFar((*m_items)[m_at - kInstanceWalkFarAhead]);
         if (m_at >= kInstanceWalkAhead) fetch((*m_items)[m_at - kInstanceWalkAhead]);
     }
 

@@ -114,13 +114,13 @@ bool TileMeets(const RoomTile& t, const ViewRect& r)
     return Meets(r, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
 }
 
-// The lines that drawing an instance reads: its links and flags, its depth and object,
-// and its sprite with where and how to draw it.
-void PrefetchForDrawing(CInstance* instance)
+// The lines that drawing an instance reads: its links, flags and object, its sprite with
+// where and how to draw it, and its depth where tiles, particles or depths are drawn too.
+void PrefetchForDrawing(CInstance* instance, bool depth)
 {
     __builtin_prefetch(&instance->m_roomPrev);
-    __builtin_prefetch(&instance->m_object);
     __builtin_prefetch(&instance->m_spriteIndex);
+    if (depth) __builtin_prefetch(&instance->m_depth);
 }
 
 // Instances (from the deepest), tiles (sorted deepest first) and particle depths merged;
@@ -128,15 +128,16 @@ void PrefetchForDrawing(CInstance* instance)
 void DrawLegacyMerged(CRoom& room, const ViewRect& r, bool withTiles, bool setDepth)
 {
     CInstanceWalkBackward walk(&room.m_active);
+    const size_t tiles = withTiles ? room.m_tiles.size() : 0;
+    double particles = Particle_GetMaxSystemDepth();
+    const bool depths = setDepth || tiles > 0 || particles > -1e8;
     CInstance* instance = nullptr;
     auto reach = [&](CInstance* at) {
         instance = at;
-        if (at) walk.Reached(at, PrefetchForDrawing);
+        if (at) walk.Reached(at, [depths](CInstance* ahead) { PrefetchForDrawing(ahead, depths); });
     };
     reach(room.m_active.tail);
     size_t tile = 0;
-    const size_t tiles = withTiles ? room.m_tiles.size() : 0;
-    double particles = Particle_GetMaxSystemDepth();
     for (;;) {
         while (instance && !TakesPart(instance)) reach(instance->m_roomPrev);
         while (tile < tiles && !room.m_tiles[tile].visible) tile++;

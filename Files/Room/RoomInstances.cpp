@@ -201,6 +201,8 @@ bool CRoom::QueueDeactivatesAll(const InstanceArray& queue) const
     constexpr int32_t kAhead = 16;
     int32_t leaving = 0;
     for (int32_t i = 0; i < queue.count; i++) {
+        if (i + kInstanceFlushFarAhead < queue.count)
+            if (const CInstance* far = queue.items[i + kInstanceFlushFarAhead]) Instance_PrefetchFar(&far->m_roomList);
         if (i + kAhead < queue.count)
             if (const CInstance* ahead = queue.items[i + kAhead]) __builtin_prefetch(&ahead->m_roomList);
         const CInstance* instance = queue.items[i];
@@ -225,6 +227,11 @@ void CRoom::DeactivateAll(InstanceArray& queue)
     m_active = CInstanceList{};
     constexpr int32_t kAhead = 16;
     for (int32_t i = 0; i < queue.count; i++) {
+        if (i + kInstanceFlushFarAhead < queue.count)
+            if (const CInstance* far = queue.items[i + kInstanceFlushFarAhead]) {
+                Instance_PrefetchFar(&far->m_roomList);
+                Instance_PrefetchFar(&far->m_listedIn);
+            }
         if (i + kAhead < queue.count)
             if (const CInstance* ahead = queue.items[i + kAhead]) {
                 __builtin_prefetch(&ahead->m_roomList, 1);

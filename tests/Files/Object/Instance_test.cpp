@@ -725,6 +725,34 @@ TEST(Instance, ObjectChangeIsRelinkedAfterThePass)
     EXPECT_EQ(Object_Get(0)->m_instancesWithChildren.count, 1);
 }
 
+// Each array keeps its own place for an instance in all four at once, and letting go of
+// it leaves a gap in each without moving the others.
+TEST(Instance, AnInstanceInEveryPendingArrayLeavesEachWhereItWas)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    CInstance* first = world.Create(1);
+    CInstance* gone = world.Create(2);
+    const std::vector<InstanceArray*> arrays = {&Instance_ObjectChanges(), &Instance_DepthChanges(),
+                                                &Instance_Activations(), &Instance_Destroyed()};
+    for (CInstance* instance : {first, gone}) {
+        Instance_ChangeObject(instance, 0);
+        Instance_QueueDepthChange(instance);
+        Instance_QueueActivation(instance, false);
+        Instance_MarkDestroyed(instance);
+    }
+    for (InstanceArray* array : arrays) {
+        ASSERT_EQ(array->count, 2);
+        EXPECT_EQ(InstanceArray_AddUnique(array, gone), 1);
+        EXPECT_EQ(InstanceArray_AddUnique(array, first), 0);
+    }
+    Instance_RemoveFromPendingLists(gone);
+    for (InstanceArray* array : arrays)
+        EXPECT_EQ(std::vector<CInstance*>(array->items, array->items + array->count),
+                  (std::vector<CInstance*>{first, nullptr}));
+    EXPECT_EQ(InstanceArray_AddUnique(&Instance_Activations(), gone), 2);
+}
+
 TEST(Instance, IteratorTargetsAndDeactivation)
 {
     ObjectWorld world;
