@@ -278,7 +278,7 @@ public:
     void Set(const Value& value) const
     {
         if (index_ != ARRAY_NO_INDEX || place_ == Place::Target || local_) return SetSlow(value);
-        if (CInstance* instance = PlaceInstance()) Variable_SetNamed(instance, entry_, ARRAY_NO_INDEX, value.Raw());
+        SetWhole(PlaceInstance(), entry_, value);
     }
 
     operator Value() const { return Get(); }
@@ -336,6 +336,11 @@ protected:
         if (instance) Variable_GetNamed(instance, entry, out.Raw());
         return out;
     }
+    // A write of the whole variable on `instance`; none when there is no instance.
+    static void SetWhole(CInstance* instance, const CompiledVariableName* entry, const Value& value)
+    {
+        if (instance) Variable_SetNamed(instance, entry, ARRAY_NO_INDEX, value.Raw());
+    }
 
     const CompiledVariableName* entry_;
     ScriptValue* local_;
@@ -352,11 +357,17 @@ public:
     constexpr explicit Var(const CompiledVariableName* entry) : Ref(entry, P) {}
     using Ref::operator=;
 
-    // Read where it is used: a member's place is known here, and it is never an element,
-    // so none of Ref's other cases is left to test.
+    // Read and written where it is used: a member's place is known here, and it is never
+    // an element, so none of Ref's other cases is left to test.
     Value Get() const { return Whole(InstanceAt(P), entry_); }
+    void Set(const Value& value) const { SetWhole(InstanceAt(P), entry_, value); }
     operator Value() const { return Get(); }
     explicit operator bool() const { return bool(Get()); }
+    const Var& operator=(const Value& value) const
+    {
+        Set(value);
+        return *this;
+    }
 };
 
 class TargetVar {
