@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <emmintrin.h>
 #include <vector>
 
 namespace {
@@ -30,6 +31,9 @@ bool Truncates() { return Object_CollisionTreeOption() && !g_Options.boundingBox
 
 int32_t Convert(double v, bool truncate)
 {
+    // Inside the 32-bit range the conversion instructions give what trunc and nearbyint
+    // give (nearbyint rounds as the conversion does, by the current mode), without a call.
+    if (v > -2147483648.0 && v < 2147483647.0) return truncate ? int32_t(v) : _mm_cvtsd_si32(_mm_set_sd(v));
     if (!std::isfinite(v)) return 0;
     v = truncate ? std::trunc(v) : std::nearbyint(v);
     return v <= INT_MIN ? INT_MIN : v >= INT_MAX ? INT_MAX : int32_t(v);
@@ -65,16 +69,17 @@ bool MaskBox(int32_t sprite, InstanceSpriteBox* box)
     return true;
 }
 
-int32_t CollisionKind(int32_t sprite)
+// The mask sprite itself, or null: looked up once for all that a test asks of it.
+const CSprite* MaskOf(const CInstance* instance) { return Sprite_Get(MaskIndex(instance)); }
+
+int32_t CollisionKind(const CSprite* s)
 {
-    const CSprite* s = Sprite_Get(sprite);
     if (!s) return INSTANCE_COLLISION_BOX;
     return s->m_precise ? INSTANCE_COLLISION_PRECISE : s->m_rotatedBox ? INSTANCE_COLLISION_ROTATED : INSTANCE_COLLISION_BOX;
 }
 
-bool HasFrames(int32_t sprite)
+bool HasFrames(const CSprite* s)
 {
-    const CSprite* s = Sprite_Get(sprite);
     return s && s->m_frameCount > 0;
 }
 
@@ -189,16 +194,16 @@ InstanceMaskPlacement Placement(const CInstance* instance, int32_t sprite, bool 
 bool ShapeStages(CInstance* instance, int32_t shape, float x1, float y1, float x2, float y2, bool precise)
 {
     if (instance->m_instanceFlags & INSTANCE_DESTROYED) return false;
-    int32_t sprite = MaskSprite(instance);
-    if (!HasFrames(sprite)) return false;
-    int32_t kind = CollisionKind(sprite);
+    const CSprite* mask = MaskOf(instance);
+    if (!HasFrames(mask)) return false;
+    int32_t kind = CollisionKind(mask);
     if (kind == INSTANCE_COLLISION_ROTATED && !instance->OrientedBoxTest(shape, x1, y1, x2, y2)) return false;
     bool isPrecise = shape == INSTANCE_SHAPE_POINT ? kind == INSTANCE_COLLISION_PRECISE
                                                    : (instance->m_instanceFlags & INSTANCE_PRECISE) != 0;
     if (!precise || !isPrecise) return true;
     const int32_t coords[4] = {Convert(x1), Convert(y1), Convert(x2), Convert(y2)};
     if (instance->m_skeleton) return SkeletonHitsShape(instance, shape, coords);
-    return MaskHitsShape(Placement(instance, sprite, false), shape, coords);
+    return MaskHitsShape(Placement(instance, MaskIndex(instance), false), shape, coords);
 }
 
 bool RectangleRejects(const CInstance* i, float x1, float y1, float x2, float y2)
@@ -352,7 +357,8 @@ bool CInstance::CollisionInstance(CInstance* other, bool precise)
     if (m_instanceFlags & INSTANCE_BBOX_DIRTY) ComputeBoundingBox(true);
     if (other->m_instanceFlags & INSTANCE_BBOX_DIRTY) other->ComputeBoundingBox(true);
     if (!BoxesOverlap(this, other)) return false;
-    int32_t mine = MaskSprite(this), theirs = MaskSprite(other);
+    const CSprite* mine = MaskOf(this);
+    const CSprite* theirs = MaskOf(other);
     if (!HasFrames(mine) || !HasFrames(theirs)) return false;
     int32_t kindA = CollisionKind(mine), kindB = CollisionKind(theirs);
     bool eitherPrecise = kindA == INSTANCE_COLLISION_PRECISE || kindB == INSTANCE_COLLISION_PRECISE;
@@ -361,7 +367,7 @@ bool CInstance::CollisionInstance(CInstance* other, bool precise)
         return false;
     if (!precise || !eitherPrecise) return true;
     ProfileScope preciseMarker(PROFILE_PASS, PROFILE_PRECISE_COLLISION);
-    return MaskHitsMask(Placement(this, mine, true), Placement(other, theirs, true));
+    return MaskHitsMask(Placement(this, MaskIndex(this), true), Placement(other, MaskIndex(other), true));
 }
 
 bool CInstance::ComputeSkeletonBox()
@@ -385,7 +391,7 @@ bool CInstance::CollisionSkeleton(CInstance* other, bool precise)
     if (other->m_instanceFlags & INSTANCE_BBOX_DIRTY) other->ComputeBoundingBox(true);
     if (!BoxesOverlap(this, other)) return false;
     int32_t theirs = MaskSprite(other);
-    if (!other->m_skeleton && !HasFrames(theirs)) return false;
+    if (!other->m_skeleton && !HasFrames(Sprite_Get(theirs))) return false;
     bool eitherPrecise = (m_instanceFlags & INSTANCE_PRECISE) || (other->m_instanceFlags & INSTANCE_PRECISE);
     if (!precise || !eitherPrecise) return true;
     // An animation event may have changed either sprite meanwhile.

@@ -23,12 +23,27 @@ ScriptValue* Variable_SlotFor(ZBObjectBase* object, int32_t slotId, bool create)
 namespace {
 ScriptValue* SlotFor(ZBObjectBase* object, int32_t slotId, bool create) { return Variable_SlotFor(object, slotId, create); }
 
-void SetUnset(ScriptValue* out)
+// `out` holds nothing to release.
+void MarkUnset(ScriptValue* out)
 {
-    ScriptValue_Release(out);
     out->i64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNSET;
+}
+
+void SetUnset(ScriptValue* out)
+{
+    ScriptValue_Release(out);
+    MarkUnset(out);
+}
+
+// A built-in variable's getter on `out`, which holds nothing to release: on its own, so
+// that a compiled read reaches the getter saving no registers on the way.
+__attribute__((noinline)) bool ReadBuiltIn(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out)
+{
+    MarkUnset(out);
+    const BuiltinVariableRecord* record = Variable_BuiltIn_Get(id);
+    return record && record->getter ? record->getter(instance, arrayIndex, out) : false;
 }
 
 // ---- target walks ----
@@ -143,9 +158,8 @@ const char* ObjectName(int32_t index) { return Object_Exists(index) ? Object_Get
 bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out)
 {
     if (id < VARIABLE_BUILTIN_LIMIT) {
-        SetUnset(out);
-        const BuiltinVariableRecord* record = Variable_BuiltIn_Get(id);
-        return record && record->getter ? record->getter(instance, arrayIndex, out) : false;
+        ScriptValue_Release(out);
+        return ReadBuiltIn(instance, id, arrayIndex, out);
     }
     return Variable_GetObjectSlot(instance, id, arrayIndex, out);
 }
@@ -256,6 +270,8 @@ bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, Sc
         *out = *slot;
         return true;
     }
+    if (name->id < VARIABLE_BUILTIN_LIMIT && !ScriptValue_NeedsRelease(out))
+        return ReadBuiltIn(instance, name->id, ARRAY_NO_INDEX, out);
     return GetNamedSlow(instance, name, out);
 }
 

@@ -246,6 +246,18 @@ private:
 
 enum class Place : uint8_t { Self, Other, Global, Target };
 
+// The instance self, other or global names now; null for a target.
+inline CInstance* InstanceAt(Place place)
+{
+    switch (place) {
+    case Place::Self: return g_Self;
+    case Place::Other: return g_Other;
+    case Place::Global: return g_pGlobal;
+    case Place::Target: break;
+    }
+    return nullptr;
+}
+
 // A variable (or one element of it) where it lives: on self, on other, on the global
 // object, or on the instances a target names (an object index, an instance id, or -1
 // self, -2 other, -3 all). Reads and writes go through the runtime by the variable's id.
@@ -266,7 +278,7 @@ public:
     void Set(const Value& value) const
     {
         if (index_ != ARRAY_NO_INDEX || place_ == Place::Target || local_) return SetSlow(value);
-        if (CInstance* instance = PlaceInstance()) Variable_SetNamed(instance, entry_, ARRAY_NO_INDEX, value.Raw());
+        SetWhole(PlaceInstance(), entry_, value);
     }
 
     operator Value() const { return Get(); }
@@ -300,16 +312,7 @@ public:
     static int32_t FlatIndex(const Value& row, const Value& column);
 
 private:
-    CInstance* PlaceInstance() const
-    {
-        switch (place_) {
-        case Place::Self: return g_Self;
-        case Place::Other: return g_Other;
-        case Place::Global: return g_pGlobal;
-        case Place::Target: break;
-        }
-        return nullptr;
-    }
+    CInstance* PlaceInstance() const { return InstanceAt(place_); }
     // The one instance a place names directly (self, other, global, or a target of -1,
     // -2 or -5), possibly null; false for targets that name instances by object or id.
     bool Direct(CInstance** instance) const;
@@ -321,14 +324,23 @@ private:
         Set(v);
         return *this;
     }
-    Value GetPlain() const
-    {
-        Value out = Value::Unset();
-        if (CInstance* instance = PlaceInstance()) Variable_GetNamed(instance, entry_, out.Raw());
-        return out;
-    }
+    Value GetPlain() const { return Whole(PlaceInstance(), entry_); }
     Value GetSlow() const;
     void SetSlow(const Value& value) const;
+
+protected:
+    // The whole variable on `instance`; unset when there is no instance.
+    [[gnu::always_inline]] static Value Whole(CInstance* instance, const CompiledVariableName* entry)
+    {
+        Value out = Value::Unset();
+        if (instance) Variable_GetNamed(instance, entry, out.Raw());
+        return out;
+    }
+    // A write of the whole variable on `instance`; none when there is no instance.
+    static void SetWhole(CInstance* instance, const CompiledVariableName* entry, const Value& value)
+    {
+        if (instance) Variable_SetNamed(instance, entry, ARRAY_NO_INDEX, value.Raw());
+    }
 
     const CompiledVariableName* entry_;
     ScriptValue* local_;
@@ -344,6 +356,18 @@ class Var : public Ref {
 public:
     constexpr explicit Var(const CompiledVariableName* entry) : Ref(entry, P) {}
     using Ref::operator=;
+
+    // Read and written where it is used: a member's place is known here, and it is never
+    // an element, so none of Ref's other cases is left to test.
+    Value Get() const { return Whole(InstanceAt(P), entry_); }
+    void Set(const Value& value) const { SetWhole(InstanceAt(P), entry_, value); }
+    operator Value() const { return Get(); }
+    explicit operator bool() const { return bool(Get()); }
+    const Var& operator=(const Value& value) const
+    {
+        Set(value);
+        return *this;
+    }
 };
 
 class TargetVar {

@@ -55,6 +55,11 @@ TEST(InstanceGeometry, BoundingBoxes)
         {"32x8 turned 90", 2, 100, 50, 1, 90, false, 100, 18, 107, 49},
         {"round mode", 3, 10.9f, 0, 1, 0, false, 11, 0, 26, 15},
         {"truncate mode", 3, 10.9f, 0, 1, 0, true, 10, 0, 25, 15},
+        {"halves to even", 3, 1.5f, -2.5f, 1, 0, false, 2, -2, 17, 13},
+        {"truncate toward zero below 0", 3, -10.9f, -0.5f, 1, 0, true, -10, 0, 5, 15},
+        // The last floats inside the 32-bit range, and one past each end: held at the end.
+        {"at the ends", 3, 2147483520.0f, -2147483520.0f, 1, 0, false, 2147483520, -2147483520, 2147483519, -2147483521},
+        {"past the ends", 3, 3e9f, -3e9f, 1, 0, true, INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN},
         {"no sprite", -1, 10.7f, -3.2f, 1, 0, false, 10, -3, 10, -3},
         // Truncated as the machine does: a position that is no number, or too far, gives
         // the lowest integer.

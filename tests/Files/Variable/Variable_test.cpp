@@ -2,6 +2,7 @@
 // registry; the name registry.
 #include "Files/Variable/Variable.h"
 
+#include "Files/Code/CodeLink.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/Value.h"
@@ -150,6 +151,32 @@ TEST_F(VariableTest, BuiltInVariablesUseTheirGetterAndSetter)
     EXPECT_FALSE(Variable_SetByIndex(self, answer, ARRAY_NO_INDEX, &five));
     EXPECT_EQ(Read(self, answer), 42.0);
     EXPECT_FALSE(Variable_SetByIndex(self, 77, ARRAY_NO_INDEX, &five)); // no such record
+}
+
+// Compiled code's read of a built-in by name: into a plain value, into one that holds a
+// text (released first), and of an id past the registry (unset, nothing read).
+TEST_F(VariableTest, BuiltInVariablesReadByName)
+{
+    Variable_BuiltIn_Add("speed", GetSpeed, SetSpeed);
+    g_speed = 3;
+    CInstance* self = world.Create(0);
+    const CompiledVariableName speed{"speed", Variable_BuiltIn_Find("speed")};
+    const CompiledVariableName missing{"missing", 7};
+
+    ScriptValue plain = Real(0);
+    EXPECT_TRUE(Variable_GetNamed(self, &speed, &plain));
+    EXPECT_EQ(ScriptValue_Kind(&plain), VALUE_REAL);
+    EXPECT_EQ(plain.real, 3.0);
+
+    ScriptValue text{};
+    ScriptValue_InitString(&text, "held");
+    EXPECT_TRUE(Variable_GetNamed(self, &speed, &text));
+    EXPECT_EQ(ScriptValue_Kind(&text), VALUE_REAL);
+    EXPECT_EQ(text.real, 3.0);
+
+    ScriptValue none = Real(1);
+    EXPECT_FALSE(Variable_GetNamed(self, &missing, &none));
+    EXPECT_EQ(ScriptValue_Kind(&none), VALUE_UNSET);
 }
 
 TEST_F(VariableTest, TheFiveHundredAndFirstBuiltInIsRefused)

@@ -171,6 +171,10 @@ TEST_F(KitTest, VariablesOnSelfOtherAndGlobal)
     self.x = 64;
     EXPECT_EQ(a->m_x, 64.0f) << "a built-in variable goes through its setter";
     EXPECT_EQ(RealOf(other.x), 20);
+
+    kit::g_Other = nullptr;
+    EXPECT_EQ(Value(other.hp).Kind(), VALUE_UNSET) << "no instance in the place: nothing is read";
+    EXPECT_EQ(Value(other.x).Kind(), VALUE_UNSET);
 }
 
 // Reads and writes remember the slot they met; turns between instances, and slots
