@@ -121,8 +121,8 @@ void Instance_PerformEventAll(int32_t type, int32_t subtype)
 void Event_PerformInherited(CInstance* self, CInstance* other)
 {
     CObjectLM* object = Object_Get(g_EventObject);
-    if (!object || !Object_Exists(object->m_parentIndex)) return;
-    Instance_PerformEvent(self, other, object->m_parentIndex, g_EventType, g_EventNumber);
+    CObjectLM* parent = object ? Object_Get(object->m_parentIndex) : nullptr;
+    if (parent) Instance_PerformObjectEvent(self, other, parent, g_EventType, g_EventNumber);
 }
 
 void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment)

@@ -125,6 +125,9 @@ struct HashMapCore {
 
 // ---- CHashMapInt ----
 
+void* CHashMapInt::operator new(size_t size) { return Hash_Alloc(size); }
+void CHashMapInt::operator delete(void* map) { Hash_Free(map); }
+
 CHashMapInt::CHashMapInt(int size) { HashMapCore::Init(*this, size); }
 CHashMapInt::~CHashMapInt() { HashMapCore::Release(*this); }
 void CHashMapInt::Init(int size) { HashMapCore::Init(*this, size); }

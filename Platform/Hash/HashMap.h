@@ -94,6 +94,10 @@ public:
     ~CHashMapInt();
     CHashMapInt(const CHashMapInt&) = delete;
     CHashMapInt& operator=(const CHashMapInt&) = delete;
+    // Every script object keeps its variables in one: the record comes from the memory
+    // manager's pools, cheaper than the system heap and as free to give back from any thread.
+    static void* operator new(size_t size);
+    static void operator delete(void* map);
 
     // Drops every entry and starts over with `size` empty ones.
     void Init(int size);
