@@ -532,10 +532,19 @@ struct TexelRun {
     bool operator==(const TexelRun&) const = default;
 };
 
+// A rectangle of the crop's texels, past the last on each side.
+struct TexelRect {
+    int32_t left, top, right, bottom;
+};
+
+// A software renderer's cost of a rectangle's two triangles in pixels left out: fewer saved
+// per rectangle and the whole quad is cheaper.
+constexpr float kPixelsPerRectangle = 1024;
+
 // The quad of the edges (left, top, right, bottom) and texture coordinates (u0, v0, u1,
 // v1) as rectangles over the crop's shown cells alone, rows of cells with the same runs
-// as one; false where the texture's cells are not known. The outer edges and coordinates
-// stay the quad's own.
+// as one; false where the texture's cells are not known or the rectangles would cost more
+// than the pixels they leave out. The outer edges and coordinates stay the quad's own.
 bool PutShownCells(const Source& s, Floats edges, Floats uv, const uint32_t colours[4])
 {
     TexelCells cells;
@@ -544,17 +553,12 @@ bool PutShownCells(const Source& s, Floats edges, Floats uv, const uint32_t colo
     constexpr int32_t side = TEXEL_CELL_SIDE;
     if (px < 0 || py < 0 || w <= 0 || h <= 0 || px + w > cells.columns * side || py + h > cells.rows * side)
         return false;
-    const auto along = [](float from, float to, int32_t k, int32_t count) {
-        return k == 0 ? from : k == count ? to : from + (to - from) * (float(k) / float(count));
-    };
-    const auto put = [&](const std::vector<TexelRun>& runs, int32_t top, int32_t bottom) {
-        const float y0 = along(edges[1], edges[3], top, h), y1 = along(edges[1], edges[3], bottom, h);
-        const float v0 = along(uv[1], uv[3], top, h), v1 = along(uv[1], uv[3], bottom, h);
+    std::vector<TexelRect> rects;
+    int64_t shownTexels = 0;
+    const auto hold = [&](const std::vector<TexelRun>& runs, int32_t top, int32_t bottom) {
         for (const TexelRun& run : runs) {
-            const float x0 = along(edges[0], edges[2], run.first, w), x1 = along(edges[0], edges[2], run.end, w);
-            const float corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
-            PutQuad(QuadRoom(s.native), corners, along(uv[0], uv[2], run.first, w), v0, along(uv[0], uv[2], run.end, w),
-                    v1, colours);
+            rects.push_back({run.first, top, run.end, bottom});
+            shownTexels += int64_t(run.end - run.first) * (bottom - top);
         }
     };
     std::vector<TexelRun> runs, held;
@@ -570,11 +574,23 @@ bool PutShownCells(const Source& s, Floats edges, Floats uv, const uint32_t colo
         }
         const int32_t top = std::max(row * side, py) - py;
         if (runs == held) continue;
-        put(held, heldTop, top);
+        hold(held, heldTop, top);
         held = runs;
         heldTop = top;
     }
-    put(held, heldTop, h);
+    hold(held, heldTop, h);
+    const float pixelsPerTexel = std::fabs((edges[2] - edges[0]) * (edges[3] - edges[1])) / (float(w) * float(h));
+    if (float(int64_t(w) * h - shownTexels) * pixelsPerTexel < kPixelsPerRectangle * float(rects.size())) return false;
+    const auto along = [](float from, float to, int32_t k, int32_t count) {
+        return k == 0 ? from : k == count ? to : from + (to - from) * (float(k) / float(count));
+    };
+    for (const TexelRect& r : rects) {
+        const float x0 = along(edges[0], edges[2], r.left, w), x1 = along(edges[0], edges[2], r.right, w);
+        const float y0 = along(edges[1], edges[3], r.top, h), y1 = along(edges[1], edges[3], r.bottom, h);
+        const float corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+        PutQuad(QuadRoom(s.native), corners, along(uv[0], uv[2], r.left, w), along(uv[1], uv[3], r.top, h),
+                along(uv[0], uv[2], r.right, w), along(uv[1], uv[3], r.bottom, h), colours);
+    }
     return true;
 }
 
