@@ -10,6 +10,8 @@
 #include "Files/Runner/GameFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -18,6 +20,157 @@ std::vector<std::unique_ptr<CShader>> g_shaders;
 int32_t g_pending = -1;
 int32_t g_current = -1;
 bool g_changePending = false;
+
+// ---- what a shader's texts do with a clear texel ----
+
+using Tokens = std::vector<std::string>;
+
+// Words, numbers and operators, comments left out; false for preprocessor lines, which
+// could make the text anything.
+bool Tokenise(const char* text, Tokens* out)
+{
+    for (const char* p = text; *p;) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (std::isspace(c)) {
+            p++;
+        } else if (p[0] == '/' && p[1] == '/') {
+            while (*p && *p != '\n') p++;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            if (!end) return false;
+            p = end + 2;
+        } else if (c == '#') {
+            return false;
+        } else if (std::isalnum(c) || c == '_' || c == '.') {
+            // A number keeps its point; a word stops before a swizzle's.
+            const bool number = std::isdigit(c) || c == '.';
+            const char* start = p;
+            while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_' || (number && *p == '.')) p++;
+            if (p == start) p++;
+            out->emplace_back(start, p);
+        } else {
+            const bool pair = p[1] == '=' || (p[1] == p[0] && (c == '+' || c == '-' || c == '&' || c == '|'));
+            out->emplace_back(p, p + (pair ? 2 : 1));
+            p += pair ? 2 : 1;
+        }
+    }
+    return true;
+}
+
+// The statements of `void main() { ... }` with nothing but declarations before it and
+// nothing after; false for a text with blocks in main, other functions or anything else.
+bool MainStatements(const Tokens& t, std::vector<Tokens>* out)
+{
+    const Tokens head = {"void", "main", "(", ")", "{"};
+    const auto at = std::search(t.begin(), t.end(), head.begin(), head.end());
+    if (at == t.end() || t.back() != "}") return false;
+    for (auto p = t.begin(); p != at; ++p)
+        if (*p == "(" || *p == "{" || *p == "}") return false;
+    Tokens statement;
+    for (auto p = at + ptrdiff_t(head.size()); p != t.end() - 1; ++p) {
+        if (*p == "{" || *p == "}") return false;
+        if (*p != ";") {
+            statement.push_back(*p);
+            continue;
+        }
+        out->push_back(statement);
+        statement.clear();
+    }
+    return statement.empty();
+}
+
+// Whether the name is first declared as `kind [precision] type name;` (an attribute or
+// a varying of that type).
+bool Declared(const Tokens& t, const char* kind, const char* type, const char* name)
+{
+    const auto at = std::find(t.begin(), t.end(), name);
+    if (at == t.end() || at - t.begin() < 2 || at + 1 == t.end() || at[1] != ";" || at[-1] != type) return false;
+    return at[-2] == kind || (at - t.begin() >= 3 && at[-3] == kind &&
+                              (at[-2] == "lowp" || at[-2] == "mediump" || at[-2] == "highp"));
+}
+
+bool Is(const Tokens& statement, std::initializer_list<const char*> tokens)
+{
+    return std::equal(statement.begin(), statement.end(), tokens.begin(), tokens.end());
+}
+
+// Whether a run of tokens only reads: no assignment, no step, no discard.
+bool OnlyReads(Tokens::const_iterator from, Tokens::const_iterator to)
+{
+    return std::none_of(from, to, [](const std::string& token) {
+        const bool compares = token == "==" || token == "!=" || token == "<=" || token == ">=";
+        return (token.find('=') != std::string::npos && !compares) || token == "++" || token == "--" ||
+               token == "discard" || token == "gl_FragColor";
+    });
+}
+
+// The vertex colour times the base texture's texel at the texture coordinate, in either
+// order.
+bool IsSampledColour(Tokens::const_iterator from, Tokens::const_iterator to)
+{
+    const Tokens tokens(from, to);
+    if (tokens.size() != 8) return false;
+    const bool colourFirst = tokens[0] == "v_vColour" && tokens[1] == "*";
+    const auto sample = tokens.begin() + (colourFirst ? 2 : 0);
+    const bool sampled = sample[0] == "texture2D" && sample[1] == "(" && sample[2] == "lm_BaseTexture" && sample[3] == "," &&
+                         sample[4] == "v_vTexcoord" && sample[5] == ")";
+    return sampled && (colourFirst || (tokens[6] == "*" && tokens[7] == "v_vColour"));
+}
+
+// The pixel shader's alpha is the sampled colour's: gl_FragColor is that colour, or a
+// vec4 whose last part is the alpha of a vec4 first set to it and only read after.
+bool PixelKeepsAlpha(const std::vector<Tokens>& body)
+{
+    if (body.empty()) return false;
+    const Tokens& last = body.back();
+    if (last.size() < 3 || last[0] != "gl_FragColor" || last[1] != "=") return false;
+    if (body.size() == 1) return IsSampledColour(last.begin() + 2, last.end());
+    const Tokens& first = body.front();
+    if (first.size() < 4 || first[0] != "vec4" || first[2] != "=" || !IsSampledColour(first.begin() + 3, first.end()))
+        return false;
+    const std::string& name = first[1];
+    for (size_t n = 1; n + 1 < body.size(); n++) {
+        const Tokens& s = body[n];
+        const bool declares = s.size() >= 4 && (s[0] == "float" || s[0] == "vec2" || s[0] == "vec3" || s[0] == "vec4") &&
+                              s[1] != name && s[2] == "=";
+        if (!declares || !OnlyReads(s.begin() + 3, s.end())) return false;
+    }
+    // vec4( ... , name.a ) with that comma at the call's own depth.
+    const size_t n = last.size();
+    if (n < 9 || last[2] != "vec4" || last[3] != "(" || last[n - 4] != "," || last[n - 3] != name ||
+        last[n - 2] != ".a" || last[n - 1] != ")")
+        return false;
+    int32_t depth = 0;
+    for (size_t k = 3; k < n - 1; k++) {
+        if (last[k] == "(") depth++;
+        if (last[k] == ")" && --depth == 0) return false;
+    }
+    return OnlyReads(last.begin() + 2, last.end());
+}
+
+// The vertex shader hands on the vertex colour and texture coordinate as they are and
+// places the vertex by the world-view-projection matrix.
+bool VertexPassesThrough(const std::vector<Tokens>& body)
+{
+    bool colour = false, coordinate = false, position = false;
+    std::string point;
+    for (const Tokens& s : body) {
+        if (Is(s, {"v_vColour", "=", "in_Colour"})) colour = true;
+        else if (Is(s, {"v_vTexcoord", "=", "in_TextureCoord"})) coordinate = true;
+        else if (Is(s, {"gl_Position", "=", "lm_Matrices", "[", "4", "]", "*", "vec4", "(", "in_Position", ",", "1.0", ")"}))
+            position = true;
+        else if (s.size() == 16 && s[0] == "vec4" && point.empty() &&
+                 Is(Tokens(s.begin() + 2, s.end()), {"=", "vec4", "(", "in_Position", ".x", ",", "in_Position", ".y", ",",
+                                                     "in_Position", ".z", ",", "1.0", ")"}))
+            point = s[1];
+        else if (!point.empty() && s.size() == 8 &&
+                 Is(Tokens(s.begin(), s.end() - 1), {"gl_Position", "=", "lm_Matrices", "[", "4", "]", "*"}) &&
+                 s.back() == point)
+            position = true;
+        else return false;
+    }
+    return colour && coordinate && position;
+}
 
 // With both stage records the device shader is made and the built-in names looked up;
 // with one, that record's text says why the shader cannot be used.
@@ -38,6 +191,7 @@ bool CreateDevice(CShader& shader, const ShaderEntry& entry)
         return false;
     }
     shader.device = device;
+    shader.keepsClearTexels = Shader_KeepsClearTexels(entry.vertexText, entry.pixelText);
     shader.baseTextureRegister = ShaderM_FindSampler(device, "lm_BaseTexture");
     shader.matrices = ShaderM_FindUniform(device, "lm_Matrices");
     shader.lightsDirection = ShaderM_FindUniform(device, "lm_Lights_Direction");
@@ -56,6 +210,19 @@ bool Write(int32_t uniform, const void* data, uint32_t bytes)
 }
 
 } // namespace
+
+bool Shader_KeepsClearTexels(const char* vertexText, const char* pixelText)
+{
+    Tokens vertex, pixel;
+    std::vector<Tokens> vertexBody, pixelBody;
+    if (!vertexText || !pixelText || !Tokenise(vertexText, &vertex) || !Tokenise(pixelText, &pixel)) return false;
+    const bool declared = Declared(vertex, "attribute", "vec3", "in_Position") &&
+                          Declared(vertex, "attribute", "vec4", "in_Colour") &&
+                          Declared(vertex, "attribute", "vec2", "in_TextureCoord") &&
+                          Declared(pixel, "varying", "vec4", "v_vColour") && Declared(pixel, "varying", "vec2", "v_vTexcoord");
+    return declared && MainStatements(vertex, &vertexBody) && MainStatements(pixel, &pixelBody) &&
+           VertexPassesThrough(vertexBody) && PixelKeepsAlpha(pixelBody);
+}
 
 bool Shader_LoadChunk(const uint8_t* body, uint32_t length)
 {

@@ -22,6 +22,7 @@ struct CShader {
     int32_t errorStage = SHADER_STAGE_VERTEX;
     std::vector<std::string> attributes;
     int32_t device = -1;
+    bool keepsClearTexels = false; // Shader_KeepsClearTexels of its texts
     // Handles of the built-in names, -1 where the shader lacks them.
     int32_t baseTextureRegister = -1;
     int32_t matrices = -1, lightsDirection = -1, lightsPosRange = -1, lightsColour = -1, ambientColour = -1,
@@ -32,6 +33,12 @@ struct CShader {
 // debug console); a shader the device refuses keeps an error text instead.
 bool Shader_LoadChunk(const uint8_t* body, uint32_t length);
 void Shader_FreeAll();
+
+// Whether a shader's GLSL ES texts draw a texel of alpha 0 at alpha 0 wherever it lies:
+// the vertex shader hands on colour and texture coordinate as they are and places the
+// vertex by the world-view-projection matrix, and the pixel shader's alpha is the vertex
+// colour's times the texel's. Only texts of a few plain forms are known to.
+bool Shader_KeepsClearTexels(const char* vertexText, const char* pixelText);
 
 int32_t Shader_Count();
 CShader* Shader_Get(int32_t index);

@@ -14,6 +14,7 @@
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Room/Camera.h"
 #include "Files/Runner/GameFile.h"
 
@@ -22,6 +23,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -311,27 +313,41 @@ Diagonals Corners(float x, float y, Floats leftTop, Floats rightBottom, const Tu
     return {leftRight + topBottom, __builtin_shufflevector(leftRight, leftRight, 2, 3, 0, 1) + topBottom};
 }
 
+struct Placed {
+    Diagonals corners;
+    Floats uv; // u0 v0 u1 v1
+};
+
 // The quad of the cropped image about the origin (xo, yo), scaled and turned about
 // (x, y), its texture coordinates the page rectangle times the reciprocals.
-void PutExt(QuadVertex* v, const Rects& rects, Floats reciprocals, float xo, float yo, float x, float y, float sx,
-            float sy, const Turn& turn, const uint32_t colours[4])
+Placed PlaceExt(const Rects& rects, Floats reciprocals, float xo, float yo, float x, float y, float sx, float sy,
+                const Turn& turn)
 {
     // left, top, crop width x sx, crop height x sy; then right and bottom.
     const Floats scaled = (rects.crop - Floats{xo, yo, 0, 0}) * Floats{sx, sy, sx, sy};
     const Floats sums = scaled + __builtin_shufflevector(scaled, scaled, 2, 3, 0, 1);
-    const Diagonals c = Corners(x, y, scaled, sums, turn);
-    // u0 v0 u1 v1
-    const Floats uv = (rects.page + __builtin_shufflevector(Floats{}, rects.page, 0, 1, 4, 5)) * reciprocals;
-    PutQuad(v, c, uv, colours);
+    return {Corners(x, y, scaled, sums, turn),
+            (rects.page + __builtin_shufflevector(Floats{}, rects.page, 0, 1, 4, 5)) * reciprocals};
+}
+
+void PutExt(QuadVertex* v, const Rects& rects, Floats reciprocals, float xo, float yo, float x, float y, float sx,
+            float sy, const Turn& turn, const uint32_t colours[4])
+{
+    const Placed placed = PlaceExt(rects, reciprocals, xo, yo, x, y, sx, sy, turn);
+    PutQuad(v, placed.corners, placed.uv, colours);
 }
 
 Floats Reciprocals(float width, float height) { return Floats{width, height, width, height}; }
 
+bool PutPlainQuad(const Source& s, Floats edges, Floats uv, const uint32_t colours[4]);
+
 bool DrawExt(const Source& s, float xo, float yo, float x, float y, float sx, float sy, const Turn& turn,
              const uint32_t colours[4])
 {
-    PutExt(QuadRoom(s.native), SourceRects(s), Reciprocals(s.rcpWidth, s.rcpHeight), xo, yo, x, y, sx, sy, turn,
-           colours);
+    const Placed placed = PlaceExt(SourceRects(s), Reciprocals(s.rcpWidth, s.rcpHeight), xo, yo, x, y, sx, sy, turn);
+    // Unturned, the main diagonal holds the left, top, right and bottom edges.
+    if (!turn.on) return PutPlainQuad(s, placed.corners.main, placed.uv, colours);
+    PutQuad(QuadRoom(s.native), placed.corners, placed.uv, colours);
     return true;
 }
 
@@ -448,6 +464,27 @@ bool WholePixels(const PixelAxis& axis, const TileAxis& tiles, float texels, flo
            std::fabs(start - std::round(start)) <= kSlack;
 }
 
+// Whether each pixel of the source's quads takes the one texel of the image at its
+// place: point sampling of the top mip level of the image's own texels on stage 0, and no
+// fog (which varies with the place).
+bool PointSampled(const Source& s)
+{
+    if (!s.native || Graphics_GetBatchTextureStage() != 0) return false;
+    const CGPUState& state = g_GPUState;
+    if (state.GetRenderState(RS_FOGENABLE) != 0 || state.GetSamplerState(0, SS_MAGFILTER) != 0 ||
+        state.GetSamplerState(0, SS_MINFILTER) != 0 || state.GetSamplerState(0, SS_MIPFILTER) == 2)
+        return false;
+    // Where the texture may have mip levels, only nearest selection from the top level
+    // down keeps magnified and unscaled quads on the top one.
+    const uint32_t mips = state.GetSamplerState(0, SS_MIPENABLE);
+    if ((mips == 1 || (mips == 2 && (s.native->flags & TEXTURE_MIPMAPS))) &&
+        (state.GetSamplerState(0, SS_MIPFILTER) != 0 || std::bit_cast<float>(state.GetSamplerState(0, SS_MINMIP)) > 0))
+        return false;
+    return s.rcpWidth > 0 && s.rcpHeight > 0 &&
+           D3DTexture_SamplesAtSize(s.native, int32_t(std::lround(1.0 / s.rcpWidth)),
+                                    int32_t(std::lround(1.0 / s.rcpHeight)));
+}
+
 // Whether one quad over the whole tiling, its pixels taking their texels by their place
 // in their tile, gives every pixel exactly what the tiles' own quads give it: whole,
 // unscaled frames at whole pixels and whole multiples, one colour, point sampling of the
@@ -459,23 +496,112 @@ bool TilesAsOneQuad(const Source& s, const TileAxis& across, const TileAxis& dow
         s.cropHeight != s.frameHeight || s.pageWidth != s.cropWidth || s.pageHeight != s.cropHeight ||
         colours[1] != colours[0] || colours[2] != colours[0] || colours[3] != colours[0])
         return false;
-    if (Shader_GetCurrent() || Graphics_GetBatchTextureStage() != 0) return false;
-    const CGPUState& state = g_GPUState;
-    if (state.GetRenderState(RS_FOGENABLE) != 0 || state.GetSamplerState(0, SS_MAGFILTER) != 0 ||
-        state.GetSamplerState(0, SS_MINFILTER) != 0 || state.GetSamplerState(0, SS_MIPFILTER) == 2)
-        return false;
-    // Where the texture may have mip levels, only nearest selection from the top level
-    // down keeps magnified and unscaled tiles on the top one.
-    const uint32_t mips = state.GetSamplerState(0, SS_MIPENABLE);
-    if ((mips == 1 || (mips == 2 && (s.native->flags & TEXTURE_MIPMAPS))) &&
-        (state.GetSamplerState(0, SS_MIPFILTER) != 0 || std::bit_cast<float>(state.GetSamplerState(0, SS_MINMIP)) > 0))
-        return false;
-    if (!(s.rcpWidth > 0 && s.rcpHeight > 0) ||
-        !D3DTexture_SamplesAtSize(s.native, int32_t(std::lround(1.0 / s.rcpWidth)),
-                                  int32_t(std::lround(1.0 / s.rcpHeight))))
-        return false;
+    if (Shader_GetCurrent() || !PointSampled(s)) return false;
     PixelAxis x, y;
     return PixelAxes(&x, &y) && WholePixels(x, across, s.frameWidth, sx) && WholePixels(y, down, s.frameHeight, sy);
+}
+
+bool g_skipClearCells = true;
+
+// Quads at least this many pixels large are worth looking at for clear cells.
+constexpr float kLargeQuad = 4096;
+
+// Whether an unturned quad over the whole crop, from (left, top) to (right, bottom), may
+// leave out the cells of its texels that are all clear: one colour, each texel a whole
+// number of pixels at whole pixels (so that every pixel centre lies well inside the
+// texel it samples, in any quad over it), point sampled, through a shader that draws a
+// clear texel clear, under states where a clear source leaves the targets as they are.
+bool ClearCellsMayGo(const Source& s, Floats edges, const uint32_t colours[4])
+{
+    const float width = edges[2] - edges[0], height = edges[3] - edges[1];
+    if (!g_skipClearCells || !(std::fabs(width * height) >= kLargeQuad) || s.pageWidth != s.cropWidth ||
+        s.pageHeight != s.cropHeight || colours[1] != colours[0] || colours[2] != colours[0] ||
+        colours[3] != colours[0])
+        return false;
+    const CShader* shader = Shader_GetCurrent();
+    if ((shader && !shader->keepsClearTexels) || !PointSampled(s) || !StateManagerM_ClearSourceKeepsTargets())
+        return false;
+    PixelAxis x, y;
+    return PixelAxes(&x, &y) && WholePixels(x, TileAxis(false, edges[0], 0, 0, 0, 0), s.cropWidth, width / s.cropWidth) &&
+           WholePixels(y, TileAxis(false, edges[1], 0, 0, 0, 0), s.cropHeight, height / s.cropHeight);
+}
+
+// A run of shown cells' texels across the crop, first and past the last.
+struct TexelRun {
+    int32_t first, end;
+    bool operator==(const TexelRun&) const = default;
+};
+
+// A rectangle of the crop's texels, past the last on each side.
+struct TexelRect {
+    int32_t left, top, right, bottom;
+};
+
+// A software renderer's cost of a rectangle's two triangles in pixels left out: fewer saved
+// per rectangle and the whole quad is cheaper.
+constexpr float kPixelsPerRectangle = 1024;
+
+// The quad of the edges (left, top, right, bottom) and texture coordinates (u0, v0, u1,
+// v1) as rectangles over the crop's shown cells alone, rows of cells with the same runs
+// as one; false where the texture's cells are not known or the rectangles would cost more
+// than the pixels they leave out. The outer edges and coordinates stay the quad's own.
+bool PutShownCells(const Source& s, Floats edges, Floats uv, const uint32_t colours[4])
+{
+    TexelCells cells;
+    if (!D3DTexture_ShownCells(s.native, &cells)) return false;
+    const int32_t px = int32_t(s.pageX), py = int32_t(s.pageY), w = int32_t(s.cropWidth), h = int32_t(s.cropHeight);
+    constexpr int32_t side = TEXEL_CELL_SIDE;
+    if (px < 0 || py < 0 || w <= 0 || h <= 0 || px + w > cells.columns * side || py + h > cells.rows * side)
+        return false;
+    std::vector<TexelRect> rects;
+    int64_t shownTexels = 0;
+    const auto hold = [&](const std::vector<TexelRun>& runs, int32_t top, int32_t bottom) {
+        for (const TexelRun& run : runs) {
+            rects.push_back({run.first, top, run.end, bottom});
+            shownTexels += int64_t(run.end - run.first) * (bottom - top);
+        }
+    };
+    std::vector<TexelRun> runs, held;
+    int32_t heldTop = 0;
+    for (int32_t row = py / side; row * side < py + h; row++) {
+        runs.clear();
+        const uint8_t* shown = cells.shown + size_t(row) * size_t(cells.columns);
+        for (int32_t column = px / side; column * side < px + w; column++) {
+            if (!shown[column]) continue;
+            const TexelRun run{std::max(column * side, px) - px, std::min((column + 1) * side, px + w) - px};
+            if (!runs.empty() && runs.back().end == run.first) runs.back().end = run.end;
+            else runs.push_back(run);
+        }
+        const int32_t top = std::max(row * side, py) - py;
+        if (runs == held) continue;
+        hold(held, heldTop, top);
+        held = runs;
+        heldTop = top;
+    }
+    hold(held, heldTop, h);
+    const float pixelsPerTexel = std::fabs((edges[2] - edges[0]) * (edges[3] - edges[1])) / (float(w) * float(h));
+    if (float(int64_t(w) * h - shownTexels) * pixelsPerTexel < kPixelsPerRectangle * float(rects.size())) return false;
+    const auto along = [](float from, float to, int32_t k, int32_t count) {
+        return k == 0 ? from : k == count ? to : from + (to - from) * (float(k) / float(count));
+    };
+    for (const TexelRect& r : rects) {
+        const float x0 = along(edges[0], edges[2], r.left, w), x1 = along(edges[0], edges[2], r.right, w);
+        const float y0 = along(edges[1], edges[3], r.top, h), y1 = along(edges[1], edges[3], r.bottom, h);
+        const float corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+        PutQuad(QuadRoom(s.native), corners, along(uv[0], uv[2], r.left, w), along(uv[1], uv[3], r.top, h),
+                along(uv[0], uv[2], r.right, w), along(uv[1], uv[3], r.bottom, h), colours);
+    }
+    return true;
+}
+
+// The unturned quad of the crop from (left, top) to (right, bottom), over its shown
+// cells alone where that draws the same pixels.
+bool PutPlainQuad(const Source& s, Floats edges, Floats uv, const uint32_t colours[4])
+{
+    if (ClearCellsMayGo(s, edges, colours) && PutShownCells(s, edges, uv, colours)) return true;
+    const float corners[8] = {edges[0], edges[1], edges[2], edges[1], edges[2], edges[3], edges[0], edges[3]};
+    PutQuad(QuadRoom(s.native), corners, uv, colours);
+    return true;
 }
 
 // The tiling as one quad from the first tile's corner to the last one's: its texture
@@ -568,6 +694,8 @@ const uint32_t* Uniform(uint32_t colour, double alpha)
 
 } // namespace
 
+void Texture_SetClearCellsLeftOut(bool on) { g_skipClearCells = on; }
+
 void Texture_SetTilesAsOneQuad(bool on) { g_tilesAsOneQuad = on; }
 
 void Texture_WriteNativeQuad(CD3DTexture* native, const float corners[8], float u0, float v0, float u1, float v1,
@@ -649,10 +777,10 @@ bool TexturePage_DrawSimple(const CTexturePageEntry* entry, float x, float y)
     if (!FromEntry(entry, &s)) return false;
     x += s.xOffset;
     y += s.yOffset;
-    const float corners[8] = {x, y, x + s.cropWidth, y, x + s.cropWidth, y + s.cropHeight, x, y + s.cropHeight};
-    WriteQuad(s.native, corners, s.pageX * s.rcpWidth, s.pageY * s.rcpHeight, (s.pageX + s.pageWidth) * s.rcpWidth,
-              (s.pageY + s.pageHeight) * s.rcpHeight, Graphics_GetCornerColours(0xFFFFFF, DrawAlpha()));
-    return true;
+    return PutPlainQuad(s, Floats{x, y, x + s.cropWidth, y + s.cropHeight},
+                        Floats{s.pageX * s.rcpWidth, s.pageY * s.rcpHeight, (s.pageX + s.pageWidth) * s.rcpWidth,
+                               (s.pageY + s.pageHeight) * s.rcpHeight},
+                        Graphics_GetCornerColours(0xFFFFFF, DrawAlpha()));
 }
 
 // Every sprite draw comes here. The usual one (a texture in use, white at the alpha of
@@ -674,8 +802,10 @@ __attribute__((flatten)) bool TexturePage_DrawExt(const CTexturePageEntry* entry
             return v != nullptr;
         };
         SineCosine turned;
-        const bool drawn = SizeBits(angle) < SizeBits(0.001f) ? put(Turn{})
-                                                              : SeriesSinCos(angle, &turned) && put(Turn{true, turned});
+        // Large unturned quads go the general way, which looks for their clear cells.
+        const bool unturned = SizeBits(angle) < SizeBits(0.001f);
+        const bool large = std::fabs(float(entry->cropWidth) * float(entry->cropHeight) * xScale * yScale) >= kLargeQuad;
+        const bool drawn = unturned ? !large && put(Turn{}) : SeriesSinCos(angle, &turned) && put(Turn{true, turned});
         if (drawn) return true;
     }
     return DrawEntryExt(entry, xOrigin, yOrigin, x, y, xScale, yScale, angle, colour, alpha);

@@ -28,6 +28,10 @@ bool Texture_DrawPart(int32_t texture, float left, float top, float width, float
                       float xScale, float yScale, float angle, uint32_t colour, double alpha);
 bool Texture_DrawGeneral(int32_t texture, float left, float top, float width, float height, float x, float y,
                          float xScale, float yScale, float angle, const uint32_t colours[4], double alpha);
+// Large unturned quads of page texels at whole pixels leave out the cells of their texels
+// that are all clear where that changes no pixel (on by default); tests turn it off to
+// compare with the whole quad.
+void Texture_SetClearCellsLeftOut(bool on);
 // Tiles of whole frames at whole pixels may go as one quad that samples the same texels
 // (on by default); tests turn it off to compare with the tile-by-tile draw.
 void Texture_SetTilesAsOneQuad(bool on);

@@ -650,4 +650,43 @@ TEST_F(ShaderPixels, TextsTheDeviceRefusesGiveTheStagesError)
     EXPECT_NE(log.find("GL ES shaders do not link"), std::string::npos);
 }
 
+// Which texts are known to draw a clear texel clear: the writer's pass-through pair, a
+// palette that keeps the sampled alpha, and near copies that each break it.
+TEST(ShaderTexts, OnlyPlainFormsAreKnownToDrawClearTexelsClear)
+{
+    const df::Shader pass = df::PassThroughShader("shPass", {"vy"});
+    const std::string passVertex = *pass.vertexText, passPixel = *pass.pixelText;
+    const std::string head = "precision mediump float;\nvarying vec2 v_vTexcoord;\nvarying vec4 v_vColour;\n"
+                             "uniform sampler2D lm_BaseTexture;\n";
+    const std::string palette = "void main() {\n    vec4 c = v_vColour * texture2D(lm_BaseTexture, v_vTexcoord);\n"
+                                "    float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n";
+    const std::string vertex = "attribute vec3 in_Position;\nattribute vec4 in_Colour;\nattribute vec2 in_TextureCoord;\n"
+                               "varying vec2 v_vTexcoord;\nvarying vec4 v_vColour;\nuniform mat4 lm_Matrices[5];\n"
+                               "void main() {\n    vec4 p = vec4(in_Position.x, in_Position.y, in_Position.z, 1.0);\n"
+                               "    gl_Position = lm_Matrices[4] * p;\n    v_vColour = in_Colour;\n"
+                               "    v_vTexcoord = in_TextureCoord;\n}\n";
+    struct Case {
+        std::string vertex, pixel;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {passVertex, passPixel, true},
+        {vertex, head + "// the texel first\nvoid main() { gl_FragColor = texture2D(lm_BaseTexture, v_vTexcoord) * v_vColour; }", true},
+        {passVertex, head + palette + "    gl_FragColor = vec4(mix(vec3(0.1), vec3(0.9, 0.8, l), l), c.a);\n}\n", true},
+        {passVertex, head + palette + "    gl_FragColor = vec4(vec3(l), 1.0);\n}\n", false},
+        {passVertex, head + palette + "    c.a = 1.0;\n    gl_FragColor = vec4(vec3(l), c.a);\n}\n", false},
+        {passVertex, head + palette + "    gl_FragColor = vec4(vec3(l), c.a) + vec4(0.1);\n}\n", false},
+        {passVertex, head + palette + "    if (l > 0.5) discard;\n    gl_FragColor = vec4(vec3(l), c.a);\n}\n", false},
+        {passVertex, head + "void main() { gl_FragColor = v_vColour * texture2D(lm_BaseTexture, v_vTexcoord * 2.0); }", false},
+        {passVertex, head + "uniform sampler2D other;\nvoid main() { gl_FragColor = v_vColour * texture2D(other, v_vTexcoord); }", false},
+        {passVertex, "uniform vec4 v_vColour;\nvarying vec2 v_vTexcoord;\nuniform sampler2D lm_BaseTexture;\n"
+                     "void main() { gl_FragColor = v_vColour * texture2D(lm_BaseTexture, v_vTexcoord); }", false},
+        {passVertex, "#define A v_vColour\n" + head + "void main() { gl_FragColor = A * texture2D(lm_BaseTexture, v_vTexcoord); }", false},
+        {passVertex, head + "vec4 f() { return vec4(1.0); }\nvoid main() { gl_FragColor = v_vColour * texture2D(lm_BaseTexture, v_vTexcoord); }", false},
+        {std::string(passVertex).replace(std::string(passVertex).find("in_TextureCoord;\n}"), 16, "in_TextureCoord * 0.5;"), passPixel, false},
+        {std::string(passVertex).replace(std::string(passVertex).find("lm_Matrices[4]"), 14, "lm_Matrices[2]"), passPixel, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Shader_KeepsClearTexels(c.vertex.c_str(), c.pixel.c_str()), c.keeps) << c.pixel;
+}
+
 } // namespace

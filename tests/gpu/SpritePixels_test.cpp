@@ -5,6 +5,7 @@
 #include "Files/Sprite/Sprite.h"
 #include "tests/gpu/GpuFixture.h"
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -14,6 +15,10 @@ protected:
     void TearDown() override
     {
         Texture_SetTilesAsOneQuad(true);
+        Texture_SetClearCellsLeftOut(true);
+        Graphics_SetBlendMode(0);
+        Graphics_SetInterpolation(false);
+        Graphics_SetFog(false, 0, 0, 0);
         Sprite_Init();
         GpuTest::TearDown();
     }
@@ -113,6 +118,71 @@ TEST_F(SpritePixels, TilesAsOneQuadMatchTheTileByTileDrawPixelForPixel)
         for (int32_t at = 0; at < kSide * kSide; at++)
             ASSERT_EQ(0, std::memcmp(&drawn[0][4 * at], &drawn[1][4 * at], 4))
                 << "pixel (" << at % kSide << ", " << at / kSide << ") of the case at " << c.x << ", " << c.y;
+    }
+}
+
+// A large quad leaves out the cells of its texels that are all clear only where that
+// changes no pixel: every case, in every blend mode, must leave the screen as the whole
+// quad does, over a background that blending shows through.
+TEST_F(SpritePixels, QuadsWithoutTheirClearCellsMatchTheWholeQuadPixelForPixel)
+{
+    // 64 x 64, all clear but for a few texels about the cells' corner at (32, 32); the
+    // cell at (24, 32) is clear with colour, which blend modes that add a clear source's
+    // colour show.
+    constexpr int32_t side = 64;
+    std::vector<uint8_t> pixels(side * side * 4, 0);
+    auto set = [&](int32_t x, int32_t y, std::array<uint8_t, 4> c) { std::copy(c.begin(), c.end(), &pixels[4 * (y * side + x)]); };
+    for (int32_t y = 32; y < 40; y++)
+        for (int32_t x = 24; x < 32; x++) set(x, y, {200, 40, 90, 0});
+    set(30, 29, {255, 0, 0, 255});
+    set(33, 26, {0, 255, 0, 128});
+    set(31, 31, {0, 0, 255, 1});
+    set(36, 37, {250, 250, 10, 255});
+    CSprite* sprite = Sprite_Get(Sprite_AddEmpty());
+    sprite->LoadFromPixels(pixels.data(), side, side, 1, false, false, false, 0, 0, true);
+    sprite->DrawExt(0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    Graphics_FlushBatch();
+
+    struct Case {
+        float x, y, xScale, yScale;
+        uint32_t colour;
+        float alpha;
+        int32_t mode; // -1: the factors below
+        uint32_t source, destination;
+        bool interpolate, fog, leftOut;
+    };
+    const Case cases[] = {
+        {-24, -24, 1, 1, 0xFFFFFF, 1, 0, 0, 0, false, false, true},
+        {-56, -54, 2, 2, 0x40FF80, 0.6f, 0, 0, 0, false, false, true},      // whole scales, a colour and alpha
+        {40, -24, -1, 1, 0xFFFFFF, 1, 0, 0, 0, false, false, true},         // mirrored
+        {-24, -24, 1, 1, 0xFFFFFF, 1, 1, 0, 0, false, false, true},         // add
+        {-24, -24, 1, 1, 0xFFFFFF, 1, 2, 0, 0, false, false, false},        // max: a clear source's colour counts
+        {-24, -24, 1, 1, 0xFFFFFF, 1, 3, 0, 0, false, false, false},        // subtract
+        {-24, -24, 1, 1, 0xFFFFFF, 1, -1, 2, 6, false, false, false},       // a source factor of one
+        {-24.5f, -24, 1, 1, 0xFFFFFF, 1, 0, 0, 0, false, false, false},     // between pixels
+        {-28, -24, 1.5f, 1, 0xFFFFFF, 1, 0, 0, 0, false, false, false},     // an uneven scale
+        {-56, -54, 2, 2, 0xFFFFFF, 1, 0, 0, 0, true, false, false},         // interpolation
+        {-24, -24, 1, 1, 0xFFFFFF, 1, 0, 0, 0, false, true, false},         // fog
+    };
+    for (const Case& c : cases) {
+        Graphics_SetInterpolation(c.interpolate);
+        Graphics_SetFog(c.fog, 0x00FF00, 0, 1);
+        if (c.mode >= 0) Graphics_SetBlendMode(c.mode);
+        else Graphics_SetBlendModeExt(c.source, c.destination);
+        std::vector<uint8_t> drawn[2];
+        for (bool leftOut : {true, false}) {
+            Texture_SetClearCellsLeftOut(leftOut);
+            Graphics_Clear(Colour(30, 60, 90));
+            sprite->DrawExt(0, c.x, c.y, c.xScale, c.yScale, 0, c.colour, c.alpha);
+            // The whole quad is two triangles; fewer clear cells' worth of them is more.
+            EXPECT_EQ(Graphics_GetBatch().pending != 6, leftOut && c.leftOut) << c.x << ", " << c.y << " mode " << c.mode;
+            Graphics_FlushBatch();
+            drawn[leftOut] = Screen();
+        }
+        for (int32_t at = 0; at < kSide * kSide; at++)
+            ASSERT_EQ(0, std::memcmp(&drawn[0][4 * at], &drawn[1][4 * at], 4))
+                << "pixel (" << at % kSide << ", " << at / kSide << ") of the case at " << c.x << ", " << c.y << " mode "
+                << c.mode;
     }
 }
 

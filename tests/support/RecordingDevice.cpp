@@ -184,6 +184,7 @@ void StateManagerM_SetSamplerState(int32_t stage, int32_t state, uint32_t value)
 }
 
 void StateManagerM_Reset() {}
+bool StateManagerM_ClearSourceKeepsTargets() { return false; }
 void StateManagerM_SaveState() { g_device.saves++; }
 void StateManagerM_RestoreState() { g_device.restores++; }
 void StateManagerM_MarkDirty(uint32_t flags) { g_device.dirtyMarks |= flags; }
@@ -337,6 +338,8 @@ int32_t D3DTexture_GetMaxSize() { return g_device.maxTextureSize; }
 bool D3DTexture_EnsureCreated(CD3DTexture* texture, bool, int32_t) { return texture != nullptr; }
 // Recorded textures hold no device texels, so tilings are recorded tile by tile.
 bool D3DTexture_SamplesAtSize(const CD3DTexture*, int32_t, int32_t) { return false; }
+// ... and every quad whole.
+bool D3DTexture_ShownCells(const CD3DTexture*, TexelCells*) { return false; }
 // Nothing is drawn, so the screen reads back nothing (pages read back what made them).
 uint8_t* Graphics_ReadScreenPixels(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 void D3DTexture_DrawCopy(int32_t, int32_t, int32_t, int32_t, CD3DTexture*, int32_t, int32_t, int32_t, int32_t) {}

@@ -50,6 +50,10 @@ struct D3DTextureObjects {
     // made (the device clears a new target) or cleared so, grown by what is drawn or
     // written into it. The whole of any other texture.
     Host::GpuBox content;
+    // Of a texture made from 32-bit pixels, its cells that hold a texel of alpha above 0
+    // (D3DTexture_ShownCells); empty for targets, and once some of its texels are written.
+    std::vector<uint8_t> shownCells;
+    int32_t cellColumns = 0, cellRows = 0;
 };
 
 namespace {
@@ -234,6 +238,36 @@ SourcePixels ReadSource(const CD3DTexture* texture)
     return out;
 }
 
+void MarkShownCells(D3DTextureObjects& objects, const uint8_t* pixels, int32_t width, int32_t height)
+{
+    constexpr int32_t side = TEXEL_CELL_SIDE;
+    objects.cellColumns = (width + side - 1) / side;
+    objects.cellRows = (height + side - 1) / side;
+    objects.shownCells.assign(size_t(objects.cellColumns) * size_t(objects.cellRows), 0);
+    // A page is made in the frame that first draws it: its alpha bytes are read two
+    // texels a word, and a cell already shown is not read again.
+    const uint8_t alphaBytes[8] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+    uint64_t alphas;
+    std::memcpy(&alphas, alphaBytes, sizeof alphas);
+    for (int32_t y = 0; y < height; y++) {
+        uint8_t* cells = &objects.shownCells[size_t(y / side) * size_t(objects.cellColumns)];
+        const uint8_t* row = pixels + size_t(y) * size_t(width) * 4;
+        for (int32_t cell = 0; cell < objects.cellColumns; cell++) {
+            if (cells[cell]) continue;
+            const int32_t first = cell * side, end = std::min(first + side, width);
+            uint64_t any = 0;
+            int32_t x = first;
+            for (; x + 2 <= end; x += 2) {
+                uint64_t pair;
+                std::memcpy(&pair, row + size_t(x) * 4, sizeof pair);
+                any |= pair & alphas;
+            }
+            if (x < end) any |= row[size_t(x) * 4 + 3];
+            cells[cell] = any != 0;
+        }
+    }
+}
+
 void FreeSource(const SourcePixels& source)
 {
     if (source.decodedPng) Image_FreePngDecoder();
@@ -306,6 +340,8 @@ void SetupD3DTexture(CD3DTexture* texture, int32_t mipMode)
 
     bool made = GR_D3D_SUCCEEDED(GR_D3D_Device->CreateTexture2D(desc, initial.empty() ? nullptr : initial.data(), &objects->texture),
                          "GR_D3D_Device->CreateTexture2D");
+    if (made && source.pixels && bytes == 4 && !target && !(texture->flags & TEXTURE_WHITE))
+        MarkShownCells(*objects, source.pixels, desc.width, desc.height);
     FreeSource(source);
     if (made)
         made = GR_D3D_SUCCEEDED(GR_D3D_Device->CreateShaderResourceView(objects->texture, &objects->shaderView),
@@ -555,6 +591,13 @@ bool D3DTexture_SamplesAtSize(const CD3DTexture* texture, int32_t width, int32_t
     return desc.width == width && desc.height == height && !IsTarget(texture, level) && texture != level.depth;
 }
 
+bool D3DTexture_ShownCells(const CD3DTexture* texture, TexelCells* out)
+{
+    if (!texture || !texture->objects || texture->objects->shownCells.empty()) return false;
+    *out = {texture->objects->shownCells.data(), texture->objects->cellColumns, texture->objects->cellRows};
+    return true;
+}
+
 bool D3DTexture_StageIsWhite(int32_t stage)
 {
     return stage >= 0 && stage < kStages && (!g_stages[stage] || (g_stages[stage]->flags & TEXTURE_WHITE));
@@ -634,6 +677,7 @@ bool D3DTexture_Upload(CD3DTexture* texture, int32_t width, int32_t height, cons
         return true;
     }
     GR_D3D_Device->UpdateSubresource(objects->texture, 0, nullptr, texture->pixels, uint32_t(pitch));
+    MarkShownCells(*objects, texture->pixels, texture->width, texture->height);
     return true;
 }
 
@@ -644,6 +688,7 @@ bool D3DTexture_UpdateRect(CD3DTexture* texture, int32_t x, int32_t y, int32_t w
     if (!texture || !texture->pixels || !texture->objects || !Clip(x, y, width, height, texture->width, texture->height, &box))
         return true;
     const size_t pitch = size_t(texture->width) * 4;
+    texture->objects->shownCells.clear();
     GR_D3D_Device->UpdateSubresource(texture->objects->texture, 0, &box,
                                      texture->pixels + size_t(box.top) * pitch + size_t(box.left) * 4, uint32_t(pitch));
     return true;
@@ -657,6 +702,7 @@ void D3DTexture_WritePixels(const uint8_t* pixels, CD3DTexture* texture, int32_t
     if (!pixels || !texture || !Clip(x, y, width, height, texture->width, texture->height, &box)) return;
     if (!D3DTexture_EnsureCreated(texture, true, -1)) return;
     Cover(*texture->objects, &box);
+    texture->objects->shownCells.clear();
     const size_t pitch = size_t(width) * 4;
     const uint8_t* first = pixels + size_t(box.top - y) * pitch + size_t(box.left - x) * 4;
     if (box.left == 0 && box.top == 0 && box.right == texture->width && box.bottom == texture->height) {

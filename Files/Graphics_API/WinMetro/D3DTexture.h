@@ -100,6 +100,15 @@ void D3DTexture_BindStage(int32_t stage, CD3DTexture* texture, bool force);
 void D3DTexture_SetStage(int32_t stage, CD3DTexture* texture);
 void D3DTexture_ResetStages();
 bool D3DTexture_StageHasTexture(int32_t stage);
+// A texture's texels in cells of TEXEL_CELL_SIDE a side, row by row, each 1 where one
+// of its texels has alpha above 0: known for a texture made from 32-bit pixels until some
+// of them are written, false otherwise.
+constexpr int32_t TEXEL_CELL_SIDE = 8;
+struct TexelCells {
+    const uint8_t* shown = nullptr;
+    int32_t columns = 0, rows = 0;
+};
+bool D3DTexture_ShownCells(const CD3DTexture* texture, TexelCells* out);
 // Whether a stage samples opaque white wherever it is sampled (the white texture).
 bool D3DTexture_StageIsWhite(int32_t stage);
 // Whether binding the texture now would sample device texels of a width x height image:

@@ -417,6 +417,19 @@ bool StateManagerM_BlankSourceKeepsTargets()
     return (c.colourWriteMask & 15) == 0 || (c.blendEnable && KeepsDestination(c.destColour, c.destAlpha));
 }
 
+bool StateManagerM_ClearSourceKeepsTargets()
+{
+    const StateCopy& c = g_state.copy;
+    if (c.fogEnable || WritesDepthOrStencil(c)) return false;
+    if ((c.colourWriteMask & 15) == 0) return true;
+    // A source of alpha 0 adds nothing under zero or its alpha, whatever its colour; the
+    // destination under one or one less that alpha stays.
+    auto source = [](int32_t factor) { return factor == 1 || factor == 5; };
+    auto dest = [](int32_t factor) { return factor == 2 || factor == 6; };
+    return c.blendEnable && source(ColourFactor(c.sourceColour)) && dest(ColourFactor(c.destColour)) &&
+           dest(AlphaFactor(c.destAlpha));
+}
+
 bool StateManagerM_ZeroSourceKeepsBlankTargets()
 {
     const StateCopy& c = g_state.copy;

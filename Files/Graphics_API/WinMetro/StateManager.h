@@ -55,6 +55,9 @@ bool StateManagerM_WritesDepthOrStencil();
 // transparent black targets, from a source of 8-bit texels.
 bool StateManagerM_BlankSourceKeepsTargets();
 bool StateManagerM_ZeroSourceKeepsBlankTargets();
+// Whether, under the current states, a source of alpha 0 of any colour leaves its targets
+// as they are.
+bool StateManagerM_ClearSourceKeepsTargets();
 // Whether, under the current states, a source of alpha 1 blends into its very self: the
 // draw may then go without blending (StateManagerM_BlendOpaqueSource).
 bool StateManagerM_OpaqueSourceBlendsToItself();
