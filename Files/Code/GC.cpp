@@ -198,23 +198,25 @@ constexpr int kValuesAhead = 16;
 
 // Tracing an object waits on a chain of loads: the object, then its slots or its slot
 // map, the map's entries, their cells and the objects the values hold. The roots are
-// known in advance, so each link of their chains is asked for a few roots ahead (the
-// object nine ahead, its first slots and its map six ahead, the map's entries four and
-// the objects held three ahead), and the waits of many roots overlap. The cells, handed
-// out in turn as the map filled, mostly lie together.
+// known in advance, so each link of their chains is asked for some roots ahead, and the
+// waits of many roots overlap. The cells, handed out in turn as the map filled, mostly
+// lie together. Each link is asked for three or four roots before the next one reads it:
+// a heap past the last-level cache waits on memory, which takes that long.
+constexpr int32_t kObjectAhead = 15, kSlotsAhead = 12, kEntriesAhead = 8, kHeldAhead = 5;
+
 [[gnu::always_inline]] inline void PrefetchRootsAhead(const GCObjectArray& roots, int32_t at)
 {
-    if (at + 9 < roots.count) PrefetchObject(roots.items[at + 9]);
-    if (at + 6 < roots.count) {
-        const ZBObjectBase* object = roots.items[at + 6];
+    if (at + kObjectAhead < roots.count) PrefetchObject(roots.items[at + kObjectAhead]);
+    if (at + kSlotsAhead < roots.count) {
+        const ZBObjectBase* object = roots.items[at + kSlotsAhead];
         if (object->m_slots)
             PrefetchBytes(object->m_slots, std::min<size_t>(object->m_slotCount, kValuesAhead) * sizeof(ScriptValue));
         if (object->m_slotMap) __builtin_prefetch(object->m_slotMap);
     }
-    if (at + 4 < roots.count)
-        if (const CHashMapInt* map = roots.items[at + 4]->m_slotMap)
+    if (at + kEntriesAhead < roots.count)
+        if (const CHashMapInt* map = roots.items[at + kEntriesAhead]->m_slotMap)
             PrefetchBytes(&map->At(0), size_t(std::min(map->Size(), kValuesAhead)) * sizeof(CHashMapInt::Entry));
-    if (at + 3 < roots.count) PrefetchHeldObjects(roots.items[at + 3]);
+    if (at + kHeldAhead < roots.count) PrefetchHeldObjects(roots.items[at + kHeldAhead]);
 }
 
 void DrainMarkStack()
