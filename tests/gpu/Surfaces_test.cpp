@@ -62,25 +62,28 @@ private:
     tagIConsole* m_oldDebug = nullptr;
 };
 
-TEST_F(Surfaces, IdsStartAtZeroAndKeepRisingAfterFreeAll)
+// Ids count on from whatever the process made before: tests in one process share them.
+TEST_F(Surfaces, IdsKeepRisingAfterAFreeAndAfterFreeAll)
 {
-    EXPECT_EQ(Surface_Create(4, 4, -1), 0);
-    EXPECT_EQ(Surface_Create(4, 4, -1), 1);
-    EXPECT_EQ(Surface_Count(), 2);
-    Surface_Free(0, false);
-    EXPECT_FALSE(Surface_Exists(0));
-    EXPECT_EQ(Surface_Count(), 1);
-    EXPECT_EQ(Surface_Create(4, 4, -1), 2); // the counter does not go back to a freed id
-    g_ApplicationSurface = 2;
     Surface_FreeAll();
-    EXPECT_FALSE(Surface_Exists(1));
-    EXPECT_FALSE(Surface_Exists(2));
+    const int32_t first = Surface_Create(4, 4, -1);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(Surface_Create(4, 4, -1), first + 1);
+    EXPECT_EQ(Surface_Count(), 2);
+    Surface_Free(first, false);
+    EXPECT_FALSE(Surface_Exists(first));
+    EXPECT_EQ(Surface_Count(), 1);
+    EXPECT_EQ(Surface_Create(4, 4, -1), first + 2); // the counter does not go back to a freed id
+    g_ApplicationSurface = first + 2;
+    Surface_FreeAll();
+    EXPECT_FALSE(Surface_Exists(first + 1));
+    EXPECT_FALSE(Surface_Exists(first + 2));
     EXPECT_EQ(g_ApplicationSurface, APPLICATION_SURFACE_NONE);
     EXPECT_EQ(Surface_Count(), 0);
-    EXPECT_EQ(Surface_Create(4, 4, -1), 3);
-    EXPECT_EQ(Surface_GetWidth(3), 4);
-    EXPECT_EQ(Surface_GetWidth(7), -1);
-    EXPECT_EQ(Surface_Create(4, 4, 7), -1); // re-use needs an existing record
+    EXPECT_EQ(Surface_Create(4, 4, -1), first + 3);
+    EXPECT_EQ(Surface_GetWidth(first + 3), 4);
+    EXPECT_EQ(Surface_GetWidth(first + 7), -1);
+    EXPECT_EQ(Surface_Create(4, 4, first + 7), -1); // re-use needs an existing record
 }
 
 TEST_F(Surfaces, PixelsInsideComeBackAsABitmap)
