@@ -19,7 +19,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace {
@@ -33,7 +35,9 @@ int32_t Convert(double v, bool truncate)
 {
     // Inside the 32-bit range the conversion instructions give what trunc and nearbyint
     // give (nearbyint rounds as the conversion does, by the current mode), without a call.
+#if defined(__SSE2__)
     if (v > -2147483648.0 && v < 2147483647.0) return truncate ? int32_t(v) : _mm_cvtsd_si32(_mm_set_sd(v));
+#endif
     if (!std::isfinite(v)) return 0;
     v = truncate ? std::trunc(v) : std::nearbyint(v);
     return v <= INT_MIN ? INT_MIN : v >= INT_MAX ? INT_MAX : int32_t(v);
