@@ -553,15 +553,19 @@ bool PutShownCells(const Source& s, Floats edges, Floats uv, const uint32_t colo
     constexpr int32_t side = TEXEL_CELL_SIDE;
     if (px < 0 || py < 0 || w <= 0 || h <= 0 || px + w > cells.columns * side || py + h > cells.rows * side)
         return false;
-    std::vector<TexelRect> rects;
+    // Kept between draws: the large quads a frame draws this way would otherwise each make
+    // three lists anew. Main thread only.
+    static std::vector<TexelRect> rects;
+    static std::vector<TexelRun> runs, held;
+    rects.clear();
+    held.clear();
     int64_t shownTexels = 0;
-    const auto hold = [&](const std::vector<TexelRun>& runs, int32_t top, int32_t bottom) {
-        for (const TexelRun& run : runs) {
+    const auto hold = [&](const std::vector<TexelRun>& pieces, int32_t top, int32_t bottom) {
+        for (const TexelRun& run : pieces) {
             rects.push_back({run.first, top, run.end, bottom});
             shownTexels += int64_t(run.end - run.first) * (bottom - top);
         }
     };
-    std::vector<TexelRun> runs, held;
     int32_t heldTop = 0;
     for (int32_t row = py / side; row * side < py + h; row++) {
         runs.clear();
