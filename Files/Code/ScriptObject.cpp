@@ -170,14 +170,15 @@ ZBObjectBase::~ZBObjectBase()
 ScriptValue* ZBObjectBase::GetOrAddVariableInMap(int32_t slotId)
 {
     if (!m_slotMap) m_slotMap = new CHashMapInt(kFirstMapSize);
-    int position = m_slotMap->Find(slotId);
-    if (position >= 0) return static_cast<ScriptValue*>(m_slotMap->At(position).value);
-    auto* cell = static_cast<ScriptValue*>(TakeCell());
-    cell->i64 = 0;
-    cell->flags = 0;
-    cell->kind = m_initialKind;
-    m_slotMap->Insert(slotId, cell);
-    return cell;
+    ScriptValue* cell = nullptr;
+    CHashMapInt::Entry* found = m_slotMap->FindOrInsert(slotId, [&] {
+        cell = static_cast<ScriptValue*>(TakeCell());
+        cell->i64 = 0;
+        cell->flags = 0;
+        cell->kind = m_initialKind;
+        return cell;
+    });
+    return found ? static_cast<ScriptValue*>(found->value) : cell;
 }
 
 ScriptValue* ZBObjectBase::FindVariableInMap(int32_t slotId)

@@ -239,11 +239,8 @@ void* MapGet(const CHashMapInt& map, int32_t key)
 
 void MapPut(CHashMapInt& map, int32_t key, void* value)
 {
-    int at = map.Find(key);
-    if (at >= 0)
-        map.At(at).value = value;
-    else
-        map.Insert(key, value);
+    if (CHashMapInt::Entry* at = map.FindOrInsert(key, [value] { return value; }))
+        at->value = value;
 }
 
 void MapErase(CHashMapInt& map, int32_t key, const void* value)

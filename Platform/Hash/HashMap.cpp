@@ -38,13 +38,18 @@ struct HashMapCore {
         m.m_entries = nullptr;
     }
 
-    // Places an item by Robin Hood probing; false when the same key was there and only
-    // its value changed.
+    // Places an item by Robin Hood probing, from position p at distance d when a find
+    // has already walked that far; false when the same key was there and only its value
+    // changed.
     template <class Entry>
     static bool Place(Entry* entries, uint32_t mask, Entry item)
     {
-        uint32_t p = item.hash & mask;
-        for (uint32_t d = 0;; ++d, p = (p + 1) & mask) {
+        return Place(entries, mask, item, item.hash & mask, 0);
+    }
+    template <class Entry>
+    static bool Place(Entry* entries, uint32_t mask, Entry item, uint32_t p, uint32_t d)
+    {
+        for (;; ++d, p = (p + 1) & mask) {
             Entry& e = entries[p];
             if (e.hash == 0) {
                 e = item;
@@ -85,6 +90,20 @@ struct HashMapCore {
         ++m.m_count;
         if (!Place(m.m_entries, m.m_mask, item))
             --m.m_count;
+    }
+
+    // Insert of a key that a find left absent at position p, distance d: a grow starts the
+    // placing over, as Insert's would.
+    template <class M>
+    static void InsertAbsent(M& m, typename M::Entry item, uint32_t p, uint32_t d)
+    {
+        if (m.m_count > m.m_threshold) {
+            Grow(m);
+            p = item.hash & m.m_mask;
+            d = 0;
+        }
+        ++m.m_count;
+        Place(m.m_entries, m.m_mask, item, p, d);
     }
 
     // Backward-shift deletion: displaced followers move back one place each, so every
@@ -143,6 +162,11 @@ void CHashMapInt::Clear()
 void CHashMapInt::Insert(int32_t key, void* value)
 {
     HashMapCore::Insert(*this, Entry{value, key, HashMap_StoredHash(Hash_Int(key))});
+}
+
+void CHashMapInt::InsertAbsent(Entry item, uint32_t position, uint32_t distance)
+{
+    HashMapCore::InsertAbsent(*this, item, position, distance);
 }
 
 CHashMapInt::Entry* CHashMapInt::Next(int& cursor, int32_t* key)

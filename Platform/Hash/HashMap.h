@@ -110,6 +110,28 @@ public:
                              [key](const Entry& e) { return e.key == key; });
     }
     void Insert(int32_t key, void* value);
+    // The key's entry; null when it was absent and has been inserted with the value
+    // make() gives, exactly as Insert would have placed it. One probe, where a Find and
+    // then an Insert walk it twice.
+    template <class Make>
+    Entry* FindOrInsert(int32_t key, Make make)
+    {
+        const uint32_t hash = HashMap_StoredHash(Hash_Int(key));
+        uint32_t p = hash & m_mask, d = 0;
+        // As Find's probe: on until an empty entry, or a resident nearer its home than
+        // this key would be.
+        for (; m_entries[p].hash != 0 && ((p - m_entries[p].hash) & m_mask) >= d; ++d, p = (p + 1) & m_mask)
+            if (m_entries[p].hash == hash && m_entries[p].key == key)
+                return &m_entries[p];
+        // Mostly the find stops at an empty entry, where the key goes when no grow is due.
+        if (m_entries[p].hash == 0 && m_count <= m_threshold) {
+            m_entries[p] = Entry{make(), key, hash};
+            ++m_count;
+        } else {
+            InsertAbsent(Entry{make(), key, hash}, p, d);
+        }
+        return nullptr;
+    }
     // An empty or out-of-range position is ignored.
     void EraseAt(int position);
     // Empties every entry; the size stays.
@@ -130,6 +152,8 @@ public:
 
 private:
     friend struct HashMapCore;
+    void InsertAbsent(Entry item, uint32_t position, uint32_t distance);
+
     uint32_t m_mask = 0;
     int32_t m_count = 0;
     int32_t m_threshold = 0;

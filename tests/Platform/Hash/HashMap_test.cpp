@@ -407,6 +407,51 @@ TEST_F(HashMapIntWalk, CountedWalkStopsAfterCountEntries)
     EXPECT_EQ(cursor.position, occupied.back() + 1);
 }
 
+// FindOrInsert against Find, then Insert when absent, on a twin map: the same answers,
+// make() called only for absent keys, and the same entry at every position after every
+// step, through grows, displacements, erases and keys that share a 31-bit hash.
+TEST(HashMapInt, FindOrInsertLaysOutEntriesAsFindThenInsert)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        CHashMapInt once(8), twice(8);
+        // Few distinct homes in a small space, so that probe runs are long and displace.
+        const uint32_t homes = 1u + rng() % 24;
+        for (int op = 0; op < 400; ++op) {
+            int32_t key = IntKeyWithHash(uint32_t(rng() % homes) << (rng() % 3)) + int32_t(rng() % 3);
+            if (rng() % 5 == 0)
+                key = int32_t(uint32_t(key) + 0x80000000u);
+            const intptr_t value = intptr_t(op + 1);
+            if (rng() % 4 == 0) {
+                const int at = once.Find(key);
+                ASSERT_EQ(at, twice.Find(key));
+                once.EraseAt(at);
+                twice.EraseAt(at);
+                continue;
+            }
+            int made = 0;
+            CHashMapInt::Entry* found = once.FindOrInsert(key, [&] {
+                ++made;
+                return reinterpret_cast<void*>(value);
+            });
+            const int at = twice.Find(key);
+            if (at < 0)
+                twice.Insert(key, reinterpret_cast<void*>(value));
+            ASSERT_EQ(made, at < 0 ? 1 : 0) << "round " << round << " op " << op;
+            ASSERT_EQ(found, at < 0 ? nullptr : &once.At(at));
+            ASSERT_EQ(once.Size(), twice.Size());
+            ASSERT_EQ(once.Count(), twice.Count());
+            for (int p = 0; p < once.Size(); ++p) {
+                ASSERT_EQ(once.At(p).hash, twice.At(p).hash) << "round " << round << " op " << op << " at " << p;
+                if (!once.At(p).hash)
+                    continue;
+                ASSERT_EQ(once.At(p).key, twice.At(p).key);
+                ASSERT_EQ(once.At(p).value, twice.At(p).value);
+            }
+        }
+    }
+}
+
 // ---- the pointer form ----
 
 TEST(HashMapPtr, PointersThatDifferOnlyAboveBit32AreDifferentKeys)
