@@ -6,14 +6,18 @@
 
 namespace game::builder {
 
-// The counted text a value holds, or null.
-const CountedString* TextIn(const Value& value) { return value.Kind() == VALUE_STRING ? value.Raw()->str : nullptr; }
+// The counted text a variable holds, or null. The texts are looked at where they lie: a
+// chunk's every cell reads them several times.
+const CountedString* TextIn(const kit::ValueInPlace& value)
+{
+    return value.Kind() == VALUE_STRING ? value.Raw()->str : nullptr;
+}
 
 // The chunk's length in characters: its templates hold one byte per character, so the
 // byte count, which the text keeps, stands for the runtime's walk over UTF-8.
 int32_t LevelLength()
 {
-    const Value chunk = self.levelStr;
+    const kit::ValueInPlace chunk = self.levelStr.InPlace();
     const CountedString* text = TextIn(chunk);
     return text ? text->length : 0;
 }
@@ -21,7 +25,7 @@ int32_t LevelLength()
 // A character equal to global.newline, the one-character CR, breaks the row.
 bool IsRowBreak(char character)
 {
-    const Value newline = global.newline;
+    const kit::ValueInPlace newline = global.newline.InPlace();
     const CountedString* text = TextIn(newline);
     return text && text->length == 1 && text->text[0] == character;
 }
@@ -260,7 +264,7 @@ namespace game {
 char CellCharacter()
 {
     using namespace builder;
-    const Value chunk = self.levelStr;
+    const kit::ValueInPlace chunk = self.levelStr.InPlace();
     const CountedString* text = TextIn(chunk);
     const int32_t at = self.i.Get().Int() - 1;
     return text && at >= 0 && at < text->length ? text->text[at] : 0;
