@@ -349,6 +349,29 @@ protected:
     Place place_;
 };
 
+// A variable's whole value looked at where it lies, with no counted copy of a text or an
+// array: for a look that ends before anything writes the variable. A built-in variable,
+// which lives in no slot, is read into a value of its own; no instance or no such
+// variable looks unset, as a read gives.
+class ValueInPlace {
+public:
+    ValueInPlace(CInstance* instance, const CompiledVariableName* entry)
+    {
+        if (!instance) return;
+        if (entry->id < VARIABLE_BUILTIN_LIMIT) Variable_GetNamed(instance, entry, read_.Raw());
+        else if (const ScriptValue* slot = Variable_FindNamedSlot(instance, entry)) at_ = slot;
+    }
+    ValueInPlace(const ValueInPlace&) = delete;
+    ValueInPlace& operator=(const ValueInPlace&) = delete;
+
+    const ScriptValue* Raw() const { return at_; }
+    uint32_t Kind() const { return ScriptValue_Kind(at_); }
+
+private:
+    Value read_ = Value::Unset();
+    const ScriptValue* at_ = read_.Raw();
+};
+
 // The members of the variable scopes: self.x, other.x and global.x are Refs; of.x(t)
 // is x on the instances that target t names (in script terms t.x).
 template <Place P>
@@ -361,6 +384,7 @@ public:
     // an element, so none of Ref's other cases is left to test.
     Value Get() const { return Whole(InstanceAt(P), entry_); }
     void Set(const Value& value) const { SetWhole(InstanceAt(P), entry_, value); }
+    ValueInPlace InPlace() const { return ValueInPlace(InstanceAt(P), entry_); }
     operator Value() const { return Get(); }
     explicit operator bool() const { return bool(Get()); }
     const Var& operator=(const Value& value) const

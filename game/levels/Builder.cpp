@@ -6,14 +6,18 @@
 
 namespace game::builder {
 
-// The counted text a value holds, or null.
-const CountedString* TextIn(const Value& value) { return value.Kind() == VALUE_STRING ? value.Raw()->str : nullptr; }
+// The counted text a variable holds, or null. The texts are looked at where they lie: a
+// chunk's every cell reads them several times.
+const CountedString* TextIn(const kit::ValueInPlace& value)
+{
+    return value.Kind() == VALUE_STRING ? value.Raw()->str : nullptr;
+}
 
 // The chunk's length in characters: its templates hold one byte per character, so the
 // byte count, which the text keeps, stands for the runtime's walk over UTF-8.
 int32_t LevelLength()
 {
-    const Value chunk = self.levelStr;
+    const kit::ValueInPlace chunk = self.levelStr.InPlace();
     const CountedString* text = TextIn(chunk);
     return text ? text->length : 0;
 }
@@ -21,7 +25,7 @@ int32_t LevelLength()
 // A character equal to global.newline, the one-character CR, breaks the row.
 bool IsRowBreak(char character)
 {
-    const Value newline = global.newline;
+    const kit::ValueInPlace newline = global.newline.InPlace();
     const CountedString* text = TextIn(newline);
     return text && text->length == 1 && text->text[0] == character;
 }
@@ -140,15 +144,17 @@ void GemChunkOrModule(const Value& cellY)
 
 void AreaCharacters()
 {
-    if (global.area == 1)
+    // Read once: nothing between the tests writes it.
+    const Value area = global.area;
+    if (area == 1)
         builderCavern();
-    else if (global.area == 2)
+    else if (area == 2)
         builderCatacomb();
-    else if (global.area == 3)
+    else if (area == 3)
         builderAquifer();
-    else if (global.area == 4)
+    else if (area == 4)
         builderLimbo();
-    else if (global.area == 5)
+    else if (area == 5)
         builderBoss();
 }
 
@@ -167,35 +173,35 @@ void RowBreak()
     y += 16;
 }
 
-// The characters every area shares.
+// The characters every area shares. Each case takes its cell's row itself: most cells are
+// empty and need none.
 void SharedCharacter(char character)
 {
     if (IsRowBreak(character)) return RowBreak();
-    const Value cellY = CellY();
     switch (character) {
-    case '1': of.deactivate(instance_create(self.buildx, cellY, objWall_n)) = 1; break;
+    case '1': of.deactivate(instance_create(self.buildx, CellY(), objWall_n)) = 1; break;
     case '2':
-        if (choose(0, 1) == 1) of.deactivate(instance_create(self.buildx, cellY, objWall_n)) = 1;
+        if (choose(0, 1) == 1) of.deactivate(instance_create(self.buildx, CellY(), objWall_n)) = 1;
         break;
     case '3':
-        if (choose(0, 1) == 1) instance_deactivate_object(instance_create(self.buildx, cellY, objBox_n));
+        if (choose(0, 1) == 1) instance_deactivate_object(instance_create(self.buildx, CellY(), objBox_n));
         break;
-    case '-': instance_create(self.buildx, cellY, objThinPlatform); break;
-    case 'B': instance_deactivate_object(instance_create(self.buildx, cellY, objBox_n)); break;
-    case 'W': instance_create(self.buildx, cellY, objWaterTop_n); break;
-    case 'N': instance_create(self.buildx, cellY, npcTest); break;
-    case '$': instance_create(self.buildx, cellY, Shop); break;
-    case '\\': instance_create(self.buildx, cellY, shopSign); break;
-    case 'v': instance_create(self.buildx, cellY, voidAmbience); break;
-    case '@': GemChunkOrModule(cellY); break;
-    case '+': instance_create(self.buildx, cellY, GunModule); break;
-    case 'O': instance_create(self.buildx, cellY, parentTimeField); break;
+    case '-': instance_create(self.buildx, CellY(), objThinPlatform); break;
+    case 'B': instance_deactivate_object(instance_create(self.buildx, CellY(), objBox_n)); break;
+    case 'W': instance_create(self.buildx, CellY(), objWaterTop_n); break;
+    case 'N': instance_create(self.buildx, CellY(), npcTest); break;
+    case '$': instance_create(self.buildx, CellY(), Shop); break;
+    case '\\': instance_create(self.buildx, CellY(), shopSign); break;
+    case 'v': instance_create(self.buildx, CellY(), voidAmbience); break;
+    case '@': GemChunkOrModule(CellY()); break;
+    case '+': instance_create(self.buildx, CellY(), GunModule); break;
+    case 'O': instance_create(self.buildx, CellY(), parentTimeField); break;
     case '?':
-        if (choose(0, 0, 0, 1) == 1) instance_create(self.buildx, cellY, Crate);
+        if (choose(0, 0, 0, 1) == 1) instance_create(self.buildx, CellY(), Crate);
         break;
-    case '=': instance_create(self.buildx, cellY, objLineToResult); break;
-    case '_': instance_create(self.buildx, cellY, sideCamLocker); break;
-    case '|': instance_create(self.buildx, cellY, objWall_n); break;
+    case '=': instance_create(self.buildx, CellY(), objLineToResult); break;
+    case '_': instance_create(self.buildx, CellY(), sideCamLocker); break;
+    case '|': instance_create(self.buildx, CellY(), objWall_n); break;
     case '{': SideRoomBoundary(594); break;
     case '}': SideRoomBoundary(595); break;
     default: break;
@@ -260,7 +266,7 @@ namespace game {
 char CellCharacter()
 {
     using namespace builder;
-    const Value chunk = self.levelStr;
+    const kit::ValueInPlace chunk = self.levelStr.InPlace();
     const CountedString* text = TextIn(chunk);
     const int32_t at = self.i.Get().Int() - 1;
     return text && at >= 0 && at < text->length ? text->text[at] : 0;

@@ -6,8 +6,9 @@ namespace game::builder_columns {
 
 GAME_SCRIPT(scrSetBuildx)
 {
-    const Value left = global.wrapMode ? 144 : 160;
-    const Value right = global.wrapMode ? 336 : 320;
+    const bool wrap = bool(global.wrapMode);
+    const Value left = wrap ? 144 : 160;
+    const Value right = wrap ? 336 : 320;
     self.buildx = self.reverseBuild ? right - 16 * self.t : left + 16 * self.t;
     return 0;
 }

@@ -8,7 +8,10 @@ namespace game::view_tests {
 // edge: destroyed, but only in the well room.
 void CullOutside(const Value& above, const Value& below)
 {
-    if (y < __view_get(1, 0) - above || y > __view_get(1, 0) + below) {
+    // Every wall of the Abyss asks each frame: the view's top and the place are read once,
+    // as nothing between the two tests moves either.
+    const Value top = __view_get(1, 0), at = y;
+    if (at < top - above || at > top + below) {
         if (room == rmMain) instance_destroy();
     }
 }

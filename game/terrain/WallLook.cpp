@@ -39,13 +39,15 @@ void TakeWallSheet()
     if (global.glitchMode) sprite_index = choose(51, 52, 53, 55, 57);
 }
 
+// A query moves the tile and puts it back, and runs no code: its place is read once.
 Value NeighbourMask(const Value& kind)
 {
+    const Value atX = x, atY = y;
     Value mask = 0;
-    if (PlaceMeets(x, y - 16, kind)) mask += 1;
-    if (PlaceMeets(x + 16, y, kind)) mask += 2;
-    if (PlaceMeets(x, y + 16, kind)) mask += 4;
-    if (PlaceMeets(x - 16, y, kind)) mask += 8;
+    if (PlaceMeets(atX, atY - 16, kind)) mask += 1;
+    if (PlaceMeets(atX + 16, atY, kind)) mask += 2;
+    if (PlaceMeets(atX, atY + 16, kind)) mask += 4;
+    if (PlaceMeets(atX - 16, atY, kind)) mask += 8;
     return mask;
 }
 
@@ -69,10 +71,12 @@ void SetLightCorners(const Value& kind)
     self.lightDownLeft = 1;
     self.lightDownRight = 1;
     self.chkdist = 16;
-    if (PositionMeets(x - self.chkdist, y - self.chkdist, kind)) self.lightUpLeft = 0;
-    if (PositionMeets(x + self.chkdist, y - self.chkdist, kind)) self.lightUpRight = 0;
-    if (PositionMeets(x - self.chkdist, y + self.chkdist, kind)) self.lightDownLeft = 0;
-    if (PositionMeets(x + self.chkdist, y + self.chkdist, kind)) self.lightDownRight = 0;
+    // Nothing below writes the place or the distance: each is read once.
+    const Value atX = x, atY = y, distance = self.chkdist;
+    if (PositionMeets(atX - distance, atY - distance, kind)) self.lightUpLeft = 0;
+    if (PositionMeets(atX + distance, atY - distance, kind)) self.lightUpRight = 0;
+    if (PositionMeets(atX - distance, atY + distance, kind)) self.lightDownLeft = 0;
+    if (PositionMeets(atX + distance, atY + distance, kind)) self.lightDownRight = 0;
 }
 
 bool ExposedTop(const Value& frame)

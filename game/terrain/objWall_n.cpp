@@ -39,7 +39,10 @@ GAME_EVENT(objWall_n, Create, 0)
 GAME_EVENT(objWall_n, Step, 2)
 {
     if (global.area == 5) scrOutofview();
-    if (self.checked == 1) {
+    // Every wall passes here each frame: checked is read again only where the block may
+    // have changed it.
+    Value checked = self.checked;
+    if (checked == 1) {
         if (self.surrounded) {
             tile_add(kBuriedTileSet, 48, 48, 16, 16, x - 8, y - 8, 100);
             instance_destroy();
@@ -47,8 +50,9 @@ GAME_EVENT(objWall_n, Step, 2)
             self.checked = 2;
         }
         if (self.deactivate) instance_deactivate_object(self.id);
+        checked = self.checked;
     }
-    if (self.checked != 0) return;
+    if (checked != 0) return;
 
     self.checkThing = objWall_n;
     self.i = NeighbourMask(self.checkThing);

@@ -177,6 +177,44 @@ TEST_F(KitTest, VariablesOnSelfOtherAndGlobal)
     EXPECT_EQ(Value(other.x).Kind(), VALUE_UNSET);
 }
 
+// A look in place shows the variable's own value, held nowhere else: no counted copy of a
+// text, and every case a read tells apart (unassigned, no instance, a built-in) as it reads.
+TEST_F(KitTest, AVariableLookedAtInPlaceShowsWhatAReadGives)
+{
+    self.hp = "chunk";
+    self.score = 3;
+    {
+        const kit::ValueInPlace text = self.hp.InPlace();
+        ASSERT_EQ(text.Kind(), VALUE_STRING);
+        EXPECT_STREQ(text.Raw()->str->text, "chunk");
+        EXPECT_EQ(text.Raw(), Variable_FindNamedSlot(a, &g_variables[0])) << "the slot itself, not a copy";
+        EXPECT_EQ(text.Raw()->str->refCount, 1);
+    }
+    struct Case {
+        const char* what;
+        kit::ValueInPlace (*look)();
+        uint32_t kind;
+        double real;
+    };
+    const Case cases[] = {
+        {"a number", [] { return self.score.InPlace(); }, VALUE_REAL, 3},
+        {"never assigned", [] { return other.hp.InPlace(); }, VALUE_UNSET, 0},
+        {"a built-in", [] { return other.x.InPlace(); }, VALUE_REAL, 20},
+        {"on global", [] { return global.hp.InPlace(); }, VALUE_UNSET, 0},
+    };
+    for (const Case& c : cases) {
+        const kit::ValueInPlace seen = c.look();
+        EXPECT_EQ(seen.Kind(), c.kind) << c.what;
+        if (c.kind == VALUE_REAL) {
+            EXPECT_EQ(seen.Raw()->real, c.real) << c.what;
+        }
+    }
+    kit::g_Other = nullptr;
+    EXPECT_EQ(other.hp.InPlace().Kind(), VALUE_UNSET) << "no instance in the place";
+    EXPECT_EQ(other.x.InPlace().Kind(), VALUE_UNSET);
+    self.hp = 0;
+}
+
 // Reads and writes remember the slot they met; turns between instances, and slots
 // released under the name, must not send one instance's value to another.
 TEST_F(KitTest, AVariableReadInTurnsOnTwoInstancesKeepsEachOnesValue)
