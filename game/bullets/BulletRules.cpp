@@ -24,8 +24,10 @@ void BounceOff(const Value& angle)
 bool FirstTouch()
 {
     self.hitIgnore = 0;
-    if (self.bConsistent) hitIgnoreCheck(other.id);
-    if (!self.bConsistent) {
+    // The hit memory leaves bConsistent alone: it is read once for both tests.
+    const bool piercing = bool(self.bConsistent);
+    if (piercing) hitIgnoreCheck(other.id);
+    if (!piercing) {
         if (self.bExplode) instance_create(x, y, bulletExplosion1);
         instance_destroy();
     }
@@ -55,20 +57,25 @@ GAME_SCRIPT(bulPropertyCheck)
 
 GAME_SCRIPT(hitIgnoreCheck)
 {
-    self.checkTarget = other.id;
+    // The target and hitIgnore are known from this script's own writes: neither is read
+    // back.
+    const Value target = other.id;
+    self.checkTarget = target;
     self.hitIgnore = 0;
-    // The walk over the memory changes neither the count nor the target: each is read once.
     const Value count = self.hitMemCount;
     if (count > 0) {
-        const Value target = self.checkTarget;
+        bool seen = false;
         for (Value i = 0; i < count; i += 1)
-            if (self.hitMem[i] == target) self.hitIgnore = 1;
-        if (self.hitIgnore == 0) {
+            if (self.hitMem[i] == target) {
+                self.hitIgnore = 1;
+                seen = true;
+            }
+        if (!seen) {
             self.hitMem[count] = target;
             self.hitMemCount += 1;
         }
     } else {
-        self.hitMem[0] = self.checkTarget;
+        self.hitMem[0] = target;
         self.hitMemCount = 1;
     }
     return 0;
