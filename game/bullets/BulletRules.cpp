@@ -2,6 +2,10 @@
 // an enemy for bullets and for explosions, and the impact handed to the enemy.
 #include "game/bullets/BulletLife.h"
 
+#include "Files/Code/Arguments.h"
+#include "Files/Code/Function.h"
+#include "Files/Function/Function_Math.h"
+
 namespace game::bullet_rules {
 
 constexpr int32_t kImmuneSpark = 112;
@@ -120,6 +124,27 @@ GAME_SCRIPT(scrBulletImpact)
 } // namespace game::bullet_rules
 
 namespace game {
+
+namespace {
+// lengthdir_x and lengthdir_y through their direct entries, for every bullet's every step:
+// the arguments are read as the builtin reads its own, under its name, so that a refused
+// one is reported as the builtin would report it.
+double Lengthdir(float (*entry)(float, float), const char* name, const Value& length, const Value& direction)
+{
+    const ScriptValue args[] = {*length.Raw(), *direction.Raw()};
+    const BuiltinNameScope named(name);
+    return entry(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+}
+} // namespace
+
+void BulletAim()
+{
+    // Writing xsp leaves bSpeed and bDir as they were: each is read once.
+    const Value speed = self.bSpeed;
+    const Value direction = self.bDir;
+    self.xsp = Lengthdir(Direct_lengthdir_x, "lengthdir_x", speed, direction);
+    self.ysp = Lengthdir(Direct_lengthdir_y, "lengthdir_y", speed, direction);
+}
 
 // The laser's own hit on an enemy: the shared rule with its differences (the angle is
 // always 270, a surviving enemy stops even a piercing laser, its own feedback).
