@@ -8,7 +8,9 @@ namespace game::view_tests {
 // edge: destroyed, but only in the well room.
 void CullOutside(const Value& above, const Value& below)
 {
-    if (y < __view_get(1, 0) - above || y > __view_get(1, 0) + below) {
+    const Value top = __view_get(1, 0);
+    const Value atY = y;
+    if (atY < top - above || atY > top + below) {
         if (room == rmMain) instance_destroy();
     }
 }
