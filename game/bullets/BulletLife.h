@@ -8,11 +8,8 @@ namespace game {
 
 inline void BulletSpread() { self.bDir += random_range(-self.bdirRand, self.bdirRand); }
 
-inline void BulletAim()
-{
-    self.xsp = lengthdir_x(self.bSpeed, self.bDir);
-    self.ysp = lengthdir_y(self.bSpeed, self.bDir);
-}
+// The velocity from bSpeed and bDir (BulletRules.cpp).
+void BulletAim();
 
 inline void BulletFly()
 {

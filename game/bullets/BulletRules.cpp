@@ -2,6 +2,10 @@
 // an enemy for bullets and for explosions, and the impact handed to the enemy.
 #include "game/bullets/BulletLife.h"
 
+#include "Files/Code/Arguments.h"
+#include "Files/Code/Function.h"
+#include "Files/Function/Function_Math.h"
+
 namespace game::bullet_rules {
 
 constexpr int32_t kImmuneSpark = 112;
@@ -24,8 +28,10 @@ void BounceOff(const Value& angle)
 bool FirstTouch()
 {
     self.hitIgnore = 0;
-    if (self.bConsistent) hitIgnoreCheck(other.id);
-    if (!self.bConsistent) {
+    // The hit memory leaves bConsistent alone: it is read once for both tests.
+    const bool piercing = bool(self.bConsistent);
+    if (piercing) hitIgnoreCheck(other.id);
+    if (!piercing) {
         if (self.bExplode) instance_create(x, y, bulletExplosion1);
         instance_destroy();
     }
@@ -55,20 +61,25 @@ GAME_SCRIPT(bulPropertyCheck)
 
 GAME_SCRIPT(hitIgnoreCheck)
 {
-    self.checkTarget = other.id;
+    // The target and hitIgnore are known from this script's own writes: neither is read
+    // back.
+    const Value target = other.id;
+    self.checkTarget = target;
     self.hitIgnore = 0;
-    // The walk over the memory changes neither the count nor the target: each is read once.
     const Value count = self.hitMemCount;
     if (count > 0) {
-        const Value target = self.checkTarget;
+        bool seen = false;
         for (Value i = 0; i < count; i += 1)
-            if (self.hitMem[i] == target) self.hitIgnore = 1;
-        if (self.hitIgnore == 0) {
+            if (self.hitMem[i] == target) {
+                self.hitIgnore = 1;
+                seen = true;
+            }
+        if (!seen) {
             self.hitMem[count] = target;
             self.hitMemCount += 1;
         }
     } else {
-        self.hitMem[0] = self.checkTarget;
+        self.hitMem[0] = target;
         self.hitMemCount = 1;
     }
     return 0;
@@ -113,6 +124,27 @@ GAME_SCRIPT(scrBulletImpact)
 } // namespace game::bullet_rules
 
 namespace game {
+
+namespace {
+// lengthdir_x and lengthdir_y through their direct entries, for every bullet's every step:
+// the arguments are read as the builtin reads its own, under its name, so that a refused
+// one is reported as the builtin would report it.
+double Lengthdir(float (*entry)(float, float), const char* name, const Value& length, const Value& direction)
+{
+    const ScriptValue args[] = {*length.Raw(), *direction.Raw()};
+    const BuiltinNameScope named(name);
+    return entry(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+}
+} // namespace
+
+void BulletAim()
+{
+    // Writing xsp leaves bSpeed and bDir as they were: each is read once.
+    const Value speed = self.bSpeed;
+    const Value direction = self.bDir;
+    self.xsp = Lengthdir(Direct_lengthdir_x, "lengthdir_x", speed, direction);
+    self.ysp = Lengthdir(Direct_lengthdir_y, "lengthdir_y", speed, direction);
+}
 
 // The laser's own hit on an enemy: the shared rule with its differences (the angle is
 // always 270, a surviving enemy stops even a piercing laser, its own feedback).

@@ -8,7 +8,14 @@ constexpr int32_t kHitSpark = 605;
 // The room's sides, which the view never leaves, end a bullet this far outside them.
 constexpr int32_t kSideMargin = 32;
 
-Value WallOnTheWay() { return collision_line(x, y, x + self.xsp, y + self.ysp, subparentSolidWall, 0, 1); }
+// The first instance of `kind` on the line this step flies along.
+Value OnTheWay(const Value& kind)
+{
+    const Value atX = x, atY = y;
+    return collision_line(atX, atY, atX + self.xsp, atY + self.ysp, kind, 0, 1);
+}
+
+Value WallOnTheWay() { return OnTheWay(subparentSolidWall); }
 
 // A breakable wall with health left loses the damage and ends a bullet that does not
 // pierce; true when the wall was breakable.
@@ -76,9 +83,10 @@ GAME_SCRIPT(scrBulCheckSolidBounce)
 GAME_SCRIPT(scrBulletOov)
 {
     const Value top = __view_get(1, 0);
-    const bool below = y > top + __view_get(3, 0) + 32;
-    const bool above = y < top - 100;
-    const bool beside = x < -kSideMargin || x > room_width + kSideMargin;
+    const Value atX = x, atY = y;
+    const bool below = atY > top + __view_get(3, 0) + 32;
+    const bool above = atY < top - 100;
+    const bool beside = atX < -kSideMargin || atX > room_width + kSideMargin;
     if (below || above || beside) instance_destroy();
     return 0;
 }
@@ -90,8 +98,7 @@ namespace game {
 bool BulletWallOnTheWay()
 {
     using namespace wall_checks;
-    return WallOnTheWay() != noone &&
-           collision_line(x, y, x + self.xsp, y + self.ysp, subparentEnemy, 0, 1) == noone;
+    return WallOnTheWay() != noone && OnTheWay(subparentEnemy) == noone;
 }
 
 void BulletWalkIntoWall()

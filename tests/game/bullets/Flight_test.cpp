@@ -1,9 +1,12 @@
 // How each bullet flies and ends: the spread and the first step, the physics bullet's
 // fall, the ranged bullet's braking, the rocket, the piercing bullet, the drone's shot,
 // the casing and the bouncing bullet.
+#include "game/bullets/BulletLife.h"
 #include "game/bullets/BulletsFixture.h"
+#include "support/ScriptValues.h"
 
 #include <cmath>
+#include <string>
 
 using namespace game;
 
@@ -29,6 +32,32 @@ TEST_F(BulletsTest, FirstStepSpreadsOnceAndDrawsOnlyThen)
     EXPECT_EQ(g_scrEffectSpawnCalls[0], (std::vector<double>{kX, kY, 601, 0.5, dir, 0})) << "the flash, turned";
     Step(3);
     EXPECT_EQ(RealOf(of.bDir(bullet)), dir);
+}
+
+// The aim is the lengthdir builtins' answer for the bullet's speed and direction, whatever
+// kind of value they hold: a refused one is reported as those builtins report it.
+TEST_F(BulletsTest, AimIsTheLengthdirOfSpeedAndDirection)
+{
+    const Value bullet = Fire(bulletStandard, kX, kY, 0);
+    const Value cases[][2] = {{3, 90},    {3, 0},    {2.5, 33.3},   {-4, 200},
+                              {1e6, -721}, {true, 45}, {"7", 180}, {"fast", 0}, {1, "up"}};
+    RaisedErrors errors;
+    bool refused = false;
+    for (const auto& c : cases) {
+        const double wantX = RealOf(lengthdir_x(c[0], c[1]));
+        const double wantY = RealOf(lengthdir_y(c[0], c[1]));
+        const std::string wantErrors = errors.Take();
+        refused = refused || !wantErrors.empty();
+        of.bSpeed(bullet) = c[0];
+        of.bDir(bullet) = c[1];
+        kit::g_Self = Instance_FindById(bullet.Int());
+        BulletAim();
+        kit::g_Self = caller;
+        EXPECT_EQ(RealOf(of.xsp(bullet)), wantX) << wantErrors;
+        EXPECT_EQ(RealOf(of.ysp(bullet)), wantY) << wantErrors;
+        EXPECT_EQ(errors.Take(), wantErrors);
+    }
+    EXPECT_TRUE(refused) << "a case the builtins refuse";
 }
 
 TEST_F(BulletsTest, PhysicsBulletFallsAndSlowsSideways)
