@@ -133,7 +133,10 @@ double Lengthdir(float (*entry)(float, float), const char* name, const Value& le
 {
     const ScriptValue args[] = {*length.Raw(), *direction.Raw()};
     const BuiltinNameScope named(name);
-    return entry(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+    // In the builtin's order: with both refused, the length's error comes first.
+    const float l = Arg_GetFloat(args, 0);
+    const float d = Arg_GetFloat(args, 1);
+    return entry(l, d);
 }
 } // namespace
 

@@ -40,7 +40,7 @@ TEST_F(BulletsTest, AimIsTheLengthdirOfSpeedAndDirection)
 {
     const Value bullet = Fire(bulletStandard, kX, kY, 0);
     const Value cases[][2] = {{3, 90},    {3, 0},    {2.5, 33.3},   {-4, 200},
-                              {1e6, -721}, {true, 45}, {"7", 180}, {"fast", 0}, {1, "up"}};
+                              {1e6, -721}, {true, 45}, {"7", 180}, {"fast", 0}, {1, "up"}, {"fast", "up"}};
     RaisedErrors errors;
     bool refused = false;
     for (const auto& c : cases) {
