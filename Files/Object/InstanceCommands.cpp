@@ -75,7 +75,7 @@ bool Hits(CInstance* i, const Query& q)
     switch (q.shape) {
     case SHAPE_ELLIPSE: return i->CollisionEllipse(q.x1, q.y1, q.x2, q.y2, q.precise);
     case SHAPE_LINE: return i->CollisionLine(q.x1, q.y1, q.x2, q.y2, q.precise);
-    case SHAPE_POINT: return !PointMissesBox(i, q.x1, q.y1) && i->CollisionPoint(q.x1, q.y1, q.precise);
+    case SHAPE_POINT: return i->CollisionPoint(q.x1, q.y1, q.precise);
     case SHAPE_RECTANGLE: return i->CollisionRectangle(q.x1, q.y1, q.x2, q.y2, q.precise);
     case SHAPE_INSTANCE: return q.self->CollisionInstance(i, true);
     }
@@ -86,6 +86,8 @@ bool Hits(CInstance* i, const Query& q)
 bool Visit(CInstance* i, void* context)
 {
     Query& q = *static_cast<Query*>(context);
+    // Every test before the hit test is without effect, so this miss can come first.
+    if (q.shape == SHAPE_POINT && PointMissesBox(i, q.x1, q.y1)) return true;
     if (q.skipInactive && !i->IsActive()) return true;
     if (i->m_kind != OBJECT_KIND_INSTANCE || !MatchesTarget(i, q.target) || (q.notme && i == q.self)) return true;
     if (q.solidOnly && !(i->m_instanceFlags & INSTANCE_SOLID)) return true;
@@ -126,17 +128,20 @@ void Walk(Query* q)
     ForEachTarget(q->target, [q](CInstance* i) { return Visit(i, q); });
 }
 
-// A test can recompute a stale box and so move its tree entry: the tree's candidates are
-// gathered first and tested after the search, in tree order.
+// Only the test of a stale box recomputes it and so moves its tree entry: the tree's
+// candidates are tested as the search meets them while each is up to date, and from the
+// first stale one on they are gathered and tested after the search, in tree order.
 std::vector<CInstance*>& Candidates()
 {
     static std::vector<CInstance*> candidates;
     return candidates;
 }
 
-bool Gather(CInstance* i, void*)
+bool VisitOrGather(CInstance* i, void* context)
 {
-    Candidates().push_back(i);
+    std::vector<CInstance*>& later = Candidates();
+    if (later.empty() && !(i->m_instanceFlags & INSTANCE_BBOX_DIRTY)) return Visit(i, context);
+    later.push_back(i);
     return true;
 }
 
@@ -166,11 +171,11 @@ CInstance* RunShapeQuery(Query q, bool treeAllowed)
     }
     Collision_RefreshMoved();
     if (q.shape == SHAPE_LINE) {
-        Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, Gather, nullptr);
+        Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, VisitOrGather, &q);
     } else {
         const int32_t box[4] = {BoxEdge(std::floor(std::fmin(q.x1, q.x2))), BoxEdge(std::floor(std::fmin(q.y1, q.y2))),
                                 BoxEdge(std::ceil(std::fmax(q.x1, q.x2))), BoxEdge(std::ceil(std::fmax(q.y1, q.y2)))};
-        Collision_SearchTree(box, Gather, nullptr);
+        Collision_SearchTree(box, VisitOrGather, &q);
     }
     VisitCandidates(&q);
     return Result(q);
@@ -200,15 +205,29 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     const int32_t oldBox[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
                                instance->m_bboxBottom};
     // Held in the tree under the box it is put back to, it needs no refresh for the move
-    // there and back, only the collision-interest push the move makes.
+    // there and back, only the collision-interest push the move makes: a real move is made
+    // in its record alone, with that push. One to where it stands still goes through
+    // SetPosition, which may give it a skeleton.
     const bool settled = (instance->m_instanceFlags & INSTANCE_IN_TREE) && !instance->m_skeleton &&
                          !instance->m_movedLink.owner;
-    instance->SetPosition(x, y);
+    const bool inRecord = settled && !(x == oldX && y == oldY);
+    if (inRecord) {
+        instance->m_x = x;
+        instance->m_y = y;
+        instance->MarkCollisionDirty();
+    } else {
+        instance->SetPosition(x, y);
+    }
     instance->ComputeBoundingBox(false);
     const int32_t box[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight, instance->m_bboxBottom};
-    Collision_SearchTree(box, Gather, nullptr);
+    Collision_SearchTree(box, VisitOrGather, &q);
     VisitCandidates(&q);
-    instance->SetPosition(oldX, oldY);
+    if (inRecord) {
+        instance->m_x = oldX;
+        instance->m_y = oldY;
+    } else {
+        instance->SetPosition(oldX, oldY);
+    }
     instance->m_bboxLeft = oldBox[0];
     instance->m_bboxTop = oldBox[1];
     instance->m_bboxRight = oldBox[2];

@@ -20,6 +20,9 @@
 #include <limits>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Every tree's serial, which data slots name it by.
 inline uint64_t g_RTreeSerials = 0;
@@ -99,7 +102,7 @@ public:
     int32_t Search(const Rect& rect, Callback callback, void* context) const
     {
         int32_t found = 0;
-        SearchRec(m_root, rect, callback, context, &found);
+        SearchRec(m_root, SplatOf(rect), callback, context, &found);
         return found;
     }
 
@@ -178,21 +181,36 @@ private:
         a = Max(a, SwapHalves(a));
         return Max(a, SwapPairs(a))[0];
     }
+    // A rectangle's sides, each in every lane: spread once for a whole search.
+    struct SplatRect {
+        Lanes left, top, right, bottom;
+    };
+    static SplatRect SplatOf(const Rect& r) { return {Splat(r.left), Splat(r.top), Splat(r.right), Splat(r.bottom)}; }
     // Set in the lanes whose rectangle misses r: the overlap test's four comparisons, each
     // turned round, as SSE2 compares only for greater.
-    static Lanes Misses(const Node* node, const Rect& r, int32_t half)
+    static Lanes Misses(const Node* node, const SplatRect& r, int32_t half)
     {
-        return (Splat(r.left) > Load(node->right, half)) | (Load(node->left, half) > Splat(r.right)) |
-               (Splat(r.top) > Load(node->bottom, half)) | (Load(node->top, half) > Splat(r.bottom));
+        return (r.left > Load(node->right, half)) | (Load(node->left, half) > r.right) |
+               (r.top > Load(node->bottom, half)) | (Load(node->top, half) > r.bottom);
     }
     // Bit i for branch i of the node whose rectangle overlaps.
-    static uint32_t OverlapBits(const Node* node, const Rect& r)
+    static uint32_t OverlapBits(const Node* node, const SplatRect& r)
     {
+#if defined(__SSE2__)
+        // Each lane's mask narrowed to a byte, and the bytes' top bits taken together; the
+        // second half holds branches only in a node of more than four.
+        const Lanes second = node->count > kLanes / 2 ? Misses(node, r, 1) : Lanes{-1, -1, -1, -1};
+        const __m128i misses = _mm_packs_epi32(__m128i(Misses(node, r, 0)), __m128i(second));
+        const uint32_t missed = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(misses, misses)));
+        return ~missed & ((1u << node->count) - 1);
+#else
         Lanes bits = (~Misses(node, r, 0) & Lanes{1, 2, 4, 8}) | (~Misses(node, r, 1) & Lanes{16, 32, 64, 128});
         bits |= SwapHalves(bits);
         bits |= SwapPairs(bits);
         return uint32_t(bits[0]) & ((1u << node->count) - 1);
+#endif
     }
+    static uint32_t OverlapBits(const Node* node, const Rect& r) { return OverlapBits(node, SplatOf(r)); }
 
     // ---- nodes ----
 
@@ -569,7 +587,7 @@ private:
         return false;
     }
 
-    static bool SearchRec(const Node* node, const Rect& rect, Callback callback, void* context, int32_t* found)
+    static bool SearchRec(const Node* node, const SplatRect& rect, Callback callback, void* context, int32_t* found)
     {
         uint32_t hits = OverlapBits(node, rect);
         if (node->level > 0) {

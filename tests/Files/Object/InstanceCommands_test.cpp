@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace instance_commands_test {
 using datafile::Event;
@@ -118,6 +120,125 @@ TEST(InstanceCommands, APlaceQueryLeavesTheInstanceInTheTreeWhereItStands)
     EXPECT_TRUE(Instance_PlaceMeeting(wall, 80, 0, 2));
     EXPECT_EQ(foundAt(45, 5), nullptr);
     EXPECT_EQ(foundAt(230, 205), wall);
+}
+
+// The ids a list query gave, in order.
+std::vector<int32_t> Ids(CDS_List& list)
+{
+    std::vector<int32_t> ids;
+    for (int32_t k = 0; k < list.GetCount(); k++) ids.push_back(static_cast<CInstance*>(list.GetItem(k)->ptr)->m_id);
+    return ids;
+}
+
+// A room of instances of boxes, origins, precise and turned masks, scales and fractional
+// places, made from the seed; then place and point queries by random instances at their
+// own place, at a neighbour's whole-pixel offset and anywhere, with moves between them
+// that leave boxes stale. Every answer, with the lists in their order, and the querying
+// instance's place, box, flags and marks after the query, folded into one number.
+uint64_t RandomRoomFingerprint(bool tree, uint32_t seed)
+{
+    CommandWorld w(tree);
+    w.sprites.Add(2, 9, 5, 4, 2);
+    w.sprites.Add(3, 12, 12, 6, 6, INSTANCE_COLLISION_PRECISE);
+    w.sprites.Add(4, 8, 8, 4, 4, INSTANCE_COLLISION_ROTATED);
+    std::mt19937 random(seed);
+    auto pick = [&](auto... options) {
+        const float values[] = {float(options)...};
+        return values[random() % sizeof...(options)];
+    };
+    auto place = [&]() {
+        const float at = float(random() % 2400) / 16;
+        return random() % 2 ? std::floor(at) : at;
+    };
+    std::vector<CInstance*> all;
+    for (int32_t n = 0; n < 60; n++) {
+        CInstance* i = w.world.Create(int32_t(random() % 3), place(), place());
+        i->SetSpriteIndex(int32_t(pick(1, 2, 3, 4)));
+        i->SetImageXScale(pick(1, 1, -1, 2, 0.5, 1.25));
+        i->SetImageYScale(pick(1, 1, -2, 1.5));
+        i->SetImageAngle(pick(0, 0, 0, 90, 30));
+        all.push_back(i);
+    }
+    uint64_t fingerprint = 14695981039346656037u;
+    auto fold = [&](int64_t v) { fingerprint = (fingerprint ^ uint64_t(v)) * 1099511628211u; };
+    for (int32_t n = 0; n < 400; n++) {
+        CInstance* self = all[random() % all.size()];
+        if (random() % 8 == 0) all[random() % all.size()]->SetPosition(place(), place());
+        float atX = self->m_x, atY = self->m_y;
+        if (const uint32_t way = random() % 3; way == 1) {
+            atX += pick(-16, 0, 16);
+            atY += pick(-16, 0, 16);
+        } else if (way == 2) {
+            atX = place();
+            atY = place();
+        }
+        const int32_t target = int32_t(pick(-3, 0, 1, 2, all[random() % all.size()]->m_id));
+        CDS_List placed, pointed;
+        Instance_Place(self, atX, atY, target, &placed);
+        Instance_CollisionPoint(self, atX, atY, target, true, true, &pointed);
+        fold(Instance_PlaceMeeting(self, atX, atY, target));
+        fold(Instance_PlaceFree(self, atX, atY));
+        fold(Instance_PlaceEmpty(self, atX, atY, target));
+        fold(Instance_PositionMeetingInTree(atX, atY, target));
+        for (CDS_List* list : {&placed, &pointed}) {
+            for (int32_t id : Ids(*list)) fold(id - all[0]->m_id);
+            fold(-1);
+        }
+        for (int32_t v : {self->m_bboxLeft, self->m_bboxTop, self->m_bboxRight, self->m_bboxBottom}) fold(v);
+        fold(int64_t(self->m_x * 16) * 65536 + int64_t(self->m_y * 16));
+        fold(self->m_instanceFlags & (INSTANCE_BBOX_DIRTY | INSTANCE_PRECISE | INSTANCE_IN_TREE));
+        fold(self->m_movedLink.owner != nullptr);
+    }
+    return fingerprint;
+}
+
+// Taken from the queries as they were before the tree's place queries moved the instance
+// in its record alone and tested the candidates as the search met them, and before the
+// point walks tried each box first.
+TEST(InstanceCommands, RandomRoomsKeepTheirAnswers)
+{
+    const uint64_t kWalked[] = {15833217793515579876u, 16558789380066093241u, 17023481179696978939u};
+    const uint64_t kSearched[] = {4570723781086437192u, 299535243224578903u, 15742110906087420639u};
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(RandomRoomFingerprint(false, seed), kWalked[seed - 1]);
+        EXPECT_EQ(RandomRoomFingerprint(true, seed), kSearched[seed - 1]);
+    }
+}
+
+// A test that brings a stale box up to date moves its tree entry: such a candidate, and
+// every one after it, is tested after the search, so that each is tested once, in the
+// order of the tree as the search found it.
+TEST(InstanceCommands, StaleCandidatesAreTestedOnceInTreeOrder)
+{
+    CommandWorld w(true);
+    w.sprites.AddSkeletal(5);
+    std::mt19937 random(7);
+    std::vector<CInstance*> all;
+    for (int32_t n = 0; n < 80; n++) all.push_back(w.world.Create(1, float(random() % 128), float(random() % 128)));
+    // Their boxes cannot come from their skeletons, so they stay stale until a test.
+    for (int32_t n = 0; n < 80; n += 4) {
+        all[size_t(n)]->SetSpriteIndex(5);
+        all[size_t(n)]->SetPosition(float(random() % 128), float(random() % 128));
+    }
+    Collision_RefreshMoved();
+    ASSERT_TRUE(all[0]->m_instanceFlags & INSTANCE_BBOX_DIRTY);
+    std::vector<CInstance*> found;
+    const int32_t area[4] = {0, 0, 150, 150};
+    Collision_SearchTree(
+        area,
+        [](CInstance* i, void* into) {
+            static_cast<std::vector<CInstance*>*>(into)->push_back(i);
+            return true;
+        },
+        &found);
+    CDS_List list;
+    Instance_CollisionRectangle(nullptr, 0, 0, 150, 150, 1, false, false, &list);
+    std::vector<int32_t> expected;
+    for (CInstance* i : found)
+        if (i->CollisionRectangle(0, 0, 150, 150, false)) expected.push_back(i->m_id);
+    EXPECT_EQ(Ids(list), expected);
+    EXPECT_EQ(expected.size(), all.size());
 }
 
 TEST(InstanceCommands, NearestFurthestAndCounting)
