@@ -154,6 +154,7 @@ struct GpuSamplerDesc {
     uint32_t maxAnisotropy = 1;
     float minLod = 0;
     float maxLod = 3.402823466e+38f;
+    bool operator==(const GpuSamplerDesc&) const = default;
 };
 
 // ---- shaders and input layouts ----

@@ -126,6 +126,7 @@ TEST_F(BlankTargets, ALayerHoldingALittleDrawsAsATextureOfItsTexels)
         const char* name;
         float content[4], quad[4], uv[4];
         bool linear, repeat;
+        bool contentMirrored = false; // the content drawn through a transform turning x about
     } cases[] = {
         {"one to one", {5, 3, 9, 7}, {0, 0, 16, 16}, {0, 0, 1, 1}, false, false},
         {"halved and moved", {5, 3, 9, 12}, {6, 2, 14, 10}, {0, 0, 1, 1}, true, false},
@@ -133,6 +134,7 @@ TEST_F(BlankTargets, ALayerHoldingALittleDrawsAsATextureOfItsTexels)
         {"mirrored", {2, 3, 5, 11}, {0, 0, 16, 16}, {1, 1, 0, 0}, false, false},
         {"at the edges, wrapping", {12, 0, 16, 4}, {0, 0, 16, 16}, {0, 0, 1, 1}, true, true},
         {"a sliver", {7, 7, 8, 8}, {1, 1, 15, 15}, {0, 0, 1, 1}, true, true},
+        {"drawn mirrored", {3, 4, 10, 9}, {0, 0, 16, 16}, {0, 0, 1, 1}, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +142,15 @@ TEST_F(BlankTargets, ALayerHoldingALittleDrawsAsATextureOfItsTexels)
         Graphics_SetRepeat(c.repeat);
         IntoLayer([&] {
             ClearTarget(0);
-            ColourQuad(c.content[0], c.content[1], c.content[2], c.content[3], Colour(250, 120, 30, 200));
+            Matrix44 world;
+            Matrix_SetIdentity(&world);
+            if (c.contentMirrored) world.at(0, 0) = -1, world.at(3, 0) = kSide;
+            Graphics_SetMatrix(MATRIX_WORLD, world);
+            const float left = c.contentMirrored ? kSide - c.content[2] : c.content[0];
+            const float right = c.contentMirrored ? kSide - c.content[0] : c.content[2];
+            ColourQuad(left, c.content[1], right, c.content[3], Colour(250, 120, 30, 200));
+            Matrix_SetIdentity(&world);
+            Graphics_SetMatrix(MATRIX_WORLD, world);
         });
         uint8_t* texels = D3DTexture_ReadPixels(m_layer, 0, 0, kSide, kSide);
         ASSERT_NE(texels, nullptr);

@@ -29,6 +29,7 @@ TEST_F(Device, WithoutAnOutputToWaitOnThePacingFallsBackOnce)
 
 TEST_F(Device, ALostDeviceIsMadeAgainAndDrawsAgain)
 {
+    Graphics_SetInterpolation(false);
     CD3DTexture* texture = MakeTexture(1, 1, {Colour(0, 255, 0)});
     TexturedQuad(0, 0, 16, 16, texture);
     EXPECT_TRUE(Near(ScreenPixel(8, 8), {0, 255, 0, 255}, 0));
@@ -59,8 +60,15 @@ TEST_F(Device, ALostDeviceIsMadeAgainAndDrawsAgain)
     Memory_Free(back);
     EXPECT_TRUE(Near(Pixel(another, 0, 0), {0, 0, 255, 255}, 0));
     ASSERT_TRUE(Graphics_StartFrame());
+    // The remade device samples as the lost one did: point sampling keeps two texels apart,
+    // where a texture without its sampler would blend them.
+    CD3DTexture* pair = MakeTexture(2, 1, {Colour(0, 0, 0), Colour(255, 255, 255)});
+    TexturedQuad(0, 0, 16, 16, pair);
+    EXPECT_EQ(ScreenPixel(7, 8)[0], 0);
+    EXPECT_EQ(ScreenPixel(8, 8)[0], 255);
     D3DTexture_Free(texture);
     D3DTexture_Free(another);
+    D3DTexture_Free(pair);
 }
 
 } // namespace

@@ -353,6 +353,41 @@ Host::GpuBox PixelsAround(float x0, float y0, float x1, float y1)
             clampTo(std::ceil(x1) + 1, bounds.left, bounds.right), clampTo(std::ceil(y1) + 1, bounds.top, bounds.bottom)};
 }
 
+// Whether the transform gives a point's pixel x from its x alone and its y from its y
+// alone, at w 1 (a flat view). Then each pixel coordinate of a finite point only grows,
+// or only falls, with its own coordinate (the other terms add zeros): the vertices' box
+// in pixels is the box of the pixels of their coordinates' extremes.
+bool KeepsAxesApart(const Matrix44& m)
+{
+    return m.at(0, 3) == 0 && m.at(1, 3) == 0 && m.at(2, 3) == 0 && m.at(3, 3) == 1 && m.at(1, 0) == 0 &&
+           m.at(2, 0) == 0 && m.at(0, 1) == 0 && m.at(2, 1) == 0;
+}
+
+// ReachedPixels under KeepsAxesApart.
+bool ReachedPixelsApart(const Matrix44& m, const uint8_t* vertices, int32_t count, int32_t stride, int32_t position,
+                        Host::GpuBox* out)
+{
+    float low[3] = {}, high[3] = {};
+    for (int32_t i = 0; i < count; i++) {
+        float p[3];
+        std::memcpy(p, vertices + size_t(i) * size_t(stride) + size_t(position), sizeof p);
+        // A coordinate that is not finite makes w undefined.
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
+        low[0] = i ? std::min(low[0], p[0]) : p[0];
+        high[0] = i ? std::max(high[0], p[0]) : p[0];
+        low[1] = i ? std::min(low[1], p[1]) : p[1];
+        high[1] = i ? std::max(high[1], p[1]) : p[1];
+        low[2] = high[2] = p[2];
+    }
+    const Host::GpuBox viewport = D3D_GetViewport();
+    Point a, b;
+    if (!ToPixels(m, viewport, low, &a) || !ToPixels(m, viewport, high, &b) || !std::isfinite(a.x) ||
+        !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return false;
+    *out = PixelsAround(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    return true;
+}
+
 // The pixels that the vertices of a built-in format can reach; false when that cannot be
 // told.
 bool ReachedPixels(uint32_t formatId, const uint8_t* vertices, int32_t count, Host::GpuBox* out)
@@ -362,6 +397,7 @@ bool ReachedPixels(uint32_t formatId, const uint8_t* vertices, int32_t count, Ho
     const int32_t stride = VertexFormat_Stride(formatId);
     Matrix44 m;
     Graphics_GetMatrix(MATRIX_WORLD_VIEW_PROJECTION, &m);
+    if (KeepsAxesApart(m)) return ReachedPixelsApart(m, vertices, count, stride, position, out);
     const Host::GpuBox viewport = D3D_GetViewport();
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (int32_t i = 0; i < count; i++) {

@@ -83,6 +83,7 @@ struct StateManager {
     Host::GpuRasterizerState rasterizer;
     Host::GpuDepthStencilState depthStencil;
     Host::GpuSamplerState samplers[8];
+    Host::GpuSamplerDesc samplerDescs[8]; // what each of samplers was made from
     Host::GpuBuffer buffers[CB_COUNT];
     StateCopy copy;
     StateCopy saved;
@@ -281,11 +282,16 @@ void RebuildRasterizer()
     GR_D3D_Device->RSSetState(g_state.rasterizer);
 }
 
+// A stage's sampling is marked changed whenever a texture arrives there, mostly with the
+// same description: that sampler is kept, since a device makes and drops its objects at a
+// cost, and a draw with a sampler other than the last makes it check its sampling again.
 void RebuildSampler(int32_t stage)
 {
+    const Host::GpuSamplerDesc desc = SamplerDesc(g_state.copy.samplers[stage]);
+    if (g_state.samplers[stage] && desc == g_state.samplerDescs[stage]) return;
     GR_D3D_Device->Release(g_state.samplers[stage]);
-    GR_D3D_CHECK(GR_D3D_Device->CreateSamplerState(SamplerDesc(g_state.copy.samplers[stage]), &g_state.samplers[stage]),
-                 "GR_D3D_Device->CreateSamplerState");
+    GR_D3D_CHECK(GR_D3D_Device->CreateSamplerState(desc, &g_state.samplers[stage]), "GR_D3D_Device->CreateSamplerState");
+    g_state.samplerDescs[stage] = desc;
 }
 
 } // namespace
