@@ -5,6 +5,7 @@
 #include "Files/Code/Operators.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
+#include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_MathInternal.h"
 
 #include <cmath>
@@ -154,13 +155,7 @@ BUILTIN(array_set_2D_post)
     Set2D(result, argc, args, 2, "array_set_2d_post :: variable Index [%d,%d] out of range [%d,%d]");
 }
 
-BUILTIN(array_length_1d)
-{
-    const ScriptValue* a = &args[0];
-    int32_t length = 0;
-    if (argc > 0 && IsArrayArgument(a) && a->arr->rowCount > 0) length = a->arr->rows[0].length;
-    ScriptValue_SetReal(result, length);
-}
+BUILTIN(array_length_1d) { ScriptValue_SetReal(result, argc > 0 ? Direct_array_length_1d(&args[0]) : 0); }
 
 BUILTIN(array_height_2d)
 {
@@ -378,6 +373,11 @@ const BuiltinRegistration kArrayBuiltins[] = {
     {"is_infinity", F_is_infinity, 1},
 };
 } // namespace
+
+int32_t Direct_array_length_1d(const ScriptValue* value)
+{
+    return IsArrayArgument(value) && value->arr->rowCount > 0 ? value->arr->rows[0].length : 0;
+}
 
 void Function_RegisterMathArrays()
 {

@@ -25,3 +25,5 @@ ScriptValue* Direct_choose(ScriptValue* result, int32_t count, ScriptValue** arg
 float Direct_lengthdir_x(float length, float direction);
 float Direct_lengthdir_y(float length, float direction);
 float Direct_point_direction(float x1, float y1, float x2, float y2);
+// The length of an array's first row; 0 for any other value.
+int32_t Direct_array_length_1d(const ScriptValue* value);

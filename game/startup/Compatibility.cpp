@@ -3,6 +3,8 @@
 // that the global scripts run at game start.
 #include "GameNames.h"
 
+#include "Files/Function/Function_Math.h"
+
 namespace game::compatibility {
 
 GAME_SCRIPT(instance_create)
@@ -15,7 +17,10 @@ GAME_SCRIPT(object_get_depth)
 {
     Value ret = 0;
     if (arg(0) >= 0) {
-        Value n = array_length_1d(global.__objectID2Depth);
+        // Every instance_create asks: the table is measured where it lies rather than
+        // copied into a builtin call.
+        const kit::ValueInPlace table = global.__objectID2Depth.InPlace();
+        const Value n = Direct_array_length_1d(table.Raw());
         if (arg(0) < n) ret = global.__objectID2Depth[arg(0)];
     }
     return ret;
