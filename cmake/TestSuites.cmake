@@ -43,7 +43,8 @@ endfunction()
 # named after the file (value_test, hud_numbers_test), and undefines the macros it defines.
 # A file with compile properties of its own (FontFile_test's include folder) is compiled
 # alone. New files join the batches without edits.
-set(QV_UNITY_BATCH_SIZE 16 CACHE STRING "Test files compiled together in one unity unit")
+# 32 files a batch still leave enough batches to keep two cores busy to the link.
+set(QV_UNITY_BATCH_SIZE 32 CACHE STRING "Test files compiled together in one unity unit")
 # The test files themselves are checked by AddressSanitizer only (cmake/Sanitizers.cmake).
 function(qv_unity_tests target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
