@@ -4,6 +4,7 @@
 // and 100,000 instances. The cost should grow as n log n at most.
 #include "bench/BenchRoom.h"
 #include "Files/Debug/Console.h"
+#include "Files/Object/Object.h"
 #include "Files/Room/Room.h"
 #include "Files/Run/Run.h"
 
@@ -50,6 +51,10 @@ public:
     std::vector<CInstance*> Fill(int64_t count)
     {
         Run_FreeRooms();
+        // As the game runs: with the collision tree, which a sweep of many destroyed
+        // instances builds again over those left. Set for every room, as the benchmarks
+        // run before may have left it either way.
+        Object_SetCollisionTreeOption(true);
         Run_StartRoom(0, false);
         std::vector<CInstance*> made;
         made.reserve(size_t(count));

@@ -147,6 +147,9 @@ void CInstance::RemoveFromCollisionTree()
         if (g_CollisionTree) RemoveEntry(this, Collision_Rect(this));
         m_instanceFlags &= ~INSTANCE_IN_TREE;
     }
+    // Never tied, it has never been in the moved or interest list: their lines are left
+    // alone, as a sweep of many such instances would wait for each.
+    if (!m_tied) return;
     InstanceLink_Leave(&m_movedLink);
     InstanceLink_Leave(&m_collisionLink);
 }

@@ -2,6 +2,7 @@
 // tree-rebuild threshold, activation between the lists, and room_instance_add's records.
 #include "Files/Room/Room.h"
 
+#include "Files/Object/Collision/CollisionInternal.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
 #include "tests/Files/Room/RoomFile.h"
@@ -95,6 +96,28 @@ TEST_F(RoomInstances, DestroyedSweepRebuildsTheTreeOnlyAboveTheThreshold)
         EXPECT_EQ(m_room.m_active.head->m_bboxLeft, destroyed > 250 ? 0 : 999);
         m_room.Reset();
     }
+    Run_Room = nullptr;
+}
+
+// The sweep lets go of the collision lists' links only of instances that were ever in one;
+// one still listed leaves when it stops being held in the tree.
+TEST_F(RoomInstances, OnlyInstancesOnceListedHaveCollisionLinksToLeave)
+{
+    Run_Room = &m_room;
+    CInstance* listed = m_room.CreateInstance(0, 0, m_object);
+    listed->m_instanceFlags |= INSTANCE_SOLID;
+    listed->MarkCollisionDirty();
+    std::vector<CInstance*> unlisted;
+    for (int32_t i = 0; i < 300; ++i) unlisted.push_back(m_room.CreateInstance(0, 0, m_object));
+    EXPECT_TRUE(listed->m_tied);
+    EXPECT_FALSE(unlisted[0]->m_tied);
+    for (CInstance* instance : unlisted) Instance_Destroy(instance);
+    m_room.RemoveDestroyedInstances();
+    ASSERT_EQ(m_room.m_active.count, 1);
+    EXPECT_EQ(g_CollisionMoved.next, &listed->m_movedLink);
+    listed->m_instanceFlags &= ~INSTANCE_SOLID;
+    listed->RemoveFromCollisionTree();
+    EXPECT_EQ(g_CollisionMoved.next, &g_CollisionMoved);
     Run_Room = nullptr;
 }
 
