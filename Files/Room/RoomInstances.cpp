@@ -29,7 +29,7 @@ void InheritCollisionFlags(CObjectLM* object)
         return;
     for (CObjectLM* up = object->m_parent; up; up = up->m_parent) {
         if (up->m_flags & kTreeFlags) {
-            object->m_flags |= OBJECTLM_IN_COLLISION_TREE;
+            Object_MarkInCollisionTree(object);
             return;
         }
     }
