@@ -46,6 +46,16 @@ void AddToTree(CInstance* instance)
     instance->AddToCollisionTree();
 }
 
+// All that AddToTree leaves but the tree's entry: the tree that a room's start builds
+// again over every instance would drop the entry unread.
+void MeasureForTree(CInstance* instance)
+{
+    InheritCollisionFlags(instance->m_object);
+    if (!Collision_TreeInUse()) return;
+    instance->ComputeBoundingBox(false);
+    instance->AddToCollisionInterest();
+}
+
 // Kept between sweeps, so a big activation maps no fresh pages.
 std::vector<CInstance*> g_waiting;
 std::vector<CInstance*> g_removed;
@@ -376,7 +386,7 @@ void CRoom::BuildInstances()
             Layer_AddInstanceToLayer(this, layer, instance);
         CInstanceList::InsertByDepth(&m_active, instance);
         Instance_AddToIdMap(instance);
-        AddToTree(instance);
+        MeasureForTree(instance);
         m_createdIds.push_back(rec.id);
     }
 }
