@@ -10,19 +10,42 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
 namespace {
 
 CIniFile* g_currentIni = nullptr;
-// The text of the last unchanged file closed, as one string record for as long as its
-// parse is the one held here: the game closes language.ini, all 44 KB of it, after every
-// text it reads.
-std::shared_ptr<const IniParse> g_closedParse;
-ScriptValue g_closedText{};
+// The texts of the last unchanged files closed, each as one string record for as long as
+// its parse is the one held beside it, the latest first: the game closes language.ini, all
+// 44 KB of it, after every text it reads, and save.ini between.
+struct ClosedText {
+    std::shared_ptr<const IniParse> parse;
+    ScriptValue text{};
+};
+ClosedText g_closed[4];
+
+// The text of the file's parse; built, in place of the one closed longest ago, when no
+// entry holds it.
+const ScriptValue& ClosedTextOf(const CIniFile& ini)
+{
+    const std::shared_ptr<const IniParse>& parse = ini.SharedParse();
+    size_t at = 0;
+    while (at + 1 < std::size(g_closed) && g_closed[at].parse != parse) at++;
+    ClosedText& entry = g_closed[at];
+    if (entry.parse != parse || !parse) {
+        int32_t length = 0;
+        char* text = ini.BuildTextForValue(&length);
+        ScriptValue_AdoptString(&entry.text, text, length);
+        entry.parse = parse;
+    }
+    std::rotate(g_closed, g_closed + at, g_closed + at + 1);
+    return g_closed[0].text;
+}
 
 const char kReadError[] = "Trying to read from undefined INI file";
 const char kWriteError[] = "Trying to write to undefined INI file";
@@ -108,13 +131,7 @@ void F_ini_close(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptVal
     } else {
         // Stored first when a command asked for it; the text goes straight into the record.
         ini->Flush();
-        if (ini->SharedParse() != g_closedParse) {
-            int32_t length = 0;
-            char* text = ini->BuildTextForValue(&length);
-            ScriptValue_AdoptString(&g_closedText, text, length);
-            g_closedParse = ini->SharedParse();
-        }
-        Op_AssignValue(result, &g_closedText);
+        Op_AssignValue(result, &ClosedTextOf(*ini));
     }
     delete ini;
 }

@@ -50,6 +50,9 @@ CRecordPool<sizeof(ObjectInstanceNode), alignof(ObjectInstanceNode)> g_nodePool;
 int32_t g_objectCount = 0;
 uint32_t g_deletions = 0;
 int32_t g_listedInstances = 0;
+// Whether any record may hold OBJECTLM_IN_COLLISION_TREE: set by every mark, and by every
+// record that joins the table, whose flags are not looked at.
+bool g_treeMarksSet = true;
 // Every event record made by the reader; they are shared between event maps and freed
 // only with the table.
 std::vector<CEvent*> g_events;
@@ -254,7 +257,7 @@ void CObjectLM::ExpandCollisionEvents()
 void CObjectLM::MarkInCollisionTree()
 {
     if (m_flags & (OBJECTLM_COLLISION_PAIRED | OBJECTLM_IN_COLLISION_TREE)) return;
-    m_flags |= OBJECTLM_IN_COLLISION_TREE;
+    Object_MarkInCollisionTree(this);
     int cursor = 0;
     while (CHashMapInt::Entry* e = m_children->Next(cursor))
         static_cast<CObjectLM*>(e->value)->MarkInCollisionTree();
@@ -291,6 +294,7 @@ void Object_KeepEvent(CEvent* event) { g_events.push_back(event); }
 
 void Object_Insert(CObjectLM* record)
 {
+    g_treeMarksSet = true;
     if (!g_table) g_table = new CObjectTable();
     g_table->Insert(record->m_index, record);
     const int32_t index = record->m_index;
@@ -318,6 +322,19 @@ const char* Object_GetName(int32_t index)
 void Object_ForEach(void (*visit)(CObjectLM*, void*), void* context)
 {
     if (g_table) g_table->ForEach(visit, context);
+}
+
+void Object_MarkInCollisionTree(CObjectLM* object)
+{
+    object->m_flags |= OBJECTLM_IN_COLLISION_TREE;
+    g_treeMarksSet = true;
+}
+
+void Object_ClearCollisionTreeMarks()
+{
+    if (!g_treeMarksSet) return;
+    Object_ForEach([](CObjectLM* object, void*) { object->m_flags &= ~OBJECTLM_IN_COLLISION_TREE; }, nullptr);
+    g_treeMarksSet = false;
 }
 
 int32_t Object_FindByName(const char* name)

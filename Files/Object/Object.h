@@ -95,6 +95,7 @@ public:
     void InheritEvents();
     void RemoveInheritedEvents();
     void ExpandCollisionEvents();
+    // Itself and its descendants, through Object_MarkInCollisionTree.
     void MarkInCollisionTree();
 
     bool IsSolid() const { return (m_flags & OBJECTLM_SOLID) != 0; }
@@ -158,6 +159,11 @@ void Object_FreeTable();
 int32_t Object_Count();
 // Visits every record in table order.
 void Object_ForEach(void (*visit)(CObjectLM* object, void* context), void* context);
+// OBJECTLM_IN_COLLISION_TREE is set only through the first and cleared on every record by
+// the second, which visits none while no mark was set since it last ran: a room's change
+// clears them several times over a table of cold records.
+void Object_MarkInCollisionTree(CObjectLM* object);
+void Object_ClearCollisionTreeMarks();
 // Parents, inheritance and collision-event expansion over the whole table.
 void Object_LinkAndInherit();
 

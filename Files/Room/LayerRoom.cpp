@@ -126,7 +126,8 @@ CLayerElement* CopyElement(const CLayerElement* s)
     e->m_cells = nullptr;
     if (s->m_kind == LAYER_ELEMENT_TILEMAP && s->m_cells) {
         const size_t cells = size_t(s->m_width) * size_t(s->m_height);
-        e->m_cells = new uint32_t[cells ? cells : 1]();
+        // Zeroed only where no cell is copied over it.
+        e->m_cells = cells ? new uint32_t[cells] : new uint32_t[1]();
         std::memcpy(e->m_cells, s->m_cells, cells * 4);
         e->m_cellsOwned = true;
     }

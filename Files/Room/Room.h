@@ -150,6 +150,8 @@ public:
     // Fills the room from the ROOM entry at a file offset; false (with the reason on the
     // debug console) when the entry or a list it names does not fit in the file.
     bool Load(uint32_t entryOffset);
+    // With buildInstances the instances are not in the collision tree until the caller
+    // rebuilds it (a room's start does).
     void CopyFrom(const CRoom* source, bool resetFirst, bool buildInstances);
     void Clear();
     void SetName(const char* name);

@@ -29,7 +29,7 @@ void InheritCollisionFlags(CObjectLM* object)
         return;
     for (CObjectLM* up = object->m_parent; up; up = up->m_parent) {
         if (up->m_flags & kTreeFlags) {
-            object->m_flags |= OBJECTLM_IN_COLLISION_TREE;
+            Object_MarkInCollisionTree(object);
             return;
         }
     }
@@ -44,6 +44,16 @@ void AddToTree(CInstance* instance)
 {
     InheritCollisionFlags(instance->m_object);
     instance->AddToCollisionTree();
+}
+
+// All that AddToTree leaves but the tree's entry: the tree that a room's start builds
+// again over every instance would drop the entry unread.
+void MeasureForTree(CInstance* instance)
+{
+    InheritCollisionFlags(instance->m_object);
+    if (!Collision_TreeInUse()) return;
+    instance->ComputeBoundingBox(false);
+    instance->AddToCollisionInterest();
 }
 
 // Kept between sweeps, so a big activation maps no fresh pages.
@@ -376,7 +386,7 @@ void CRoom::BuildInstances()
             Layer_AddInstanceToLayer(this, layer, instance);
         CInstanceList::InsertByDepth(&m_active, instance);
         Instance_AddToIdMap(instance);
-        AddToTree(instance);
+        MeasureForTree(instance);
         m_createdIds.push_back(rec.id);
     }
 }

@@ -199,8 +199,7 @@ void Instance_RebuildCollisionTree(bool clearQueryMarks)
     if (!Collision_TreeInUse()) return;
     Collision_EnsureTree();
     if (!Run_Room) return;
-    if (clearQueryMarks)
-        Object_ForEach([](CObjectLM* object, void*) { object->m_flags &= ~OBJECTLM_IN_COLLISION_TREE; }, nullptr);
+    if (clearQueryMarks) Object_ClearCollisionTreeMarks();
     for (CInstance* at = Run_Room->m_active.head; at; at = at->m_roomNext) {
         at->m_instanceFlags &= ~INSTANCE_IN_TREE;
         at->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
@@ -237,7 +236,7 @@ int32_t Collision_PrepareQuery(int32_t target, CObjectLM** object)
             Object_ForEach(
                 [](CObjectLM* o, void*) {
                     if (o->m_flags & kTreeFlags) return;
-                    o->m_flags |= OBJECTLM_IN_COLLISION_TREE;
+                    Object_MarkInCollisionTree(o);
                     for (ObjectInstanceNode* n = o->m_instances.first; n; n = n->next) {
                         CInstance* i = n->instance;
                         if (!(i->m_instanceFlags & INSTANCE_IN_TREE) && i->IsActive() && HasMaskSprite(i))

@@ -170,6 +170,30 @@ TEST_F(IniBuiltinsTest, ClosesOfAnUnchangedFileShareOneText)
     EXPECT_EQ(ReadFile(SaveFolder() / "language.ini"), "[en]\r\nhello=\"Ho\"\r\n");
 }
 
+TEST_F(IniBuiltinsTest, ClosesAlternatingBetweenFilesKeepEachFilesText)
+{
+    // Five files, one more than the texts kept: each comes back after the four others.
+    const std::vector<std::string> names = {"language.ini", "save.ini", "a.ini", "b.ini", "c.ini"};
+    for (const std::string& name : names) WriteFile(root / "prog" / name, "[s]\r\nk=" + name + "\r\n");
+    const auto close = [&](const std::string& name) {
+        Call("ini_open", {Str(name.c_str())});
+        TestValue text = Call("ini_close");
+        EXPECT_STREQ(ScriptValue_GetStringText(&text), ("[s]\r\nk=\"" + name + "\"\r\n").c_str());
+        return text;
+    };
+    TestValue language = close("language.ini");
+    TestValue save = close("save.ini");
+    EXPECT_EQ(close("language.ini").str, language.str);
+    EXPECT_EQ(close("save.ini").str, save.str);
+    for (int round = 0; round < 2; round++)
+        for (const std::string& name : names) close(name);
+
+    WriteFile(root / "prog" / "save.ini", "[s]\r\nk=new\r\n");
+    Call("ini_open", {Str("save.ini")});
+    EXPECT_EQ(CallText("ini_close"), "[s]\r\nk=\"new\"\r\n");
+    EXPECT_EQ(close("language.ini").str, close("language.ini").str);
+}
+
 TEST_F(IniBuiltinsTest, OpeningEndsTheCurrentFileButAnEmptyNameKeepsIt)
 {
     Direct_ini_open("first.ini");

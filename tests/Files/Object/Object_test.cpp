@@ -297,6 +297,35 @@ TEST(ObjectTable, AddDeleteAndNames)
     EXPECT_EQ(Object_Get(1), nullptr);
 }
 
+TEST(ObjectTable, CollisionTreeMarksAllClearAfterAnyWayOfSettingThem)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objParent"), ObjectWorld::Obj("objChild", 0), ObjectWorld::Obj("objOther")}));
+    const auto marked = [] {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < Object_Count(); i++)
+            if (Object_Get(i)->m_flags & OBJECTLM_IN_COLLISION_TREE) out.push_back(i);
+        return out;
+    };
+    Object_ClearCollisionTreeMarks();
+    // A clear that finds nothing set must not keep the next from clearing.
+    Object_ClearCollisionTreeMarks();
+    Object_Get(0)->MarkInCollisionTree();
+    EXPECT_EQ(marked(), (std::vector<int32_t>{0, 1}));
+    Object_ClearCollisionTreeMarks();
+    EXPECT_EQ(marked(), std::vector<int32_t>{});
+    Object_MarkInCollisionTree(Object_Get(2));
+    Object_ClearCollisionTreeMarks();
+    EXPECT_EQ(marked(), std::vector<int32_t>{});
+    // A record that joins the table may come marked.
+    auto* joined = new CObjectLM(3);
+    joined->m_flags |= OBJECTLM_IN_COLLISION_TREE;
+    Object_Insert(joined);
+    Object_SetCount(4);
+    Object_ClearCollisionTreeMarks();
+    EXPECT_EQ(marked(), std::vector<int32_t>{});
+}
+
 TEST(ObjectLoad, DamagedChunksFailAndLeaveNothing)
 {
     struct Case {

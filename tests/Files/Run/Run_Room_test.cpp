@@ -1,16 +1,19 @@
 // Rooms in the run on a writer-made file: persistent instances carried through a
-// persistent room and back, instances whose lists change twice in one pass, and
-// instances parked in a room whose object goes meanwhile.
+// persistent room and back, instances whose lists change twice in one pass, instances
+// parked in a room whose object goes meanwhile, and the collision tree of a room's start.
 #include "Files/Run/Run.h"
 
 #include "Files/Function/Function_ResourceBuiltins.h"
+#include "Files/Object/Collision/Collision.h"
 #include "Files/Run/Run_Passes.h"
 #include "support/ObjectWorld.h"
 #include "support/ScriptValues.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace run_room_test {
 using datafile::Event;
@@ -194,6 +197,50 @@ TEST(RunRoom, ChangesQueuedInAPersistentRoomsEndStayInThatRoom)
             break;
         }
     }
+}
+
+// The room's start builds the collision tree over the instances of its file: each is held
+// once, under its box, after the first start and after a restart of the same room.
+TEST(RunRoom, RoomFileInstancesAreInTheTreeOnceAfterEachStart)
+{
+    Object_SetCollisionTreeOption(true);
+    {
+        ObjectWorld world;
+        auto wall = ObjectWorld::Obj("objWall");
+        wall.solid = true;
+        datafile::Room room = ObjectWorld::RoomWith({{0, 100001}, {1, 100002}, {0, 100003}}, false);
+        room.instances[1].x = 40;
+        room.instances[2].x = 80;
+        ASSERT_TRUE(world.Load({wall, ObjectWorld::Obj("objPlain")}, 17, {room}));
+        for (int start = 0; start < 2; start++) {
+            SCOPED_TRACE(start);
+            std::vector<int32_t> held;
+            const int32_t everywhere[4] = {-1000, -1000, 1000, 1000};
+            Collision_SearchTree(
+                everywhere,
+                [](CInstance* instance, void* out) {
+                    static_cast<std::vector<int32_t>*>(out)->push_back(instance->m_id);
+                    return true;
+                },
+                &held);
+            std::sort(held.begin(), held.end());
+            EXPECT_EQ(held, (std::vector<int32_t>{100001, 100003}));
+            const int32_t atSecondWall[4] = {79, -1, 81, 1};
+            CInstance* found = nullptr;
+            Collision_SearchTree(
+                atSecondWall,
+                [](CInstance* instance, void* out) {
+                    *static_cast<CInstance**>(out) = instance;
+                    return false;
+                },
+                &found);
+            EXPECT_EQ(found, Instance_FindById(100003));
+            for (CInstance* at : world.RoomOrder())
+                EXPECT_EQ((at->m_instanceFlags & INSTANCE_IN_TREE) != 0, at->m_object->IsSolid()) << at->m_id;
+            Run_SwitchRoom(0);
+        }
+    }
+    Object_SetCollisionTreeOption(false);
 }
 
 }  // namespace run_room_test
