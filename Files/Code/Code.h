@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Files/Code/Value.h"
+#include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
 
 #include <cstdint>
 
@@ -133,6 +135,34 @@ void Code_FreeEntryTable();
 // ---- running ----
 
 bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ZBObjectBase* boundObject);
+
+// The compiled function that running `code` comes down to when Code_Run would do nothing
+// else: code runs, the entry is compiled code, and no profiler marker is to be set.
+// Null otherwise.
+inline CompiledEventFunction Code_PlainFunction(const CCode* code)
+{
+#if QV_PROFILER_MARKERS
+    if (g_ProfilingActive) return nullptr;
+#endif
+    if (!g_CodeRunEnabled || (code->m_kind != CODE_KIND_CODE && code->m_kind != CODE_KIND_CODE2) ||
+        !code->m_compiled)
+        return nullptr;
+    return code->m_compiled->function;
+}
+
+// Runs an entry for its effects alone, as an event does: whatever it gives is let go.
+// Every event of every step comes here, and nearly all of them are compiled code, which
+// is called straight.
+void Code_RunDiscarding(CInstance* self, CInstance* other, CCode* code);
+inline void Code_RunForEffect(CInstance* self, CInstance* other, CCode* code)
+{
+    if (CompiledEventFunction plain = Code_PlainFunction(code)) {
+        g_ErrorPending = false;
+        plain(self, other);
+    } else {
+        Code_RunDiscarding(self, other, code);
+    }
+}
 bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* code, ScriptValue* result,
                           ZBObjectBase* boundObject);
 bool Script_RunWithErrorResult(CInstance* self, CInstance* other, CCode* code, ScriptValue* result,

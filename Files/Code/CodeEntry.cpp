@@ -152,6 +152,14 @@ bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* resul
     return true;
 }
 
+void Code_RunDiscarding(CInstance* self, CInstance* other, CCode* code)
+{
+    ScriptValue scratch{};
+    scratch.kind = VALUE_UNDEFINED;
+    Code_Run(self, other, code, &scratch, nullptr);
+    ScriptValue_Release(&scratch);
+}
+
 bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* code, ScriptValue* result,
                           ZBObjectBase* boundObject)
 {

@@ -55,10 +55,7 @@ void CEvent::Execute(CInstance* self, CInstance* other)
     if (!m_code) return;
     int32_t relative = g_ArgumentRelative;
     g_ArgumentRelative = 0;
-    ScriptValue scratch{};
-    scratch.kind = VALUE_UNDEFINED;
-    Code_ExecuteOrReport(self, other, m_code, &scratch, nullptr);
-    ScriptValue_Release(&scratch);
+    Code_RunForEffect(self, other, m_code);
     g_ArgumentRelative = relative;
 }
 

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+std::vector<CObjectLM*> g_ObjectByIndex;
+
 namespace {
 const char* const kSource = "Files\\Object\\Object_Class";
 
@@ -35,14 +37,10 @@ public:
 };
 
 CObjectTable* g_table = nullptr;
-// What the table's lookup answers for each index below OBJECT_INDEX_LIMIT, kept beside
-// it: events, creation and queries look objects up by the thousand a step, and a list
-// read is one load where the table's chain is three.
-std::vector<CObjectLM*> g_byIndex;
 
 void ReadBackIndex(int32_t index)
 {
-    if (uint32_t(index) < g_byIndex.size()) g_byIndex[size_t(index)] = g_table->Find(index);
+    if (uint32_t(index) < g_ObjectByIndex.size()) g_ObjectByIndex[size_t(index)] = g_table->Find(index);
 }
 // An instance takes a node in each ancestor's list (its own two are in its record): rooms
 // make and drop them by the thousand.
@@ -276,7 +274,7 @@ void Object_InitTable()
 
 void Object_FreeTable()
 {
-    g_byIndex.clear();
+    g_ObjectByIndex.clear();
     if (g_table) {
         g_table->Clear(1);
         delete g_table;
@@ -299,18 +297,14 @@ void Object_Insert(CObjectLM* record)
     g_table->Insert(record->m_index, record);
     const int32_t index = record->m_index;
     if (index < 0 || index >= OBJECT_INDEX_LIMIT) return;
-    if (size_t(index) >= g_byIndex.size()) g_byIndex.resize(size_t(index) + 1, nullptr);
+    if (size_t(index) >= g_ObjectByIndex.size()) g_ObjectByIndex.resize(size_t(index) + 1, nullptr);
     ReadBackIndex(index);
 }
 
 void Object_SetCount(int32_t count) { g_objectCount = count; }
 int32_t Object_Count() { return g_objectCount; }
 
-CObjectLM* Object_Get(int32_t index)
-{
-    if (uint32_t(index) < g_byIndex.size()) return g_byIndex[size_t(index)];
-    return g_table ? g_table->Find(index) : nullptr;
-}
+CObjectLM* Object_FindInTable(int32_t index) { return g_table ? g_table->Find(index) : nullptr; }
 bool Object_Exists(int32_t index) { return Object_Get(index) != nullptr; }
 
 const char* Object_GetName(int32_t index)

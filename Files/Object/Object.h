@@ -7,6 +7,7 @@
 #include "Files/Object/ObjectInstanceList.h"
 
 #include <cstdint>
+#include <vector>
 
 class CCode;
 class CInstance;
@@ -135,8 +136,18 @@ void Object_InitTable();
 // The OBJT chunk. A damaged chunk fails the load with a message on the debug console.
 bool Object_Load(const uint8_t* body, uint32_t length);
 bool Object_Prepare();
+// What the table's lookup answers for each index below OBJECT_INDEX_LIMIT, kept beside
+// it: events, creation and queries look objects up by the thousand a step, and a list
+// read is one load where the table's chain is three. Only the table's own code writes it.
+extern std::vector<CObjectLM*> g_ObjectByIndex;
+// The table's lookup for an index the list does not cover.
+CObjectLM* Object_FindInTable(int32_t index);
+inline CObjectLM* Object_Get(int32_t index) // null when absent
+{
+    if (uint32_t(index) < g_ObjectByIndex.size()) return g_ObjectByIndex[uint32_t(index)];
+    return Object_FindInTable(index);
+}
 bool Object_Exists(int32_t index);
-CObjectLM* Object_Get(int32_t index); // null when absent
 const char* Object_GetName(int32_t index); // "<undefined>" when absent
 // The object is the ancestor or one of its descendants.
 bool Object_IsA(int32_t index, int32_t ancestor);

@@ -1,14 +1,18 @@
 // The code-entry table and the runner: compiled functions, constant entries, the run switch.
 #include "Files/Code/Code.h"
 
+#include "Files/Buffer/Buffer.h"
 #include "Files/Code/CodeString.h"
 #include "Files/Debug/Error.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Object/Instance.h"
 #include "Platform/MemoryManager.h"
+#include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace code_entry_test {
 CInstance* g_seenSelf = nullptr;
@@ -78,6 +82,69 @@ TEST_F(CodeEntryTest, RunCallsTheCompiledFunctionWithSelfAndOther)
     EXPECT_TRUE(Code_Run(&self, &other, Code_GetByIndex(0), nullptr, nullptr));
     EXPECT_EQ(g_calls, 1);
 }
+
+// The run an event makes calls a compiled function straight; it must do what the whole
+// runner does in every other case.
+TEST_F(CodeEntryTest, RunForEffectDoesWhatTheRunnerDoes)
+{
+    CInstance self(0, 100001, 0), other(0, 100002, 0);
+    Code_AddEntry(0, 0);
+    Code_AddEntry(7, 1); // past the table: bound to nothing
+    CCode constant(-1, 0);
+    constant.m_kind = CODE_KIND_CONSTANT;
+    ScriptValue_InitString(&constant.m_constant, "abc");
+    const struct {
+        const char* name;
+        CCode* code;
+        bool runs;
+        int calls;
+        bool pendingAfter;
+    } cases[] = {
+        {"compiled", Code_GetByIndex(0), true, 1, false},
+        {"bound to nothing", Code_GetByIndex(1), true, 0, false},
+        {"constant", &constant, true, 0, false},
+        {"code switched off", Code_GetByIndex(0), false, 0, true},
+    };
+    for (const auto& c : cases) {
+        g_calls = 0;
+        g_seenSelf = g_seenOther = nullptr;
+        g_CodeRunEnabled = c.runs;
+        g_ErrorPending = true;
+        Code_RunForEffect(&self, &other, c.code);
+        EXPECT_EQ(g_calls, c.calls) << c.name;
+        EXPECT_EQ(g_ErrorPending, c.pendingAfter) << c.name;
+        if (c.calls) {
+            EXPECT_EQ(g_seenSelf, &self) << c.name;
+            EXPECT_EQ(g_seenOther, &other) << c.name;
+        }
+    }
+    g_ErrorPending = false;
+    EXPECT_EQ(constant.m_constant.str->refCount, 1) << "the constant's copy was let go";
+}
+
+#if QV_PROFILER_MARKERS
+TEST_F(CodeEntryTest, RunForEffectKeepsTheProfilersMarker)
+{
+    FakeClock clock{10};
+    FakeClockScope scope{clock};
+    const std::string path = (std::filesystem::temp_directory_path() / "qv_code_entry_profile.txt").string();
+    CInstance self(0, 100001, 0);
+    Code_AddEntry(0, 0);
+    Profiler_Start(path.c_str(), 0);
+    Profiler_StartFrame();
+    ASSERT_TRUE(g_ProfilingActive);
+    Code_RunForEffect(&self, &self, Code_GetByIndex(0));
+    Profiler_EndFrame();
+    Buffer_Standard data(64, buffer_grow, 1);
+    Profiler_WriteFrameData(&data);
+    int32_t words[5] = {};
+    std::memcpy(words, data.m_data, sizeof words);
+    Profiler_Stop();
+    std::filesystem::remove(path);
+    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(words[4], 2) << "the root and the code's node";
+}
+#endif
 
 TEST_F(CodeEntryTest, ConstantEntryReplacesTheResult)
 {
