@@ -95,10 +95,7 @@ void DeleteCarried()
 
 void RunCode(CCode* code, CInstance* self)
 {
-    if (!code) return;
-    ScriptValue result{};
-    Code_ExecuteOrReport(self, self, code, &result, nullptr);
-    ScriptValue_Release(&result);
+    if (code) Code_RunForEffect(self, self, code);
 }
 
 bool IsCarried(uint32_t flags)
