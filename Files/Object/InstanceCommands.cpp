@@ -205,16 +205,16 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     const int32_t oldBox[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
                                instance->m_bboxBottom};
     // Held in the tree under the box it is put back to, it needs no refresh for the move
-    // there and back, only the collision-interest push the move makes: a real move is made
-    // in its record alone, with that push. One to where it stands still goes through
-    // SetPosition, which may give it a skeleton.
+    // there and back, only the tie and the collision-interest push the move makes: a real
+    // move is made in its record alone, with those. One to where it stands still goes
+    // through SetPosition, which may give it a skeleton.
     const bool settled = (instance->m_instanceFlags & INSTANCE_IN_TREE) && !instance->m_skeleton &&
                          !instance->m_movedLink.owner;
     const bool inRecord = settled && !(x == oldX && y == oldY);
     if (inRecord) {
         instance->m_x = x;
         instance->m_y = y;
-        instance->MarkCollisionDirty();
+        Collision_MarkProbe(instance);
     } else {
         instance->SetPosition(x, y);
     }
@@ -234,7 +234,7 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     instance->m_bboxBottom = oldBox[3];
     if (settled) {
         instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
-        InstanceLink_Leave(&instance->m_movedLink);
+        if (!inRecord) InstanceLink_Leave(&instance->m_movedLink);
     }
     return Result(q);
 }
