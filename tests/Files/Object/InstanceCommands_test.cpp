@@ -98,6 +98,29 @@ TEST(InstanceCommands, QueriesFindTheSameInBothModes)
     }
 }
 
+// A rectangle through the tree with a coordinate that is no number takes the other one of
+// that axis for both of its edges there.
+TEST(InstanceCommands, ATreeRectangleGivesANoNumberCoordinateWayToTheOther)
+{
+    CommandWorld w(true);
+    CInstance* mover = w.world.Create(0, 0, 0);
+    CInstance* wall = w.world.Create(1, 40, 0);
+    const float nan = std::nanf("");
+    struct Case {
+        float x1, y1, x2, y2;
+        CInstance* found;
+    } const cases[] = {
+        {nan, 0, 45, 5, wall},
+        {nan, 0, 100, 5, nullptr},
+        {45, 5, 45, nan, wall},
+        {45, 50, 45, nan, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2);
+        EXPECT_EQ(Instance_CollisionRectangle(mover, c.x1, c.y1, c.x2, c.y2, 1, false, false, nullptr), c.found);
+    }
+}
+
 // A place query through the tree moves the instance there and back: afterwards its box
 // and its tree entry are those of where it stands, whether its box was stale before the
 // query or not, and a real move after it still reaches the tree.
