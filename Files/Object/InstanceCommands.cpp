@@ -156,8 +156,15 @@ void VisitCandidates(Query* q)
 CInstance* Result(const Query& q) { return q.list ? nullptr : q.found; }
 
 // A query box's edge held inside the 32-bit range, so that a box reaching past it still
-// covers what lies within.
-int32_t BoxEdge(double v) { return Real_TruncInt32(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
+// covers what lies within; no number is the lowest edge.
+int32_t BoxEdge(double v)
+{
+    return v >= double(INT32_MAX) ? INT32_MAX : v > double(INT32_MIN) ? int32_t(v) : INT32_MIN;
+}
+
+// fmin and fmax without their calls: a coordinate that is no number gives way to the other.
+float Lesser(float a, float b) { return a != a || b < a ? b : a; }
+float Greater(float a, float b) { return a != a || b > a ? b : a; }
 
 // A shape query: the tree when the target allows it, else a walk of the target.
 CInstance* RunShapeQuery(Query q, bool treeAllowed)
@@ -173,8 +180,8 @@ CInstance* RunShapeQuery(Query q, bool treeAllowed)
     if (q.shape == SHAPE_LINE) {
         Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, VisitOrGather, &q);
     } else {
-        const int32_t box[4] = {BoxEdge(std::floor(std::fmin(q.x1, q.x2))), BoxEdge(std::floor(std::fmin(q.y1, q.y2))),
-                                BoxEdge(std::ceil(std::fmax(q.x1, q.x2))), BoxEdge(std::ceil(std::fmax(q.y1, q.y2)))};
+        const int32_t box[4] = {BoxEdge(std::floor(Lesser(q.x1, q.x2))), BoxEdge(std::floor(Lesser(q.y1, q.y2))),
+                                BoxEdge(std::ceil(Greater(q.x1, q.x2))), BoxEdge(std::ceil(Greater(q.y1, q.y2)))};
         Collision_SearchTree(box, VisitOrGather, &q);
     }
     VisitCandidates(&q);
@@ -205,16 +212,16 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     const int32_t oldBox[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
                                instance->m_bboxBottom};
     // Held in the tree under the box it is put back to, it needs no refresh for the move
-    // there and back, only the collision-interest push the move makes: a real move is made
-    // in its record alone, with that push. One to where it stands still goes through
-    // SetPosition, which may give it a skeleton.
+    // there and back, only the tie and the collision-interest push the move makes: a real
+    // move is made in its record alone, with those. One to where it stands still goes
+    // through SetPosition, which may give it a skeleton.
     const bool settled = (instance->m_instanceFlags & INSTANCE_IN_TREE) && !instance->m_skeleton &&
                          !instance->m_movedLink.owner;
     const bool inRecord = settled && !(x == oldX && y == oldY);
     if (inRecord) {
         instance->m_x = x;
         instance->m_y = y;
-        instance->MarkCollisionDirty();
+        Collision_MarkProbe(instance);
     } else {
         instance->SetPosition(x, y);
     }
@@ -234,7 +241,7 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     instance->m_bboxBottom = oldBox[3];
     if (settled) {
         instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
-        InstanceLink_Leave(&instance->m_movedLink);
+        if (!inRecord) InstanceLink_Leave(&instance->m_movedLink);
     }
     return Result(q);
 }

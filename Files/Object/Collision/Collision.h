@@ -39,6 +39,9 @@ bool Collision_TreeInUse();
 // Set once a query over all instances has put every object's instances in the tree.
 bool Collision_AllObjectsInTree();
 void Collision_RefreshMoved();
+// A move tried and undone before the moved list is read again, by an instance out of that
+// list: what MarkCollisionDirty leaves once the instance has left the list again.
+void Collision_MarkProbe(CInstance* instance);
 void Collision_ClearTree();
 // Deletes the tree without making a new one; the next use makes it.
 void Collision_DeleteTree();

@@ -43,6 +43,14 @@ void InsertNow(CInstance* instance)
     instance->m_instanceFlags |= INSTANCE_IN_TREE;
 }
 
+// Its moves reach the tree through the moved list.
+bool TracksMoves(const CInstance* instance)
+{
+    const CObjectLM* object = instance->m_object;
+    return Collision_TreeInUse() && object &&
+           ((object->m_flags & kTreeFlags) || (instance->m_instanceFlags & INSTANCE_SOLID));
+}
+
 bool HasMaskSprite(const CInstance* instance)
 {
     int32_t sprite = instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
@@ -112,10 +120,18 @@ void CInstance::AddToCollisionTree()
 
 void CInstance::MarkCollisionDirty()
 {
-    if (!Collision_TreeInUse() || !m_object) return;
-    if (!(m_object->m_flags & kTreeFlags) && !(m_instanceFlags & INSTANCE_SOLID)) return;
+    if (!TracksMoves(this)) return;
     CollisionList_PushHead(&g_CollisionMoved, &m_movedLink);
     if (m_object->m_flags & OBJECTLM_COLLISION_PAIRED) CollisionList_PushHead(&g_CollisionInterest, &m_collisionLink);
+}
+
+void Collision_MarkProbe(CInstance* instance)
+{
+    if (!TracksMoves(instance)) return;
+    // Of the moved list's push and leave, only the tie stays.
+    instance->m_tied = true;
+    if (instance->m_object->m_flags & OBJECTLM_COLLISION_PAIRED)
+        CollisionList_PushHead(&g_CollisionInterest, &instance->m_collisionLink);
 }
 
 void CInstance::AddToCollisionInterest()

@@ -3,6 +3,7 @@
 #include "Files/Object/InstanceCommands.h"
 
 #include "Files/Object/Collision/Collision.h"
+#include "Files/Object/Collision/CollisionInternal.h"
 #include "Files/Support/DataStructures.h"
 
 #include "support/CollisionTreeMode.h"
@@ -97,6 +98,29 @@ TEST(InstanceCommands, QueriesFindTheSameInBothModes)
     }
 }
 
+// A rectangle through the tree with a coordinate that is no number takes the other one of
+// that axis for both of its edges there.
+TEST(InstanceCommands, ATreeRectangleGivesANoNumberCoordinateWayToTheOther)
+{
+    CommandWorld w(true);
+    CInstance* mover = w.world.Create(0, 0, 0);
+    CInstance* wall = w.world.Create(1, 40, 0);
+    const float nan = std::nanf("");
+    struct Case {
+        float x1, y1, x2, y2;
+        CInstance* found;
+    } const cases[] = {
+        {nan, 0, 45, 5, wall},
+        {nan, 0, 100, 5, nullptr},
+        {45, 5, 45, nan, wall},
+        {45, 50, 45, nan, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2);
+        EXPECT_EQ(Instance_CollisionRectangle(mover, c.x1, c.y1, c.x2, c.y2, 1, false, false, nullptr), c.found);
+    }
+}
+
 // A place query through the tree moves the instance there and back: afterwards its box
 // and its tree entry are those of where it stands, whether its box was stale before the
 // query or not, and a real move after it still reaches the tree.
@@ -120,6 +144,39 @@ TEST(InstanceCommands, APlaceQueryLeavesTheInstanceInTheTreeWhereItStands)
     EXPECT_TRUE(Instance_PlaceMeeting(wall, 80, 0, 2));
     EXPECT_EQ(foundAt(45, 5), nullptr);
     EXPECT_EQ(foundAt(230, 205), wall);
+}
+
+// A place query by an instance settled in the tree leaves it as a move there and back
+// would: out of the moved list, tied, and first in the collision-interest list when its
+// object has collision events.
+TEST(InstanceCommands, APlaceQueryMarksTheInstanceAsAMoveThereAndBack)
+{
+    CollisionTreeMode mode(true);
+    ObjectWorld world;
+    datafile::Object paired = ObjectWorld::Obj("objPaired", -1, {Event{4, 0, 1}});
+    datafile::Object wall = ObjectWorld::Obj("objWall");
+    wall.solid = true;
+    paired.sprite = wall.sprite = 1;
+    ASSERT_TRUE(world.Load({paired, wall}));
+    SpriteStandIn sprites;
+    sprites.Add(1, 16, 16);
+    CInstance* first = world.Create(0, 0, 0);
+    CInstance* later = world.Create(0, 40, 0);
+    CInstance* solid = world.Create(1, 80, 0);
+    Collision_RefreshMoved();
+    later->AddToCollisionInterest();
+    ASSERT_EQ(g_CollisionInterest.next, &later->m_collisionLink);
+    // In no list, with nothing held: untied, to see the query tie it as the push did.
+    solid->m_tied = false;
+    for (CInstance* i : {first, solid}) {
+        ASSERT_TRUE(i->m_instanceFlags & INSTANCE_IN_TREE);
+        EXPECT_TRUE(Instance_PlaceMeeting(i, 36, 0, 0));
+        EXPECT_EQ(i->m_movedLink.owner, nullptr);
+        EXPECT_EQ(g_CollisionMoved.next, &g_CollisionMoved);
+        EXPECT_TRUE(i->m_tied);
+        EXPECT_EQ(g_CollisionInterest.next, &first->m_collisionLink);
+    }
+    EXPECT_EQ(solid->m_collisionLink.owner, nullptr);
 }
 
 // The ids a list query gave, in order.
