@@ -378,9 +378,9 @@ public:
     // first draw does so now rather than in a frame.
     virtual void WarmUp(const GpuWarmUp* /*draws*/, int32_t /*count*/) {}
     // Readies `count` blocks of `bytes` each (the largest texture the first frames make,
-    // and blocks of that size for what they make beside it), for a device that keeps
-    // textures in the process's own memory, so that making them does not fault in fresh
-    // pages in a frame.
+    // and blocks of that size for what they make beside it) and the rest of the free
+    // memory, for a device that keeps textures in the process's own memory, so that making
+    // them does not fault in fresh pages in a frame.
     virtual void WarmUpMemory(uint64_t /*bytes*/, int32_t /*count*/) {}
 
     // ---- memory ----

@@ -269,6 +269,46 @@ std::vector<uint8_t> AllPixels(CD3DTexture* texture, int32_t width, int32_t heig
     return out;
 }
 
+// A page's cell is shown when any one of its texels has alpha above 0, whatever the
+// colours of the others; the last column's cells are narrower and the last row's shorter
+// (a page from a file keeps its own sides).
+TEST_F(Textures, APageCellIsShownByAnyOfItsTexelsAlphaAlone)
+{
+    constexpr int32_t width = 21, height = 10; // cells 8, 8 and 5 wide; 8 and 2 high
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        uint8_t alpha;
+        std::vector<uint8_t> shown;
+    };
+    const Case cases[] = {
+        {"clear texels of every colour", 3, 3, 0, {0, 0, 0, 0, 0, 0}},
+        {"a cell's first texel", 8, 0, 1, {0, 1, 0, 0, 0, 0}},
+        {"a cell's last texel", 15, 7, 255, {0, 1, 0, 0, 0, 0}},
+        {"the narrow column's first texel", 16, 2, 128, {0, 0, 1, 0, 0, 0}},
+        {"the narrow column's last texel", 20, 0, 1, {0, 0, 1, 0, 0, 0}},
+        {"the short row's first cell", 0, 8, 1, {0, 0, 0, 1, 0, 0}},
+        {"the short row's narrow cell", 20, 9, 1, {0, 0, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> pixels(size_t(width) * height * 4);
+        std::mt19937 random(5);
+        for (size_t at = 0; at < pixels.size(); at++) pixels[at] = at % 4 == 3 ? 0 : uint8_t(random());
+        pixels[(size_t(c.y) * width + size_t(c.x)) * 4 + 3] = c.alpha;
+        const std::vector<uint8_t> file = test_images::EncodeRgbaPng(width, height, pixels);
+        D3DTextureInfo info;
+        CD3DTexture* texture = D3DTexture_CreateFromFileImage(Owned(file), uint32_t(file.size()), &info, true);
+        ASSERT_NE(texture, nullptr) << c.name;
+        D3DTexture_Prefetch(texture);
+        TexelCells cells;
+        ASSERT_TRUE(D3DTexture_ShownCells(texture, &cells)) << c.name;
+        ASSERT_EQ(cells.columns, 3) << c.name;
+        ASSERT_EQ(cells.rows, 2) << c.name;
+        EXPECT_EQ(std::vector<uint8_t>(cells.shown, cells.shown + 6), c.shown) << c.name;
+        D3DTexture_Free(texture);
+    }
+}
+
 TEST_F(Textures, APageDecodedAheadIsMadeFromThosePixelsAndAfterAFlushFromItsSourceAgain)
 {
     const NoisePng png = Noise(64, 32, 7);

@@ -244,27 +244,26 @@ void MarkShownCells(D3DTextureObjects& objects, const uint8_t* pixels, int32_t w
     objects.cellColumns = (width + side - 1) / side;
     objects.cellRows = (height + side - 1) / side;
     objects.shownCells.assign(size_t(objects.cellColumns) * size_t(objects.cellRows), 0);
-    // A page is made in the frame that first draws it: its alpha bytes are read two
-    // texels a word, and a cell already shown is not read again.
+    // A page is made in the frame that first draws it: a whole cell's row of texels is
+    // read as words, their alpha bytes picked out once, and a cell already shown is not
+    // read again.
     const uint8_t alphaBytes[8] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
     uint64_t alphas;
     std::memcpy(&alphas, alphaBytes, sizeof alphas);
+    const int32_t wholeCells = width / side;
     for (int32_t y = 0; y < height; y++) {
         uint8_t* cells = &objects.shownCells[size_t(y / side) * size_t(objects.cellColumns)];
         const uint8_t* row = pixels + size_t(y) * size_t(width) * 4;
-        for (int32_t cell = 0; cell < objects.cellColumns; cell++) {
+        for (int32_t cell = 0; cell < wholeCells; cell++) {
             if (cells[cell]) continue;
-            const int32_t first = cell * side, end = std::min(first + side, width);
+            uint64_t words[side / 2];
+            std::memcpy(words, row + size_t(cell) * side * 4, sizeof words);
             uint64_t any = 0;
-            int32_t x = first;
-            for (; x + 2 <= end; x += 2) {
-                uint64_t pair;
-                std::memcpy(&pair, row + size_t(x) * 4, sizeof pair);
-                any |= pair & alphas;
-            }
-            if (x < end) any |= row[size_t(x) * 4 + 3];
-            cells[cell] = any != 0;
+            for (uint64_t word : words) any |= word;
+            cells[cell] = (any & alphas) != 0;
         }
+        for (int32_t x = wholeCells * side; x < width; x++)
+            if (row[size_t(x) * 4 + 3]) cells[wholeCells] = 1;
     }
 }
 

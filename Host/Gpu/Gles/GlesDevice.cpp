@@ -373,29 +373,63 @@ int32_t GlesGpu::Present(int32_t syncInterval)
     return CheckLoss() ? GPU_ERROR_DEVICE_REMOVED : GPU_OK;
 }
 
+namespace {
+// Faults in now the pages wholly inside the block, as writing them would.
+void TouchPages(void* block, size_t size)
+{
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(block) + size) & ~(page - 1);
+    if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
+        for (uintptr_t at = first; at < end; at += page) *reinterpret_cast<volatile char*>(at) = 0;
+    }
+}
+
+// The free space is touched in pieces of this size: holes smaller than a piece stay as
+// they are.
+constexpr size_t kFreePiece = size_t(64) << 10;
+
+// Much of the heap's free space below its top was never written (large blocks freed
+// untouched), and the best fit for a texture or a surface made in play is often there:
+// its pages faulted in, a few dozen for each 160 x 284 surface. So that space is taken in
+// pieces, each touched, until a piece comes from the top (the top's size changes), and
+// given back; the pieces rejoin the free space they were cut from.
+void TouchFreeSpace()
+{
+    const size_t most = mallinfo2().fordblks / kFreePiece + 1;
+    std::vector<void*> pieces;
+    pieces.reserve(most);
+    const size_t top = mallinfo2().keepcost;
+    while (pieces.size() < most) {
+        void* piece = std::malloc(kFreePiece);
+        if (!piece) break;
+        pieces.push_back(piece);
+        if (mallinfo2().keepcost != top) break;
+        TouchPages(piece, kFreePiece);
+    }
+    for (void* piece : pieces) std::free(piece);
+}
+} // namespace
+
 // The memory the first frames' textures take, touched now and freed into the heap they
 // take it from (see KeepFreedBlocks). The heap gives a block the smallest free space it
 // fits, so only blocks of the textures' own size ready the space they will be given: in a
 // heap with holes left by earlier textures, one larger block readies space that none of
-// them is given.
+// them is given. Then the rest of the heap's free space, for the smaller ones.
 void GlesGpu::WarmUpMemory(uint64_t bytes, int32_t count)
 {
     if (!m_software || bytes == 0 || bytes > kLargestKept || count <= 0) return;
     const size_t size = size_t(bytes);
     count = std::min(count, int32_t(kLargestKept / size));
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     std::vector<void*> blocks;
     for (int32_t n = 0; n < count; n++) {
         void* block = std::malloc(size);
         if (!block) break;
         blocks.push_back(block);
-        const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
-        const uintptr_t end = (uintptr_t(block) + size) & ~(page - 1);
-        if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
-            for (uintptr_t at = first; at < end; at += page) *reinterpret_cast<volatile char*>(at) = 0;
-        }
+        TouchPages(block, size);
     }
     for (void* block : blocks) std::free(block);
+    TouchFreeSpace();
 }
 
 // ---- textures and views ----
