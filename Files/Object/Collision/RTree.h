@@ -26,6 +26,17 @@
 
 // Every tree's serial, which data slots name it by.
 inline uint64_t g_RTreeSerials = 0;
+// Whether an insert weighs a node's branches, and a split its entries, eight lanes at a
+// time, as processors with AVX2 can, rather than four; tests turn it off to hold both
+// forms to the same trees.
+inline bool g_RTreeWideLanes = [] {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
+}();
 
 template <typename DATA, typename ELEM, typename ELEMREAL, int MAXNODES, int MINNODES>
 class RTree {
@@ -37,6 +48,10 @@ class RTree {
     using Lanes = int32_t __attribute__((vector_size(16)));
     using UnsignedLanes = uint32_t __attribute__((vector_size(16)));
     using RealLanes = float __attribute__((vector_size(16)));
+    // A whole node's lanes in one vector, for processors that have them (g_RTreeWideLanes).
+    using WideLanes = int32_t __attribute__((vector_size(32)));
+    using WideUnsigned = uint32_t __attribute__((vector_size(32)));
+    using WideReals = float __attribute__((vector_size(32)));
 
 public:
     // Whether the data keep their leaves (RTreeSlot.h).
@@ -159,14 +174,6 @@ private:
     static Lanes Select(Lanes mask, Lanes a, Lanes b) { return (a & mask) | (b & ~mask); }
     static Lanes Min(Lanes a, Lanes b) { return Select(a < b, a, b); }
     static Lanes Max(Lanes a, Lanes b) { return Select(a > b, a, b); }
-    // Lanes past a node's count hold far-apart sides: the differences wrap there instead
-    // of overflowing, and nothing reads their areas.
-    static RealLanes Areas(Lanes left, Lanes top, Lanes right, Lanes bottom)
-    {
-        const Lanes width = Lanes(UnsignedLanes(right) - UnsignedLanes(left));
-        const Lanes height = Lanes(UnsignedLanes(bottom) - UnsignedLanes(top));
-        return __builtin_convertvector(width, RealLanes) * __builtin_convertvector(height, RealLanes);
-    }
     // Lane i of `a` swapped with lane i ^ 2, then with lane i ^ 1: after both, every lane
     // has met every other.
     static Lanes SwapHalves(Lanes a) { return __builtin_shufflevector(a, a, 2, 3, 0, 1); }
@@ -299,24 +306,69 @@ private:
         m_free = node;
     }
 
-    // The branch needing the least enlargement; ties go to the smaller area.
-    static int32_t PickBranch(const Rect& rect, const Node* node)
+    // The branch needing the least enlargement; ties go to the smaller area. V holds four
+    // lanes or a whole node's eight: every lane's sums are the same either way. Lanes past
+    // the count hold far-apart sides: the differences wrap there instead of overflowing,
+    // and nothing reads their areas.
+    template <typename V>
+    [[gnu::always_inline]] static int32_t PickBranchIn(const Rect& rect, const Node* node)
     {
+        constexpr int32_t width = int32_t(sizeof(V) / sizeof(ELEM));
+        using Unsigned = std::conditional_t<width == 4, UnsignedLanes, WideUnsigned>;
+        using Reals = std::conditional_t<width == 4, RealLanes, WideReals>;
+        const V l = V{} + rect.left, t = V{} + rect.top, r = V{} + rect.right, b = V{} + rect.bottom;
         float area[kLanes], increase[kLanes];
-        for (int32_t half = 0; half < (node->count > 4 ? 2 : 1); half++) {
-            const Lanes left = Load(node->left, half), top = Load(node->top, half);
-            const Lanes right = Load(node->right, half), bottom = Load(node->bottom, half);
-            const RealLanes own = Areas(left, top, right, bottom);
-            const RealLanes grown = Areas(Min(left, Splat(rect.left)), Min(top, Splat(rect.top)),
-                                          Max(right, Splat(rect.right)), Max(bottom, Splat(rect.bottom))) -
-                                    own;
-            std::memcpy(area + 4 * half, &own, sizeof own);
-            std::memcpy(increase + 4 * half, &grown, sizeof grown);
+        for (int32_t part = 0; part < (node->count > width ? kLanes / width : 1); part++) {
+            // Nothing here is a call: a wide vector passed to code built for four lanes would
+            // change how it is passed.
+            V side[4];
+            std::memcpy(&side[0], node->left + width * part, sizeof(V));
+            std::memcpy(&side[1], node->top + width * part, sizeof(V));
+            std::memcpy(&side[2], node->right + width * part, sizeof(V));
+            std::memcpy(&side[3], node->bottom + width * part, sizeof(V));
+            const V grown[4] = {side[0] < l ? side[0] : l, side[1] < t ? side[1] : t, side[2] > r ? side[2] : r,
+                                side[3] > b ? side[3] : b};
+            const Reals own = __builtin_convertvector(V(Unsigned(side[2]) - Unsigned(side[0])), Reals) *
+                              __builtin_convertvector(V(Unsigned(side[3]) - Unsigned(side[1])), Reals);
+            const Reals more = __builtin_convertvector(V(Unsigned(grown[2]) - Unsigned(grown[0])), Reals) *
+                                   __builtin_convertvector(V(Unsigned(grown[3]) - Unsigned(grown[1])), Reals) -
+                               own;
+            std::memcpy(area + width * part, &own, sizeof own);
+            std::memcpy(increase + width * part, &more, sizeof more);
         }
         int32_t best = 0;
         for (int32_t i = 1; i < node->count; i++)
             if (increase[i] < increase[best] || (increase[i] == increase[best] && area[i] < area[best])) best = i;
         return best;
+    }
+
+    // Down to the level, each chosen branch grown to cover the new rectangle. Inlined, so
+    // that the eight-lane form is built for the processor that has it.
+    template <typename V>
+    [[gnu::always_inline]] Node* DescendIn(const Rect& rect, int32_t level)
+    {
+        // A copy the nodes' stores cannot change, so its lanes are spread once.
+        const Rect box = rect;
+        Node* node = m_root;
+        while (node->level > level) {
+            const int32_t index = PickBranchIn<V>(box, node);
+            SetRect(node, index, Combine(box, node->RectAt(index)));
+            node = Child(node, index);
+        }
+        return node;
+    }
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) Node* DescendWide(const Rect& rect, int32_t level)
+    {
+        return DescendIn<WideLanes>(rect, level);
+    }
+#endif
+    Node* Descend(const Rect& rect, int32_t level)
+    {
+#if defined(__x86_64__)
+        if (g_RTreeWideLanes) return DescendWide(rect, level);
+#endif
+        return DescendIn<Lanes>(rect, level);
     }
 
     // True when the node was split, the second half in *split.
@@ -331,17 +383,11 @@ private:
         return true;
     }
 
-    // Down to the level, each chosen branch grown to cover the new rectangle; a split on
-    // the way back up sets its parent's branch to the cover of what stayed and adds one
-    // for the new node, which may split the parent in turn.
+    // A split on the way back up sets its parent's branch to the cover of what stayed and
+    // adds one for the new node, which may split the parent in turn.
     void InsertRect(const Branch& b, int32_t level)
     {
-        Node* node = m_root;
-        while (node->level > level) {
-            const int32_t index = PickBranch(b.rect, node);
-            SetRect(node, index, Combine(b.rect, node->RectAt(index)));
-            node = Child(node, index);
-        }
+        Node* node = Descend(b.rect, level);
         Node* split;
         if (!AddBranch(b, node, &split)) return;
         for (Node* parent = node->parent; parent; node = parent, parent = node->parent) {
@@ -361,8 +407,8 @@ private:
     // ---- the split ----
 
     static constexpr int32_t kSplitTotal = MAXNODES + 1;
-    static constexpr int32_t kSplitHalves = (kSplitTotal + 3) / 4;
-    static constexpr int32_t kSplitLanes = 4 * kSplitHalves > kLanes ? 4 * kSplitHalves : kLanes;
+    // Whole vectors of either width.
+    static constexpr int32_t kSplitLanes = (kSplitTotal + 7) / 8 * 8;
     // A split's rectangles side by side, each side converted to a real once. The
     // conversion keeps the order of integers, so the least or greatest of converted sides
     // is the converted least or greatest side: every area worked out from these is the
@@ -370,34 +416,34 @@ private:
     struct SplitSides {
         alignas(16) ELEMREAL left[kSplitLanes], top[kSplitLanes], right[kSplitLanes], bottom[kSplitLanes];
     };
-    static RealLanes LoadReal(const ELEMREAL* side, int32_t half)
+    // The area of each lane's rectangle in part `part` combined with the cover c (left, top,
+    // right, bottom). R holds four reals or eight; its lanes go in and out through memory,
+    // as in PickBranchIn.
+    template <typename R>
+    [[gnu::always_inline]] static void CombinedAreas(const SplitSides& s, int32_t part, const ELEMREAL c[4], R* out)
     {
-        RealLanes lanes;
-        std::memcpy(&lanes, side + 4 * half, sizeof lanes);
-        return lanes;
-    }
-    static void StoreReal(ELEMREAL* side, int32_t half, RealLanes lanes)
-    {
-        std::memcpy(side + 4 * half, &lanes, sizeof lanes);
-    }
-    static RealLanes SplatReal(ELEMREAL value) { return RealLanes{value, value, value, value}; }
-    static RealLanes MinReal(RealLanes a, RealLanes b) { return a < b ? a : b; }
-    static RealLanes MaxReal(RealLanes a, RealLanes b) { return a > b ? a : b; }
-    // The area of each lane's rectangle combined with the cover c (left, top, right, bottom).
-    static RealLanes CombinedAreas(const SplitSides& s, int32_t half, const ELEMREAL c[4])
-    {
-        const RealLanes left = LoadReal(s.left, half), top = LoadReal(s.top, half);
-        const RealLanes right = LoadReal(s.right, half), bottom = LoadReal(s.bottom, half);
-        const RealLanes l = SplatReal(c[0]), t = SplatReal(c[1]), r = SplatReal(c[2]), b = SplatReal(c[3]);
-        return (MaxReal(right, r) - MinReal(left, l)) * (MaxReal(bottom, b) - MinReal(top, t));
+        constexpr int32_t width = int32_t(sizeof(R) / sizeof(ELEMREAL));
+        R side[4];
+        std::memcpy(&side[0], s.left + width * part, sizeof(R));
+        std::memcpy(&side[1], s.top + width * part, sizeof(R));
+        std::memcpy(&side[2], s.right + width * part, sizeof(R));
+        std::memcpy(&side[3], s.bottom + width * part, sizeof(R));
+        // Zero taken away, not added: the compiler may leave out only the first for reals.
+        const R l = c[0] - R{}, t = c[1] - R{}, r = c[2] - R{}, b = c[3] - R{};
+        *out = ((side[2] > r ? side[2] : r) - (side[0] < l ? side[0] : l)) *
+               ((side[3] > b ? side[3] : b) - (side[1] < t ? side[1] : t));
     }
 
     // Quadratic split: the seeds are the first pair whose cover wastes the most area; then
     // each step gives the entry whose growths of the two covers differ most to the group
     // it grows less, a tie going to the smaller group.
-    void SplitNode(Node* node, const Branch& extra, Node** split)
+    template <typename R>
+    [[gnu::always_inline]] void SplitIn(Node* node, const Branch& extra, Node** split)
     {
         constexpr int32_t kTotal = kSplitTotal;
+        constexpr int32_t width = int32_t(sizeof(R) / sizeof(ELEMREAL));
+        constexpr int32_t parts = (kTotal + width - 1) / width;
+        using V = std::conditional_t<width == 4, Lanes, WideLanes>;
         alignas(16) ELEM left[kSplitLanes] = {}, top[kSplitLanes] = {};
         alignas(16) ELEM right[kSplitLanes] = {}, bottom[kSplitLanes] = {};
         std::memcpy(left, node->left, sizeof node->left);
@@ -412,19 +458,23 @@ private:
         std::memcpy(items, node->item, sizeof node->item);
         items[MAXNODES] = extra.item;
 
-        // Lanes past the total only make up whole halves: nothing reads what they give.
+        // Lanes past the total only make up whole vectors: nothing reads what they give.
         SplitSides sides;
         alignas(16) ELEMREAL area[kSplitLanes];
-        for (int32_t half = 0; half < kSplitHalves; half++) {
-            const RealLanes l = __builtin_convertvector(Load(left, half), RealLanes);
-            const RealLanes t = __builtin_convertvector(Load(top, half), RealLanes);
-            const RealLanes r = __builtin_convertvector(Load(right, half), RealLanes);
-            const RealLanes b = __builtin_convertvector(Load(bottom, half), RealLanes);
-            StoreReal(sides.left, half, l);
-            StoreReal(sides.top, half, t);
-            StoreReal(sides.right, half, r);
-            StoreReal(sides.bottom, half, b);
-            StoreReal(area, half, (r - l) * (b - t));
+        for (int32_t part = 0; part < parts; part++) {
+            V side[4];
+            std::memcpy(&side[0], left + width * part, sizeof(V));
+            std::memcpy(&side[1], top + width * part, sizeof(V));
+            std::memcpy(&side[2], right + width * part, sizeof(V));
+            std::memcpy(&side[3], bottom + width * part, sizeof(V));
+            const R l = __builtin_convertvector(side[0], R), t = __builtin_convertvector(side[1], R);
+            const R r = __builtin_convertvector(side[2], R), b = __builtin_convertvector(side[3], R);
+            const R own = (r - l) * (b - t);
+            std::memcpy(sides.left + width * part, &l, sizeof(R));
+            std::memcpy(sides.top + width * part, &t, sizeof(R));
+            std::memcpy(sides.right + width * part, &r, sizeof(R));
+            std::memcpy(sides.bottom + width * part, &b, sizeof(R));
+            std::memcpy(area + width * part, &own, sizeof(R));
         }
 
         int32_t group[kTotal];
@@ -456,8 +506,13 @@ private:
         for (int32_t a = 0; a < kTotal - 1; a++) {
             const ELEMREAL own[4] = {sides.left[a], sides.top[a], sides.right[a], sides.bottom[a]};
             alignas(16) ELEMREAL waste[kSplitLanes];
-            for (int32_t half = (a + 1) / 4; half < kSplitHalves; half++)
-                StoreReal(waste, half, CombinedAreas(sides, half, own) - SplatReal(area[a]) - LoadReal(area, half));
+            for (int32_t part = (a + 1) / width; part < parts; part++) {
+                R combined, others;
+                CombinedAreas(sides, part, own, &combined);
+                std::memcpy(&others, area + width * part, sizeof(R));
+                const R wasted = combined - area[a] - others;
+                std::memcpy(waste + width * part, &wasted, sizeof(R));
+            }
             for (int32_t b = a + 1; b < kTotal; b++) {
                 if (first || waste[b] > worst) {
                     worst = waste[b];
@@ -473,8 +528,12 @@ private:
         // Each entry's growth of each group's cover, worked out again when the cover grows.
         alignas(16) ELEMREAL growth[2][kSplitLanes];
         auto regrow = [&](int32_t g) {
-            for (int32_t half = 0; half < kSplitHalves; half++)
-                StoreReal(growth[g], half, CombinedAreas(sides, half, cover[g]) - SplatReal(coverArea[g]));
+            for (int32_t part = 0; part < parts; part++) {
+                R combined;
+                CombinedAreas(sides, part, cover[g], &combined);
+                const R more = combined - coverArea[g];
+                std::memcpy(growth[g] + width * part, &more, sizeof(R));
+            }
         };
         regrow(0);
         regrow(1);
@@ -516,6 +575,20 @@ private:
             if (to != node || i == MAXNODES) Adopt(to, to->count);
             to->count++;
         }
+    }
+
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) void SplitWide(Node* node, const Branch& extra, Node** split)
+    {
+        SplitIn<WideReals>(node, extra, split);
+    }
+#endif
+    void SplitNode(Node* node, const Branch& extra, Node** split)
+    {
+#if defined(__x86_64__)
+        if (g_RTreeWideLanes) return SplitWide(node, extra, split);
+#endif
+        SplitIn<RealLanes>(node, extra, split);
     }
 
     static void Disconnect(Node* node, int32_t index)

@@ -15,6 +15,7 @@ RTreeLeafSlot& RTree_LeafSlot(Slotted* datum) { return datum->slot; }
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -211,20 +212,151 @@ TEST(RTree, OtherNodeSizesKeepTheirShapes)
     EXPECT_EQ(eight, 18251308501307156379u);
 }
 
+// Inserts and splits work four lanes at a time, or eight where the processor can; each
+// form must give the trees the original gave. A test holds one form for its run.
+class LaneForm {
+public:
+    explicit LaneForm(bool wide) : m_was(g_RTreeWideLanes) { g_RTreeWideLanes = wide; }
+    ~LaneForm() { g_RTreeWideLanes = m_was; }
+    LaneForm(const LaneForm&) = delete;
+    LaneForm& operator=(const LaneForm&) = delete;
+    // The eight-lane form runs only where the processor has it.
+    static std::vector<bool> Available()
+    {
+        static const bool wide = g_RTreeWideLanes;
+        return wide ? std::vector<bool>{false, true} : std::vector<bool>{false};
+    }
+
+private:
+    bool m_was;
+};
+
 // Boxes all alike tie at every choice: a split's seeds are the first pair, its entries
 // go to the smaller group, and an insert goes down the first of the branches it grows
 // alike. The order of the hits shows where each one went.
 TEST(RTree, BoxesAllAlikeTakeTheFirstOfTiedChoices)
 {
-    TreeOf<int> tree;
-    int ids[40];
-    for (int& id : ids) tree.Insert(TreeOf<int>::Rect{0, 0, 3, 3}, &id);
-    std::vector<int*> hits;
-    tree.Search(TreeOf<int>::Rect{0, 0, 3, 3}, Collect<int>, &hits);
-    std::vector<int> order;
-    for (int* hit : hits) order.push_back(int(hit - ids));
-    EXPECT_EQ(order, (std::vector<int>{0, 31, 33, 35, 37, 39, 13, 22, 17, 26, 21, 30, 25, 34, 29, 38, 2, 8, 11, 20,
-                                       3,  10, 15, 24, 4,  12, 19, 28, 5,  14, 23, 32, 1,  6,  7,  16, 9, 18, 27, 36}));
+    for (bool wide : LaneForm::Available()) {
+        SCOPED_TRACE(wide ? "eight lanes" : "four lanes");
+        LaneForm form(wide);
+        TreeOf<int> tree;
+        int ids[40];
+        for (int& id : ids) tree.Insert(TreeOf<int>::Rect{0, 0, 3, 3}, &id);
+        std::vector<int*> hits;
+        tree.Search(TreeOf<int>::Rect{0, 0, 3, 3}, Collect<int>, &hits);
+        std::vector<int> order;
+        for (int* hit : hits) order.push_back(int(hit - ids));
+        EXPECT_EQ(order, (std::vector<int>{0, 31, 33, 35, 37, 39, 13, 22, 17, 26, 21, 30, 25, 34, 29, 38, 2,  8, 11, 20,
+                                           3, 10, 15, 24, 4,  12, 19, 28, 5,  14, 23, 32, 1,  6,  7,  16, 9, 18, 27, 36}));
+    }
+}
+
+TEST(RTree, EveryLaneFormKeepsTheShapes)
+{
+    for (bool wide : LaneForm::Available()) {
+        SCOPED_TRACE(wide ? "eight lanes" : "four lanes");
+        LaneForm form(wide);
+        uint64_t six = 0, sixFar = 0, three = 0, eight = 0;
+        FingerprintMovingBoxes<TreeOf<Slotted>, Slotted>(1, &six);
+        FingerprintMovingBoxes<TreeOf<int>, int>(65537, &sixFar);
+        FingerprintMovingBoxes<RTree<Slotted*, int, float, 3, 2>, Slotted>(65537, &three);
+        FingerprintMovingBoxes<RTree<Slotted*, int, float, 8, 3>, Slotted>(1, &eight);
+        EXPECT_EQ(six, 10708570166772416049u);
+        EXPECT_EQ(sixFar, 4418324478549879173u);
+        EXPECT_EQ(three, 13768827912737645629u);
+        EXPECT_EQ(eight, 18251308501307156379u);
+    }
+}
+
+// Whole-range sides wrap the widths the insert weighs: a branch's growth is the area
+// of its cover widened by the box, less its own, each side's difference taken as a
+// 32-bit integer before it becomes a real.
+float WrappedArea(const TreeOf<Slotted>::Rect& r)
+{
+    return float(int32_t(uint32_t(r.right) - uint32_t(r.left))) * float(int32_t(uint32_t(r.bottom) - uint32_t(r.top)));
+}
+
+// Where a plain scan of the branches sends a box: least growth, then least area, then
+// the first.
+const TreeOf<Slotted>::Node* ReferenceLeaf(const TreeOf<Slotted>& tree, const TreeOf<Slotted>::Rect& box)
+{
+    using Tree = TreeOf<Slotted>;
+    const Tree::Node* node = tree.Root();
+    while (node->level > 0) {
+        int best = 0;
+        float bestGrowth = 0, bestArea = 0;
+        for (int i = 0; i < node->count; i++) {
+            const float area = WrappedArea(node->RectAt(i));
+            const float growth = WrappedArea(Tree::Combine(node->RectAt(i), box)) - area;
+            if (i == 0 || growth < bestGrowth || (growth == bestGrowth && area < bestArea)) {
+                best = i;
+                bestGrowth = growth;
+                bestArea = area;
+            }
+        }
+        node = node->ChildAt(best);
+    }
+    return node;
+}
+
+// Every insert that splits nothing lands in the leaf the plain scan picks, for boxes in
+// rows as a level builds them, scattered, all in one place, single points, and sides
+// anywhere in the integer range.
+TEST(RTree, InsertsTakeTheBranchAPlainScanPicks)
+{
+    using Tree = TreeOf<Slotted>;
+    std::mt19937 random(4242);
+    auto any = [&] { return int32_t(random()); };
+    const struct {
+        const char* name;
+        std::function<Tree::Rect(int)> box;
+    } kinds[] = {
+        {"rows", [](int k) { return Tree::Rect{(k % 40) * 16, (k / 40) * 16, (k % 40) * 16 + 15, (k / 40) * 16 + 15}; }},
+        {"scattered",
+         [&](int) {
+             const int x = int(random() % 4000), y = int(random() % 4000);
+             return Tree::Rect{x, y, x + int(random() % 90), y + int(random() % 90)};
+         }},
+        {"one place", [](int) { return Tree::Rect{7, 7, 20, 20}; }},
+        {"points",
+         [&](int) {
+             const int x = int(random() % 50), y = int(random() % 50);
+             return Tree::Rect{x, y, x, y};
+         }},
+        {"whole range",
+         [&](int) {
+             const int32_t a = any(), b = any(), c = any(), d = any();
+             return Tree::Rect{std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d)};
+         }},
+    };
+    for (bool wide : LaneForm::Available()) {
+        LaneForm form(wide);
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(testing::Message() << kind.name << (wide ? ", eight lanes" : ", four lanes"));
+            Tree tree(16);
+            std::vector<Slotted> data(1200);
+            int checked = 0;
+            for (int k = 0; k < int(data.size()); k++) {
+                const Tree::Rect box = kind.box(k);
+                const Tree::Node* expected = ReferenceLeaf(tree, box);
+                const bool splits = expected->count == 6;
+                tree.Insert(box, &data[size_t(k)]);
+                if (splits) continue;
+                ASSERT_EQ(data[size_t(k)].slot.leaf, expected) << "insert " << k;
+                checked++;
+                // Moved on, as walls are once their sprites are set.
+                if (k % 3 == 0) {
+                    ASSERT_TRUE(tree.Remove(box, &data[size_t(k)]));
+                    const Tree::Rect moved{box.left, box.top, box.right + (box.right < INT32_MAX ? 1 : 0), box.bottom};
+                    expected = ReferenceLeaf(tree, moved);
+                    if (expected->count == 6) continue;
+                    tree.Insert(moved, &data[size_t(k)]);
+                    ASSERT_EQ(data[size_t(k)].slot.leaf, expected) << "insert again " << k;
+                }
+            }
+            EXPECT_GT(checked, 600);
+        }
+    }
 }
 
 TEST(RTree, SearchStopsWhenTheCallbackSaysSo)
