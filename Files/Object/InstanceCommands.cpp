@@ -130,27 +130,28 @@ void Walk(Query* q)
 
 // Only the test of a stale box recomputes it and so moves its tree entry: the tree's
 // candidates are tested as the search meets them while each is up to date, and from the
-// first stale one on they are gathered and tested after the search, in tree order.
-std::vector<CInstance*>& Candidates()
+// first stale one on they are gathered and tested after the search, in tree order. Every
+// candidate reaches the list, so it is no function's static, which is guarded at each.
+std::vector<CInstance*> g_candidates;
+
+// Out of line, so that a candidate tested at once saves no registers for the growth.
+__attribute__((noinline)) bool Gather(CInstance* i)
 {
-    static std::vector<CInstance*> candidates;
-    return candidates;
+    g_candidates.push_back(i);
+    return true;
 }
 
 bool VisitOrGather(CInstance* i, void* context)
 {
-    std::vector<CInstance*>& later = Candidates();
-    if (later.empty() && !(i->m_instanceFlags & INSTANCE_BBOX_DIRTY)) return Visit(i, context);
-    later.push_back(i);
-    return true;
+    if (g_candidates.empty() && !(i->m_instanceFlags & INSTANCE_BBOX_DIRTY)) return Visit(i, context);
+    return Gather(i);
 }
 
 void VisitCandidates(Query* q)
 {
-    std::vector<CInstance*>& candidates = Candidates();
-    for (CInstance* i : candidates)
+    for (CInstance* i : g_candidates)
         if (!Visit(i, q)) break;
-    candidates.clear();
+    g_candidates.clear();
 }
 
 CInstance* Result(const Query& q) { return q.list ? nullptr : q.found; }
@@ -198,7 +199,8 @@ Query ShapeQuery(CInstance* self, QueryShape shape, float x1, float y1, float x2
 CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepare)
 {
     CObjectLM* object;
-    int32_t mode = !Collision_TreeInUse() ? 2 : prepare ? Collision_PrepareQuery(q.target, &object) : 1;
+    // A preparation answers 2 itself when the tree is not in use.
+    int32_t mode = prepare ? Collision_PrepareQuery(q.target, &object) : Collision_TreeInUse() ? 1 : 2;
     if (mode == -1) return nullptr;
     const float oldX = instance->m_x, oldY = instance->m_y;
     if (mode == 2) {

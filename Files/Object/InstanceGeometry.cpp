@@ -43,6 +43,16 @@ int32_t Convert(double v, bool truncate)
     return v <= INT_MIN ? INT_MIN : v >= INT_MAX ? INT_MAX : int32_t(v);
 }
 
+// A single's conversion is its double's, every single being a double: the range test and
+// the conversion are made on the single itself, without widening it.
+int32_t Convert(float v, bool truncate)
+{
+#if defined(__SSE2__)
+    if (v > -2147483648.0f && v < 2147483648.0f) return truncate ? int32_t(v) : _mm_cvtss_si32(_mm_set_ss(v));
+#endif
+    return Convert(double(v), truncate);
+}
+
 int32_t Convert(double v) { return Convert(v, Truncates()); }
 
 // The last pixel before an edge; an edge at the lowest position stays there.
@@ -210,6 +220,20 @@ bool ShapeStages(CInstance* instance, int32_t shape, float x1, float y1, float x
     return MaskHitsShape(Placement(instance, MaskIndex(instance), false), shape, coords);
 }
 
+// Two overlapping boxes, one of them turned or precise. Out of line: the plain boxes'
+// answer then needs neither the oriented boxes' room nor their registers.
+__attribute__((noinline)) bool MasksMeetPastBoxes(CInstance* a, CInstance* b, int32_t kindA, int32_t kindB,
+                                                  bool precise)
+{
+    bool eitherPrecise = kindA == INSTANCE_COLLISION_PRECISE || kindB == INSTANCE_COLLISION_PRECISE;
+    if ((kindA == INSTANCE_COLLISION_ROTATED || kindB == INSTANCE_COLLISION_ROTATED || (precise && eitherPrecise)) &&
+        !a->OrientedBoxTest(b))
+        return false;
+    if (!precise || !eitherPrecise) return true;
+    ProfileScope preciseMarker(PROFILE_PASS, PROFILE_PRECISE_COLLISION);
+    return MaskHitsMask(Placement(a, MaskIndex(a), true), Placement(b, MaskIndex(b), true));
+}
+
 bool RectangleRejects(const CInstance* i, float x1, float y1, float x2, float y2)
 {
     return std::min(x1, x2) >= float(i->m_bboxRight) + 1 || std::max(x1, x2) < float(i->m_bboxLeft) ||
@@ -231,6 +255,26 @@ void Project(const CollisionVector* points, int count, const CollisionVector& ax
         *lo = std::min(*lo, d);
         *hi = std::max(*hi, d);
     }
+}
+
+// The box of a turned mask, from its corners in doubles. Out of line: the unturned box,
+// the common one, then needs few registers.
+__attribute__((noinline)) void TurnedBox(CInstance* instance, const CSprite* mask, bool truncate)
+{
+    const InstanceSpriteBox b = BoxOf(mask);
+    double sx1, sx2, sy1, sy2;
+    LocalBox(instance, b, &sx1, &sx2, &sy1, &sy2);
+    double a = instance->m_imageAngle * kPi / 180.0;
+    double c = std::cos(a), s = std::sin(a);
+    double p1, p2, q1, q2, r1, r2, t1, t2;
+    Ordered(c * sx1, c * sx2, &p1, &p2);
+    Ordered(s * sy1, s * sy2, &q1, &q2);
+    Ordered(c * sy1, c * sy2, &r1, &r2);
+    Ordered(s * sx1, s * sx2, &t1, &t2);
+    instance->m_bboxLeft = Convert(instance->m_x + p1 + q1, truncate);
+    instance->m_bboxRight = LastBefore(Convert(instance->m_x + p2 + q2, truncate));
+    instance->m_bboxTop = Convert(instance->m_y + r1 - t2, truncate);
+    instance->m_bboxBottom = LastBefore(Convert(instance->m_y + r2 - t1, truncate));
 }
 
 CollisionVector Normal(const CollisionVector& from, const CollisionVector& to)
@@ -256,9 +300,9 @@ void CInstance::ComputeBoundingBox(bool updateTree)
         m_bboxTop = m_bboxBottom = Real_TruncInt32(m_y);
         m_instanceFlags &= ~INSTANCE_PRECISE;
     } else {
-        const InstanceSpriteBox b = BoxOf(mask);
         const bool truncate = Truncates();
         if (m_imageAngle == 0) {
+            const InstanceSpriteBox b = BoxOf(mask);
             int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
             int32_t left = Convert((float(b.left) - float(b.xOrigin)) * m_imageXScale + m_x, truncate);
             int32_t right = Convert(float(w) * m_imageXScale + float(left), truncate);
@@ -271,19 +315,7 @@ void CInstance::ComputeBoundingBox(bool updateTree)
             m_bboxTop = top;
             m_bboxBottom = LastBefore(bottom);
         } else {
-            double sx1, sx2, sy1, sy2;
-            LocalBox(this, b, &sx1, &sx2, &sy1, &sy2);
-            double a = m_imageAngle * kPi / 180.0;
-            double c = std::cos(a), s = std::sin(a);
-            double p1, p2, q1, q2, r1, r2, t1, t2;
-            Ordered(c * sx1, c * sx2, &p1, &p2);
-            Ordered(s * sy1, s * sy2, &q1, &q2);
-            Ordered(c * sy1, c * sy2, &r1, &r2);
-            Ordered(s * sx1, s * sx2, &t1, &t2);
-            m_bboxLeft = Convert(m_x + p1 + q1, truncate);
-            m_bboxRight = LastBefore(Convert(m_x + p2 + q2, truncate));
-            m_bboxTop = Convert(m_y + r1 - t2, truncate);
-            m_bboxBottom = LastBefore(Convert(m_y + r2 - t1, truncate));
+            TurnedBox(this, mask, truncate);
         }
         if (mask->m_precise) m_instanceFlags |= INSTANCE_PRECISE;
         else m_instanceFlags &= ~INSTANCE_PRECISE;
@@ -362,16 +394,13 @@ bool CInstance::CollisionInstance(CInstance* other, bool precise)
     if (other->m_instanceFlags & INSTANCE_BBOX_DIRTY) other->ComputeBoundingBox(true);
     if (!BoxesOverlap(this, other)) return false;
     const CSprite* mine = MaskOf(this);
-    const CSprite* theirs = MaskOf(other);
+    // Instances of one kind mostly share their mask: it is looked up once for both.
+    const CSprite* theirs = MaskIndex(other) == MaskIndex(this) ? mine : MaskOf(other);
     if (!HasFrames(mine) || !HasFrames(theirs)) return false;
     int32_t kindA = CollisionKind(mine), kindB = CollisionKind(theirs);
-    bool eitherPrecise = kindA == INSTANCE_COLLISION_PRECISE || kindB == INSTANCE_COLLISION_PRECISE;
-    if ((kindA == INSTANCE_COLLISION_ROTATED || kindB == INSTANCE_COLLISION_ROTATED || (precise && eitherPrecise)) &&
-        !OrientedBoxTest(other))
-        return false;
-    if (!precise || !eitherPrecise) return true;
-    ProfileScope preciseMarker(PROFILE_PASS, PROFILE_PRECISE_COLLISION);
-    return MaskHitsMask(Placement(this, MaskIndex(this), true), Placement(other, MaskIndex(other), true));
+    // Two plain boxes meet where the boxes overlap.
+    if (kindA == INSTANCE_COLLISION_BOX && kindB == INSTANCE_COLLISION_BOX) return true;
+    return MasksMeetPastBoxes(this, other, kindA, kindB, precise);
 }
 
 bool CInstance::ComputeSkeletonBox()

@@ -172,7 +172,10 @@ void CInstance::RemoveFromCollisionTree()
 
 // ---- the whole tree ----
 
-void Collision_RefreshMoved()
+namespace {
+// Apart from the entry's test: most queries find the list empty, and then no registers
+// are saved for the loop.
+__attribute__((noinline)) void RefreshMovedList()
 {
     while (g_CollisionMoved.next != &g_CollisionMoved) {
         InstanceLink* link = g_CollisionMoved.next;
@@ -190,6 +193,12 @@ void Collision_RefreshMoved()
         }
         InstanceLink_Leave(link);
     }
+}
+} // namespace
+
+void Collision_RefreshMoved()
+{
+    if (g_CollisionMoved.next != &g_CollisionMoved) RefreshMovedList();
 }
 
 void Collision_DeleteTree()
@@ -242,25 +251,40 @@ int32_t Collision_SearchTreeLine(float x1, float y1, float x2, float y2, Collisi
 
 // ---- queries ----
 
+namespace {
+// A target's first query through the tree brings its instances in. Out of line, as are
+// all objects' below: every later query is answered without saving registers for them.
+__attribute__((noinline)) void BringObjectIn(CObjectLM* o)
+{
+    o->MarkInCollisionTree();
+    for (ObjectInstanceNode* n = o->m_instancesWithChildren.first; n; n = n->next) {
+        CInstance* i = n->instance;
+        if (!(i->m_instanceFlags & INSTANCE_IN_TREE) && i->IsActive()) InsertNow(i);
+    }
+}
+
+__attribute__((noinline)) void BringAllObjectsIn()
+{
+    g_allObjects = true;
+    Object_ForEach(
+        [](CObjectLM* o, void*) {
+            if (o->m_flags & kTreeFlags) return;
+            Object_MarkInCollisionTree(o);
+            for (ObjectInstanceNode* n = o->m_instances.first; n; n = n->next) {
+                CInstance* i = n->instance;
+                if (!(i->m_instanceFlags & INSTANCE_IN_TREE) && i->IsActive() && HasMaskSprite(i)) InsertNow(i);
+            }
+        },
+        nullptr);
+}
+} // namespace
+
 int32_t Collision_PrepareQuery(int32_t target, CObjectLM** object)
 {
     *object = nullptr;
     if (target >= OBJECT_INDEX_LIMIT || !Collision_TreeInUse()) return 2;
     if (target == -3) {
-        if (!g_allObjects) {
-            g_allObjects = true;
-            Object_ForEach(
-                [](CObjectLM* o, void*) {
-                    if (o->m_flags & kTreeFlags) return;
-                    Object_MarkInCollisionTree(o);
-                    for (ObjectInstanceNode* n = o->m_instances.first; n; n = n->next) {
-                        CInstance* i = n->instance;
-                        if (!(i->m_instanceFlags & INSTANCE_IN_TREE) && i->IsActive() && HasMaskSprite(i))
-                            InsertNow(i);
-                    }
-                },
-                nullptr);
-        }
+        if (!g_allObjects) BringAllObjectsIn();
         return 1;
     }
     CObjectLM* o = target >= 0 ? Object_Get(target) : nullptr;
@@ -269,11 +293,6 @@ int32_t Collision_PrepareQuery(int32_t target, CObjectLM** object)
     int32_t count = o->m_instancesWithChildren.count;
     if (count == 0) return -1;
     if (count < Collision_TreeLevel()) return 2;
-    if ((o->m_flags & kTreeFlags) || g_allObjects) return 1;
-    o->MarkInCollisionTree();
-    for (ObjectInstanceNode* n = o->m_instancesWithChildren.first; n; n = n->next) {
-        CInstance* i = n->instance;
-        if (!(i->m_instanceFlags & INSTANCE_IN_TREE) && i->IsActive()) InsertNow(i);
-    }
+    if (!(o->m_flags & kTreeFlags) && !g_allObjects) BringObjectIn(o);
     return 1;
 }

@@ -59,7 +59,12 @@ TEST(InstanceGeometry, BoundingBoxes)
         {"truncate toward zero below 0", 3, -10.9f, -0.5f, 1, 0, true, -10, 0, 5, 15},
         // The last floats inside the 32-bit range, and one past each end: held at the end.
         {"at the ends", 3, 2147483520.0f, -2147483520.0f, 1, 0, false, 2147483520, -2147483520, 2147483519, -2147483521},
+        {"at the ends, truncated", 3, 2147483520.0f, -2147483520.0f, 1, 0, true, 2147483520, -2147483520, 2147483519,
+         -2147483521},
         {"past the ends", 3, 3e9f, -3e9f, 1, 0, true, INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN},
+        // A side that is no number, or infinite, is 0; the far side is measured from it.
+        {"not a number, with a sprite", 3, NAN, NAN, 1, 0, false, 0, 0, 15, 15},
+        {"infinite, with a sprite, truncated", 3, INFINITY, -INFINITY, 1, 0, true, 0, 0, 15, 15},
         {"no sprite", -1, 10.7f, -3.2f, 1, 0, false, 10, -3, 10, -3},
         // Truncated as the machine does: a position that is no number, or too far, gives
         // the lowest integer.
@@ -229,6 +234,46 @@ TEST(InstanceGeometry, InstancesMeetByBoxesAndByMasks)
     EXPECT_FALSE(a->CollisionInstance(b, false));
     b->SetPosition(100 + 8, 100);
     EXPECT_TRUE(a->CollisionInstance(b, false));
+}
+
+// Each instance meets with its own mask, even where both show one sprite: a mask of one's
+// own is not the other's, and two plain boxes meet exactly where the boxes overlap.
+TEST(InstanceGeometry, EachInstanceMeetsByItsOwnMask)
+{
+    struct Case {
+        const char* name;
+        int32_t spriteA, maskA, spriteB, maskB;
+        float bx, by;
+        bool precise, meet;
+    };
+    // Instance a stands at (100, 100); every sprite is 16 x 16 about its centre.
+    const Case cases[] = {
+        {"boxes overlapping in a corner", 2, -1, 2, -1, 115, 115, true, true},
+        {"boxes a pixel apart", 2, -1, 2, -1, 116, 100, true, false},
+        {"the other's own disc mask", 2, -1, 2, 1, 115, 115, true, false},
+        {"this one's own disc mask", 2, 1, 2, -1, 115, 115, true, false},
+        {"a disc mask as its box when not precise", 2, -1, 2, 1, 115, 115, false, true},
+        {"one mask sprite of no frames", 2, -1, 2, 4, 104, 100, true, false},
+        {"a mask that is another sprite's box", 1, 2, 2, -1, 115, 115, true, true},
+        {"no sprite, both at one point", -1, -1, -1, -1, 100, 100, true, false},
+    };
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({ObjectWorld::Obj("objThing")}));
+    SpriteStandIn sprites;
+    sprites.Add(1, 16, 16, 8, 8, INSTANCE_COLLISION_PRECISE);
+    sprites.Add(2, 16, 16, 8, 8);
+    sprites.Add(4, 16, 16, 8, 8, INSTANCE_COLLISION_BOX, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstance* a = world.Create(0, 100, 100);
+        CInstance* b = world.Create(0, c.bx, c.by);
+        a->SetSpriteIndex(c.spriteA);
+        a->SetMaskIndex(c.maskA);
+        b->SetSpriteIndex(c.spriteB);
+        b->SetMaskIndex(c.maskB);
+        EXPECT_EQ(a->CollisionInstance(b, c.precise), c.meet);
+        EXPECT_EQ(b->CollisionInstance(a, c.precise), c.meet);
+    }
 }
 
 TEST(InstanceGeometry, OrientedBoxKernels)
