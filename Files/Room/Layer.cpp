@@ -445,7 +445,9 @@ CRoom* Layer_GetTargetRoom()
 
 // ---- elements ----
 
-void Layer_InsertElement(CRoom* room, CLayer* layer, CLayerElement* element, bool append)
+namespace {
+// All of Layer_InsertElement but the put by instance id.
+void LinkAndMapElement(CRoom* room, CLayer* layer, CLayerElement* element, bool append)
 {
     CLayerElement* after = nullptr;
     if (append) {
@@ -457,6 +459,12 @@ void Layer_InsertElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
     }
     LinkElementAfter(layer, element, after);
     MapPut(room->m_elementMap, element->m_id, element);
+}
+} // namespace
+
+void Layer_InsertElement(CRoom* room, CLayer* layer, CLayerElement* element, bool append)
+{
+    LinkAndMapElement(room, layer, element, append);
     if (element->m_kind == LAYER_ELEMENT_INSTANCE)
         MapPut(room->m_instanceElementMap, element->m_instanceId, element);
 }
@@ -643,13 +651,17 @@ void Layer_AddInstanceToLayer(CRoom* room, CLayer* layer, CInstance* instance)
 {
     if (!room || !layer || !instance || (instance->m_instanceFlags & INSTANCE_ON_LAYER))
         return;
-    auto* element = static_cast<CLayerElement*>(MapGet(room->m_instanceElementMap, instance->m_id));
-    const bool made = element == nullptr;
-    if (made) {
-        element = NewElement(LAYER_ELEMENT_INSTANCE);
-        element->m_id = g_nextElementId++;
-        element->m_instanceId = instance->m_id;
-    } else if (element->m_instance) {
+    // The instance's element is found, or made and put by the instance's id, in one probe
+    // of that map; each map still sees the same puts in the same order.
+    CLayerElement* made = nullptr;
+    CHashMapInt::Entry* found = room->m_instanceElementMap.FindOrInsert(instance->m_id, [&] {
+        made = NewElement(LAYER_ELEMENT_INSTANCE);
+        made->m_id = g_nextElementId++;
+        made->m_instanceId = instance->m_id;
+        return static_cast<void*>(made);
+    });
+    CLayerElement* element = made ? made : static_cast<CLayerElement*>(found->value);
+    if (!made && element->m_instance) {
         DebugConsole->Output("Attempting to add instance %d multiple times to a layer\n", instance->m_id);
         return;
     }
@@ -659,7 +671,7 @@ void Layer_AddInstanceToLayer(CRoom* room, CLayer* layer, CInstance* instance)
     instance->m_depth = float(layer->m_depth);
     element->m_bound = true;
     if (made)
-        Layer_InsertElement(room, layer, element, Deactivated(instance));
+        LinkAndMapElement(room, layer, element, Deactivated(instance));
     else if (Deactivated(instance))
         MoveToTail(element);
 }

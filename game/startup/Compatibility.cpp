@@ -7,6 +7,18 @@
 
 namespace game::compatibility {
 
+namespace {
+// Element `index` of a value looked at in place, read as a read of that element by name
+// reads it: an array that no value owns becomes its slot's.
+Value ElementInPlace(const kit::ValueInPlace& table, int32_t index)
+{
+    Value element = Value::Unset();
+    if (const ScriptValue* at = Op_GetArrayElement(const_cast<ScriptValue*>(table.Raw()), index))
+        Op_CopyValue(element.Raw(), at);
+    return element;
+}
+} // namespace
+
 GAME_SCRIPT(instance_create)
 {
     Value depth = object_get_depth(arg(2));
@@ -15,15 +27,13 @@ GAME_SCRIPT(instance_create)
 
 GAME_SCRIPT(object_get_depth)
 {
-    Value ret = 0;
     if (arg(0) >= 0) {
-        // Every instance_create asks: the table is measured where it lies rather than
-        // copied into a builtin call.
+        // Every instance_create asks: the table is measured and read where it lies, with
+        // one look-up, rather than copied into a builtin call and looked up again.
         const kit::ValueInPlace table = global.__objectID2Depth.InPlace();
-        const Value n = Direct_array_length_1d(table.Raw());
-        if (arg(0) < n) ret = global.__objectID2Depth[arg(0)];
+        if (arg(0) < Direct_array_length_1d(table.Raw())) return ElementInPlace(table, arg(0).Int());
     }
-    return ret;
+    return 0;
 }
 
 GAME_SCRIPT(action_kill_object)

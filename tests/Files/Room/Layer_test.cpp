@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -187,6 +188,39 @@ TEST_F(Layers, MultipleTimesMessageOnlyForAHeldElement)
     EXPECT_EQ(console.text, "Attempting to add instance " + std::to_string(instance->m_id) +
                                 " multiple times to a layer\n");
     EXPECT_EQ(layer->m_count, 1);
+}
+
+// An element held for an instance's id (as a room's data makes them) is the one the
+// instance takes; every other instance gets its own, found by both its ids past the
+// maps' grows.
+TEST_F(Layers, AnInstanceTakesTheElementHeldForItsId)
+{
+    CLayer* layer = Layer_Create(&m_room, 0, "Main");
+    CLayerElement* held = Layer_NewInstanceElement();
+    held->m_instanceId = Instance_GetLastId() + 1;
+    Layer_AddElementToLayer(&m_room, layer, held, false);
+    CInstance* first = m_room.CreateInstanceOnLayer(0, 0, layer, m_object);
+    ASSERT_EQ(first->m_id, held->m_instanceId);
+    EXPECT_EQ(held->m_instance, first);
+    EXPECT_EQ(layer->m_count, 1);
+
+    std::vector<CInstance*> made;
+    for (int32_t i = 0; i < 300; i++) made.push_back(m_room.CreateInstanceOnLayer(0, 0, layer, m_object));
+    EXPECT_EQ(layer->m_count, 301);
+    std::vector<int32_t> ids;
+    for (CLayerElement* e = layer->m_head; e; e = e->m_next) {
+        CLayer* on = nullptr;
+        EXPECT_EQ(Layer_GetElement(&m_room, e->m_id, &on), e);
+        EXPECT_EQ(on, layer);
+        ids.push_back(e->m_instance ? e->m_instance->m_id : -1);
+    }
+    std::vector<int32_t> expected{first->m_id};
+    for (CInstance* instance : made) {
+        EXPECT_EQ(Layer_GetInstanceLayerId(&m_room, instance->m_id), layer->m_id);
+        expected.push_back(instance->m_id);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, expected);
 }
 
 TEST_F(Layers, SpriteFramesWrapOnceEachWay)

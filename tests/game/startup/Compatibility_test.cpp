@@ -46,6 +46,27 @@ TEST_F(CompatibilityTest, DepthTableBuiltAtGameStart)
     for (const auto& c : cases) EXPECT_EQ(RealOf(object_get_depth(c.object)), c.depth) << c.object;
 }
 
+// The table is the global's as scripts left it: read in place, it must follow a
+// replacement and refuse what is no array; and the read claims a table whose owner let it
+// go for the global, as a read by name does, so the global's writes reach a value sharing it.
+TEST_F(CompatibilityTest, DepthTableReadAsTheGlobalHoldsIt)
+{
+    Value fresh = NewArray();
+    fresh[0] = 5;
+    fresh[1] = "deep";
+    global.__objectID2Depth = fresh;
+    Value kept = fresh;
+    fresh = 0;
+    EXPECT_EQ(RealOf(object_get_depth(0)), 5);
+    EXPECT_EQ(TextOf(object_get_depth(1)), "deep");
+    EXPECT_EQ(RealOf(object_get_depth(2)), 0) << "past the replacement's end";
+    global.__objectID2Depth[0] = 9;
+    EXPECT_EQ(ElementOf(kept, 0), 9) << "the read made the global the table's owner";
+
+    global.__objectID2Depth = 12;
+    EXPECT_EQ(RealOf(object_get_depth(0)), 0) << "no array, no depth";
+}
+
 TEST_F(CompatibilityTest, InstanceCreateStartsAtTheObjectsDepth)
 {
     const struct {
