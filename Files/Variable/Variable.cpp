@@ -46,6 +46,15 @@ __attribute__((noinline)) bool ReadBuiltIn(CInstance* instance, int32_t id, int3
     return record && record->getter ? record->getter(instance, arrayIndex, out) : false;
 }
 
+// Its setter, on its own too: a compiled write tail-calls it without a frame.
+__attribute__((noinline)) bool WriteBuiltIn(CInstance* instance, int32_t id, int32_t arrayIndex,
+                                            const ScriptValue* value)
+{
+    const BuiltinVariableRecord* record = Variable_BuiltIn_Get(id);
+    if (!record || !record->settable) return false;
+    return record->setter(instance, arrayIndex, value);
+}
+
 // ---- target walks ----
 
 struct FirstMatch {
@@ -166,11 +175,7 @@ bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, Sc
 
 bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, const ScriptValue* value)
 {
-    if (id < VARIABLE_BUILTIN_LIMIT) {
-        const BuiltinVariableRecord* record = Variable_BuiltIn_Get(id);
-        if (!record || !record->settable) return false;
-        return record->setter(instance, arrayIndex, value);
-    }
+    if (id < VARIABLE_BUILTIN_LIMIT) return WriteBuiltIn(instance, id, arrayIndex, value);
     return Variable_SetObjectSlot(instance, id, arrayIndex, value);
 }
 
@@ -207,17 +212,28 @@ bool Variable_SetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex
     return true;
 }
 
-// A slot stays where it is until the object's slots are released, which gives the
-// object a new stamp; stamps are never reused, so a matching one vouches for the slot.
-ScriptValue* Variable_FindNamedSlot(CInstance* instance, const CompiledVariableName* name)
+namespace {
+// The slot a find gives where the name remembers none on this instance, remembered. On
+// its own, so that a find the name answers takes no frame.
+__attribute__((noinline)) ScriptValue* FindAndRemember(CInstance* instance, const CompiledVariableName* name)
 {
-    if (name->slotStamp == instance->m_slotStamp) return name->slot;
     ScriptValue* slot = Variable_FindObjectSlot(instance, name->id);
-    if (slot) {
+    if (slot && name->id >= VARIABLE_BUILTIN_LIMIT) {
         name->slotStamp = instance->m_slotStamp;
         name->slot = slot;
     }
     return slot;
+}
+} // namespace
+
+// A slot stays where it is until the object's slots are released, which gives the
+// object a new stamp; stamps are never reused, so a matching one vouches for the slot.
+// A built-in variable's name never remembers one: its stamp stays 0, which no object
+// has, so a matching stamp alone tells one of the game's own variables.
+ScriptValue* Variable_FindNamedSlot(CInstance* instance, const CompiledVariableName* name)
+{
+    if (name->slotStamp == instance->m_slotStamp) return name->slot;
+    return FindAndRemember(instance, name);
 }
 
 namespace {
@@ -239,10 +255,19 @@ __attribute__((noinline)) bool GetNamedSlow(CInstance* instance, const CompiledV
     return slot && ReadSlot(slot, ARRAY_NO_INDEX, out);
 }
 
+// A read of one of the game's own variables that the name's remembered slot does not
+// answer (the first on an instance), into `out`, which holds nothing to release.
+__attribute__((noinline)) bool ReadUnremembered(CInstance* instance, const CompiledVariableName* name,
+                                                ScriptValue* out)
+{
+    ScriptValue* slot = FindAndRemember(instance, name);
+    MarkUnset(out);
+    return slot && ReadSlot(slot, ARRAY_NO_INDEX, out);
+}
+
 __attribute__((noinline)) bool SetNamedSlow(CInstance* instance, const CompiledVariableName* name,
                                             int32_t arrayIndex, const ScriptValue* value)
 {
-    if (name->id < VARIABLE_BUILTIN_LIMIT) return Variable_SetByIndex(instance, name->id, arrayIndex, value);
     if (name->slotStamp != instance->m_slotStamp) {
         if (instance->m_slotCount == 0) return true;
         name->slotStamp = instance->m_slotStamp;
@@ -252,35 +277,37 @@ __attribute__((noinline)) bool SetNamedSlow(CInstance* instance, const CompiledV
     if (!CopiedPlain(name->slot, arrayIndex, value)) ScriptValue_SetIndexed(name->slot, value, arrayIndex);
     return true;
 }
-
-// The slot the name remembers on this instance, or null. Between it and the other value
-// there are often only bytes to copy (nothing to release, count or claim): most of the
-// game's reads and writes, which then take no frame of their own.
-ScriptValue* PlainRemembered(CInstance* instance, const CompiledVariableName* name)
-{
-    if (name->slotStamp != instance->m_slotStamp || name->id < VARIABLE_BUILTIN_LIMIT) return nullptr;
-    return name->slot;
-}
 } // namespace
+
+// Between the remembered slot and the other value there are often only bytes to copy
+// (nothing to release, count or claim): most of the game's reads and writes, which then
+// take no frame of their own.
+bool Variable_ReadNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out)
+{
+    if (name->slotStamp == instance->m_slotStamp) [[likely]] {
+        const ScriptValue* slot = name->slot;
+        if (!ScriptValue_CopyNeedsWork(slot->kind)) [[likely]] {
+            *out = *slot;
+            return true;
+        }
+        return GetNamedSlow(instance, name, out);
+    }
+    if (name->id < VARIABLE_BUILTIN_LIMIT) return ReadBuiltIn(instance, name->id, ARRAY_NO_INDEX, out);
+    return ReadUnremembered(instance, name, out);
+}
 
 bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out)
 {
-    const ScriptValue* slot = PlainRemembered(instance, name);
-    if (slot && !ScriptValue_CopyNeedsWork(slot->kind) && !ScriptValue_NeedsRelease(out)) [[likely]] {
-        *out = *slot;
-        return true;
-    }
-    if (name->id < VARIABLE_BUILTIN_LIMIT && !ScriptValue_NeedsRelease(out))
-        return ReadBuiltIn(instance, name->id, ARRAY_NO_INDEX, out);
-    return GetNamedSlow(instance, name, out);
+    if (ScriptValue_NeedsRelease(out)) return GetNamedSlow(instance, name, out);
+    return Variable_ReadNamed(instance, name, out);
 }
 
 bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, int32_t arrayIndex,
                        const ScriptValue* value)
 {
-    ScriptValue* slot = PlainRemembered(instance, name);
-    if (slot && CopiedPlain(slot, arrayIndex, value)) [[likely]]
+    if (name->slotStamp == instance->m_slotStamp && CopiedPlain(name->slot, arrayIndex, value)) [[likely]]
         return true;
+    if (name->id < VARIABLE_BUILTIN_LIMIT) return WriteBuiltIn(instance, name->id, arrayIndex, value);
     return SetNamedSlow(instance, name, arrayIndex, value);
 }
 

@@ -45,6 +45,8 @@ bool Variable_SetObjectSlot(ZBObjectBase* object, int32_t id, int32_t arrayIndex
 // whole-value read, and a write.
 ScriptValue* Variable_FindNamedSlot(CInstance* instance, const CompiledVariableName* name);
 bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out);
+// Variable_GetNamed into a value that holds nothing to release, which it skips testing.
+bool Variable_ReadNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out);
 bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, int32_t arrayIndex,
                        const ScriptValue* value);
 bool Variable_GetFromTarget(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out);

@@ -333,7 +333,7 @@ protected:
     [[gnu::always_inline]] static Value Whole(CInstance* instance, const CompiledVariableName* entry)
     {
         Value out = Value::Unset();
-        if (instance) Variable_GetNamed(instance, entry, out.Raw());
+        if (instance) Variable_ReadNamed(instance, entry, out.Raw());
         return out;
     }
     // A write of the whole variable on `instance`; none when there is no instance.
@@ -358,7 +358,7 @@ public:
     ValueInPlace(CInstance* instance, const CompiledVariableName* entry)
     {
         if (!instance) return;
-        if (entry->id < VARIABLE_BUILTIN_LIMIT) Variable_GetNamed(instance, entry, read_.Raw());
+        if (entry->id < VARIABLE_BUILTIN_LIMIT) Variable_ReadNamed(instance, entry, read_.Raw());
         else if (const ScriptValue* slot = Variable_FindNamedSlot(instance, entry)) at_ = slot;
     }
     ValueInPlace(const ValueInPlace&) = delete;

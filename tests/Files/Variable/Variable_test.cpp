@@ -179,6 +179,59 @@ TEST_F(VariableTest, BuiltInVariablesReadByName)
     EXPECT_EQ(ScriptValue_Kind(&none), VALUE_UNSET);
 }
 
+// Compiled reads and writes by name where the name's remembered slot cannot answer: the
+// game's own variable on instances it has not met (unset until written, each instance's
+// own slot), built-in names (their getter and setter, even where the instance holds a
+// slot under the same id, which a find gives but the name never remembers), and an
+// instance made where a deleted one was.
+TEST_F(VariableTest, NamesReadAndWrittenOnInstancesTheyHaveNotMet)
+{
+    Variable_BuiltIn_Add("speed", GetSpeed, SetSpeed);
+    Variable_BuiltIn_Add("answer", GetConstant, nullptr);
+    const CompiledVariableName hp{"hp", kHp};
+    const CompiledVariableName speed{"speed", Variable_BuiltIn_Find("speed")};
+    const CompiledVariableName answer{"answer", Variable_BuiltIn_Find("answer")};
+    const CompiledVariableName missing{"missing", 7};
+    // The number read, or -1 for nothing read (which leaves the value unset).
+    auto read = [](CInstance* instance, const CompiledVariableName* name) {
+        ScriptValue out = Real(-1);
+        bool found = Variable_ReadNamed(instance, name, &out);
+        EXPECT_EQ(ScriptValue_Kind(&out), found ? VALUE_REAL : VALUE_UNSET);
+        return found ? out.real : -1.0;
+    };
+    CInstance* a = world.Create(0);
+    CInstance* b = world.Create(0);
+    const ScriptValue one = Real(1), two = Real(2), nine = Real(9);
+
+    EXPECT_EQ(read(a, &hp), -1);
+    EXPECT_TRUE(Variable_SetNamed(a, &hp, ARRAY_NO_INDEX, &one));
+    EXPECT_EQ(read(b, &hp), -1) << "b has no hp of its own";
+    EXPECT_TRUE(Variable_SetNamed(b, &hp, ARRAY_NO_INDEX, &two));
+    for (int turn = 0; turn < 2; turn++) {
+        EXPECT_EQ(read(a, &hp), 1.0);
+        EXPECT_EQ(read(b, &hp), 2.0);
+    }
+
+    EXPECT_TRUE(Variable_SetObjectSlot(a, speed.id, ARRAY_NO_INDEX, &nine));
+    ASSERT_NE(Variable_FindNamedSlot(a, &speed), nullptr);
+    g_speed = 3;
+    for (int turn = 0; turn < 2; turn++) EXPECT_EQ(read(a, &speed), 3.0) << "the getter, not the slot";
+    EXPECT_TRUE(Variable_SetNamed(a, &speed, ARRAY_NO_INDEX, &two));
+    EXPECT_EQ(g_speed, 2.0);
+    EXPECT_EQ(Variable_FindObjectSlot(a, speed.id)->real, 9.0);
+    EXPECT_FALSE(Variable_SetNamed(a, &answer, ARRAY_NO_INDEX, &one)) << "read-only";
+    EXPECT_EQ(read(a, &answer), 42.0);
+    EXPECT_FALSE(Variable_SetNamed(a, &missing, ARRAY_NO_INDEX, &one));
+    EXPECT_EQ(read(a, &missing), -1);
+
+    auto* gone = new CInstance(8, 0, 0);
+    EXPECT_TRUE(Variable_SetNamed(gone, &hp, ARRAY_NO_INDEX, &nine));
+    delete gone;
+    auto* made = new CInstance(8, 0, 0); // mostly where `gone` was
+    EXPECT_EQ(read(made, &hp), -1);
+    delete made;
+}
+
 TEST_F(VariableTest, TheFiveHundredAndFirstBuiltInIsRefused)
 {
     Host::Dialog_ResetScripted();
