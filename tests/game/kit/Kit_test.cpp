@@ -564,6 +564,10 @@ TEST(KitValue, ArithmeticOnNumbersAgreesWithTheRuntime)
     marked.kind |= VALUE_MARK_LIST;
     marked.flags = 4;
     for (TestValue other : {marked, Int32(4), Int64(-5), Bool(1)}) values.push_back(Value::Take(&other));
+    // The kinds that leave the reals' path: a text, undefined, an array.
+    values.push_back(Value("7"));
+    values.push_back(Value());
+    values.push_back(kit::NewArray());
 
     using InPlaceOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*);
     using ValueOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, const ScriptValue*);
@@ -589,12 +593,16 @@ TEST(KitValue, ArithmeticOnNumbersAgreesWithTheRuntime)
         {"/", kit::operator/, kit::operator/, kit::operator/, &Value::operator/=, Op_DivideValueByValue,
          Op_DivideValueValue, Op_DivideValueNumber, Op_DivideNumberValue},
     };
-    // Same bytes and same messages.
+    // Same bytes (a new text: the same kind and characters) and same messages.
     auto expectSame = [&](Value kitResult, auto runtime, const std::string& what) {
         const std::string kitErrors = errors.Take();
         Value runtimeResult;
         runtime(runtimeResult.Raw());
-        EXPECT_EQ(std::memcmp(kitResult.Raw(), runtimeResult.Raw(), sizeof(ScriptValue)), 0) << what;
+        if (kitResult.Kind() == VALUE_STRING && runtimeResult.Kind() == VALUE_STRING)
+            EXPECT_STREQ(ScriptValue_GetStringText(kitResult.Raw()), ScriptValue_GetStringText(runtimeResult.Raw()))
+                << what;
+        else
+            EXPECT_EQ(std::memcmp(kitResult.Raw(), runtimeResult.Raw(), sizeof(ScriptValue)), 0) << what;
         EXPECT_EQ(kitErrors, errors.Take()) << what;
     };
     for (const auto& op : ops)
