@@ -357,6 +357,8 @@ int32_t CompareOther(const Value& a, const Value& b, bool ordering)
 {
     return ScriptValue_Compare(a.Raw(), b.Raw(), g_MathEpsilon, ordering);
 }
+int32_t CompareOther(const Value& a, double b, bool ordering) { return CompareOther(a, Value(b), ordering); }
+int32_t CompareOther(double a, const Value& b, bool ordering) { return CompareOther(Value(a), b, ordering); }
 
 Value NewArray()
 {

@@ -501,6 +501,17 @@ TEST(KitValue, ComparisonsWithPlainNumbersAgreeWithTheRuntime)
             EXPECT_EQ(va == b, vb == a);
             EXPECT_EQ(a < vb, va < b);
         }
+    // Other kinds against a number: as the runtime compares them with the number as a value.
+    TestValue int64 = Int64(3);
+    const Value others[] = {Value("3"), Value(), Value::Take(&int64), kit::NewArray()};
+    for (const Value& a : others)
+        for (double b : {3.0, -1.0})
+            for (bool ordering : {false, true}) {
+                SCOPED_TRACE(std::string(ScriptValue_KindName(a.Raw())) + " vs " + std::to_string(b));
+                const Value vb(b);
+                EXPECT_EQ(kit::Compare(a, b, ordering), ScriptValue_Compare(a.Raw(), vb.Raw(), g_MathEpsilon, ordering));
+                EXPECT_EQ(kit::Compare(b, a, ordering), ScriptValue_Compare(vb.Raw(), a.Raw(), g_MathEpsilon, ordering));
+            }
     EXPECT_TRUE(Value(inf) == inf) << "infinities of one sign are equal";
     EXPECT_TRUE(Value(-inf) <= -inf);
     EXPECT_FALSE(Value(inf) > inf);
