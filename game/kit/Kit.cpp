@@ -119,91 +119,105 @@ Value& Value::operator^=(const Value& right) { return *this = *this ^ right; }
 Ref Value::operator[](const Value& index) { return Ref::Element(this, Ref::FlatIndex(index)); }
 Ref Value::operator()(const Value& row, const Value& column) { return Ref::Element(this, Ref::FlatIndex(row, column)); }
 
-// The producing operators write into raw storage: a fresh undefined value is that.
-Value operator+(const Value& a, const Value& b)
+// The producing operators write into raw storage: a fresh undefined value is that. The
+// other kinds go to the runtime's operator in a function of their own, so that the path
+// of two reals keeps no frame.
+namespace {
+Value RealLike(const Value& left, double real)
+{
+    const ScriptValue word = RealFrom(left, real);
+    Value out(real);
+    *out.Raw() = word;
+    return out;
+}
+
+using ValueValueOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, const ScriptValue*);
+using ValueNumberOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, double);
+using NumberValueOp = ScriptValue* (*)(ScriptValue*, double, const ScriptValue*);
+
+template <ValueValueOp Op>
+[[gnu::noinline]] Value ByRuntime(const Value& a, const Value& b)
 {
     Value out;
-    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real + b.Raw()->real);
-    else Op_AddValueValue(out.Raw(), a.Raw(), b.Raw());
+    Op(out.Raw(), a.Raw(), b.Raw());
     return out;
+}
+template <ValueNumberOp Op>
+[[gnu::noinline]] Value ByRuntime(const Value& a, double b)
+{
+    Value out;
+    Op(out.Raw(), a.Raw(), b);
+    return out;
+}
+template <NumberValueOp Op>
+[[gnu::noinline]] Value ByRuntime(double a, const Value& b)
+{
+    Value out;
+    Op(out.Raw(), a, b.Raw());
+    return out;
+}
+} // namespace
+
+Value operator+(const Value& a, const Value& b)
+{
+    if (BothReal(a, b)) return RealLike(a, a.Raw()->real + b.Raw()->real);
+    return ByRuntime<Op_AddValueValue>(a, b);
 }
 Value operator+(const Value& a, double b)
 {
-    Value out;
     // Adding a number decides by the whole kind word: a marked real is refused there.
-    if (a.Raw()->kind == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real + b);
-    else Op_AddValueNumber(out.Raw(), a.Raw(), b);
-    return out;
+    if (a.Raw()->kind == VALUE_REAL) return RealLike(a, a.Raw()->real + b);
+    return ByRuntime<Op_AddValueNumber>(a, b);
 }
 Value operator+(double a, const Value& b)
 {
     if (b.Kind() == VALUE_REAL) return Value(a + b.Raw()->real);
-    Value out;
-    Op_AddNumberValue(out.Raw(), a, b.Raw());
-    return out;
+    return ByRuntime<Op_AddNumberValue>(a, b);
 }
 Value operator-(const Value& a, const Value& b)
 {
-    Value out;
-    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real - b.Raw()->real);
-    else Op_SubtractValueValue(out.Raw(), a.Raw(), b.Raw());
-    return out;
+    if (BothReal(a, b)) return RealLike(a, a.Raw()->real - b.Raw()->real);
+    return ByRuntime<Op_SubtractValueValue>(a, b);
 }
 Value operator-(const Value& a, double b)
 {
-    Value out;
-    if (a.Kind() == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real - b);
-    else Op_SubtractValueNumber(out.Raw(), a.Raw(), b);
-    return out;
+    if (a.Kind() == VALUE_REAL) return RealLike(a, a.Raw()->real - b);
+    return ByRuntime<Op_SubtractValueNumber>(a, b);
 }
 Value operator-(double a, const Value& b)
 {
     if (b.Kind() == VALUE_REAL) return Value(a - b.Raw()->real);
-    Value out;
-    Op_SubtractNumberValue(out.Raw(), a, b.Raw());
-    return out;
+    return ByRuntime<Op_SubtractNumberValue>(a, b);
 }
 Value operator*(const Value& a, const Value& b)
 {
-    Value out;
-    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real * b.Raw()->real);
-    else Op_MultiplyValueValue(out.Raw(), a.Raw(), b.Raw());
-    return out;
+    if (BothReal(a, b)) return RealLike(a, a.Raw()->real * b.Raw()->real);
+    return ByRuntime<Op_MultiplyValueValue>(a, b);
 }
 Value operator*(const Value& a, double b)
 {
-    Value out;
-    if (a.Kind() == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real * b);
-    else Op_MultiplyValueNumber(out.Raw(), a.Raw(), b);
-    return out;
+    if (a.Kind() == VALUE_REAL) return RealLike(a, a.Raw()->real * b);
+    return ByRuntime<Op_MultiplyValueNumber>(a, b);
 }
 Value operator*(double a, const Value& b)
 {
     if (b.Kind() == VALUE_REAL) return Value(a * b.Raw()->real);
-    Value out;
-    Op_MultiplyNumberValue(out.Raw(), a, b.Raw());
-    return out;
+    return ByRuntime<Op_MultiplyNumberValue>(a, b);
 }
 Value operator/(const Value& a, const Value& b)
 {
-    Value out;
-    if (BothReal(a, b)) *out.Raw() = RealFrom(a, a.Raw()->real / b.Raw()->real);
-    else Op_DivideValueValue(out.Raw(), a.Raw(), b.Raw());
-    return out;
+    if (BothReal(a, b)) return RealLike(a, a.Raw()->real / b.Raw()->real);
+    return ByRuntime<Op_DivideValueValue>(a, b);
 }
 Value operator/(const Value& a, double b)
 {
-    Value out;
-    if (a.Kind() == VALUE_REAL) *out.Raw() = RealFrom(a, a.Raw()->real / b);
-    else Op_DivideValueNumber(out.Raw(), a.Raw(), b);
-    return out;
+    if (a.Kind() == VALUE_REAL) return RealLike(a, a.Raw()->real / b);
+    return ByRuntime<Op_DivideValueNumber>(a, b);
 }
 Value operator/(double a, const Value& b)
 {
     if (b.Kind() == VALUE_REAL) return Value(a / b.Raw()->real);
-    Value out;
-    Op_DivideNumberValue(out.Raw(), a, b.Raw());
-    return out;
+    return ByRuntime<Op_DivideNumberValue>(a, b);
 }
 
 Value operator%(const Value& a, const Value& b)
@@ -343,6 +357,8 @@ int32_t CompareOther(const Value& a, const Value& b, bool ordering)
 {
     return ScriptValue_Compare(a.Raw(), b.Raw(), g_MathEpsilon, ordering);
 }
+int32_t CompareOther(const Value& a, double b, bool ordering) { return CompareOther(a, Value(b), ordering); }
+int32_t CompareOther(double a, const Value& b, bool ordering) { return CompareOther(Value(a), b, ordering); }
 
 Value NewArray()
 {

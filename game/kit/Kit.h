@@ -141,7 +141,11 @@ Value operator~(const Value& a);
 
 // Comparisons with the runtime's tolerance (math_set_epsilon): reals that differ by no
 // more than it are equal, and ordering looks beyond it. Never the raw == of reals.
+// The other kinds are compared out of line, a number as a value of its own, so that the
+// test of two reals stays small enough to sit where it is used.
 int32_t CompareOther(const Value& a, const Value& b, bool ordering);
+int32_t CompareOther(const Value& a, double b, bool ordering);
+int32_t CompareOther(double a, const Value& b, bool ordering);
 inline int32_t Compare(const Value& a, const Value& b, bool ordering)
 {
     if (a.Kind() != VALUE_REAL || b.Kind() != VALUE_REAL) return CompareOther(a, b, ordering);
@@ -149,12 +153,12 @@ inline int32_t Compare(const Value& a, const Value& b, bool ordering)
 }
 inline int32_t Compare(const Value& a, double b, bool ordering)
 {
-    if (a.Kind() != VALUE_REAL) return Compare(a, Value(b), ordering);
+    if (a.Kind() != VALUE_REAL) return CompareOther(a, b, ordering);
     return Real_Compare(a.Raw()->real, b, g_MathEpsilon);
 }
 inline int32_t Compare(double a, const Value& b, bool ordering)
 {
-    if (b.Kind() != VALUE_REAL) return Compare(Value(a), b, ordering);
+    if (b.Kind() != VALUE_REAL) return CompareOther(a, b, ordering);
     return Real_Compare(a, b.Raw()->real, g_MathEpsilon);
 }
 inline bool operator==(const Value& a, const Value& b) { return Compare(a, b, false) == 0; }

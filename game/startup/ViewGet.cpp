@@ -1,4 +1,6 @@
 // __view_get: the legacy view variables read through the camera and view builtins.
+#include "game/startup/ViewGet.h"
+
 #include "GameNames.h"
 
 #include "Files/Room/Function_Camera.h"
@@ -38,8 +40,7 @@ GAME_SCRIPT(__view_get)
     const Value& index = arg(1);
     for (int32_t p = 0; p < kPropertyCount; p++) {
         if (prop != p) continue;
-        if (p < kBoxCount && PlainViewIndex(index))
-            return kBoxProperties[p](Direct_view_get_camera(int32_t(index.Raw()->real)));
+        if (p < kBoxCount && PlainViewIndex(index)) return ViewBox(p, int32_t(index.Raw()->real));
         if (p < kCameraCount) return kCameraProperties[p](view_get_camera(index));
         return kViewProperties[p - kCameraCount](index);
     }
@@ -47,3 +48,12 @@ GAME_SCRIPT(__view_get)
 }
 
 } // namespace game::view_get
+
+namespace game {
+
+double ViewBox(int32_t property, int32_t view)
+{
+    return view_get::kBoxProperties[property](Direct_view_get_camera(view));
+}
+
+} // namespace game

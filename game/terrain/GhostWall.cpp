@@ -26,11 +26,9 @@ GAME_EVENT(GhostWall, Step, 2)
 {
     scrOutofview();
     if (self.checked) return;
-    self.checkThing = GhostWall;
-    self.i = NeighbourMask(self.checkThing);
-    self.i = PillarFrame(self.i, self.isPillar);
-    if (self.i == 15) SetLightCorners(self.checkThing);
-    image_index = self.i;
+    const Value frame = TakeJoinedFrame(GhostWall);
+    if (frame == 15) SetLightCorners(GhostWall);
+    image_index = frame;
     if (global.area == 4 && ExposedTop(image_index)) {
         if (choose(0, 0, 1) == 1) instance_create(x, y - 16, limboShard);
     }

@@ -1,5 +1,7 @@
 // Tests of the caller's position against view 0, the culling of the well room, and the
 // small scripts every level object shares: one-shot effects and an enemy's death count.
+#include "game/startup/ViewGet.h"
+
 #include "GameNames.h"
 
 namespace game::view_tests {
@@ -8,9 +10,10 @@ namespace game::view_tests {
 // edge: destroyed, but only in the well room.
 void CullOutside(const Value& above, const Value& below)
 {
-    // Every wall of the Abyss asks each frame: the view's top and the place are read once,
-    // as nothing between the two tests moves either.
-    const Value top = __view_get(1, 0), at = y;
+    // Every wall of the Abyss asks each frame: the view's top (straight from the camera, as
+    // __view_get(1, 0) reads it) and the place are read once, as nothing between the two
+    // tests moves either.
+    const Value top = ViewBox(1, 0), at = y;
     if (at < top - above || at > top + below) {
         if (room == rmMain) instance_destroy();
     }

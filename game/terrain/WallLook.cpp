@@ -64,19 +64,32 @@ Value PillarFrame(const Value& mask, const Value& isPillar)
     return mask;
 }
 
-void SetLightCorners(const Value& kind)
+// i is written once, with the frame: the bare mask it held before was read only here.
+Value TakeJoinedFrame(int32_t kind)
 {
-    self.lightUpLeft = 1;
-    self.lightUpRight = 1;
-    self.lightDownLeft = 1;
-    self.lightDownRight = 1;
+    const Value thing = kind;
+    self.checkThing = thing;
+    const Value mask = NeighbourMask(thing);
+    const Value frame = PillarFrame(mask, self.isPillar);
+    self.i = frame;
+    return frame;
+}
+
+// The queries read no variable and run no code: each corner is worked out first and
+// written once, in the order the corners are lit.
+bool SetLightCorners(const Value& kind)
+{
+    const Value atX = x, atY = y;
+    const bool upLeft = !PositionMeets(atX - 16, atY - 16, kind);
+    const bool upRight = !PositionMeets(atX + 16, atY - 16, kind);
+    const bool downLeft = !PositionMeets(atX - 16, atY + 16, kind);
+    const bool downRight = !PositionMeets(atX + 16, atY + 16, kind);
+    self.lightUpLeft = upLeft;
+    self.lightUpRight = upRight;
+    self.lightDownLeft = downLeft;
+    self.lightDownRight = downRight;
     self.chkdist = 16;
-    // Nothing below writes the place or the distance: each is read once.
-    const Value atX = x, atY = y, distance = self.chkdist;
-    if (PositionMeets(atX - distance, atY - distance, kind)) self.lightUpLeft = 0;
-    if (PositionMeets(atX + distance, atY - distance, kind)) self.lightUpRight = 0;
-    if (PositionMeets(atX - distance, atY + distance, kind)) self.lightDownLeft = 0;
-    if (PositionMeets(atX + distance, atY + distance, kind)) self.lightDownRight = 0;
+    return upLeft || upRight || downLeft || downRight;
 }
 
 bool ExposedTop(const Value& frame)

@@ -17,9 +17,13 @@ kit::Value NeighbourMask(const kit::Value& kind);
 // (-1) only its right face; any other value leaves the mask as it is.
 kit::Value PillarFrame(const kit::Value& mask, const kit::Value& isPillar);
 
-// A tile enclosed on four sides: every light corner on (and chkdist 16), then off where
-// an instance of `kind` fills that diagonal.
-void SetLightCorners(const kit::Value& kind);
+// checkThing := kind, then i := the frame of the tile's neighbour mask of `kind` for its
+// pillar side (isPillar); the frame.
+kit::Value TakeJoinedFrame(int32_t kind);
+
+// A tile enclosed on four sides: each light corner on where no instance of `kind` fills
+// that diagonal, off where one does (and chkdist 16); true when a corner is on.
+bool SetLightCorners(const kit::Value& kind);
 
 // A frame with no neighbour above, where the limbo shards and the seaweed grow.
 bool ExposedTop(const kit::Value& frame);

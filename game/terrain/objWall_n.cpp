@@ -54,17 +54,12 @@ GAME_EVENT(objWall_n, Step, 2)
     }
     if (checked != 0) return;
 
-    self.checkThing = objWall_n;
-    self.i = NeighbourMask(self.checkThing);
-    self.i = PillarFrame(self.i, self.isPillar);
-    if (self.i == 15 && !self.surrounded) {
-        SetLightCorners(self.checkThing);
-        if (!self.lightUpLeft && !self.lightUpRight && !self.lightDownLeft && !self.lightDownRight) {
-            self.surrounded = 1;
-            self.checked = 1;
-        }
+    const Value frame = TakeJoinedFrame(objWall_n);
+    if (frame == 15 && !self.surrounded && !SetLightCorners(objWall_n)) {
+        self.surrounded = 1;
+        self.checked = 1;
     }
-    image_index = self.i;
+    image_index = frame;
     if (global.area == 4 && ExposedTop(image_index)) {
         if (choose(0, 0, 1) == 1) instance_create(x, y - 16, limboShard);
     }

@@ -501,6 +501,17 @@ TEST(KitValue, ComparisonsWithPlainNumbersAgreeWithTheRuntime)
             EXPECT_EQ(va == b, vb == a);
             EXPECT_EQ(a < vb, va < b);
         }
+    // Other kinds against a number: as the runtime compares them with the number as a value.
+    TestValue int64 = Int64(3);
+    const Value others[] = {Value("3"), Value(), Value::Take(&int64), kit::NewArray()};
+    for (const Value& a : others)
+        for (double b : {3.0, -1.0})
+            for (bool ordering : {false, true}) {
+                SCOPED_TRACE(std::string(ScriptValue_KindName(a.Raw())) + " vs " + std::to_string(b));
+                const Value vb(b);
+                EXPECT_EQ(kit::Compare(a, b, ordering), ScriptValue_Compare(a.Raw(), vb.Raw(), g_MathEpsilon, ordering));
+                EXPECT_EQ(kit::Compare(b, a, ordering), ScriptValue_Compare(vb.Raw(), a.Raw(), g_MathEpsilon, ordering));
+            }
     EXPECT_TRUE(Value(inf) == inf) << "infinities of one sign are equal";
     EXPECT_TRUE(Value(-inf) <= -inf);
     EXPECT_FALSE(Value(inf) > inf);
@@ -564,6 +575,10 @@ TEST(KitValue, ArithmeticOnNumbersAgreesWithTheRuntime)
     marked.kind |= VALUE_MARK_LIST;
     marked.flags = 4;
     for (TestValue other : {marked, Int32(4), Int64(-5), Bool(1)}) values.push_back(Value::Take(&other));
+    // The kinds that leave the reals' path: a text, undefined, an array.
+    values.push_back(Value("7"));
+    values.push_back(Value());
+    values.push_back(kit::NewArray());
 
     using InPlaceOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*);
     using ValueOp = ScriptValue* (*)(ScriptValue*, const ScriptValue*, const ScriptValue*);
@@ -589,12 +604,16 @@ TEST(KitValue, ArithmeticOnNumbersAgreesWithTheRuntime)
         {"/", kit::operator/, kit::operator/, kit::operator/, &Value::operator/=, Op_DivideValueByValue,
          Op_DivideValueValue, Op_DivideValueNumber, Op_DivideNumberValue},
     };
-    // Same bytes and same messages.
+    // Same bytes (a new text: the same kind and characters) and same messages.
     auto expectSame = [&](Value kitResult, auto runtime, const std::string& what) {
         const std::string kitErrors = errors.Take();
         Value runtimeResult;
         runtime(runtimeResult.Raw());
-        EXPECT_EQ(std::memcmp(kitResult.Raw(), runtimeResult.Raw(), sizeof(ScriptValue)), 0) << what;
+        if (kitResult.Kind() == VALUE_STRING && runtimeResult.Kind() == VALUE_STRING)
+            EXPECT_STREQ(ScriptValue_GetStringText(kitResult.Raw()), ScriptValue_GetStringText(runtimeResult.Raw()))
+                << what;
+        else
+            EXPECT_EQ(std::memcmp(kitResult.Raw(), runtimeResult.Raw(), sizeof(ScriptValue)), 0) << what;
         EXPECT_EQ(kitErrors, errors.Take()) << what;
     };
     for (const auto& op : ops)
