@@ -77,7 +77,8 @@ ScriptValue* AllocSlotArray(uint32_t count)
         Memory_Alloc(count * uint32_t(sizeof(ScriptValue)), "Files\\Code\\Code_Object", __LINE__, true));
 }
 
-void* TakeCell()
+// Inline in GetOrAddVariableInMap: most cells come off the stack, and a call costs more.
+[[gnu::always_inline]] inline void* TakeCell()
 {
     if (!g_recycledCells.empty()) {
         void* cell = g_recycledCells.back();
@@ -92,7 +93,9 @@ void* TakeCell()
         g_recycledChain = *static_cast<void**>(cell);
         return cell;
     }
-    return g_ObjectSlotBucket.Alloc(false);
+    // A level build takes thousands from the pool: the call only when a page is due.
+    void* cell = g_ObjectSlotBucket.TakeListed();
+    return cell ? cell : g_ObjectSlotBucket.Alloc(false);
 }
 
 // Releases every map slot and hands its cell on, onto the chain given ({head, tail}) or

@@ -143,6 +143,27 @@ TEST(MemoryPoolTest, FreshPageHandsOutHighestCellFirstAndReusesFreedCell)
     pool.CheckFreeList();
 }
 
+TEST(MemoryPoolTest, TakeListedHandsOutWhatAllocWouldUntilAPageIsDue)
+{
+    static CBucket<64, 4096, 0> pool;
+    EXPECT_EQ(pool.TakeListed(), nullptr) << "no page yet";
+    auto* first = static_cast<uint8_t*>(pool.Alloc(false));
+    void* freed = pool.Alloc(false);
+    pool.Free(freed);
+    EXPECT_EQ(pool.TakeListed(), freed);
+    EXPECT_EQ(pool.TakeListed(), first - 128);
+    EXPECT_EQ(pool.UsedCount(), 3);
+    EXPECT_EQ(pool.FreeCount(), 60);
+    std::vector<void*> cells = {first, freed, first - 128};
+    while (void* cell = pool.TakeListed()) cells.push_back(cell);
+    EXPECT_EQ(cells.size(), 63u);
+    EXPECT_EQ(pool.FreeCount(), 0);
+    cells.push_back(pool.Alloc(false)); // the page that was due
+    EXPECT_EQ(pool.FreeCount(), 62);
+    for (void* cell : cells) pool.Free(cell);
+    pool.CheckFreeList();
+}
+
 TEST(MemoryPoolDeathTest, CorruptFreeListStopsTheProgram)
 {
     static CBucket<32, 4096, 1> pool;
