@@ -103,24 +103,32 @@ ScriptValue* AllocSlotArray(uint32_t count)
 void DrainMap(CHashMapInt* map, void** head, void** tail)
 {
     // A walk of the entries in place: a room end drains hundreds of maps, and a call per
-    // entry cost more than the entries themselves.
-    CHashMapInt::Entry* entries = &map->At(0);
+    // entry cost more than the entries themselves. Each stretch of the table is walked once,
+    // without a branch: its occupied entries' cells are gathered in position order.
+    const CHashMapInt::Entry* entries = &map->At(0);
     const int size = map->Size();
-    // The cells lie all over the heap and have mostly left the cache: asking for every one
-    // before the first is read waits for them together rather than one after another.
-    for (int p = 0; p < size; p++)
-        if (entries[p].hash) __builtin_prefetch(entries[p].value, 1);
-    for (int p = 0; p < size; p++) {
-        if (!entries[p].hash) continue;
-        auto* slot = static_cast<ScriptValue*>(entries[p].value);
-        ReleaseSlotValue(slot);
+    constexpr int kStretch = 256;
+    ScriptValue* cells[kStretch];
+    for (int from = 0; from < size; from += kStretch) {
+        const int end = size - from < kStretch ? size : from + kStretch;
+        int count = 0;
+        for (int p = from; p < end; p++) {
+            cells[count] = static_cast<ScriptValue*>(entries[p].value);
+            count += entries[p].hash != 0;
+        }
+        // The cells lie all over the heap and have mostly left the cache: asking for every
+        // one before the first is read waits for them together rather than one after another.
+        for (int i = 0; i < count; i++) __builtin_prefetch(cells[i], 1);
+        for (int i = 0; i < count; i++) ReleaseSlotValue(cells[i]);
         if (!head) {
-            g_recycledCells.push_back(slot);
+            g_recycledCells.insert(g_recycledCells.end(), cells, cells + count);
             continue;
         }
-        *reinterpret_cast<void**>(slot) = *head;
-        if (!*head) *tail = slot;
-        *head = slot;
+        for (int i = 0; i < count; i++) {
+            *reinterpret_cast<void**>(cells[i]) = *head;
+            if (!*head) *tail = cells[i];
+            *head = cells[i];
+        }
     }
 }
 } // namespace
