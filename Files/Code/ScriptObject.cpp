@@ -112,6 +112,7 @@ void DrainMap(CHashMapInt* map, void** head, void** tail)
     for (int from = 0; from < size; from += kStretch) {
         const int end = size - from < kStretch ? size : from + kStretch;
         int count = 0;
+#pragma GCC unroll 8
         for (int p = from; p < end; p++) {
             cells[count] = static_cast<ScriptValue*>(entries[p].value);
             count += entries[p].hash != 0;
