@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace memory_manager_test {
@@ -96,6 +97,19 @@ TEST(MemoryPoolTest, RequestSizeChoosesFirstPoolLargeEnough)
         }
         Memory_Free(block);
     }
+}
+
+// Cells of small pages (kept by 128 KB) and of large ones (by the megabyte) looked up in
+// turn, twice over, so that the second round answers from the hints: each from its own pool.
+TEST(MemoryPoolTest, PageHintsOfLargeAndSmallPagesAnswerForTheirOwnPools)
+{
+    const uint32_t sizes[] = {8, 32, 128, 256, 512};
+    std::vector<std::pair<void*, CBucketBase*>> blocks;
+    for (int i = 0; i < 300; i++)
+        for (uint32_t size : sizes) blocks.emplace_back(Memory_AllocPooled(size, false), Memory_SelectPool(size));
+    for (int round = 0; round < 2; round++)
+        for (const auto& [block, pool] : blocks) ASSERT_EQ(Memory_FindPool(block), pool) << round;
+    for (const auto& block : blocks) Memory_Free(block.first);
 }
 
 TEST(MemoryPoolTest, ZeroBytesGivesNullAndCallsNothing)
