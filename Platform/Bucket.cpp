@@ -152,13 +152,7 @@ bool CBucketBase::Free(void* cell)
 void* CBucketBase::Alloc(bool zero)
 {
     if (!m_freeList) AllocatePage();
-    void* cell = m_freeList;
-    m_freeList = *static_cast<void**>(cell);
-    // Cells given back in any order thread the list through cold memory: the next one is
-    // asked for now, not when it is taken.
-    __builtin_prefetch(m_freeList, 1);
-    m_used++;
-    m_freeCount--;
+    void* cell = TakeListed();
     if (zero) std::memset(cell, 0, m_cellSize);
     return cell;
 }

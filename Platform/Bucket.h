@@ -23,6 +23,19 @@ public:
     // One cell, adding a page when the free list is empty. With zero set the whole
     // cell is cleared. The caller holds whatever lock guards this pool.
     void* Alloc(bool zero);
+    // Alloc(false) without a call, while the free list holds a cell; null when a page is due.
+    void* TakeListed()
+    {
+        void* cell = m_freeList;
+        if (!cell) return nullptr;
+        m_freeList = *static_cast<void**>(cell);
+        // Cells given back in any order thread the list through cold memory: the next one
+        // is asked for now, not when it is taken.
+        __builtin_prefetch(m_freeList, 1);
+        m_used++;
+        m_freeCount--;
+        return cell;
+    }
     // A chain of `count` cells linked through their first word, in the order Alloc would
     // hand them out, and the return of such a chain (first to last) to the free list.
     void* TakeCells(int count);

@@ -95,16 +95,18 @@ void Pool_Flush(PoolThreadCache& cache, int c)
     cache.counts[c] = kPoolBatch[c];
 }
 
-const PageHint* Pool_LookUpPage(PageHint& hint, const void* pointer)
+const PageHint* Pool_LookUpPage(PoolThreadCache& cache, const void* pointer)
 {
     // A thread that frees cells has looked their page up first: from here on its end
     // hands its cache back.
-    PoolThreadCache& cache = t_PoolCache;
     if (!cache.armed) Pool_Arm(cache);
     uintptr_t first = 0;
     uintptr_t last = 0;
     CBucketBase* pool = PageTable_Find(pointer, &first, &last);
     if (!pool) return nullptr;
+    const auto address = reinterpret_cast<uintptr_t>(pointer);
+    PageHint& hint = last - first >= kLargePageBytes - 1 ? cache.largeHints[(address >> 20) & (kPageHints - 1)]
+                                                         : cache.hints[(address >> 17) & (kPageHints - 1)];
     hint = {first, last, pool, ClassOfPool(pool)};
     return &hint;
 }

@@ -33,9 +33,11 @@ constexpr int32_t kPoolBatch[kPoolClasses] = {64, 64, 64, 64, 64, 32, 16, 1};
 constexpr int32_t kPoolCacheCapacity = 128; // twice the largest batch
 
 // A page that a thread has looked up. Registered pages are at least 128 KB long, so one
-// hint per 128 KB of address space keeps neighbouring pages apart. Pages are never
-// released: a hint stays true.
+// hint per 128 KB of address space keeps neighbouring pages apart; pages of 1 MB and more
+// are kept by the megabyte instead, so that one of them does not take every hint from the
+// small pages freed between its cells. Pages are never released: a hint stays true.
 constexpr int kPageHints = 16;
+constexpr uintptr_t kLargePageBytes = uintptr_t(1) << 20;
 struct PageHint {
     uintptr_t first; // the page holds first < pointer <= last
     uintptr_t last;
@@ -48,7 +50,8 @@ struct PageHint {
 struct PoolThreadCache {
     int32_t counts[kPoolClasses];
     void* cells[kPoolClasses][kPoolCacheCapacity];
-    PageHint hints[kPageHints];
+    PageHint hints[kPageHints];      // pages under 1 MB, by 128 KB of address
+    PageHint largeHints[kPageHints]; // pages of 1 MB and more, by the megabyte
     bool armed; // the thread's end will hand its cells back
 };
 extern constinit thread_local PoolThreadCache t_PoolCache;
@@ -57,7 +60,7 @@ extern constinit thread_local PoolThreadCache t_PoolCache;
 void* Pool_Refill(PoolThreadCache& cache, int poolClass);
 void Pool_Flush(PoolThreadCache& cache, int poolClass);
 void Pool_Arm(PoolThreadCache& cache);
-const PageHint* Pool_LookUpPage(PageHint& hint, const void* pointer);
+const PageHint* Pool_LookUpPage(PoolThreadCache& cache, const void* pointer);
 bool Pool_FreeToOwnPool(const PageHint& page, void* block);
 
 // The pool class of every request size up to 512 bytes, by (size + 7) / 8.
@@ -84,9 +87,11 @@ inline int Pool_ClassOf(uint32_t size)
 inline const PageHint* Pool_FindPage(PoolThreadCache& cache, const void* pointer)
 {
     auto address = reinterpret_cast<uintptr_t>(pointer);
-    PageHint& hint = cache.hints[(address >> 17) & (kPageHints - 1)];
+    const PageHint& hint = cache.hints[(address >> 17) & (kPageHints - 1)];
     if (address > hint.first && address <= hint.last) return &hint;
-    return Pool_LookUpPage(hint, pointer);
+    const PageHint& large = cache.largeHints[(address >> 20) & (kPageHints - 1)];
+    if (address > large.first && address <= large.last) return &large;
+    return Pool_LookUpPage(cache, pointer);
 }
 
 // A pool cell of at least `size` bytes, or null when no registered pool serves the size

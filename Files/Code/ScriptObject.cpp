@@ -77,7 +77,8 @@ ScriptValue* AllocSlotArray(uint32_t count)
         Memory_Alloc(count * uint32_t(sizeof(ScriptValue)), "Files\\Code\\Code_Object", __LINE__, true));
 }
 
-void* TakeCell()
+// Inline in GetOrAddVariableInMap: most cells come off the stack, and a call costs more.
+[[gnu::always_inline]] inline void* TakeCell()
 {
     if (!g_recycledCells.empty()) {
         void* cell = g_recycledCells.back();
@@ -92,7 +93,9 @@ void* TakeCell()
         g_recycledChain = *static_cast<void**>(cell);
         return cell;
     }
-    return g_ObjectSlotBucket.Alloc(false);
+    // A level build takes thousands from the pool: the call only when a page is due.
+    void* cell = g_ObjectSlotBucket.TakeListed();
+    return cell ? cell : g_ObjectSlotBucket.Alloc(false);
 }
 
 // Releases every map slot and hands its cell on, onto the chain given ({head, tail}) or
@@ -100,24 +103,33 @@ void* TakeCell()
 void DrainMap(CHashMapInt* map, void** head, void** tail)
 {
     // A walk of the entries in place: a room end drains hundreds of maps, and a call per
-    // entry cost more than the entries themselves.
-    CHashMapInt::Entry* entries = &map->At(0);
+    // entry cost more than the entries themselves. Each stretch of the table is walked once,
+    // without a branch: its occupied entries' cells are gathered in position order.
+    const CHashMapInt::Entry* entries = &map->At(0);
     const int size = map->Size();
-    // The cells lie all over the heap and have mostly left the cache: asking for every one
-    // before the first is read waits for them together rather than one after another.
-    for (int p = 0; p < size; p++)
-        if (entries[p].hash) __builtin_prefetch(entries[p].value, 1);
-    for (int p = 0; p < size; p++) {
-        if (!entries[p].hash) continue;
-        auto* slot = static_cast<ScriptValue*>(entries[p].value);
-        ReleaseSlotValue(slot);
+    constexpr int kStretch = 256;
+    ScriptValue* cells[kStretch];
+    for (int from = 0; from < size; from += kStretch) {
+        const int end = size - from < kStretch ? size : from + kStretch;
+        int count = 0;
+#pragma GCC unroll 8
+        for (int p = from; p < end; p++) {
+            cells[count] = static_cast<ScriptValue*>(entries[p].value);
+            count += entries[p].hash != 0;
+        }
+        // The cells lie all over the heap and have mostly left the cache: asking for every
+        // one before the first is read waits for them together rather than one after another.
+        for (int i = 0; i < count; i++) __builtin_prefetch(cells[i], 1);
+        for (int i = 0; i < count; i++) ReleaseSlotValue(cells[i]);
         if (!head) {
-            g_recycledCells.push_back(slot);
+            g_recycledCells.insert(g_recycledCells.end(), cells, cells + count);
             continue;
         }
-        *reinterpret_cast<void**>(slot) = *head;
-        if (!*head) *tail = slot;
-        *head = slot;
+        for (int i = 0; i < count; i++) {
+            *reinterpret_cast<void**>(cells[i]) = *head;
+            if (!*head) *tail = cells[i];
+            *head = cells[i];
+        }
     }
 }
 } // namespace

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace memory_manager_test {
@@ -98,6 +99,19 @@ TEST(MemoryPoolTest, RequestSizeChoosesFirstPoolLargeEnough)
     }
 }
 
+// Cells of small pages (kept by 128 KB) and of large ones (by the megabyte) looked up in
+// turn, twice over, so that the second round answers from the hints: each from its own pool.
+TEST(MemoryPoolTest, PageHintsOfLargeAndSmallPagesAnswerForTheirOwnPools)
+{
+    const uint32_t sizes[] = {8, 32, 128, 256, 512};
+    std::vector<std::pair<void*, CBucketBase*>> blocks;
+    for (int i = 0; i < 300; i++)
+        for (uint32_t size : sizes) blocks.emplace_back(Memory_AllocPooled(size, false), Memory_SelectPool(size));
+    for (int round = 0; round < 2; round++)
+        for (const auto& [block, pool] : blocks) ASSERT_EQ(Memory_FindPool(block), pool) << round;
+    for (const auto& block : blocks) Memory_Free(block.first);
+}
+
 TEST(MemoryPoolTest, ZeroBytesGivesNullAndCallsNothing)
 {
     g_failureCalls = 0;
@@ -140,6 +154,27 @@ TEST(MemoryPoolTest, FreshPageHandsOutHighestCellFirstAndReusesFreedCell)
     pool.Free(first);
     pool.Free(second);
     EXPECT_EQ(pool.UsedCount(), 0);
+    pool.CheckFreeList();
+}
+
+TEST(MemoryPoolTest, TakeListedHandsOutWhatAllocWouldUntilAPageIsDue)
+{
+    static CBucket<64, 4096, 0> pool;
+    EXPECT_EQ(pool.TakeListed(), nullptr) << "no page yet";
+    auto* first = static_cast<uint8_t*>(pool.Alloc(false));
+    void* freed = pool.Alloc(false);
+    pool.Free(freed);
+    EXPECT_EQ(pool.TakeListed(), freed);
+    EXPECT_EQ(pool.TakeListed(), first - 128);
+    EXPECT_EQ(pool.UsedCount(), 3);
+    EXPECT_EQ(pool.FreeCount(), 60);
+    std::vector<void*> cells = {first, freed, first - 128};
+    while (void* cell = pool.TakeListed()) cells.push_back(cell);
+    EXPECT_EQ(cells.size(), 63u);
+    EXPECT_EQ(pool.FreeCount(), 0);
+    cells.push_back(pool.Alloc(false)); // the page that was due
+    EXPECT_EQ(pool.FreeCount(), 62);
+    for (void* cell : cells) pool.Free(cell);
     pool.CheckFreeList();
 }
 

@@ -150,6 +150,42 @@ TEST_F(ScriptObjectTest, ReleasedMapCellsAreRecycledBeforeThePool)
     EXPECT_EQ(next->m_slotMap, nullptr);
 }
 
+// A drained map releases every value and hands its cells on in position order, onto the
+// recycled stack (taken last first) or a chain, however many stretches its table takes.
+TEST_F(ScriptObjectTest, DrainedCellsGoOnInPositionOrder)
+{
+    for (const int variables : {3, 400}) {
+        auto fill = [variables](std::vector<ScriptValue*>& cells) {
+            ZBObjectBase* object = GC_AllocObject(0, VALUE_UNSET, false);
+            for (int i = 0; i < variables; i++) ScriptValue_InitString(object->GetOrAddVariableInMap(i * 7), "held");
+            int cursor = 0;
+            while (CHashMapInt::Entry* e = object->m_slotMap->Next(cursor)) cells.push_back(static_cast<ScriptValue*>(e->value));
+            return object;
+        };
+        std::vector<ScriptValue*> cells;
+        ZBObjectBase* object = fill(cells);
+        GC_DisposeObject(object, false);
+        ZBObjectBase* next = GC_AllocObject(0, VALUE_UNSET, false);
+        for (int i = 0; i < variables; i++)
+            ASSERT_EQ(next->GetOrAddVariableInMap(100000 + i), cells[size_t(variables - 1 - i)]) << variables << " at " << i;
+        GC_DisposeObject(next, false);
+
+        cells.clear();
+        object = fill(cells);
+        void* head = nullptr;
+        void* tail = nullptr;
+        ZBObjectBase::ReleaseSlots(object, false, &head, &tail);
+        EXPECT_EQ(tail, cells.front());
+        void* cell = head;
+        for (int i = variables - 1; i >= 0; i--, cell = *static_cast<void**>(cell)) {
+            ASSERT_EQ(cell, cells[size_t(i)]) << variables << " at " << i;
+            EXPECT_EQ(ScriptValue_Kind(static_cast<ScriptValue*>(cell)), VALUE_UNDEFINED);
+        }
+        SlotRecycleList_Splice(head, tail);
+        GC_DisposeObject(object, false);
+    }
+}
+
 TEST_F(ScriptObjectTest, MethodReferenceIsDeletedNotReused)
 {
     ScriptValue value{};
