@@ -159,7 +159,14 @@ void ConvertBytes(int type, const uint8_t* at, ScriptValue* out)
 // Copies n bytes out of a block of `size` bytes from `at` on, continuing at 0.
 void TakeWrapped(const uint8_t* data, int64_t size, int64_t at, uint8_t* out, int64_t n)
 {
-    for (int64_t i = 0; i < n; i++) out[i] = data[Wrapped(at + i, size)];
+    at = Wrapped(at, size);
+    while (n > 0) {
+        int64_t piece = std::min(n, size - at);
+        std::memmove(out, data + at, size_t(piece));
+        out += piece;
+        n -= piece;
+        at = 0;
+    }
 }
 
 void PutWrapped(uint8_t* data, int64_t size, int64_t at, const uint8_t* bytes, int64_t n)

@@ -120,7 +120,7 @@ std::string AchievementCache_Serialise(const std::vector<AchievementCacheRecord>
     return bytes;
 }
 
-std::string AchievementCache_FileName() { return std::string("player") + "achievementcache.dat"; }
+std::string AchievementCache_FileName() { return "playerachievementcache.dat"; }
 
 void AchievementCache_Add(uint32_t kind, const char* name, int32_t value)
 {
