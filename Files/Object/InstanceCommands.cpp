@@ -156,11 +156,16 @@ void VisitCandidates(Query* q)
 
 CInstance* Result(const Query& q) { return q.list ? nullptr : q.found; }
 
-// A query box's edge held inside the 32-bit range, so that a box reaching past it still
-// covers what lies within; no number is the lowest edge.
-int32_t BoxEdge(double v)
+// A query box's edge, the single floored, or ceiled when up: held inside the 32-bit range,
+// so that a box reaching past it still covers what lies within, and no number is the
+// lowest edge. Inside the range the truncation moved by one where it went the wrong way
+// is floor's or ceil's own, without their calls.
+int32_t BoxEdge(float v, bool up)
 {
-    return v >= double(INT32_MAX) ? INT32_MAX : v > double(INT32_MIN) ? int32_t(v) : INT32_MIN;
+    if (!(v > -2147483648.0f)) return INT32_MIN;
+    if (v >= 2147483648.0f) return INT32_MAX;
+    const int32_t t = int32_t(v);
+    return up ? t + (float(t) < v) : t - (float(t) > v);
 }
 
 // fmin and fmax without their calls: a coordinate that is no number gives way to the other.
@@ -181,8 +186,8 @@ CInstance* RunShapeQuery(Query q, bool treeAllowed)
     if (q.shape == SHAPE_LINE) {
         Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, VisitOrGather, &q);
     } else {
-        const int32_t box[4] = {BoxEdge(std::floor(Lesser(q.x1, q.x2))), BoxEdge(std::floor(Lesser(q.y1, q.y2))),
-                                BoxEdge(std::ceil(Greater(q.x1, q.x2))), BoxEdge(std::ceil(Greater(q.y1, q.y2)))};
+        const int32_t box[4] = {BoxEdge(Lesser(q.x1, q.x2), false), BoxEdge(Lesser(q.y1, q.y2), false),
+                                BoxEdge(Greater(q.x1, q.x2), true), BoxEdge(Greater(q.y1, q.y2), true)};
         Collision_SearchTree(box, VisitOrGather, &q);
     }
     VisitCandidates(&q);

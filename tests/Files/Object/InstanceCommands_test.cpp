@@ -121,6 +121,48 @@ TEST(InstanceCommands, ATreeRectangleGivesANoNumberCoordinateWayToTheOther)
     }
 }
 
+// A rectangle or a point through the tree meets what a walk of the lists meets where its
+// coordinates are fractions either side of a box's sides, negative ones, and the far ends
+// of the range: the box the tree is searched with is their floor and ceiling.
+TEST(InstanceCommands, TreeShapesMeetAtFractionsAsTheWalkDoes)
+{
+    const float inf = INFINITY;
+    // The wall at 40, 0 covers 40 to 55 and 0 to 15; the one at -16, -16 covers -16 to -1.
+    enum Met { NONE, RIGHT, LEFT };
+    struct Case {
+        float x1, y1, x2, y2;
+        Met met;
+    } const cases[] = {
+        {55.5f, 5, 55.5f, 5, RIGHT},
+        {55.99f, 15.5f, 56.5f, 20, RIGHT},
+        {39.5f, -0.5f, 39.75f, -0.25f, NONE},
+        {-0.5f, -0.5f, -0.5f, -0.5f, LEFT},
+        {-16.5f, -1.5f, -16.25f, -0.5f, NONE},
+        {-16.5f, -1.5f, -15.75f, -0.5f, LEFT},
+        {-1e10f, -1e10f, -15.5f, -15.5f, LEFT},
+        {-inf, -inf, -15.5f, -15.5f, LEFT},
+        {55.5f, 15.5f, 1e10f, inf, RIGHT},
+        {-2147483648.0f, 0, 2147483520.0f, 3, RIGHT},
+        {-0.0f, -0.0f, -0.0f, -0.0f, NONE},
+        {16, 16, 16, 16, NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2);
+        for (bool tree : {false, true}) {
+            SCOPED_TRACE(tree ? "tree" : "lists");
+            CommandWorld w(tree);
+            CInstance* mover = w.world.Create(0, 0, 0);
+            CInstance* right = w.world.Create(1, 40, 0);
+            CInstance* left = w.world.Create(1, -16, -16);
+            CInstance* const expected = c.met == RIGHT ? right : c.met == LEFT ? left : nullptr;
+            EXPECT_EQ(Instance_CollisionRectangle(mover, c.x1, c.y1, c.x2, c.y2, 1, false, false, nullptr), expected);
+            if (c.x1 == c.x2 && c.y1 == c.y2) {
+                EXPECT_EQ(Instance_PositionMeetingInTree(c.x1, c.y1, 1), expected != nullptr);
+            }
+        }
+    }
+}
+
 // A place query through the tree moves the instance there and back: afterwards its box
 // and its tree entry are those of where it stands, whether its box was stale before the
 // query or not, and a real move after it still reaches the tree.
