@@ -18,11 +18,19 @@ Value SurfaceFrame(const Value& frame)
     return out;
 }
 
+// Every wall holds this one text: a level build makes hundreds of walls, and a text of
+// each wall's own cost two allocations and a copy. It is never released.
+const Value& Foliage()
+{
+    static const Value* const text = new Value("foliage");
+    return *text;
+}
+
 GAME_EVENT(objWall_n, PreCreate, 0) { event_inherited(); }
 
 GAME_EVENT(objWall_n, Create, 0)
 {
-    self.material = "foliage";
+    self.material = Foliage();
     self.checked = 0;
     self.deactivate = 0;
     self.isPillar = 0;

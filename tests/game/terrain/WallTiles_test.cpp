@@ -153,6 +153,21 @@ TEST_F(WallTilesTest, TheLesserWalls)
     EXPECT_EQ(RealOf(of.image_speed(ruin)), 0);
 }
 
+// The walls share their material's text: neither a wall given another material nor walls
+// gone may take it from a wall made after them.
+TEST_F(WallTilesTest, EveryWallHoldsItsFoliageWhateverBecameOfTheWallsBefore)
+{
+    const int32_t changed = PutAt(objWall_n, 1, 1);
+    of.material(changed) = "rock";
+    for (int32_t n = 0; n < 3; n++) instance_destroy(PutAt(objWall_n, 3 + 2 * n, 1));
+    Step();
+    const int32_t later[] = {PutAt(objWall_n, 1, 3), PutAt(objWall_n, 3, 3)};
+    EXPECT_EQ(Number(objWall_n), 3);
+    for (int32_t wall : later) EXPECT_EQ(TextOf(of.material(wall)), "foliage");
+    EXPECT_EQ(TextOf(of.material(changed)), "rock");
+    ExpectNoError();
+}
+
 // A block of three by two walls in the start-up room, its splash held off, drawn to the
 // game image: faces are lit only where no wall lies beside.
 TEST_F(WallTilesTest, TheGameImageShowsTheAutoTiledEdges)
