@@ -114,6 +114,7 @@ void CBucketBase::Reset()
 {
     m_pages = nullptr;
     m_freeList = nullptr;
+    m_batchCount = 0;
     m_used = 0;
     m_freeCount = 0;
 }
@@ -144,6 +145,7 @@ bool CBucketBase::Free(void* cell)
     if (!m_registered && !OwnsCell(cell)) return false;
     *static_cast<void**>(cell) = m_freeList;
     m_freeList = cell;
+    m_batchCount = 0;
     m_used--;
     m_freeCount++;
     return true;
@@ -157,29 +159,45 @@ void* CBucketBase::Alloc(bool zero)
     return cell;
 }
 
-void* CBucketBase::TakeCells(int count)
+void CBucketBase::TakeCells(void** cells, int count)
 {
-    void* first = nullptr;
-    void** link = &first;
-    for (int i = 0; i < count; i++) {
-        if (!m_freeList) AllocatePage();
-        void* cell = m_freeList;
-        m_freeList = *static_cast<void**>(cell);
-        *link = cell;
-        link = static_cast<void**>(cell);
+    if (m_batchCount > 0 && m_batches[m_batchNewest].count == count) {
+        const Batch& batch = m_batches[m_batchNewest];
+        std::memcpy(cells, batch.cells, size_t(count) * sizeof(void*));
+        m_freeList = batch.below;
+        m_batchNewest = (m_batchNewest + kRememberedBatches - 1) % kRememberedBatches;
+        m_batchCount--;
+    } else {
+        m_batchCount = 0;
+        for (int i = 0; i < count; i++) {
+            if (!m_freeList) AllocatePage();
+            void* cell = m_freeList;
+            m_freeList = *static_cast<void**>(cell);
+            cells[i] = cell;
+        }
     }
-    *link = nullptr;
     m_used += count;
     m_freeCount -= count;
-    return first;
 }
 
-void CBucketBase::GiveCells(void* first, void* last, int count)
+void CBucketBase::GiveCells(void* const* cells, int count)
 {
-    *static_cast<void**>(last) = m_freeList;
-    m_freeList = first;
+    void* below = m_freeList;
+    for (int i = 0; i + 1 < count; i++) *static_cast<void**>(cells[i]) = cells[i + 1];
+    *static_cast<void**>(cells[count - 1]) = below;
+    m_freeList = cells[0];
     m_used -= count;
     m_freeCount += count;
+    if (count > kRememberedCells) {
+        m_batchCount = 0;
+        return;
+    }
+    m_batchNewest = (m_batchNewest + 1) % kRememberedBatches;
+    m_batchCount = m_batchCount < kRememberedBatches ? m_batchCount + 1 : kRememberedBatches;
+    Batch& batch = m_batches[m_batchNewest];
+    batch.count = count;
+    batch.below = below;
+    std::memcpy(batch.cells, cells, size_t(count) * sizeof(void*));
 }
 
 void CBucketBase::AllocatePage()

@@ -32,14 +32,16 @@ public:
         // Cells given back in any order thread the list through cold memory: the next one
         // is asked for now, not when it is taken.
         __builtin_prefetch(m_freeList, 1);
+        m_batchCount = 0;
         m_used++;
         m_freeCount--;
         return cell;
     }
-    // A chain of `count` cells linked through their first word, in the order Alloc would
-    // hand them out, and the return of such a chain (first to last) to the free list.
-    void* TakeCells(int count);
-    void GiveCells(void* first, void* last, int count);
+    // `count` cells into cells[0..count), in the order Alloc would hand them out, and the
+    // return of such a run to the front of the free list, to be handed out again first to
+    // last.
+    void TakeCells(void** cells, int count);
+    void GiveCells(void* const* cells, int count);
 
     // Cells in a thread's cache count as handed out.
     int UsedCount() const { return m_used; }
@@ -55,9 +57,23 @@ protected:
     void* m_freeList = nullptr; // first free cell; each free cell starts with the next one
     int m_used = 0;
     int m_freeCount = 0;
+    int m_batchNewest = 0; // the newest remembered run's entry, when there is one
+    int m_batchCount = 0;
     uint32_t m_cellSize;
     uint32_t m_pageSize;
     bool m_registered; // registered pools enter their pages in the manager's page table
+
+    // The runs given back last, newest first, as they lie at the front of the free list:
+    // taking one of them again reads its addresses here, not cold cell after cold cell
+    // down the list. Anything else that changes the list's front forgets them all.
+    static constexpr int kRememberedBatches = 32;
+    static constexpr int kRememberedCells = 64;
+    struct Batch {
+        int count;
+        void* below; // the free list's front under the run
+        void* cells[kRememberedCells];
+    };
+    Batch m_batches[kRememberedBatches] = {};
 };
 
 template <uint32_t Cell, uint32_t Page, int Registered>

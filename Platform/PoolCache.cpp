@@ -6,6 +6,8 @@
 #include "Files/Base/Mutex.h"
 #include "Platform/Bucket.h"
 
+#include <algorithm>
+
 namespace {
 constinit CBucket<8, 131072, 1> g_bucket8;
 constinit CBucket<16, 262144, 1> g_bucket16;
@@ -37,20 +39,12 @@ int ClassOfPool(const CBucketBase* pool)
     return -1;
 }
 
-// Links cells[0..count) into a chain, first to last, and hands it to the pool. The caller
-// holds the manager's lock.
-void GiveBack(int c, void* const* cells, int32_t count)
-{
-    for (int32_t i = 0; i + 1 < count; i++) *static_cast<void**>(cells[i]) = cells[i + 1];
-    g_pools[c]->GiveCells(cells[0], cells[count - 1], count);
-}
-
 ThreadCacheReturn::~ThreadCacheReturn()
 {
     PoolThreadCache& cache = t_PoolCache;
     CMutexLock hold(Memory_ManagerLock());
     for (int c = 0; c < kPoolClasses; c++) {
-        if (cache.counts[c] > 0) GiveBack(c, cache.cells[c], cache.counts[c]);
+        if (cache.counts[c] > 0) g_pools[c]->GiveCells(cache.cells[c], cache.counts[c]);
         cache.counts[c] = 0;
     }
 }
@@ -67,7 +61,7 @@ void Pool_Arm(PoolThreadCache& cache)
 void* Pool_Refill(PoolThreadCache& cache, int c)
 {
     if (!cache.armed) Pool_Arm(cache);
-    void* cell;
+    void** cells = cache.cells[c];
     {
         CMutexLock hold(Memory_ManagerLock());
         if (!g_enabled) return nullptr;
@@ -75,10 +69,10 @@ void* Pool_Refill(PoolThreadCache& cache, int c)
             for (CBucketBase* pool : g_pools) pool->Reset();
             g_started = true;
         }
-        cell = g_pools[c]->TakeCells(kPoolBatch[c]);
+        g_pools[c]->TakeCells(cells, kPoolBatch[c]);
     }
     // The pool's order is kept: its next cell ends on top of the stack.
-    for (int32_t i = kPoolBatch[c] - 1; i >= 0; i--, cell = *static_cast<void**>(cell)) cache.cells[c][i] = cell;
+    std::reverse(cells, cells + kPoolBatch[c]);
     cache.counts[c] = kPoolBatch[c] - 1;
     return cache.cells[c][kPoolBatch[c] - 1];
 }
@@ -89,7 +83,7 @@ void Pool_Flush(PoolThreadCache& cache, int c)
     void** cells = cache.cells[c];
     {
         CMutexLock hold(Memory_ManagerLock());
-        GiveBack(c, cells, count);
+        g_pools[c]->GiveCells(cells, count);
     }
     std::memmove(cells, cells + count, size_t(kPoolBatch[c]) * sizeof(void*));
     cache.counts[c] = kPoolBatch[c];

@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <new>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -176,6 +178,73 @@ TEST(MemoryPoolTest, TakeListedHandsOutWhatAllocWouldUntilAPageIsDue)
     EXPECT_EQ(pool.FreeCount(), 62);
     for (void* cell : cells) pool.Free(cell);
     pool.CheckFreeList();
+}
+
+TEST(MemoryPoolTest, BatchesComeOutInTheOrderOfTheListEachCellOnce)
+{
+    // A model of the free list, front first, against every way cells come and go: batches
+    // of the thread caches' size and of others (longer than the pool remembers too), single
+    // takes and frees, and new pages, each handed out highest cell first.
+    static CBucket<64, 4096, 0> pool;
+    std::deque<void*> model;
+    std::vector<void*> held;
+    std::mt19937 random(98);
+    auto next = [&]() {
+        if (model.empty()) return static_cast<void*>(nullptr);
+        void* cell = model.front();
+        model.pop_front();
+        return cell;
+    };
+    auto expectTaken = [&](void* cell, void* expected) {
+        if (!expected) {
+            // A new page: this cell, then the rest of the page below it.
+            EXPECT_EQ(std::count(held.begin(), held.end(), cell), 0);
+            for (int i = 1; i < pool.CellsPerPage(); i++) model.push_back(static_cast<uint8_t*>(cell) - 64 * i);
+        } else {
+            EXPECT_EQ(cell, expected);
+        }
+        held.push_back(cell);
+    };
+    for (int step = 0; step < 3000; step++) {
+        int op = int(random() % 8);
+        if (op < 3) {
+            int count = random() % 2 ? 16 : int(random() % 70) + 1;
+            std::vector<void*> cells(static_cast<size_t>(count));
+            std::vector<void*> expected;
+            for (int i = 0; i < count; i++) expected.push_back(next());
+            // A page is added only once the list runs dry: a null expected means new cells.
+            pool.TakeCells(cells.data(), count);
+            for (int i = 0; i < count; i++) {
+                void* want = expected[size_t(i)];
+                if (!want) want = next();
+                expectTaken(cells[size_t(i)], want);
+            }
+        } else if (op < 6 && !held.empty()) {
+            std::shuffle(held.begin(), held.end(), random);
+            size_t count = std::min(held.size(), size_t(random() % 3 ? 16 : random() % 80 + 1));
+            std::vector<void*> cells(held.end() - ptrdiff_t(count), held.end());
+            held.resize(held.size() - count);
+            pool.GiveCells(cells.data(), int(count));
+            model.insert(model.begin(), cells.begin(), cells.end());
+        } else if (op == 6) {
+            void* want = next();
+            expectTaken(want && random() % 2 ? pool.TakeListed() : pool.Alloc(false), want);
+        } else if (!held.empty()) {
+            void* cell = held[random() % held.size()];
+            held.erase(std::find(held.begin(), held.end(), cell));
+            EXPECT_TRUE(pool.Free(cell));
+            model.push_front(cell);
+        }
+        ASSERT_EQ(pool.UsedCount(), int(held.size())) << "step " << step;
+        ASSERT_EQ(pool.FreeCount(), int(model.size())) << "step " << step;
+    }
+    pool.CheckFreeList();
+    std::vector<void*> rest(model.size());
+    pool.TakeCells(rest.data(), int(rest.size()));
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), model.begin()));
+    held.insert(held.end(), rest.begin(), rest.end());
+    pool.GiveCells(held.data(), int(held.size()));
+    EXPECT_EQ(pool.UsedCount(), 0);
 }
 
 TEST(MemoryPoolDeathTest, CorruptFreeListStopsTheProgram)
