@@ -5,6 +5,7 @@
 
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
+#include "Platform/FetchAhead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,7 +100,7 @@ public:
     // object's own line, the map, the map's table.
     void PrefetchForRelease() const { __builtin_prefetch(&m_slotMap); }
     void PrefetchSlotMap() const { __builtin_prefetch(m_slotMap); }
-    void PrefetchSlotTable() const;
+    QV_FETCH_AHEAD void PrefetchSlotTable() const;
 
     // Marks the object and what it reaches (the collector's marking; see GC.cpp).
     void Mark(uint32_t* bitmap, uint32_t bitCount);
@@ -182,7 +183,7 @@ void GC_FindDisposeMethod(ScriptValue* out, ZBObjectBase* object);
 int32_t ObjectTable_Add(ZBObjectBase* object);
 void ObjectTable_Remove(int32_t index);
 // Asks for the entry's line ahead of a removal; nothing for an index outside the table.
-void ObjectTable_Prefetch(int32_t index);
+QV_FETCH_AHEAD void ObjectTable_Prefetch(int32_t index);
 ZBObjectBase* ObjectTable_Get(int32_t index);
 int32_t ObjectTable_Count();
 int32_t ObjectTable_Capacity();
