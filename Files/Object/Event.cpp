@@ -115,11 +115,27 @@ void Instance_PerformEventAll(int32_t type, int32_t subtype)
     }
 }
 
-void Event_PerformInherited(CInstance* self, CInstance* other)
+namespace {
+__attribute__((noinline)) void PerformInheritedLookingUp(CInstance* self, CInstance* other)
 {
     CObjectLM* object = Object_Get(g_EventObject);
     CObjectLM* parent = object ? Object_Get(object->m_parentIndex) : nullptr;
     if (parent) Instance_PerformObjectEvent(self, other, parent, g_EventType, g_EventNumber);
+}
+} // namespace
+
+void Event_PerformInherited(CInstance* self, CInstance* other)
+{
+    // Below the top of a chain the owner and its parent are both in the list by index:
+    // such a level goes on to the parent's event without a frame here, which the table's
+    // lookups would need.
+    const size_t listed = g_ObjectByIndex.size();
+    const uint32_t owner = uint32_t(g_EventObject);
+    CObjectLM* object = owner < listed ? g_ObjectByIndex[owner] : nullptr;
+    const uint32_t parentIndex = object ? uint32_t(object->m_parentIndex) : UINT32_MAX;
+    if (parentIndex >= listed) return PerformInheritedLookingUp(self, other);
+    if (CObjectLM* parent = g_ObjectByIndex[parentIndex])
+        Instance_PerformObjectEvent(self, other, parent, g_EventType, g_EventNumber);
 }
 
 void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment)
