@@ -463,8 +463,13 @@ public:
     template <class... A>
     Value operator()(A&&... a) const
     {
-        Value args[sizeof...(A) ? sizeof...(A) : 1] = {Value(static_cast<A&&>(a))...};
-        return function_(Args{args, int32_t(sizeof...(A))});
+        // A script given nothing has nothing to read: arg() answers past the count.
+        if constexpr (sizeof...(A) == 0) {
+            return function_(Args{});
+        } else {
+            Value args[sizeof...(A)] = {Value(static_cast<A&&>(a))...};
+            return function_(Args{args, int32_t(sizeof...(A))});
+        }
     }
 
 private:
