@@ -64,10 +64,10 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     if (CObjectLM* object = Object_Get(objectIndex)) PerformObjectEvent(self, other, object, type, subtype);
 }
 
-void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, int32_t type, int32_t subtype)
+namespace {
+__attribute__((noinline)) void RunFoundEvent(CInstance* self, CInstance* other, CEvent* event, int32_t type,
+                                             int32_t subtype)
 {
-    CEvent* event = object->GetEvent(type, subtype);
-    if (!event) return;
     if (++g_EventRecursionDepth > EVENT_RECURSION_LIMIT) {
         Error_ReportWithCallStack(
             "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting", true);
@@ -80,6 +80,23 @@ void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, in
     g_EventNumber = subtype;
     event->Execute(self, other);
     g_EventRecursionDepth--;
+}
+
+__attribute__((noinline)) void RunHashedEvent(CInstance* self, CInstance* other, const CObjectLM* object,
+                                              int32_t type, int32_t subtype)
+{
+    if (CEvent* event = object->m_events.Find(Event_Key(type, subtype)))
+        RunFoundEvent(self, other, event, type, subtype);
+}
+} // namespace
+
+// The event is found apart from its run: one with a slot, as nearly all are, goes to its
+// run without this function saving self and other across the hash lookup of the rest.
+void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, int32_t type, int32_t subtype)
+{
+    const int32_t slot = Event_Slot(type, subtype);
+    if (slot < 0) return RunHashedEvent(self, other, object, type, subtype);
+    if (CEvent* event = object->m_events.AtSlot(slot)) RunFoundEvent(self, other, event, type, subtype);
 }
 
 void Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
