@@ -102,12 +102,16 @@ TEST(EventDispatch, InheritedFindsOwnersAndParentsOutsideTheListAsTheTableDoes)
     ASSERT_EQ(world.Codes(), (std::vector<int>{1}));
     EXPECT_EQ(world.calls[0].eventObject, 0);
     EXPECT_EQ(g_EventObject, kFar);
+    Event_Init();
 
+    // The far record as objMiddle's parent, holding objBase's event (events belong to the
+    // table, not to the records that hold them).
+    far->m_events.Insert(Event_Key(7, 11), Object_Get(0)->GetEvent(7, 11));
     Object_Get(1)->m_parentIndex = kFar;
     world.calls.clear();
     world.onCall = [](int, CInstance* s, CInstance* o) { Event_PerformInherited(s, o); };
     Instance_PerformOwnEvent(bat, bat, 7, 11);
-    EXPECT_EQ(world.Codes(), (std::vector<int>{3, 2})); // the far record holds no event
+    EXPECT_EQ(world.Codes(), (std::vector<int>{3, 2, 1}));
 
     Object_Get(1)->m_parentIndex = 0;
     Object_Delete(0);
