@@ -175,8 +175,8 @@ ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue
 
 namespace {
 // The copies Function_CallByIndex makes, for the calls whose arguments must be read there.
-__attribute__((noinline)) ScriptValue* CallOnCopies(CInstance* self, CInstance* other, ScriptValue* result,
-                                                   int32_t argc, int32_t index, ScriptValue* args)
+__attribute__((noinline)) void CallOnCopies(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
+                                           int32_t index, ScriptValue* args)
 {
     ScriptValue* inlinePointers[kInlineArguments];
     ScriptValue** pointers = inlinePointers;
@@ -186,16 +186,17 @@ __attribute__((noinline)) ScriptValue* CallOnCopies(CInstance* self, CInstance* 
     for (int32_t i = 0; i < argc; i++) pointers[i] = &args[i];
     Function_CallByIndex(self, other, result, argc, index, pointers);
     if (pointers != inlinePointers) Memory_Free(pointers);
-    return result;
 }
 } // namespace
 
-ScriptValue* Function_CallOwned(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc, int32_t index,
-                                ScriptValue* args)
+void Function_CallOwned(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc, int32_t index,
+                        ScriptValue* args)
 {
 #if QV_PROFILER_MARKERS
-    if (g_ProfilingActive) [[unlikely]]
-        return CallOnCopies(self, other, result, argc, index, args);
+    if (g_ProfilingActive) [[unlikely]] {
+        CallOnCopies(self, other, result, argc, index, args);
+        return;
+    }
 #endif
     // The owner of an array is the one holder that writes in place, and a builtin claims
     // an array that has none for the value it reads: an array argument that has no owner,
@@ -205,9 +206,10 @@ ScriptValue* Function_CallOwned(CInstance* self, CInstance* other, ScriptValue* 
         const ScriptValue* arg = &args[i];
         if (ScriptValue_Kind(arg) != VALUE_ARRAY || !arg->arr) continue;
         const ScriptValue* owner = CountedArray_Owner(arg->arr);
-        if (!owner || owner == arg) [[unlikely]]
-            return CallOnCopies(self, other, result, argc, index, args);
+        if (!owner || owner == arg) [[unlikely]] {
+            CallOnCopies(self, other, result, argc, index, args);
+            return;
+        }
     }
     RunRecord(self, other, result, argc, index, args);
-    return result;
 }

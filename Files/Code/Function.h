@@ -37,9 +37,10 @@ ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue
                                   int32_t index, ScriptValue** args);
 // The same call for compiled code, whose argument values are its own temporaries (none
 // shared with the result, released by the caller afterwards) and whose result is still
-// undefined: the builtin reads them where they are, without copies.
-ScriptValue* Function_CallOwned(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc, int32_t index,
-                                ScriptValue* args);
+// undefined: the builtin reads them where they are, without copies. Nothing is given back,
+// so that the call keeps no register for the result's address.
+void Function_CallOwned(CInstance* self, CInstance* other, ScriptValue* result, int32_t argc, int32_t index,
+                        ScriptValue* args);
 
 // The name of the builtin being called; the argument getters print it in their messages.
 extern const char* g_pFunctionName;

@@ -64,10 +64,10 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     if (CObjectLM* object = Object_Get(objectIndex)) PerformObjectEvent(self, other, object, type, subtype);
 }
 
-void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, int32_t type, int32_t subtype)
+namespace {
+__attribute__((noinline)) void RunFoundEvent(CInstance* self, CInstance* other, CEvent* event, int32_t type,
+                                             int32_t subtype)
 {
-    CEvent* event = object->GetEvent(type, subtype);
-    if (!event) return;
     if (++g_EventRecursionDepth > EVENT_RECURSION_LIMIT) {
         Error_ReportWithCallStack(
             "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting", true);
@@ -80,6 +80,23 @@ void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, in
     g_EventNumber = subtype;
     event->Execute(self, other);
     g_EventRecursionDepth--;
+}
+
+__attribute__((noinline)) void RunHashedEvent(CInstance* self, CInstance* other, const CObjectLM* object,
+                                              int32_t type, int32_t subtype)
+{
+    if (CEvent* event = object->m_events.Find(Event_Key(type, subtype)))
+        RunFoundEvent(self, other, event, type, subtype);
+}
+} // namespace
+
+// The event is found apart from its run: one with a slot, as nearly all are, goes to its
+// run without this function saving self and other across the hash lookup of the rest.
+void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, int32_t type, int32_t subtype)
+{
+    const int32_t slot = Event_Slot(type, subtype);
+    if (slot < 0) return RunHashedEvent(self, other, object, type, subtype);
+    if (CEvent* event = object->m_events.AtSlot(slot)) RunFoundEvent(self, other, event, type, subtype);
 }
 
 void Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
@@ -115,11 +132,27 @@ void Instance_PerformEventAll(int32_t type, int32_t subtype)
     }
 }
 
-void Event_PerformInherited(CInstance* self, CInstance* other)
+namespace {
+__attribute__((noinline)) void PerformInheritedLookingUp(CInstance* self, CInstance* other)
 {
     CObjectLM* object = Object_Get(g_EventObject);
     CObjectLM* parent = object ? Object_Get(object->m_parentIndex) : nullptr;
     if (parent) Instance_PerformObjectEvent(self, other, parent, g_EventType, g_EventNumber);
+}
+} // namespace
+
+void Event_PerformInherited(CInstance* self, CInstance* other)
+{
+    // Below the top of a chain the owner and its parent are both in the list by index:
+    // such a level goes on to the parent's event without a frame here, which the table's
+    // lookups would need.
+    const size_t listed = g_ObjectByIndex.size();
+    const uint32_t owner = uint32_t(g_EventObject);
+    CObjectLM* object = owner < listed ? g_ObjectByIndex[owner] : nullptr;
+    const uint32_t parentIndex = object ? uint32_t(object->m_parentIndex) : UINT32_MAX;
+    if (parentIndex >= listed) return PerformInheritedLookingUp(self, other);
+    if (CObjectLM* parent = g_ObjectByIndex[parentIndex])
+        Instance_PerformObjectEvent(self, other, parent, g_EventType, g_EventNumber);
 }
 
 void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment)

@@ -463,8 +463,13 @@ public:
     template <class... A>
     Value operator()(A&&... a) const
     {
-        Value args[sizeof...(A) ? sizeof...(A) : 1] = {Value(static_cast<A&&>(a))...};
-        return function_(Args{args, int32_t(sizeof...(A))});
+        // A script given nothing has nothing to read: arg() answers past the count.
+        if constexpr (sizeof...(A) == 0) {
+            return function_(Args{});
+        } else {
+            Value args[sizeof...(A)] = {Value(static_cast<A&&>(a))...};
+            return function_(Args{args, int32_t(sizeof...(A))});
+        }
     }
 
 private:
@@ -540,11 +545,19 @@ private:
 
 } // namespace kit
 
+#if defined(__GNUC__) && !defined(__clang__)
+#define KIT_BODY_APART [[gnu::no_icf]]
+#else
+#define KIT_BODY_APART
+#endif
+
 // One compiled function of the game each; the body follows the macro. The functions have
 // C linkage: the table declares them in namespace game, and a game file defines them in
-// the namespace of its own file (game::shop_fittings), beside its helpers.
+// the namespace of its own file (game::shop_fittings), beside its helpers. Bodies alike
+// (the many that only call event_inherited) are kept apart: folded into one, each would
+// be a call of its own instead of part of its function.
 #define GAME_SCRIPT(name)                                                                                              \
-    static ::kit::Value name##_body();                                                                                 \
+    KIT_BODY_APART static ::kit::Value name##_body();                                                                  \
     extern "C" ::kit::Value lum_Script_##name(::kit::Args args)                                                        \
     {                                                                                                                  \
         ::kit::ScriptFrame frame("lum_Script_" #name, args);                                                           \
@@ -553,7 +566,7 @@ private:
     static ::kit::Value name##_body()
 
 #define KIT_EVENT_FUNCTION(function, text)                                                                             \
-    static void function##_body();                                                                                     \
+    KIT_BODY_APART static void function##_body();                                                                      \
     extern "C" void function(CInstance* self, CInstance* other)                                                        \
     {                                                                                                                  \
         ::kit::EventFrame frame(text, self, other);                                                                    \

@@ -2,6 +2,7 @@
 // the gates of a pending room change and a pending error, and timeline moments.
 #include "Files/Object/Event.h"
 
+#include "Files/Object/ObjectInternal.h"
 #include "Files/Timeline/Timeline.h"
 #include "support/ObjectWorld.h"
 
@@ -75,6 +76,49 @@ TEST(EventDispatch, InheritedClimbsTheChainByOwner)
     EXPECT_EQ(world.calls[1].eventType, 7);
     EXPECT_EQ(world.calls[1].eventNumber, 11);
     EXPECT_EQ(g_EventObject, 0);
+    EXPECT_EQ(g_EventType, -1);
+}
+
+// The levels whose owner or parent is not in the list by index: one found only in the
+// table, and a parent deleted under its child (the index kept, the record gone).
+TEST(EventDispatch, InheritedFindsOwnersAndParentsOutsideTheListAsTheTableDoes)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load({
+        ObjectWorld::Obj("objBase", -1, {Event{7, 11, 1}}),
+        ObjectWorld::Obj("objMiddle", 0, {Event{7, 11, 2}}),
+        ObjectWorld::Obj("objBat", 1, {Event{7, 11, 3}}),
+    }));
+    CInstance* bat = world.Create(2);
+    constexpr int32_t kFar = OBJECT_INDEX_LIMIT + 5;
+    auto* far = new CObjectLM(kFar);
+    far->m_parentIndex = 0;
+    Object_Insert(far);
+    world.calls.clear();
+    g_EventObject = kFar;
+    g_EventType = 7;
+    g_EventNumber = 11;
+    Event_PerformInherited(bat, bat);
+    ASSERT_EQ(world.Codes(), (std::vector<int>{1}));
+    EXPECT_EQ(world.calls[0].eventObject, 0);
+    EXPECT_EQ(g_EventObject, kFar);
+    Event_Init();
+
+    // The far record as objMiddle's parent, holding objBase's event (events belong to the
+    // table, not to the records that hold them).
+    far->m_events.Insert(Event_Key(7, 11), Object_Get(0)->GetEvent(7, 11));
+    Object_Get(1)->m_parentIndex = kFar;
+    world.calls.clear();
+    world.onCall = [](int, CInstance* s, CInstance* o) { Event_PerformInherited(s, o); };
+    Instance_PerformOwnEvent(bat, bat, 7, 11);
+    EXPECT_EQ(world.Codes(), (std::vector<int>{3, 2, 1}));
+
+    Object_Get(1)->m_parentIndex = 0;
+    Object_Delete(0);
+    world.calls.clear();
+    Instance_PerformOwnEvent(bat, bat, 7, 11);
+    EXPECT_EQ(world.Codes(), (std::vector<int>{3, 2}));
+    EXPECT_EQ(g_EventRecursionDepth, 0);
     EXPECT_EQ(g_EventType, -1);
 }
 
