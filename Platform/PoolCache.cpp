@@ -99,8 +99,8 @@ const PageHint* Pool_LookUpPage(PoolThreadCache& cache, const void* pointer)
     CBucketBase* pool = PageTable_Find(pointer, &first, &last);
     if (!pool) return nullptr;
     const auto address = reinterpret_cast<uintptr_t>(pointer);
-    PageHint& hint = last - first >= kLargePageBytes - 1 ? cache.largeHints[(address >> 20) & (kPageHints - 1)]
-                                                         : cache.hints[(address >> 17) & (kPageHints - 1)];
+    PageHint& hint =
+        last - first >= kLargePageBytes - 1 ? Pool_LargeHint(cache, address) : Pool_SmallHint(cache, address);
     hint = {first, last, pool, ClassOfPool(pool)};
     return &hint;
 }

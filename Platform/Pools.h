@@ -56,6 +56,16 @@ struct PoolThreadCache {
 };
 extern constinit thread_local PoolThreadCache t_PoolCache;
 
+// A thread's hint for an address on a page under 1 MB, and on a page of 1 MB or more.
+inline PageHint& Pool_SmallHint(PoolThreadCache& cache, uintptr_t address)
+{
+    return cache.hints[(address >> 17) & (kPageHints - 1)];
+}
+inline PageHint& Pool_LargeHint(PoolThreadCache& cache, uintptr_t address)
+{
+    return cache.largeHints[(address >> 20) & (kPageHints - 1)];
+}
+
 // Slow paths: null from a refill while the pools are not enabled.
 void* Pool_Refill(PoolThreadCache& cache, int poolClass);
 void Pool_Flush(PoolThreadCache& cache, int poolClass);
@@ -87,9 +97,9 @@ inline int Pool_ClassOf(uint32_t size)
 inline const PageHint* Pool_FindPage(PoolThreadCache& cache, const void* pointer)
 {
     auto address = reinterpret_cast<uintptr_t>(pointer);
-    const PageHint& hint = cache.hints[(address >> 17) & (kPageHints - 1)];
+    const PageHint& hint = Pool_SmallHint(cache, address);
     if (address > hint.first && address <= hint.last) return &hint;
-    const PageHint& large = cache.largeHints[(address >> 20) & (kPageHints - 1)];
+    const PageHint& large = Pool_LargeHint(cache, address);
     if (address > large.first && address <= large.last) return &large;
     return Pool_LookUpPage(cache, pointer);
 }

@@ -146,12 +146,9 @@ void Event_PerformInherited(CInstance* self, CInstance* other)
     // Below the top of a chain the owner and its parent are both in the list by index:
     // such a level goes on to the parent's event without a frame here, which the table's
     // lookups would need.
-    const size_t listed = g_ObjectByIndex.size();
-    const uint32_t owner = uint32_t(g_EventObject);
-    CObjectLM* object = owner < listed ? g_ObjectByIndex[owner] : nullptr;
-    const uint32_t parentIndex = object ? uint32_t(object->m_parentIndex) : UINT32_MAX;
-    if (parentIndex >= listed) return PerformInheritedLookingUp(self, other);
-    if (CObjectLM* parent = g_ObjectByIndex[parentIndex])
+    const CObjectLM* object = Object_InList(g_EventObject) ? g_ObjectByIndex[uint32_t(g_EventObject)] : nullptr;
+    if (!object || !Object_InList(object->m_parentIndex)) return PerformInheritedLookingUp(self, other);
+    if (CObjectLM* parent = g_ObjectByIndex[uint32_t(object->m_parentIndex)])
         Instance_PerformObjectEvent(self, other, parent, g_EventType, g_EventNumber);
 }
 

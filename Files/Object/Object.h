@@ -142,9 +142,11 @@ bool Object_Prepare();
 extern std::vector<CObjectLM*> g_ObjectByIndex;
 // The table's lookup for an index the list does not cover.
 CObjectLM* Object_FindInTable(int32_t index);
+// Whether the list covers the index: Object_Get's answer is then the list's entry.
+inline bool Object_InList(int32_t index) { return uint32_t(index) < g_ObjectByIndex.size(); }
 inline CObjectLM* Object_Get(int32_t index) // null when absent
 {
-    if (uint32_t(index) < g_ObjectByIndex.size()) return g_ObjectByIndex[uint32_t(index)];
+    if (Object_InList(index)) return g_ObjectByIndex[uint32_t(index)];
     return Object_FindInTable(index);
 }
 bool Object_Exists(int32_t index);
