@@ -360,9 +360,12 @@ enum class InstanceFlush { Key, Resort, Relink, Relist, Remove };
 // past the caches overlaps many more of its trips to memory.
 constexpr int32_t kInstanceFlushFarAhead = 48;
 inline void Instance_PrefetchFar(const void* line) { __builtin_prefetch(line, 0, 1); }
-QV_FETCH_AHEAD void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush);
-// The same over the `count` entries of any array of instances.
+// That fetch ahead of entry `at` of any `count` instances, and of an InstanceArray's.
 QV_FETCH_AHEAD void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush);
+inline void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush)
+{
+    Instance_PrefetchForFlush(array->items, array->count, at, flush);
+}
 // The array's instances (nulls left out) into `ordered`, which has room for all of them,
 // in the order of their addresses: a flush whose result does not hang on the order it
 // visits them in then reads memory front to back. How many there are.

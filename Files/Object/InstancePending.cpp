@@ -229,11 +229,6 @@ int32_t InstanceArray_AddUnique(InstanceArray* array, CInstance* instance)
     return at;
 }
 
-void InstanceArray_Prefetch(const InstanceArray* array, int32_t at, InstanceFlush flush)
-{
-    Instance_PrefetchForFlush(array->items, array->count, at, flush);
-}
-
 void Instance_PrefetchForFlush(CInstance* const* items, int32_t count, int32_t at, InstanceFlush flush)
 {
     constexpr int32_t kRecordsAhead = 16;
