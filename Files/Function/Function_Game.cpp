@@ -612,11 +612,25 @@ bool Direct_place_meeting(CInstance* self, CInstance* other, float x, float y, i
     return target != -4 && self && Instance_PlaceMeeting(self, x, y, target);
 }
 
+uint32_t Direct_place_meetings(CInstance* self, CInstance* other, const float x[], const float y[], int32_t count,
+                               int32_t target)
+{
+    target = ResolveSelfOther(target, self, other);
+    return target != -4 && self ? Instance_PlaceMeetings(self, x, y, count, target) : 0;
+}
+
 bool Direct_position_meeting(CInstance* self, CInstance* other, float x, float y, int32_t target)
 {
     target = ResolveSelfOther(target, self, other);
     if (target == -4) return false;
     return Instance_PositionMeetingInTree(x, y, target);
+}
+
+uint32_t Direct_position_meetings(CInstance* self, CInstance* other, const float x[], const float y[], int32_t count,
+                                  int32_t target)
+{
+    target = ResolveSelfOther(target, self, other);
+    return target != -4 ? Instance_PositionMeetingsInTree(x, y, count, target) : 0;
 }
 
 // ---- registration ----

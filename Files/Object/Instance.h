@@ -81,6 +81,14 @@ struct InstancePathTimeline {
     float timelineSpeed = 1;
 };
 
+// What an unturned mask's box takes from the mask and not from the place: the near sides'
+// scaled offsets from the place, the scaled spans, the rounding mode, precision.
+struct InstanceMaskExtent {
+    float left, width, top, height;
+    bool truncate;
+    bool precise;
+};
+
 // Records start on a cache line, so that each group of fields below falls on the same
 // lines in every instance.
 class alignas(64) CInstance : public ZBObjectBase {
@@ -141,6 +149,12 @@ public:
 
     // ---- geometry and precise collision (InstanceGeometry.cpp) ----
     void ComputeBoundingBox(bool updateTree);
+    // What an unturned mask's box takes from the mask, for boxes at many places; false
+    // when the instance has no mask or a turned one.
+    bool UnturnedMaskExtent(InstanceMaskExtent* extent) const;
+    // ComputeBoundingBox(false) where the instance stands, from the extent its mask gave:
+    // the same box and flags while the mask, scales and rounding mode are as they were.
+    void ComputeBoundingBox(const InstanceMaskExtent& extent);
     bool CollisionPoint(float x, float y, bool precise);
     bool CollisionRectangle(float x1, float y1, float x2, float y2, bool precise);
     bool CollisionLine(float x1, float y1, float x2, float y2, bool precise);

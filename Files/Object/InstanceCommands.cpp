@@ -172,26 +172,37 @@ int32_t BoxEdge(float v, bool up)
 float Lesser(float a, float b) { return a != a || b < a ? b : a; }
 float Greater(float a, float b) { return a != a || b > a ? b : a; }
 
-// A shape query: the tree when the target allows it, else a walk of the target.
-CInstance* RunShapeQuery(Query q, bool treeAllowed)
+// A shape query's search of the tree, once the moved list is refreshed.
+void SearchShape(Query* q)
 {
-    CObjectLM* object;
-    int32_t mode = treeAllowed ? Collision_PrepareQuery(q.target, &object) : 2;
+    if (q->shape == SHAPE_LINE) {
+        Collision_SearchTreeLine(q->x1, q->y1, q->x2, q->y2, VisitOrGather, q);
+    } else {
+        const int32_t box[4] = {BoxEdge(Lesser(q->x1, q->x2), false), BoxEdge(Lesser(q->y1, q->y2), false),
+                                BoxEdge(Greater(q->x1, q->x2), true), BoxEdge(Greater(q->y1, q->y2), true)};
+        Collision_SearchTree(box, VisitOrGather, q);
+    }
+    VisitCandidates(q);
+}
+
+// A shape query by the way `mode` chose (as Collision_PrepareQuery answers).
+CInstance* RunShapeQueryBy(int32_t mode, Query q)
+{
     if (mode == -1) return nullptr;
     if (mode == 2) {
         Walk(&q);
         return Result(q);
     }
     Collision_RefreshMoved();
-    if (q.shape == SHAPE_LINE) {
-        Collision_SearchTreeLine(q.x1, q.y1, q.x2, q.y2, VisitOrGather, &q);
-    } else {
-        const int32_t box[4] = {BoxEdge(Lesser(q.x1, q.x2), false), BoxEdge(Lesser(q.y1, q.y2), false),
-                                BoxEdge(Greater(q.x1, q.x2), true), BoxEdge(Greater(q.y1, q.y2), true)};
-        Collision_SearchTree(box, VisitOrGather, &q);
-    }
-    VisitCandidates(&q);
+    SearchShape(&q);
     return Result(q);
+}
+
+// A shape query: the tree when the target allows it, else a walk of the target.
+CInstance* RunShapeQuery(Query q, bool treeAllowed)
+{
+    CObjectLM* object;
+    return RunShapeQueryBy(treeAllowed ? Collision_PrepareQuery(q.target, &object) : 2, q);
 }
 
 Query ShapeQuery(CInstance* self, QueryShape shape, float x1, float y1, float x2, float y2, int32_t target,
@@ -200,12 +211,31 @@ Query ShapeQuery(CInstance* self, QueryShape shape, float x1, float y1, float x2
     return Query{self, target, notme, true, false, list, shape, x1, y1, x2, y2, precise, nullptr};
 }
 
-// The instance moved to (x, y) against the target, then put back where it was.
-CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepare)
+// position_meeting's: precise, of no instance, for the first found.
+Query PointQuery(float x, float y, int32_t target)
 {
-    CObjectLM* object;
-    // A preparation answers 2 itself when the tree is not in use.
-    int32_t mode = prepare ? Collision_PrepareQuery(q.target, &object) : Collision_TreeInUse() ? 1 : 2;
+    return ShapeQuery(nullptr, SHAPE_POINT, x, y, x, y, target, true, false, nullptr);
+}
+
+// Held in the tree under the box it is put back to, it needs no refresh for the move
+// there and back, only the tie and the collision-interest push the move makes.
+bool Settled(const CInstance* instance)
+{
+    return (instance->m_instanceFlags & INSTANCE_IN_TREE) && !instance->m_skeleton && !instance->m_movedLink.owner;
+}
+
+void PutBack(CInstance* instance, const int32_t box[4])
+{
+    instance->m_bboxLeft = box[0];
+    instance->m_bboxTop = box[1];
+    instance->m_bboxRight = box[2];
+    instance->m_bboxBottom = box[3];
+}
+
+// The instance moved to (x, y) against the target, then put back where it was, by the
+// way `mode` chose (as Collision_PrepareQuery answers).
+CInstance* PlaceQueryBy(int32_t mode, CInstance* instance, float x, float y, Query q)
+{
     if (mode == -1) return nullptr;
     const float oldX = instance->m_x, oldY = instance->m_y;
     if (mode == 2) {
@@ -218,12 +248,9 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
     const int32_t oldBox[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
                                instance->m_bboxBottom};
-    // Held in the tree under the box it is put back to, it needs no refresh for the move
-    // there and back, only the tie and the collision-interest push the move makes: a real
-    // move is made in its record alone, with those. One to where it stands still goes
-    // through SetPosition, which may give it a skeleton.
-    const bool settled = (instance->m_instanceFlags & INSTANCE_IN_TREE) && !instance->m_skeleton &&
-                         !instance->m_movedLink.owner;
+    // A settled instance's real move is made in its record alone. One to where it stands
+    // still goes through SetPosition, which may give it a skeleton.
+    const bool settled = Settled(instance);
     const bool inRecord = settled && !(x == oldX && y == oldY);
     if (inRecord) {
         instance->m_x = x;
@@ -242,15 +269,60 @@ CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepa
     } else {
         instance->SetPosition(oldX, oldY);
     }
-    instance->m_bboxLeft = oldBox[0];
-    instance->m_bboxTop = oldBox[1];
-    instance->m_bboxRight = oldBox[2];
-    instance->m_bboxBottom = oldBox[3];
+    PutBack(instance, oldBox);
     if (settled) {
         instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
         if (!inRecord) InstanceLink_Leave(&instance->m_movedLink);
     }
     return Result(q);
+}
+
+CInstance* PlaceQuery(CInstance* instance, float x, float y, Query q, bool prepare)
+{
+    CObjectLM* object;
+    // A preparation answers 2 itself when the tree is not in use.
+    const int32_t mode = prepare ? Collision_PrepareQuery(q.target, &object) : Collision_TreeInUse() ? 1 : 2;
+    return PlaceQueryBy(mode, instance, x, y, q);
+}
+
+// The first of a run of place queries that the tree answers for a settled instance with
+// an unturned mask, made as one: bit k of `met` answers place k, and the count made is
+// returned; the rest are left to ordinary queries. Between two of them nothing runs: the
+// candidates' tests bring stale boxes up to date and move their tree entries, and nothing
+// else. So the moved list, emptied by the first refresh, stays empty; the instance stays
+// clean and settled, and is tied and at the head of the interest list from the first
+// move on; its mask gives the same extent; only the tree's height can change the way a
+// preparation would choose. Each query sees the instance where the ordinary one would.
+int32_t PlaceQueriesInRecord(CInstance* instance, const float x[], const float y[], int32_t count,
+                             const CObjectLM* object, Query q, uint32_t* met)
+{
+    Collision_RefreshMoved();
+    if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(true);
+    InstanceMaskExtent extent;
+    if (!Settled(instance) || !instance->UnturnedMaskExtent(&extent)) return 0;
+    const float oldX = instance->m_x, oldY = instance->m_y;
+    const int32_t oldBox[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
+                               instance->m_bboxBottom};
+    int32_t k = 0;
+    for (; k < count; k++) {
+        if ((x[k] == oldX && y[k] == oldY) || (k > 0 && Collision_PrepareQueryAgain(object) != 1)) break;
+        instance->m_x = x[k];
+        instance->m_y = y[k];
+        if (k == 0) Collision_MarkProbe(instance);
+        instance->ComputeBoundingBox(extent);
+        const int32_t box[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
+                                instance->m_bboxBottom};
+        q.found = nullptr;
+        Collision_SearchTree(box, VisitOrGather, &q);
+        VisitCandidates(&q);
+        if (q.found) *met |= 1u << k;
+    }
+    if (k == 0) return 0;
+    instance->m_x = oldX;
+    instance->m_y = oldY;
+    PutBack(instance, oldBox);
+    instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+    return k;
 }
 
 Query InstanceQuery(CInstance* instance, int32_t target, CDS_List* list)
@@ -372,6 +444,24 @@ bool Instance_PlaceMeeting(CInstance* instance, float x, float y, int32_t target
     return Instance_Place(instance, x, y, target, nullptr) != nullptr;
 }
 
+uint32_t Instance_PlaceMeetings(CInstance* instance, const float x[], const float y[], int32_t count, int32_t target)
+{
+    uint32_t met = 0;
+    count = std::min(count, kInstanceMostPlaces);
+    if (count <= 0) return met;
+    const Query q = InstanceQuery(instance, target, nullptr);
+    CObjectLM* object;
+    const int32_t mode = Collision_PrepareQuery(target, &object);
+    int32_t k = mode == 1 ? PlaceQueriesInRecord(instance, x, y, count, object, q, &met) : 0;
+    if (k == 0) {
+        if (PlaceQueryBy(mode, instance, x[0], y[0], q)) met = 1;
+        k = 1;
+    }
+    for (; k < count; k++)
+        if (Instance_PlaceMeeting(instance, x[k], y[k], target)) met |= 1u << k;
+    return met;
+}
+
 bool Instance_PositionMeeting(float x, float y, int32_t target)
 {
     return Instance_Position(x, y, target, nullptr) != nullptr;
@@ -379,7 +469,32 @@ bool Instance_PositionMeeting(float x, float y, int32_t target)
 
 bool Instance_PositionMeetingInTree(float x, float y, int32_t target)
 {
-    return RunShapeQuery(ShapeQuery(nullptr, SHAPE_POINT, x, y, x, y, target, true, false, nullptr), true) != nullptr;
+    return RunShapeQuery(PointQuery(x, y, target), true) != nullptr;
+}
+
+uint32_t Instance_PositionMeetingsInTree(const float x[], const float y[], int32_t count, int32_t target)
+{
+    uint32_t met = 0;
+    count = std::min(count, kInstanceMostPlaces);
+    if (count <= 0) return met;
+    CObjectLM* object;
+    const int32_t mode = Collision_PrepareQuery(target, &object);
+    int32_t k = 0;
+    if (mode == 1) {
+        // The candidates' tests add nothing to the moved list: one refresh serves all.
+        Collision_RefreshMoved();
+        for (; k < count && (k == 0 || Collision_PrepareQueryAgain(object) == 1); k++) {
+            Query q = PointQuery(x[k], y[k], target);
+            SearchShape(&q);
+            if (q.found) met |= 1u << k;
+        }
+    } else {
+        if (RunShapeQueryBy(mode, PointQuery(x[0], y[0], target))) met = 1;
+        k = 1;
+    }
+    for (; k < count; k++)
+        if (Instance_PositionMeetingInTree(x[k], y[k], target)) met |= 1u << k;
+    return met;
 }
 
 // ---- nearest, furthest, counting ----

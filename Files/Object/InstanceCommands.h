@@ -29,10 +29,17 @@ CInstance* Instance_Position(float x, float y, int32_t target, CDS_List* list);
 bool Instance_PlaceEmpty(CInstance* instance, float x, float y, int32_t target);
 bool Instance_PlaceFree(CInstance* instance, float x, float y);
 bool Instance_PlaceMeeting(CInstance* instance, float x, float y, int32_t target);
+// Instance_PlaceMeeting at each place (x[k], y[k]) in turn, with what the queries share
+// done once: bit k answers place k. Past the first kInstanceMostPlaces places there are none.
+constexpr int32_t kInstanceMostPlaces = 32;
+uint32_t Instance_PlaceMeetings(CInstance* instance, const float x[], const float y[], int32_t count, int32_t target);
 bool Instance_PositionMeeting(float x, float y, int32_t target);
 // position_meeting: the tree where Collision_PrepareQuery chooses it for the target, else
 // Instance_PositionMeeting.
 bool Instance_PositionMeetingInTree(float x, float y, int32_t target);
+// Instance_PositionMeetingInTree at each point (x[k], y[k]) in turn, with what the queries
+// share done once: bit k answers point k. Past the first kInstanceMostPlaces there are none.
+uint32_t Instance_PositionMeetingsInTree(const float x[], const float y[], int32_t count, int32_t target);
 
 // ---- nearest, furthest, counting ----
 

@@ -277,6 +277,40 @@ __attribute__((noinline)) void TurnedBox(CInstance* instance, const CSprite* mas
     instance->m_bboxBottom = LastBefore(Convert(instance->m_y + r2 - t1, truncate));
 }
 
+InstanceMaskExtent ExtentOf(const CInstance* instance, const CSprite* mask, bool truncate)
+{
+    const InstanceSpriteBox b = BoxOf(mask);
+    const int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+    return InstanceMaskExtent{(float(b.left) - float(b.xOrigin)) * instance->m_imageXScale,
+                              float(w) * instance->m_imageXScale,
+                              (float(b.top) - float(b.yOrigin)) * instance->m_imageYScale,
+                              float(h) * instance->m_imageYScale,
+                              truncate,
+                              mask->m_precise};
+}
+
+// The sides are converted one after the other: the far side is the near one's whole
+// pixel moved by the span.
+void UnturnedBox(CInstance* instance, const InstanceMaskExtent& e)
+{
+    int32_t left = Convert(e.left + instance->m_x, e.truncate);
+    int32_t right = Convert(e.width + float(left), e.truncate);
+    if (left > right) std::swap(left, right);
+    int32_t top = Convert(e.top + instance->m_y, e.truncate);
+    int32_t bottom = Convert(e.height + float(top), e.truncate);
+    if (top > bottom) std::swap(top, bottom);
+    instance->m_bboxLeft = left;
+    instance->m_bboxRight = LastBefore(right);
+    instance->m_bboxTop = top;
+    instance->m_bboxBottom = LastBefore(bottom);
+}
+
+void SetPrecise(CInstance* instance, bool precise)
+{
+    if (precise) instance->m_instanceFlags |= INSTANCE_PRECISE;
+    else instance->m_instanceFlags &= ~INSTANCE_PRECISE;
+}
+
 CollisionVector Normal(const CollisionVector& from, const CollisionVector& to)
 {
     double dx = to.x - from.x, dy = to.y - from.y;
@@ -301,27 +335,28 @@ void CInstance::ComputeBoundingBox(bool updateTree)
         m_instanceFlags &= ~INSTANCE_PRECISE;
     } else {
         const bool truncate = Truncates();
-        if (m_imageAngle == 0) {
-            const InstanceSpriteBox b = BoxOf(mask);
-            int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-            int32_t left = Convert((float(b.left) - float(b.xOrigin)) * m_imageXScale + m_x, truncate);
-            int32_t right = Convert(float(w) * m_imageXScale + float(left), truncate);
-            if (left > right) std::swap(left, right);
-            int32_t top = Convert((float(b.top) - float(b.yOrigin)) * m_imageYScale + m_y, truncate);
-            int32_t bottom = Convert(float(h) * m_imageYScale + float(top), truncate);
-            if (top > bottom) std::swap(top, bottom);
-            m_bboxLeft = left;
-            m_bboxRight = LastBefore(right);
-            m_bboxTop = top;
-            m_bboxBottom = LastBefore(bottom);
-        } else {
-            TurnedBox(this, mask, truncate);
-        }
-        if (mask->m_precise) m_instanceFlags |= INSTANCE_PRECISE;
-        else m_instanceFlags &= ~INSTANCE_PRECISE;
+        if (m_imageAngle == 0) UnturnedBox(this, ExtentOf(this, mask, truncate));
+        else TurnedBox(this, mask, truncate);
+        SetPrecise(this, mask->m_precise);
     }
     m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
     if (updateTree) UpdateInCollisionTree(old);
+}
+
+bool CInstance::UnturnedMaskExtent(InstanceMaskExtent* extent) const
+{
+    const CSprite* mask = Sprite_Get(MaskIndex(this));
+    if (!mask || m_imageAngle != 0) return false;
+    *extent = ExtentOf(this, mask, Truncates());
+    return true;
+}
+
+void CInstance::ComputeBoundingBox(const InstanceMaskExtent& extent)
+{
+    ProfileScope marker(PROFILE_PASS, PROFILE_COMPUTE_BOUNDING_BOX);
+    UnturnedBox(this, extent);
+    SetPrecise(this, extent.precise);
+    m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
 }
 
 // ---- tests against shapes ----

@@ -14,22 +14,52 @@ namespace {
 // of them in its first End Step. The arguments are read as the builtin reads its own,
 // under its name, so a refused one is reported as the builtin would report it.
 using MeetingEntry = bool (*)(CInstance*, CInstance*, float, float, int32_t);
+using MeetingsEntry = uint32_t (*)(CInstance*, CInstance*, const float[], const float[], int32_t, int32_t);
 
-bool Meets(MeetingEntry entry, const char* name, const Value& atX, const Value& atY, const Value& kind)
+struct Meeting {
+    MeetingEntry one;
+    MeetingsEntry all;
+    const char* name;
+};
+constexpr Meeting kPlace{Direct_place_meeting, Direct_place_meetings, "place_meeting"};
+constexpr Meeting kPosition{Direct_position_meeting, Direct_position_meetings, "position_meeting"};
+
+bool Meets(const Meeting& m, const Value& atX, const Value& atY, const Value& kind)
 {
     const ScriptValue args[] = {*atX.Raw(), *atY.Raw(), *kind.Raw()};
-    const BuiltinNameScope named(name);
-    return entry(kit::g_Self, kit::g_Other, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2));
+    const BuiltinNameScope named(m.name);
+    return m.one(kit::g_Self, kit::g_Other, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2));
 }
 
-bool PlaceMeets(const Value& atX, const Value& atY, const Value& kind)
-{
-    return Meets(Direct_place_meeting, "place_meeting", atX, atY, kind);
-}
+// A real whose whole kind word says so: the kit's sums and the builtins' conversions
+// take it as it is, and refuse nothing.
+bool PlainReal(const Value& v) { return v.Raw()->kind == VALUE_REAL; }
 
-bool PositionMeets(const Value& atX, const Value& atY, const Value& kind)
+// A coordinate moved by a whole offset as the kit's sum or difference moves it; by 0 it
+// is the coordinate itself.
+Value Moved(const Value& v, int32_t by) { return by > 0 ? v + by : by < 0 ? v - -by : v; }
+double Moved(double v, int32_t by) { return by == 0 ? v : v + by; }
+
+// Bit k: whether the query meets `kind` at the caller's place moved by by[k]. A query
+// moves the tile and puts it back, and runs no code: the place is read once. Of plain
+// reals the places and the kind convert without a refusal, so they are converted first
+// and the four queries asked at once; else each is asked as the builtin is.
+uint32_t MeetsAround(const Meeting& m, const Value& kind, const int32_t (&by)[4][2])
 {
-    return Meets(Direct_position_meeting, "position_meeting", atX, atY, kind);
+    const Value atX = x, atY = y;
+    uint32_t met = 0;
+    if (PlainReal(atX) && PlainReal(atY) && PlainReal(kind)) {
+        float xs[4], ys[4];
+        for (int32_t k = 0; k < 4; k++) {
+            xs[k] = float(Moved(atX.Raw()->real, by[k][0]));
+            ys[k] = float(Moved(atY.Raw()->real, by[k][1]));
+        }
+        const BuiltinNameScope named(m.name);
+        return m.all(kit::g_Self, kit::g_Other, xs, ys, 4, Arg_GetInt32(kind.Raw(), 0));
+    }
+    for (int32_t k = 0; k < 4; k++)
+        if (Meets(m, Moved(atX, by[k][0]), Moved(atY, by[k][1]), kind)) met |= 1u << k;
+    return met;
 }
 } // namespace
 
@@ -39,16 +69,11 @@ void TakeWallSheet()
     if (global.glitchMode) sprite_index = choose(51, 52, 53, 55, 57);
 }
 
-// A query moves the tile and puts it back, and runs no code: its place is read once.
+// Above, to the right, below, to the left: the mask's bits in order.
 Value NeighbourMask(const Value& kind)
 {
-    const Value atX = x, atY = y;
-    Value mask = 0;
-    if (PlaceMeets(atX, atY - 16, kind)) mask += 1;
-    if (PlaceMeets(atX + 16, atY, kind)) mask += 2;
-    if (PlaceMeets(atX, atY + 16, kind)) mask += 4;
-    if (PlaceMeets(atX - 16, atY, kind)) mask += 8;
-    return mask;
+    constexpr int32_t kSides[4][2] = {{0, -16}, {16, 0}, {0, 16}, {-16, 0}};
+    return MeetsAround(kPlace, kind, kSides);
 }
 
 Value PillarFrame(const Value& mask, const Value& isPillar)
@@ -79,11 +104,9 @@ Value TakeJoinedFrame(int32_t kind)
 // written once, in the order the corners are lit.
 bool SetLightCorners(const Value& kind)
 {
-    const Value atX = x, atY = y;
-    const bool upLeft = !PositionMeets(atX - 16, atY - 16, kind);
-    const bool upRight = !PositionMeets(atX + 16, atY - 16, kind);
-    const bool downLeft = !PositionMeets(atX - 16, atY + 16, kind);
-    const bool downRight = !PositionMeets(atX + 16, atY + 16, kind);
+    constexpr int32_t kCorners[4][2] = {{-16, -16}, {16, -16}, {-16, 16}, {16, 16}};
+    const uint32_t filled = MeetsAround(kPosition, kind, kCorners);
+    const bool upLeft = !(filled & 1), upRight = !(filled & 2), downLeft = !(filled & 4), downRight = !(filled & 8);
     self.lightUpLeft = upLeft;
     self.lightUpRight = upRight;
     self.lightDownLeft = downLeft;

@@ -51,6 +51,9 @@ void Collision_ForgetQueries();
 // -1 nothing can match, 1 search the tree, 2 walk the target linearly. `object` is set
 // for an object target.
 int32_t Collision_PrepareQuery(int32_t target, CObjectLM** object);
+// What Collision_PrepareQuery answers again for the target it answered 1 and gave `object`
+// for, when only the tree has changed since: 1, or 2 once the tree has outgrown the object.
+int32_t Collision_PrepareQueryAgain(const CObjectLM* object);
 // A callback answers true to go on, false to stop.
 using CollisionVisitor = bool (*)(CInstance* instance, void* context);
 int32_t Collision_SearchTree(const int32_t box[4], CollisionVisitor visit, void* context);

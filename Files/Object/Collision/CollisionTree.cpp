@@ -277,6 +277,9 @@ __attribute__((noinline)) void BringAllObjectsIn()
         },
         nullptr);
 }
+
+// A target of fewer instances than the tree has levels is walked rather than searched.
+bool TreeTallerThan(int32_t count) { return count < Collision_TreeLevel(); }
 } // namespace
 
 int32_t Collision_PrepareQuery(int32_t target, CObjectLM** object)
@@ -292,7 +295,12 @@ int32_t Collision_PrepareQuery(int32_t target, CObjectLM** object)
     *object = o;
     int32_t count = o->m_instancesWithChildren.count;
     if (count == 0) return -1;
-    if (count < Collision_TreeLevel()) return 2;
+    if (TreeTallerThan(count)) return 2;
     if (!(o->m_flags & kTreeFlags) && !g_allObjects) BringObjectIn(o);
     return 1;
+}
+
+int32_t Collision_PrepareQueryAgain(const CObjectLM* object)
+{
+    return object && TreeTallerThan(object->m_instancesWithChildren.count) ? 2 : 1;
 }

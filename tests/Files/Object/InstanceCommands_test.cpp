@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -338,6 +340,149 @@ TEST(InstanceCommands, StaleCandidatesAreTestedOnceInTreeOrder)
         if (i->CollisionRectangle(0, 0, 150, 150, false)) expected.push_back(i->m_id);
     EXPECT_EQ(Ids(list), expected);
     EXPECT_EQ(expected.size(), all.size());
+}
+
+// The tree node for node: each node's level and count, its rectangles in order, and the
+// ids at the leaves.
+void FoldTree(const CollisionTree::Node* node, int32_t firstId, const std::function<void(int64_t)>& fold)
+{
+    fold(node->level * 16 + node->count);
+    for (int32_t k = 0; k < node->count; k++) {
+        const CollisionTree::Rect r = node->RectAt(k);
+        for (int32_t v : {r.left, r.top, r.right, r.bottom}) fold(v);
+        if (node->level == 0) fold(static_cast<CInstance*>(node->item[k])->m_id - firstId);
+        else FoldTree(node->ChildAt(k), firstId, fold);
+    }
+}
+
+// Random rooms as RandomRoomFingerprint makes them, with a paired object, instances
+// without a sprite, deactivated ones and ones whose box stays stale until a test; then
+// runs of four place or point queries around random instances, asked through one call
+// (atOnce) or one by one. The offsets are the walls' in whole pixels, or fractions, and
+// one may be the querier's own place; some queriers are stale, some had their mask
+// changed under a clean box. After each run the answers, every instance's place, box,
+// flags, tie and lists, the moved and interest lists in order and the tree node for node
+// are folded into one number.
+uint64_t FourQueriesFingerprint(bool tree, uint32_t seed, bool atOnce)
+{
+    CollisionTreeMode mode(tree);
+    ObjectWorld world;
+    std::vector<std::optional<datafile::Object>> objects = Objects();
+    datafile::Object paired = ObjectWorld::Obj("objPaired", -1, {Event{4, 1, 4}});
+    paired.sprite = 1;
+    objects.push_back(paired);
+    EXPECT_TRUE(world.Load(objects));
+    SpriteStandIn sprites;
+    sprites.Add(1, 16, 16);
+    sprites.Add(2, 9, 5, 4, 2);
+    sprites.Add(3, 12, 12, 6, 6, INSTANCE_COLLISION_PRECISE);
+    sprites.Add(4, 8, 8, 4, 4, INSTANCE_COLLISION_ROTATED);
+    sprites.AddSkeletal(5);
+    std::mt19937 random(seed);
+    auto pick = [&](auto... options) {
+        const float values[] = {float(options)...};
+        return values[random() % sizeof...(options)];
+    };
+    auto place = [&]() { return std::floor(float(random() % 2400) / 16); };
+    std::vector<CInstance*> all;
+    for (int32_t n = 0; n < 70; n++) {
+        // The paired object's few instances are walked rather than searched once the tree is tall.
+        CInstance* i = world.Create(n % 23 == 0 ? 3 : int32_t(random() % 3), place(), place());
+        i->SetSpriteIndex(int32_t(pick(1, 1, 1, 2, 3, 4, -1, 5)));
+        i->SetImageXScale(pick(1, 1, 1, -1, 2, 1.25));
+        i->SetImageYScale(pick(1, 1, 1, -2, 1.5));
+        i->SetImageAngle(pick(0, 0, 0, 0, 90, 30));
+        if (random() % 12 == 0) i->SetDeactivated(true);
+        all.push_back(i);
+    }
+    const int32_t firstId = all[0]->m_id;
+    uint64_t fingerprint = 14695981039346656037u;
+    auto fold = [&](int64_t v) { fingerprint = (fingerprint ^ uint64_t(v)) * 1099511628211u; };
+    for (int32_t n = 0; n < 300; n++) {
+        CInstance* self = all[random() % all.size()];
+        if (random() % 6 == 0) all[random() % all.size()]->SetPosition(place(), place());
+        if (random() % 8 == 0) self->SetPosition(place(), place());
+        // The mask changed under a box that stays clean.
+        if (random() % 10 == 0) self->m_maskIndex = int32_t(pick(-1, 2, 3));
+        const float step = pick(16, 16, 16, 7.5, 0.25);
+        float xs[4] = {self->m_x, self->m_x + step, self->m_x, self->m_x - step};
+        float ys[4] = {self->m_y - step, self->m_y, self->m_y + step, self->m_y};
+        if (random() % 5 == 0) {
+            const size_t own = random() % 4;
+            xs[own] = self->m_x;
+            ys[own] = self->m_y;
+        }
+        const bool points = random() % 3 == 0;
+        const int32_t target =
+            int32_t(pick(-3, 0, 1, 2, 3, self->m_objectIndex, self->m_objectIndex, all[random() % all.size()]->m_id));
+        uint32_t met = 0;
+        if (atOnce) {
+            met = points ? Instance_PositionMeetingsInTree(xs, ys, 4, target)
+                         : Instance_PlaceMeetings(self, xs, ys, 4, target);
+        } else {
+            for (uint32_t k = 0; k < 4; k++) {
+                const bool meets = points ? Instance_PositionMeetingInTree(xs[k], ys[k], target)
+                                          : Instance_PlaceMeeting(self, xs[k], ys[k], target);
+                met |= uint32_t(meets) << k;
+            }
+        }
+        fold(met);
+        for (CInstance* i : all) {
+            for (int32_t v : {i->m_bboxLeft, i->m_bboxTop, i->m_bboxRight, i->m_bboxBottom}) fold(v);
+            fold(int64_t(i->m_x * 16) * 65536 + int64_t(i->m_y * 16));
+            fold(i->m_instanceFlags & (INSTANCE_BBOX_DIRTY | INSTANCE_PRECISE | INSTANCE_IN_TREE));
+            fold(i->m_tied * 4 + (i->m_movedLink.owner != nullptr) * 2 + (i->m_collisionLink.owner != nullptr));
+        }
+        for (const InstanceLink* list : {&g_CollisionMoved, &g_CollisionInterest}) {
+            for (const InstanceLink* at = list->next; at != list; at = at->next) fold(at->instance->m_id - firstId);
+            fold(-1);
+        }
+        if (g_CollisionTree) FoldTree(g_CollisionTree->Root(), firstId, fold);
+    }
+    return fingerprint;
+}
+
+// Four queries asked at once answer as the four asked one by one, and leave every
+// instance, list and tree node as they do.
+TEST(InstanceCommands, FourQueriesAtOnceAnswerAndLeaveAllAsOneByOne)
+{
+    for (bool tree : {true, false}) {
+        for (uint32_t seed = 1; seed <= 6; seed++) {
+            SCOPED_TRACE(testing::Message() << "tree " << tree << ", seed " << seed);
+            EXPECT_EQ(FourQueriesFingerprint(tree, seed, true), FourQueriesFingerprint(tree, seed, false));
+        }
+    }
+}
+
+// The first preparation brings the target's one instance into the tree, which grows a
+// level past that count: from then on the target is walked, so the later queries of a
+// run asked at once go through SetPosition as they do one by one, and leave the querier
+// in the moved list.
+TEST(InstanceCommands, QueriesAtOnceTurnToWalksWhereTheTreeOutgrowsTheTarget)
+{
+    int32_t walls = 0;
+    {
+        CommandWorld w(true);
+        for (; Collision_TreeLevel() < 2; walls++) w.world.Create(1, float(walls * 16), 0);
+    }
+    const float xs[4] = {16, float((walls - 1) * 16), 0, float((walls - 1) * 16)};
+    const float ys[4] = {0, 0, 16, 8};
+    for (bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce);
+        CommandWorld w(true);
+        CInstance* self = w.world.Create(1, 0, 0);
+        for (int32_t k = 1; k < walls - 1; k++) w.world.Create(1, float(k * 16), 0);
+        w.world.Create(0, float((walls - 1) * 16), 0);
+        Collision_RefreshMoved();
+        ASSERT_EQ(Collision_TreeLevel(), 1);
+        uint32_t met = 0;
+        if (atOnce) met = Instance_PlaceMeetings(self, xs, ys, 4, 0);
+        else
+            for (uint32_t k = 0; k < 4; k++) met |= uint32_t(Instance_PlaceMeeting(self, xs[k], ys[k], 0)) << k;
+        EXPECT_EQ(met, 0b1010u);
+        EXPECT_EQ(Collision_TreeLevel(), 2);
+        EXPECT_EQ(self->m_movedLink.owner, &g_CollisionMoved);
+    }
 }
 
 TEST(InstanceCommands, NearestFurthestAndCounting)
