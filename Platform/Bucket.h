@@ -32,7 +32,7 @@ public:
         if (!cell) return nullptr;
         // Cells given back in any order lie in cold memory: the one a few takes on is asked
         // for now, not when it is taken.
-        __builtin_prefetch(m_free.Ahead(kFetchAhead), 1);
+        if (const void* ahead = m_free.Ahead(kFetchAhead)) __builtin_prefetch(ahead, 1);
         m_used++;
         return cell;
     }

@@ -17,10 +17,9 @@ int32_t CFreeCells::TakeRun(void** cells, int32_t count)
 {
     int32_t taken = 0;
     for (; taken < count && m_given > 0; taken++) cells[taken] = m_stack[--m_given];
-    for (; taken < count && m_freshLeft > 0; taken++) {
+    for (; taken < count && m_fresh != m_freshEnd; taken++) {
         cells[taken] = reinterpret_cast<void*>(m_fresh);
         m_fresh += uintptr_t(m_freshStep);
-        m_freshLeft--;
     }
     return taken;
 }

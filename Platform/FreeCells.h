@@ -12,19 +12,14 @@ public:
     void* Take()
     {
         if (m_given > 0) return m_stack[--m_given];
-        if (m_freshLeft == 0) return nullptr;
+        if (m_fresh == m_freshEnd) return nullptr;
         void* cell = reinterpret_cast<void*>(m_fresh);
         m_fresh += uintptr_t(m_freshStep);
-        m_freshLeft--;
         return cell;
     }
-    // The cell that many takes after the next one, or null past the last free cell.
-    void* Ahead(int32_t takes) const
-    {
-        if (takes < m_given) return m_stack[m_given - 1 - takes];
-        takes -= m_given;
-        return takes < m_freshLeft ? reinterpret_cast<void*>(m_fresh + uintptr_t(m_freshStep * takes)) : nullptr;
-    }
+    // The given-back cell that many takes after the next one, to be asked for ahead; null
+    // when that take comes from the page's rest, which lies in address order.
+    const void* Ahead(int32_t takes) const { return takes < m_given ? m_stack[m_given - 1 - takes] : nullptr; }
     // The cell is handed out next.
     void Give(void* cell)
     {
@@ -42,10 +37,10 @@ public:
     void AddPage(void* first, int32_t count, ptrdiff_t step)
     {
         m_fresh = reinterpret_cast<uintptr_t>(first);
+        m_freshEnd = m_fresh + uintptr_t(step * count);
         m_freshStep = step;
-        m_freshLeft = count;
     }
-    int32_t Count() const { return m_given + m_freshLeft; }
+    int32_t Count() const { return m_given + int32_t(ptrdiff_t(m_freshEnd - m_fresh) / m_freshStep); }
     // The given-back cells, newest first; the page's untaken cells lie in it by making.
     int32_t GivenCount() const { return m_given; }
     void* Given(int32_t newer) const { return m_stack[m_given - 1 - newer]; }
@@ -53,7 +48,7 @@ public:
     void Clear()
     {
         m_given = 0;
-        m_freshLeft = 0;
+        m_fresh = m_freshEnd;
     }
     void Release();
 
@@ -63,7 +58,7 @@ private:
     void** m_stack = nullptr; // from the system heap, never from the pools it serves
     int32_t m_given = 0;
     int32_t m_capacity = 0;
-    int32_t m_freshLeft = 0;
-    uintptr_t m_fresh = 0;
-    ptrdiff_t m_freshStep = 0;
+    uintptr_t m_fresh = 0; // the page's next untaken cell, up to m_freshEnd
+    uintptr_t m_freshEnd = 0;
+    ptrdiff_t m_freshStep = 1;
 };

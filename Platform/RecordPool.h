@@ -25,11 +25,14 @@ public:
         if constexpr (SystemHeap) {
             return ::operator new(Size, std::align_val_t(Align));
         } else {
-            if (!m_free.Count()) AddSlab();
             void* record = m_free.Take();
+            if (!record) {
+                AddSlab();
+                record = m_free.Take();
+            }
             // Records given back in any order lie in cold memory: the one a few takes on is
             // asked for now, not when it is taken.
-            __builtin_prefetch(m_free.Ahead(kFetchAhead), 1);
+            if (const void* ahead = m_free.Ahead(kFetchAhead)) __builtin_prefetch(ahead, 1);
             return record;
         }
     }
@@ -75,12 +78,16 @@ private:
     static_assert(SlabBytes / sizeof(Cell) >= 2);
 
     static constexpr int32_t kFetchAhead = 2;
+    static constexpr size_t kSystemPage = 4096;
 
-    // The first cell links the slabs; the rest are handed out in address order.
+    // The first cell links the slabs; the rest are handed out in address order. Every page
+    // of the slab is written now, so that the system zeroes it here and not when a room
+    // takes the record.
     void AddSlab()
     {
         auto* slab = static_cast<Cell*>(Host::System_AllocBulk(SlabBytes));
         if (!slab) Memory_OutOfMemory(SlabBytes);
+        for (size_t at = 0; at < SlabBytes; at += kSystemPage) reinterpret_cast<volatile unsigned char*>(slab)[at] = 0;
         slab->next = m_slabs;
         m_slabs = slab;
         m_free.AddPage(&slab[1], int32_t(SlabBytes / sizeof(Cell) - 1), sizeof(Cell));

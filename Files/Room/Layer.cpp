@@ -38,12 +38,11 @@ public:
 
     T* Take()
     {
-        if (!m_free.Count()) {
-            m_blocks.push_back(std::make_unique<T[]>(size_t(m_refill)));
-            m_free.AddPage(m_blocks.back().get(), m_refill, sizeof(T));
-            m_total += m_refill;
-            m_refill *= 2;
-        }
+        if (void* record = m_free.Take()) return static_cast<T*>(record);
+        m_blocks.push_back(std::make_unique<T[]>(size_t(m_refill)));
+        m_free.AddPage(m_blocks.back().get(), m_refill, sizeof(T));
+        m_total += m_refill;
+        m_refill *= 2;
         return static_cast<T*>(m_free.Take());
     }
     void Give(T* record)

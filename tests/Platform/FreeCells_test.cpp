@@ -19,7 +19,7 @@ TEST(FreeCellsTest, TakesAndLooksAheadInTheOrderOfAListGivenToAtTheFront)
     auto check = [&](int step) {
         ASSERT_EQ(free.Count(), int32_t(model.size())) << "step " << step;
         for (int32_t k = 0; k < 6; k++) {
-            auto expected = size_t(k) < model.size() ? model[size_t(k)] : 0;
+            uintptr_t expected = k < free.GivenCount() ? model[size_t(k)] : 0;
             ASSERT_EQ(reinterpret_cast<uintptr_t>(free.Ahead(k)), expected) << "step " << step << " ahead " << k;
         }
     };
@@ -63,8 +63,6 @@ TEST(FreeCellsTest, TakesAndLooksAheadInTheOrderOfAListGivenToAtTheFront)
         }
         check(step);
     }
-    for (int32_t i = 0; i < free.GivenCount(); i++)
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(free.Given(i)), model[size_t(i)]) << "the given cells are the front, newest first";
     free.Clear();
     EXPECT_EQ(free.Count(), 0);
     EXPECT_EQ(free.Take(), nullptr);
