@@ -113,10 +113,8 @@ CBucketBase* PageTable_Find(const void* pointer, uintptr_t* first, uintptr_t* la
 void CBucketBase::Reset()
 {
     m_pages = nullptr;
-    m_freeList = nullptr;
-    m_batchCount = 0;
+    m_free.Clear();
     m_used = 0;
-    m_freeCount = 0;
 }
 
 bool CBucketBase::OwnsCell(const void* cell) const
@@ -132,7 +130,8 @@ bool CBucketBase::OwnsCell(const void* cell) const
 
 void CBucketBase::CheckFreeList()
 {
-    for (void* cell = m_freeList; cell; cell = *static_cast<void**>(cell)) {
+    for (int32_t i = 0; i < m_free.GivenCount(); i++) {
+        void* cell = m_free.Given(i);
         if (!OwnsCell(cell)) {
             DebugConsole->Output("CBucket<%u>: free-list entry %p lies outside every page\n", m_cellSize, cell);
             std::abort();
@@ -143,17 +142,14 @@ void CBucketBase::CheckFreeList()
 bool CBucketBase::Free(void* cell)
 {
     if (!m_registered && !OwnsCell(cell)) return false;
-    *static_cast<void**>(cell) = m_freeList;
-    m_freeList = cell;
-    m_batchCount = 0;
+    m_free.Give(cell);
     m_used--;
-    m_freeCount++;
     return true;
 }
 
 void* CBucketBase::Alloc(bool zero)
 {
-    if (!m_freeList) AllocatePage();
+    if (!m_free.Count()) AllocatePage();
     void* cell = TakeListed();
     if (zero) std::memset(cell, 0, m_cellSize);
     return cell;
@@ -161,43 +157,15 @@ void* CBucketBase::Alloc(bool zero)
 
 void CBucketBase::TakeCells(void** cells, int count)
 {
-    if (m_batchCount > 0 && m_batches[m_batchNewest].count == count) {
-        const Batch& batch = m_batches[m_batchNewest];
-        std::memcpy(cells, batch.cells, size_t(count) * sizeof(void*));
-        m_freeList = batch.below;
-        m_batchNewest = (m_batchNewest + kRememberedBatches - 1) % kRememberedBatches;
-        m_batchCount--;
-    } else {
-        m_batchCount = 0;
-        for (int i = 0; i < count; i++) {
-            if (!m_freeList) AllocatePage();
-            void* cell = m_freeList;
-            m_freeList = *static_cast<void**>(cell);
-            cells[i] = cell;
-        }
-    }
+    for (int taken = m_free.TakeRun(cells, count); taken < count; taken += m_free.TakeRun(cells + taken, count - taken))
+        AllocatePage();
     m_used += count;
-    m_freeCount -= count;
 }
 
 void CBucketBase::GiveCells(void* const* cells, int count)
 {
-    void* below = m_freeList;
-    for (int i = 0; i + 1 < count; i++) *static_cast<void**>(cells[i]) = cells[i + 1];
-    *static_cast<void**>(cells[count - 1]) = below;
-    m_freeList = cells[0];
+    m_free.GiveRun(cells, count);
     m_used -= count;
-    m_freeCount += count;
-    if (count > kRememberedCells) {
-        m_batchCount = 0;
-        return;
-    }
-    m_batchNewest = (m_batchNewest + 1) % kRememberedBatches;
-    m_batchCount = m_batchCount < kRememberedBatches ? m_batchCount + 1 : kRememberedBatches;
-    Batch& batch = m_batches[m_batchNewest];
-    batch.count = count;
-    batch.below = below;
-    std::memcpy(batch.cells, cells, size_t(count) * sizeof(void*));
 }
 
 void CBucketBase::AllocatePage()
@@ -211,16 +179,11 @@ void CBucketBase::AllocatePage()
     m_pages = page;
     std::memset(page + kPageHeaderSize, 0x78, bytes - kPageHeaderSize);
 
-    // Cells are aligned to their own size; pushing them in ascending order leaves the
-    // highest one at the head of the free list.
+    // Cells are aligned to their own size and handed out highest first.
     auto first = reinterpret_cast<uintptr_t>(page);
-    uintptr_t cell = (first + kPageHeaderSize + m_cellSize - 1) / m_cellSize * m_cellSize;
+    uintptr_t lowest = (first + kPageHeaderSize + m_cellSize - 1) / m_cellSize * m_cellSize;
     int count = CellsPerPage();
-    for (int i = 0; i < count; i++, cell += m_cellSize) {
-        *reinterpret_cast<void**>(cell) = m_freeList;
-        m_freeList = reinterpret_cast<void*>(cell);
-    }
-    m_freeCount += count;
+    m_free.AddPage(reinterpret_cast<void*>(lowest + uintptr_t(count - 1) * m_cellSize), count, -ptrdiff_t(m_cellSize));
     // Entered last: a lock-free reader that finds the page also finds its header.
     if (m_registered) PageTable_Insert(first, first + bytes - 1);
 }

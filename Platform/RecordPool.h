@@ -1,12 +1,13 @@
 // A pool of fixed-size records that the main thread makes and drops by the thousand
 // (instances and their object-list nodes). Records come from slabs kept for the whole
 // run, 2 MB blocks in huge pages where the system offers them, so that a big room spans
-// few pages; a free list threads through the free records, so taking or giving one is a
-// pop or a push, with no heap bookkeeping. Built with QV_SYSTEM_HEAP each record is its
+// few pages; the free records are a stack of their addresses, so taking or giving one is a
+// pop or a push, with no heap bookkeeping, and a take reads no record. Built with QV_SYSTEM_HEAP each record is its
 // own heap block, so that AddressSanitizer sees each one.
 #pragma once
 
 #include "Host/System/System.h"
+#include "Platform/FreeCells.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstddef>
@@ -24,13 +25,15 @@ public:
         if constexpr (SystemHeap) {
             return ::operator new(Size, std::align_val_t(Align));
         } else {
-            if (!m_free) AddSlab();
-            Cell* cell = m_free;
-            m_free = cell->next;
-            // Records given back in any order leave the free list threaded through cold
-            // memory: the next one is asked for now, not when it is taken.
-            __builtin_prefetch(m_free, 1);
-            return cell;
+            void* record = m_free.Take();
+            if (!record) {
+                AddSlab();
+                record = m_free.Take();
+            }
+            // Records given back in any order lie in cold memory: the one a few takes on is
+            // asked for now, not when it is taken.
+            if (const void* ahead = m_free.Ahead(kFetchAhead)) __builtin_prefetch(ahead, 1);
+            return record;
         }
     }
 
@@ -40,9 +43,7 @@ public:
         if constexpr (SystemHeap) {
             ::operator delete(record, std::align_val_t(Align));
         } else {
-            auto* cell = static_cast<Cell*>(record);
-            cell->next = m_free;
-            m_free = cell;
+            m_free.Give(record);
         }
     }
 
@@ -51,7 +52,7 @@ public:
     void Reserve()
     {
         if constexpr (!SystemHeap)
-            if (!m_free) AddSlab();
+            if (!m_free.Count()) AddSlab();
     }
 
     // Every slab back to the system: only when no record is taken (the runtime's pools
@@ -63,7 +64,7 @@ public:
             Host::System_FreeBulk(m_slabs, SlabBytes);
             m_slabs = next;
         }
-        m_free = nullptr;
+        m_free.Release();
     }
 
 private:
@@ -76,20 +77,22 @@ private:
     static_assert(Align <= alignof(std::max_align_t) || SlabBytes >= (size_t(2) << 20));
     static_assert(SlabBytes / sizeof(Cell) >= 2);
 
-    // The first cell links the slabs; the rest are pushed from the last down, so that a
-    // fresh slab is handed out in address order.
+    static constexpr int32_t kFetchAhead = 2;
+    static constexpr size_t kSystemPage = 4096;
+
+    // The first cell links the slabs; the rest are handed out in address order. Every page
+    // of the slab is written now, so that the system zeroes it here and not when a room
+    // takes the record.
     void AddSlab()
     {
         auto* slab = static_cast<Cell*>(Host::System_AllocBulk(SlabBytes));
         if (!slab) Memory_OutOfMemory(SlabBytes);
+        for (size_t at = 0; at < SlabBytes; at += kSystemPage) reinterpret_cast<volatile unsigned char*>(slab)[at] = 0;
         slab->next = m_slabs;
         m_slabs = slab;
-        for (size_t i = SlabBytes / sizeof(Cell); i-- > 1;) {
-            slab[i].next = m_free;
-            m_free = &slab[i];
-        }
+        m_free.AddPage(&slab[1], int32_t(SlabBytes / sizeof(Cell) - 1), sizeof(Cell));
     }
 
-    Cell* m_free = nullptr;
+    CFreeCells m_free;
     Cell* m_slabs = nullptr;
 };

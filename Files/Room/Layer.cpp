@@ -10,6 +10,7 @@
 #include "Files/Room/RoomTable.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Run/Run.h"
+#include "Platform/FreeCells.h"
 #include "Platform/MemoryManager.h"
 
 #include <cmath>
@@ -28,8 +29,8 @@ CInstance* Layer_ScriptInstance = nullptr;
 
 namespace {
 
-// A free list that allocates its refill count of records when empty and doubles the
-// refill count each time. Records live for the whole run.
+// A pool that allocates its refill count of records when empty and doubles the refill
+// count each time. Records live for the whole run.
 template <class T>
 class Pool {
 public:
@@ -37,29 +38,24 @@ public:
 
     T* Take()
     {
-        if (m_free.empty()) {
-            m_blocks.push_back(std::make_unique<T[]>(size_t(m_refill)));
-            T* block = m_blocks.back().get();
-            for (int32_t i = m_refill - 1; i >= 0; --i)
-                m_free.push_back(&block[i]);
-            m_total += m_refill;
-            m_refill *= 2;
-        }
-        T* record = m_free.back();
-        m_free.pop_back();
-        return record;
+        if (void* record = m_free.Take()) return static_cast<T*>(record);
+        m_blocks.push_back(std::make_unique<T[]>(size_t(m_refill)));
+        m_free.AddPage(m_blocks.back().get(), m_refill, sizeof(T));
+        m_total += m_refill;
+        m_refill *= 2;
+        return static_cast<T*>(m_free.Take());
     }
     void Give(T* record)
     {
         *record = T{};
-        m_free.push_back(record);
+        m_free.Give(record);
     }
-    LayerPoolStats Stats() const { return {m_total, int32_t(m_free.size())}; }
+    LayerPoolStats Stats() const { return {m_total, m_free.Count()}; }
 
 private:
     int32_t m_refill;
     int32_t m_total = 0;
-    std::vector<T*> m_free;
+    CFreeCells m_free;
     std::vector<std::unique_ptr<T[]>> m_blocks;
 };
 

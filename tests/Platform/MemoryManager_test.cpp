@@ -134,8 +134,8 @@ TEST(MemoryPoolTest, FreshPageHandsOutHighestCellFirstAndReusesFreedCell)
     void* first = pool.Alloc(false);
     void* second = pool.Alloc(false);
     EXPECT_EQ(static_cast<uint8_t*>(first) - static_cast<uint8_t*>(second), 64);
-    // Past the free-list link in its first word, a new page's cell holds the fill.
-    EXPECT_TRUE(AllBytes(static_cast<uint8_t*>(first) + sizeof(void*), 64 - sizeof(void*), 0x78));
+    // A new page's cell holds the fill, all of it.
+    EXPECT_TRUE(AllBytes(first, 64, 0x78));
     EXPECT_EQ(pool.UsedCount(), 2);
     EXPECT_EQ(pool.FreeCount(), 61);
 

@@ -1,0 +1,44 @@
+// The stack of free cells' addresses: runs given and taken at once, and its growth.
+#include "Platform/FreeCells.h"
+
+#include "Platform/MemoryManager.h"
+
+#include <cstdlib>
+
+void CFreeCells::GiveRun(void* const* cells, int32_t count)
+{
+    if (m_capacity - m_given < count) Grow(count);
+    void** top = m_stack + m_given + count - 1;
+    for (int32_t i = 0; i < count; i++) top[-i] = cells[i];
+    m_given += count;
+}
+
+int32_t CFreeCells::TakeRun(void** cells, int32_t count)
+{
+    int32_t taken = 0;
+    for (; taken < count && m_given > 0; taken++) cells[taken] = m_stack[--m_given];
+    for (; taken < count && m_fresh != m_freshEnd; taken++) {
+        cells[taken] = reinterpret_cast<void*>(m_fresh);
+        m_fresh += uintptr_t(m_freshStep);
+    }
+    return taken;
+}
+
+void CFreeCells::Release()
+{
+    std::free(m_stack);
+    m_stack = nullptr;
+    m_capacity = 0;
+    Clear();
+}
+
+void CFreeCells::Grow(int32_t more)
+{
+    int32_t capacity = m_capacity < 256 ? 256 : m_capacity;
+    while (capacity - m_given < more) capacity *= 2;
+    size_t bytes = size_t(capacity) * sizeof(void*);
+    auto* stack = static_cast<void**>(std::realloc(m_stack, bytes));
+    if (!stack) Memory_OutOfMemory(bytes);
+    m_stack = stack;
+    m_capacity = capacity;
+}

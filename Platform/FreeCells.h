@@ -1,0 +1,64 @@
+// The free cells of a pool of fixed-size cells: a stack of the addresses given back, above
+// the untaken rest of the newest page, so that a take reads no cell and the cells the next
+// takes hand out are known before they are taken.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CFreeCells {
+public:
+    // The next cell, or null when a page is due.
+    void* Take()
+    {
+        if (m_given > 0) return m_stack[--m_given];
+        if (m_fresh == m_freshEnd) return nullptr;
+        void* cell = reinterpret_cast<void*>(m_fresh);
+        m_fresh += uintptr_t(m_freshStep);
+        return cell;
+    }
+    // The given-back cell that many takes after the next one, to be asked for ahead; null
+    // when that take comes from the page's rest, which lies in address order.
+    const void* Ahead(int32_t takes) const { return takes < m_given ? m_stack[m_given - 1 - takes] : nullptr; }
+    // The cell is handed out next.
+    void Give(void* cell)
+    {
+        if (m_given == m_capacity) Grow(1);
+        m_stack[m_given++] = cell;
+    }
+    // cells[0..count) to be handed out first to last, before the cells already free.
+    void GiveRun(void* const* cells, int32_t count);
+    // Up to `count` cells into cells[0..) in the order Take would hand them out: fewer only
+    // when no cell is left.
+    int32_t TakeRun(void** cells, int32_t count);
+
+    // A new page's cells, `step` bytes apart from the first, handed out from the first on;
+    // only when no cell is free.
+    void AddPage(void* first, int32_t count, ptrdiff_t step)
+    {
+        m_fresh = reinterpret_cast<uintptr_t>(first);
+        m_freshEnd = m_fresh + uintptr_t(step * count);
+        m_freshStep = step;
+    }
+    int32_t Count() const { return m_given + int32_t(ptrdiff_t(m_freshEnd - m_fresh) / m_freshStep); }
+    // The given-back cells, newest first; the page's untaken cells lie in it by making.
+    int32_t GivenCount() const { return m_given; }
+    void* Given(int32_t newer) const { return m_stack[m_given - 1 - newer]; }
+    // Forgets every free cell; Release also hands the stack back to the system.
+    void Clear()
+    {
+        m_given = 0;
+        m_fresh = m_freshEnd;
+    }
+    void Release();
+
+private:
+    void Grow(int32_t more);
+
+    void** m_stack = nullptr; // from the system heap, never from the pools it serves
+    int32_t m_given = 0;
+    int32_t m_capacity = 0;
+    uintptr_t m_fresh = 0; // the page's next untaken cell, up to m_freshEnd
+    uintptr_t m_freshEnd = 0;
+    ptrdiff_t m_freshStep = 1;
+};
