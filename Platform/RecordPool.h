@@ -1,9 +1,9 @@
 // A pool of fixed-size records that the main thread makes and drops by the thousand
 // (instances and their object-list nodes). Records come from slabs kept for the whole
 // run, 2 MB blocks in huge pages where the system offers them, so that a big room spans
-// few pages; the free records are a stack of their addresses, so taking or giving one is a
-// pop or a push, with no heap bookkeeping, and a take reads no record. Built with QV_SYSTEM_HEAP each record is its
-// own heap block, so that AddressSanitizer sees each one.
+// few pages; the free records are a stack of their addresses, so taking or giving one is
+// a pop or a push, with no heap bookkeeping, and a take reads no record. Built with
+// QV_SYSTEM_HEAP each record is its own heap block, so that AddressSanitizer sees each one.
 #pragma once
 
 #include "Host/System/System.h"
