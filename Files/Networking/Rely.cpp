@@ -9,7 +9,6 @@
 #include "Files/Networking/zbSocket.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <list>
 #include <string>
@@ -69,11 +68,12 @@ int32_t SendSequenced(int32_t socketId, const std::string& address, int32_t port
 {
     RelyResend entry;
     entry.sequence = NextSequence();
-    entry.datagram.resize(RELY_HEADER_SIZE + count);
+    uint8_t header[RELY_HEADER_SIZE] = {};
+    header[4] = type;
+    Net_WriteWord(header + 8, entry.sequence);
+    entry.datagram.assign(header, header + RELY_HEADER_SIZE);
+    entry.datagram.insert(entry.datagram.end(), payload, payload + count);
     uint8_t* bytes = entry.datagram.data();
-    bytes[4] = type;
-    Net_WriteWord(bytes + 8, entry.sequence);
-    if (count) std::memcpy(bytes + RELY_HEADER_SIZE, payload, count);
     Net_WriteWord(bytes, CRC32_Compute(bytes + 4, int32_t(entry.datagram.size()) - 4));
     entry.address = address;
     entry.port = port;
