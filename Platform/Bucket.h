@@ -30,9 +30,7 @@ public:
     {
         void* cell = m_free.Take();
         if (!cell) return nullptr;
-        // Cells given back in any order lie in cold memory: the one a few takes on is asked
-        // for now, not when it is taken.
-        if (const void* ahead = m_free.Ahead(kFetchAhead)) __builtin_prefetch(ahead, 1);
+        m_free.AskAhead();
         m_used++;
         return cell;
     }
@@ -48,8 +46,6 @@ public:
     int CellsPerPage() const { return int(m_pageSize / m_cellSize) - 1; }
 
 protected:
-    static constexpr int32_t kFetchAhead = 2;
-
     void AllocatePage();
     bool OwnsCell(const void* cell) const;
 

@@ -20,6 +20,12 @@ public:
     // The given-back cell that many takes after the next one, to be asked for ahead; null
     // when that take comes from the page's rest, which lies in address order.
     const void* Ahead(int32_t takes) const { return takes < m_given ? m_stack[m_given - 1 - takes] : nullptr; }
+    // Cells given back in any order lie in cold memory: the one a few takes on is asked for
+    // now, not when it is taken.
+    void AskAhead() const
+    {
+        if (const void* cell = Ahead(kAskAhead)) __builtin_prefetch(cell, 1);
+    }
     // The cell is handed out next.
     void Give(void* cell)
     {
@@ -53,6 +59,8 @@ public:
     void Release();
 
 private:
+    static constexpr int32_t kAskAhead = 2;
+
     void Grow(int32_t more);
 
     void** m_stack = nullptr; // from the system heap, never from the pools it serves

@@ -30,9 +30,7 @@ public:
                 AddSlab();
                 record = m_free.Take();
             }
-            // Records given back in any order lie in cold memory: the one a few takes on is
-            // asked for now, not when it is taken.
-            if (const void* ahead = m_free.Ahead(kFetchAhead)) __builtin_prefetch(ahead, 1);
+            m_free.AskAhead();
             return record;
         }
     }
@@ -77,7 +75,6 @@ private:
     static_assert(Align <= alignof(std::max_align_t) || SlabBytes >= (size_t(2) << 20));
     static_assert(SlabBytes / sizeof(Cell) >= 2);
 
-    static constexpr int32_t kFetchAhead = 2;
     static constexpr size_t kSystemPage = 4096;
 
     // The first cell links the slabs; the rest are handed out in address order. Every page
