@@ -99,8 +99,15 @@ CollisionTree::Rect Collision_Rect(int32_t left, int32_t top, int32_t right, int
     return CollisionTree::Rect{left, top, right, bottom};
 }
 
+namespace {
+// The last tree deleted, emptied: a room change deletes the tree and makes one again, and
+// a new tree's block would fault in its pages again in the room's first frames.
+CollisionTree* g_spareTree = nullptr;
+} // namespace
+
 CollisionTree* Collision_EnsureTree()
 {
+    if (!g_CollisionTree) g_CollisionTree = std::exchange(g_spareTree, nullptr);
     if (!g_CollisionTree) g_CollisionTree = new CollisionTree(1024);
     return g_CollisionTree;
 }
@@ -203,8 +210,9 @@ void Collision_RefreshMoved()
 
 void Collision_DeleteTree()
 {
-    delete g_CollisionTree;
-    g_CollisionTree = nullptr;
+    if (!g_CollisionTree) return;
+    g_CollisionTree->Clear();
+    delete std::exchange(g_spareTree, std::exchange(g_CollisionTree, nullptr));
 }
 
 void Collision_ClearTree()

@@ -95,6 +95,19 @@ public:
 
     void Insert(const Rect& rect, DATA data) { InsertRect(Branch{rect, data}, 0); }
 
+    // Empty again, as a new tree: the first block's nodes stay for the next entries, whose
+    // pages are then not faulted in afresh, and leaves placed before name no tree.
+    void Clear()
+    {
+        for (size_t n = 1; n < m_blocks.size(); n++) delete[] m_blocks[n];
+        if (m_blocks.size() > 1) m_blocks.resize(1);
+        m_usedInBlock = 0;
+        m_free = nullptr;
+        m_queued.clear();
+        m_serial = ++g_RTreeSerials;
+        m_root = NewLeaf();
+    }
+
     // False when the entry is not in the tree, or, for data without a slot, not under the
     // rectangle.
     bool Remove(const Rect& rect, DATA data)

@@ -141,10 +141,9 @@ TYPED_TEST(RTreeOf, AgreesWithABruteForceScan)
 // fingerprint of every hit in order as the tree always gave. Spread far apart, the areas
 // the splits compare are rounded.
 template <typename Tree, typename Data>
-void FingerprintMovingBoxes(int scale, uint64_t* result)
+void FingerprintMovingBoxesIn(Tree& tree, int scale, uint64_t* result)
 {
     std::mt19937 random(77);
-    Tree tree(16);
     constexpr int kEntries = 3000;
     std::vector<typename Tree::Rect> rects(kEntries);
     std::vector<bool> live(kEntries, false);
@@ -185,6 +184,13 @@ void FingerprintMovingBoxes(int scale, uint64_t* result)
         }
     }
     *result = fingerprint;
+}
+
+template <typename Tree, typename Data>
+void FingerprintMovingBoxes(int scale, uint64_t* result)
+{
+    Tree tree(16);
+    FingerprintMovingBoxesIn<Tree, Data>(tree, scale, result);
 }
 
 TYPED_TEST(RTreeOf, ShapesAndSearchOrderStayAsTheyWere)
@@ -390,6 +396,34 @@ TEST(RTree, ASlotNamingAnotherTreeIsNeverFollowed)
     EXPECT_FALSE(tree.Remove(Tree::Rect{1, 1, 2, 2}, &datum));
     int found = tree.Search(Tree::Rect{0, 0, 10, 10}, nullptr, nullptr);
     EXPECT_EQ(found, 1);
+}
+
+// A room change empties the tree and keeps its first block: the emptied tree grows as a
+// new one does, and a slot left from before, naming a leaf whose node is in use again,
+// is never followed.
+TEST(RTree, AClearedTreeGrowsAsANewOneAndForgetsItsLeaves)
+{
+    using Tree = TreeOf<Slotted>;
+    Tree tree(16);
+    uint64_t fingerprint = 0;
+    FingerprintMovingBoxesIn<Tree, Slotted>(tree, 1, &fingerprint);
+    tree.Clear();
+    EXPECT_EQ(tree.Search(Tree::Rect{-100000, -100000, 100000, 100000}, nullptr, nullptr), 0);
+    EXPECT_EQ(tree.Level(), 0);
+    Slotted before;
+    tree.Insert(Tree::Rect{0, 0, 4, 4}, &before);
+    tree.Clear();
+
+    Slotted now;
+    tree.Insert(Tree::Rect{0, 0, 4, 4}, &now);
+    ASSERT_EQ(now.slot.leaf, before.slot.leaf) << "the first node is taken again";
+    EXPECT_FALSE(tree.Remove(Tree::Rect{50, 50, 60, 60}, &before));
+    EXPECT_FALSE(tree.Remove(Tree::Rect{0, 0, 4, 4}, &before));
+    EXPECT_EQ(tree.Search(Tree::Rect{0, 0, 10, 10}, nullptr, nullptr), 1);
+    ASSERT_TRUE(tree.Remove(Tree::Rect{0, 0, 4, 4}, &now));
+
+    FingerprintMovingBoxesIn<Tree, Slotted>(tree, 1, &fingerprint);
+    EXPECT_EQ(fingerprint, 10708570166772416049u);
 }
 
 }  // namespace rtree_test
