@@ -212,7 +212,8 @@ void Collision_DeleteTree()
 {
     if (!g_CollisionTree) return;
     g_CollisionTree->Clear();
-    delete std::exchange(g_spareTree, std::exchange(g_CollisionTree, nullptr));
+    delete g_spareTree;
+    g_spareTree = std::exchange(g_CollisionTree, nullptr);
 }
 
 void Collision_ClearTree()
