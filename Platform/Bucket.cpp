@@ -149,8 +149,11 @@ bool CBucketBase::Free(void* cell)
 
 void* CBucketBase::Alloc(bool zero)
 {
-    if (!m_free.Count()) AllocatePage();
     void* cell = TakeListed();
+    if (!cell) {
+        AllocatePage();
+        cell = TakeListed();
+    }
     if (zero) std::memset(cell, 0, m_cellSize);
     return cell;
 }

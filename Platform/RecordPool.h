@@ -75,8 +75,6 @@ private:
     static_assert(Align <= alignof(std::max_align_t) || SlabBytes >= (size_t(2) << 20));
     static_assert(SlabBytes / sizeof(Cell) >= 2);
 
-    static constexpr size_t kSystemPage = 4096;
-
     // The first cell links the slabs; the rest are handed out in address order. Every page
     // of the slab is written now, so that the system zeroes it here and not when a room
     // takes the record.
@@ -84,7 +82,7 @@ private:
     {
         auto* slab = static_cast<Cell*>(Host::System_AllocBulk(SlabBytes));
         if (!slab) Memory_OutOfMemory(SlabBytes);
-        for (size_t at = 0; at < SlabBytes; at += kSystemPage) reinterpret_cast<volatile unsigned char*>(slab)[at] = 0;
+        Host::System_TouchPages(slab, SlabBytes);
         slab->next = m_slabs;
         m_slabs = slab;
         m_free.AddPage(&slab[1], int32_t(SlabBytes / sizeof(Cell) - 1), sizeof(Cell));

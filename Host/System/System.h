@@ -76,6 +76,9 @@ std::vector<std::string> System_TakeOpenedUrls();
 void* System_AllocBulk(size_t size);
 // Releases a block from System_AllocBulk; `size` is the one it was made with.
 void System_FreeBulk(void* block, size_t size);
+// Faults in now the pages wholly inside the block, as writing them would, so that the
+// system zeroes them here and not when the memory is first used.
+void System_TouchPages(void* block, size_t size);
 
 // Run-time libraries. A library opens by its absolute path only, so the system's search
 // folders are never looked in; null on failure, with a system error code (ENOENT for a

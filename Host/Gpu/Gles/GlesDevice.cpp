@@ -3,13 +3,12 @@
 #include "Host/Gpu/Gles/GlesDevice.h"
 
 #include "Host/Gpu/Gles/GlesGpu.h"
+#include "Host/System/System.h"
 
 #include <GLES2/gl2ext.h>
 #include <GLES3/gl32.h>
 
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -374,17 +373,6 @@ int32_t GlesGpu::Present(int32_t syncInterval)
 }
 
 namespace {
-// Faults in now the pages wholly inside the block, as writing them would.
-void TouchPages(void* block, size_t size)
-{
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
-    const uintptr_t end = (uintptr_t(block) + size) & ~(page - 1);
-    if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
-        for (uintptr_t at = first; at < end; at += page) *reinterpret_cast<volatile char*>(at) = 0;
-    }
-}
-
 // The free space is touched in pieces of this size: holes smaller than a piece stay as
 // they are.
 constexpr size_t kFreePiece = size_t(64) << 10;
@@ -405,7 +393,7 @@ void TouchFreeSpace()
         if (!piece) break;
         pieces.push_back(piece);
         if (mallinfo2().keepcost != top) break;
-        TouchPages(piece, kFreePiece);
+        System_TouchPages(piece, kFreePiece);
     }
     for (void* piece : pieces) std::free(piece);
 }
@@ -426,7 +414,7 @@ void GlesGpu::WarmUpMemory(uint64_t bytes, int32_t count)
         void* block = std::malloc(size);
         if (!block) break;
         blocks.push_back(block);
-        TouchPages(block, size);
+        System_TouchPages(block, size);
     }
     for (void* block : blocks) std::free(block);
     TouchFreeSpace();

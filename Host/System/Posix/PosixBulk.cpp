@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace Host {
 
@@ -36,6 +37,16 @@ void System_FreeBulk(void* block, size_t size)
     if (!block) return;
     if (size < kHugePage) std::free(block);
     else munmap(block, MappedLength(size));
+}
+
+void System_TouchPages(void* block, size_t size)
+{
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(block) + size) & ~(page - 1);
+    if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
+        for (uintptr_t at = first; at < end; at += page) *reinterpret_cast<volatile char*>(at) = 0;
+    }
 }
 
 } // namespace Host
