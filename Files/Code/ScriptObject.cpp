@@ -4,6 +4,8 @@
 
 #include "Files/Code/GC.h"
 #include "Files/Javascript/JS_String.h"
+#include "Files/Object/Instance.h"
+#include "Files/Object/Object.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/Bucket.h"
 #include "Platform/Hash/HashMap.h"
@@ -57,6 +59,27 @@ bool g_slotPoolReset = false;
 
 constexpr int32_t kFirstTableCapacity = 1024;
 constexpr int kFirstMapSize = 8;
+// The largest size an object remembers for its instances' maps: one instance that holds
+// many variables would otherwise make every later instance of its object that big.
+constexpr int kRememberedMapSizeLimit = 32;
+
+// An instance's map starts at the size its object's instances have reached, rather than
+// growing to it one table after another; canonical maps lay out alike either way.
+CHashMapInt* NewVariableMap(const ZBObjectBase* owner)
+{
+    int size = kFirstMapSize;
+    if (owner->m_kind == OBJECT_KIND_INSTANCE)
+        if (const CObjectLM* object = static_cast<const CInstance*>(owner)->m_object)
+            size = object->m_instanceMapSize > size ? object->m_instanceMapSize : size;
+    return new CHashMapInt(size, true);
+}
+
+[[gnu::noinline]] void RememberMapSize(const ZBObjectBase* owner, int size)
+{
+    if (owner->m_kind != OBJECT_KIND_INSTANCE || size > kRememberedMapSizeLimit) return;
+    if (CObjectLM* object = static_cast<const CInstance*>(owner)->m_object)
+        if (size > object->m_instanceMapSize) object->m_instanceMapSize = size;
+}
 
 void ReleaseSlotValue(ScriptValue* slot)
 {
@@ -181,7 +204,8 @@ ZBObjectBase::~ZBObjectBase()
 
 ScriptValue* ZBObjectBase::GetOrAddVariableInMap(int32_t slotId)
 {
-    if (!m_slotMap) m_slotMap = new CHashMapInt(kFirstMapSize);
+    if (!m_slotMap) m_slotMap = NewVariableMap(this);
+    const int size = m_slotMap->Size();
     ScriptValue* cell = nullptr;
     CHashMapInt::Entry* found = m_slotMap->FindOrInsert(slotId, [&] {
         cell = static_cast<ScriptValue*>(TakeCell());
@@ -190,12 +214,15 @@ ScriptValue* ZBObjectBase::GetOrAddVariableInMap(int32_t slotId)
         cell->kind = m_initialKind;
         return cell;
     });
-    return found ? static_cast<ScriptValue*>(found->value) : cell;
+    if (found) return static_cast<ScriptValue*>(found->value);
+    if (m_slotMap->Size() != size) [[unlikely]]
+        RememberMapSize(this, m_slotMap->Size());
+    return cell;
 }
 
 ScriptValue* ZBObjectBase::FindVariableInMap(int32_t slotId)
 {
-    if (!m_slotMap) m_slotMap = new CHashMapInt(kFirstMapSize);
+    if (!m_slotMap) m_slotMap = NewVariableMap(this);
     int position = m_slotMap->Find(slotId);
     return position >= 0 ? static_cast<ScriptValue*>(m_slotMap->At(position).value) : nullptr;
 }

@@ -128,6 +128,9 @@ public:
     int32_t m_parentIndex = -1;
     int32_t m_maskIndex = -1;
     int32_t m_index;
+    // The table size its instances' variable maps have grown to (0 before any grew): a new
+    // instance's map is made at it.
+    int32_t m_instanceMapSize = 0;
 };
 
 // ---- the object table ----

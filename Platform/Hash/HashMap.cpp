@@ -4,6 +4,7 @@
 #include "Platform/Hash/HashAlloc.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 struct HashMapCore {
@@ -38,17 +39,30 @@ struct HashMapCore {
         m.m_entries = nullptr;
     }
 
+    // Only an integer map can be canonical.
+    template <class M>
+    static bool GoesBefore(const M& m, const typename M::Entry& item, const typename M::Entry& e)
+    {
+        if constexpr (std::is_same_v<M, CHashMapInt>)
+            return m.GoesBefore(item.hash, item.key, e);
+        else
+            return false;
+    }
+
     // Places an item by Robin Hood probing, from position p at distance d when a find
     // has already walked that far; false when the same key was there and only its value
     // changed.
-    template <class Entry>
-    static bool Place(Entry* entries, uint32_t mask, Entry item)
+    template <class M>
+    static bool Place(M& m, typename M::Entry item)
     {
-        return Place(entries, mask, item, item.hash & mask, 0);
+        return Place(m, item, item.hash & m.m_mask, 0);
     }
-    template <class Entry>
-    static bool Place(Entry* entries, uint32_t mask, Entry item, uint32_t p, uint32_t d)
+    template <class M>
+    static bool Place(M& m, typename M::Entry item, uint32_t p, uint32_t d)
     {
+        using Entry = typename M::Entry;
+        Entry* entries = m.m_entries;
+        const uint32_t mask = m.m_mask;
         for (;; ++d, p = (p + 1) & mask) {
             Entry& e = entries[p];
             if (e.hash == 0) {
@@ -56,7 +70,7 @@ struct HashMapCore {
                 return true;
             }
             const uint32_t r = (p - e.hash) & mask;
-            if (r < d) {
+            if (r < d || (r == d && GoesBefore(m, item, e))) {
                 std::swap(item, e);
                 d = r;
             } else if (r == d && e.hash == item.hash && e.key == item.key) {
@@ -78,7 +92,7 @@ struct HashMapCore {
         m.m_threshold = Threshold(size);
         for (uint32_t i = 0; i < oldSize; ++i)
             if (old[i].hash != 0)
-                Place(m.m_entries, m.m_mask, old[i]);
+                Place(m, old[i]);
         Hash_Free(old);
     }
 
@@ -88,7 +102,7 @@ struct HashMapCore {
         if (m.m_count > m.m_threshold)
             Grow(m);
         ++m.m_count;
-        if (!Place(m.m_entries, m.m_mask, item))
+        if (!Place(m, item))
             --m.m_count;
     }
 
@@ -103,7 +117,7 @@ struct HashMapCore {
             d = 0;
         }
         ++m.m_count;
-        Place(m.m_entries, m.m_mask, item, p, d);
+        Place(m, item, p, d);
     }
 
     // Backward-shift deletion: displaced followers move back one place each, so every
@@ -148,6 +162,7 @@ void* CHashMapInt::operator new(size_t size) { return Hash_Alloc(size); }
 void CHashMapInt::operator delete(void* map) { Hash_Free(map); }
 
 CHashMapInt::CHashMapInt(int size) { HashMapCore::Init(*this, size); }
+CHashMapInt::CHashMapInt(int size, bool canonical) : m_canonical(canonical) { HashMapCore::Init(*this, size); }
 CHashMapInt::~CHashMapInt() { HashMapCore::Release(*this); }
 void CHashMapInt::Init(int size) { HashMapCore::Init(*this, size); }
 void CHashMapInt::Grow() { HashMapCore::Grow(*this); }

@@ -91,6 +91,10 @@ public:
     };
 
     explicit CHashMapInt(int size);
+    // A canonical map keeps the entries of one home in order of hash, then key, so that
+    // its layout (and so its walk) depends only on its size and keys, never on the order
+    // they came in or on its grows and erases: made at a size, it lays out as one grown to it.
+    CHashMapInt(int size, bool canonical);
     ~CHashMapInt();
     CHashMapInt(const CHashMapInt&) = delete;
     CHashMapInt& operator=(const CHashMapInt&) = delete;
@@ -119,10 +123,15 @@ public:
         const uint32_t hash = HashMap_StoredHash(Hash_Int(key));
         uint32_t p = hash & m_mask, d = 0;
         // As Find's probe: on until an empty entry, or a resident nearer its home than
-        // this key would be.
-        for (; m_entries[p].hash != 0 && ((p - m_entries[p].hash) & m_mask) >= d; ++d, p = (p + 1) & m_mask)
-            if (m_entries[p].hash == hash && m_entries[p].key == key)
+        // this key would be (in a canonical map, or one of its home that it goes before).
+        for (; m_entries[p].hash != 0; ++d, p = (p + 1) & m_mask) {
+            const Entry& e = m_entries[p];
+            const uint32_t r = (p - e.hash) & m_mask;
+            if (r < d || (r == d && GoesBefore(hash, key, e)))
+                break;
+            if (e.hash == hash && e.key == key)
                 return &m_entries[p];
+        }
         // Mostly the find stops at an empty entry, where the key goes when no grow is due.
         if (m_entries[p].hash == 0 && m_count <= m_threshold) {
             m_entries[p] = Entry{make(), key, hash};
@@ -149,14 +158,21 @@ public:
     int Size() const { return static_cast<int>(m_mask) + 1; }
     int Count() const { return m_count; }
     int Threshold() const { return m_threshold; }
+    bool IsCanonical() const { return m_canonical; }
 
 private:
     friend struct HashMapCore;
     void InsertAbsent(Entry item, uint32_t position, uint32_t distance);
+    // Whether a key of this hash placed among the entries of its home goes before e.
+    bool GoesBefore(uint32_t hash, int32_t key, const Entry& e) const
+    {
+        return m_canonical && (hash < e.hash || (hash == e.hash && key < e.key));
+    }
 
     uint32_t m_mask = 0;
     int32_t m_count = 0;
     int32_t m_threshold = 0;
+    bool m_canonical = false;
     Entry* m_entries = nullptr;
 };
 

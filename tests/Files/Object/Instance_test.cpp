@@ -931,6 +931,60 @@ TEST(Instance, HostileSavedRecordsAreRefused)
     }
 }
 
+// Once an object's instances have grown their variable maps, the next one's map is made at
+// that size: it finds and walks its variables as one grown there would, and other objects,
+// and sizes past the bound, are left as they were.
+TEST(Instance, VariableMapStartsAtTheSizeItsObjectsInstancesReached)
+{
+    ObjectWorld world;
+    ASSERT_TRUE(world.Load(Family()));
+    auto fill = [](CInstance* instance, const std::vector<int32_t>& ids) {
+        for (int32_t id : ids) {
+            ScriptValue* slot = instance->GetOrAddVariableInMap(id);
+            slot->real = id;
+            slot->kind = VALUE_REAL;
+        }
+    };
+    auto walk = [](const CInstance* instance) {
+        std::vector<int32_t> keys;
+        int cursor = 0;
+        int32_t key;
+        while (instance->m_slotMap->Next(cursor, &key)) keys.push_back(key);
+        return keys;
+    };
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < 11; i++) ids.push_back(3 + i * 5);
+
+    CInstance* first = world.Create(2);
+    fill(first, ids);
+    ASSERT_EQ(first->m_slotMap->Size(), 32);
+    EXPECT_EQ(Object_Get(2)->m_instanceMapSize, 32);
+
+    CInstance* second = world.Create(2);
+    std::reverse(ids.begin(), ids.end());
+    fill(second, {ids[0]});
+    EXPECT_EQ(second->m_slotMap->Size(), 32);
+    fill(second, ids);
+    EXPECT_EQ(second->m_slotMap->Size(), 32);
+    EXPECT_EQ(walk(second), walk(first));
+    for (int32_t id : ids) {
+        ASSERT_NE(second->FindVariableInMap(id), nullptr) << id;
+        EXPECT_EQ(second->FindVariableInMap(id)->real, double(id));
+    }
+    EXPECT_EQ(second->FindVariableInMap(4), nullptr);
+
+    CInstance* other = world.Create(0);
+    fill(other, {7});
+    EXPECT_EQ(other->m_slotMap->Size(), 8);
+
+    CInstance* big = world.Create(2);
+    std::vector<int32_t> many;
+    for (int32_t i = 0; i < 40; i++) many.push_back(i);
+    fill(big, many);
+    EXPECT_EQ(big->m_slotMap->Size(), 128);
+    EXPECT_EQ(Object_Get(2)->m_instanceMapSize, 32);
+}
+
 TEST(Instance, AccessorsKeptWithTheObjectCode)
 {
     ObjectWorld world;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -413,8 +414,9 @@ TEST_F(HashMapIntWalk, CountedWalkStopsAfterCountEntries)
 TEST(HashMapInt, FindOrInsertLaysOutEntriesAsFindThenInsert)
 {
     std::mt19937 rng(7);
-    for (int round = 0; round < 20; ++round) {
-        CHashMapInt once(8), twice(8);
+    for (int round = 0; round < 40; ++round) {
+        const bool canonical = round % 2 == 1;
+        CHashMapInt once(8, canonical), twice(8, canonical);
         // Few distinct homes in a small space, so that probe runs are long and displace.
         const uint32_t homes = 1u + rng() % 24;
         for (int op = 0; op < 400; ++op) {
@@ -449,6 +451,72 @@ TEST(HashMapInt, FindOrInsertLaysOutEntriesAsFindThenInsert)
                 ASSERT_EQ(once.At(p).value, twice.At(p).value);
             }
         }
+    }
+}
+
+// A canonical map's layout is its size's and keys' alone: maps reached by inserts in other
+// orders, through grows, with other keys inserted and erased again, by Insert or by
+// FindOrInsert, lay out entry for entry as one made at their size with the keys put in
+// once. Keys crowd a few homes, and some share their 31-bit hash, so that the order kept
+// among the entries of one home decides the layout.
+TEST(HashMapInt, CanonicalLayoutDependsOnlyOnTheSizeAndTheKeys)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        const uint32_t homes = 1u + rng() % 6;
+        std::vector<int32_t> keys;
+        auto crowded = [&] {
+            int32_t key = IntKeyWithHash(uint32_t(rng() % homes) * 8u + uint32_t(rng() % 2) * 32u + uint32_t(rng() % 4) * 128u);
+            if (rng() % 3 == 0) key = int32_t(uint32_t(key) + 0x80000000u);
+            return key;
+        };
+        while (keys.size() < 1 + rng() % 30) {
+            const int32_t key = crowded();
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        }
+        std::vector<int32_t> others;
+        while (others.size() < rng() % 12) {
+            const int32_t key = crowded();
+            if (std::find(keys.begin(), keys.end(), key) == keys.end() &&
+                std::find(others.begin(), others.end(), key) == others.end())
+                others.push_back(key);
+        }
+
+        CHashMapInt grown(8, true);
+        std::vector<int32_t> order = keys;
+        order.insert(order.end(), others.begin(), others.end());
+        std::shuffle(order.begin(), order.end(), rng);
+        for (int32_t key : order) {
+            if (rng() % 2) grown.Insert(key, reinterpret_cast<void*>(intptr_t(key)));
+            else grown.FindOrInsert(key, [key] { return reinterpret_cast<void*>(intptr_t(key)); });
+        }
+        std::shuffle(others.begin(), others.end(), rng);
+        for (int32_t key : others) grown.EraseAt(grown.Find(key));
+        ExpectRobinHoodLayout(grown);
+
+        CHashMapInt made(grown.Size(), true);
+        std::sort(keys.begin(), keys.end());
+        for (int32_t key : keys) made.Insert(key, reinterpret_cast<void*>(intptr_t(key)));
+        ASSERT_EQ(made.Size(), grown.Size()) << "round " << round;
+        ASSERT_EQ(made.Count(), grown.Count());
+        for (int p = 0; p < made.Size(); ++p) {
+            ASSERT_EQ(made.At(p).hash, grown.At(p).hash) << "round " << round << " at " << p;
+            if (made.At(p).hash) ASSERT_EQ(made.At(p).key, grown.At(p).key) << "round " << round << " at " << p;
+        }
+    }
+}
+
+// Keys of one 31-bit hash keep the order of their keys, whichever came first.
+TEST(HashMapInt, CanonicalEntriesOfOneHashGoInOrderOfKey)
+{
+    const int32_t low = 5, high = int32_t(5u + 0x80000000u);
+    for (const bool lowFirst : {true, false}) {
+        CHashMapInt m(8, true);
+        m.Insert(lowFirst ? low : high, nullptr);
+        m.Insert(lowFirst ? high : low, nullptr);
+        const int home = int(HashMap_StoredHash(Hash_Int(low)) & 7u);
+        EXPECT_EQ(m.At(home).key, high) << lowFirst;
+        EXPECT_EQ(m.At((home + 1) & 7).key, low) << lowFirst;
     }
 }
 
