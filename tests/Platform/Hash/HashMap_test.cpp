@@ -501,7 +501,9 @@ TEST(HashMapInt, CanonicalLayoutDependsOnlyOnTheSizeAndTheKeys)
         ASSERT_EQ(made.Count(), grown.Count());
         for (int p = 0; p < made.Size(); ++p) {
             ASSERT_EQ(made.At(p).hash, grown.At(p).hash) << "round " << round << " at " << p;
-            if (made.At(p).hash) ASSERT_EQ(made.At(p).key, grown.At(p).key) << "round " << round << " at " << p;
+            if (made.At(p).hash) {
+                ASSERT_EQ(made.At(p).key, grown.At(p).key) << "round " << round << " at " << p;
+            }
         }
     }
 }
