@@ -30,7 +30,7 @@ public:
     {
         void* cell = m_free.Take();
         if (!cell) return nullptr;
-        m_free.AskAhead();
+        m_free.AskAhead(m_cellSize);
         m_used++;
         return cell;
     }

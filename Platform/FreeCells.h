@@ -8,6 +8,9 @@
 
 class CFreeCells {
 public:
+    // How many takes after the next one a given-back cell is asked for.
+    static constexpr int32_t kAskAhead = 2;
+
     // The next cell, or null when a page is due.
     void* Take()
     {
@@ -21,10 +24,17 @@ public:
     // when that take comes from the page's rest, which lies in address order.
     const void* Ahead(int32_t takes) const { return takes < m_given ? m_stack[m_given - 1 - takes] : nullptr; }
     // Cells given back in any order lie in cold memory: the one a few takes on is asked for
-    // now, not when it is taken.
-    void AskAhead() const
+    // now, not when it is taken, and whole, since its taker writes it before reading it.
+    void AskAhead(size_t bytes) const
     {
-        if (const void* cell = Ahead(kAskAhead)) __builtin_prefetch(cell, 1);
+        if (const void* cell = Ahead(kAskAhead)) AskFor(cell, bytes);
+    }
+    // Every line of a cell of `bytes` for writing, up to kAskBytes of it.
+    static void AskFor(const void* cell, size_t bytes)
+    {
+        const uintptr_t last = reinterpret_cast<uintptr_t>(cell) + (bytes < kAskBytes ? bytes : kAskBytes) - 1;
+        for (uintptr_t line = reinterpret_cast<uintptr_t>(cell) & ~(kLine - 1); line <= last; line += kLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
     }
     // The cell is handed out next.
     void Give(void* cell)
@@ -59,7 +69,8 @@ public:
     void Release();
 
 private:
-    static constexpr int32_t kAskAhead = 2;
+    static constexpr uintptr_t kLine = 64;
+    static constexpr size_t kAskBytes = 12 * kLine;
 
     void Grow(int32_t more);
 

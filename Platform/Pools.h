@@ -5,6 +5,8 @@
 // pools when it ends. The fast paths are here, inline; the rest is in PoolCache.cpp.
 #pragma once
 
+#include "Platform/FreeCells.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -112,8 +114,15 @@ inline void* Pool_Alloc(uint32_t size, bool zero)
     if (c < 0) return nullptr;
     PoolThreadCache& cache = t_PoolCache;
     void* cell;
-    if (cache.counts[c] > 0) cell = cache.cells[c][--cache.counts[c]];
-    else if (!(cell = Pool_Refill(cache, c))) return nullptr;
+    int32_t& count = cache.counts[c];
+    if (count > 0) {
+        cell = cache.cells[c][--count];
+        // A refill's cells have mostly left the cache since they were given back.
+        constexpr int32_t ahead = CFreeCells::kAskAhead;
+        if (count > ahead) CFreeCells::AskFor(cache.cells[c][count - 1 - ahead], kPoolCellSize[c]);
+    } else if (!(cell = Pool_Refill(cache, c))) {
+        return nullptr;
+    }
     if (zero) std::memset(cell, 0, kPoolCellSize[c]);
     return cell;
 }

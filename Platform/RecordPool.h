@@ -30,7 +30,7 @@ public:
                 AddSlab();
                 record = m_free.Take();
             }
-            m_free.AskAhead();
+            m_free.AskAhead(Size);
             return record;
         }
     }
