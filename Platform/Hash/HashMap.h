@@ -158,7 +158,6 @@ public:
     int Size() const { return static_cast<int>(m_mask) + 1; }
     int Count() const { return m_count; }
     int Threshold() const { return m_threshold; }
-    bool IsCanonical() const { return m_canonical; }
 
 private:
     friend struct HashMapCore;
