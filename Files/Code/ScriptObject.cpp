@@ -63,21 +63,26 @@ constexpr int kFirstMapSize = 8;
 // many variables would otherwise make every later instance of its object that big.
 constexpr int kRememberedMapSizeLimit = 32;
 
+// The object whose instances' maps size this owner's: none but for an instance.
+CObjectLM* SizingObject(const ZBObjectBase* owner)
+{
+    return owner->m_kind == OBJECT_KIND_INSTANCE ? static_cast<const CInstance*>(owner)->m_object : nullptr;
+}
+
 // An instance's map starts at the size its object's instances have reached, rather than
 // growing to it one table after another; canonical maps lay out alike either way.
 CHashMapInt* NewVariableMap(const ZBObjectBase* owner)
 {
     int size = kFirstMapSize;
-    if (owner->m_kind == OBJECT_KIND_INSTANCE)
-        if (const CObjectLM* object = static_cast<const CInstance*>(owner)->m_object)
-            size = object->m_instanceMapSize > size ? object->m_instanceMapSize : size;
+    if (const CObjectLM* object = SizingObject(owner))
+        size = object->m_instanceMapSize > size ? object->m_instanceMapSize : size;
     return new CHashMapInt(size, true);
 }
 
 [[gnu::noinline]] void RememberMapSize(const ZBObjectBase* owner, int size)
 {
-    if (owner->m_kind != OBJECT_KIND_INSTANCE || size > kRememberedMapSizeLimit) return;
-    if (CObjectLM* object = static_cast<const CInstance*>(owner)->m_object)
+    if (size > kRememberedMapSizeLimit) return;
+    if (CObjectLM* object = SizingObject(owner))
         if (size > object->m_instanceMapSize) object->m_instanceMapSize = size;
 }
 
