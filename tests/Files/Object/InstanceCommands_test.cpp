@@ -485,6 +485,36 @@ TEST(InstanceCommands, QueriesAtOnceTurnToWalksWhereTheTreeOutgrowsTheTarget)
     }
 }
 
+// A stale candidate's test moves its tree entry between two queries: the second finds it
+// only where it now is. Asked at once, the queries answer so too.
+TEST(InstanceCommands, QueriesAtOnceFindAStaleCandidateWhereItsTestMovedIt)
+{
+    for (bool points : {true, false}) {
+        for (bool atOnce : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (points ? "points" : "places") << (atOnce ? " at once" : " one by one"));
+            CommandWorld w(true);
+            CInstance* self = w.world.Create(0, 300, 300);
+            CInstance* stale = w.world.Create(1, 0, 0);
+            Collision_RefreshMoved();
+            // Moved in its record alone: the tree still holds it at 0..15.
+            stale->m_x = 100;
+            stale->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+            const float xs[2] = {5, 105}, ys[2] = {5, 5};
+            uint32_t met = 0;
+            if (atOnce) {
+                met = points ? Instance_PositionMeetingsInTree(xs, ys, 2, 1) : Instance_PlaceMeetings(self, xs, ys, 2, 1);
+            } else {
+                for (uint32_t k = 0; k < 2; k++)
+                    met |= uint32_t(points ? Instance_PositionMeetingInTree(xs[k], ys[k], 1)
+                                           : Instance_PlaceMeeting(self, xs[k], ys[k], 1))
+                           << k;
+            }
+            EXPECT_EQ(met, 0b10u);
+            EXPECT_EQ(stale->m_bboxLeft, 100);
+        }
+    }
+}
+
 TEST(InstanceCommands, NearestFurthestAndCounting)
 {
     CommandWorld w(false);
