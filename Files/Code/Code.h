@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CCode;
 class CInstance;
 class ZBObjectBase;
 
@@ -32,6 +33,10 @@ void Code_SetCompiledFunctions(const CompiledFunction* table, int32_t count);
 int32_t Code_CompiledFunctionCount();
 // The table's pair for a code index, or null outside the table.
 const CompiledFunction* Code_CompiledFunctionAt(int32_t index);
+
+// Whether the entry is bound to a compiled function marked as only calling
+// event_inherited (Code_MarkOnlyInherits).
+bool Code_OnlyInherits(const CCode* code);
 
 // Whether entries bind compiled functions (set when start-up links a compiled table) or
 // the data file's bytecode (clear when none is linked and the file has code); fixed for

@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -105,6 +106,22 @@ void Code_LinkCompiled(CompiledCodeLink* link)
     Code_SetCompiledFunctions(link->functions, int32_t(link->functionCount));
     // Until the data file says otherwise: only its code without a table makes bytecode.
     g_CodeCompiled = true;
+}
+
+namespace {
+// Made on first use: the marks come from static initialisers of the compiled game.
+std::unordered_set<CompiledEventFunction>& OnlyInheriting()
+{
+    static std::unordered_set<CompiledEventFunction> functions;
+    return functions;
+}
+} // namespace
+
+void Code_MarkOnlyInherits(void (*function)(CInstance* self, CInstance* other)) { OnlyInheriting().insert(function); }
+
+bool Code_OnlyInherits(const CCode* code)
+{
+    return code && code->m_compiled && code->m_compiled->function && OnlyInheriting().count(code->m_compiled->function);
 }
 
 const CompiledCodeLink* Code_GetLink() { return g_link; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CInstance;
 struct CompiledFunction;
 struct ScriptValue;
 struct StackTraceFrame;
@@ -49,3 +50,8 @@ void Code_LinkCompiled(CompiledCodeLink* link);
 // The record start-up filled, or null before RunnerLoadGame (and after shutdown).
 const CompiledCodeLink* Code_GetLink();
 void Code_SetLink(const CompiledCodeLink* link); // null forgets it
+
+// The compiled game marks each event function whose whole body is event_inherited(),
+// before start-up links it: an event that comes down to such functions alone, up to an
+// object without the event, is not run at all.
+void Code_MarkOnlyInherits(void (*function)(CInstance* self, CInstance* other));

@@ -90,13 +90,38 @@ __attribute__((noinline)) void RunHashedEvent(CInstance* self, CInstance* other,
 }
 } // namespace
 
+namespace {
+// Whether running `event` would run no code: it and each level that it hands over to
+// only call event_inherited, up to an object without the event or an event without code.
+// Every object's PreCreate is such a chain. The run's one trace, the cleared error flag,
+// is left as the run leaves it. A chain that would pass the nesting limit, meet code that
+// does not run straight or climb past it runs as it is.
+__attribute__((noinline)) bool ComesToNothing(CInstance* self, const CEvent* event, int32_t slot, int32_t type)
+{
+    for (int32_t depth = g_EventRecursionDepth + 1; depth <= EVENT_RECURSION_LIMIT; depth++) {
+        if (!event->m_code) return true;
+        if (!event->m_onlyInherits || !Code_PlainFunction(event->m_code)) return false;
+        g_ErrorPending = false;
+        if (!self) return true;
+        const CObjectLM* owner = Object_Get(event->m_owner);
+        CObjectLM* parent = owner ? Object_Get(owner->m_parentIndex) : nullptr;
+        if (!parent || !PassesGate(self, type)) return true;
+        event = parent->m_events.AtSlot(slot);
+        if (!event) return true;
+    }
+    return false;
+}
+} // namespace
+
 // The event is found apart from its run: one with a slot, as nearly all are, goes to its
 // run without this function saving self and other across the hash lookup of the rest.
 void PerformObjectEvent(CInstance* self, CInstance* other, CObjectLM* object, int32_t type, int32_t subtype)
 {
     const int32_t slot = Event_Slot(type, subtype);
     if (slot < 0) return RunHashedEvent(self, other, object, type, subtype);
-    if (CEvent* event = object->m_events.AtSlot(slot)) RunFoundEvent(self, other, event, type, subtype);
+    CEvent* event = object->m_events.AtSlot(slot);
+    if (!event || (event->m_onlyInherits && ComesToNothing(self, event, slot, type))) return;
+    RunFoundEvent(self, other, event, type, subtype);
 }
 
 void Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)

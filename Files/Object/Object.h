@@ -53,6 +53,8 @@ public:
 
     CCode* m_code = nullptr;
     int32_t m_owner = -1;
+    // Its code only calls event_inherited (Code_OnlyInherits).
+    bool m_onlyInherits = false;
 };
 
 // Object flags.

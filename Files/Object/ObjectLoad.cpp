@@ -151,6 +151,7 @@ bool CEvent::LoadFromChunk(uint32_t entryOffset, int32_t* subtype)
     if (!GameFile_ReadU32(entryOffset + 8, &action) || !GameFile_HasRange(action, 36)) return false;
     GameFile_ReadU32(action + 32, &code);
     if (Code_EntriesBind()) m_code = new CCode(int32_t(code), 0);
+    m_onlyInherits = Code_OnlyInherits(m_code);
     return true;
 }
 

@@ -31,7 +31,7 @@ void HitWall()
     BulletHitWallOnce();
 }
 
-GAME_EVENT(bulletArea, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletArea, PreCreate, 0)
 
 GAME_EVENT(bulletArea, Create, 0)
 {
@@ -60,7 +60,7 @@ GAME_EVENT(bulletArea, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { HitWal
 GAME_EVENT(bulletArea, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
 GAME_EVENT(bulletArea, Other, 7) { action_kill_object(); }
 
-GAME_EVENT(bulletBlast, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletBlast, PreCreate, 0)
 
 GAME_EVENT(bulletBlast, Create, 0)
 {

@@ -8,7 +8,7 @@ namespace game::drone_casing_bounce {
 constexpr int32_t kDroneSprite = 459;
 constexpr int32_t kHotCasingSprite = 467;
 
-GAME_EVENT(bulletDrone, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletDrone, PreCreate, 0)
 
 GAME_EVENT(bulletDrone, Create, 0)
 {
@@ -43,7 +43,7 @@ GAME_EVENT(bulletDrone, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTy
 GAME_EVENT(bulletDrone, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletDrone, Draw, 0) { BulletDrawWhenSet(); }
 
-GAME_EVENT(bulletCasing, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletCasing, PreCreate, 0)
 
 GAME_EVENT(bulletCasing, Create, 0)
 {
@@ -98,7 +98,7 @@ GAME_EVENT(bulletCasing, Draw, 0)
     if (self.dFlash > 0.5) draw_self();
 }
 
-GAME_EVENT(bulletBounce, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletBounce, PreCreate, 0)
 
 GAME_EVENT(bulletBounce, Create, 0)
 {

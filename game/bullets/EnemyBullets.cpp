@@ -9,7 +9,7 @@ constexpr int32_t kSpentMask = 582;
 
 void BoneBreaks() { scrFxNol(kBreakSprite, 0.3); }
 
-GAME_EVENT(enemyBulletAni, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enemyBulletAni, PreCreate, 0)
 
 GAME_EVENT(enemyBulletAni, Create, 0)
 {
@@ -39,7 +39,7 @@ GAME_EVENT(enemyBulletAni, Collision, c366bd95_2222_4351_a533_82fc7566d408)
 
 GAME_EVENT(enemyBulletAni, Other, 7) { action_kill_object(); }
 
-GAME_EVENT(bulletEnmBone, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletEnmBone, PreCreate, 0)
 
 GAME_EVENT(bulletEnmBone, Create, 0)
 {

@@ -68,7 +68,7 @@ void HitWall()
     if (WindowOpen()) BulletHitWallOnce();
 }
 
-GAME_EVENT(bulletExplosion1, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletExplosion1, PreCreate, 0)
 
 GAME_EVENT(bulletExplosion1, Create, 0)
 {
@@ -96,7 +96,7 @@ GAME_EVENT(bulletExplosion1, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { 
 GAME_EVENT(bulletExplosion1, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletExplosion1, Draw, 0) { drawFx(); }
 
-GAME_EVENT(bulletExplosion, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletExplosion, PreCreate, 0)
 
 GAME_EVENT(bulletExplosion, Create, 0)
 {
@@ -118,6 +118,6 @@ GAME_EVENT(bulletExplosion, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { H
 GAME_EVENT(bulletExplosion, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletExplosion, Draw, 0) { drawFx(); }
 
-GAME_EVENT(explosionSmall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(explosionSmall, PreCreate, 0)
 
 } // namespace game::explosions

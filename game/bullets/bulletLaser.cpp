@@ -114,7 +114,7 @@ void Resolve()
     }
 }
 
-GAME_EVENT(bulletLaser, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletLaser, PreCreate, 0)
 
 GAME_EVENT(bulletLaser, Create, 0)
 {
@@ -149,7 +149,7 @@ GAME_EVENT(bulletLaser, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { Laser
 // Drawn from its creation on, unlike the other bullets.
 GAME_EVENT(bulletLaser, Draw, 0) { draw_self(); }
 
-GAME_EVENT(fxLaserTrail, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxLaserTrail, PreCreate, 0)
 
 GAME_EVENT(fxLaserTrail, Create, 0)
 {

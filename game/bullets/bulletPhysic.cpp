@@ -3,7 +3,7 @@
 
 namespace game::bullet_physic {
 
-GAME_EVENT(bulletPhysic, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletPhysic, PreCreate, 0)
 
 GAME_EVENT(bulletPhysic, Create, 0)
 {

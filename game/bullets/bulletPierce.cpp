@@ -39,7 +39,7 @@ void ShootableThingBelow()
     if (!self.bConsistent) instance_destroy();
 }
 
-GAME_EVENT(bulletPierce, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletPierce, PreCreate, 0)
 
 GAME_EVENT(bulletPierce, Create, 0)
 {

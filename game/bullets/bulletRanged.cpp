@@ -25,7 +25,7 @@ void RangedCreate()
     alarm[0] = self.decTimer;
 }
 
-GAME_EVENT(bulletRanged, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletRanged, PreCreate, 0)
 GAME_EVENT(bulletRanged, Create, 0) { RangedCreate(); }
 GAME_EVENT(bulletRanged, Alarm, 0) { self.decelerate = 1; }
 GAME_EVENT(bulletRanged, Step, 0) { BulletBrakingStep(self.imgSp); }
@@ -34,7 +34,7 @@ GAME_EVENT(bulletRanged, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrT
 GAME_EVENT(bulletRanged, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletRanged, Draw, 0) { BulletDrawWhenSet(); }
 
-GAME_EVENT(Shockwave, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Shockwave, PreCreate, 0)
 GAME_EVENT(Shockwave, Create, 0) { RangedCreate(); }
 GAME_EVENT(Shockwave, Alarm, 0) { self.decelerate = 1; }
 // A wall-following step that nothing arms: it does nothing.

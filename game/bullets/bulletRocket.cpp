@@ -10,7 +10,7 @@ void Burst()
     instance_destroy();
 }
 
-GAME_EVENT(bulletRocket, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletRocket, PreCreate, 0)
 
 GAME_EVENT(bulletRocket, Create, 0)
 {

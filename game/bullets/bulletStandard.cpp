@@ -3,7 +3,7 @@
 
 namespace game::bullet_standard {
 
-GAME_EVENT(bulletStandard, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletStandard, PreCreate, 0)
 
 GAME_EVENT(bulletStandard, Create, 0)
 {

@@ -5,7 +5,7 @@
 
 namespace game::combo_break {
 
-GAME_EVENT(ComboBreak, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ComboBreak, PreCreate, 0)
 
 GAME_EVENT(ComboBreak, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::overhead_notif {
 
-GAME_EVENT(OverheadNotif, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(OverheadNotif, PreCreate, 0)
 
 GAME_EVENT(OverheadNotif, Create, 0)
 {

@@ -8,7 +8,7 @@ namespace game::breakables_debris {
 // The debris sprite of areas 1 to 5; any other area keeps the object's own.
 constexpr int32_t kAreaSprites[] = {115, 116, 115, 91, 115};
 
-GAME_EVENT(breakablesDebris, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(breakablesDebris, PreCreate, 0)
 
 GAME_EVENT(breakablesDebris, Create, 0)
 {

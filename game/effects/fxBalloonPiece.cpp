@@ -4,7 +4,7 @@
 
 namespace game::fx_balloon_piece {
 
-GAME_EVENT(fxBalloonPiece, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxBalloonPiece, PreCreate, 0)
 
 GAME_EVENT(fxBalloonPiece, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::fx_blood {
 
-GAME_EVENT(fxBlood, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxBlood, PreCreate, 0)
 
 GAME_EVENT(fxBlood, Create, 0)
 {

@@ -5,7 +5,7 @@ namespace game::fx_bullet_hit_wall {
 
 constexpr int32_t kBulletHitSprite = 112;
 
-GAME_EVENT(fxBulletHitWall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxBulletHitWall, PreCreate, 0)
 
 GAME_EVENT(fxBulletHitWall, Create, 0)
 {

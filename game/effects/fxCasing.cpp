@@ -5,7 +5,7 @@
 
 namespace game::fx_casing {
 
-GAME_EVENT(fxCasing, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxCasing, PreCreate, 0)
 
 GAME_EVENT(fxCasing, Create, 0) { Shell_Create(); }
 

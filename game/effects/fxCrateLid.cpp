@@ -5,7 +5,7 @@
 
 namespace game::fx_crate_lid {
 
-GAME_EVENT(fxCrateLid, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxCrateLid, PreCreate, 0)
 
 GAME_EVENT(fxCrateLid, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::fx_fire_light {
 
-GAME_EVENT(fxFireLight, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxFireLight, PreCreate, 0)
 
 GAME_EVENT(fxFireLight, Create, 0)
 {

@@ -3,7 +3,7 @@
 
 namespace game::fx_fire_light_follow {
 
-GAME_EVENT(fxFireLightFollow, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxFireLightFollow, PreCreate, 0)
 
 GAME_EVENT(fxFireLightFollow, Create, 0) { image_speed = 1; }
 

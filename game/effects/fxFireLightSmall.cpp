@@ -3,6 +3,6 @@
 
 namespace game::fx_fire_light_small {
 
-GAME_EVENT(fxFireLightSmall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxFireLightSmall, PreCreate, 0)
 
 } // namespace game::fx_fire_light_small

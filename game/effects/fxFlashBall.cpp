@@ -3,7 +3,7 @@
 
 namespace game::fx_flash_ball {
 
-GAME_EVENT(fxFlashBall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxFlashBall, PreCreate, 0)
 
 GAME_EVENT(fxFlashBall, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::fx_glass_shard {
 
-GAME_EVENT(fxGlassShard, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxGlassShard, PreCreate, 0)
 
 GAME_EVENT(fxGlassShard, Create, 0)
 {

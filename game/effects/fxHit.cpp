@@ -3,7 +3,7 @@
 
 namespace game::fx_hit {
 
-GAME_EVENT(fxHit, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxHit, PreCreate, 0)
 
 GAME_EVENT(fxHit, Create, 0) { image_speed = 0.6; }
 

@@ -4,7 +4,7 @@
 
 namespace game::fx_jobutsu {
 
-GAME_EVENT(fxJobutsu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxJobutsu, PreCreate, 0)
 
 GAME_EVENT(fxJobutsu, Create, 0) { image_speed = 0.3; }
 

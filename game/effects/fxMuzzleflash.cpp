@@ -3,7 +3,7 @@
 
 namespace game::fx_muzzleflash {
 
-GAME_EVENT(fxMuzzleflash, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxMuzzleflash, PreCreate, 0)
 
 GAME_EVENT(fxMuzzleflash, Create, 0) { image_speed = 0.5; }
 

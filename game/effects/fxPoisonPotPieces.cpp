@@ -5,7 +5,7 @@
 
 namespace game::fx_poison_pot_pieces {
 
-GAME_EVENT(fxPoisonPotPieces, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxPoisonPotPieces, PreCreate, 0)
 
 GAME_EVENT(fxPoisonPotPieces, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::fx_rising_gemmy_text {
 
-GAME_EVENT(fxRisingGemmyText, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxRisingGemmyText, PreCreate, 0)
 
 GAME_EVENT(fxRisingGemmyText, Create, 0)
 {

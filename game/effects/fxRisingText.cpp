@@ -4,7 +4,7 @@
 
 namespace game::fx_rising_text {
 
-GAME_EVENT(fxRisingText, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxRisingText, PreCreate, 0)
 
 GAME_EVENT(fxRisingText, Create, 0)
 {

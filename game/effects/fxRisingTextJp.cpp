@@ -4,7 +4,7 @@
 
 namespace game::fx_rising_text_jp {
 
-GAME_EVENT(fxRisingTextJp, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxRisingTextJp, PreCreate, 0)
 
 GAME_EVENT(fxRisingTextJp, Draw, 0) { RisingText_Draw(scrDrawBorderTextJp); }
 

@@ -4,7 +4,7 @@
 
 namespace game::fx_rising_text_red {
 
-GAME_EVENT(fxRisingTextRed, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxRisingTextRed, PreCreate, 0)
 
 GAME_EVENT(fxRisingTextRed, Create, 0)
 {

@@ -5,7 +5,7 @@
 
 namespace game::fx_shotgun_shell {
 
-GAME_EVENT(fxShotgunShell, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxShotgunShell, PreCreate, 0)
 
 GAME_EVENT(fxShotgunShell, Create, 0) { Shell_Create(); }
 

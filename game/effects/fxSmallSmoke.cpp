@@ -3,7 +3,7 @@
 
 namespace game::fx_small_smoke {
 
-GAME_EVENT(fxSmallSmoke, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxSmallSmoke, PreCreate, 0)
 
 GAME_EVENT(fxSmallSmoke, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::fx_smoke {
 
-GAME_EVENT(fxSmoke, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxSmoke, PreCreate, 0)
 
 GAME_EVENT(fxSmoke, Create, 0)
 {

@@ -3,7 +3,7 @@
 
 namespace game::fx_smokeball {
 
-GAME_EVENT(fxSmokeball, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxSmokeball, PreCreate, 0)
 
 GAME_EVENT(fxSmokeball, Create, 0) { image_speed = 0.6; }
 

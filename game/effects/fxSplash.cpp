@@ -6,7 +6,7 @@ namespace game::fx_splash {
 
 constexpr int32_t kHardModeSplashSprite = 723;
 
-GAME_EVENT(fxSplash, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxSplash, PreCreate, 0)
 
 GAME_EVENT(fxSplash, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::fx_time_change {
 
-GAME_EVENT(fxTimeChange, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxTimeChange, PreCreate, 0)
 
 GAME_EVENT(fxTimeChange, Create, 0)
 {

@@ -5,7 +5,7 @@
 
 namespace game::fx_time_shard {
 
-GAME_EVENT(fxTimeShard, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxTimeShard, PreCreate, 0)
 
 GAME_EVENT(fxTimeShard, Create, 0)
 {

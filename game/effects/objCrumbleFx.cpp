@@ -3,7 +3,7 @@
 
 namespace game::obj_crumble_fx {
 
-GAME_EVENT(objCrumbleFx, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objCrumbleFx, PreCreate, 0)
 
 GAME_EVENT(objCrumbleFx, Create, 0)
 {

@@ -90,7 +90,7 @@ void BlowUpWhenShot()
     instance_destroy();
 }
 
-GAME_EVENT(objDeadBody, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objDeadBody, PreCreate, 0)
 
 GAME_EVENT(objDeadBody, Create, 0)
 {

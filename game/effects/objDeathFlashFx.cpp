@@ -4,7 +4,7 @@
 
 namespace game::obj_death_flash_fx {
 
-GAME_EVENT(objDeathFlashFx, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objDeathFlashFx, PreCreate, 0)
 
 GAME_EVENT(objDeathFlashFx, Create, 0)
 {

@@ -3,7 +3,7 @@
 
 namespace game::obj_dmg_calc_fx_enemy {
 
-GAME_EVENT(objDmgCalcFxEnemy, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objDmgCalcFxEnemy, PreCreate, 0)
 
 GAME_EVENT(objDmgCalcFxEnemy, Create, 0)
 {

@@ -7,7 +7,7 @@ namespace game::obj_dmg_calc_fx_player {
 // xsp until the first step, which computes it from the enemydir the creator has set by then.
 constexpr double kDriftNotComputed = 999;
 
-GAME_EVENT(objDmgCalcFxPlayer, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objDmgCalcFxPlayer, PreCreate, 0)
 
 GAME_EVENT(objDmgCalcFxPlayer, Create, 0)
 {

@@ -3,7 +3,7 @@
 
 namespace game::obj_dust_fx {
 
-GAME_EVENT(objDustFx, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objDustFx, PreCreate, 0)
 
 GAME_EVENT(objDustFx, Create, 0) { image_speed = 0.5; }
 

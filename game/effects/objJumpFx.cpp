@@ -3,7 +3,7 @@
 
 namespace game::obj_jump_fx {
 
-GAME_EVENT(objJumpFx, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objJumpFx, PreCreate, 0)
 
 GAME_EVENT(objJumpFx, Create, 0)
 {

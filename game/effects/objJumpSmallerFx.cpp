@@ -6,7 +6,7 @@ namespace game::obj_jump_smaller_fx {
 
 constexpr int32_t kDustSprite = 94;
 
-GAME_EVENT(objJumpSmallerFx, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objJumpSmallerFx, PreCreate, 0)
 
 GAME_EVENT(objJumpSmallerFx, Create, 0)
 {

@@ -3,7 +3,7 @@
 
 namespace game::obj_spherefx {
 
-GAME_EVENT(objSpherefx, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objSpherefx, PreCreate, 0)
 
 GAME_EVENT(objSpherefx, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::parent_moving_fx {
 
-GAME_EVENT(parentMovingFx, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentMovingFx, PreCreate, 0)
 
 GAME_EVENT(parentMovingFx, Create, 0)
 {

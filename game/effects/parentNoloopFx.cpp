@@ -3,7 +3,7 @@
 
 namespace game::parent_noloop_fx {
 
-GAME_EVENT(parentNoloopFx, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentNoloopFx, PreCreate, 0)
 
 GAME_EVENT(parentNoloopFx, Other, 7) { action_kill_object(); }
 

@@ -333,7 +333,7 @@ void FinalBurst()
     saveStats();
 }
 
-GAME_EVENT(FINALBOSS, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(FINALBOSS, PreCreate, 0)
 
 GAME_EVENT(FINALBOSS, Create, 0)
 {

@@ -11,7 +11,7 @@ constexpr int32_t kStunAlarm = 1, kBulletSprite = 579;
 constexpr EnemyFrame kFrame = {.stunAlarm = kStunAlarm, .hitSound = {118, kEnemyMove}};
 constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {117, kEnemyMove}, .burstSmokes = true};
 
-GAME_EVENT(Mine, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Mine, PreCreate, 0)
 
 // A cone floater's values, of which the mine reads only the drift's speed, and that only
 // to clear it in its first step.

@@ -7,7 +7,7 @@
 
 namespace game::spore {
 
-GAME_EVENT(Spore, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Spore, PreCreate, 0)
 
 GAME_EVENT(Spore, Create, 0)
 {

@@ -8,7 +8,7 @@ namespace game::above_laser {
 
 constexpr double kMiddle = 240, kHover = 288;
 
-GAME_EVENT(aboveLaser, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(aboveLaser, PreCreate, 0)
 
 // Not an enemy: no parent's values.
 GAME_EVENT(aboveLaser, Create, 0)

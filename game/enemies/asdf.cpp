@@ -33,7 +33,7 @@ void Rise()
     EnemyVelocity();
 }
 
-GAME_EVENT(asdf, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(asdf, PreCreate, 0)
 
 GAME_EVENT(asdf, Create, 0)
 {

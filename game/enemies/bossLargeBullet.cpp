@@ -21,7 +21,7 @@ void Reemit()
     self.fPart(self.i, kPuffAgeStep) = random_range(0.5, 0.7);
 }
 
-GAME_EVENT(bossLargeBullet, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bossLargeBullet, PreCreate, 0)
 
 GAME_EVENT(bossLargeBullet, Create, 0)
 {

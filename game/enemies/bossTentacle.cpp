@@ -75,7 +75,7 @@ void BreakAWall(bool withSound)
     instance_destroy();
 }
 
-GAME_EVENT(bossTentacle, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bossTentacle, PreCreate, 0)
 
 GAME_EVENT(bossTentacle, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::enemy_template {
 
-GAME_EVENT(enemyTemplate, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enemyTemplate, PreCreate, 0)
 
 GAME_EVENT(enemyTemplate, Create, 0)
 {

@@ -6,7 +6,7 @@ namespace game::enm_angry_face {
 
 constexpr FaceEnemy kFace = {};
 
-GAME_EVENT(enmAngryFace, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmAngryFace, PreCreate, 0)
 
 GAME_EVENT(enmAngryFace, Create, 0)
 {

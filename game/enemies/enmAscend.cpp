@@ -8,7 +8,7 @@ namespace game::enm_ascend {
 
 constexpr EnemyDeath kDeath = {.body = kDeadSpr};
 
-GAME_EVENT(enmAscend, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmAscend, PreCreate, 0)
 
 GAME_EVENT(enmAscend, Create, 0)
 {

@@ -18,7 +18,7 @@ void LeaveTheMother(bool enrage)
     if (enrage) of.avenge(self.mother) = 1;
 }
 
-GAME_EVENT(enmBabyObake, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmBabyObake, PreCreate, 0)
 
 // Nothing links a baby to a mother yet: it starts motherless.
 GAME_EVENT(enmBabyObake, Create, 0)

@@ -46,7 +46,7 @@ void ShowPose()
     self.movesp = 2;
 }
 
-GAME_EVENT(enmBat, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmBat, PreCreate, 0)
 
 // The bat waits deactivated until the player's region activation brings it back.
 GAME_EVENT(enmBat, Create, 0)

@@ -8,7 +8,7 @@ namespace game::enm_bug {
 
 constexpr HeadingSteerer kSteer = {.rotsp = 8, .enmsp = 1, .maxsp = 1.75, .accl = 0.05, .dccl = 0.02, .viewcone = 25};
 
-GAME_EVENT(enmBug, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmBug, PreCreate, 0)
 
 GAME_EVENT(enmBug, Create, 0)
 {

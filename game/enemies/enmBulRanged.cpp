@@ -4,7 +4,7 @@
 
 namespace game::enm_bul_ranged {
 
-GAME_EVENT(enmBulRanged, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmBulRanged, PreCreate, 0)
 
 GAME_EVENT(enmBulRanged, Create, 0)
 {

@@ -12,7 +12,7 @@ constexpr int32_t kBodySprite = 285, kHurtSprite = 287, kDeadSprite = 281, kDeat
 constexpr EnemyFrame kFrame = {.stunAlarm = 1};
 constexpr EnemyDeath kDeath = {.body = kDeadSprite, .sound = {kDeathSound}};
 
-GAME_EVENT(enmCrawlbot, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmCrawlbot, PreCreate, 0)
 
 GAME_EVENT(enmCrawlbot, Create, 0)
 {

@@ -9,7 +9,7 @@ namespace game::enm_crawler {
 constexpr int32_t kBodySprite = 278, kHurtSprite = 280, kDeadSprite = 281, kDeathSound = 124;
 constexpr EnemyDeath kDeath = {.body = kDeadSprite, .sound = {kDeathSound, kEnemyMove}};
 
-GAME_EVENT(enmCrawler, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmCrawler, PreCreate, 0)
 
 GAME_EVENT(enmCrawler, Create, 0)
 {

@@ -24,7 +24,7 @@ void Wander()
     EnemyWanderCurve();
 }
 
-GAME_EVENT(enmDarkWander, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmDarkWander, PreCreate, 0)
 
 GAME_EVENT(enmDarkWander, Create, 0)
 {

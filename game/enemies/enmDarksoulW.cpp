@@ -24,7 +24,7 @@ void Drift()
     DarkSoulWalls();
 }
 
-GAME_EVENT(enmDarksoulW, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmDarksoulW, PreCreate, 0)
 
 GAME_EVENT(enmDarksoulW, Create, 0)
 {

@@ -5,7 +5,7 @@
 
 namespace game::enm_dodger {
 
-GAME_EVENT(enmDodger, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmDodger, PreCreate, 0)
 
 GAME_EVENT(enmDodger, Create, 0)
 {

@@ -6,7 +6,7 @@
 
 namespace game::enm_dodgeshot {
 
-GAME_EVENT(enmDodgeshot, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmDodgeshot, PreCreate, 0)
 
 GAME_EVENT(enmDodgeshot, Create, 0)
 {

@@ -8,7 +8,7 @@ void FallStraight() { direction = 270; }
 
 bool Falling() { return self.ysp > 0; }
 
-GAME_EVENT(enmDownSkull, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmDownSkull, PreCreate, 0)
 
 GAME_EVENT(enmDownSkull, Create, 0)
 {

@@ -21,7 +21,7 @@ void AimByBand()
 
 bool AbovePlayer() { return self.yy < global.ply; }
 
-GAME_EVENT(enmDskull, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmDskull, PreCreate, 0)
 
 GAME_EVENT(enmDskull, Create, 0)
 {

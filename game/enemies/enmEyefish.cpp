@@ -19,7 +19,7 @@ void Swim()
     if (self.hit) self.hit = 0;
 }
 
-GAME_EVENT(enmEyefish, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmEyefish, PreCreate, 0)
 
 GAME_EVENT(enmEyefish, Create, 0)
 {

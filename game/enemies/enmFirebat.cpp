@@ -40,7 +40,7 @@ void Wait()
     }
 }
 
-GAME_EVENT(enmFirebat, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmFirebat, PreCreate, 0)
 
 // The flames age to 8 (`rSize`), past which a sleeping bat leaves them spent.
 GAME_EVENT(enmFirebat, Create, 0)

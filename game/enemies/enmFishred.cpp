@@ -8,7 +8,7 @@ constexpr int32_t kBodySprite = 323;
 constexpr ConeJelly kJelly = {321, 322, {.facesAlongSpeed = true}};
 constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .body = kBodySprite, .sound = {117, kEnemyMove}};
 
-GAME_EVENT(enmFishred, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmFishred, PreCreate, 0)
 
 GAME_EVENT(enmFishred, Create, 0)
 {

@@ -12,7 +12,7 @@ constexpr EnemyDeath kDeath = {
 constexpr PulseSwimmer kSwimmer = {
     .strokeEnd = 0, .homes = false, .turnsFromShooter = false, .shotSpeed = 1.5, .replansAfterBounce = true};
 
-GAME_EVENT(enmFishredWander, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmFishredWander, PreCreate, 0)
 
 // The homing values are set as the tadpole's and never read.
 GAME_EVENT(enmFishredWander, Create, 0)

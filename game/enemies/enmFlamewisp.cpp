@@ -4,7 +4,7 @@
 
 namespace game::enm_flamewisp {
 
-GAME_EVENT(enmFlamewisp, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmFlamewisp, PreCreate, 0)
 
 GAME_EVENT(enmFlamewisp, Create, 0)
 {

@@ -10,7 +10,7 @@ namespace game::enm_friends {
 constexpr HeadingSteerer kSteer = {.rotsp = 1, .enmsp = 1, .maxsp = 0.4, .accl = 0.05, .dccl = 0.02, .viewcone = 25};
 constexpr double kLeash = 64;
 
-GAME_EVENT(enmFriends, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmFriends, PreCreate, 0)
 
 GAME_EVENT(enmFriends, Create, 0)
 {

@@ -73,7 +73,7 @@ void ChooseSprite()
     }
 }
 
-GAME_EVENT(enmFrog, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmFrog, PreCreate, 0)
 
 GAME_EVENT(enmFrog, Create, 0)
 {

@@ -8,7 +8,7 @@ namespace game::enm_gate_turret {
 
 constexpr int32_t kShotAlarm = 1, kBurst = 3, kShotGap = 10, kRest = 60;
 
-GAME_EVENT(enmGateTurret, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmGateTurret, PreCreate, 0)
 
 GAME_EVENT(enmGateTurret, Create, 0)
 {

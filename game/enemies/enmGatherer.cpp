@@ -7,7 +7,7 @@ namespace game::enm_gatherer {
 
 constexpr Gatherer kGatherer = {.normal = 332, .damaged = 333, .dead = 334, .money = 6, .lurks = false};
 
-GAME_EVENT(enmGatherer, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmGatherer, PreCreate, 0)
 
 GAME_EVENT(enmGatherer, Create, 0)
 {

@@ -26,7 +26,7 @@ void Walk()
     }
 }
 
-GAME_EVENT(enmGroundTurtle, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmGroundTurtle, PreCreate, 0)
 
 GAME_EVENT(enmGroundTurtle, Create, 0)
 {

@@ -6,7 +6,7 @@ namespace game::enm_guntle {
 
 constexpr int32_t kSprite = 304;
 
-GAME_EVENT(enmGuntle, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmGuntle, PreCreate, 0)
 
 GAME_EVENT(enmGuntle, Create, 0)
 {

@@ -30,7 +30,7 @@ void Swim()
     y = round(self.yy);
 }
 
-GAME_EVENT(enmJellofish, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmJellofish, PreCreate, 0)
 
 // The first speeds only face it; its first step sets them from its stroke.
 GAME_EVENT(enmJellofish, Create, 0)

@@ -9,7 +9,7 @@ constexpr ConeJelly kJelly = {176, 175, {}};
 constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {117, kEnemyMove}};
 constexpr int32_t kBeneathSprite = 721;
 
-GAME_EVENT(enmJellyAir, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmJellyAir, PreCreate, 0)
 
 GAME_EVENT(enmJellyAir, Create, 0)
 {

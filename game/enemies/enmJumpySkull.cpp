@@ -52,7 +52,7 @@ void ChooseSprite()
     }
 }
 
-GAME_EVENT(enmJumpySkull, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmJumpySkull, PreCreate, 0)
 
 GAME_EVENT(enmJumpySkull, Create, 0)
 {

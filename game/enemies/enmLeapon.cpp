@@ -29,7 +29,7 @@ bool PlayerInStrip()
     return collision_rectangle(x, y - 16, x + 160 * self.facing, y + 8, objPlayer_n, false, false) != noone;
 }
 
-GAME_EVENT(enmLeapon, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmLeapon, PreCreate, 0)
 
 GAME_EVENT(enmLeapon, Create, 0)
 {

@@ -6,7 +6,7 @@ namespace game::enm_lunger {
 
 constexpr FaceEnemy kFace = {.drifts = false};
 
-GAME_EVENT(enmLunger, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmLunger, PreCreate, 0)
 
 GAME_EVENT(enmLunger, Create, 0)
 {

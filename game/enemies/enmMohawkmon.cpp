@@ -10,7 +10,7 @@ constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {153, kWa
 constexpr PulseSwimmer kSwimmer = {.coneMargin = 0.00001, .foldsHeading = true};
 constexpr HeadingLooks kLooks = {.side = 338, .diagonalUp = 341, .up = 342, .diagonalDown = 339, .down = 340};
 
-GAME_EVENT(enmMohawkmon, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmMohawkmon, PreCreate, 0)
 
 // The look is chosen from the first heading, so a first Draw never reads it unset.
 GAME_EVENT(enmMohawkmon, Create, 0)

@@ -9,7 +9,7 @@ constexpr int32_t kBarSprite = 292, kHurtSprite = 293, kBodySprite = 294, kPasse
 constexpr EnemyFrame kFrame = {.stunAlarm = 0};
 constexpr EnemyDeath kDeath = {.body = kDeadSpr};
 
-GAME_EVENT(enmNbar, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmNbar, PreCreate, 0)
 
 GAME_EVENT(enmNbar, Create, 0)
 {

@@ -38,7 +38,7 @@ void Haunt()
     GhostMove(kGhost);
 }
 
-GAME_EVENT(enmObake, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmObake, PreCreate, 0)
 
 GAME_EVENT(enmObake, Create, 0)
 {

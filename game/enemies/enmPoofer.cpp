@@ -11,7 +11,7 @@ constexpr EnemyFrame kFrame = {.stunAlarm = 1};
 constexpr ConeFloater kFloater = {.aimsAtPlayer = true, .capsByHeading = false};
 constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {6}};
 
-GAME_EVENT(enmPoofer, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmPoofer, PreCreate, 0)
 
 GAME_EVENT(enmPoofer, Create, 0)
 {

@@ -11,7 +11,7 @@ constexpr EnemyFrame kFrame = {.stunAlarm = 1};
 constexpr EnemyDeath kDeath = {.body = kBodySprite, .sound = {6}};
 constexpr EnemyWalker kWalker = {.facing = -1, .wakes = false, .walks = true};
 
-GAME_EVENT(enmRat, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmRat, PreCreate, 0)
 
 GAME_EVENT(enmRat, Create, 0)
 {

@@ -11,7 +11,7 @@ constexpr RedBall kBall = {.ehp = 30,
                            .hurtSprite = 702,
                            .bounce = RedBallBounce::Mirror};
 
-GAME_EVENT(enmRedBall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmRedBall, PreCreate, 0)
 
 GAME_EVENT(enmRedBall, Create, 0)
 {

@@ -35,7 +35,7 @@ void Stroke()
     }
 }
 
-GAME_EVENT(enmRedJelly, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmRedJelly, PreCreate, 0)
 
 GAME_EVENT(enmRedJelly, Create, 0)
 {

@@ -7,7 +7,7 @@ namespace game::enm_stg1 {
 
 constexpr EnemyDeath kDeath = {.body = kDeadSpr};
 
-GAME_EVENT(enmSTG1, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmSTG1, PreCreate, 0)
 
 GAME_EVENT(enmSTG1, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::enm_samball {
 
-GAME_EVENT(enmSamball, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmSamball, PreCreate, 0)
 
 GAME_EVENT(enmSamball, Create, 0)
 {

@@ -7,7 +7,7 @@ namespace game::enm_shooter {
 
 constexpr int32_t kShotAlarm = 1, kShotInterval = 90;
 
-GAME_EVENT(enmShooter, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmShooter, PreCreate, 0)
 
 GAME_EVENT(enmShooter, Create, 0)
 {

@@ -63,7 +63,7 @@ void Act()
     y = round(self.yy);
 }
 
-GAME_EVENT(enmSkeleton, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmSkeleton, PreCreate, 0)
 
 GAME_EVENT(enmSkeleton, Create, 0)
 {

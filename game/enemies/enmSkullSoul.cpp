@@ -8,7 +8,7 @@ namespace game::enm_skull_soul {
 constexpr int32_t kSprite = 251, kStunSprite = 210;
 constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {6}};
 
-GAME_EVENT(enmSkullSoul, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmSkullSoul, PreCreate, 0)
 
 GAME_EVENT(enmSkullSoul, Create, 0)
 {

@@ -39,7 +39,7 @@ void Crawl()
     y = round(self.yy);
 }
 
-GAME_EVENT(enmSnail, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmSnail, PreCreate, 0)
 
 GAME_EVENT(enmSnail, Create, 0)
 {

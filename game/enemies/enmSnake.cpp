@@ -26,7 +26,7 @@ void Walk()
     }
 }
 
-GAME_EVENT(enmSnake, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmSnake, PreCreate, 0)
 
 GAME_EVENT(enmSnake, Create, 0)
 {

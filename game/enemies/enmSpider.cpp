@@ -81,7 +81,7 @@ void Hang()
     if (abs(self.ysp) - self.maxsp > 0.00001) self.ysp = self.maxsp * sign(self.ysp);
 }
 
-GAME_EVENT(enmSpider, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmSpider, PreCreate, 0)
 
 GAME_EVENT(enmSpider, Create, 0)
 {

@@ -30,7 +30,7 @@ void Volley()
     self.shooting = 2;
 }
 
-GAME_EVENT(enmSporeSpawn, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmSporeSpawn, PreCreate, 0)
 
 GAME_EVENT(enmSporeSpawn, Create, 0)
 {

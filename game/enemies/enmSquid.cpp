@@ -16,7 +16,7 @@ GAME_SCRIPT(emitSquidInk)
     return 0;
 }
 
-GAME_EVENT(enmSquid, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmSquid, PreCreate, 0)
 
 GAME_EVENT(enmSquid, Create, 0)
 {

@@ -5,7 +5,7 @@
 
 namespace game::enm_straight_ball {
 
-GAME_EVENT(enmStraightBall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmStraightBall, PreCreate, 0)
 
 GAME_EVENT(enmStraightBall, Create, 0)
 {

@@ -10,7 +10,7 @@ constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {121, kEn
 constexpr PulseSwimmer kSwimmer = {.movesAbovePlayer = true, .replansAfterBounce = true};
 constexpr HeadingLooks kLooks = {.side = 338, .diagonalUp = 341, .up = 342, .diagonalDown = 339, .down = 340};
 
-GAME_EVENT(enmTadpole, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmTadpole, PreCreate, 0)
 
 // The look is chosen from the first heading, so a first Draw never reads it unset.
 GAME_EVENT(enmTadpole, Create, 0)

@@ -10,7 +10,7 @@ namespace game::enm_tentacleye {
 constexpr int32_t kWalkSprite = 214;
 constexpr EnemyDeath kDeath = {.sound = {6}};
 
-GAME_EVENT(enmTentacleye, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmTentacleye, PreCreate, 0)
 
 GAME_EVENT(enmTentacleye, Create, 0)
 {

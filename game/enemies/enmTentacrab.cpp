@@ -26,7 +26,7 @@ void ThrowEye(double xsp)
     of.ysp(eye) = -3;
 }
 
-GAME_EVENT(enmTentacrab, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmTentacrab, PreCreate, 0)
 
 GAME_EVENT(enmTentacrab, Create, 0)
 {

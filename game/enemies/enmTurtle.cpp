@@ -25,7 +25,7 @@ void Paddle()
     if (floor(image_index) == 3) self.xsp = self.movesp * sign(self.xsp);
 }
 
-GAME_EVENT(enmTurtle, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmTurtle, PreCreate, 0)
 
 // Each turtle strokes at its own speed from its own frame, so neighbours do not paddle
 // in step.

@@ -11,7 +11,7 @@ namespace game::enm_twinbot {
 constexpr HeadingSteerer kSteer = {.rotsp = 2, .enmsp = 1, .maxsp = 0.5, .accl = 0.05, .dccl = 0.02, .viewcone = 25};
 constexpr double kLeash = 48;
 
-GAME_EVENT(enmTwinbot, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmTwinbot, PreCreate, 0)
 
 GAME_EVENT(enmTwinbot, Create, 0)
 {

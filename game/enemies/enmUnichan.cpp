@@ -9,7 +9,7 @@ namespace game::enm_unichan {
 constexpr EnemyFrame kFrame = {.heldAlarms = 0, .stunAlarm = 0};
 constexpr EnemyDeath kDeath = {.body = 330};
 
-GAME_EVENT(enmUnichan, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmUnichan, PreCreate, 0)
 
 GAME_EVENT(enmUnichan, Create, 0)
 {

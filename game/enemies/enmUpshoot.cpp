@@ -7,7 +7,7 @@ namespace game::enm_upshoot {
 
 constexpr FaceEnemy kFace = {.fallsWhenEmptied = true};
 
-GAME_EVENT(enmUpshoot, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmUpshoot, PreCreate, 0)
 
 GAME_EVENT(enmUpshoot, Create, 0)
 {

@@ -43,7 +43,7 @@ void ChooseSprite()
     }
 }
 
-GAME_EVENT(enmVfrog, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmVfrog, PreCreate, 0)
 
 GAME_EVENT(enmVfrog, Create, 0)
 {

@@ -39,7 +39,7 @@ void Crawl()
     }
 }
 
-GAME_EVENT(enmWallCrawler, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmWallCrawler, PreCreate, 0)
 
 GAME_EVENT(enmWallCrawler, Create, 0)
 {

@@ -6,7 +6,7 @@ namespace game::enm_wall_lurker {
 
 constexpr Gatherer kLurker = {.normal = 278, .damaged = 280, .dead = 281, .money = 2, .lurks = true};
 
-GAME_EVENT(enmWallLurker, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmWallLurker, PreCreate, 0)
 
 GAME_EVENT(enmWallLurker, Create, 0)
 {

@@ -76,7 +76,7 @@ void HoldTheCry()
     if (of.goalStop(objPlayer_n) == 1) audio_stop_sound(self.myAngryVoice);
 }
 
-GAME_EVENT(enmWanderSkull, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmWanderSkull, PreCreate, 0)
 
 GAME_EVENT(enmWanderSkull, Create, 0)
 {

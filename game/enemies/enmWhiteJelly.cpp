@@ -9,7 +9,7 @@ namespace game::enm_white_jelly {
 constexpr ConeJelly kJelly = {176, 175, {.ceilingTurnsDown = true, .stillWhileStunned = true}};
 constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {117, kEnemyMove}, .burstSmokes = true};
 
-GAME_EVENT(enmWhiteJelly, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmWhiteJelly, PreCreate, 0)
 
 GAME_EVENT(enmWhiteJelly, Create, 0)
 {

@@ -16,7 +16,7 @@ Value Chase(const Value& speed, const Value& at, const Value& target)
     return next;
 }
 
-GAME_EVENT(enmXchaser, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmXchaser, PreCreate, 0)
 
 GAME_EVENT(enmXchaser, Create, 0)
 {

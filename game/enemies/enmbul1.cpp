@@ -4,7 +4,7 @@
 
 namespace game::enmbul1_file {
 
-GAME_EVENT(enmbul1, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(enmbul1, PreCreate, 0)
 
 GAME_EVENT(enmbul1, Create, 0)
 {

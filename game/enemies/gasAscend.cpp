@@ -18,7 +18,7 @@ constexpr GasBody kBody = {.frame = {.stunAlarm = 1},
                            .deathSound = {121, kEnemyMove},
                            .deathFlash = true};
 
-GAME_EVENT(gasAscend, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasAscend, PreCreate, 0)
 
 GAME_EVENT(gasAscend, Create, 0)
 {

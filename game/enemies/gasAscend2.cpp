@@ -23,7 +23,7 @@ void Rise()
     GasSteer(kBody, self.targetdir, GasAim::Hold);
 }
 
-GAME_EVENT(gasAscend2, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasAscend2, PreCreate, 0)
 
 // Up or up-left on the right half of the room, up or up-right on the left half; the
 // sprite turned along it once.

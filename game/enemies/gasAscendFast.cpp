@@ -22,7 +22,7 @@ void Rise()
     GasSteer(kBody, self.targetdir, GasAim::Hold);
 }
 
-GAME_EVENT(gasAscendFast, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasAscendFast, PreCreate, 0)
 
 GAME_EVENT(gasAscendFast, Create, 0)
 {

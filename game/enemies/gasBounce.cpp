@@ -36,7 +36,7 @@ void Swing()
     self.yy += self.ysp;
 }
 
-GAME_EVENT(gasBounce, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasBounce, PreCreate, 0)
 
 GAME_EVENT(gasBounce, Create, 0)
 {

@@ -5,7 +5,7 @@ namespace game::gas_chaser {
 
 constexpr GasChaser kChaser = {.body = kFirstGasBody, .ehp = 10, .maxsp = 1.25};
 
-GAME_EVENT(gasChaser, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasChaser, PreCreate, 0)
 
 GAME_EVENT(gasChaser, Create, 0)
 {

@@ -26,7 +26,7 @@ void Chase()
     self.yy += self.ysp;
 }
 
-GAME_EVENT(gasChaserDodge, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasChaserDodge, PreCreate, 0)
 
 GAME_EVENT(gasChaserDodge, Create, 0)
 {

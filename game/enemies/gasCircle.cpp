@@ -21,7 +21,7 @@ void Circle()
     EnemyVelocity();
 }
 
-GAME_EVENT(gasCircle, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasCircle, PreCreate, 0)
 
 GAME_EVENT(gasCircle, Create, 0)
 {

@@ -23,7 +23,7 @@ void Sink()
     GasSteer(kBody, 270, GasAim::Hold);
 }
 
-GAME_EVENT(gasDescend, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasDescend, PreCreate, 0)
 
 GAME_EVENT(gasDescend, Create, 0)
 {

@@ -23,7 +23,7 @@ void Sink()
     GasSteer(kBody, 270, GasAim::Hold);
 }
 
-GAME_EVENT(gasDescendFast, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasDescendFast, PreCreate, 0)
 
 // Its parent, the gas enemies' own, gives none of a descender's values: the slow
 // descender's are taken here, its start out of view with them, and not its cap on

@@ -23,7 +23,7 @@ void Sink()
     GasSteer(kBody, 270, GasAim::Turn);
 }
 
-GAME_EVENT(gasDescendSlow, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasDescendSlow, PreCreate, 0)
 
 GAME_EVENT(gasDescendSlow, Create, 0)
 {

@@ -38,7 +38,7 @@ void Orbit()
     self.yy = self.yyy + cos(self.circleMove) * self.circleSize;
 }
 
-GAME_EVENT(gasSpin, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasSpin, PreCreate, 0)
 
 GAME_EVENT(gasSpin, Create, 0)
 {

@@ -36,7 +36,7 @@ void Travel()
     }
 }
 
-GAME_EVENT(gasStraightBounce, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasStraightBounce, PreCreate, 0)
 
 // One of the four diagonals turned by up to 20 degrees; in the final boss's area one of the
 // two diagonals upwards, and faster.

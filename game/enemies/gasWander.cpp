@@ -16,7 +16,7 @@ void Steer()
     EnemyWanderTurn();
 }
 
-GAME_EVENT(gasWander, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasWander, PreCreate, 0)
 
 GAME_EVENT(gasWander, Create, 0)
 {

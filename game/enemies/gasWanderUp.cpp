@@ -28,7 +28,7 @@ void Wander()
     }
 }
 
-GAME_EVENT(gasWanderUp, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gasWanderUp, PreCreate, 0)
 
 GAME_EVENT(gasWanderUp, Create, 0)
 {

@@ -8,7 +8,7 @@ namespace game::guntle_bubble {
 
 constexpr int32_t kRedSprite = 701;
 
-GAME_EVENT(guntleBubble, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(guntleBubble, PreCreate, 0)
 
 GAME_EVENT(guntleBubble, Create, 0)
 {

@@ -15,7 +15,7 @@ constexpr GasChaser kChaser = {.body =
                                .ehp = 20,
                                .maxsp = 1};
 
-GAME_EVENT(limboChaser, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(limboChaser, PreCreate, 0)
 
 GAME_EVENT(limboChaser, Create, 0)
 {

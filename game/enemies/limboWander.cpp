@@ -28,7 +28,7 @@ void Wander()
     self.yy += self.ysp;
 }
 
-GAME_EVENT(limboWander, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(limboWander, PreCreate, 0)
 
 GAME_EVENT(limboWander, Create, 0)
 {

@@ -6,7 +6,7 @@ namespace game::neon_bat {
 
 constexpr int32_t kSprite = 347;
 
-GAME_EVENT(neonBat, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonBat, PreCreate, 0)
 
 GAME_EVENT(neonBat, Create, 0)
 {

@@ -18,7 +18,7 @@ constexpr GasBody kBody = {.frame = {.stunAlarm = 1},
 // Its speed and cap are 0: the steering neither moves nor, aimed where it points, turns it.
 void Hang() { GasSteer(kBody, 270, GasAim::Turn); }
 
-GAME_EVENT(neonFloat, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonFloat, PreCreate, 0)
 
 GAME_EVENT(neonFloat, Create, 0)
 {

@@ -14,7 +14,7 @@ constexpr GasChaser kChaser = {.body =
                                .ehp = 20,
                                .maxsp = 1.25};
 
-GAME_EVENT(neonGasChaser, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonGasChaser, PreCreate, 0)
 
 GAME_EVENT(neonGasChaser, Create, 0)
 {

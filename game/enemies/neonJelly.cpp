@@ -11,7 +11,7 @@ constexpr ConeJelly kJelly = {.normal = 348,
                               .hitStuns = false};
 constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {117, kEnemyMove}, .burstSmokes = true};
 
-GAME_EVENT(neonJelly, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonJelly, PreCreate, 0)
 
 GAME_EVENT(neonJelly, Create, 0)
 {

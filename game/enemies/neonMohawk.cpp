@@ -10,7 +10,7 @@ constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {153, kWa
 constexpr PulseSwimmer kSwimmer = {};
 constexpr HeadingLooks kLooks = {.side = 357, .diagonalUp = 360, .up = 361, .diagonalDown = 358, .down = 359};
 
-GAME_EVENT(neonMohawk, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonMohawk, PreCreate, 0)
 
 // The look is chosen from the first heading, so a first Draw never reads it unset.
 GAME_EVENT(neonMohawk, Create, 0)

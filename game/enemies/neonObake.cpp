@@ -6,7 +6,7 @@ namespace game::neon_obake {
 
 constexpr Ghost kGhost = {.chaseSprite = 349, .stunSteps = 5};
 
-GAME_EVENT(neonObake, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonObake, PreCreate, 0)
 
 GAME_EVENT(neonObake, Create, 0)
 {

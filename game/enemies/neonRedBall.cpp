@@ -12,7 +12,7 @@ constexpr RedBall kBall = {.ehp = 40,
                            .hurtSprite = 702,
                            .bounce = RedBallBounce::Table};
 
-GAME_EVENT(neonRedBall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonRedBall, PreCreate, 0)
 
 GAME_EVENT(neonRedBall, Create, 0)
 {

@@ -18,7 +18,7 @@ void Stroke()
     }
 }
 
-GAME_EVENT(neonRedJelly, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonRedJelly, PreCreate, 0)
 
 GAME_EVENT(neonRedJelly, Create, 0)
 {

@@ -24,7 +24,7 @@ void Drift()
     y = round(self.yy);
 }
 
-GAME_EVENT(neonSkull, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonSkull, PreCreate, 0)
 
 GAME_EVENT(neonSkull, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::neon_squid {
 
-GAME_EVENT(neonSquid, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(neonSquid, PreCreate, 0)
 
 GAME_EVENT(neonSquid, Create, 0)
 {

@@ -6,7 +6,7 @@
 
 namespace game::poofer_bullet {
 
-GAME_EVENT(pooferBullet, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(pooferBullet, PreCreate, 0)
 
 // The parent's defaults do not apply; the sprite turns to the direction.
 GAME_EVENT(pooferBullet, Create, 0)

@@ -8,7 +8,7 @@ namespace game::squid_ink {
 
 constexpr EnemyFrame kFrame = {.freeze = EnemyFreeze::Strip};
 
-GAME_EVENT(squidInk, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(squidInk, PreCreate, 0)
 
 // emitSquidInk replaces `direction` and `movesp` right after the cloud is made.
 GAME_EVENT(squidInk, Create, 0)

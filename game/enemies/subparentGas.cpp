@@ -3,8 +3,8 @@
 
 namespace game::subparent_gas {
 
-GAME_EVENT(subparentGas, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(subparentGas, PreCreate, 0)
 
-GAME_EVENT(subparentGas, Create, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(subparentGas, Create, 0)
 
 } // namespace game::subparent_gas

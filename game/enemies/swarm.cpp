@@ -22,7 +22,7 @@ void FaceHeading()
     }
 }
 
-GAME_EVENT(swarm, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(swarm, PreCreate, 0)
 
 // The jitter follows the parent's snap, so the home points of one spawner's members lie
 // within 32 pixels square of its snapped point.

@@ -16,7 +16,7 @@ constexpr GasBody kBody = {.frame = {.stunAlarm = 1},
                            .deathSound = {121, kEnemyMove},
                            .deathFlash = true};
 
-GAME_EVENT(testAscDesc, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(testAscDesc, PreCreate, 0)
 
 GAME_EVENT(testAscDesc, Create, 0)
 {

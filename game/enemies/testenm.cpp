@@ -24,7 +24,7 @@ void Hunt()
     DarkSoulWalls();
 }
 
-GAME_EVENT(testenm, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(testenm, PreCreate, 0)
 
 GAME_EVENT(testenm, Create, 0)
 {

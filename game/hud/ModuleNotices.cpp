@@ -22,7 +22,7 @@ void MeasureOverhang(const Value& width)
     self.underXview = x - width / 2 - vx;
 }
 
-GAME_EVENT(moduleText, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(moduleText, PreCreate, 0)
 
 GAME_EVENT(moduleText, Create, 0)
 {
@@ -98,7 +98,7 @@ GAME_EVENT(moduleText, Draw, 0)
     }
 }
 
-GAME_EVENT(itemNotif, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(itemNotif, PreCreate, 0)
 
 GAME_EVENT(itemNotif, Create, 0)
 {

@@ -17,11 +17,11 @@ void MakeLargeField()
     self.radius = random_range(self.radiusMin, self.radiusMax);
 }
 
-GAME_EVENT(goalTimeField, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(goalTimeField, PreCreate, 0)
 
 GAME_EVENT(goalTimeField, Create, 0) { MakeLargeField(); }
 
-GAME_EVENT(goalTimeField, Draw, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(goalTimeField, Draw, 0)
 
 // One wind at a time: a new one starts only once the last has ended or been stopped.
 GAME_EVENT(goalTimeField, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
@@ -33,7 +33,7 @@ GAME_EVENT(goalTimeField, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     audio_sound_gain(global.voidWind, 0.5, 0);
 }
 
-GAME_EVENT(startTimeField, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(startTimeField, PreCreate, 0)
 
 // The first level of a run has no start field.
 GAME_EVENT(startTimeField, Create, 0)
@@ -42,6 +42,6 @@ GAME_EVENT(startTimeField, Create, 0)
     if (global.area == 1 && global.level == 1) instance_destroy();
 }
 
-GAME_EVENT(startTimeField, Draw, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(startTimeField, Draw, 0)
 
 } // namespace game::time_fields

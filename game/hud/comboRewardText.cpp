@@ -47,7 +47,7 @@ void DrawContent(const Value& X, const Value& Y)
     if (self.showBonus >= 4) DrawLine(self.powanHP, X, Y + 12 + 7 + 7, {{kPlus, -6}, {1, 0}, {13, 6}});
 }
 
-GAME_EVENT(comboRewardText, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(comboRewardText, PreCreate, 0)
 
 // The rewards are paid here, before anything is shown, also when the player has died.
 GAME_EVENT(comboRewardText, Create, 0)

@@ -8,7 +8,7 @@ namespace game::dither_fade {
 constexpr int32_t kDither = 732;
 constexpr int32_t kTestTile = 738;
 
-GAME_EVENT(ditherFade, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ditherFade, PreCreate, 0)
 
 GAME_EVENT(ditherFade, Create, 0)
 {
@@ -32,7 +32,7 @@ GAME_EVENT(ditherFade, Draw, 0)
     surfaceReset();
 }
 
-GAME_EVENT(tiletest, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(tiletest, PreCreate, 0)
 
 GAME_EVENT(tiletest, Create, 0)
 {
@@ -40,7 +40,7 @@ GAME_EVENT(tiletest, Create, 0)
     instance_destroy();
 }
 
-GAME_EVENT(objXboxLive, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objXboxLive, PreCreate, 0)
 
 GAME_EVENT(objXboxLive, Create, 0)
 {

@@ -5,7 +5,7 @@
 
 namespace game::level_number {
 
-GAME_EVENT(levelNumber, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(levelNumber, PreCreate, 0)
 
 GAME_EVENT(levelNumber, Create, 0)
 {

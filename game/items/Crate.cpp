@@ -34,7 +34,7 @@ void Open()
     instance_destroy();
 }
 
-GAME_EVENT(Crate, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Crate, PreCreate, 0)
 
 GAME_EVENT(Crate, Create, 0)
 {
@@ -61,7 +61,7 @@ GAME_EVENT(Crate, Step, 2) { scrOutofview(); }
 
 GAME_EVENT(Crate, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) {}
 
-GAME_EVENT(objOpenedCrate, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objOpenedCrate, PreCreate, 0)
 
 GAME_EVENT(objOpenedCrate, Create, 0)
 {

@@ -124,7 +124,7 @@ GAME_SCRIPT(scrTypicalItemGravity)
     return 0;
 }
 
-GAME_EVENT(objCurrency, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objCurrency, PreCreate, 0)
 
 GAME_EVENT(objCurrency, Create, 0)
 {

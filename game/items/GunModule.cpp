@@ -62,7 +62,7 @@ void Notice(const Value& amount)
     of.itemAmount(self.myModuleText) = amount;
 }
 
-GAME_EVENT(GunModule, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(GunModule, PreCreate, 0)
 
 GAME_EVENT(GunModule, Create, 0)
 {

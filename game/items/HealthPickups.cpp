@@ -52,7 +52,7 @@ void DrawUnlessBlinkedOff()
     if (!(self.dflash > 0.5)) draw_self();
 }
 
-GAME_EVENT(BatteryCharge, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(BatteryCharge, PreCreate, 0)
 
 GAME_EVENT(BatteryCharge, Create, 0)
 {
@@ -117,7 +117,7 @@ GAME_EVENT(BatteryCharge, Draw, 0)
     drawShade();
 }
 
-GAME_EVENT(Heal1, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Heal1, PreCreate, 0)
 GAME_EVENT(Heal1, Create, 0) { HealthPickupCreate(); }
 GAME_EVENT(Heal1, Alarm, 0) { PickupBecomesObtainable(); }
 GAME_EVENT(Heal1, Alarm, 1) { PickupStartsVanishing(); }
@@ -143,7 +143,7 @@ GAME_EVENT(Heal1, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
 
 GAME_EVENT(Heal1, Draw, 0) { DrawUnlessBlinkedOff(); }
 
-GAME_EVENT(TomatoObtainable, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(TomatoObtainable, PreCreate, 0)
 GAME_EVENT(TomatoObtainable, Create, 0) { HealthPickupCreate(); }
 GAME_EVENT(TomatoObtainable, Alarm, 0) { PickupBecomesObtainable(); }
 GAME_EVENT(TomatoObtainable, Alarm, 1) { PickupStartsVanishing(); }

@@ -279,7 +279,7 @@ GAME_SCRIPT(scrShopAssignText)
     return 0;
 }
 
-GAME_EVENT(Shop, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Shop, PreCreate, 0)
 
 GAME_EVENT(Shop, Create, 0)
 {

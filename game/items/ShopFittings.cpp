@@ -80,11 +80,11 @@ void BreakCase()
     if (self.storedItem) global.criminal = 1;
 }
 
-GAME_EVENT(shopTable, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(shopTable, PreCreate, 0)
 
 GAME_EVENT(shopTable, Create, 0) { self.material = "metal"; }
 
-GAME_EVENT(shopCase, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(shopCase, PreCreate, 0)
 
 GAME_EVENT(shopCase, Create, 0)
 {
@@ -119,7 +119,7 @@ GAME_EVENT(shopCase, Alarm, 0)
     }
 }
 
-GAME_EVENT(shopKeeper, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(shopKeeper, PreCreate, 0)
 
 GAME_EVENT(shopKeeper, Create, 0)
 {
@@ -175,7 +175,7 @@ GAME_EVENT(shopKeeper, Draw, 0)
     if (global.area == 3) draw_sprite(kKeeperMask, 0, x, y - 6);
 }
 
-GAME_EVENT(shopMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(shopMenu, PreCreate, 0)
 
 GAME_EVENT(shopMenu, Create, 0)
 {
@@ -185,7 +185,7 @@ GAME_EVENT(shopMenu, Create, 0)
     self.glassCase3 = instance_create(291, 231, shopCase);
 }
 
-GAME_EVENT(shopMsg, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(shopMsg, PreCreate, 0)
 
 GAME_EVENT(shopMsg, Create, 0)
 {
@@ -204,7 +204,7 @@ GAME_EVENT(shopMsg, Step, 0)
 
 GAME_EVENT(shopMsg, Alarm, 0) { instance_destroy(); }
 
-GAME_EVENT(shopSign, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(shopSign, PreCreate, 0)
 
 // The sign's inherited step and prompt read what its parent's Create sets, and its hint
 // stands at its position.

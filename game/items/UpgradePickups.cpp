@@ -8,7 +8,7 @@ constexpr int32_t kRiceBall = 100;
 constexpr int32_t kPickupSound = 4;
 constexpr int32_t kMaxTries = 50;
 
-GAME_EVENT(objObtainableUg, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objObtainableUg, PreCreate, 0)
 
 GAME_EVENT(objObtainableUg, Create, 0)
 {
@@ -30,7 +30,7 @@ GAME_EVENT(objObtainableUg, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     instance_destroy();
 }
 
-GAME_EVENT(objObtainableUgRandom, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objObtainableUgRandom, PreCreate, 0)
 
 GAME_EVENT(objObtainableUgRandom, Create, 0)
 {

@@ -80,7 +80,7 @@ void LetGo()
     instance_destroy();
 }
 
-GAME_EVENT(decoyBalloon, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(decoyBalloon, PreCreate, 0)
 
 GAME_EVENT(decoyBalloon, Create, 0)
 {

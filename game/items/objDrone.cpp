@@ -8,7 +8,7 @@ constexpr int32_t kFlashSprite = 603;
 constexpr int32_t kShotSound = 47;
 constexpr double kShotDelay = 4;
 
-GAME_EVENT(objDrone, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objDrone, PreCreate, 0)
 
 GAME_EVENT(objDrone, Create, 0)
 {

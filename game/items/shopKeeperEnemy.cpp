@@ -141,7 +141,7 @@ void Act()
     y += self.ysp;
 }
 
-GAME_EVENT(shopKeeperEnemy, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(shopKeeperEnemy, PreCreate, 0)
 
 GAME_EVENT(shopKeeperEnemy, Create, 0)
 {

@@ -576,6 +576,12 @@ private:
 
 #define GAME_EVENT(object, event, number)                                                                              \
     KIT_EVENT_FUNCTION(lum_Object_##object##_##event##_##number, "lum_Object_" #object "_" #event "_" #number)
+// An event whose whole body is event_inherited(), marked so for the runtime: a chain of
+// them that reaches no other code is then not run at all.
+#define GAME_EVENT_INHERITED(object, event, number)                                                                    \
+    GAME_EVENT(object, event, number) { event_inherited(); }                                                           \
+    [[maybe_unused]] static const bool lum_Object_##object##_##event##_##number##_marked =                             \
+        (Code_MarkOnlyInherits(lum_Object_##object##_##event##_##number), true);
 #define GAME_ROOM(room) KIT_EVENT_FUNCTION(lum_Room_##room##_Create, "lum_Room_" #room "_Create")
 #define GAME_ROOM_INSTANCE(room, n)                                                                                    \
     KIT_EVENT_FUNCTION(lum_RoomCC_##room##_##n##_Create, "lum_RoomCC_" #room "_" #n "_Create")

@@ -16,7 +16,7 @@ void BackToButtonMenu()
     instance_destroy();
 }
 
-GAME_EVENT(ButtonAdjustMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ButtonAdjustMenu, PreCreate, 0)
 
 GAME_EVENT(ButtonAdjustMenu, Create, 0)
 {

@@ -14,7 +14,7 @@ void BackToOptionMenu()
     instance_destroy();
 }
 
-GAME_EVENT(ButtonMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ButtonMenu, PreCreate, 0)
 
 GAME_EVENT(ButtonMenu, Create, 0)
 {

@@ -15,7 +15,7 @@ void BackToPauseMenu()
     if (self.confirmType == 4) of.cursorAt(menu) = 6;
 }
 
-GAME_EVENT(ConfirmMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ConfirmMenu, PreCreate, 0)
 
 GAME_EVENT(ConfirmMenu, Create, 0)
 {

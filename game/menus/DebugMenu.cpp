@@ -93,7 +93,7 @@ void Act()
     }
 }
 
-GAME_EVENT(DebugMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(DebugMenu, PreCreate, 0)
 
 GAME_EVENT(DebugMenu, Create, 0)
 {

@@ -22,7 +22,7 @@ void CloseIntoOptionMenu()
     instance_destroy();
 }
 
-GAME_EVENT(LanguageMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(LanguageMenu, PreCreate, 0)
 
 GAME_EVENT(LanguageMenu, Create, 0)
 {

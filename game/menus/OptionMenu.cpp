@@ -13,7 +13,7 @@ void ShowValues()
     self.pauseMenu[kTimer] = options::TimerText();
 }
 
-GAME_EVENT(OptionMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(OptionMenu, PreCreate, 0)
 
 GAME_EVENT(OptionMenu, Create, 0)
 {

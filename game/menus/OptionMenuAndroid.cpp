@@ -4,7 +4,7 @@
 
 namespace game::option_menu_android {
 
-GAME_EVENT(OptionMenuAndroid, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(OptionMenuAndroid, PreCreate, 0)
 
 GAME_EVENT(OptionMenuAndroid, Create, 0) { options::tablet::Create(bool(global.isAndroidTablet)); }
 

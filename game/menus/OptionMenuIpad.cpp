@@ -4,7 +4,7 @@
 
 namespace game::option_menu_ipad {
 
-GAME_EVENT(OptionMenuIpad, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(OptionMenuIpad, PreCreate, 0)
 
 GAME_EVENT(OptionMenuIpad, Create, 0) { options::tablet::Create(false); }
 

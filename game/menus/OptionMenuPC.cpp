@@ -13,7 +13,7 @@ void ShowValues()
     self.pauseMenu[kVolume] = options::Labelled(self.volumeText, string(round(global.masterGain * 10)));
 }
 
-GAME_EVENT(OptionMenuPC, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(OptionMenuPC, PreCreate, 0)
 
 GAME_EVENT(OptionMenuPC, Create, 0)
 {

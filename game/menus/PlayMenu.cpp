@@ -145,7 +145,7 @@ void DrawScene()
     }
 }
 
-GAME_EVENT(PlayMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(PlayMenu, PreCreate, 0)
 
 GAME_EVENT(PlayMenu, Create, 0)
 {

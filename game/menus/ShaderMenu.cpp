@@ -48,7 +48,7 @@ void DrawNeighbour(const Value& palette, double dx, double dy)
     scrDrawBorderTextRed(self.shaderTextx + dx, self.shaderTexty + dy, Label(palette));
 }
 
-GAME_EVENT(ShaderMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ShaderMenu, PreCreate, 0)
 
 GAME_EVENT(ShaderMenu, Create, 0)
 {

@@ -125,7 +125,7 @@ void DrawGemProgress()
     }
 }
 
-GAME_EVENT(objPauseMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objPauseMenu, PreCreate, 0)
 
 GAME_EVENT(objPauseMenu, Create, 0)
 {

@@ -71,7 +71,7 @@ void Carried()
     instance_destroy();
 }
 
-GAME_EVENT(Cat, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Cat, PreCreate, 0)
 
 GAME_EVENT(Cat, Create, 0)
 {

@@ -30,7 +30,7 @@ void DistantMeow(double gain, double pitch)
     audio_sound_pitch(self.distantMeow, pitch);
 }
 
-GAME_EVENT(Credit, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Credit, PreCreate, 0)
 
 // The text's height is measured as drawn, so that the end offset takes it out of the view
 // whatever the font.

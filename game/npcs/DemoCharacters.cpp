@@ -54,7 +54,7 @@ void CharacterCreate(const Value& dialogue)
     self.npcDialogue = dialogue;
 }
 
-GAME_EVENT(langNpc, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(langNpc, PreCreate, 0)
 GAME_EVENT(langNpc, Create, 0)
 {
     CharacterCreate("language select#(game restarts)");
@@ -64,7 +64,7 @@ GAME_EVENT(langNpc, Create, 0)
 }
 GAME_EVENT(langNpc, Step, 0) { AskerStep(kLanguage); }
 
-GAME_EVENT(releaseNotes, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(releaseNotes, PreCreate, 0)
 GAME_EVENT(releaseNotes, Create, 0)
 {
     CharacterCreate(global.languageJp ? Value("へんこうてん きく?") : Value("hear about changes?"));
@@ -76,7 +76,7 @@ GAME_EVENT(releaseNotes, Create, 0)
 }
 GAME_EVENT(releaseNotes, Step, 0) { AskerStep(kReleaseNotes); }
 
-GAME_EVENT(endOfDemoNpc, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(endOfDemoNpc, PreCreate, 0)
 GAME_EVENT(endOfDemoNpc, Create, 0)
 {
     CharacterCreate(global.languageJp ? kDemoEndJapanese : kDemoEndEnglish);

@@ -72,7 +72,7 @@ void Teleport()
 constexpr Asker kHpOffer{.answered = OfferHp};
 constexpr Asker kTeleporter{.beforeAsking = AskTeleport, .answered = Teleport};
 
-GAME_EVENT(npcTest, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(npcTest, PreCreate, 0)
 GAME_EVENT(npcTest, Create, 0)
 {
     if (global.languageJp) {
@@ -86,25 +86,25 @@ GAME_EVENT(npcTest, Alarm, 0) { mask_index = sprite_index; }
 GAME_EVENT(npcTest, Step, 0) { SpeakerStep(kTalker); }
 GAME_EVENT(npcTest, Draw, 0) { SpeakerDraw(); }
 
-GAME_EVENT(Tomato, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Tomato, PreCreate, 0)
 GAME_EVENT(Tomato, Create, 0) { SpeakerCreate(global.languageJp ? Value("トマト") : Value("tomato")); }
 GAME_EVENT(Tomato, Alarm, 0) { mask_index = sprite_index; }
 GAME_EVENT(Tomato, Step, 0) { SpeakerStep(kTalker); }
 GAME_EVENT(Tomato, Draw, 0) { SpeakerDraw(); }
 
-GAME_EVENT(shaderToggler, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(shaderToggler, PreCreate, 0)
 GAME_EVENT(shaderToggler, Create, 0) { SpeakerCreate(kToggleText); }
 GAME_EVENT(shaderToggler, Alarm, 0) { mask_index = sprite_index; }
 GAME_EVENT(shaderToggler, Step, 0) { SpeakerStep(kPaletteSwitch); }
 GAME_EVENT(shaderToggler, Draw, 0) { SpeakerDraw(); }
 
-GAME_EVENT(ambToggler, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ambToggler, PreCreate, 0)
 GAME_EVENT(ambToggler, Create, 0) { SpeakerCreate(kToggleText); }
 GAME_EVENT(ambToggler, Alarm, 0) { mask_index = sprite_index; }
 GAME_EVENT(ambToggler, Step, 0) { SpeakerStep(kAmbienceSwitch); }
 GAME_EVENT(ambToggler, Draw, 0) { SpeakerDraw(); }
 
-GAME_EVENT(polygonBuildNpc, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(polygonBuildNpc, PreCreate, 0)
 GAME_EVENT(polygonBuildNpc, Create, 0)
 {
     SpeakerCreate("Wow you're very#good at this#game!\\This is pretty#much the end#of content.\\"
@@ -115,7 +115,7 @@ GAME_EVENT(polygonBuildNpc, Alarm, 0) { mask_index = sprite_index; }
 GAME_EVENT(polygonBuildNpc, Step, 0) { SpeakerStep(kPolygonTalker); }
 GAME_EVENT(polygonBuildNpc, Draw, 0) { SpeakerDraw(); }
 
-GAME_EVENT(npcChoiceTest, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(npcChoiceTest, PreCreate, 0)
 GAME_EVENT(npcChoiceTest, Create, 0)
 {
     AskerCreate(0.1, "yeah", "nope");
@@ -123,7 +123,7 @@ GAME_EVENT(npcChoiceTest, Create, 0)
 }
 GAME_EVENT(npcChoiceTest, Step, 0) { AskerStep(kHpOffer); }
 
-GAME_EVENT(Teleporter, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Teleporter, PreCreate, 0)
 GAME_EVENT(Teleporter, Create, 0)
 {
     AskerCreate(0.2, "yes!", "nope");

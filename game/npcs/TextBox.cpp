@@ -16,7 +16,7 @@ GAME_SCRIPT(scrTextBoxNormal)
     return 0;
 }
 
-GAME_EVENT(TextBox, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(TextBox, PreCreate, 0)
 
 GAME_EVENT(TextBox, Create, 0)
 {

@@ -19,7 +19,7 @@ GAME_SCRIPT(scrTextBoxChoice)
     return 0;
 }
 
-GAME_EVENT(TextBoxChoice, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(TextBoxChoice, PreCreate, 0)
 
 GAME_EVENT(TextBoxChoice, Create, 0)
 {

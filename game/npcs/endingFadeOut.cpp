@@ -7,7 +7,7 @@ namespace game::ending_fade_out {
 
 constexpr int32_t kFadeSprite = 732;
 
-GAME_EVENT(endingFadeOut, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(endingFadeOut, PreCreate, 0)
 
 GAME_EVENT(endingFadeOut, Create, 0)
 {

@@ -5,7 +5,7 @@
 
 namespace game::ending_sparkle {
 
-GAME_EVENT(endingSparkle, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(endingSparkle, PreCreate, 0)
 
 GAME_EVENT(endingSparkle, Create, 0)
 {

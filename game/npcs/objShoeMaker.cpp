@@ -16,7 +16,7 @@ void Reply()
     }
 }
 
-GAME_EVENT(objShoeMaker, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objShoeMaker, PreCreate, 0)
 
 GAME_EVENT(objShoeMaker, Create, 0)
 {

@@ -128,7 +128,7 @@ void Drown()
     if (global.playerHp > 0) scrEffectSpawn(global.plx, global.ply, kDrownEffect, 0.4, 0, -100000);
 }
 
-GAME_EVENT(objPlayer_n, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objPlayer_n, PreCreate, 0)
 
 GAME_EVENT(objPlayer_n, Create, 0)
 {

@@ -103,7 +103,7 @@ void MoveCursor(int32_t by)
     soundPlayOL(kCursorSound, 90, 0, 1, "UI");
 }
 
-GAME_EVENT(DeathMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(DeathMenu, PreCreate, 0)
 
 GAME_EVENT(DeathMenu, Create, 0)
 {

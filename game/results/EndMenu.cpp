@@ -8,7 +8,7 @@ namespace game::end_menu {
 constexpr int32_t kOpenSound = 336;
 constexpr int32_t kLeaveDelay = 120;
 
-GAME_EVENT(EndMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(EndMenu, PreCreate, 0)
 
 GAME_EVENT(EndMenu, Create, 0)
 {

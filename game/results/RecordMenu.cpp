@@ -93,7 +93,7 @@ void DrawRecords()
     scrDrawBorderTextBlack(self.statsTextxLeft, self.statsTextyTop + 96, self.fastestTimeString);
 }
 
-GAME_EVENT(RecordMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(RecordMenu, PreCreate, 0)
 
 GAME_EVENT(RecordMenu, Create, 0)
 {

@@ -53,7 +53,7 @@ void DrawPulsingText(const Value& tx, const Value& ty, const Value& text)
     draw_text(tx - d, ty - d, text);
 }
 
-GAME_EVENT(Result, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Result, PreCreate, 0)
 
 GAME_EVENT(Result, Create, 0)
 {

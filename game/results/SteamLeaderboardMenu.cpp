@@ -67,7 +67,7 @@ void DrawRows()
     }
 }
 
-GAME_EVENT(SteamLeaderboardMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(SteamLeaderboardMenu, PreCreate, 0)
 
 GAME_EVENT(SteamLeaderboardMenu, Create, 0)
 {

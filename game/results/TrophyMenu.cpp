@@ -41,7 +41,7 @@ void DrawTrophy(const Value& cx, const Value& cy)
     }
 }
 
-GAME_EVENT(TrophyMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(TrophyMenu, PreCreate, 0)
 
 GAME_EVENT(TrophyMenu, Create, 0)
 {

@@ -51,7 +51,7 @@ void AnnounceNext()
     }
 }
 
-GAME_EVENT(objTrophy, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objTrophy, PreCreate, 0)
 
 GAME_EVENT(objTrophy, Create, 0)
 {

@@ -3,7 +3,7 @@
 
 namespace game::spawner {
 
-GAME_EVENT(Spawner, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Spawner, PreCreate, 0)
 
 GAME_EVENT(Spawner, Create, 0) { spawnerInit(); }
 

@@ -5,7 +5,7 @@ namespace game::debug_print {
 
 void Line(const Value& y, const Value& value) { draw_text(self.xplacement, y, string_hash_to_newline(value)); }
 
-GAME_EVENT(debugPrint, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(debugPrint, PreCreate, 0)
 
 // Draw GUI
 GAME_EVENT(debugPrint, Draw, 64)

@@ -4,7 +4,7 @@
 
 namespace game::floating_text {
 
-GAME_EVENT(floatingText, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(floatingText, PreCreate, 0)
 
 GAME_EVENT(floatingText, Create, 0) { self.text = "QUORVANE#########"; }
 

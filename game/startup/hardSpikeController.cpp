@@ -4,7 +4,7 @@
 
 namespace game::hard_spike_controller {
 
-GAME_EVENT(hardSpikeController, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(hardSpikeController, PreCreate, 0)
 
 GAME_EVENT(hardSpikeController, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::obj_background {
 
-GAME_EVENT(objBackground, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objBackground, PreCreate, 0)
 
 GAME_EVENT(objBackground, Step, 0) { y = __view_get(1, 0) / 5; }
 

@@ -3,7 +3,7 @@
 
 namespace game::obj_builder {
 
-GAME_EVENT(objBuilder, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objBuilder, PreCreate, 0)
 
 GAME_EVENT(objBuilder, Create, 0) { scrBuilderCreation(); }
 

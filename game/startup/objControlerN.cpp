@@ -108,7 +108,7 @@ void DrawSplash()
     }
 }
 
-GAME_EVENT(objControlerN, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objControlerN, PreCreate, 0)
 
 GAME_EVENT(objControlerN, Create, 0)
 {

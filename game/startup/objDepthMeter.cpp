@@ -3,6 +3,6 @@
 
 namespace game::obj_depth_meter {
 
-GAME_EVENT(objDepthMeter, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objDepthMeter, PreCreate, 0)
 
 } // namespace game::obj_depth_meter

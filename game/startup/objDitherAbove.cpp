@@ -8,7 +8,7 @@ constexpr double kStep = 16;
 constexpr double kGap = 272;
 constexpr double kLowSpecGap = 208;
 
-GAME_EVENT(objDitherAbove, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objDitherAbove, PreCreate, 0)
 
 GAME_EVENT(objDitherAbove, Create, 0) { self.material = "foliage"; }
 

@@ -10,7 +10,7 @@ constexpr int32_t kLongPageSteps = 240;
 constexpr int32_t kShortPageSteps = 60;
 constexpr int32_t kSplashOver = 7;
 
-GAME_EVENT(objInitRm, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objInitRm, PreCreate, 0)
 
 GAME_EVENT(objInitRm, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::obj_touch_buttons {
 
-GAME_EVENT(objTouchButtons, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objTouchButtons, PreCreate, 0)
 
 GAME_EVENT(objTouchButtons, Create, 0)
 {

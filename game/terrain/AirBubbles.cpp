@@ -55,11 +55,11 @@ void TakenByPlayer()
     instance_destroy();
 }
 
-GAME_EVENT(airPocket, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(airPocket, PreCreate, 0)
 
 GAME_EVENT(airPocket, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { GiveOxygen(3); }
 
-GAME_EVENT(airBubble, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(airBubble, PreCreate, 0)
 
 GAME_EVENT(airBubble, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
 {
@@ -67,7 +67,7 @@ GAME_EVENT(airBubble, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     instance_destroy();
 }
 
-GAME_EVENT(airBubbleS, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(airBubbleS, PreCreate, 0)
 
 GAME_EVENT(airBubbleS, Create, 0)
 {
@@ -106,7 +106,7 @@ GAME_EVENT(airBubbleS, Collision, 5eed0000_0000_4000_8000_000000000151)
 
 GAME_EVENT(airBubbleS, Draw, 0) { draw_self(); }
 
-GAME_EVENT(airBubbleMicro, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(airBubbleMicro, PreCreate, 0)
 
 GAME_EVENT(airBubbleMicro, Create, 0)
 {

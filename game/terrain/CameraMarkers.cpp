@@ -4,7 +4,7 @@
 
 namespace game::camera_markers {
 
-GAME_EVENT(camLocker, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(camLocker, PreCreate, 0)
 
 GAME_EVENT(camLocker, Create, 0)
 {
@@ -12,7 +12,7 @@ GAME_EVENT(camLocker, Create, 0)
     self.pointery = y;
 }
 
-GAME_EVENT(sideCamLocker, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(sideCamLocker, PreCreate, 0)
 
 GAME_EVENT(sideCamLocker, Create, 0)
 {
@@ -21,7 +21,7 @@ GAME_EVENT(sideCamLocker, Create, 0)
     else if (x > self.roomw - 160) x = self.roomw - 80;
 }
 
-GAME_EVENT(roomEndSetter, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(roomEndSetter, PreCreate, 0)
 
 // 176 pixels above the marker: the camera's target never goes lower. With no camera in
 // the room there is nothing to limit.

@@ -56,7 +56,7 @@ void Touched()
     scrSShake(2, 10);
 }
 
-GAME_EVENT(Clam, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Clam, PreCreate, 0)
 
 GAME_EVENT(Clam, Create, 0)
 {
@@ -109,7 +109,7 @@ GAME_EVENT(Clam, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     }
 }
 
-GAME_EVENT(Bottle, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Bottle, PreCreate, 0)
 
 GAME_EVENT(Bottle, Create, 0)
 {
@@ -148,7 +148,7 @@ GAME_EVENT(Bottle, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     if (self.active) Touched();
 }
 
-GAME_EVENT(bubbleDome, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bubbleDome, PreCreate, 0)
 
 GAME_EVENT(bubbleDome, Create, 0)
 {

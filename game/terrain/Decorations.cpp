@@ -7,7 +7,7 @@ namespace game::decorations {
 
 constexpr double kLongestChain = 160;
 
-GAME_EVENT(catacombThings, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(catacombThings, PreCreate, 0)
 
 GAME_EVENT(catacombThings, Create, 0)
 {
@@ -23,7 +23,7 @@ GAME_EVENT(catacombThings, Step, 0)
     self.allSet = 1;
 }
 
-GAME_EVENT(Cobweb, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Cobweb, PreCreate, 0)
 
 GAME_EVENT(Cobweb, Create, 0) { self.allSet = 0; }
 
@@ -35,7 +35,7 @@ GAME_EVENT(Cobweb, Step, 0)
     self.allSet = 1;
 }
 
-GAME_EVENT(Chain, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Chain, PreCreate, 0)
 
 GAME_EVENT(Chain, Create, 0)
 {
@@ -64,7 +64,7 @@ GAME_EVENT(Chain, Draw, 0)
     for (Value i = 16; i < self.chainLength; i += 16) draw_sprite(sprite_index, 0, x, y - i);
 }
 
-GAME_EVENT(fxPoisonSmokeTrail, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxPoisonSmokeTrail, PreCreate, 0)
 
 GAME_EVENT(fxPoisonSmokeTrail, Create, 0)
 {

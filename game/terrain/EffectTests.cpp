@@ -37,7 +37,7 @@ void DrawDiscs(double colour, double shrink)
     }
 }
 
-GAME_EVENT(firetest, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(firetest, PreCreate, 0)
 
 GAME_EVENT(firetest, Create, 0)
 {
@@ -61,7 +61,7 @@ GAME_EVENT(firetest, Alarm, 0)
 
 GAME_EVENT(firetest, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(fxtest, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fxtest, PreCreate, 0)
 
 GAME_EVENT(fxtest, Create, 0)
 {

@@ -7,7 +7,7 @@ namespace game::enter_sequence {
 constexpr double kFallEnd = 1000;
 constexpr double kFallGain = 0.25;
 
-GAME_EVENT(EnterSequence, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(EnterSequence, PreCreate, 0)
 
 GAME_EVENT(EnterSequence, Create, 0)
 {

@@ -44,7 +44,7 @@ void StopPlayer()
     self.active = 1;
 }
 
-GAME_EVENT(objTeleportMain, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objTeleportMain, PreCreate, 0)
 
 GAME_EVENT(objTeleportMain, Create, 0)
 {
@@ -76,7 +76,7 @@ GAME_EVENT(objTeleportMain, Alarm, 0)
     else alarm[0] = 10;
 }
 
-GAME_EVENT(musicDucker, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(musicDucker, PreCreate, 0)
 
 GAME_EVENT(musicDucker, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
 {
@@ -84,7 +84,7 @@ GAME_EVENT(musicDucker, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     instance_destroy();
 }
 
-GAME_EVENT(objTeleportTrans, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objTeleportTrans, PreCreate, 0)
 
 GAME_EVENT(objTeleportTrans, Create, 0) { self.active = 0; }
 
@@ -94,7 +94,7 @@ GAME_EVENT(objTeleportTrans, Alarm, 0) { FadeOut(60); }
 
 GAME_EVENT(objTeleportTrans, Alarm, 1) {}
 
-GAME_EVENT(objLineToTrans, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objLineToTrans, PreCreate, 0)
 
 GAME_EVENT(objLineToTrans, Create, 0) { CentreLine(); }
 
@@ -104,7 +104,7 @@ GAME_EVENT(objLineToTrans, Alarm, 0) { FadeOut(30); }
 
 GAME_EVENT(objLineToTrans, Alarm, 1) {}
 
-GAME_EVENT(objLineToMain, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objLineToMain, PreCreate, 0)
 
 GAME_EVENT(objLineToMain, Create, 0) { CentreLine(); }
 
@@ -114,7 +114,7 @@ GAME_EVENT(objLineToMain, Alarm, 0) { FadeOut(90); }
 
 GAME_EVENT(objLineToMain, Alarm, 1) { scrNextLevel(0); }
 
-GAME_EVENT(objLineToResult, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objLineToResult, PreCreate, 0)
 
 // Its own `active` too: the exit must be idle before its first touch whatever its parent.
 GAME_EVENT(objLineToResult, Create, 0)
@@ -136,7 +136,7 @@ GAME_EVENT(objLineToResult, Alarm, 0) { FadeOut(90); }
 
 GAME_EVENT(objLineToResult, Alarm, 1) { room_goto(rmResult); }
 
-GAME_EVENT(objTeleportTo, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objTeleportTo, PreCreate, 0)
 
 GAME_EVENT(objTeleportTo, Create, 0) { TeleportDefaults(); }
 
@@ -150,7 +150,7 @@ GAME_EVENT(objTeleportTo, Alarm, 1)
     else room_goto(self.destination);
 }
 
-GAME_EVENT(fadeReset, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(fadeReset, PreCreate, 0)
 
 // Its destination and area are never read: the restart goes to the surface.
 GAME_EVENT(fadeReset, Create, 0) { TeleportDefaults(); }

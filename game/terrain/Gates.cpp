@@ -42,7 +42,7 @@ void Crumble()
     instance_destroy();
 }
 
-GAME_EVENT(Gate, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Gate, PreCreate, 0)
 
 GAME_EVENT(Gate, Create, 0)
 {
@@ -76,7 +76,7 @@ GAME_EVENT(Gate, Step, 2) { scrOutofview(); }
 
 GAME_EVENT(Gate, Alarm, 0) { self.die = 1; }
 
-GAME_EVENT(GateSwitch, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(GateSwitch, PreCreate, 0)
 
 GAME_EVENT(GateSwitch, Create, 0)
 {

@@ -38,7 +38,7 @@ void ThrowGems(int32_t count, double value, double xRange, double yLow, double y
     }
 }
 
-GAME_EVENT(objGemSphere, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objGemSphere, PreCreate, 0)
 
 GAME_EVENT(objGemSphere, Create, 0) { StoneDefaults(); }
 
@@ -70,7 +70,7 @@ GAME_EVENT(objGemSphere, Step, 0)
     }
 }
 
-GAME_EVENT(gemChunk, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(gemChunk, PreCreate, 0)
 
 GAME_EVENT(gemChunk, Create, 0)
 {

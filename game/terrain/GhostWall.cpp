@@ -6,7 +6,7 @@
 
 namespace game::ghost_wall {
 
-GAME_EVENT(GhostWall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(GhostWall, PreCreate, 0)
 
 GAME_EVENT(GhostWall, Create, 0)
 {

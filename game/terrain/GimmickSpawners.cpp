@@ -4,7 +4,7 @@
 
 namespace game::gimmick_spawners {
 
-GAME_EVENT(ballSpawner, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ballSpawner, PreCreate, 0)
 
 GAME_EVENT(ballSpawner, Create, 0)
 {
@@ -24,7 +24,7 @@ GAME_EVENT(ballSpawner, Step, 0) {}
 
 GAME_EVENT(ballSpawner, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(swarmSpawn, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(swarmSpawn, PreCreate, 0)
 
 GAME_EVENT(swarmSpawn, Create, 0)
 {
@@ -33,7 +33,7 @@ GAME_EVENT(swarmSpawn, Create, 0)
     instance_destroy();
 }
 
-GAME_EVENT(bugbugbug, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bugbugbug, PreCreate, 0)
 
 GAME_EVENT(bugbugbug, Create, 0)
 {
@@ -41,7 +41,7 @@ GAME_EVENT(bugbugbug, Create, 0)
     instance_destroy();
 }
 
-GAME_EVENT(ascendSpawner, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ascendSpawner, PreCreate, 0)
 
 GAME_EVENT(ascendSpawner, Create, 0)
 {

@@ -27,7 +27,7 @@ void LatchAndMeasure()
     }
 }
 
-GAME_EVENT(laserEmitter, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(laserEmitter, PreCreate, 0)
 
 GAME_EVENT(laserEmitter, Create, 0)
 {
@@ -51,7 +51,7 @@ GAME_EVENT(laserEmitter, Draw, 0)
         draw_sprite_ext(kBeamSprite, image_index, x - 8 * self.latched, y, self.leng2wall, 1, 0, c_white, 1);
 }
 
-GAME_EVENT(bulletlaserEmitter, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(bulletlaserEmitter, PreCreate, 0)
 
 GAME_EVENT(bulletlaserEmitter, Create, 0)
 {

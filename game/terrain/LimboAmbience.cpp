@@ -7,7 +7,7 @@ namespace game::limbo_ambience {
 
 constexpr double kWakeDistance = 160;
 
-GAME_EVENT(voidAmbience, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(voidAmbience, PreCreate, 0)
 
 GAME_EVENT(voidAmbience, Create, 0)
 {
@@ -57,7 +57,7 @@ GAME_EVENT(voidAmbience, Step, 2)
 
 GAME_EVENT(voidAmbience, Other, 5) { audio_stop_sound(self.amb); }
 
-GAME_EVENT(wellBg, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(wellBg, PreCreate, 0)
 
 GAME_EVENT(wellBg, Step, 0) {}
 

@@ -18,7 +18,7 @@ void KnockedByShot()
     alarm[2] = 5;
 }
 
-GAME_EVENT(limboDebris, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(limboDebris, PreCreate, 0)
 
 GAME_EVENT(limboDebris, Create, 0)
 {
@@ -72,7 +72,7 @@ GAME_EVENT(limboDebris, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     instance_destroy();
 }
 
-GAME_EVENT(limboShard, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(limboShard, PreCreate, 0)
 
 GAME_EVENT(limboShard, Create, 0)
 {

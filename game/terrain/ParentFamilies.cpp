@@ -4,19 +4,19 @@
 
 namespace game::parent_families {
 
-GAME_EVENT(subparentMovingWall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(subparentMovingWall, PreCreate, 0)
 
-GAME_EVENT(subparentGhostWall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(subparentGhostWall, PreCreate, 0)
 
-GAME_EVENT(subparentSolidWall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(subparentSolidWall, PreCreate, 0)
 
-GAME_EVENT(sParentSolid, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(sParentSolid, PreCreate, 0)
 
-GAME_EVENT(parentWall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentWall, PreCreate, 0)
 
-GAME_EVENT(parentCamera, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentCamera, PreCreate, 0)
 
-GAME_EVENT(parentWater, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentWater, PreCreate, 0)
 
 GAME_EVENT(parentWater, Step, 0) {}
 

@@ -72,7 +72,7 @@ void RoomCameraStep()
     y = round(self.yy);
 }
 
-GAME_EVENT(objCam_n, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objCam_n, PreCreate, 0)
 
 GAME_EVENT(objCam_n, Create, 0)
 {
@@ -84,7 +84,7 @@ GAME_EVENT(objCam_n, Step, 0) { RoomCameraStep(); }
 
 GAME_EVENT(objCam_n, Draw, 0) {}
 
-GAME_EVENT(camMenu, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(camMenu, PreCreate, 0)
 
 GAME_EVENT(camMenu, Create, 0) { StartAt(true, 10, 1); }
 

@@ -6,7 +6,7 @@ namespace game::scattered16 {
 
 constexpr int32_t kOrnamentSprite = 550, kBrokenSprite = 551;
 
-GAME_EVENT(Scattered16, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Scattered16, PreCreate, 0)
 
 GAME_EVENT(Scattered16, Create, 0)
 {

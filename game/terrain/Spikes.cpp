@@ -4,7 +4,7 @@
 
 namespace game::spikes {
 
-GAME_EVENT(objSpike_n, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objSpike_n, PreCreate, 0)
 
 GAME_EVENT(objSpike_n, Create, 0)
 {
@@ -44,7 +44,7 @@ GAME_EVENT(objSpike_n, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
 
 GAME_EVENT(objSpike_n, Draw, 0) { draw_self(); }
 
-GAME_EVENT(coralSpike, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(coralSpike, PreCreate, 0)
 
 GAME_EVENT(coralSpike, Create, 0)
 {
@@ -56,7 +56,7 @@ GAME_EVENT(coralSpike, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTyp
 
 GAME_EVENT(coralSpike, Draw, 0) { draw_self(); }
 
-GAME_EVENT(objDamageBox, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objDamageBox, PreCreate, 0)
 
 GAME_EVENT(objDamageBox, Create, 0)
 {

@@ -23,7 +23,7 @@ void WellRim()
     instance_create(x + 112, y, objInvisWall);
 }
 
-GAME_EVENT(objTree, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objTree, PreCreate, 0)
 
 GAME_EVENT(objTree, Create, 0)
 {
@@ -31,13 +31,13 @@ GAME_EVENT(objTree, Create, 0)
     image_speed = 0;
 }
 
-GAME_EVENT(groundTrees, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(groundTrees, PreCreate, 0)
 
 GAME_EVENT(groundTrees, Create, 0) { RandomStillFrame(); }
 
-GAME_EVENT(groundTreeDead, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(groundTreeDead, PreCreate, 0)
 
-GAME_EVENT(objBgNightsky, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objBgNightsky, PreCreate, 0)
 
 GAME_EVENT(objBgNightsky, Create, 0)
 {
@@ -53,7 +53,7 @@ GAME_EVENT(objBgNightsky, Step, 0)
     if (instance_exists(parentCamera)) y = floor(of.y(parentCamera) / 1.1);
 }
 
-GAME_EVENT(objGrass, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objGrass, PreCreate, 0)
 
 GAME_EVENT(objGrass, Create, 0)
 {
@@ -76,9 +76,9 @@ GAME_EVENT(objGrass, Step, 0)
     }
 }
 
-GAME_EVENT(objHouse, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objHouse, PreCreate, 0)
 
-GAME_EVENT(objWell, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objWell, PreCreate, 0)
 
 GAME_EVENT(objWell, Create, 0)
 {
@@ -94,19 +94,19 @@ GAME_EVENT(objWell, Draw, 0)
     draw_self();
 }
 
-GAME_EVENT(wellFill, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(wellFill, PreCreate, 0)
 
 GAME_EVENT(wellFill, Create, 0) { WellRim(); }
 
-GAME_EVENT(groundBench, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(groundBench, PreCreate, 0)
 
 GAME_EVENT(groundBench, Create, 0) { self.material = "metal"; }
 
-GAME_EVENT(jizoShrine, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(jizoShrine, PreCreate, 0)
 
 GAME_EVENT(jizoShrine, Create, 0) { self.material = "foliage"; }
 
-GAME_EVENT(ruinPole, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ruinPole, PreCreate, 0)
 
 GAME_EVENT(ruinPole, Create, 0)
 {
@@ -115,14 +115,14 @@ GAME_EVENT(ruinPole, Create, 0)
     y = y + irandom(56);
 }
 
-GAME_EVENT(graveGrave, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(graveGrave, PreCreate, 0)
 
-GAME_EVENT(meteorWide, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(meteorWide, PreCreate, 0)
 
 GAME_EVENT(meteorWide, Create, 0) { RandomStillFrame(); }
 
-GAME_EVENT(meteorSmall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(meteorSmall, PreCreate, 0)
 
-GAME_EVENT(meteorPointy, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(meteorPointy, PreCreate, 0)
 
 } // namespace game::surface_scene

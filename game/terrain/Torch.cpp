@@ -63,7 +63,7 @@ void DrawLayer(const Value& sprite)
     }
 }
 
-GAME_EVENT(Torch, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Torch, PreCreate, 0)
 
 GAME_EVENT(Torch, Create, 0)
 {
@@ -87,7 +87,7 @@ GAME_EVENT(Torch, Step, 0)
     self.allSet = 1;
 }
 
-GAME_EVENT(TorchFire, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(TorchFire, PreCreate, 0)
 
 GAME_EVENT(TorchFire, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::trailer_objects {
 
-GAME_EVENT(trailerEndsetter, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(trailerEndsetter, PreCreate, 0)
 
 // A room without a camera yet has nothing to hold: the setter then leaves it alone.
 GAME_EVENT(trailerEndsetter, Create, 0)
@@ -19,9 +19,9 @@ GAME_EVENT(trailerEndsetter, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     instance_destroy();
 }
 
-GAME_EVENT(buckettest, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(buckettest, PreCreate, 0)
 
-GAME_EVENT(testLight, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(testLight, PreCreate, 0)
 
 GAME_EVENT(testLight, Step, 0) {}
 

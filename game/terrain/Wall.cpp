@@ -3,7 +3,7 @@
 
 namespace game::wall {
 
-GAME_EVENT(Wall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Wall, PreCreate, 0)
 
 GAME_EVENT(Wall, Create, 0) {}
 

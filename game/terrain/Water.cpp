@@ -19,7 +19,7 @@ void DrawLine()
     for (self.i = 0; self.i <= room_width; self.i += 16) draw_sprite(self.waterSprite, 0, self.i, y);
 }
 
-GAME_EVENT(objWaterTop_n, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objWaterTop_n, PreCreate, 0)
 
 GAME_EVENT(objWaterTop_n, Create, 0)
 {
@@ -48,7 +48,7 @@ GAME_EVENT(objWaterTop_n, Step, 2)
     }
 }
 
-GAME_EVENT(objWaterUnder_n, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objWaterUnder_n, PreCreate, 0)
 
 GAME_EVENT(objWaterUnder_n, Create, 0)
 {
@@ -58,13 +58,13 @@ GAME_EVENT(objWaterUnder_n, Create, 0)
 
 GAME_EVENT(objWaterUnder_n, Step, 0) { scrOutofview(); }
 
-GAME_EVENT(WaterLine, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(WaterLine, PreCreate, 0)
 
 GAME_EVENT(WaterLine, Create, 0) { self.waterSprite = global.hardMode ? kHardLineSprite : kLineSprite; }
 
 GAME_EVENT(WaterLine, Draw, 0) { DrawLine(); }
 
-GAME_EVENT(WaterLineBottom, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(WaterLineBottom, PreCreate, 0)
 
 GAME_EVENT(WaterLineBottom, Create, 0)
 {
@@ -78,7 +78,7 @@ GAME_EVENT(WaterLineBottom, Create, 0)
 
 GAME_EVENT(WaterLineBottom, Draw, 0) { DrawLine(); }
 
-GAME_EVENT(Seaweed, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Seaweed, PreCreate, 0)
 
 GAME_EVENT(Seaweed, Create, 0)
 {
@@ -95,7 +95,7 @@ GAME_EVENT(Seaweed, Step, 2) { scrOutofview(); }
 
 GAME_EVENT(Seaweed, Draw, 0) { drawFx(); }
 
-GAME_EVENT(Wellevator, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(Wellevator, PreCreate, 0)
 
 GAME_EVENT(Wellevator, Create, 0) { self.active = 0; }
 

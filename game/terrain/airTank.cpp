@@ -3,7 +3,7 @@
 
 namespace game::air_tank {
 
-GAME_EVENT(airTank, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(airTank, PreCreate, 0)
 
 GAME_EVENT(airTank, Create, 0)
 {

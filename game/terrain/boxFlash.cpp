@@ -14,7 +14,7 @@ void PinToView()
     y = __view_get(1, 0) + self.myy;
 }
 
-GAME_EVENT(boxFlash, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(boxFlash, PreCreate, 0)
 
 GAME_EVENT(boxFlash, Create, 0)
 {

@@ -102,7 +102,7 @@ GAME_SCRIPT(scrSpawnCamera)
     return 0;
 }
 
-GAME_EVENT(camMain, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(camMain, PreCreate, 0)
 
 GAME_EVENT(camMain, Create, 0)
 {

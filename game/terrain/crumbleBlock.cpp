@@ -21,7 +21,7 @@ void SetOff(int32_t dx)
     }
 }
 
-GAME_EVENT(crumbleBlock, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(crumbleBlock, PreCreate, 0)
 
 GAME_EVENT(crumbleBlock, Create, 0)
 {

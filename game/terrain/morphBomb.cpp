@@ -6,7 +6,7 @@ namespace game::morph_bomb {
 
 constexpr int32_t kExplosionSprite = 470;
 
-GAME_EVENT(morphBomb, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(morphBomb, PreCreate, 0)
 
 GAME_EVENT(morphBomb, Create, 0)
 {

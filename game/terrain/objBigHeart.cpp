@@ -65,7 +65,7 @@ void Free()
     self.yy += self.ysp;
 }
 
-GAME_EVENT(objBigHeart, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objBigHeart, PreCreate, 0)
 
 GAME_EVENT(objBigHeart, Create, 0)
 {

@@ -18,7 +18,7 @@ Value BreakSound()
     return 171;
 }
 
-GAME_EVENT(objBox_n, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objBox_n, PreCreate, 0)
 
 GAME_EVENT(objBox_n, Create, 0)
 {

@@ -9,7 +9,7 @@ constexpr double kViewWidth = 160;
 // The camera's x; with no camera the dither keeps its own.
 Value CameraX() { return instance_exists(parentCamera) ? Value(of.x(parentCamera)) : Value(x); }
 
-GAME_EVENT(objEnterDither, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objEnterDither, PreCreate, 0)
 
 GAME_EVENT(objEnterDither, Create, 0)
 {

@@ -3,7 +3,7 @@
 
 namespace game::obj_invis_wall {
 
-GAME_EVENT(objInvisWall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objInvisWall, PreCreate, 0)
 
 GAME_EVENT(objInvisWall, Create, 0)
 {

@@ -35,7 +35,7 @@ void SpawnAbove()
     }
 }
 
-GAME_EVENT(objSpawner, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objSpawner, PreCreate, 0)
 
 GAME_EVENT(objSpawner, Create, 0)
 {

@@ -3,7 +3,7 @@
 
 namespace game::obj_thin_platform {
 
-GAME_EVENT(objThinPlatform, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objThinPlatform, PreCreate, 0)
 
 GAME_EVENT(objThinPlatform, Create, 0)
 {

@@ -21,7 +21,7 @@ void Sparkle(double spreadX, double animationLow, double animationHigh, double s
     of.image_angle(self.myFx) = 0;
 }
 
-GAME_EVENT(objTitle, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objTitle, PreCreate, 0)
 
 GAME_EVENT(objTitle, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::obj_trans_dither {
 
-GAME_EVENT(objTransDither, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objTransDither, PreCreate, 0)
 
 GAME_EVENT(objTransDither, Create, 0)
 {

@@ -26,7 +26,7 @@ const Value& Foliage()
     return *text;
 }
 
-GAME_EVENT(objWall_n, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(objWall_n, PreCreate, 0)
 
 GAME_EVENT(objWall_n, Create, 0)
 {

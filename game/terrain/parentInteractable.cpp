@@ -3,7 +3,7 @@
 
 namespace game::parent_interactable {
 
-GAME_EVENT(parentInteractable, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentInteractable, PreCreate, 0)
 
 GAME_EVENT(parentInteractable, Create, 0)
 {

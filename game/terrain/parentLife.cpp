@@ -3,7 +3,7 @@
 
 namespace game::parent_life {
 
-GAME_EVENT(parentLife, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentLife, PreCreate, 0)
 
 GAME_EVENT(parentLife, Create, 0) { self.alive = 1; }
 

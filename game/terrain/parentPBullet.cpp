@@ -3,7 +3,7 @@
 
 namespace game::parent_p_bullet {
 
-GAME_EVENT(parentPBullet, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentPBullet, PreCreate, 0)
 
 GAME_EVENT(parentPBullet, Create, 0)
 {

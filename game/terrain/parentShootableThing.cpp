@@ -3,7 +3,7 @@
 
 namespace game::parent_shootable_thing {
 
-GAME_EVENT(parentShootableThing, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentShootableThing, PreCreate, 0)
 
 GAME_EVENT(parentShootableThing, Create, 0)
 {

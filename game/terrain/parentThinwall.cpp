@@ -3,7 +3,7 @@
 
 namespace game::parent_thinwall {
 
-GAME_EVENT(parentThinwall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentThinwall, PreCreate, 0)
 
 GAME_EVENT(parentThinwall, Create, 0) { self.material = "thin"; }
 

@@ -4,7 +4,7 @@
 
 namespace game::parent_time_field {
 
-GAME_EVENT(parentTimeField, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(parentTimeField, PreCreate, 0)
 
 GAME_EVENT(parentTimeField, Create, 0)
 {

@@ -3,7 +3,7 @@
 
 namespace game::ruin_block {
 
-GAME_EVENT(ruinBlock, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(ruinBlock, PreCreate, 0)
 
 GAME_EVENT(ruinBlock, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::shootable_thing_template_file {
 
-GAME_EVENT(shootable_thing_template, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(shootable_thing_template, PreCreate, 0)
 
 GAME_EVENT(shootable_thing_template, Create, 0)
 {

@@ -75,7 +75,7 @@ void Trigger()
     self.activated = 0;
 }
 
-GAME_EVENT(spikeTrap, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(spikeTrap, PreCreate, 0)
 
 GAME_EVENT(spikeTrap, Create, 0)
 {

@@ -4,7 +4,7 @@
 
 namespace game::subparent_enemy {
 
-GAME_EVENT(subparentEnemy, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(subparentEnemy, PreCreate, 0)
 
 GAME_EVENT(subparentEnemy, Create, 0)
 {

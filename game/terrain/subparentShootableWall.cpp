@@ -3,7 +3,7 @@
 
 namespace game::subparent_shootable_wall {
 
-GAME_EVENT(subparentShootableWall, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(subparentShootableWall, PreCreate, 0)
 
 GAME_EVENT(subparentShootableWall, Create, 0)
 {

@@ -36,7 +36,7 @@ void Fall()
     }
 }
 
-GAME_EVENT(uniDead, PreCreate, 0) { event_inherited(); }
+GAME_EVENT_INHERITED(uniDead, PreCreate, 0)
 
 GAME_EVENT(uniDead, Create, 0)
 {

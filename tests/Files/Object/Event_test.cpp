@@ -2,6 +2,7 @@
 // the gates of a pending room change and a pending error, and timeline moments.
 #include "Files/Object/Event.h"
 
+#include "Files/Code/CodeLink.h"
 #include "Files/Object/ObjectInternal.h"
 #include "Files/Timeline/Timeline.h"
 #include "support/ObjectWorld.h"
@@ -120,6 +121,62 @@ TEST(EventDispatch, InheritedFindsOwnersAndParentsOutsideTheListAsTheTableDoes)
     EXPECT_EQ(world.Codes(), (std::vector<int>{3, 2}));
     EXPECT_EQ(g_EventRecursionDepth, 0);
     EXPECT_EQ(g_EventType, -1);
+}
+
+// Stands in for the game's event functions whose whole body is event_inherited; it counts
+// its runs, so that a chain run as it is shows each level and a chain left out shows none.
+int g_inheritingRuns = 0;
+void InheritsCounted(CInstance* self, CInstance* other)
+{
+    g_inheritingRuns++;
+    Event_PerformInherited(self, other);
+}
+
+// Event 7/12 climbs to an object without it, 7/11 to objBase's code; the Other events
+// from objBat up are marked as only inheriting.
+TEST(EventDispatch, AChainThatOnlyInheritsRunsWhereItReachesCodeAndIsLeftOutWhereNot)
+{
+    constexpr int kInherits = ObjectWorld::kCodeCount - 1;
+    ObjectWorld world;
+    static CompiledFunction table[ObjectWorld::kCodeCount];
+    for (int i = 0; i < ObjectWorld::kCodeCount; i++) table[i] = *Code_CompiledFunctionAt(i);
+    table[kInherits] = {"lum_test_inherits", &InheritsCounted};
+    Code_SetCompiledFunctions(table, ObjectWorld::kCodeCount);
+    Code_MarkOnlyInherits(&InheritsCounted);
+    ASSERT_TRUE(world.Load({
+        ObjectWorld::Obj("objBase", -1, {Event{7, 11, 1}}),
+        ObjectWorld::Obj("objMiddle", 0, {Event{7, 11, kInherits}, Event{7, 12, kInherits}}),
+        ObjectWorld::Obj("objBat", 1, {Event{7, 11, kInherits}, Event{7, 12, kInherits}}),
+    }));
+    CInstance* bat = world.Create(2);
+    world.calls.clear();
+
+    // Nothing runs; the error flag is cleared as a run clears it.
+    g_inheritingRuns = 0;
+    g_ErrorPending = true;
+    Instance_PerformOwnEvent(bat, bat, 7, 12);
+    EXPECT_EQ(g_inheritingRuns, 0);
+    EXPECT_TRUE(world.calls.empty());
+    EXPECT_FALSE(g_ErrorPending);
+    EXPECT_EQ(g_EventRecursionDepth, 0);
+    EXPECT_EQ(g_EventType, -1);
+
+    // Every level runs on the way to code.
+    Instance_PerformOwnEvent(bat, bat, 7, 11);
+    EXPECT_EQ(g_inheritingRuns, 2);
+    ASSERT_EQ(world.Codes(), (std::vector<int>{1}));
+    EXPECT_EQ(world.calls[0].eventObject, 0);
+    EXPECT_EQ(world.calls[0].self, bat);
+
+    // Where the chain would pass the nesting limit it runs, and reports it.
+    g_inheritingRuns = 0;
+    g_EventRecursionDepth = EVENT_RECURSION_LIMIT - 1;
+    Instance_PerformOwnEvent(bat, bat, 7, 12);
+    EXPECT_EQ(g_inheritingRuns, 1);
+    EXPECT_NE(LastError().find("PerformEvent recursion depth failure"), std::string::npos);
+    EXPECT_EQ(g_EventRecursionDepth, EVENT_RECURSION_LIMIT - 1);
+    g_EventRecursionDepth = 0;
+    g_RoomChangeCode = ROOM_CHANGE_NONE;
 }
 
 TEST(EventDispatch, GatesWhileARoomChangeIsPending)
