@@ -3,6 +3,7 @@
 #include "Files/Variable/Variable.h"
 
 #include "Files/Code/CodeLink.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
 #include "Files/Object/Instance.h"
@@ -300,6 +301,21 @@ bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, Sc
 {
     if (ScriptValue_NeedsRelease(out)) return GetNamedSlow(instance, name, out);
     return Variable_ReadNamed(instance, name, out);
+}
+
+bool Variable_TruthNamed(CInstance* instance, const CompiledVariableName* name)
+{
+    if (name->slotStamp == instance->m_slotStamp) [[likely]] {
+        const ScriptValue* slot = name->slot;
+        if (ScriptValue_Kind(slot) == VALUE_REAL) [[likely]]
+            return slot->real > 0.5;
+    }
+    ScriptValue read;
+    MarkUnset(&read);
+    Variable_ReadNamed(instance, name, &read);
+    const bool truth = ScriptValue_Kind(&read) == VALUE_REAL ? read.real > 0.5 : ScriptValue_ToBool(&read);
+    ScriptValue_Release(&read);
+    return truth;
 }
 
 bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, int32_t arrayIndex,

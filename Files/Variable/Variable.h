@@ -49,6 +49,9 @@ bool Variable_GetNamed(CInstance* instance, const CompiledVariableName* name, Sc
 bool Variable_ReadNamed(CInstance* instance, const CompiledVariableName* name, ScriptValue* out);
 bool Variable_SetNamed(CInstance* instance, const CompiledVariableName* name, int32_t arrayIndex,
                        const ScriptValue* value);
+// The truth of a whole-value read, as its value would test (a real above 0.5): a
+// remembered real is tested where it lies.
+bool Variable_TruthNamed(CInstance* instance, const CompiledVariableName* name);
 bool Variable_GetFromTarget(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out);
 void Variable_GetFromTargetOrError(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out);
 bool Variable_SetOnTargetOrError(int32_t target, int32_t id, int32_t arrayIndex, const ScriptValue* value);

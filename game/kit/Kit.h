@@ -390,7 +390,11 @@ public:
     void Set(const Value& value) const { SetWhole(InstanceAt(P), entry_, value); }
     ValueInPlace InPlace() const { return ValueInPlace(InstanceAt(P), entry_); }
     operator Value() const { return Get(); }
-    explicit operator bool() const { return bool(Get()); }
+    explicit operator bool() const
+    {
+        CInstance* instance = InstanceAt(P);
+        return instance ? Variable_TruthNamed(instance, entry_) : bool(Get());
+    }
     const Var& operator=(const Value& value) const
     {
         Set(value);
