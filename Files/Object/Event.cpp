@@ -88,14 +88,12 @@ __attribute__((noinline)) void RunHashedEvent(CInstance* self, CInstance* other,
     if (CEvent* event = object->m_events.Find(Event_Key(type, subtype)))
         RunFoundEvent(self, other, event, type, subtype);
 }
-} // namespace
 
-namespace {
 // Whether running `event` would run no code: it and each level that it hands over to
 // only call event_inherited, up to an object without the event or an event without code.
 // Every object's PreCreate is such a chain. The run's one trace, the cleared error flag,
-// is left as the run leaves it. A chain that would pass the nesting limit, meet code that
-// does not run straight or climb past it runs as it is.
+// is left as the run leaves it. A chain that meets other code, code that does not run
+// straight, or more levels than the nesting limit leaves room for runs as it is.
 __attribute__((noinline)) bool ComesToNothing(CInstance* self, const CEvent* event, int32_t slot, int32_t type)
 {
     for (int32_t depth = g_EventRecursionDepth + 1; depth <= EVENT_RECURSION_LIMIT; depth++) {
