@@ -284,6 +284,31 @@ TEST_F(KitTest, WritesInTurnOnTwoInstancesTakeEveryKindOfValue)
     }
 }
 
+// A member's truth test, through the slot its name remembers or not (each instance is
+// tested twice in a row after the other), answers as a test of the value read, and raises
+// what that test raises.
+TEST_F(KitTest, AMembersTruthTestAnswersAsTheValueRead)
+{
+    RaisedErrors errors;
+    const CompiledVariableName* hp = &g_variables[0];
+    const TestValue values[] = {Real(0.5), Real(0.6), Str("true"), Str("false"), Int64(1), Int64(0), Real(-3)};
+    for (size_t n = 0; n < std::size(values); n++) {
+        for (CInstance* on : {a, b}) ASSERT_TRUE(Variable_SetNamed(on, hp, ARRAY_NO_INDEX, &values[n]));
+        for (CInstance* on : {a, a, b, b}) {
+            kit::g_Self = on;
+            const bool truth = bool(self.hp);
+            EXPECT_EQ(truth, bool(Value(self.hp))) << n;
+        }
+    }
+    EXPECT_EQ(errors.Take(), "");
+    kit::g_Self = bat; // never written there
+    EXPECT_FALSE(bool(self.hp));
+    const std::string raised = errors.Take();
+    EXPECT_FALSE(bool(Value(self.hp)));
+    EXPECT_EQ(errors.Take(), raised);
+    kit::g_Self = a;
+}
+
 TEST_F(KitTest, VariablesOnObjectAndInstanceTargets)
 {
     RaisedErrors errors;
