@@ -121,7 +121,7 @@ void Code_MarkOnlyInherits(void (*function)(CInstance* self, CInstance* other)) 
 
 bool Code_OnlyInherits(const CCode* code)
 {
-    return code && code->m_compiled && code->m_compiled->function && OnlyInheriting().count(code->m_compiled->function);
+    return code && code->m_compiled && OnlyInheriting().count(code->m_compiled->function);
 }
 
 const CompiledCodeLink* Code_GetLink() { return g_link; }

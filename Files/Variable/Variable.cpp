@@ -313,7 +313,7 @@ bool Variable_TruthNamed(CInstance* instance, const CompiledVariableName* name)
     ScriptValue read;
     MarkUnset(&read);
     Variable_ReadNamed(instance, name, &read);
-    const bool truth = ScriptValue_Kind(&read) == VALUE_REAL ? read.real > 0.5 : ScriptValue_ToBool(&read);
+    const bool truth = ScriptValue_ToBool(&read);
     ScriptValue_Release(&read);
     return truth;
 }
