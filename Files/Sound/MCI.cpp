@@ -163,12 +163,16 @@ bool MP3_IsActive()
 
 void MP3_Stop()
 {
-    if (g_alias == 0 || !MP3_IsActive()) return;
+    if (g_alias == 0) return;
     char command[kTextSize];
-    Format(command, "seek MediaFile%d to start", g_alias);
-    if (uint32_t error = Send(command)) DebugConsole->Output("error stopping mp3 file seeking - %s\n", ErrorText(error));
-    Format(command, "stop MediaFile%d", g_alias);
-    if (uint32_t error = Send(command)) DebugConsole->Output("error stopping mp3 - %s\n", ErrorText(error));
+    // A file that ended by itself is closed as well: left open, it would keep its music
+    // in memory and its alias, which the play after the next stop opens again.
+    if (MP3_IsActive()) {
+        Format(command, "seek MediaFile%d to start", g_alias);
+        if (uint32_t error = Send(command)) DebugConsole->Output("error stopping mp3 file seeking - %s\n", ErrorText(error));
+        Format(command, "stop MediaFile%d", g_alias);
+        if (uint32_t error = Send(command)) DebugConsole->Output("error stopping mp3 - %s\n", ErrorText(error));
+    }
     Format(command, "close MediaFile%d", g_alias);
     if (uint32_t error = Send(command)) DebugConsole->Output("error closing mp3 - %s\n", ErrorText(error));
     g_alias = 0;

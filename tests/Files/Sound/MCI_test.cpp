@@ -155,14 +155,15 @@ TEST_F(MciTest, Mp3FilesOpenUnderNewAliasesFromTheProgramFolder)
     MP3_SetVolume(0.5f);
     EXPECT_EQ(media.Take(), Commands{}) << "no file is open";
 
-    // Stopped again, the next file is MediaFile1; a file that ended by itself stays open.
+    // Stopped again, the next file is MediaFile1; a file that ended by itself is closed
+    // without a stop, so the next one is MediaFile1 too.
     MP3_Play("theme.mp3", false);
     EXPECT_EQ(media.Take()[3], "play MediaFile1");
     media.replies["status MediaFile1 mode"] = "stopped";
     MP3_Stop();
-    EXPECT_EQ(media.Take(), Commands{"status MediaFile1 mode"});
+    EXPECT_EQ(media.Take(), (Commands{"status MediaFile1 mode", "close MediaFile1"}));
     MP3_Play("theme.mp3", false);
-    EXPECT_EQ(media.Take()[0], "open \"" + path + "\" type mpegvideo alias MediaFile2");
+    EXPECT_EQ(media.Take()[0], "open \"" + path + "\" type mpegvideo alias MediaFile1");
 }
 
 TEST_F(MciTest, FailedCommandsAreLoggedWithTheirErrorText)
