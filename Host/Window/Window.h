@@ -142,8 +142,11 @@ public:
     bool IsKeyDown(int vk) const { return vk >= 0 && vk < 256 && m_down[vk]; }
     bool HasFocus() const { return m_focus; }
     // The Num Lock state. The headless back end toggles it with each Num Lock key-down
-    // taken; SDL reports the system's, which the program cannot change.
+    // taken; SDL reports the system's.
     virtual bool IsNumLockOn() const { return m_numLock; }
+    // Presses and releases Num Lock at the system, whose state then changes and whose key
+    // events come as a user's would; false where the program cannot (without X11).
+    virtual bool PressNumLock() { return false; }
     // A key event that the program makes (keyboard_key_press): queued as the system
     // would deliver it, without a scan code and without text.
     void PostSimulatedKey(uint8_t vk, bool down) { PostKey(vk, down, 0, false, false); }

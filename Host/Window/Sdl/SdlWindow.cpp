@@ -3,6 +3,7 @@
 
 #include "Host/Dialog/Sdl/SdlDialog.h"
 #include "Host/Window/Sdl/SdlKeys.h"
+#include "Host/Window/Sdl/SdlX11.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
 
@@ -169,7 +170,14 @@ public:
 
     void SetMouseCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
-    bool IsNumLockOn() const override { return (SDL_GetModState() & KMOD_NUM) != 0; }
+    // The X server's state where there is one: it changes before SDL sees the key.
+    bool IsNumLockOn() const override
+    {
+        const int state = SdlX11_NumLockState(m_window);
+        return state >= 0 ? state == 1 : (SDL_GetModState() & KMOD_NUM) != 0;
+    }
+
+    bool PressNumLock() override { return SdlX11_PressNumLock(m_window); }
 
     bool ClipboardHasText() override { return SDL_HasClipboardText() == SDL_TRUE; }
 

@@ -1,5 +1,7 @@
 // The SDL window's display modes under SDL's dummy video driver, which lists the
-// desktop's alone.
+// desktop's alone; and Num Lock on a window of its X11 driver, where a press made through
+// the X server changes the server's state, which the window reads back at once (skipped
+// without an X server: xvfb-run gives one).
 #include "Host/Window/Sdl/SdlWindow.h"
 #include "Host/Window/Window.h"
 
@@ -39,6 +41,24 @@ TEST(SdlWindow, DisplayModesAreTheDisplaysOwn)
     EXPECT_TRUE(window->SetDisplayMode(desktop));
     ASSERT_TRUE(window->SetFullscreen(true));
     EXPECT_EQ(window->GetDisplay(), desktop);
+    window->Destroy();
+}
+
+TEST(SdlWindow, ANumLockPressChangesTheStateTheXServerKeeps)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X server";
+    std::string whyNot;
+    std::unique_ptr<Host::IWindow> window = StartWith("x11", &whyNot);
+    if (!window) GTEST_SKIP() << "the X server cannot be opened: " << whyNot;
+    ASSERT_TRUE(window->Create({"Num Lock", 64, 64, 0}));
+
+    // Twice, so that the user's state is as it was.
+    const bool before = window->IsNumLockOn();
+    ASSERT_TRUE(window->PressNumLock());
+    EXPECT_EQ(window->IsNumLockOn(), !before);
+    ASSERT_TRUE(window->PressNumLock());
+    EXPECT_EQ(window->IsNumLockOn(), before);
     window->Destroy();
 }
 
