@@ -199,14 +199,14 @@ private:
         file->buffer = alCreateBufferFromPcm(sound.samples.data(), int32_t(sound.samples.size() * sizeof(int16_t)),
                                              sound.channels, 16, float(sound.rate));
         alGenSources(1, &file->source);
-        if (!file->buffer || !file->source) {
-            alGetError();
-            if (file->buffer) alDeleteBuffers(1, &file->buffer);
-            file->context = nullptr;
-            return kNoOutput;
-        }
+        // The record frees whichever of the two was made.
+        if (!file->buffer || !file->source) return kNoOutput;
+        // A source the mixer hands out again keeps what its last player left in it.
+        alSourceStop(file->source);
         alSourcei(file->source, AL_BUFFER, int32_t(file->buffer));
         alSourcei(file->source, AL_SOURCE_UNPANNED, 1);
+        alSourcef(file->source, AL_GAIN, 1.0f);
+        alSourcef(file->source, AL_PITCH, 1.0f);
         m_files.push_back(std::move(file));
         return 0;
     }
