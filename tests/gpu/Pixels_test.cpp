@@ -235,9 +235,10 @@ TEST_F(Pixels, WireframeFillDrawsEachTrianglesEdgesAndLeavesItsInsideEmpty)
             const std::string what = "fill " + std::to_string(fill) + (asStrip ? " strip" : " list");
             // Wireframe: the four sides and the shared diagonal, and nothing inside the two
             // triangles; solid, the insides are filled.
-            if (wire)
+            if (wire) {
                 for (auto [x, y] : {std::pair{8, 2}, {2, 8}, {13, 8}, {8, 13}, {7, 8}})
                     EXPECT_TRUE(Near(ScreenPixel(x, y), lit, 0)) << what << " at " << x << ", " << y;
+            }
             for (auto [x, y] : {std::pair{5, 5}, {10, 10}})
                 EXPECT_TRUE(Near(ScreenPixel(x, y), wire ? black : lit, 0)) << what << " at " << x << ", " << y;
             EXPECT_TRUE(Near(ScreenPixel(0, 0), black, 0)) << what;
