@@ -132,6 +132,8 @@ void Network_Update()
             continue;
         }
         zbSocket* socket = entry.socket;
+        // A server's own poll sends what waits for its clients.
+        if (socket && !entry.serverClient) socket->Flush();
         if (!socket || socket->m_receive.empty() || entry.serverClient || socket->m_connecting ||
             socket->m_handshakeActive)
             continue;

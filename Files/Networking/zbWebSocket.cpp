@@ -302,7 +302,7 @@ int32_t zbSocket::WriteWebSocketFrame(uint8_t opcode, const void* bytes, int32_t
     if (!m_serverSide) Host::System_RandomBytes(mask, sizeof mask);
     WebSocket_EncodeFrame(m_send, WS_FINAL | opcode, header, withPacketHeader ? sizeof header : 0,
                           static_cast<const uint8_t*>(bytes), size_t(count), m_serverSide ? nullptr : mask);
-    return Write(m_send.data(), int32_t(m_send.size()));
+    return SendWhole(m_send.data(), m_send.size());
 }
 
 void zbSocket::FailWebSocket(uint16_t code)
