@@ -8,9 +8,11 @@
 #include "Files/Debug/DebugLink.h"
 #include "Files/Networking/Handshake.h"
 #include "Files/Networking/Network.h"
+#include "Files/Networking/WebSocket.h"
 #include "Files/Networking/zbSocket.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -219,7 +221,11 @@ bool zbServer::Accept()
     if (!kept) {
         client->ReadPeerName();
         DebugConsole->Output("Client Refused: %s\n", client->m_address);
-        if (client->Write(NET_REFUSAL, NET_REFUSAL_SIZE) != NET_REFUSAL_SIZE) DebugConsole->Output("send error");
+        // A WebSocket client waits for an HTTP answer.
+        const std::string_view refusal = m_kind == SOCKET_WEBSOCKET ? std::string_view(WS_FULL_REPLY)
+                                                                    : std::string_view(NET_REFUSAL, NET_REFUSAL_SIZE);
+        if (client->Write(refusal.data(), int32_t(refusal.size())) != int32_t(refusal.size()))
+            DebugConsole->Output("send error");
         delete client;
         return true;
     }

@@ -227,10 +227,14 @@ public:
     void SendWebSocketUpgrade();
     // 0 failed (the socket closed), 1 upgraded, 2 upgraded and the greeting answered.
     int32_t ReadWebSocketResponse(int32_t timeoutMs, bool withHandshake);
-    // True when the whole reply to the upgrade is waiting (or more than a reply may hold).
+    // True when the whole reply to the upgrade is waiting (or more than a reply may hold),
+    // or when its first bytes show that it is no 101.
     bool WebSocketReplyArrived();
     // One binary frame, masked on the client's side, sent whole (SendWhole).
     int32_t SendWebSocketFrame(const void* bytes, int32_t count, bool withPacketHeader);
+    // Ends an open WebSocket connection with a close frame of the code first; nothing for
+    // a socket that is not one.
+    void CloseWebSocket(uint16_t code);
     // Takes the bytes between the cursor and the end (the cursor moves to the end) behind
     // what earlier reads left, and gives the next whole message, valid until the next
     // call; false when none is whole yet, or when the connection ended (a close frame came,
@@ -260,6 +264,7 @@ public:
     size_t m_pendingFrameAt = 0;
     std::vector<uint8_t> m_message;      // a fragmented WebSocket message
     bool m_messageOpen = false;          // its first fragment came, its last not yet
+    bool m_webSocketOpen = false;        // the upgrade succeeded, on either side
     bool m_webSocketEnded = false;       // a close frame came or went: nothing more is decoded
     std::vector<uint8_t> m_outgoing;     // bytes of packets and frames not sent yet, from m_outgoingAt
     size_t m_outgoingAt = 0;
