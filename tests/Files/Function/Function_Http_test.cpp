@@ -177,7 +177,8 @@ TEST_F(HttpThreads, RedirectsAreFollowedToHttpAddressesOnly)
     EXPECT_EQ(finals[2].at("result"), "'a file'");
     EXPECT_EQ(finals[3].at("result"), "'arrived'") << "a form's 303 is followed";
     std::vector<std::string> targets;
-    for (const HttpTestServer::Request& request : server.Requests()) targets.push_back(request.target + " " + request.method);
+    for (const HttpTestServer::Request& request : server.Requests())
+        targets.push_back(request.target + " " + request.method);
     EXPECT_EQ(targets, (std::vector<std::string>{"/moved GET", "/target GET", "/away GET", "/file GET", "/form POST",
                                                  "/target GET"}));
 }

@@ -353,7 +353,8 @@ TEST_F(ServerTest, ABurstOfClientsIsTakenAtOnceAndThoseBeyondTheMaximumRefused)
         files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4 * kClients);
         setrlimit(RLIMIT_NOFILE, &files);
     }
-    if (files.rlim_cur < rlim_t(3 * kClients)) GTEST_SKIP() << "the process may open only " << files.rlim_cur << " files";
+    if (files.rlim_cur < rlim_t(3 * kClients))
+        GTEST_SKIP() << "the process may open only " << files.rlim_cur << " files";
 
     int32_t server = Server(SOCKET_TCP, NET_MAX_SERVER_CLIENTS, false);
     Host::ISocketApi* net = Host::Net_Get();
@@ -389,7 +390,8 @@ TEST_F(ServerTest, ABurstOfClientsIsTakenAtOnceAndThoseBeyondTheMaximumRefused)
             uint8_t chunk[64];
             const int32_t n = net->Receive(c.handle, chunk, sizeof chunk, false);
             if (n > 0) c.got.insert(c.got.end(), chunk, chunk + n);
-            if (!c.answered && c.got.size() >= kGreeting.size() && std::equal(kGreeting.begin(), kGreeting.end(), c.got.begin())) {
+            if (!c.answered && c.got.size() >= kGreeting.size() &&
+                std::equal(kGreeting.begin(), kGreeting.end(), c.got.begin())) {
                 net->Send(c.handle, kAnswer.data(), int32_t(kAnswer.size()));
                 c.got.erase(c.got.begin(), c.got.begin() + std::ptrdiff_t(kGreeting.size()));
                 c.answered = true;

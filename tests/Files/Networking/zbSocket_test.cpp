@@ -75,7 +75,9 @@ protected:
         while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
             Network_Update();
             const int32_t waiting = peer.BytesWaiting();
-            if (waiting > 0) got = got + peer.Receive(size_t(waiting));
+            if (waiting <= 0) continue;
+            const std::vector<uint8_t> part = peer.Receive(size_t(waiting));
+            got.insert(got.end(), part.begin(), part.end());
         }
         return got;
     }
@@ -255,7 +257,8 @@ TEST_F(SocketTest, PacketsThatAPeerCannotTakeAtOnceFollowWholeAndOneThatTakesNot
     const int32_t other = Accepted(stuck, server);
     const int32_t packet = NumberedPacket(0, kSize);
     double result = 0;
-    for (int i = 0; i < 400 && result >= 0; i++) result = Call("network_send_packet", {Real(other), Real(packet), Real(kSize)});
+    for (int i = 0; i < 400 && result >= 0; i++)
+        result = Call("network_send_packet", {Real(other), Real(packet), Real(kSize)});
     EXPECT_LT(result, 0);
     EXPECT_NE(log.text.find("connection dropped"), std::string::npos) << log.text;
     ASSERT_TRUE(PumpEvents(1));

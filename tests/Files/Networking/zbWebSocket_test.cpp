@@ -155,7 +155,8 @@ protected:
         listenPort = listener.Listen();
         Call("network_set_config", {Real(1), Bool(1)});
         int32_t socket = int32_t(Call("network_create_socket", {Real(SOCKET_WEBSOCKET)}));
-        EXPECT_EQ(Call(raw ? "network_connect_raw" : "network_connect", {Real(socket), Str(host), Real(listenPort)}), 0);
+        const char* connect = raw ? "network_connect_raw" : "network_connect";
+        EXPECT_EQ(Call(connect, {Real(socket), Str(host), Real(listenPort)}), 0);
         EXPECT_TRUE(peer.AcceptFrom(listener));
         EXPECT_TRUE(Pump([&] { return peer.BytesWaiting() > 0; }));
         *request = ReceiveHead(peer);
