@@ -198,13 +198,20 @@ protected:
         ASSERT_TRUE(Debug_StartServer(0, false));
         Handshake();
     }
-    // A tool connecting to the running server.
-    void Handshake()
+    // A tool connecting to the running server; its answer in two pieces when asked.
+    void Handshake(bool inPieces = false)
     {
         ASSERT_TRUE(peer.Connect(Debug_ServerPort()));
         for (int i = 0; i < 200 && peer.BytesWaiting() < NET_GREETING_SIZE; i++) Service();
         ASSERT_EQ(peer.Receive(NET_GREETING_SIZE).size(), size_t(NET_GREETING_SIZE));
-        peer.Send(Words({NET_CLIENT_MAGIC_1, NET_CLIENT_MAGIC_2, 16, 0}));
+        const std::vector<uint8_t> answer = Words({NET_CLIENT_MAGIC_1, NET_CLIENT_MAGIC_2, 16, 0});
+        if (inPieces) {
+            peer.Send(std::vector<uint8_t>(answer.begin(), answer.begin() + 8));
+            for (int i = 0; i < 5; i++) Service();
+            peer.Send(std::vector<uint8_t>(answer.begin() + 8, answer.end()));
+        } else {
+            peer.Send(answer);
+        }
         for (int i = 0; i < 200 && !Debug_IsConnected(); i++) Service();
         ASSERT_TRUE(Debug_IsConnected());
         ASSERT_EQ(peer.Receive(NET_CONFIRMATION_SIZE).size(), size_t(NET_CONFIRMATION_SIZE));
@@ -336,6 +343,15 @@ TEST_F(DebugLinkTest, TheStructurePacketCarriesItsTagsInOrder)
     locals.Str("scrLocal").U32(2).S32(200000).Str("alpha").S32(200001).Str("beta");
     EXPECT_NE(std::search(reply.bytes.begin(), reply.bytes.end(), locals.bytes.begin(), locals.bytes.end()),
               reply.bytes.end());
+}
+
+TEST_F(DebugLinkTest, AToolsAnswerInPiecesIsWaitedForWhole)
+{
+    LoadFile();
+    ASSERT_TRUE(Debug_StartServer(0, false));
+    // Mended: the answer's first piece was taken for the whole, and the login failed.
+    Handshake(true);
+    EXPECT_TRUE(Debug_IsConnected());
 }
 
 TEST_F(DebugLinkTest, A256thBreakpointIsIgnored)
