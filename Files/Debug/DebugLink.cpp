@@ -11,6 +11,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Code/Code.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
@@ -627,7 +628,10 @@ uint32_t Debug_CheckInstruction(VMExecFrame* frame, const uint8_t* at, uint32_t 
         result.kind = VALUE_UNDEFINED;
         DebugReader in(condition.data(), condition.size());
         Debug_EvaluatePacket(&result, in);
-        const bool truth = ScriptValue_Kind(&result) == VALUE_REAL && result.real > 0.5;
+        // A comparison ends as a bool, a count as an integer: each is read as its number.
+        const uint32_t kind = ScriptValue_Kind(&result);
+        const bool number = kind == VALUE_REAL || kind == VALUE_BOOL || kind == VALUE_INT32 || kind == VALUE_INT64;
+        const bool truth = number && ScriptValue_ToReal(&result) > 0.5;
         ScriptValue_Release(&result);
         stop = g_link.forcedBreak || truth;
         g_link.forcedBreak = false;
