@@ -85,6 +85,9 @@ struct LinkState {
     int64_t sampleSum = 0;
     int32_t sampleCount = 0;
     int64_t lastFrameTime = 0;
+    // The discovery ping's datagram socket (-1 none). Nothing gives the ping an address,
+    // so it is never sent; a tool's connection still closes its socket.
+    int32_t pingSocket = -1;
     Breakpoint breakpoints[DEBUG_BREAKPOINT_RECORDS];
     std::string output;
     std::string pending;
@@ -421,7 +424,12 @@ void Debug_ConnectionClosed()
     Debug_ForgetSent();
 }
 
-void DebuggerDestroyIPSocket() {}
+void DebuggerDestroyIPSocket()
+{
+    OutputConsole->Output("DebuggerDestroyIPSocket %d\n", g_link.pingSocket);
+    if (Socket_Entry(g_link.pingSocket)) Socket_DestroySlot(g_link.pingSocket);
+    g_link.pingSocket = -1;
+}
 
 bool Debug_RestoreBreakpoints()
 {

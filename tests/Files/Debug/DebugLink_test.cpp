@@ -26,6 +26,7 @@
 #include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Dialog/Dialog.h"
+#include "support/CapturedConsole.h"
 #include "support/RecordingDevice.h"
 #include "support/TestPeer.h"
 #include "tools/datafile/Assembler.h"
@@ -428,6 +429,15 @@ TEST_F(DebugLinkTest, AConditionBreaksOnAValueAboveAHalfOfEveryNumberKind)
         if (Debug_IsPaused()) Tell(Packet(4), [] { return !Debug_IsPaused(); });
         ASSERT_FALSE(Debug_IsPaused());
     }
+}
+
+TEST_F(DebugLinkTest, AToolsConnectionClosesThePingSocket)
+{
+    Add("lum_Object_objA_Create_0", "exit.i");
+    LoadFile();
+    CapturedConsole output(OutputConsole);
+    Connect();
+    EXPECT_EQ(output.Count("DebuggerDestroyIPSocket -1\n"), 1) << output.text;
 }
 
 TEST_F(DebugLinkTest, ANewToolsBreakpointsArmAfterAnEarlierToolDisarmed)
