@@ -146,6 +146,10 @@ double JS_ParseInt(const char* text, double radixNumber)
 double JS_ParseFloat(const char* text)
 {
     const char* at = SkipSpace(text);
+    // The literal Infinity, signed or not, is a decimal literal too (and "inf" is not).
+    const char* word = at + (*at == '-' || *at == '+');
+    if (std::strncmp(word, "Infinity", 8) == 0)
+        return *at == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     // The decimal literal alone: strtod would also read hexadecimal, "inf" and "nan".
     const size_t length = JS_DecimalLiteralLength(at);
     if (length == 0) return JS_NaN();

@@ -41,14 +41,16 @@ TEST(JSParse, ParseIntOfTextsAndRadixes)
     for (const auto& c : cases) EXPECT_EQ(Number(JS_ParseInt(c.text, c.radix)), c.expected) << c.text;
 }
 
-TEST(JSParse, ParseFloatReadsTheDecimalLiteralAlone)
+TEST(JSParse, ParseFloatReadsTheDecimalLiteralOrInfinity)
 {
     const struct {
         const char* text;
         const char* expected;
     } cases[] = {
         {" 3.5abc", "3.5"},     {"abc", "NaN"},       {"1e999", "NaN"},  {"-1e999", "NaN"},
-        {"infinity", "NaN"},    {"Infinity", "NaN"},  {"0x10", "0"},     {"4.9e-324", "4.9406564584124654e-324"},
+        {"infinity", "NaN"},    {"Infinity", "inf"},  {"0x10", "0"},     {"4.9e-324", "4.9406564584124654e-324"},
+        {"-Infinity", "-inf"},  {"+Infinityx", "inf"}, {" \tInfinity", "inf"}, {"Infinit", "NaN"},
+        {"-infinity", "NaN"},   {"--Infinity", "NaN"},
         {".5", "0.5"},          {"-.5e1x", "-5"},     {"1e", "1"},       {"\v1", "NaN"},
     };
     for (const auto& c : cases) EXPECT_EQ(Number(JS_ParseFloat(c.text)), c.expected) << c.text;
