@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (Runner_Parameter(count) != nullptr) std::abort();
     Runner_ParseCommandLine({"quorvane"});
 
-    const std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+    // The bytes up to the first 0 are the process's first argument after the executable.
+    const std::string& text = arguments[1];
     size_t held = 0;
     for (const std::string& argument : Runner_SplitCommandLine(text.c_str())) held += argument.size() + 1;
     if (held > text.size() + 1) std::abort();
