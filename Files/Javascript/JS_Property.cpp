@@ -316,7 +316,8 @@ int32_t JS_Put(ZBObjectBase* object, const ScriptValue* value, const char* name,
         } else {
             copy.flags = JS_ATTRIBUTES;
             result = JS_DefineOwnProperty(object, name, &copy, throwFlag);
-            // An Array past its fixed length refuses what the test above let through.
+            // What the test above lets through may still be refused: an object that may not
+            // grow under a writable inherited property, an Array past its fixed length.
             if (result == 2) {
                 JS_ThrowTypeError("NoMessage");
                 result = 0;
