@@ -10,11 +10,9 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
 
-
 #define BUILTIN(name) RESOURCE_BUILTIN(name)
 
 namespace {
-
 
 bool IsFunctionObject(const ScriptValue* value)
 {

@@ -305,7 +305,7 @@ TEST_F(MiscBuiltins, ExtensionOptionsComeFromTheOptionsFile)
     Option_SetIni(nullptr);
 }
 
-}  // namespace function_misc_test// The report over a game whose font table has a hole, with emitters made and one freed.
+// The report over a game whose font table has a hole, with emitters made and one freed.
 using ResourceCounts = FontTest;
 
 TEST_F(ResourceCounts, EveryLineCountsWhatLives)
@@ -328,4 +328,4 @@ TEST_F(ResourceCounts, EveryLineCountsWhatLives)
                           "Particle Types: 0\nParticle Emitters: 0\n");
 }
 
-
+}  // namespace function_misc_test
