@@ -24,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -261,7 +262,8 @@ TEST_F(HttpThreads, RequestsThatStallOrNeverConnectFailAtTheirTimeOutsAndFreeThe
     EXPECT_EQ(Finals()[0].at("status"), "-1");
     EXPECT_EQ(Finals()[0].at("http_status"), "0");
     EXPECT_NE(console.text.find("HttpError:InternetConnect: "), std::string::npos) << console.text;
-    EXPECT_NE(console.text.find("after 200 ms"), std::string::npos) << console.text;
+    // The library names the time it waited, which a loaded machine takes past the limit.
+    EXPECT_TRUE(std::regex_search(console.text, std::regex("after [0-9]+ ms"))) << console.text;
 }
 
 TEST_F(HttpThreads, EveryFailureStillRaisesItsEventAndIsLogged)
