@@ -122,8 +122,8 @@ PacketSpan Net_CutPacket(const uint8_t* bytes, size_t size);
 // ---- the host's sockets (Winsock/zbSocketM.cpp) ----
 
 // The runtime calls the host's sockets only from Winsock/zbSocketM.cpp: through the
-// socket's handle members, and through these two for the polls of a server's clients and
-// of the debugger link's replies.
+// socket's handle members, and through these two for the polls that their callers build
+// (a server's clients, the datagrams waiting, the room for the debugger link's replies).
 int32_t Net_Poll(Host::NetPollItem* items, int32_t count, int32_t timeoutMs);
 // The Winsock error number that the last failed call left.
 int32_t Net_LastError();
