@@ -34,7 +34,6 @@
 #include "Files/Runner/Runner.h"
 #include "Files/Variable/Variable.h"
 #include "Win32/MainWindow.h"
-#include "Host/Net/Net.h"
 #include "Host/System/System.h"
 #include "Platform/MemoryManager.h"
 
@@ -223,7 +222,7 @@ void SendReply(zbSocket* connection, IBuffer* reply)
         Host::NetPollItem item;
         item.handle = connection->m_handle;
         item.wantWrite = true;
-        if (Host::Net_Get()->Poll(&item, 1, 10) < 0) break;
+        if (Net_Poll(&item, 1, 10) < 0) break;
         waits++;
     }
 }

@@ -26,12 +26,8 @@ int32_t FrameOverhead(int32_t count) { return count <= 125 ? 2 : count <= 65535 
 void zbSocket::PollConnect()
 {
     if (m_connecting) {
-        Host::NetPollItem item;
-        item.handle = m_handle;
-        item.wantWrite = true;
-        if (Host::Net_Get()->Poll(&item, 1, 0) > 0) {
-            int32_t error = 0;
-            if (Host::Net_Get()->PendingError(m_handle, &error) < 0) error = Host::Net_Get()->LastError();
+        int32_t error = 0;
+        if (ConnectEnded(&error)) {
             m_connecting = false;
             m_connectStart = 0;
             if (error != 0) {

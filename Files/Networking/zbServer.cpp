@@ -165,9 +165,9 @@ void zbServer::PollStream()
         if (m_closing) return;
         if (m_clients.Contains(client)) EndClient(client, now);
     }
-    int32_t reported = Host::Net_Get()->Poll(items.data(), int32_t(items.size()), 0);
+    int32_t reported = Net_Poll(items.data(), int32_t(items.size()), 0);
     if (reported == 0) return;
-    if (reported < 0) Net_LogWinsockError(Host::Net_Get()->LastError());
+    if (reported < 0) Net_LogWinsockError(Net_LastError());
 
     for (size_t i = 0; i < working.size() && !m_closing; i++) {
         zbSocket* socket = working[i];

@@ -85,7 +85,7 @@ int32_t zbSocket::SendTo(const char* host, int32_t port, const void* bytes, int3
     Host::NetAddress address;
     if (!Net_ResolveAddress(host, &address)) return -1;
     address.port = uint16_t(port);
-    int32_t sent = Host::Net_Get()->SendTo(m_handle, bytes, count, address);
+    int32_t sent = WriteTo(bytes, count, address);
     if (sent < 0) return -2;
     return sent < count ? -3 : 0;
 }
@@ -103,16 +103,8 @@ int32_t zbSocket::SendDatagram(const char* host, int32_t port, const void* bytes
 
 int32_t zbSocket::SendBroadcast(int32_t port, const void* bytes, int32_t count)
 {
-    Host::ISocketApi* net = Host::Net_Get();
-    if (m_broadcastHandle == Host::NET_NO_HANDLE) {
-        m_broadcastHandle = net->Open(Host::NetProtocol::Udp);
-        if (m_broadcastHandle == Host::NET_NO_HANDLE) return -1;
-        net->SetOption(m_broadcastHandle, Host::NetOption::Broadcast, 1);
-    }
-    Host::NetAddress everyone;
-    std::memset(everyone.ip, 0xFF, 4);
-    everyone.port = uint16_t(port);
-    int32_t sent = net->SendTo(m_broadcastHandle, bytes, count, everyone);
+    if (!OpenBroadcastHandle()) return -1;
+    int32_t sent = WriteBroadcast(bytes, count, port);
     if (sent < 0) return -2;
     return sent < count ? -3 : 0;
 }
@@ -197,16 +189,15 @@ bool zbSocket::SplitPackets(zbServer* server, const uint8_t* bytes, size_t count
 
 void zbSocket::ReceiveDatagrams(zbServer* server)
 {
-    Host::ISocketApi* net = Host::Net_Get();
     for (int32_t datagram = 0; datagram < NET_DATAGRAM_BUDGET && m_handle != Host::NET_NO_HANDLE; datagram++) {
         // Readiness, not the byte count: a waiting empty datagram counts 0 bytes.
         Host::NetPollItem item;
         item.handle = m_handle;
         item.wantRead = true;
-        if (net->Poll(&item, 1, 0) <= 0) break;
+        if (Net_Poll(&item, 1, 0) <= 0) break;
         if (BytesAvailable() > int32_t(m_receive.size())) m_receive.resize(m_receive.size() + 32 * 1024);
         Host::NetAddress from;
-        int32_t got = net->ReceiveFrom(m_handle, m_receive.data(), int32_t(m_receive.size()), &from);
+        int32_t got = ReadFrom(m_receive.data(), int32_t(m_receive.size()), &from);
         if (got <= 0) break;
         Net_FormatAddress(from, m_address);
         m_port = from.port;

@@ -119,6 +119,15 @@ struct PacketSpan {
 // Where the first packet of `size` bytes ends.
 PacketSpan Net_CutPacket(const uint8_t* bytes, size_t size);
 
+// ---- the host's sockets (Winsock/zbSocketM.cpp) ----
+
+// The runtime calls the host's sockets only from Winsock/zbSocketM.cpp: through the
+// socket's handle members, and through these two for the polls that their callers build
+// (a server's clients, the datagrams waiting, the room for the debugger link's replies).
+int32_t Net_Poll(Host::NetPollItem* items, int32_t count, int32_t timeoutMs);
+// The Winsock error number that the last failed call left.
+int32_t Net_LastError();
+
 // ---- addresses and logging ----
 
 // "localhost" is 127.0.0.1 and a dotted text is converted as it stands; any other name is
@@ -281,6 +290,20 @@ public:
     int32_t m_setSlot = -1; // its slot in the owner's client set
 
 private:
+    // ---- the handle's calls of the socket's own work (Winsock/zbSocketM.cpp) ----
+
+    // One datagram to the address, or out of the handle with its sender; the count or -1.
+    int32_t WriteTo(const void* bytes, int32_t count, const Host::NetAddress& to);
+    int32_t ReadFrom(void* bytes, int32_t count, Host::NetAddress* from);
+    // The broadcast handle, opened on first use; false when it cannot be.
+    bool OpenBroadcastHandle();
+    // One datagram through it to every address, on the port.
+    int32_t WriteBroadcast(const void* bytes, int32_t count, int32_t port);
+    // True once the connect under way has ended, its error in `*error` (0: connected).
+    bool ConnectEnded(int32_t* error);
+    // Waits for a blocking connect to finish; 0 or -1.
+    int32_t WaitForConnect();
+
     // Bytes of a packet or frame that has not wholly arrived wait.
     bool HoldsPartial() const;
     bool SplitPackets(zbServer* server, const uint8_t* bytes, size_t count);
@@ -294,8 +317,6 @@ private:
     void FailWebSocket(uint16_t code);
     // Nothing more is decoded, and the handle closes.
     void EndWebSocket();
-    // Waits for a blocking connect to finish; 0 or -1.
-    int32_t WaitForConnect();
     // A handshake step that ran out of time: the line (socket, start, now) and the close.
     int32_t Expire(const char* line, int64_t now);
     // True when the refusal of a full server is waiting: the socket is then closed.

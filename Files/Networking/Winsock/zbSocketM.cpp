@@ -1,5 +1,6 @@
-// The socket's calls into the host's sockets: handles, binding, listening, accepting, the
-// blocking and non-blocking connect, reads and writes; name look-ups and error texts.
+// The sockets' calls into the host's sockets: handles, binding, listening, accepting, the
+// blocking and non-blocking connect, reads and writes, datagrams and polls; name look-ups
+// and error texts.
 #include "Files/Networking/zbSocket.h"
 
 #include "Files/Base/Clock.h"
@@ -95,6 +96,13 @@ void Net_LogWinsockError(int32_t error)
         }
     }
 }
+
+int32_t Net_Poll(Host::NetPollItem* items, int32_t count, int32_t timeoutMs)
+{
+    return Net()->Poll(items, count, timeoutMs);
+}
+
+int32_t Net_LastError() { return Net()->LastError(); }
 
 void Net_HexDump(tagIConsole* console, const uint8_t* bytes, int32_t count)
 {
@@ -271,6 +279,33 @@ void zbSocket::Flush()
 
 int32_t zbSocket::Read(void* bytes, int32_t count, bool peek) { return Net()->Receive(m_handle, bytes, count, peek); }
 
+int32_t zbSocket::WriteTo(const void* bytes, int32_t count, const NetAddress& to)
+{
+    return Net()->SendTo(m_handle, bytes, count, to);
+}
+
+int32_t zbSocket::ReadFrom(void* bytes, int32_t count, NetAddress* from)
+{
+    return Net()->ReceiveFrom(m_handle, bytes, count, from);
+}
+
+bool zbSocket::OpenBroadcastHandle()
+{
+    if (m_broadcastHandle != NET_NO_HANDLE) return true;
+    m_broadcastHandle = Net()->Open(Host::NetProtocol::Udp);
+    if (m_broadcastHandle == NET_NO_HANDLE) return false;
+    Net()->SetOption(m_broadcastHandle, Host::NetOption::Broadcast, 1);
+    return true;
+}
+
+int32_t zbSocket::WriteBroadcast(const void* bytes, int32_t count, int32_t port)
+{
+    NetAddress everyone;
+    std::memset(everyone.ip, 0xFF, 4);
+    everyone.port = uint16_t(port);
+    return Net()->SendTo(m_broadcastHandle, bytes, count, everyone);
+}
+
 void zbSocket::ReadPeerName()
 {
     NetAddress peer;
@@ -317,18 +352,25 @@ int32_t zbSocket::Connect(const char* host, int32_t port)
     return g_NetLastResult = WaitForConnect();
 }
 
+bool zbSocket::ConnectEnded(int32_t* error)
+{
+    Host::NetPollItem item;
+    item.handle = m_handle;
+    item.wantWrite = true;
+    if (Net()->Poll(&item, 1, 0) <= 0) return false;
+    // The whole error word: a refused connect reports itself here.
+    *error = 0;
+    if (Net()->PendingError(m_handle, error) < 0) *error = Net()->LastError();
+    return true;
+}
+
 int32_t zbSocket::WaitForConnect()
 {
     const int64_t start = Clock_GetMicroseconds();
     const int64_t limit = int64_t(g_NetConnectTimeoutMs) * 1000;
     for (;;) {
-        Host::NetPollItem item;
-        item.handle = m_handle;
-        item.wantWrite = true;
-        if (Net()->Poll(&item, 1, 0) > 0) {
-            // The whole error word: a refused connect reports itself here.
-            int32_t error = 0;
-            if (Net()->PendingError(m_handle, &error) < 0) error = Net()->LastError();
+        int32_t error = 0;
+        if (ConnectEnded(&error)) {
             // The handle stays non-blocking: no send may wait on a peer that stops reading.
             if (error == 0) return 0;
             Net_LogWinsockError(error);

@@ -149,6 +149,13 @@ bool HeadlessWindow::ClipboardSetText(const char* utf8)
     return true;
 }
 
+void HeadlessWindow::InjectKey(uint8_t vk, bool down, uint8_t scan, bool extended, bool repeat)
+{
+    uint8_t side = LeftSideKey(vk);
+    if (side && (vk == VK_SHIFT ? scan == 0x36 : extended)) side++;
+    PostKey(vk, side, down, scan, extended, repeat);
+}
+
 void HeadlessWindow::InjectMouseMove(int x, int y)
 {
     m_mouseX = x;

@@ -53,12 +53,11 @@ public:
     // Back to the state of a new object, for the next test.
     void Reset();
 
-    // Input as a user would make it; the pump delivers it in this order. Mouse positions
+    // Input as a user would make it; the pump delivers it in this order. Keys come as a PC
+    // keyboard reports them: Shift, Control and Alt by their generic keys, right Shift by
+    // its scan code (0x36) and right Control and Alt by the extended bit. Mouse positions
     // are in client pixels; the wheel message carries them as desktop coordinates.
-    void InjectKey(uint8_t vk, bool down, uint8_t scan = 0, bool extended = false, bool repeat = false)
-    {
-        PostKey(vk, down, scan, extended, repeat);
-    }
+    void InjectKey(uint8_t vk, bool down, uint8_t scan = 0, bool extended = false, bool repeat = false);
     void InjectText(const char* utf8) { PostText(utf8); }
     void InjectChar(uint16_t unit) { PostChar(unit); }
     void InjectMouseMove(int x, int y);

@@ -257,7 +257,7 @@ protected:
             case SDL_KEYUP: {
                 KeyTranslation t = SdlKeys_Translate(e.key.keysym.scancode, e.key.keysym.sym,
                                                      (e.key.keysym.mod & KMOD_NUM) != 0);
-                if (t.vk) PostKey(t.vk, e.type == SDL_KEYDOWN, t.scan, t.extended, e.key.repeat != 0);
+                if (t.vk) PostKey(t.vk, t.side, e.type == SDL_KEYDOWN, t.scan, t.extended, e.key.repeat != 0);
                 break;
             }
             case SDL_TEXTINPUT: PostText(e.text.text); break;
