@@ -155,8 +155,8 @@ TEST_F(FloatersTest, TheRedBallBouncesOffWalls)
     }
 }
 
-// The eye by the bearing to the target, the last sector running on to 360; a ball made
-// with the target at 359.4 has its eye from the start.
+// The eye by the bearing to the target; a bearing from 359 on keeps the eye it had, and a
+// ball made with the target at 359.4 looks sideways from the start.
 TEST_F(FloatersTest, TheRedBallsEyeFollowsTheBearing)
 {
     global.plx = 80 + 100 * std::cos(359.4 * M_PI / 180);
@@ -169,7 +169,8 @@ TEST_F(FloatersTest, TheRedBallsEyeFollowsTheBearing)
         double bearing, eye, eyex;
     };
     for (Case c : {Case{0, 182, 1}, Case{22.5, 184, 1}, Case{90, 185, 1}, Case{120, 184, -1}, Case{180, 182, -1},
-                   Case{210, 183, -1}, Case{270, 181, -1}, Case{320, 183, 1}, Case{340, 182, 1}, Case{359.4, 182, 1}}) {
+                   Case{210, 183, -1}, Case{270, 181, -1}, Case{320, 183, 1}, Case{359.4, 183, 1}, Case{340, 182, 1},
+                   Case{270, 181, -1}, Case{359, 181, -1}}) {
         of.playerDir(ball) = c.bearing;
         Step();
         EXPECT_EQ(RealOf(of.eye(ball)), c.eye) << c.bearing;
@@ -388,7 +389,7 @@ TEST_F(FloatersTest, TheNeonRedBallsSpeed)
 }
 
 // The neon red ball leaves walls by the floaters' table, which keeps a negative heading,
-// and has an eye at every bearing, 359 to 360 too.
+// and has an eye from its Create, a bearing of 359 to 360 too.
 TEST_F(FloatersTest, TheNeonRedBallsBounceAndEye)
 {
     Wall(72, 120);
