@@ -331,6 +331,24 @@ TEST_F(FloatersTest, AHitStunsTheNeonBatThenFlingsItAlongTheShot)
     EXPECT_EQ(RealOf(of.sprite_index(b)), 347);
 }
 
+// Heading away from the target, further than its jittered aim can reach its cone, the
+// neon bat loses 0.025 a step, down to 1 and no further.
+TEST_F(FloatersTest, TheNeonBatBrakesOutsideItsCone)
+{
+    const Value b = instance_create(80, 144, neonBat);
+    global.plx = global.eplx = 80;
+    global.ply = global.eply = 344;
+    struct Case {
+        double speed, after;
+    };
+    for (Case c : {Case{1.2, 1.175}, Case{1.01, 0.985}, Case{1, 1}}) {
+        of.direction(b) = 90;
+        of.movesp(b) = c.speed;
+        Step();
+        EXPECT_NEAR(RealOf(of.movesp(b)), c.after, 1e-9) << c.speed;
+    }
+}
+
 // Touching a bat, the neon bat heads straight away from it, or anywhere when the two lie
 // on one line x + y: there each step draws a new heading. Held by the time stop, neither
 // moves between the steps.
