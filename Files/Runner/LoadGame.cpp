@@ -164,6 +164,14 @@ const char* RunnerLoadGame_GetDataFilePath() { return g_dataFilePath.c_str(); }
 uint8_t* RunnerLoadGame_Data() { return g_data; }
 uint32_t RunnerLoadGame_Length() { return g_length; }
 
+void RunnerLoadGame_Unloadable()
+{
+    char text[2100];
+    std::snprintf(text, sizeof text, "Unable to find game!!: %s", g_dataFilePath.c_str());
+    Refuse(text);
+    EndGame();
+}
+
 std::optional<std::string> Runner_ChooseGameFile()
 {
     Host::FileChooser request;
@@ -238,10 +246,7 @@ bool RunnerLoadGame()
     }
     g_workingSize = g_length + 128;
     if (!g_data) {
-        char text[2100];
-        std::snprintf(text, sizeof text, "Unable to find game!!: %s", g_dataFilePath.c_str());
-        Refuse(text);
-        EndGame();
+        RunnerLoadGame_Unloadable();
         return false;
     }
     GameFile_SetData(g_data, g_length);
@@ -285,6 +290,7 @@ bool PrepareGame()
     CRC32_InitTable();
     if (!LoadGameData()) {
         DebugConsole->Output("Failed to load the game\n");
+        RunnerLoadGame_Unloadable();
         return false;
     }
     Variable_InitGlobalVarFlags();

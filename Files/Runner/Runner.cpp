@@ -339,6 +339,7 @@ void Runner_StartUp()
     }
     StartupConsole->Output("Get Resolution\n");
     if (!GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()) || !ApplyHeader()) {
+        RunnerLoadGame_Unloadable();
         Fail("Failed to load the game\n");
         return;
     }

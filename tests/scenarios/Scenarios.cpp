@@ -21,6 +21,7 @@
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
+#include "Host/Dialog/Dialog.h"
 #include "Host/Gamepad/Gamepad.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
@@ -839,6 +840,13 @@ int main(int argc, char** argv)
         Expect(Count("Step 100001") == 3, "QUORVANE_FRAMES=3 runs three frames");
         Expect(Count("GameEnd 100001") == 1, "then the game ends normally");
         Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "damaged_file") {
+        // A FORM length that is not the file's: the box a player sees, and nothing runs.
+        Expect(datafile::Broken("form-short")->WriteToFile(data), "the damaged file is written");
+        int code = Run(data, {}, 3);
+        Expect(std::string(Host::Dialog_LastText()) == "Unable to find game!!: " + data, "the box names the file");
+        Expect(g_log.empty(), "no event runs");
+        Expect(code == 1, "exit code 1");
     } else {
         std::fprintf(stderr, "unknown scenario %s\n", g_scenario.c_str());
         RemoveFolder();
