@@ -3,6 +3,7 @@
 #include "Win32/Entry.h"
 
 #include "Files/Base/Clock.h"
+#include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics.h"
 #include "Files/IO/IO.h"
 #include "Files/Run/Run.h"
@@ -16,14 +17,16 @@
 #include "Host/Window/Window.h"
 #include "Win32/MainWindow.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 std::string g_folder;   // the executable's
 int64_t g_frames = 0;   // of the current run
+std::vector<int64_t> g_screenshotFrames; // QUORVANE_SCREENSHOT_AT's
 
 std::string ExecutableFolder()
 {
@@ -32,14 +35,50 @@ std::string ExecutableFolder()
     return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
 }
 
-// QUORVANE_FRAMES=N: the main loop ends after N frames (runs without a display).
-int64_t FrameLimitFromEnvironment()
+// A whole number above 0 written in digits alone: not "0", "-1", "abc", "12x" or " 12".
+std::optional<int64_t> PositiveWholeNumber(const std::string& text)
 {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int64_t number = std::stoll(text);
+    return number > 0 ? std::optional<int64_t>(number) : std::nullopt;
+}
+
+// A switch of the environment that cannot be used: the run does not start.
+bool Refuse(const char* name, const std::string& value, const char* asked)
+{
+    Console_Fatal(DebugConsole, "%s=%s is refused: %s\n", name, value.c_str(), asked);
+    g_ExitCode = 2;
+    return false;
+}
+
+// QUORVANE_FRAMES=N: the main loop ends after N frames (runs without a display).
+bool ReadFrameLimit()
+{
+    g_FrameLimit = 0;
     std::optional<std::string> value = Env_GetVariable("QUORVANE_FRAMES");
-    if (!value) return 0;
-    char* end = nullptr;
-    long long frames = std::strtoll(value->c_str(), &end, 10);
-    return frames > 0 ? int64_t(frames) : 0;
+    if (!value) return true;
+    std::optional<int64_t> frames = PositiveWholeNumber(*value);
+    if (!frames) return Refuse("QUORVANE_FRAMES", *value, "the number of frames is a whole number above 0");
+    g_FrameLimit = *frames;
+    return true;
+}
+
+// QUORVANE_SCREENSHOT_AT=<n,m,...>: the frames written beside the QUORVANE_SCREENSHOT file.
+bool ReadScreenshotFrames()
+{
+    g_screenshotFrames.clear();
+    std::optional<std::string> value = Env_GetVariable("QUORVANE_SCREENSHOT_AT");
+    if (!value) return true;
+    for (size_t at = 0; at <= value->size();) {
+        size_t comma = std::min(value->find(',', at), value->size());
+        std::optional<int64_t> frame = PositiveWholeNumber(value->substr(at, comma - at));
+        if (!frame)
+            return Refuse("QUORVANE_SCREENSHOT_AT", *value, "the frames are whole numbers above 0, between commas");
+        g_screenshotFrames.push_back(*frame);
+        at = comma + 1;
+    }
+    return true;
 }
 
 // QUORVANE_STEPPED_CLOCK=1: the process clock moves a microsecond with each read of the
@@ -67,19 +106,21 @@ std::string Absolute(const std::string& path)
 }
 } // namespace
 
-void Entry_Begin(int argc, char** argv)
+bool Entry_Begin(int argc, char** argv)
 {
     g_ExitCode = 0;
     Host::System_MarkMainThread();
+    // Mistyped switches end the run before anything starts, rather than run it otherwise.
+    if (!ReadFrameLimit() || !ReadScreenshotFrames()) return false;
     UseSteppedClockFromEnvironment();
+    g_DisplayTiming.timingWait = !UnpacedFromEnvironment();
     g_CommandLine.clear();
     for (int i = 0; i < argc; i++) g_CommandLine.push_back(argv[i] ? argv[i] : "");
     if (g_CommandLine.empty()) g_CommandLine.push_back(Platform_GetExecutablePath());
 
     g_folder = ExecutableFolder();
     Runner_MoveAtFiles(g_folder.c_str());
-    g_FrameLimit = FrameLimitFromEnvironment();
-    g_DisplayTiming.timingWait = !UnpacedFromEnvironment();
+    return true;
 }
 
 bool Entry_StartRun()
@@ -104,7 +145,8 @@ bool Entry_Frame()
     Run_Frame();
     Runner_PumpMessages();
     ++g_frames;
-    Graphics_WriteChosenScreenshot(g_frames);
+    if (std::find(g_screenshotFrames.begin(), g_screenshotFrames.end(), g_frames) != g_screenshotFrames.end())
+        Graphics_WriteChosenScreenshot(g_frames);
     if (g_FrameLimit > 0 && g_frames >= g_FrameLimit) g_RunFlag = false;
     return g_RunFlag;
 }
@@ -124,7 +166,7 @@ void Entry_EndRun()
 
 int WinMain(int argc, char** argv)
 {
-    Entry_Begin(argc, argv);
+    if (!Entry_Begin(argc, argv)) return g_ExitCode;
     g_RestartFlag = true;
     while (g_RestartFlag) {
         g_RestartFlag = false;

@@ -5,9 +5,11 @@
 int WinMain(int argc, char** argv);
 
 // The pieces WinMain is made of, for a harness that steps one run frame by frame:
-// the process arguments taken; one run started (false: the runtime asked to end at
-// once); one pass of the main loop (false once the loop has ended); the run ended.
-void Entry_Begin(int argc, char** argv);
+// the process arguments and the environment's switches taken (false: a switch is
+// refused, with its message and exit code 2); one run started (false: the runtime asked
+// to end at once); one pass of the main loop (false once the loop has ended); the run
+// ended.
+bool Entry_Begin(int argc, char** argv);
 bool Entry_StartRun();
 bool Entry_Frame();
 void Entry_EndRun();
