@@ -28,6 +28,16 @@ std::string g_folder;   // the executable's
 int64_t g_frames = 0;   // of the current run
 std::vector<int64_t> g_screenshotFrames; // QUORVANE_SCREENSHOT_AT's
 
+// Frames that come a fixed time apart on a stepped clock, from a frame of the run on.
+struct FramePace {
+    Host::SteppedClock* clock = nullptr;
+    int64_t microseconds = 0;
+    int64_t fromFrame = 0;
+    bool realTime = false;
+} g_pace;
+
+constexpr int64_t kSixtieth = 1000000 / 60;
+
 std::string ExecutableFolder()
 {
     std::string exe = Platform_GetExecutablePath();
@@ -83,12 +93,14 @@ bool ReadScreenshotFrames()
 
 // QUORVANE_STEPPED_CLOCK=1: the process clock moves a microsecond with each read of the
 // main thread, as the tests' clock does, so a run (a played-back recording above all)
-// repeats exactly from one start to the next.
-void UseSteppedClockFromEnvironment()
+// repeats exactly from one start to the next. The clock, or null.
+Host::SteppedClock* UseSteppedClockFromEnvironment()
 {
     static Host::SteppedClock stepped(1, true, false);
     std::optional<std::string> value = Env_GetVariable("QUORVANE_STEPPED_CLOCK");
-    if (value && *value == "1") Host::System_SetClockSource(&stepped);
+    if (!value || *value != "1") return nullptr;
+    Host::System_SetClockSource(&stepped);
+    return &stepped;
 }
 
 // QUORVANE_UNPACED=1: frames follow each other flat out, with no wait for their slot.
@@ -96,6 +108,24 @@ bool UnpacedFromEnvironment()
 {
     std::optional<std::string> value = Env_GetVariable("QUORVANE_UNPACED");
     return value && *value == "1";
+}
+
+// QUORVANE_PACE_FROM=N, on the stepped clock: the frames before frame N come flat out, as
+// the recorded runs were made, and from N on a sixtieth of a second apart, as the run
+// that goes on to the ending was (its camera and credits move by real time). Unless
+// QUORVANE_UNPACED=1, those frames are also shown at that pace.
+bool ReadPace(Host::SteppedClock* stepped)
+{
+    g_pace = FramePace();
+    std::optional<std::string> value = Env_GetVariable("QUORVANE_PACE_FROM");
+    if (!value) return true;
+    std::optional<int64_t> from = PositiveWholeNumber(*value);
+    if (!from) return Refuse("QUORVANE_PACE_FROM", *value, "the first paced frame is a whole number above 0");
+    if (!stepped) return Refuse("QUORVANE_PACE_FROM", *value, "it paces the stepped clock of QUORVANE_STEPPED_CLOCK=1");
+    // A wait for the frame's slot would move the stepped clock on top of the pace.
+    g_DisplayTiming.timingWait = false;
+    Entry_PaceFrames(stepped, kSixtieth, *from, !UnpacedFromEnvironment());
+    return true;
 }
 
 std::string Absolute(const std::string& path)
@@ -110,10 +140,9 @@ bool Entry_Begin(int argc, char** argv)
 {
     g_ExitCode = 0;
     Host::System_MarkMainThread();
-    // Mistyped switches end the run before anything starts, rather than run it otherwise.
-    if (!ReadFrameLimit() || !ReadScreenshotFrames()) return false;
-    UseSteppedClockFromEnvironment();
     g_DisplayTiming.timingWait = !UnpacedFromEnvironment();
+    // Mistyped switches end the run before anything starts, rather than run it otherwise.
+    if (!ReadFrameLimit() || !ReadScreenshotFrames() || !ReadPace(UseSteppedClockFromEnvironment())) return false;
     g_CommandLine.clear();
     for (int i = 0; i < argc; i++) g_CommandLine.push_back(argv[i] ? argv[i] : "");
     if (g_CommandLine.empty()) g_CommandLine.push_back(Platform_GetExecutablePath());
@@ -121,6 +150,11 @@ bool Entry_Begin(int argc, char** argv)
     g_folder = ExecutableFolder();
     Runner_MoveAtFiles(g_folder.c_str());
     return true;
+}
+
+void Entry_PaceFrames(Host::SteppedClock* clock, int64_t microseconds, int64_t fromFrame, bool realTime)
+{
+    g_pace = {microseconds > 0 ? clock : nullptr, microseconds, fromFrame, realTime};
 }
 
 bool Entry_StartRun()
@@ -141,6 +175,7 @@ bool Entry_StartRun()
 bool Entry_Frame()
 {
     if (!g_RunFlag) return false;
+    if (g_pace.clock && g_frames + 1 >= g_pace.fromFrame) g_pace.clock->PassFrame(g_pace.microseconds, g_pace.realTime);
     IO_TakeEventSnapshot();
     Run_Frame();
     Runner_PumpMessages();

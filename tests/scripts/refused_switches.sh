@@ -11,7 +11,7 @@ failures=0
 
 # NAME=VALUE [more NAME=VALUE]: the first one is the one refused.
 refused() {
-    env -u QUORVANE_FRAMES -u QUORVANE_SCREENSHOT_AT QUORVANE_HEADLESS=1 "$@" \
+    env -u QUORVANE_FRAMES -u QUORVANE_SCREENSHOT_AT -u QUORVANE_PACE_FROM QUORVANE_HEADLESS=1 "$@" \
         timeout 60 "$quorvane" >"$work/out.txt" 2>"$work/err.txt"
     local code=$?
     if [[ $code -ne 2 ]]; then
@@ -30,10 +30,13 @@ refused() {
 
 for value in 0 -1 abc 12x "" " 12" 1.5; do refused "QUORVANE_FRAMES=$value"; done
 for value in 0 x 1,x,2 1,0 5, -3 ""; do refused "QUORVANE_SCREENSHOT_AT=$value" QUORVANE_FRAMES=5; done
+for value in 0 abc; do refused "QUORVANE_PACE_FROM=$value" QUORVANE_STEPPED_CLOCK=1 QUORVANE_FRAMES=5; done
+# Pacing moves the stepped clock: without it there is nothing to pace.
+refused QUORVANE_PACE_FROM=10 QUORVANE_FRAMES=5
 
 # Numbers that are whole and above 0 run.
 env QUORVANE_HEADLESS=1 QUORVANE_UNPACED=1 QUORVANE_GPU=null QUORVANE_FRAMES=3 QUORVANE_SCREENSHOT_AT=1,2 \
-    timeout 60 "$quorvane" >"$work/out.txt" 2>&1
+    QUORVANE_STEPPED_CLOCK=1 QUORVANE_PACE_FROM=2 timeout 60 "$quorvane" >"$work/out.txt" 2>&1
 code=$?
 if [[ $code -ne 0 ]]; then
     echo "FAILED: whole numbers above 0: exit code $code"
