@@ -29,6 +29,12 @@ namespace audio_test {
 // block's pace.
 void UseDummyDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
+// A driver named for SDL would take the playback of the headless suites after these.
+class HostAudio : public ::testing::Test {
+protected:
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+};
+
 struct Calls {
     std::mutex mutex;
     std::condition_variable arrived;
@@ -46,7 +52,7 @@ void Count(void* user, void* out, uint32_t frames)
     calls->arrived.notify_all();
 }
 
-TEST(HostAudio, NullHasNoOutput)
+TEST_F(HostAudio, NullHasNoOutput)
 {
     IAudioOutput* output = NullAudio_Create();
     AudioFormat format;
@@ -56,7 +62,7 @@ TEST(HostAudio, NullHasNoOutput)
     delete output;
 }
 
-TEST(HostAudio, HeadlessSkipsDeviceBackEndsAndEachFailureIsOneLine)
+TEST_F(HostAudio, HeadlessSkipsDeviceBackEndsAndEachFailureIsOneLine)
 {
     static int created = 0;
     const AudioBackEnd list[] = {
@@ -72,7 +78,7 @@ TEST(HostAudio, HeadlessSkipsDeviceBackEndsAndEachFailureIsOneLine)
                             "Audio back end none-again cannot start: no audio output\n");
 }
 
-TEST(HostAudio, SdlOpensStartsAndClosesUnderTheDummyDriver)
+TEST_F(HostAudio, SdlOpensStartsAndClosesUnderTheDummyDriver)
 {
     UseDummyDriver();
     Calls calls;
@@ -102,7 +108,7 @@ TEST(HostAudio, SdlOpensStartsAndClosesUnderTheDummyDriver)
     EXPECT_EQ(calls.count, stopped); // no callback after the stop
 }
 
-TEST(HostAudio, PlaybackDeviceOverSdlAdvancesSourcesAndClosesWhilePlaying)
+TEST_F(HostAudio, PlaybackDeviceOverSdlAdvancesSourcesAndClosesWhilePlaying)
 {
     UseDummyDriver();
     const AudioBackEnd sdl[] = {{"sdl", false, SdlAudio_Create}};
@@ -135,7 +141,7 @@ TEST(HostAudio, PlaybackDeviceOverSdlAdvancesSourcesAndClosesWhilePlaying)
     EXPECT_TRUE(alcCloseDevice(device));
 }
 
-TEST(HostAudio, AHeadlessRunPlaysOnTheDriverThatSdlAudiodriverNames)
+TEST_F(HostAudio, AHeadlessRunPlaysOnTheDriverThatSdlAudiodriverNames)
 {
     // The disk driver writes what the playback device mixes to a file, as a replay's sound.
     const std::string path = std::filesystem::temp_directory_path() / ("qv_played_" + std::to_string(getpid()));
@@ -177,11 +183,10 @@ TEST(HostAudio, AHeadlessRunPlaysOnTheDriverThatSdlAudiodriverNames)
     EXPECT_TRUE(alcCloseDevice(device));
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
-    UseDummyDriver();
     std::filesystem::remove(path);
 }
 
-TEST(HostAudio, NullHasNoCaptureEndpoint)
+TEST_F(HostAudio, NullHasNoCaptureEndpoint)
 {
     std::vector<std::string> names = {"stale"};
     NullAudio_Capture()->list(&names);
@@ -192,7 +197,7 @@ TEST(HostAudio, NullHasNoCaptureEndpoint)
     EXPECT_EQ(why, "no capture endpoint");
 }
 
-TEST(HostAudio, SdlCapturesWhatItsDiskDriverReads)
+TEST_F(HostAudio, SdlCapturesWhatItsDiskDriverReads)
 {
     // SDL's disk driver records from a file of raw samples in the opened format.
     const std::string path = std::filesystem::temp_directory_path() / ("qv_capture_" + std::to_string(getpid()));
@@ -226,7 +231,6 @@ TEST(HostAudio, SdlCapturesWhatItsDiskDriverReads)
     EXPECT_EQ(SdlAudio_Capture()->open(1, 16000, &format, &why), nullptr) << "no second endpoint";
     unsetenv("SDL_DISKAUDIOFILEIN");
     unsetenv("SDL_DISKAUDIODELAY");
-    UseDummyDriver();
     std::filesystem::remove(path);
 }
 
