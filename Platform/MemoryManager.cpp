@@ -266,6 +266,8 @@ void Memory_ReportOutOfMemory(size_t size)
         Host::Dialog_MessageBox("Out of Memory!", "Fatal Memory Error", Host::MB_OK | Host::MB_TOPMOST);
     std::printf("Out of Memory allocating %zu bytes\n", size);
     std::fflush(stdout);
+    // Standard error too: a launcher or a shell sees why the game ended.
+    std::fprintf(stderr, "Out of Memory allocating %zu bytes\n", size);
 }
 
 void Memory_OutOfMemory(size_t size)

@@ -42,7 +42,8 @@ using MemoryFailureCallback = void (*)(const char* message, int code);
 void Memory_SetFailureCallback(MemoryFailureCallback callback);
 
 // Exhaustion of the system heap: the box "Out of Memory!" (unless headless), the
-// message on standard output, and the program's way out (Runner_FatalExit) with code -1.
+// message on standard output and standard error, and the program's way out
+// (Runner_FatalExit) with code -1.
 [[noreturn]] void Memory_OutOfMemory(size_t size);
 // The box and message of Memory_OutOfMemory without the exit.
 void Memory_ReportOutOfMemory(size_t size);

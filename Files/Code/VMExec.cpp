@@ -93,8 +93,12 @@ bool NativeStackExhausted()
 void StackOverflow(const char* name)
 {
     if (!name) name = "";
-    if (Error_IsHeadless()) Error_Raise("Stack overflow detected - %s", name);
-    else Host::Dialog_MessageBox(name, "Stack overflow...", Host::MB_OK | Host::MB_ICONERROR);
+    if (Error_IsHeadless()) {
+        Error_Raise("Stack overflow detected - %s", name);
+    } else {
+        Host::Dialog_MessageBox(name, "Stack overflow...", Host::MB_OK | Host::MB_ICONERROR);
+        Console_Fatal(DebugConsole, "Stack overflow detected - %s\n", name);
+    }
     Runner_FatalExit(1);
 }
 

@@ -113,6 +113,22 @@ void TErrStreamConsole::VOutput(const char* format, va_list args)
     std::memcpy(m_text + used, scratch, piece + 1);
 }
 
+void Console_Fatal(tagIConsole* console, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    console->VOutput(format, args);
+    // The system debug output is standard error already.
+    if (!g_systemDebugOutput) {
+        std::vfprintf(stderr, format, copy);
+        std::fflush(stderr);
+    }
+    va_end(copy);
+    va_end(args);
+}
+
 void Console_SetOutputFile(const char* fileName)
 {
     g_outputFile = fileName ? fileName : "";

@@ -45,6 +45,10 @@ extern tagIConsole* DebugConsole;   // warnings, errors and traces of the runtim
 extern tagIConsole* OutputConsole;  // banner, show_debug_message, error text, totals
 extern tagIConsole* StartupConsole; // start-up progress; silent unless "-debugoutput"
 
+// A message that ends the run or keeps it from starting: on the console as any other, and
+// on standard error too, so that a launcher or a shell sees why the game stopped.
+void Console_Fatal(tagIConsole* console, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // "-output <file>" and "-debugoutput <file>"; the latter also lets start-up progress through.
 void Console_SetOutputFile(const char* fileName);
 void Console_SetDebugOutputFile(const char* fileName);

@@ -134,9 +134,10 @@ bool ApplyHeader()
     return true;
 }
 
+// Start-up stops: the game does not run.
 void Fail(const char* what)
 {
-    DebugConsole->Output("%s", what);
+    if (*what) Console_Fatal(DebugConsole, "%s", what);
     g_StartUpFailed = true;
     if (g_ExitCode == 0) g_ExitCode = 1;
 }
@@ -338,6 +339,7 @@ void Runner_StartUp()
     }
     StartupConsole->Output("Get Resolution\n");
     if (!GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()) || !ApplyHeader()) {
+        RunnerLoadGame_Unloadable();
         Fail("Failed to load the game\n");
         return;
     }

@@ -17,7 +17,7 @@ GAME_EVENT(enmMohawkmon, Create, 0)
 {
     event_inherited();
     SwimmerCreate(10, 1.7, true);
-    EnemyLookAlong(kLooks, direction);
+    EnemyFirstLook(kLooks, direction);
 }
 
 GAME_EVENT(enmMohawkmon, Alarm, 1) { self.hitStun = 0; }

@@ -18,7 +18,7 @@ GAME_EVENT(enmTadpole, Create, 0)
     event_inherited();
     SwimmerCreate(10, 1.7, true);
     SwimmerUnreadValues();
-    EnemyLookAlong(kLooks, direction);
+    EnemyFirstLook(kLooks, direction);
 }
 
 GAME_EVENT(enmTadpole, Alarm, 1) { self.hitStun = 0; }

@@ -93,7 +93,6 @@ bool GameHarness::Step(int frames)
 {
     for (int i = 0; i < frames; i++) {
         FinishAudioGroupLoads();
-        clock_.now += pace_;
         const bool running = Entry_Frame();
         // A test reading the save folder itself finds the frame's saves there.
         File_ReleaseSaves();
