@@ -12,6 +12,7 @@
 #include "tests/support/CapturedConsole.h"
 #include "tools/datafile/DataFile.h"
 #include "tools/datafile/Dxbc.h"
+#include "tools/standin/StandIn.h"
 
 #include <cmath>
 
@@ -770,6 +771,35 @@ TEST_F(ShaderPixels, DamagedBytecodeIsRefused)
     RaisedErrors raised;
     Call("shader_set", {Real(0)});
     EXPECT_EQ(raised.Take(), errors[0]);
+}
+
+// The stand-in's palettes, and a shader that passes colours through, draw the same from
+// their texts as from their bytecode, over colours dark and light, opaque and not.
+TEST_F(ShaderPixels, TheStandInsShadersDrawTheSameInEitherForm)
+{
+    const int32_t indexes[] = {45, 28, 30, 26};
+    std::vector<std::optional<df::Shader>> shaders;
+    for (int32_t index : indexes) {
+        shaders.push_back(standin::Shader(index));
+        shaders.push_back(BytecodeOnly(standin::Shader(index)));
+    }
+    ASSERT_TRUE(Load(WithShaders(shaders)));
+    const uint32_t colours[] = {Colour(40, 80, 200), Colour(250, 240, 10), Colour(100, 100, 100, 128), Colour(0, 0, 0)};
+    for (uint32_t colour : colours) {
+        CD3DTexture* texture = Solid(colour);
+        const auto draw = [&](int32_t shader) {
+            GR_D3D_Clear(Colour(0, 0, 0), 1.0f, CLEAR_COLOUR);
+            Call("shader_set", {Real(shader)});
+            TexturedQuad(0, 0, 16, 16, texture);
+            Call("shader_reset", {Real(0)});
+            return ScreenPixel(8, 8);
+        };
+        for (int32_t pair = 0; pair < 4; pair++) {
+            EXPECT_FALSE(Shader_Get(2 * pair + 1)->errorText);
+            const Rgba texts = draw(2 * pair);
+            EXPECT_TRUE(Near(draw(2 * pair + 1), texts, 1)) << "shader " << indexes[pair] << " over " << std::hex << colour;
+        }
+    }
 }
 
 // Which texts are known to draw a clear texel clear: the writer's pass-through pair, a
