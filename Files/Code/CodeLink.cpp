@@ -1,6 +1,7 @@
 // The compiled-code link record and the code chunks of the data file: CODE (checked
 // against the compiled game), FUNC (function names patched into the bytecode) and the
-// fatal load errors they share with VARI.
+// fatal load errors they share with VARI. Their readers and GameFile_LoadError are
+// declared in Files/Runner/GameFile.h with the container's other chunk readers.
 #include "Files/Code/CodeLink.h"
 
 #include "Files/Code/Code.h"

@@ -289,9 +289,9 @@ void PrintResourceCounts()
         Sprite_CountLoaded(),
         Surface_Count(),
         Path_CountLive(), Buffer_CountLive(),
-        0, // fonts: their owner is not built yet
+        0, // fonts: not counted in this build
         Room_GetCount(), Timeline_CountLive(),
-        0, // audio emitters: their owner is not built yet
+        0, // audio emitters: not counted in this build
         ParticleSystem_CountLive(), ParticleType_CountLive(), Particle_CountEmitters(),
     };
     static const char* const kLabels[] = {

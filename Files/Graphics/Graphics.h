@@ -1,6 +1,8 @@
 // The renderer's front: graphics start and stop, the frame's begin and end for the main
 // loop, the drawing size, viewport, view area and cull rectangle, clearing, and the
 // draw-state operations that builtins ask for, turned into render and sampler states.
+// The screenshots are defined in Screenshot.cpp, the pixel and screen read-backs in
+// ReadBack.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // QUORVANE_SCREENSHOT=<file>: the run's last presented frame, made opaque, as a PNG file
 // at that path when the graphics stop. QUORVANE_SCREENSHOT_AT=<n,m,...>: frames n, m and so
-// on (counted from 1) too, each beside it as <file>-<n>.png.
+// on (counted from 1) too, each beside it as <file>-<n>.png. Declared in Graphics.h.
 #include "Files/Base/Clock.h"
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics.h"

@@ -1,7 +1,8 @@
 // Asynchronous request contexts: everything that finishes later than the builtin that
 // started it (HTTP requests, buffer saves and loads, dialogs, events posted by other
 // services) is one context in the request list. The pump walks the list once per frame
-// on the main thread and hands each finished context's result map to the scripts.
+// on the main thread and hands each finished context's result map to the scripts. The
+// HTTP_ entries declared here are defined in Files/IO/Win32/LoadSaveHttp.cpp.
 #pragma once
 
 #include <atomic>

@@ -206,7 +206,7 @@ void RegisterBuffers()
 
 void InitLUMFunctions()
 {
-    // Families that are not built yet keep their place in the order with nothing to add.
+    // Each family is announced on the start-up console as it registers, in this order.
     struct Family {
         const char* announced;
         void (*registrar)();
@@ -234,7 +234,7 @@ void InitLUMFunctions()
     };
     for (const Family& family : kFamilies) {
         StartupConsole->Output("%s", family.announced);
-        if (family.registrar) family.registrar();
+        family.registrar();
     }
     StartupConsole->Output("Fini\n");
 }

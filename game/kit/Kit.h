@@ -490,7 +490,7 @@ ScriptValue* ScriptEntry(CInstance* self, CInstance* other, ScriptValue* result,
     return RunScriptEntry(F, self, other, result, argc, args);
 }
 
-// The table's entry for an event, room or global code that no issue has built yet.
+// The table's entry for an event, room or global code that has no function yet.
 void PlaceholderEvent(CInstance* self, CInstance* other);
 
 // ---- with-blocks and instance lists ----

@@ -1,6 +1,7 @@
 // The built-in shaders that draw everything while no user shader is set (vertex colour,
 // textured, and the 36-byte vertex lit or unlit), their input layouts, and
-// Graphics_DrawPrimitives, the one place where a draw call is issued.
+// Graphics_DrawPrimitives, the one place where a draw call is issued. They are declared
+// in StateManager.h, beside the state they draw with.
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/Matrix.h"

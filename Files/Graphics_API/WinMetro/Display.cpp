@@ -1,6 +1,7 @@
 // The display side of the device layer: device and swap chain, frames and their
 // present with the pacing wait, device loss, the result checker, display queries and
-// mode changes, the viewport and the device vertex buffers.
+// mode changes, the viewport and the device vertex buffers. What the device layer's files
+// share of it is declared in D3DDevice.h.
 #include "Files/Graphics_API/WinMetro/Display.h"
 
 #include "Files/Base/Clock.h"

@@ -1,7 +1,8 @@
 // The device layer's state side: the render and sampler states in device terms, the
 // state objects and constant buffers built from them just before a draw (the lighting
 // buffer from the device light table, Files/Graphics/Lights.h), the built-in shaders,
-// and the one place where a draw call is issued.
+// and the one place where a draw call is issued. The built-in shaders and that place,
+// Graphics_DrawPrimitives, are defined in BuiltinShaders.cpp.
 #pragma once
 
 #include "Host/Gpu/Gpu.h"

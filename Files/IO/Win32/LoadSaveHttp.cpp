@@ -1,5 +1,7 @@
 // HTTP requests on worker threads: the transport's request context, the table of eight
 // workers, the requests that wait for one, and the reaper that the pump runs each frame.
+// The HTTP_ entries are declared in Files/Networking/HttpRequest.h, beside the request
+// contexts they fill.
 #include "Files/Debug/Console.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Host/Http/Http.h"

@@ -1,5 +1,6 @@
 // The GL ES device: its context, the swap chain's back buffer, device loss, and the
-// creation, release and writing of textures, views, buffers and state objects.
+// creation, release and writing of textures, views, buffers and state objects; and
+// GlesGpu_Open, declared in GlesGpu.h.
 #include "Host/Gpu/Gles/GlesDevice.h"
 
 #include "Host/Gpu/Gles/GlesGpu.h"

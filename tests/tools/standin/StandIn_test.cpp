@@ -19,12 +19,12 @@ gamelist::GameList List()
                 "1 objController -300 - persistent\n"
                 "2 objBat -10 objPlayer sprite=5\n";
     t.rooms = "0 rmStart\n1 rmWell\n";
-    t.code = "global 0 8.103 placeholder\n"
-             "script scrHit 9.122 placeholder\n"
-             "event objBat Create 0 12.131 placeholder\n"
-             "event objBat Collision 4859914a_2f6a_451c_bb16_857a8b1bf8bf 12.131 placeholder\n"
-             "room rmWell 8.170 placeholder\n"
-             "roomcc rmWell 0 8.171 placeholder\n";
+    t.code = "global 0 startup placeholder\n"
+             "script scrHit player placeholder\n"
+             "event objBat Create 0 enemies placeholder\n"
+             "event objBat Collision 4859914a_2f6a_451c_bb16_857a8b1bf8bf enemies placeholder\n"
+             "room rmWell startup placeholder\n"
+             "roomcc rmWell 0 startup placeholder\n";
     gamelist::GameList list;
     std::string errors;
     EXPECT_TRUE(gamelist::Parse(t, &list, &errors)) << errors;
