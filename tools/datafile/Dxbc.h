@@ -62,15 +62,23 @@ struct Shader {
 enum Opcode : uint32_t {
     OP_ADD = 0,
     OP_AND = 1,
+    OP_BREAKC = 3,
     OP_DP3 = 16,
     OP_DP4 = 17,
+    OP_ELSE = 18,
+    OP_ENDIF = 21,
+    OP_ENDLOOP = 22,
     OP_GE = 29,
+    OP_IF = 31,
+    OP_LOOP = 48,
     OP_MAD = 50,
     OP_MOV = 54,
     OP_MUL = 56,
     OP_RET = 62,
     OP_SAMPLE = 69,
 };
+// The test of if and breakc: taken when the value is not zero (else when it is).
+constexpr uint32_t kNonZero = 1u << 18;
 enum RegisterFile : uint32_t { REG_TEMP = 0, REG_INPUT = 1, REG_OUTPUT = 2 };
 
 struct Operand {

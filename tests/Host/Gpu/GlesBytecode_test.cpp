@@ -62,8 +62,8 @@ TEST(GlesBytecode, TheWritersShadersTranslateUnderTheDevicesNames)
     // A buffer and a texture at other registers take those registers' slots.
     dxbc::Shader shader = dxbc::SampledPixel(1, 3);
     shader.buffers = {{"$Globals", 2, 32, {{"u_a", 16, 16}}}};
-    dxbc::Emit(&shader.body, dxbc::OP_ADD, {dxbc::Dst(dxbc::REG_OUTPUT, 0, "xyzw"), dxbc::Src(dxbc::REG_TEMP, 0, "xyzw"),
-                                           dxbc::ConstantRegister(2, 1, "xyzw")});
+    dxbc::Emit(&shader.body, dxbc::OP_MAD, {dxbc::Dst(dxbc::REG_OUTPUT, 0, "xyzw"), dxbc::Src(dxbc::REG_TEMP, 0, "xyzw"),
+                                           dxbc::ConstantRegister(2, 1, "xyzw"), dxbc::Literal(0.1f, 0.2f, 0.3f, 0)});
     const std::vector<uint8_t> pixelCode = dxbc::Assemble(shader);
     ASSERT_TRUE(Host::GlesBytecode_Translate(pixelCode.data(), pixelCode.size(), false, &pixel, &why)) << why;
     ASSERT_EQ(pixel.slots.size(), 2u) << pixel.glsl;
@@ -195,9 +195,13 @@ TEST(GlesBytecode, ProgramsBeyondTheirDeclarationsAreRefused)
              dxbc::Emit(&s->body, dxbc::OP_MOV, {Dst(dxbc::REG_TEMP, 0, "xyzw"), dxbc::ConstantRegister(0, 1, "xyzw")});
          },
          "an index past its array"},
-        {"an else alone", [](dxbc::Shader* s) { dxbc::Emit(&s->body, dxbc::Opcode(18)); }, "a block closed out of order"},
-        {"a loop left open", [](dxbc::Shader* s) { dxbc::Emit(&s->body, dxbc::Opcode(48)); }, "a block left open"},
-        {"a break outside", [](dxbc::Shader* s) { dxbc::Emit(&s->body, dxbc::Opcode(2)); }, "a break outside a loop"},
+        {"components its signature lacks", [](dxbc::Shader* s) { s->inputs[2].mask = 0x1; },
+         "a register outside its signature"},
+        {"an else alone", [](dxbc::Shader* s) { dxbc::Emit(&s->body, dxbc::OP_ELSE); }, "a block closed out of order"},
+        {"a loop left open", [](dxbc::Shader* s) { dxbc::Emit(&s->body, dxbc::OP_LOOP); }, "a block left open"},
+        {"a break outside",
+         [](dxbc::Shader* s) { dxbc::Emit(&s->body, dxbc::Opcode(dxbc::OP_BREAKC | dxbc::kNonZero), {Src(dxbc::REG_TEMP, 0, "x")}); },
+         "a break outside a loop"},
         {"a geometry shader's emit", [](dxbc::Shader* s) { dxbc::Emit(&s->body, dxbc::Opcode(19)); },
          "an instruction this device cannot run"},
     };
