@@ -2,8 +2,10 @@
 // events of received packets.
 #include "Files/Networking/zbSocket.h"
 
+#include "Files/Base/Clock.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Debug/Console.h"
+#include "Files/Networking/Handshake.h"
 #include "Files/Networking/Network.h"
 #include "Files/Networking/Rely.h"
 #include "Files/Networking/zbServer.h"
@@ -75,7 +77,7 @@ int32_t zbSocket::SendPacket(const void* bytes, int32_t count)
 {
     Net_DumpIfDebugging("WRI : ", bytes, count);
     PutHeader(m_send, bytes, count);
-    return Write(m_send.data(), int32_t(m_send.size()));
+    return SendWhole(m_send.data(), m_send.size());
 }
 
 int32_t zbSocket::SendTo(const char* host, int32_t port, const void* bytes, int32_t count)
@@ -127,8 +129,23 @@ bool zbSocket::ReceiveStream(zbServer* server)
 
 bool zbSocket::ReceiveBytes(zbServer* server, const uint8_t* bytes, int32_t count)
 {
-    if (m_kind != SOCKET_WEBSOCKET || m_clientState == CLIENT_AWAITING_UPGRADE)
-        return SplitPackets(server, bytes, size_t(count));
+    const bool kept = m_kind != SOCKET_WEBSOCKET || m_clientState == CLIENT_AWAITING_UPGRADE
+                          ? SplitPackets(server, bytes, size_t(count))
+                          : SplitMessages(server, bytes, count);
+    if (!HoldsPartial()) m_partialSince = 0;
+    else if (m_partialSince == 0) m_partialSince = Clock_GetMicroseconds();
+    return kept;
+}
+
+bool zbSocket::HoldsPartial() const
+{
+    if (!m_pending.empty()) return true;
+    return m_kind == SOCKET_WEBSOCKET && m_clientState != CLIENT_AWAITING_UPGRADE &&
+           (m_pendingFrameAt < m_pendingFrame.size() || m_messageOpen);
+}
+
+bool zbSocket::SplitMessages(zbServer* server, const uint8_t* bytes, int32_t count)
+{
     const uint8_t* cursor = bytes;
     const uint8_t* message = nullptr;
     int32_t length = 0;
@@ -152,6 +169,8 @@ bool zbSocket::SplitPackets(zbServer* server, const uint8_t* bytes, size_t count
     }
     size_t at = 0;
     while (at < size) {
+        // The answer to the greeting is read whole, however the stream cuts it.
+        if (server && m_clientState == CLIENT_AWAITING_ANSWER && size - at < size_t(NET_ANSWER_SIZE)) break;
         PacketSpan span = Net_CutPacket(data + at, size - at);
         if (span.cut == PacketCut::Wait) break;
         if (span.cut == PacketCut::Broken) {
@@ -171,6 +190,8 @@ bool zbSocket::SplitPackets(zbServer* server, const uint8_t* bytes, size_t count
     }
     if (data == m_pending.data()) m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(at));
     else m_pending.assign(data + at, data + size);
+    // A packet came whole: the wait for what follows it starts now.
+    if (at > 0) m_partialSince = 0;
     return true;
 }
 

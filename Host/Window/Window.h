@@ -45,12 +45,13 @@ enum class Cursor {
 // What a finger on a touch screen did.
 enum class FingerPhase { Down, Move, Up };
 
-// The desktop that the window is on (the first one before it exists).
+// A display mode: the desktop's, or one the display can be set to.
 struct DisplayInfo {
     int width;
     int height;
     int refreshRate;  // Hz, 0 when unknown
     int bitsPerPixel; // 32 for any four-byte format
+    bool operator==(const DisplayInfo&) const = default;
 };
 
 // A display output's rectangle on the virtual desktop.
@@ -108,7 +109,14 @@ public:
     virtual bool ClipboardSetText(const char* utf8) = 0;
 
     virtual float GetDpiScale() const = 0; // 1.0 at 96 dots per inch
+    // The mode of the display the window is on (the first one before it exists): the
+    // desktop's, or in full screen the mode set for it.
     virtual DisplayInfo GetDisplay() const = 0;
+    // The modes that display can be set to for full screen, in the system's order.
+    virtual std::vector<DisplayInfo> GetDisplayModes() const = 0;
+    // The mode full screen uses from now on, taken at once while full screen; false when
+    // the display lists no such mode or refuses it.
+    virtual bool SetDisplayMode(const DisplayInfo& mode) = 0;
     // Every display output, in the system's order.
     virtual std::vector<DisplayRect> GetDisplayRects() const = 0;
 
@@ -134,8 +142,11 @@ public:
     bool IsKeyDown(int vk) const { return vk >= 0 && vk < 256 && m_down[vk]; }
     bool HasFocus() const { return m_focus; }
     // The Num Lock state. The headless back end toggles it with each Num Lock key-down
-    // taken; SDL reports the system's, which the program cannot change.
+    // taken; SDL reports the system's.
     virtual bool IsNumLockOn() const { return m_numLock; }
+    // Presses and releases Num Lock at the system, whose state then changes and whose key
+    // events come as a user's would; false where the program cannot (without X11).
+    virtual bool PressNumLock() { return false; }
     // A key event that the program makes (keyboard_key_press): queued as the system
     // would deliver it, without a scan code and without text.
     void PostSimulatedKey(uint8_t vk, bool down) { PostKey(vk, down, 0, false, false); }

@@ -6,6 +6,10 @@
 #include <string>
 #include <unistd.h>
 
+// SDL's video on an X server opens the system's D-Bus library, which keeps one block to
+// the end of the process by design.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv)
 {
     setenv("QUORVANE_HEADLESS", "1", 1);

@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 Host::IGpu* GR_D3D_Device = nullptr;
 
@@ -621,12 +622,21 @@ void GR_D3D_SetCursorPosition(int32_t x, int32_t y)
     if (window && g_WindowHasFocus) window->SetCursorScreenPos(x, y);
 }
 
-bool GR_D3D_ChangeDisplaySettings(int32_t width, int32_t height, int32_t colourDepth, int32_t frequency, bool)
+bool GR_D3D_ChangeDisplaySettings(int32_t width, int32_t height, int32_t colourDepth, int32_t frequency, bool test)
 {
-    const Host::DisplayInfo desktop = Desktop();
-    return (width <= 0 || width == desktop.width) && (height <= 0 || height == desktop.height) &&
-           (colourDepth <= 0 || colourDepth == desktop.bitsPerPixel) &&
-           (frequency <= 0 || frequency == desktop.refreshRate);
+    const Host::DisplayInfo current = Desktop();
+    Host::DisplayInfo wanted = current;
+    if (width > 0) wanted.width = width;
+    if (height > 0) wanted.height = height;
+    if (colourDepth > 0) wanted.bitsPerPixel = colourDepth;
+    if (frequency > 0) wanted.refreshRate = frequency;
+    if (wanted == current) return true;
+    // A window shares the desktop's mode: only full screen has one of its own.
+    Host::IWindow* window = DisplayWindow();
+    if (!window || !window->IsFullscreen()) return false;
+    const std::vector<Host::DisplayInfo> modes = window->GetDisplayModes();
+    if (std::find(modes.begin(), modes.end(), wanted) == modes.end()) return false;
+    return test || window->SetDisplayMode(wanted);
 }
 
 void GR_D3D_GetDesktopEdges(int32_t* right, int32_t* bottom)

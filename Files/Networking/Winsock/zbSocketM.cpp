@@ -18,6 +18,8 @@ using Host::NetAddress;
 int32_t g_NetConnectTimeoutMs = 50000;
 bool g_NetNonBlockingConnect = false;
 int32_t g_NetLastResult = 0;
+int32_t g_NetHandshakeTimeoutMs = NET_HANDSHAKE_TIMEOUT_MS;
+int32_t g_NetPacketTimeoutMs = NET_PACKET_TIMEOUT_MS;
 
 namespace {
 Host::ISocketApi* Net() { return Host::Net_Get(); }
@@ -130,6 +132,7 @@ void zbSocket::AllocReceiveBuffer(int32_t size) { m_receive.assign(size_t(size),
 void zbSocket::CreateHandle()
 {
     m_handle = Net()->Open(m_kind == SOCKET_UDP ? Host::NetProtocol::Udp : Host::NetProtocol::Tcp);
+    if (m_handle != NET_NO_HANDLE) SetTimeouts(m_receiveTimeout, m_sendTimeout);
 }
 
 void zbSocket::Close() { CloseHandle(&m_handle); }
@@ -162,7 +165,9 @@ int32_t zbSocket::Listen(int32_t backlog)
 Host::NetHandle zbSocket::Accept(NetAddress* peer)
 {
     Host::NetHandle handle = Net()->Accept(m_handle, peer);
-    if (handle == NET_NO_HANDLE) Net_LogWinsockError(Net()->LastError());
+    // An empty queue is no error: a server accepts until it is.
+    if (handle == NET_NO_HANDLE && Net()->LastError() != Host::NET_WSAEWOULDBLOCK)
+        Net_LogWinsockError(Net()->LastError());
     return handle;
 }
 
@@ -214,6 +219,55 @@ int32_t zbSocket::BytesAvailable()
 }
 
 int32_t zbSocket::Write(const void* bytes, int32_t count) { return Net()->Send(m_handle, bytes, count); }
+
+int32_t zbSocket::SendWhole(const uint8_t* bytes, size_t count)
+{
+    if (m_handle == NET_NO_HANDLE) return -1;
+    Flush();
+    size_t sent = 0;
+    if (m_outgoingAt == m_outgoing.size()) {
+        const int32_t n = Write(bytes, int32_t(count));
+        if (n < 0 && Net()->LastError() != Host::NET_WSAEWOULDBLOCK) return n;
+        sent = n > 0 ? size_t(n) : 0;
+    }
+    if (sent == count) return int32_t(count);
+    const size_t waiting = m_outgoing.size() - m_outgoingAt + count - sent;
+    if (waiting > NET_MAX_OUTGOING) {
+        DebugConsole->Output("Socket(%d): %s has not taken %zu bytes sent to it, connection dropped.\n", m_id,
+                             m_address, waiting);
+        std::vector<uint8_t>().swap(m_outgoing);
+        m_outgoingAt = 0;
+        Close();
+        return -1;
+    }
+    m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + std::ptrdiff_t(m_outgoingAt));
+    m_outgoingAt = 0;
+    m_outgoing.insert(m_outgoing.end(), bytes + sent, bytes + count);
+    return int32_t(count);
+}
+
+int32_t zbSocket::SendRaw(const void* bytes, int32_t count)
+{
+    Flush();
+    if (m_outgoingAt < m_outgoing.size()) return 0;
+    const int32_t n = Write(bytes, count);
+    return n < 0 && Net()->LastError() == Host::NET_WSAEWOULDBLOCK ? 0 : n;
+}
+
+void zbSocket::Flush()
+{
+    if (m_outgoing.empty()) return;
+    while (m_outgoingAt < m_outgoing.size()) {
+        const int32_t n = Write(m_outgoing.data() + m_outgoingAt, int32_t(m_outgoing.size() - m_outgoingAt));
+        if (n < 0 && Net()->LastError() == Host::NET_WSAEWOULDBLOCK) return;
+        // The peer is gone, and its reads will say so.
+        if (n <= 0) break;
+        m_outgoingAt += size_t(n);
+    }
+    m_outgoing.clear();
+    m_outgoingAt = 0;
+    if (m_outgoing.capacity() > size_t(NET_SOCKET_RECEIVE_SIZE)) m_outgoing.shrink_to_fit();
+}
 
 int32_t zbSocket::Read(void* bytes, int32_t count, bool peek) { return Net()->Receive(m_handle, bytes, count, peek); }
 
@@ -275,10 +329,8 @@ int32_t zbSocket::WaitForConnect()
             // The whole error word: a refused connect reports itself here.
             int32_t error = 0;
             if (Net()->PendingError(m_handle, &error) < 0) error = Net()->LastError();
-            if (error == 0) {
-                Net()->SetBlocking(m_handle, true);
-                return 0;
-            }
+            // The handle stays non-blocking: no send may wait on a peer that stops reading.
+            if (error == 0) return 0;
             Net_LogWinsockError(error);
             Close();
             return -1;

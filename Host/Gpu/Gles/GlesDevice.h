@@ -12,7 +12,8 @@
 //   faster;
 // - a staging texture is plain memory that copies read the GPU into;
 // - state objects are their descriptions, applied to GL at the draw where they differ
-//   from what GL holds;
+//   from what GL holds; GL ES has no wireframe fill, so a triangle drawn under it is
+//   drawn as its three edges;
 // - shader bytecode is translated to GLSL ES (GlesBytecode.h) once for the device's life,
 //   device losses included;
 // - a vertex and a pixel shader are linked into a program on their first draw together,
@@ -358,6 +359,8 @@ private:
     void FindUniforms(GlesProgram& program, const GlesShader& shader);
     void SendUniforms(GlesProgram& program);
     void ApplyAttributes();
+    // The edges of `count` vertices of triangles from `first` on, as lines.
+    void DrawEdges(uint32_t first, uint32_t count);
     void BindTexture(int32_t unit, GLuint texture);
     void BindArrayBuffer(GLuint buffer);
     void DeletePrograms(uint32_t shader);
@@ -393,6 +396,8 @@ private:
     GLuint m_vertexArray = 0;
     GLuint m_readFramebuffer = 0;
     GLuint m_editFramebuffer = 0;
+    GLuint m_edgeBuffer = 0; // the indices of the wireframe's edges
+    std::vector<GLuint> m_edges;
     std::vector<Framebuffer> m_framebuffers;
     std::unordered_map<uint64_t, GlesProgram> m_programs; // vertex shader id << 32 | pixel shader id
     // By the stage's letter and the bytecode; none where it does not translate. Emptied

@@ -568,7 +568,6 @@ void GlesGpu::ApplyRasterizer()
     const GpuRasterizerDesc* found = m_rasterizers.Find(m_bound.rasterizer, m_generation);
     const GpuRasterizerDesc desc = found ? *found : GpuRasterizerDesc();
     Applied& a = m_applied;
-    // GL ES draws no wireframe: every fill mode is solid.
     if (!a.rasterizerKnown || desc.cull != a.rasterizer.cull) {
         if (desc.cull == 1) {
             glDisable(GL_CULL_FACE);
@@ -758,7 +757,26 @@ void GlesGpu::Draw(uint32_t count, uint32_t start)
     if (count == 0 || CheckLoss() || !ApplyForDraw()) return;
     const uint32_t stride = m_bound.stride;
     const uint32_t first = start + (stride && m_bound.offset % stride == 0 ? m_bound.offset / stride : 0);
+    const bool triangles = m_bound.topology == GPU_TOPOLOGY_TRIANGLELIST || m_bound.topology == GPU_TOPOLOGY_TRIANGLESTRIP;
+    if (triangles && m_applied.rasterizer.fill == 2) return DrawEdges(first, count);
     glDrawArrays(Mode(m_bound.topology), GLint(first), GLsizei(count));
+}
+
+void GlesGpu::DrawEdges(uint32_t first, uint32_t count)
+{
+    const bool strip = m_bound.topology == GPU_TOPOLOGY_TRIANGLESTRIP;
+    const uint32_t triangles = strip ? (count >= 3 ? count - 2 : 0) : count / 3;
+    if (triangles == 0) return;
+    m_edges.resize(size_t(triangles) * 6);
+    GLuint* edge = m_edges.data();
+    for (uint32_t t = 0; t < triangles; t++, edge += 6) {
+        const GLuint a = first + (strip ? t : 3 * t);
+        edge[0] = a, edge[1] = a + 1;
+        edge[2] = a + 1, edge[3] = a + 2;
+        edge[4] = a + 2, edge[5] = a;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_edges.size() * sizeof(GLuint)), m_edges.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_LINES, GLsizei(m_edges.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 // ---- warm-up ----

@@ -35,7 +35,9 @@ public:
     std::string ClipboardGetText() override { return m_clipboard; }
     bool ClipboardSetText(const char* utf8) override;
     float GetDpiScale() const override { return 1.0f; }
-    DisplayInfo GetDisplay() const override { return m_display; }
+    DisplayInfo GetDisplay() const override { return m_fullscreen && m_modeSet ? m_mode : m_display; }
+    std::vector<DisplayInfo> GetDisplayModes() const override { return m_modes.empty() ? std::vector{m_display} : m_modes; }
+    bool SetDisplayMode(const DisplayInfo& mode) override;
     // The one virtual desktop.
     std::vector<DisplayRect> GetDisplayRects() const override
     {
@@ -46,6 +48,8 @@ public:
     bool IsMouseCaptured() const { return m_captured; }
     // The virtual desktop (1920 x 1080, 60 Hz, 32 bits at start).
     void SetDisplay(const DisplayInfo& display) { m_display = display; }
+    // The modes its display lists; none lists the desktop's alone.
+    void SetDisplayModes(std::vector<DisplayInfo> modes) { m_modes = std::move(modes); }
     // Back to the state of a new object, for the next test.
     void Reset();
 
@@ -85,6 +89,9 @@ private:
     Cursor m_cursor = Cursor::Arrow;
     std::string m_clipboard;
     DisplayInfo m_display;
+    std::vector<DisplayInfo> m_modes;
+    DisplayInfo m_mode{};
+    bool m_modeSet = false;
 };
 
 IWindow* HeadlessWindow_Start(std::string* whyNot);
