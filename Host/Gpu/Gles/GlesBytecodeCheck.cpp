@@ -261,8 +261,11 @@ private:
                 *at += 4;
             }
             if (representation == 2 || representation == 3) {
+                // A register added to the index: one component of one that is read.
                 Operand offset;
-                if (!Read(at, end, &offset, depth + 1) || Use(offset, false) || offset.type == REG_IMMEDIATE32) return false;
+                if (!Read(at, end, &offset, depth + 1) || Use(offset, false) || offset.type == REG_IMMEDIATE32 ||
+                    offset.selection != SELECT_ONE)
+                    return false;
             } else if (representation != 0) {
                 return false; // 64-bit indexes
             }
@@ -292,7 +295,7 @@ private:
         case REG_INPUT:
         case REG_OUTPUT:
             if ((o.type == REG_INPUT) == written) return "a register used the wrong way";
-            return o.dimensions == 1 && Declared(o.type, o.index[0]) ? nullptr : undeclared;
+            return o.dimensions == 1 && o.fixed[0] && Declared(o.type, o.index[0]) ? nullptr : undeclared;
         case REG_CONSTANT_BUFFER: {
             const auto found = m_buffers.find(o.index[0]);
             if (written || o.dimensions != 2 || !o.fixed[0] || found == m_buffers.end()) return undeclared;
