@@ -4,9 +4,9 @@
 // into plain ones), staging textures for read-back, vertex and constant buffers written by
 // update or by discard and no-overwrite maps, blend, depth-stencil, rasterizer and sampler
 // state objects, shaders from GLSL ES text with the slots their reflection gives or from
-// Direct3D 11 bytecode, input
-// layouts, the draw, the present, the output's blank wait and device loss. Results are
-// HRESULT codes. Every render target keeps row 0 as its top row and clip depth 0..1.
+// Direct3D 11 bytecode, input layouts, the draw, the present, the output's blank wait and
+// device loss. Results are HRESULT codes. Every render target keeps row 0 as its top row
+// and clip depth 0..1.
 // Back ends: Gles (OpenGL ES 3 through EGL) and Null (objects without pixels).
 #pragma once
 

@@ -1,8 +1,7 @@
 // Device shaders of the user shaders: the GLSL ES pair, or else the stages' bytecode,
 // compiled with the reflection of both stages, their constant buffers with a copy in
-// memory that uniform writes go to,
-// the samplers, the uniforms and the vertex inputs with the input layouts built from
-// them. Indexed by device shader index, in creation order.
+// memory that uniform writes go to, the samplers, the uniforms and the vertex inputs with
+// the input layouts built from them. Indexed by device shader index, in creation order.
 #pragma once
 
 #include "Host/Gpu/Gpu.h"

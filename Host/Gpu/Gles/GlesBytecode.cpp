@@ -141,7 +141,10 @@ bool GlesBytecode_Translate(const uint8_t* bytes, size_t size, bool vertex, Gles
     vkd3d_shader_code spirv = {};
     char* messages = nullptr;
     const int result = vkd3d_shader_compile(&info, &spirv, &messages);
-    if (result < 0) *why = messages && *messages ? messages : "vkd3d-shader refused it";
+    if (result < 0) {
+        *why = messages && *messages ? messages : "vkd3d-shader refused it";
+        while (!why->empty() && (why->back() == '\n' || why->back() == ' ')) why->pop_back();
+    }
     vkd3d_shader_free_messages(messages);
     if (result < 0) return false;
     const bool made = ToGlsl(static_cast<const uint32_t*>(spirv.code), spirv.size / 4, vertex, out, why);

@@ -226,20 +226,17 @@ int32_t GlesGpu::CompileSource(GLenum type, const GpuShaderSource& source, GlesS
     if (!translation) return GPU_E_FAIL;
     std::vector<GpuShaderSlot> slots;
     for (const GlesTranslation::Slot& slot : translation->slots) slots.push_back({slot.name.c_str(), slot.kind, slot.slot});
-    std::vector<std::string> attributes;
+    // An input the bytecode lacks names an attribute the text does not have.
+    std::vector<std::string> attributes(size_t(source.inputCount), "hostInputNone");
+    std::vector<GpuShaderInput> inputs;
     for (int32_t i = 0; i < source.inputCount; i++) {
         const GpuShaderInput& input = source.inputs[i];
-        // An input the bytecode lacks names an attribute the text does not have.
-        std::string attribute = "hostInputNone";
         for (const GlesTranslation::Input& element : translation->inputs)
             if (input.semantic && strcasecmp(element.semantic.c_str(), input.semantic) == 0 &&
                 element.semanticIndex == uint32_t(input.semanticIndex))
-                attribute = GlesBytecode_InputName(element.registerIndex);
-        attributes.push_back(std::move(attribute));
+                attributes[size_t(i)] = GlesBytecode_InputName(element.registerIndex);
+        inputs.push_back({attributes[size_t(i)].c_str(), input.semantic, input.semanticIndex});
     }
-    std::vector<GpuShaderInput> inputs;
-    for (int32_t i = 0; i < source.inputCount; i++)
-        inputs.push_back({attributes[size_t(i)].c_str(), source.inputs[i].semantic, source.inputs[i].semanticIndex});
     GpuShaderSource translated;
     translated.glsl = translation->glsl.c_str();
     translated.slots = slots.data();
