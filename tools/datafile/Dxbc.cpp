@@ -72,9 +72,10 @@ void Instruction(std::vector<uint32_t>* out, uint32_t opcode, std::initializer_l
     out->insert(out->end(), extra);
 }
 
-Operand Declared(RegisterFile file, uint32_t index, uint8_t mask)
+// A register with the components of a mask, as destinations and declarations name them.
+Operand Masked(RegisterFile file, uint32_t index, uint32_t mask)
 {
-    return {{COMPONENTS_4 | SELECT_MASK | uint32_t(mask) << 4 | file << 12 | INDEX_1D, index}};
+    return {{COMPONENTS_4 | SELECT_MASK | mask << 4 | file << 12 | INDEX_1D, index}};
 }
 
 std::vector<uint32_t> Program(const Shader& s)
@@ -88,13 +89,13 @@ std::vector<uint32_t> Program(const Shader& s)
         Instruction(&code, DCL_RESOURCE | kTexture2D, {{{REG_RESOURCE << 12 | INDEX_1D, t.registerIndex}}}, {kFloatReturns});
     for (const Element& e : s.inputs) {
         if (e.used == 0) continue;
-        const Operand input = Declared(REG_INPUT, e.registerIndex, e.used);
+        const Operand input = Masked(REG_INPUT, e.registerIndex, e.used);
         if (!pixel) Instruction(&code, DCL_INPUT, {input});
         else if (e.systemValue) Instruction(&code, DCL_INPUT_PS_SIV | kLinearNoPerspective, {input}, {e.systemValue});
         else Instruction(&code, DCL_INPUT_PS | kLinear, {input});
     }
     for (const Element& e : s.outputs) {
-        const Operand output = Declared(REG_OUTPUT, e.registerIndex, e.mask);
+        const Operand output = Masked(REG_OUTPUT, e.registerIndex, e.mask);
         if (e.systemValue) Instruction(&code, DCL_OUTPUT_SIV, {output}, {e.systemValue});
         else Instruction(&code, DCL_OUTPUT, {output});
     }
@@ -231,10 +232,7 @@ void Put(std::vector<uint8_t>* out, uint32_t value)
 
 } // namespace
 
-Operand Dst(RegisterFile file, uint32_t index, const char* mask)
-{
-    return {{COMPONENTS_4 | SELECT_MASK | Mask(mask) << 4 | file << 12 | INDEX_1D, index}};
-}
+Operand Dst(RegisterFile file, uint32_t index, const char* mask) { return Masked(file, index, Mask(mask)); }
 
 Operand Src(RegisterFile file, uint32_t index, const char* swizzle) { return {{Selection(swizzle) | file << 12 | INDEX_1D, index}}; }
 
