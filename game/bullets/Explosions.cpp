@@ -90,9 +90,9 @@ GAME_EVENT(bulletExplosion1, Create, 0)
 
 GAME_EVENT(bulletExplosion1, Alarm, 0) { self.disregardWall = 0; }
 GAME_EVENT(bulletExplosion1, Step, 0) { WindowStep(); }
-GAME_EVENT(bulletExplosion1, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { HitEnemy(); }
-GAME_EVENT(bulletExplosion1, Collision, c366bd95_2222_4351_a533_82fc7566d408) { HitWall(); }
-GAME_EVENT(bulletExplosion1, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
+GAME_EVENT(bulletExplosion1, Collision, subparentEnemy) { HitEnemy(); }
+GAME_EVENT(bulletExplosion1, Collision, subparentShootableWall) { HitWall(); }
+GAME_EVENT(bulletExplosion1, Collision, parentShootableThing) { HitThing(); }
 GAME_EVENT(bulletExplosion1, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletExplosion1, Draw, 0) { drawFx(); }
 
@@ -112,9 +112,9 @@ GAME_EVENT(bulletExplosion, Create, 0)
 
 GAME_EVENT(bulletExplosion, Alarm, 0) { self.disregardWall = 0; }
 GAME_EVENT(bulletExplosion, Step, 0) { WindowStep(); }
-GAME_EVENT(bulletExplosion, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { HitEnemy(); }
-GAME_EVENT(bulletExplosion, Collision, c366bd95_2222_4351_a533_82fc7566d408) { HitWall(); }
-GAME_EVENT(bulletExplosion, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
+GAME_EVENT(bulletExplosion, Collision, subparentEnemy) { HitEnemy(); }
+GAME_EVENT(bulletExplosion, Collision, subparentShootableWall) { HitWall(); }
+GAME_EVENT(bulletExplosion, Collision, parentShootableThing) { HitThing(); }
 GAME_EVENT(bulletExplosion, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletExplosion, Draw, 0) { drawFx(); }
 

@@ -83,9 +83,9 @@ GAME_EVENT(enmFirebat, Step, 0)
 
 GAME_EVENT(enmFirebat, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmFirebat, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { direction = EnemyRepelHeading(); }
+GAME_EVENT(enmFirebat, Collision, subparentEnemy) { direction = EnemyRepelHeading(); }
 
-GAME_EVENT(enmFirebat, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyStompAndHarm(); }
+GAME_EVENT(enmFirebat, Collision, objPlayer_n) { EnemyStompAndHarm(); }
 
 // The body under its flames, the outer layers of all under the inner ones.
 GAME_EVENT(enmFirebat, Draw, 0)

@@ -35,7 +35,7 @@ GAME_EVENT(enmFishredWander, Step, 0)
 
 GAME_EVENT(enmFishredWander, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmFishredWander, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmFishredWander, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(enmFishredWander, Draw, 0)
 {

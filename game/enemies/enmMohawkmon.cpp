@@ -32,9 +32,9 @@ GAME_EVENT(enmMohawkmon, Step, 0)
 
 GAME_EVENT(enmMohawkmon, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmMohawkmon, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmMohawkmon, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmMohawkmon, Collision, 6ebc1d3d_6c93_4d26_89f8_b06decc33fd4)
+GAME_EVENT(enmMohawkmon, Collision, enmMohawkmon)
 {
     if (!global.pTimeStop) SwimmerTurnApart();
 }

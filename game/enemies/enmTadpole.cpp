@@ -33,9 +33,9 @@ GAME_EVENT(enmTadpole, Step, 0)
 
 GAME_EVENT(enmTadpole, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmTadpole, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmTadpole, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmTadpole, Collision, 6ebc1d3d_6c93_4d26_89f8_b06decc33fd4) { SwimmerTurnApart(); }
+GAME_EVENT(enmTadpole, Collision, enmMohawkmon) { SwimmerTurnApart(); }
 
 GAME_EVENT(enmTadpole, Draw, 0) { SwimmerDraw(kLooks); }
 

@@ -61,9 +61,9 @@ GAME_EVENT(gasAscendFast, Step, 2)
     scrOutofview();
 }
 
-GAME_EVENT(gasAscendFast, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasAscendFast, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(gasAscendFast, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) {}
+GAME_EVENT(gasAscendFast, Collision, subparentGas) {}
 
 GAME_EVENT(gasAscendFast, Draw, 0)
 {

@@ -32,9 +32,9 @@ GAME_EVENT(neonMohawk, Step, 0)
 
 GAME_EVENT(neonMohawk, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(neonMohawk, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(neonMohawk, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(neonMohawk, Collision, 6ebc1d3d_6c93_4d26_89f8_b06decc33fd4) { SwimmerTurnApart(); }
+GAME_EVENT(neonMohawk, Collision, enmMohawkmon) { SwimmerTurnApart(); }
 
 GAME_EVENT(neonMohawk, Draw, 0) { SwimmerDraw(kLooks); }
 

@@ -46,7 +46,7 @@ GAME_EVENT(squidInk, Step, 0)
     self.movesp = self.movesp * 0.95;
 }
 
-GAME_EVENT(squidInk, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) {}
+GAME_EVENT(squidInk, Collision, objPlayer_n) {}
 
 GAME_EVENT(squidInk, Other, 7) { action_kill_object(); }
 

@@ -112,9 +112,9 @@ GAME_EVENT(decoyBalloon, Step, 2)
     if (!global.pugDecoy) LetGo();
 }
 
-GAME_EVENT(decoyBalloon, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { Balloon_Burst(); }
+GAME_EVENT(decoyBalloon, Collision, subparentEnemy) { Balloon_Burst(); }
 
-GAME_EVENT(decoyBalloon, Collision, b4ac6780_bbc9_46cc_9a8e_58f59d4600fa) {}
+GAME_EVENT(decoyBalloon, Collision, sParentSolid) {}
 
 GAME_EVENT(decoyBalloon, Draw, 0) { Balloon_Draw(); }
 

@@ -569,27 +569,51 @@ private:
     }                                                                                                                  \
     static ::kit::Value name##_body()
 
-#define KIT_EVENT_FUNCTION(function, text)                                                                             \
+// An event, room or global code function, its stack-trace frame named as it is.
+#define KIT_EVENT_FUNCTION(function)                                                                                   \
     KIT_BODY_APART static void function##_body();                                                                      \
     extern "C" void function(CInstance* self, CInstance* other)                                                        \
     {                                                                                                                  \
-        ::kit::EventFrame frame(text, self, other);                                                                    \
+        ::kit::EventFrame frame(#function, self, other);                                                               \
         function##_body();                                                                                             \
     }                                                                                                                  \
     static void function##_body()
 
+// An object event is lum_Object_<object>_<event>_<subtype>: the subtype is the event's
+// number or, for a collision, the key of the partner object it names (GAME_EVENT(enmSnake,
+// Collision, objPlayer_n)), which GameNames.h gives as GAME_KEY_<object>. Each step below
+// expands what it is given before the next pastes it.
+#define KIT_SUBTYPE_Collision(partner) GAME_KEY_##partner
+#define KIT_SUBTYPE_PreCreate(number) number
+#define KIT_SUBTYPE_Create(number) number
+#define KIT_SUBTYPE_Destroy(number) number
+#define KIT_SUBTYPE_Alarm(number) number
+#define KIT_SUBTYPE_Step(number) number
+#define KIT_SUBTYPE_Keyboard(number) number
+#define KIT_SUBTYPE_Mouse(number) number
+#define KIT_SUBTYPE_Other(number) number
+#define KIT_SUBTYPE_Draw(number) number
+#define KIT_SUBTYPE_KeyPress(number) number
+#define KIT_SUBTYPE_KeyRelease(number) number
+#define KIT_SUBTYPE_Trigger(number) number
+#define KIT_SUBTYPE_CleanUp(number) number
+#define KIT_SUBTYPE_Gesture(number) number
+#define KIT_PASTE(a, b) a##b
+#define KIT_PASTE_EXPANDED(a, b) KIT_PASTE(a, b)
+#define KIT_OBJECT_EVENT(function) KIT_EVENT_FUNCTION(function)
+#define KIT_INHERITED_EVENT(function)                                                                                  \
+    KIT_EVENT_FUNCTION(function) { event_inherited(); }                                                                \
+    [[maybe_unused]] static const bool KIT_PASTE(function, _marked) = (Code_MarkOnlyInherits(function), true);
+
 #define GAME_EVENT(object, event, number)                                                                              \
-    KIT_EVENT_FUNCTION(lum_Object_##object##_##event##_##number, "lum_Object_" #object "_" #event "_" #number)
+    KIT_OBJECT_EVENT(KIT_PASTE_EXPANDED(lum_Object_##object##_##event##_, KIT_SUBTYPE_##event(number)))
 // An event whose whole body is event_inherited(), marked so for the runtime: a chain of
 // them that reaches no other code is then not run at all.
 #define GAME_EVENT_INHERITED(object, event, number)                                                                    \
-    GAME_EVENT(object, event, number) { event_inherited(); }                                                           \
-    [[maybe_unused]] static const bool lum_Object_##object##_##event##_##number##_marked =                             \
-        (Code_MarkOnlyInherits(lum_Object_##object##_##event##_##number), true);
-#define GAME_ROOM(room) KIT_EVENT_FUNCTION(lum_Room_##room##_Create, "lum_Room_" #room "_Create")
-#define GAME_ROOM_INSTANCE(room, n)                                                                                    \
-    KIT_EVENT_FUNCTION(lum_RoomCC_##room##_##n##_Create, "lum_RoomCC_" #room "_" #n "_Create")
-#define GAME_GLOBAL_SCRIPT(n) KIT_EVENT_FUNCTION(lum_GlobalScript_##n, "lum_GlobalScript_" #n)
+    KIT_INHERITED_EVENT(KIT_PASTE_EXPANDED(lum_Object_##object##_##event##_, KIT_SUBTYPE_##event(number)))
+#define GAME_ROOM(room) KIT_EVENT_FUNCTION(lum_Room_##room##_Create)
+#define GAME_ROOM_INSTANCE(room, n) KIT_EVENT_FUNCTION(lum_RoomCC_##room##_##n##_Create)
+#define GAME_GLOBAL_SCRIPT(n) KIT_EVENT_FUNCTION(lum_GlobalScript_##n)
 
 // with (target) { ... }
 #define WITH(target) for (::kit::WithBlock with_block(target); with_block.Next();)
