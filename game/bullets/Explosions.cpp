@@ -3,8 +3,6 @@
 // frames, and end with it. explosionSmall has no behaviour of its own.
 #include "game/bullets/BulletLife.h"
 
-#include "Files/Function/Function_Math.h"
-
 namespace game::explosions {
 
 constexpr int32_t kExplosionSprite = 461;
@@ -13,13 +11,7 @@ constexpr int32_t kExplosionSprite = 461;
 constexpr int32_t kSpreadSteps = 256;
 
 // One step of the spread, 3 or -3, drawn as choose(3, -3) draws it, through its direct entry.
-double SpreadStep()
-{
-    static Value steps[] = {3, -3};
-    ScriptValue* options[] = {steps[0].Raw(), steps[1].Raw()};
-    ScriptValue step;
-    return Direct_choose(&step, 2, options)->real;
-}
+double SpreadStep() { return kit::choose(3, -3).Real(); }
 
 void Detonate(const Value& startFrame, const Value& endFrame)
 {

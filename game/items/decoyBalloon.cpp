@@ -5,8 +5,6 @@
 
 #include "GameNames.h"
 
-#include "Files/Object/Object.h"
-
 namespace game::decoy_balloon {
 
 constexpr int32_t kHangingSprite = 700;
@@ -126,7 +124,7 @@ namespace game {
 bool Decoy_Held()
 {
     const Value decoy = global.ballooning;
-    return decoy >= OBJECT_INDEX_LIMIT && instance_exists(decoy);
+    return kit::IsInstanceId(decoy) && instance_exists(decoy);
 }
 
 void Balloon_Burst()

@@ -370,6 +370,11 @@ public:
 
     const ScriptValue* Raw() const { return at_; }
     uint32_t Kind() const { return ScriptValue_Kind(at_); }
+    // array_length_1d of the value: its first row's length, 0 when it is no array.
+    int32_t ArrayLength() const;
+    // Element `index`, read as a read of that element by name reads it: an array that no
+    // value owns becomes its slot's; unset where there is none.
+    Value Element(int32_t index) const;
 
 private:
     Value read_ = Value::Unset();
@@ -492,6 +497,49 @@ ScriptValue* ScriptEntry(CInstance* self, CInstance* other, ScriptValue* result,
 
 // The table's entry for an event, room or global code that has no function yet.
 void PlaceholderEvent(CInstance* self, CInstance* other);
+
+// ---- builtins through their typed direct entries ----
+//
+// For the hot paths of game code: the builtin's work without the call through its table.
+// Each reads its arguments as the builtin reads its own, under the builtin's name, so a
+// refused one is reported as the builtin would report it (game/kit/Direct.cpp).
+
+double abs(double x);
+double sign(double x);
+// To the nearest whole number, a half to the even neighbour.
+double round(double x);
+double ceil(double x);
+double lengthdir_x(const Value& length, const Value& direction);
+double lengthdir_y(const Value& length, const Value& direction);
+
+// One of the options, drawn as the builtin draws it: choose(3, -3).
+Value ChooseAmong(ScriptValue** options, int32_t count);
+template <class... A>
+Value choose(const A&... options)
+{
+    Value values[] = {Value(options)...};
+    ScriptValue* raw[sizeof...(A)];
+    for (int32_t i = 0; i < int32_t(sizeof...(A)); i++) raw[i] = values[i].Raw();
+    return ChooseAmong(raw, int32_t(sizeof...(A)));
+}
+
+// place_meeting (self moved to the point overlaps an instance of `kind`) and
+// position_meeting (the point lies in one), for the running code's self and other.
+enum class Meeting : uint8_t { Place, Position };
+bool Meets(Meeting query, const Value& x, const Value& y, const Value& kind);
+// The query at `count` points at once: bit k answers point k.
+uint32_t MeetsAt(Meeting query, const float x[], const float y[], int32_t count, const Value& kind);
+
+// The view box of camera `camera`, -1 when there is no such camera, and the camera of view
+// `view` (a view outside 0-7 reads view 0; no room reads 0).
+double camera_get_view_x(int32_t camera);
+double camera_get_view_y(int32_t camera);
+double camera_get_view_width(int32_t camera);
+double camera_get_view_height(int32_t camera);
+double view_get_camera(int32_t view);
+
+// A target that names an instance by its id: the object indexes lie below every id.
+bool IsInstanceId(const Value& target);
 
 // ---- with-blocks and instance lists ----
 
