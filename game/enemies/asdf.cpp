@@ -49,7 +49,7 @@ GAME_EVENT(asdf, Create, 0)
     self.hitStun = 0;
     self.origMaxsp = random_range(0.8, 1.4);
     EnemyHoming(1, self.origMaxsp, 0.05, 0.25, 10, 2);
-    sprite_index = 364;
+    sprite_index = kGasFaceSprite;
     direction = 90;
     self.playerDir = direction;
     self.money = 0;

@@ -5,6 +5,8 @@
 
 namespace game::enm_darksoul_w {
 
+constexpr int32_t kAngrySprite = 236;
+
 void Drift()
 {
     GasBodyHit(kDarkSoulBody, [] {
@@ -12,7 +14,7 @@ void Drift()
         self.movesp = 5;
         self.maxsp = 1.5;
         self.angry = 1;
-        sprite_index = 236;
+        sprite_index = kAngrySprite;
     });
     if (self.angry) {
         DarkSoulHunt();

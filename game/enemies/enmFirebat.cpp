@@ -5,6 +5,7 @@
 
 namespace game::enm_firebat {
 
+constexpr int32_t kAwakeSprite = 161, kAsleepSprite = 157;
 constexpr EnemyFrame kFrame = {};
 constexpr EnemyDeath kDeath = {.atRounded = true, .body = 158, .sound = {111, kEnemyMove}};
 constexpr double kFlameLife = 8;
@@ -72,9 +73,9 @@ GAME_EVENT(enmFirebat, Step, 0)
         y = round(self.yy);
     }
     if (self.active) {
-        sprite_index = 161;
+        sprite_index = kAwakeSprite;
     } else {
-        sprite_index = 157;
+        sprite_index = kAsleepSprite;
         direction = 270;
         self.movesp = 3;
     }

@@ -38,7 +38,7 @@ GAME_EVENT(gasDescend, Create, 0)
     self.hitStun = 0;
     self.origMaxsp = random_range(1.7, 2);
     EnemyHoming(1, self.origMaxsp, 0.05, 0.25, 10, 2);
-    if (self.maxsp < 2) sprite_index = 364;
+    if (self.maxsp < 2) sprite_index = kGasFaceSprite;
     direction = 270;
     self.playerDir = direction;
     self.money = 0;

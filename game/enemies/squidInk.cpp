@@ -6,6 +6,7 @@
 
 namespace game::squid_ink {
 
+constexpr int32_t kInkSprite = 88;
 constexpr EnemyFrame kFrame = {.freeze = EnemyFreeze::Strip};
 
 GAME_EVENT_INHERITED(squidInk, PreCreate, 0)
@@ -14,7 +15,7 @@ GAME_EVENT_INHERITED(squidInk, PreCreate, 0)
 GAME_EVENT(squidInk, Create, 0)
 {
     self.imgSp = random_range(0.15, 0.2);
-    sprite_index = 88;
+    sprite_index = kInkSprite;
     self.scale = random_range(0.2, 1);
     image_xscale = self.scale;
     image_yscale = self.scale;

@@ -22,7 +22,7 @@ GAME_EVENT(testAscDesc, Create, 0)
 {
     event_inherited();
     GasRiserValues(GasStart::SameSide, 0.5, 1);
-    sprite_index = 364;
+    sprite_index = kGasFaceSprite;
     GasRiserCourse();
     GasBodyCreate(kBody);
 }
