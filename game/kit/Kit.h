@@ -501,8 +501,9 @@ void PlaceholderEvent(CInstance* self, CInstance* other);
 // ---- builtins through their typed direct entries ----
 //
 // For the hot paths of game code: the builtin's work without the call through its table.
-// Each reads its arguments as the builtin reads its own, under the builtin's name, so a
-// refused one is reported as the builtin would report it (game/kit/Direct.cpp).
+// An entry given script values reads them as the builtin reads its arguments, under the
+// builtin's name, so a refused one is reported as the builtin would report it
+// (game/kit/Direct.cpp).
 
 double abs(double x);
 double sign(double x);
