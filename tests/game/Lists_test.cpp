@@ -53,6 +53,10 @@ TEST(GameLists, EachFunctionStandsInTheFolderItsLineNames)
     std::string errors;
     ASSERT_TRUE(gamelist::Read(QV_GAME_LIST_DIR, &list, &errors)) << errors;
 
+    // A collision names its partner object, its function the partner's key.
+    std::map<std::string, std::string> keyOf;
+    for (const gamelist::Object& o : list.objects) keyOf[o.name] = o.key;
+
     namespace fs = std::filesystem;
     const fs::path game = fs::path(QV_GAME_LIST_DIR).parent_path();
     std::map<std::string, std::string> folderOf; // function name: the game folder defining it
@@ -62,8 +66,11 @@ TEST(GameLists, EachFunctionStandsInTheFolderItsLineNames)
         const std::string folder = fs::relative(file.path(), game).begin()->string();
         std::ifstream in(file.path());
         gamelist::CodeEntry e;
-        for (std::string line; std::getline(in, line);)
-            if (Defined(line, &e)) folderOf[e.FunctionName()] = folder;
+        for (std::string line; std::getline(in, line);) {
+            if (!Defined(line, &e)) continue;
+            if (e.event == "Collision") e.number = keyOf[e.number];
+            folderOf[e.FunctionName()] = folder;
+        }
     }
 
     for (const gamelist::CodeEntry& e : list.code) {

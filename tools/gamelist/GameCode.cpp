@@ -103,6 +103,10 @@ std::string GameCode_NamesHeader(const GameList& g, const RuntimeNames& runtime)
     out << "// Objects\n";
     for (size_t i = 0; i < g.objects.size(); i++)
         out << "inline constexpr int32_t " << g.objects[i].name << " = " << i << ";\n";
+    out << "\n// Collision keys: GAME_EVENT(object, Collision, partner) names its function by the\n"
+        << "// partner's key, GAME_KEY_<partner>\n";
+    for (const Object& o : g.objects)
+        if (!o.key.empty()) out << "#define GAME_KEY_" << o.name << " " << o.key << "\n";
     out << "\n// Rooms\n";
     for (size_t i = 0; i < g.rooms.size(); i++) out << "inline constexpr int32_t " << g.rooms[i] << " = " << i << ";\n";
 

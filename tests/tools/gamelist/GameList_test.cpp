@@ -166,6 +166,9 @@ TEST(GameCode, NamesHeaderAndTable)
     std::string names = gamelist::GameCode_NamesHeader(list, Runtime());
     EXPECT_NE(names.find("inline constexpr int32_t objBat = 2;"), std::string::npos);
     EXPECT_NE(names.find("inline constexpr int32_t rmWell = 1;"), std::string::npos);
+    EXPECT_NE(names.find("#define GAME_KEY_objPlayer 4859914a_2f6a_451c_bb16_857a8b1bf8bf\n"), std::string::npos);
+    EXPECT_NE(names.find("#define GAME_KEY_objEnemy d4f7046c_7f2b_41aa_93ed_c4462a64c7d3\n"), std::string::npos);
+    EXPECT_EQ(names.find("GAME_KEY_objBat"), std::string::npos) << "an object without a key has no alias";
     EXPECT_NE(names.find("    static constexpr M hp{g_GameVariables + 0};"), std::string::npos);
     EXPECT_NE(names.find("    static constexpr M new_{g_GameVariables + 1};"), std::string::npos)
         << "a C++ keyword gets a _";
