@@ -362,7 +362,7 @@ inline bool Storable(const ScriptValue* slot, const VMFastInstruction& r)
     return slot && (InlineKind(slot->kind) || (!r.global && slot->kind == VALUE_UNSET));
 }
 // The value's reference moves into the slot; the store may clear its deletable flag.
-inline void StoreSlot(ScriptValue* slot, ItemBits value, const VMFastInstruction& r)
+__attribute__((always_inline)) inline void StoreSlot(ScriptValue* slot, ItemBits value, const VMFastInstruction& r)
 {
     ScriptValue_Release(slot);
     if (r.reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
