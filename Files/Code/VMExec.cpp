@@ -440,7 +440,7 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
         &&slow,       &&push8,     &&push4,     &&push8,       &&push4,          &&pushVar,        &&popVar,
         &&convInt,    &&convReal,  &&arith,     &&arith,       &&arith,          &&set,            &&set,
         &&set,        &&branch,    &&branchIf,  &&branchIf,    &&dup,            &&popz,           &&callScript,
-        &&ret,        &&pushArgument,
+        &&ret,        &&pushArgument, &&pushString, &&concat,
         &&varConstArithDupPop, &&varsArithPop, &&varConstArithPop, &&constSetBranch, &&setBranch, &&constArith,
         &&arithPop,   &&varPair,   &&dupPop,    &&end,
     };
@@ -550,6 +550,24 @@ pushArgument:
         ran = ip++;
     } while (ip->op == FAST_PUSH_ARGUMENT);
     goto* kTargets[ip->op];
+pushString:
+    sp -= 8;
+    Put(sp, ip->string);
+    RefCount_Increment(&ip->string->refCount);
+    VM_NEXT(1);
+concat: {
+    // A string value below a string: the two joined in a new string in the value's place,
+    // which keeps its flags.
+    uint8_t* left = sp + 8;
+    if (Load<uint32_t>(left + 12) != VALUE_STRING) goto slow;
+    CountedString* joined = JoinStrings(Load<CountedString*>(left), Load<CountedString*>(sp));
+    if (!joined) goto slow;
+    ReleaseItem(sp, VM_STRING);
+    ReleaseItem(left, VM_VARIABLE);
+    sp = left;
+    Put(sp, joined);
+    VM_NEXT(1);
+}
 callScript: {
     // Prepared code with room on the page runs from here; anything else (a missing script,
     // a first run, tracing, growth, misaligned arguments, the depth limit) by the handler.

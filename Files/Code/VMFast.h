@@ -37,6 +37,8 @@ enum VMFastOp : uint8_t {
     FAST_CALL_SCRIPT,
     FAST_RET_V,
     FAST_PUSH_ARGUMENT, // push.b.v of argument0 to argument15
+    FAST_PUSH_STRING,   // push.s: a reference to the constant's string, made once
+    FAST_CONCAT,        // add.s.v: a string value joined with a string
     // The fused shapes of kVMFusedShapes.
     FAST_VAR_CONST_ARITH_DUP_POP,
     FAST_VARS_ARITH_POP,
@@ -149,6 +151,7 @@ struct VMFastInstruction {
         uint64_t bits;      // a constant push: the item's bytes
         uint32_t reference; // a variable: its reference word
         int32_t index;      // a script call: the script; an argument push: the argument
+        CountedString* string; // a string push: the constant, which the record holds
     };
     double number;   // a constant push: the number an instruction after it reads
     VMSlotCache cache;
@@ -159,6 +162,9 @@ struct VMFastInstruction {
 void VM_DecodeFast(const uint8_t* code, uint32_t size, const std::vector<uint32_t>& offsets,
                    const std::vector<int32_t>& ordinals, const std::vector<bool>& reached,
                    std::vector<VMFastInstruction>* out);
+
+// Gives back what the records hold (the string constants).
+void VM_ReleaseFast(std::vector<VMFastInstruction>* records);
 
 // The slot of the variable through the record's cache; null for one the object does not
 // have yet (the instruction's handler makes it).

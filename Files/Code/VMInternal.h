@@ -70,6 +70,9 @@ void ReleaseItem(const uint8_t* item, uint32_t type);
 CountedString* NewString(const char* text, int32_t length);
 CountedString* AdoptText(char* text, int32_t length);
 inline const char* StringText(const CountedString* s) { return s && s->text ? s->text : ""; }
+// A new string (count 1) of the two texts one after the other (an absent one is empty);
+// null when it would be longer than a string may be.
+CountedString* JoinStrings(const CountedString* left, const CountedString* right);
 
 // One operand as the computing instructions see it: a variable item resolved to the
 // plain type of its kind (its own kind kept for the messages).

@@ -369,6 +369,14 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
         {"push.d 4\nconv.d.v\npop.v.v local.$v$\npush.v local.$v$\npush.v local.$v$\nmul.v.v\npop.v.v local.$w$\n"
          "push.l.v $w$\nret.v",
          "real 16"},
+        // A string constant added to a value: joined to a string at once, twice from one
+        // constant; read as a number for a real, one by one.
+        {"push.s \"a\"\nconv.s.v\npush.s \"b\"\nadd.s.v\npush.s \"\"\nadd.s.v\npush.s \"cd\"\nadd.s.v\nret.v",
+         "string abcd"},
+        {"push.d 0\nconv.d.v\npop.v.v local.$n$\npush.s \"\"\nconv.s.v\ntop:\npush.s \"ab\"\nadd.s.v\npush.l.v $n$\n"
+         "push.d 1\nadd.d.v\ndup.v 0\npop.v.v local.$n$\npush.d 3\nset.d.v lt\nbt top\nret.v",
+         "string ababab"},
+        {"push.d 2\nconv.d.v\npush.s \"3\"\nadd.s.v\nret.v", "real 5"},
     };
     std::vector<uint32_t> mains;
     for (const Case& c : cases) mains.push_back(Add("main", c.code));
