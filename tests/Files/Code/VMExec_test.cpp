@@ -151,6 +151,7 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
         sub.v.v
         ret.v
     )");
+    AddScript("scrAdd", "push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v");
     AddScript("scrNoReturn", "push.d 1\npopz.d");
     AddScript("scrExit", "push.d 1\npopz.d\nexit.i\npush.d 2\nconv.d.v\nret.v");
     AddScript("scrUndefined", "ret.e");
@@ -161,6 +162,9 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
     } cases[] = {
         // The first argument is on top: pushed last.
         {"push.d 3.5\nconv.d.v\npush.d 2\nconv.d.v\ncall.i scrSub 2", "real -1.5"},
+        // Arguments that are not both reals are taken one by one.
+        {"push.s \"b\"\nconv.s.v\npush.s \"a\"\nconv.s.v\ncall.i scrAdd 2", "string ab"},
+        {"push.l 2\nconv.l.v\npush.d 0.5\nconv.d.v\ncall.i scrAdd 2", "real 2.5"},
         {"call.i scrNoReturn 0", "real 0"},
         {"call.i scrExit 0", "real 0"},
         {"call.i scrUndefined 0", "undefined"},
