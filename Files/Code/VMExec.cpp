@@ -223,8 +223,8 @@ VM_INLINE void StoreItem(void* at, ItemBits item) { std::memcpy(at, &item, sizeo
 // locals it has not made yet, or runs without (code flag 4).
 // The fast executor leaves the frame's program counter and tables to its VM_SYNC.
 template <bool kWithTables>
-VM_INLINE uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32_t argc,
-                                                         uint64_t padding, int32_t returnPc)
+VM_INLINE uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32_t argc, uint64_t padding,
+                             int32_t returnPc)
 {
     // Field by field into the page: a record built aside and copied whole would be read
     // back across the stores that built it.
