@@ -36,7 +36,8 @@ constexpr bool kUsePools = !QV_SYSTEM_HEAP;
 constinit std::atomic<CMutex*> g_managerLock{nullptr};
 constinit std::atomic<CMutex*> g_refCountLock{nullptr};
 
-int64_t g_total = 0; // under the manager's lock
+// Counted without the manager's lock, which a large block's making and freeing need not take.
+constinit std::atomic<int64_t> g_total{0};
 uint32_t g_frame = 0;
 MemoryFailureCallback g_failureCallback = nullptr;
 
@@ -77,19 +78,13 @@ void* LargeAlloc(uint32_t size)
     WriteWord(raw + 4, size);
     WriteWord(raw + 8, kLargeMagic1);
     WriteWord(raw + 12, kLargeMagic2);
-    {
-        CMutexLock hold(Memory_ManagerLock());
-        g_total += size;
-    }
+    g_total.fetch_add(size, std::memory_order_relaxed);
     return raw + kHeaderSize;
 }
 
 void LargeFree(void* block)
 {
-    {
-        CMutexLock hold(Memory_ManagerLock());
-        g_total -= LargeBlockSize(block);
-    }
+    g_total.fetch_sub(LargeBlockSize(block), std::memory_order_relaxed);
     std::free(static_cast<uint8_t*>(block) - kHeaderSize);
 }
 
@@ -175,7 +170,7 @@ void* Memory_Alloc(uint32_t size, const char* file, int line, bool zero)
 void* Memory_AllocPooled(uint32_t size, bool zero) { return AllocCore(size, zero, true); }
 
 namespace {
-[[gnu::noinline]] void FreeOtherBlock(void* block)
+void FreeOtherBlock(void* block)
 {
     if (IsLargeBlock(block)) {
         LargeFree(block);
@@ -187,12 +182,17 @@ namespace {
     }
     std::free(block);
 }
+
+// A block that is not a cell for the thread's cache.
+[[gnu::noinline]] void FreeUncached(void* block)
+{
+    if (!Pool_FreeSlow(t_PoolCache, block)) FreeOtherBlock(block);
+}
 } // namespace
 
 void Memory_Free(void* block)
 {
-    if (!block || Pool_Free(block)) return;
-    FreeOtherBlock(block);
+    if (block && !Pool_FreeCached(block)) FreeUncached(block);
 }
 
 void* Memory_Realloc(void* block, uint32_t size, const char* file, int line)
@@ -233,11 +233,7 @@ bool Memory_IsManagedBlock(const void* block)
     return IsLargeBlock(block) || AlignedInnerBlock(block) != nullptr;
 }
 
-int64_t Memory_GetTotal()
-{
-    CMutexLock hold(Memory_ManagerLock());
-    return g_total;
-}
+int64_t Memory_GetTotal() { return g_total.load(std::memory_order_relaxed); }
 
 void Memory_PrintTotal()
 {

@@ -214,10 +214,11 @@ TEST(MemoryPoolTest, BatchesComeOutInTheOrderOfTheListEachCellOnce)
             for (int i = 0; i < count; i++) expected.push_back(next());
             // A page is added only once the list runs dry: a null expected means new cells.
             pool.TakeCells(cells.data(), count);
+            // A stack, the first cell handed out on top.
             for (int i = 0; i < count; i++) {
                 void* want = expected[size_t(i)];
                 if (!want) want = next();
-                expectTaken(cells[size_t(i)], want);
+                expectTaken(cells[size_t(count - 1 - i)], want);
             }
         } else if (op < 6 && !held.empty()) {
             std::shuffle(held.begin(), held.end(), random);
@@ -241,7 +242,7 @@ TEST(MemoryPoolTest, BatchesComeOutInTheOrderOfTheListEachCellOnce)
     pool.CheckFreeList();
     std::vector<void*> rest(model.size());
     pool.TakeCells(rest.data(), int(rest.size()));
-    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), model.begin()));
+    EXPECT_TRUE(std::equal(rest.rbegin(), rest.rend(), model.begin()));
     held.insert(held.end(), rest.begin(), rest.end());
     pool.GiveCells(held.data(), int(held.size()));
     EXPECT_EQ(pool.UsedCount(), 0);
@@ -532,6 +533,30 @@ TEST(MemoryPoolThreadsTest, CellsCrossThreadsAndComeBackWhenAThreadEnds)
     freer.join();
     EXPECT_EQ(pool->UsedCount(), usedBefore);
     pool->CheckFreeList();
+}
+
+// A thread's cache, from empty, through many refills and the hand-backs of a full cache:
+// no cell is handed out twice at once, and all go back when the thread ends.
+TEST(MemoryPoolThreadsTest, CellsThroughRefillsAndHandBacksComeOutEachOnce)
+{
+    for (uint32_t size : {16u, 256u}) {
+        CBucketBase* pool = Memory_SelectPool(size);
+        const int usedBefore = pool->UsedCount();
+        std::thread worker([size] {
+            std::vector<void*> first(1000), second(1000);
+            for (void*& cell : first) cell = Memory_AllocPooled(size, false);
+            for (void* cell : first) Memory_Free(cell);
+            for (void*& cell : second) cell = Memory_AllocPooled(size, false);
+            for (void* cell : second) Memory_Free(cell);
+            for (std::vector<void*>* cells : {&first, &second}) {
+                std::sort(cells->begin(), cells->end());
+                EXPECT_EQ(std::adjacent_find(cells->begin(), cells->end()), cells->end()) << size;
+            }
+        });
+        worker.join();
+        EXPECT_EQ(pool->UsedCount(), usedBefore) << size;
+        pool->CheckFreeList();
+    }
 }
 
 TEST(MemoryPoolThreadsTest, PageLookupsStayRightWhileAnotherThreadAddsPages)
