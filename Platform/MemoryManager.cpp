@@ -3,12 +3,12 @@
 // operators and the event log.
 #include "Platform/MemoryManager.h"
 
-#include "Files/Base/Mutex.h"
 #include "Files/Debug/Console.h"
 #include "Files/Runner/Exit.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 #include "Platform/Bucket.h"
+#include "Platform/Mutex.h"
 #include "Platform/Pools.h"
 
 #include <atomic>
