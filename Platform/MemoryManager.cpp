@@ -4,7 +4,6 @@
 #include "Platform/MemoryManager.h"
 
 #include "Files/Debug/Console.h"
-#include "Files/Runner/Exit.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 #include "Platform/Bucket.h"
@@ -39,6 +38,7 @@ constinit std::atomic<CMutex*> g_refCountLock{nullptr};
 int64_t g_total = 0; // under the manager's lock
 uint32_t g_frame = 0;
 MemoryFailureCallback g_failureCallback = nullptr;
+MemoryExit g_outOfMemoryExit = nullptr;
 
 uint32_t ReadWord(const void* at)
 {
@@ -253,6 +253,13 @@ void Memory_Init() { Pool_Enable(); }
 
 void Memory_SetFailureCallback(MemoryFailureCallback callback) { g_failureCallback = callback; }
 
+MemoryExit Memory_SetOutOfMemoryExit(MemoryExit exit)
+{
+    MemoryExit before = g_outOfMemoryExit;
+    g_outOfMemoryExit = exit;
+    return before;
+}
+
 CBucketBase* Memory_FindPool(const void* pointer) { return Pool_Find(pointer); }
 
 void Memory_FrameStart() { g_frame++; }
@@ -273,9 +280,10 @@ void Memory_ReportOutOfMemory(size_t size)
 void Memory_OutOfMemory(size_t size)
 {
     Memory_ReportOutOfMemory(size);
-    Runner_FatalExit(-1);
-    // Only a test's exit hook returns.
-    std::exit(-1);
+    if (g_outOfMemoryExit) g_outOfMemoryExit(-1);
+    // No exit installed yet, or a test's exit hook returned: out at once, releasing nothing.
+    std::fflush(nullptr);
+    std::_Exit(-1);
 }
 
 void* Memory_NewOrExit(size_t size)
