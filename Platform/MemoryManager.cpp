@@ -3,10 +3,10 @@
 // operators and the event log.
 #include "Platform/MemoryManager.h"
 
-#include "Files/Debug/Console.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 #include "Platform/Bucket.h"
+#include "Platform/Console.h"
 #include "Platform/Mutex.h"
 #include "Platform/Pools.h"
 
