@@ -100,7 +100,7 @@ Host::SteppedClock* UseSteppedClockFromEnvironment()
     static Host::SteppedClock stepped(1, true, false);
     std::optional<std::string> value = Env_GetVariable("QUORVANE_STEPPED_CLOCK");
     if (!value || *value != "1") return nullptr;
-    Host::System_SetClockSource(&stepped);
+    Host::System_SetClockBackEnd(&stepped);
     return &stepped;
 }
 
