@@ -1,6 +1,6 @@
 // The consoles' interface: where every diagnostic text of the runtime goes, the memory
-// manager's too. The consoles (Files/Debug/Console.h), the three below among them, and
-// Output are defined in Files/Debug/Console.cpp.
+// manager's too. The consoles themselves (Files/Debug/Console.h), the three below and
+// tagIConsole::Output are defined in Files/Debug/Console.cpp.
 #pragma once
 
 #include <cstdarg>
