@@ -2,7 +2,7 @@
 // registered pool whose page holds it.
 #include "Platform/Bucket.h"
 
-#include "Files/Debug/Console.h"
+#include "Platform/Console.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Pools.h"
 

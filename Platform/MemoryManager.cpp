@@ -3,12 +3,11 @@
 // operators and the event log.
 #include "Platform/MemoryManager.h"
 
-#include "Files/Base/Mutex.h"
-#include "Files/Debug/Console.h"
-#include "Files/Runner/Exit.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 #include "Platform/Bucket.h"
+#include "Platform/Console.h"
+#include "Platform/Mutex.h"
 #include "Platform/Pools.h"
 
 #include <atomic>
@@ -40,6 +39,7 @@ constinit std::atomic<CMutex*> g_refCountLock{nullptr};
 constinit std::atomic<int64_t> g_total{0};
 uint32_t g_frame = 0;
 MemoryFailureCallback g_failureCallback = nullptr;
+MemoryExit g_outOfMemoryExit = nullptr;
 
 uint32_t ReadWord(const void* at)
 {
@@ -249,6 +249,13 @@ void Memory_Init() { Pool_Enable(); }
 
 void Memory_SetFailureCallback(MemoryFailureCallback callback) { g_failureCallback = callback; }
 
+MemoryExit Memory_SetOutOfMemoryExit(MemoryExit exit)
+{
+    MemoryExit before = g_outOfMemoryExit;
+    g_outOfMemoryExit = exit;
+    return before;
+}
+
 CBucketBase* Memory_FindPool(const void* pointer) { return Pool_Find(pointer); }
 
 void Memory_FrameStart() { g_frame++; }
@@ -269,9 +276,10 @@ void Memory_ReportOutOfMemory(size_t size)
 void Memory_OutOfMemory(size_t size)
 {
     Memory_ReportOutOfMemory(size);
-    Runner_FatalExit(-1);
-    // Only a test's exit hook returns.
-    std::exit(-1);
+    if (g_outOfMemoryExit) g_outOfMemoryExit(-1);
+    // No exit installed yet, or a test's exit hook returned: out at once, releasing nothing.
+    std::fflush(nullptr);
+    std::_Exit(-1);
 }
 
 void* Memory_NewOrExit(size_t size)

@@ -3,8 +3,8 @@
 // return of a thread's cells when it ends.
 #include "Platform/Pools.h"
 
-#include "Files/Base/Mutex.h"
 #include "Platform/Bucket.h"
+#include "Platform/Mutex.h"
 
 
 namespace {

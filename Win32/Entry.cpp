@@ -15,6 +15,7 @@
 #include "Host/System/SteppedClock.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
+#include "Platform/MemoryManager.h"
 #include "Win32/MainWindow.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ Host::SteppedClock* UseSteppedClockFromEnvironment()
     static Host::SteppedClock stepped(1, true, false);
     std::optional<std::string> value = Env_GetVariable("QUORVANE_STEPPED_CLOCK");
     if (!value || *value != "1") return nullptr;
-    Host::System_SetClockSource(&stepped);
+    Host::System_SetClockBackEnd(&stepped);
     return &stepped;
 }
 
@@ -138,6 +139,8 @@ std::string Absolute(const std::string& path)
 
 bool Entry_Begin(int argc, char** argv)
 {
+    // From here on the memory running out leaves as a fatal error does.
+    Memory_SetOutOfMemoryExit(Runner_FatalExit);
     g_ExitCode = 0;
     Host::System_MarkMainThread();
     g_DisplayTiming.timingWait = !UnpacedFromEnvironment();

@@ -10,6 +10,7 @@
 //   scripts/bench --benchmark_filter=ShaderBytecode --benchmark_repetitions=3
 #include "Files/Graphics/Graphics.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/BuiltinShaders.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Host/Gpu/Gles/GlesBytecode.h"
 #include "Host/Gpu/Gpu.h"

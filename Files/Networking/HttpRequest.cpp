@@ -2,12 +2,12 @@
 // of the HTTP requests.
 #include "Files/Networking/HttpRequest.h"
 
-#include "Files/Base/Mutex.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Support/DataStructures.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/Mutex.h"
 
 #include <algorithm>
 #include <cstring>

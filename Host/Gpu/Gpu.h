@@ -424,7 +424,7 @@ IGpu* Gpu_Open(IWindow* window);
 // The opened back end; null before Gpu_Open.
 IGpu* Gpu_Host();
 // Tests: the back end that Gpu_Open gives from now on (not owned); null chooses again.
-void Gpu_SetHost(IGpu* gpu);
+void Gpu_SetBackEnd(IGpu* gpu);
 
 // The list Gpu_Open walks; exposed for tests.
 struct GpuBackEnd {

@@ -20,7 +20,7 @@ public:
 
 // Installs a clock source (null restores the real clock). Not thread-safe: set it
 // before any thread reads the clock.
-void System_SetClockSource(IClockSource* source);
+void System_SetClockBackEnd(IClockSource* source);
 
 // Monotonic microseconds from an arbitrary origin.
 int64_t System_MonotonicMicroseconds();

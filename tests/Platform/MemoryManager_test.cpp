@@ -450,6 +450,49 @@ TEST(MemoryOutOfMemoryDeathTest, HandlerPrintsAndExitsWithMinusOne)
     EXPECT_EXIT(std::get_new_handler()(), testing::ExitedWithCode(255), "");
 }
 
+// However the memory runs out, the manager leaves through the exit installed at start.
+struct ExitTaken {
+    int32_t code;
+};
+TEST(MemoryOutOfMemoryTest, ExhaustionLeavesThroughTheInstalledExit)
+{
+    const MemoryExit installed = Memory_SetOutOfMemoryExit([](int32_t code) { throw ExitTaken{code}; });
+    struct Case {
+        const char* what;
+        void (*exhaust)();
+        const char* line;
+    } cases[] = {
+        {"an allocation operator", [] { Memory_NewOrExit(size_t(PTRDIFF_MAX) + 1); },
+         "Out of Memory allocating 9223372036854775808 bytes\n"},
+        {"the standard operators' handler", [] { std::get_new_handler()(); }, "Out of Memory allocating 0 bytes\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStdout();
+        try {
+            c.exhaust();
+            ADD_FAILURE() << "the exhaustion returned";
+        } catch (const ExitTaken& taken) {
+            EXPECT_EQ(taken.code, -1);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    }
+    Memory_SetOutOfMemoryExit(installed);
+}
+
+// With no exit installed, or one that returns, the manager ends the process itself.
+TEST(MemoryOutOfMemoryDeathTest, WithoutAnExitThatEndsTheRunTheManagerEndsIt)
+{
+    for (MemoryExit exit : {MemoryExit(nullptr), MemoryExit([](int32_t) {})}) {
+        EXPECT_EXIT(
+            {
+                Memory_SetOutOfMemoryExit(exit);
+                Memory_OutOfMemory(64);
+            },
+            testing::ExitedWithCode(255), "Out of Memory allocating 64 bytes");
+    }
+}
+
 TEST(MemoryManagerTest, PrintTotalFormat)
 {
     void* block = Memory_Alloc(70000, __FILE__, __LINE__, false);

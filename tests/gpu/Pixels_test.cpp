@@ -3,7 +3,7 @@
 // partial clears, several targets, multisampling and the present's copy. Interior pixels
 // only.
 #include "Files/Graphics/Lights.h"
-#include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics_API/WinMetro/BuiltinShaders.h"
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/CapturedConsole.h"
 

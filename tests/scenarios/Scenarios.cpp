@@ -572,7 +572,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     std::string data = (folder / "game.win").string();
     Code_SetCompiledCodeProvider(Provider);
-    Host::Gamepad_SetHost(&g_gamepads);
+    Host::Gamepad_SetBackEnd(&g_gamepads);
 
     bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario != "async_event" &&
                     g_scenario != "paced_headless" && g_scenario != "unpaced_headless" &&

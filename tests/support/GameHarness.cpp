@@ -77,7 +77,7 @@ bool GameHarness::Start()
     setenv("QUORVANE_UNPACED", "1", 1);
     // The harness counts the frames itself.
     unsetenv("QUORVANE_FRAMES");
-    Host::System_SetClockSource(&clock_);
+    Host::System_SetClockBackEnd(&clock_);
     Code_SetCompiledCodeProvider(options_.provider);
 
     std::vector<std::string> args = {"quorvane", "-game", (program_ / "data.win").string()};
@@ -106,7 +106,7 @@ int32_t GameHarness::End()
     if (ended_) return g_ExitCode;
     ended_ = true;
     if (started_) Entry_EndRun();
-    Host::System_SetClockSource(nullptr);
+    Host::System_SetClockBackEnd(nullptr);
     Code_SetCompiledCodeProvider(nullptr);
     if (hadXdg_) setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");

@@ -7,6 +7,7 @@
 #include "Files/Graphics/Lights.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/BuiltinShaders.h"
 #include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         BuiltinFixture::SetUp();
-        Host::System_SetClockSource(&clock);
+        Host::System_SetClockBackEnd(&clock);
         Clock_Init();
         clock.Set(1000000);
         g_AudioDisabled = false;
@@ -81,7 +81,7 @@ protected:
         Sound_Free();
         Sound_ClearAll();
         g_AudioDisabled = false;
-        Host::System_SetClockSource(nullptr);
+        Host::System_SetClockBackEnd(nullptr);
         BuiltinFixture::TearDown();
     }
 
