@@ -428,16 +428,22 @@ void Code_ContinueChains(uint32_t piece)
         refill(a);
         refill(b);
         if (a.chain && b.chain) {
+            // The loop walks copies, which stay in registers: on the lanes themselves, which
+            // the selection below leaves in memory, each link waited for the last one's store.
+            Lane x = a;
+            Lane y = b;
             for (;;) {
-                if (!Step(a, file)) {
-                    stop(a);
+                if (!Step(x, file)) {
+                    stop(x);
                     break;
                 }
-                if (!Step(b, file)) {
-                    stop(b);
+                if (!Step(y, file)) {
+                    stop(y);
                     break;
                 }
             }
+            a = x;
+            b = y;
         } else if (a.chain || b.chain) {
             Lane& lane = a.chain ? a : b;
             while (Step(lane, file)) {

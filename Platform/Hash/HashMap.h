@@ -110,7 +110,13 @@ public:
     // k + 2^31 share the 31-bit hash, and so does the key stored under kHashMapZeroHash.
     int Find(int32_t key) const
     {
-        return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_Int(key)),
+        const uint32_t hash = Hash_Int(key);
+        // Most keys sit at their home. Keys are unique, so an occupied entry holding the key
+        // is its entry, wherever the probe would have met it; no stored hash is needed for that.
+        const int home = static_cast<int>(hash & m_mask);
+        if (m_entries[home].key == key && m_entries[home].hash != 0) [[likely]]
+            return home;
+        return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(hash),
                              [key](const Entry& e) { return e.key == key; });
     }
     void Insert(int32_t key, void* value);
