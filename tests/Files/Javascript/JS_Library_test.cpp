@@ -1,6 +1,7 @@
 // The standard library's Object, Array, Boolean, Number and Math, called as scripts call
 // them, on a game with the object runtime on.
 #include "Files/Javascript/JS_Classes.h"
+#include "Files/Javascript/JS_Conversions.h"
 
 #include "Files/Function/Random.h"
 #include "Files/Javascript/JS_Array.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,52 @@ void AlwaysBelow(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptVal
 {
     g_calls++;
     ScriptValue_SetReal(result, -1);
+}
+
+// The default order written as a comparison function: each element converted to text at
+// every comparison, undefined after everything.
+void DefaultOrderEachTime(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    int32_t order = 0;
+    if (ScriptValue_Kind(&args[0]) == VALUE_UNDEFINED) order = 1;
+    else if (ScriptValue_Kind(&args[1]) == VALUE_UNDEFINED) order = -1;
+    else {
+        TestValue a, b;
+        JS_ToString(&a, &args[0]);
+        JS_ToString(&b, &args[1]);
+        order = std::strcmp(ScriptValue_GetStringText(&a), ScriptValue_GetStringText(&b));
+    }
+    ScriptValue_SetReal(result, order);
+}
+
+// The default sort converts each element to text once, before it sorts: it leaves every
+// element where the same sort comparing texts made at each comparison does, ties and all
+// (numbers and texts that read alike, texts alike in their first eight bytes or past
+// them, shorter ones, bytes above 127, objects, booleans, undefined and holes).
+TEST_F(JSLibraryTest, TheDefaultOrderLeavesElementsWhereTextsMadeAtEachComparisonDo)
+{
+    std::vector<TestValue> pool = {Real(1),           Str("1"),          Real(10),     Str("10"),  Real(-2.5),
+                                   Str("abcdefgh"),   Str("abcdefghij"), Str("abcdefgh\xc3\xa9"), Str("abcdefgi"),
+                                   Str("abc"),        Str(""),           Str("\xc3\xa9t\xc3\xa9"), Bool(1),
+                                   Str("true"),       PlainObject(),     Str("[object Object]"),
+                                   MakeKind(VALUE_UNDEFINED), MakeKind(VALUE_UNSET)};
+    std::mt19937 random(5);
+    std::vector<TestValue> values;
+    for (int32_t i = 0; i < 3000; i++) values.push_back(pool[random() % pool.size()]);
+    const TestValue once = ArrayOf(values), each = ArrayOf(values);
+    Method("Array", "sort", once);
+    Method("Array", "sort", each, {Native(DefaultOrderEachTime)});
+    ASSERT_EQ(Thrown(), "");
+    const ZBObjectBase* a = JS_ArrayElements(once.obj);
+    const ZBObjectBase* b = JS_ArrayElements(each.obj);
+    ASSERT_EQ(a->m_slotCount, b->m_slotCount);
+    for (uint32_t i = 0; i < a->m_slotCount; i++) {
+        const ScriptValue &x = a->m_slots[i], &y = b->m_slots[i];
+        ASSERT_EQ(ScriptValue_Kind(&x), ScriptValue_Kind(&y)) << "at " << i;
+        if (ScriptValue_Kind(&x) == VALUE_STRING) ASSERT_STREQ(ScriptValue_GetStringText(&x), ScriptValue_GetStringText(&y));
+        else if (ScriptValue_Kind(&x) == VALUE_REAL) ASSERT_EQ(x.real, y.real) << "at " << i;
+        else if (ScriptValue_Kind(&x) == VALUE_OBJECT) ASSERT_EQ(x.obj, y.obj) << "at " << i;
+    }
 }
 
 TEST_F(JSLibraryTest, ALyingComparatorCostsNoMoreThanNLogNCalls)
