@@ -310,9 +310,13 @@ TEST_F(JSLibraryTest, TheDefaultOrderLeavesElementsWhereTextsMadeAtEachCompariso
     for (uint32_t i = 0; i < a->m_slotCount; i++) {
         const ScriptValue &x = a->m_slots[i], &y = b->m_slots[i];
         ASSERT_EQ(ScriptValue_Kind(&x), ScriptValue_Kind(&y)) << "at " << i;
-        if (ScriptValue_Kind(&x) == VALUE_STRING) ASSERT_STREQ(ScriptValue_GetStringText(&x), ScriptValue_GetStringText(&y));
-        else if (ScriptValue_Kind(&x) == VALUE_REAL) ASSERT_EQ(x.real, y.real) << "at " << i;
-        else if (ScriptValue_Kind(&x) == VALUE_OBJECT) ASSERT_EQ(x.obj, y.obj) << "at " << i;
+        if (ScriptValue_Kind(&x) == VALUE_STRING) {
+            ASSERT_STREQ(ScriptValue_GetStringText(&x), ScriptValue_GetStringText(&y)) << "at " << i;
+        } else if (ScriptValue_Kind(&x) == VALUE_REAL) {
+            ASSERT_EQ(x.real, y.real) << "at " << i;
+        } else if (ScriptValue_Kind(&x) == VALUE_OBJECT) {
+            ASSERT_EQ(x.obj, y.obj) << "at " << i;
+        }
     }
 }
 
