@@ -41,12 +41,12 @@ int32_t g_localCount = 0;
 // The highest local-variable count of the data file: every bytecode call's locals object
 // is made with this many slots.
 int32_t g_localSlotCount = 0;
-uint32_t g_nameTablesGeneration = 0;
 
 // The last names the map answered, by the address of the text asked with: a name the code
 // asks with again (a constant of the bytecode or the library) is found without hashing it.
-// An entry holds only while the map has taken no name since, and while the text at that
-// address is still the map's key.
+// An entry holds only while the map has taken no name since (the generation, which every
+// name taken and every new map changes), and while the text at that address is still the
+// map's key.
 struct CachedName {
     const char* asked;
     const char* key;
@@ -157,11 +157,10 @@ void FreeLocals()
 }
 } // namespace
 
-uint32_t Variable_NameTablesGeneration() { return g_nameTablesGeneration; }
+uint32_t Variable_NameTablesGeneration() { return g_nameMapGeneration.load(std::memory_order_relaxed); }
 
 void Variable_InitNameTables(int32_t globalCount, int32_t instanceCount, int32_t localCount)
 {
-    g_nameTablesGeneration++;
     g_localSlotCount = localCount > 0 ? localCount : 0;
     Reset(g_globalNames, globalCount, true);
     Reset(g_instanceNames, instanceCount, false);
