@@ -4,6 +4,7 @@
 // and 100,000) and with the object-pair walk (1,000 and 10,000). The tree step of 10,000
 // should stay well inside a 16.7 ms frame, and an instance's share of the step at 100,000
 // within 1.5x its share at 1,000 ("ratio", the median of the rounds' ratios).
+#include "bench/BenchRoom.h"
 #include "Files/Code/Code.h"
 #include "Files/Debug/Console.h"
 #include "Files/Object/Collision/Collision.h"
@@ -36,6 +37,7 @@ class CollisionWorld {
 public:
     CollisionWorld()
     {
+        BenchRoom_Reset();
         static DummyConsole quiet;
         DebugConsole = &quiet;
         OutputConsole = &quiet;
@@ -105,12 +107,6 @@ private:
     float m_side = 0;
 };
 
-CollisionWorld& World()
-{
-    static CollisionWorld world;
-    return world;
-}
-
 constexpr int32_t kRounds = 5;
 constexpr int32_t kSteps = 20;
 
@@ -128,7 +124,7 @@ double Median(std::vector<double> values)
 // instance with the smallest's, round by round.
 void StepSizes(benchmark::State& state, bool tree, std::vector<int64_t> sizes)
 {
-    CollisionWorld& world = World();
+    CollisionWorld world;
     std::vector<double> fastest(sizes.size(), std::numeric_limits<double>::infinity());
     std::vector<double> events(sizes.size(), 0);
     std::vector<double> ratios;
