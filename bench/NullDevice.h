@@ -14,9 +14,9 @@ public:
     {
         static std::string whyNot;
         static Host::IGpu* device = Host::NullGpu_Open(nullptr, &whyNot);
-        Host::Gpu_SetHost(device);
+        Host::Gpu_SetBackEnd(device);
     }
-    ~NullDevice() { Host::Gpu_SetHost(nullptr); }
+    ~NullDevice() { Host::Gpu_SetBackEnd(nullptr); }
     NullDevice(const NullDevice&) = delete;
     NullDevice& operator=(const NullDevice&) = delete;
 };
