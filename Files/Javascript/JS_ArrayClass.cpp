@@ -798,10 +798,18 @@ void Array_Sort(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, 
     for (uint32_t n = count; n > 1; n /= 2) depthBudget += 2;
     if (compare.function || count < 2) QuickSort(sorted->m_slots, 0, int64_t(count) - 1, compare, depthBudget);
     else compare.status = SortByText(sorted, depthBudget);
-    if (compare.status == 0) {
+    elements = ElementsOf(self);
+    const uint32_t fits = elements ? std::min(count, elements->m_slotCount) : 0;
+    bool readOnly = false;
+    for (uint32_t i = 0; i < fits && !readOnly; i++) {
+        const ScriptValue& element = elements->m_slots[i];
+        readOnly = ScriptValue_Kind(&element) != VALUE_UNSET && !(element.flags & JS_WRITABLE);
+    }
+    // A read-only element takes no value, as a put that throws: the array stays as it was.
+    if (compare.status == 0 && readOnly) {
+        JS_ThrowTypeError("NoMessage");
+    } else if (compare.status == 0) {
         // What still fits goes back; the old values leave with the copy.
-        elements = ElementsOf(self);
-        const uint32_t fits = elements ? std::min(count, elements->m_slotCount) : 0;
         for (uint32_t i = 0; i < fits; i++) {
             std::swap(elements->m_slots[i], sorted->m_slots[i]);
             if (ScriptValue_HoldsObject(&elements->m_slots[i])) GC_WriteBarrier(elements, elements->m_slots[i].obj);

@@ -246,6 +246,11 @@ protected:
     uint32_t script = 0;
 };
 
+void Descending(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    ScriptValue_SetReal(result, args[1].real - args[0].real);
+}
+
 // [1, 2, 3] frozen, sealed and kept from growing, against each change of its elements and
 // its length: a deletion's answer, the array after the change, and the TypeError thrown.
 TEST_F(LockedArrays, ChangeOnlyAsTheirLocksAllow)
@@ -309,6 +314,7 @@ TEST_F(LockedArrays, ChangeOnlyAsTheirLocksAllow)
         {"length = 1", assign("length", 1), "[1,2,3] TypeError", "[1,2,3] TypeError", "[1]"},
         {"length = 5", assign("length", 5), "[1,2,3] TypeError", "[1,2,3,undefined,undefined]",
          "[1,2,3,undefined,undefined]"},
+        {"sort(descending)", method("sort", {Native(Descending)}), "[1,2,3] TypeError", "[3,2,1]", "[3,2,1]"},
         {"defineProperty(a, 0)", define("0"), "[1,2,3] TypeError", "[9,2,3]", "[9,2,3]"},
         {"defineProperty(a, 3)", define("3"), "[1,2,3] TypeError", "[1,2,3] TypeError", "[1,2,3] TypeError"},
     };
