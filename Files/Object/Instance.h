@@ -260,13 +260,8 @@ public:
     float m_skeletonFramesSeen = -1;
     int32_t m_maskIndex = -1;
     int16_t m_mouseOver = 2;
-    // Its place among the instances that search the tree in a collision pass, whose number
-    // m_collisionPass then holds.
-    int32_t m_collisionRank = 0;
-    // The collision tree's leaf that holds the instance, and the box the tree answers for
-    // it, as that leaf keeps it.
+    // The collision tree's leaf that holds the instance.
     RTreeLeafSlot m_treeSlot;
-    int32_t m_treeBox[4] = {};
     // Its nodes in its object's list with descendants and in its own list (the nodes in
     // ancestors' lists come from a pool, chained after these), and the object whose lists
     // hold it: an object change, a deactivation or a removal reads them with the record,

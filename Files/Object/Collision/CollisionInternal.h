@@ -21,8 +21,6 @@ void CollisionList_PushHead(InstanceLink* list, InstanceLink* link);
 // instances and leaves lie far apart, and each would otherwise wait for memory in turn.
 QV_FETCH_AHEAD void CollisionList_PrefetchAhead(const InstanceLink* link, const InstanceLink* list);
 CollisionTree* Collision_EnsureTree();
-// Held in the tree under its box as it stands.
-bool Collision_HeldAsItStands(CInstance* instance);
 // The box normalised so that left <= right and top <= bottom.
 CollisionTree::Rect Collision_Rect(const CInstance* instance);
 CollisionTree::Rect Collision_Rect(int32_t left, int32_t top, int32_t right, int32_t bottom);

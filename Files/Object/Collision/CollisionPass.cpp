@@ -6,7 +6,6 @@
 #include "Files/Object/Event.h"
 #include "Files/Object/Object.h"
 #include "Files/Sprite/Sprite.h"
-#include "Platform/RadixSort.h"
 
 #include <cstddef>
 #include <vector>
@@ -17,6 +16,7 @@ struct CandidatePair {
     CInstance* b;
 };
 
+std::vector<CandidatePair> g_pairs;
 int32_t g_passNumber = 0;
 
 bool EventBetween(const CInstance* a, const CInstance* b)
@@ -59,26 +59,15 @@ void Collide(CInstance* a, CInstance* b)
 
 bool Deactivated(const CInstance* instance) { return (instance->m_instanceFlags & INSTANCE_DEACTIVATED) != 0; }
 
-// An instance of the interest list that searches the tree in this pass, with its rank in
-// the list (kept in its record as well, beside the pass number).
 struct Searcher {
-    int32_t rank;
     CInstance* self;
 };
-struct FoundPair {
-    int32_t rank; // the searcher's
-    CandidatePair pair;
-};
-
-std::vector<Searcher> g_searchers;
-std::vector<FoundPair> g_found, g_foundScratch;
 
 bool AddCandidate(CInstance* hit, void* context)
 {
-    const Searcher& s = *static_cast<const Searcher*>(context);
-    // A searcher ranked before this one has already met the hit.
-    const bool met = hit->m_collisionPass == g_passNumber && hit->m_collisionRank < s.rank;
-    if (hit != s.self && !met && EventBetween(s.self, hit)) g_found.push_back(FoundPair{s.rank, {s.self, hit}});
+    CInstance* self = static_cast<Searcher*>(context)->self;
+    if (hit != self && hit->m_collisionPass != g_passNumber && EventBetween(self, hit))
+        g_pairs.push_back(CandidatePair{self, hit});
     return true;
 }
 
@@ -89,79 +78,37 @@ bool MaskAnimated(const CInstance* instance)
     return s && s->m_frameCount > 1;
 }
 
-void Search(Searcher searcher) { g_CollisionTree->Search(Collision_Rect(searcher.self), AddCandidate, &searcher); }
-
-// Every entry of the tree whose box overlaps another's, with the other: gathered first and
-// sifted after, so that the sifting can ask for the records it reads ahead of their turn.
-std::vector<CandidatePair> g_overlaps;
-
-// Every searcher's candidates, in the order the searchers hold in the interest list and,
-// for each, in the order the tree gives. Where the searchers are most of the tree, the
-// searches of those the tree holds under their boxes as they stand are made at once, the
-// tree against itself, and their pairs put back in the order of the ranks.
-void FindPairs()
-{
-    g_found.clear();
-    if (g_found.capacity() < 32) g_found.reserve(32);
-    if (!g_CollisionTree) return;
-    const size_t count = g_searchers.size();
-    if (count * 2 < size_t(g_CollisionTree->Count())) {
-        for (const Searcher& searcher : g_searchers) Search(searcher);
-        return;
-    }
-    for (const Searcher& searcher : g_searchers)
-        if (!Collision_HeldAsItStands(searcher.self)) Search(searcher);
-    g_overlaps.clear();
-    g_CollisionTree->SearchEach([](CInstance* self, CInstance* hit) { g_overlaps.push_back({self, hit}); });
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < g_overlaps.size(); i++) {
-        if (i + kAhead < g_overlaps.size()) {
-            const CandidatePair& ahead = g_overlaps[i + kAhead];
-            __builtin_prefetch(&ahead.a->m_bboxLeft);
-            __builtin_prefetch(&ahead.a->m_collisionPass);
-            __builtin_prefetch(&ahead.b->m_collisionPass);
-        }
-        CInstance* self = g_overlaps[i].a;
-        if (self->m_collisionPass != g_passNumber || !Collision_HeldAsItStands(self)) continue;
-        Searcher searcher{self->m_collisionRank, self};
-        AddCandidate(g_overlaps[i].b, &searcher);
-    }
-    g_foundScratch.resize(g_found.size());
-    if (RadixSort(g_found.data(), g_foundScratch.data(), g_found.size(),
-                  [](const FoundPair& f) { return uint32_t(f.rank); }) != g_found.data())
-        g_found.swap(g_foundScratch);
-}
-
 void TreePass()
 {
     Collision_RefreshMoved();
-    g_searchers.clear();
+    g_pairs.clear();
+    if (g_pairs.capacity() < 32) g_pairs.reserve(32);
     for (InstanceLink* link = g_CollisionInterest.next; link != &g_CollisionInterest;) {
         InstanceLink* next = link->next;
         CInstance* self = link->instance;
         CollisionList_PrefetchAhead(link, &g_CollisionInterest);
         InstanceLink_Leave(link);
         if (self->IsActive()) {
+            if (g_CollisionTree) {
+                Searcher searcher{self};
+                g_CollisionTree->Search(Collision_Rect(self), AddCandidate, &searcher);
+            }
             // An animated precise mask can meet something while standing still.
             if ((self->m_instanceFlags & INSTANCE_PRECISE) && MaskAnimated(self))
                 CollisionList_PushHead(&g_CollisionHolding, link);
-            const int32_t rank = int32_t(g_searchers.size());
             self->m_collisionPass = g_passNumber;
-            self->m_collisionRank = rank;
-            g_searchers.push_back(Searcher{rank, self});
         }
         link = next;
     }
-    FindPairs();
     g_passNumber++;
     while (g_CollisionHolding.next != &g_CollisionHolding)
         CollisionList_PushHead(&g_CollisionInterest, g_CollisionHolding.next);
 
     // Events can add pairs to nothing: the list is fixed for this pass.
-    const std::size_t count = g_found.size();
+    const std::size_t count = g_pairs.size();
     for (std::size_t i = 0; i < count; i++) {
-        CInstance* a = g_found[i].pair.a;
-        CInstance* b = g_found[i].pair.b;
+        CInstance* a = g_pairs[i].a;
+        CInstance* b = g_pairs[i].b;
         if (!a->CollisionInstance(b, true) || Deactivated(a) || Deactivated(b)) continue;
         b->AddToCollisionInterest();
         Collide(a, b);

@@ -6,7 +6,6 @@
 #include "Files/Room/Room.h"
 #include "Files/Sprite/Sprite.h"
 
-#include <algorithm>
 #include <utility>
 
 CollisionTree* g_CollisionTree = nullptr;
@@ -31,22 +30,6 @@ void RemoveEntry(CInstance* instance, const CollisionTree::Rect& rect)
     if (!g_CollisionTree->Remove(rect, instance)) g_CollisionTree->Remove(g_CollisionTree->Cover(), instance);
 }
 
-// The box the tree answers for, as the instance keeps a copy of it.
-void KeepBox(CInstance* instance, const CollisionTree::Rect& box)
-{
-    instance->m_treeBox[0] = box.left;
-    instance->m_treeBox[1] = box.top;
-    instance->m_treeBox[2] = box.right;
-    instance->m_treeBox[3] = box.bottom;
-}
-
-// Held under `loose`, answering for `box`.
-void Hold(CInstance* instance, const CollisionTree::Rect& box, const CollisionTree::Rect& loose)
-{
-    g_CollisionTree->Insert(box, loose, instance);
-    KeepBox(instance, box);
-}
-
 void EmptyList(InstanceLink* list)
 {
     while (list->next != list) InstanceLink_Leave(list->next);
@@ -56,9 +39,7 @@ void EmptyList(InstanceLink* list)
 void InsertNow(CInstance* instance)
 {
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) instance->ComputeBoundingBox(false);
-    const CollisionTree::Rect box = Collision_Rect(instance);
-    Collision_EnsureTree();
-    Hold(instance, box, box);
+    Collision_EnsureTree()->Insert(Collision_Rect(instance), instance);
     instance->m_instanceFlags |= INSTANCE_IN_TREE;
 }
 
@@ -74,24 +55,6 @@ bool HasMaskSprite(const CInstance* instance)
 {
     int32_t sprite = instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
     return Sprite_Exists(sprite);
-}
-
-// A box that left the rectangle it was held under is held under one grown on every side by
-// an eighth of its size (2 to 16 pixels), and on the sides it moved to by twice the move
-// as well (up to 64 pixels): a mover's next few steps stay inside, and change nothing in
-// the tree.
-CollisionTree::Rect Loosened(const CollisionTree::Rect& box, const CollisionTree::Rect& was)
-{
-    const auto clamp = [](int64_t v, int64_t low, int64_t high) { return std::min(std::max(v, low), high); };
-    const int64_t margin = clamp((int64_t(box.right) - box.left + int64_t(box.bottom) - box.top) / 16, 2, 16);
-    // Twice the centre's move.
-    const int64_t dx = clamp(int64_t(box.left) + box.right - (int64_t(was.left) + was.right), -64, 64);
-    const int64_t dy = clamp(int64_t(box.top) + box.bottom - (int64_t(was.top) + was.bottom), -64, 64);
-    const auto side = [&clamp](int64_t v) { return int32_t(clamp(v, INT32_MIN, INT32_MAX)); };
-    return CollisionTree::Rect{side(box.left - margin + std::min<int64_t>(dx, 0)),
-                               side(box.top - margin + std::min<int64_t>(dy, 0)),
-                               side(box.right + margin + std::max<int64_t>(dx, 0)),
-                               side(box.bottom + margin + std::max<int64_t>(dy, 0))};
 }
 } // namespace
 
@@ -191,20 +154,13 @@ void CInstance::UpdateInCollisionTree(const int32_t oldBox[4])
     if ((!held && !IsActive()) || !Qualifies(this)) return;
     Collision_EnsureTree();
     CollisionTree::Rect now = Collision_Rect(this);
-    if (!held) {
-        Hold(this, now, now);
-        m_instanceFlags |= INSTANCE_IN_TREE;
-        return;
+    if (held) {
+        CollisionTree::Rect was = Collision_Rect(oldBox[0], oldBox[1], oldBox[2], oldBox[3]);
+        if (was.left == now.left && was.top == now.top && was.right == now.right && was.bottom == now.bottom) return;
+        RemoveEntry(this, was);
     }
-    CollisionTree::Rect was = Collision_Rect(oldBox[0], oldBox[1], oldBox[2], oldBox[3]);
-    if (was.left == now.left && was.top == now.top && was.right == now.right && was.bottom == now.bottom) return;
-    // A move inside the rectangle it is held under changes only the box the tree keeps.
-    if (g_CollisionTree->Refit(this, now)) {
-        KeepBox(this, now);
-        return;
-    }
-    RemoveEntry(this, was);
-    Hold(this, now, Loosened(now, was));
+    g_CollisionTree->Insert(now, this);
+    m_instanceFlags |= INSTANCE_IN_TREE;
 }
 
 void CInstance::RemoveFromCollisionTree()
@@ -287,14 +243,6 @@ void Instance_RebuildCollisionTree(bool clearQueryMarks)
     }
     for (CInstance* at = Run_Room->m_deactivated.head; at; at = at->m_roomNext)
         at->m_instanceFlags &= ~INSTANCE_IN_TREE;
-}
-
-bool Collision_HeldAsItStands(CInstance* instance)
-{
-    const CollisionTree::Rect box = Collision_Rect(instance);
-    const int32_t* kept = instance->m_treeBox;
-    return g_CollisionTree && g_CollisionTree->Holds(instance) && kept[0] == box.left && kept[1] == box.top &&
-           kept[2] == box.right && kept[3] == box.bottom;
 }
 
 int32_t Collision_TreeLevel() { return g_CollisionTree ? g_CollisionTree->Level() : 0; }

@@ -4,9 +4,7 @@
 // keeps its branches' rectangles side by side (every left, then every top, ...), so that
 // the overlap tests and the growth of a node's branches are worked out for all at once.
 // A data type that has an `RTree_LeafSlot(data)` (RTreeSlot.h) is told the leaf it lies
-// in, and its removal walks up from there. An entry may be held under a rectangle looser
-// than its box, so that its box can move inside without changing the tree: searches answer
-// for the boxes, which the leaves keep beside the rectangles.
+// in, and its removal walks up from there.
 #pragma once
 
 #include "Files/Code/Conversion.h"
@@ -66,12 +64,10 @@ public:
     };
     using Callback = bool (*)(DATA data, void* context);
 
-    // A child node above the leaves, the data at the leaves, with the box a datum answers
-    // for (a child's is its rectangle).
+    // A child node above the leaves, the data at the leaves.
     struct Branch {
         Rect rect;
         void* item;
-        Rect held;
     };
     struct alignas(64) Node {
         int32_t count;
@@ -81,12 +77,8 @@ public:
         // largest value, right and bottom at the smallest.
         alignas(16) ELEM left[kLanes], top[kLanes], right[kLanes], bottom[kLanes];
         void* item[MAXNODES];
-        // At a leaf, the boxes its entries answer for, each inside its rectangle; the lanes
-        // past the count lie nowhere too.
-        alignas(16) ELEM heldLeft[kLanes], heldTop[kLanes], heldRight[kLanes], heldBottom[kLanes];
 
         Rect RectAt(int32_t i) const { return Rect{left[i], top[i], right[i], bottom[i]}; }
-        Rect HeldAt(int32_t i) const { return Rect{heldLeft[i], heldTop[i], heldRight[i], heldBottom[i]}; }
         const Node* ChildAt(int32_t i) const { return static_cast<const Node*>(item[i]); }
     };
 
@@ -101,30 +93,7 @@ public:
     RTree(const RTree&) = delete;
     RTree& operator=(const RTree&) = delete;
 
-    void Insert(const Rect& rect, DATA data) { Insert(rect, rect, data); }
-    // Held under `loose`, which holds the box.
-    void Insert(const Rect& box, const Rect& loose, DATA data)
-    {
-        InsertRect(Branch{loose, data, box}, 0);
-        m_count++;
-    }
-
-    // The datum's box moved to `box` inside the rectangle it is held under: nothing else
-    // changes. False when the datum lies in no leaf of this tree or the box leaves it.
-    bool Refit(DATA data, const Rect& box)
-        requires kSlotted
-    {
-        const RTreeLeafSlot& slot = RTree_LeafSlot(data);
-        if (slot.tree != m_serial) return false;
-        Node* leaf = static_cast<Node*>(slot.leaf);
-        const int32_t at = IndexOf(leaf, data);
-        if (at < 0) return false;
-        const Rect loose = leaf->RectAt(at);
-        if (box.left < loose.left || box.top < loose.top || box.right > loose.right || box.bottom > loose.bottom)
-            return false;
-        SetHeld(leaf, at, box);
-        return true;
-    }
+    void Insert(const Rect& rect, DATA data) { InsertRect(Branch{rect, data}, 0); }
 
     // Empty again, as a new tree: the first block's nodes stay for the next entries, whose
     // pages are then not faulted in afresh, and leaves placed before name no tree.
@@ -135,7 +104,6 @@ public:
         m_usedInBlock = 0;
         m_free = nullptr;
         m_queued.clear();
-        m_count = 0;
         m_serial = ++g_RTreeSerials;
         m_root = NewLeaf();
     }
@@ -146,10 +114,8 @@ public:
     {
         m_queued.clear();
         if (!RemoveFromLeaf(data) && !RemoveRec(rect, data, m_root)) return false;
-        m_count--;
         for (Node* node : m_queued) {
-            for (int32_t i = 0; i < node->count; i++)
-                InsertRect(Branch{node->RectAt(i), node->item[i], node->HeldAt(i)}, node->level);
+            for (int32_t i = 0; i < node->count; i++) InsertRect(Branch{node->RectAt(i), node->item[i]}, node->level);
             FreeNode(node);
         }
         if (m_root->count == 1 && m_root->level > 0) {
@@ -182,25 +148,6 @@ public:
         SearchLineRec(m_root, x1, y1, x2, y2, callback, context, &found);
         return found;
     }
-
-    // Whether the datum's slot names a leaf of this tree.
-    bool Holds(DATA data) const
-        requires kSlotted
-    {
-        return RTree_LeafSlot(data).tree == m_serial;
-    }
-
-    // Every chosen entry's search for its own box made at once, the tree met against itself
-    // node pair by node pair: `visit(chosen, hit)` gets each entry's hits other than itself
-    // in the order Search gives them, the entries' turns interleaved.
-    template <typename Visit>
-    void SearchEach(Visit&& visit) const
-    {
-        JoinRec(m_root, m_root, visit);
-    }
-
-    // The entries held.
-    int32_t Count() const { return m_count; }
 
     // The root's cover: every entry lies under it.
     Rect Cover() const { return NodeCover(m_root); }
@@ -259,40 +206,29 @@ private:
         Lanes left, top, right, bottom;
     };
     static SplatRect SplatOf(const Rect& r) { return {Splat(r.left), Splat(r.top), Splat(r.right), Splat(r.bottom)}; }
-    // A node's rectangles, or a leaf's boxes.
-    struct Sides {
-        const ELEM *left, *top, *right, *bottom;
-    };
-    static Sides RectsOf(const Node* node) { return {node->left, node->top, node->right, node->bottom}; }
-    static Sides HeldOf(const Node* node) { return {node->heldLeft, node->heldTop, node->heldRight, node->heldBottom}; }
     // Set in the lanes whose rectangle misses r: the overlap test's four comparisons, each
     // turned round, as SSE2 compares only for greater.
-    static Lanes Misses(const Sides& s, const SplatRect& r, int32_t half)
+    static Lanes Misses(const Node* node, const SplatRect& r, int32_t half)
     {
-        return (r.left > Load(s.right, half)) | (Load(s.left, half) > r.right) | (r.top > Load(s.bottom, half)) |
-               (Load(s.top, half) > r.bottom);
+        return (r.left > Load(node->right, half)) | (Load(node->left, half) > r.right) |
+               (r.top > Load(node->bottom, half)) | (Load(node->top, half) > r.bottom);
     }
-    // Bit i for branch i of the `count` whose side overlaps.
-    static uint32_t OverlapBits(const Sides& s, int32_t count, const SplatRect& r)
+    // Bit i for branch i of the node whose rectangle overlaps.
+    static uint32_t OverlapBits(const Node* node, const SplatRect& r)
     {
 #if defined(__SSE2__)
         // Each lane's mask narrowed to a byte, and the bytes' top bits taken together; the
         // second half holds branches only in a node of more than four.
-        const Lanes second = count > kLanes / 2 ? Misses(s, r, 1) : Lanes{-1, -1, -1, -1};
-        const __m128i misses = _mm_packs_epi32(__m128i(Misses(s, r, 0)), __m128i(second));
+        const Lanes second = node->count > kLanes / 2 ? Misses(node, r, 1) : Lanes{-1, -1, -1, -1};
+        const __m128i misses = _mm_packs_epi32(__m128i(Misses(node, r, 0)), __m128i(second));
         const uint32_t missed = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(misses, misses)));
-        return ~missed & ((1u << count) - 1);
+        return ~missed & ((1u << node->count) - 1);
 #else
-        Lanes bits = (~Misses(s, r, 0) & Lanes{1, 2, 4, 8}) | (~Misses(s, r, 1) & Lanes{16, 32, 64, 128});
+        Lanes bits = (~Misses(node, r, 0) & Lanes{1, 2, 4, 8}) | (~Misses(node, r, 1) & Lanes{16, 32, 64, 128});
         bits |= SwapHalves(bits);
         bits |= SwapPairs(bits);
-        return uint32_t(bits[0]) & ((1u << count) - 1);
+        return uint32_t(bits[0]) & ((1u << node->count) - 1);
 #endif
-    }
-    // The branches whose rectangles overlap; at a leaf, the entries whose boxes do.
-    static uint32_t OverlapBits(const Node* node, const SplatRect& r)
-    {
-        return OverlapBits(node->level > 0 ? RectsOf(node) : HeldOf(node), node->count, r);
     }
     static uint32_t OverlapBits(const Node* node, const Rect& r) { return OverlapBits(node, SplatOf(r)); }
 
@@ -306,17 +242,9 @@ private:
         node->right[i] = r.right;
         node->bottom[i] = r.bottom;
     }
-    static void SetHeld(Node* node, int32_t i, const Rect& r)
-    {
-        node->heldLeft[i] = r.left;
-        node->heldTop[i] = r.top;
-        node->heldRight[i] = r.right;
-        node->heldBottom[i] = r.bottom;
-    }
     static void Put(Node* node, int32_t i, const Branch& b)
     {
         SetRect(node, i, b.rect);
-        SetHeld(node, i, b.held);
         node->item[i] = b.item;
     }
     // Branch i has come to this node: its child or datum learns where it is.
@@ -342,10 +270,6 @@ private:
             Store(node->top, half, Splat(kNowhereLow));
             Store(node->right, half, Splat(kNowhereHigh));
             Store(node->bottom, half, Splat(kNowhereHigh));
-            Store(node->heldLeft, half, Splat(kNowhereLow));
-            Store(node->heldTop, half, Splat(kNowhereLow));
-            Store(node->heldRight, half, Splat(kNowhereHigh));
-            Store(node->heldBottom, half, Splat(kNowhereHigh));
         }
     }
 
@@ -481,14 +405,12 @@ private:
         if (!AddBranch(b, node, &split)) return;
         for (Node* parent = node->parent; parent; node = parent, parent = node->parent) {
             SetRect(parent, IndexOf(parent, node), NodeCover(node));
-            const Rect cover = NodeCover(split);
-            if (!AddBranch(Branch{cover, split, cover}, parent, &split)) return;
+            if (!AddBranch(Branch{NodeCover(split), split}, parent, &split)) return;
         }
         Node* root = AllocNode();
         root->level = m_root->level + 1;
-        const Rect covers[2] = {NodeCover(m_root), NodeCover(split)};
-        Put(root, 0, Branch{covers[0], m_root, covers[0]});
-        Put(root, 1, Branch{covers[1], split, covers[1]});
+        Put(root, 0, Branch{NodeCover(m_root), m_root});
+        Put(root, 1, Branch{NodeCover(split), split});
         root->count = 2;
         Adopt(root, 0);
         Adopt(root, 1);
@@ -548,9 +470,6 @@ private:
         void* items[kTotal];
         std::memcpy(items, node->item, sizeof node->item);
         items[MAXNODES] = extra.item;
-        Rect held[kTotal];
-        for (int32_t i = 0; i < MAXNODES; i++) held[i] = node->HeldAt(i);
-        held[MAXNODES] = extra.held;
 
         // Lanes past the total only make up whole vectors: nothing reads what they give.
         SplitSides sides;
@@ -663,7 +582,7 @@ private:
         Empty(node);
         for (int32_t i = 0; i < kTotal; i++) {
             Node* to = group[i] == 0 ? node : *split;
-            Put(to, to->count, Branch{Rect{left[i], top[i], right[i], bottom[i]}, items[i], held[i]});
+            Put(to, to->count, Branch{Rect{left[i], top[i], right[i], bottom[i]}, items[i]});
             // A branch that stays already names this node: its child's or datum's record
             // (often out of the cache) is left alone.
             if (to != node || i == MAXNODES) Adopt(to, to->count);
@@ -688,10 +607,8 @@ private:
     static void Disconnect(Node* node, int32_t index)
     {
         const int32_t last = node->count - 1;
-        Put(node, index, Branch{node->RectAt(last), node->item[last], node->HeldAt(last)});
-        const Rect nowhere{kNowhereLow, kNowhereLow, kNowhereHigh, kNowhereHigh};
-        SetRect(node, last, nowhere);
-        SetHeld(node, last, nowhere);
+        Put(node, index, Branch{node->RectAt(last), node->item[last]});
+        SetRect(node, last, Rect{kNowhereLow, kNowhereLow, kNowhereHigh, kNowhereHigh});
         node->count--;
     }
 
@@ -771,26 +688,6 @@ private:
         return true;
     }
 
-    // An entry under `a` meets hits only under the nodes of `b`'s level whose rectangles meet
-    // its node's; those are met in branch order, so that each entry's hits come in the order
-    // of a search.
-    template <typename Visit>
-    static void JoinRec(const Node* a, const Node* b, Visit& visit)
-    {
-        if (a->level > 0) {
-            for (int32_t i = 0; i < a->count; i++)
-                for (uint32_t hits = OverlapBits(RectsOf(b), b->count, SplatOf(a->RectAt(i))); hits; hits &= hits - 1)
-                    JoinRec(a->ChildAt(i), b->ChildAt(std::countr_zero(hits)), visit);
-            return;
-        }
-        for (int32_t i = 0; i < a->count; i++) {
-            for (uint32_t hits = OverlapBits(b, a->HeldAt(i)); hits; hits &= hits - 1) {
-                const int32_t j = std::countr_zero(hits);
-                if (a != b || i != j) visit(static_cast<DATA>(a->item[i]), static_cast<DATA>(b->item[j]));
-            }
-        }
-    }
-
     static bool SearchLineRec(const Node* node, float x1, float y1, float x2, float y2, Callback callback,
                               void* context, int32_t* found)
     {
@@ -799,7 +696,7 @@ private:
         const Rect extent{Real_TruncInt32(std::floor(x1)), Real_TruncInt32(std::floor(y1 < y2 ? y1 : y2)),
                           Real_TruncInt32(std::ceil(x2)), Real_TruncInt32(std::ceil(y1 < y2 ? y2 : y1))};
         for (int32_t i = 0; i < node->count; i++) {
-            const Rect r = node->level > 0 ? node->RectAt(i) : node->HeldAt(i);
+            const Rect r = node->RectAt(i);
             if (node->level > 0 && !Overlap(extent, r)) continue;
             const int32_t box[4] = {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
             if (node->level == 0 && !Collision_SegmentHitsBox(x1, y1, x2, y2, box)) continue;
@@ -821,5 +718,4 @@ private:
     std::vector<Node*> m_queued;
     int32_t m_blockSize;
     int32_t m_usedInBlock = 0;
-    int32_t m_count = 0;
 };

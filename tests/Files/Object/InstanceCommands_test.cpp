@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -235,10 +234,9 @@ std::vector<int32_t> Ids(CDS_List& list)
 // A room of instances of boxes, origins, precise and turned masks, scales and fractional
 // places, made from the seed; then place and point queries by random instances at their
 // own place, at a neighbour's whole-pixel offset and anywhere, with moves between them
-// that leave boxes stale, far and, with `nudges`, by a pixel or two as well. Every answer,
-// with the lists in their order (or sorted, with `sorted`), and the querying instance's
-// place, box, flags and marks after the query, folded into one number.
-uint64_t RandomRoomFingerprint(bool tree, uint32_t seed, bool nudges = false, bool sorted = false)
+// that leave boxes stale. Every answer, with the lists in their order, and the querying
+// instance's place, box, flags and marks after the query, folded into one number.
+uint64_t RandomRoomFingerprint(bool tree, uint32_t seed)
 {
     CommandWorld w(tree);
     w.sprites.Add(2, 9, 5, 4, 2);
@@ -267,10 +265,6 @@ uint64_t RandomRoomFingerprint(bool tree, uint32_t seed, bool nudges = false, bo
     for (int32_t n = 0; n < 400; n++) {
         CInstance* self = all[random() % all.size()];
         if (random() % 8 == 0) all[random() % all.size()]->SetPosition(place(), place());
-        if (nudges && random() % 2 == 0) {
-            CInstance* nudged = all[random() % all.size()];
-            nudged->SetPosition(nudged->m_x + pick(-2, -1, 0.5, 1, 2), nudged->m_y + pick(-1, 0, 1, 1.5));
-        }
         float atX = self->m_x, atY = self->m_y;
         if (const uint32_t way = random() % 3; way == 1) {
             atX += pick(-16, 0, 16);
@@ -288,9 +282,7 @@ uint64_t RandomRoomFingerprint(bool tree, uint32_t seed, bool nudges = false, bo
         fold(Instance_PlaceEmpty(self, atX, atY, target));
         fold(Instance_PositionMeetingInTree(atX, atY, target));
         for (CDS_List* list : {&placed, &pointed}) {
-            std::vector<int32_t> ids = Ids(*list);
-            if (sorted) std::sort(ids.begin(), ids.end());
-            for (int32_t id : ids) fold(id - all[0]->m_id);
+            for (int32_t id : Ids(*list)) fold(id - all[0]->m_id);
             fold(-1);
         }
         for (int32_t v : {self->m_bboxLeft, self->m_bboxTop, self->m_bboxRight, self->m_bboxBottom}) fold(v);
@@ -303,30 +295,15 @@ uint64_t RandomRoomFingerprint(bool tree, uint32_t seed, bool nudges = false, bo
 
 // Taken from the queries as they were before the tree's place queries moved the instance
 // in its record alone and tested the candidates as the search met them, and before the
-// point walks tried each box first. The tree's lists follow its shape, which its loose
-// rectangles changed: those were taken again then.
+// point walks tried each box first.
 TEST(InstanceCommands, RandomRoomsKeepTheirAnswers)
 {
     const uint64_t kWalked[] = {15833217793515579876u, 16558789380066093241u, 17023481179696978939u};
-    const uint64_t kSearched[] = {14386234750143495162u, 12670769894832159895u, 485178656787698401u};
+    const uint64_t kSearched[] = {4570723781086437192u, 299535243224578903u, 15742110906087420639u};
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         EXPECT_EQ(RandomRoomFingerprint(false, seed), kWalked[seed - 1]);
         EXPECT_EQ(RandomRoomFingerprint(true, seed), kSearched[seed - 1]);
-    }
-}
-
-// With moves by a pixel or two, which stay inside the rectangles the tree holds their
-// boxes under, every answer, the lists taken as sets, is the one the tree gave when it
-// held each box exactly (taken then), walked or searched.
-TEST(InstanceCommands, RandomRoomsFindTheSameInstancesWhereBoxesMoveALittle)
-{
-    const uint64_t kWalked[] = {4511982329588995976u, 553980108596819772u, 8033971313649116758u};
-    const uint64_t kSearched[] = {12014775688237474312u, 6592681383405493783u, 8663952363539912165u};
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        EXPECT_EQ(RandomRoomFingerprint(false, seed, true, true), kWalked[seed - 1]);
-        EXPECT_EQ(RandomRoomFingerprint(true, seed, true, true), kSearched[seed - 1]);
     }
 }
 

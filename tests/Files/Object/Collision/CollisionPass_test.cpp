@@ -2,7 +2,6 @@
 // pairs): solids moved back, one-sided events, pairs found once, instances created in an
 // event left for the next pass, and animated precise masks retested while still.
 #include "Files/Object/Collision/Collision.h"
-#include "Files/Object/Collision/CollisionInternal.h"
 
 #include "Files/Function/Function_ResourceBuiltins.h"
 #include "support/CollisionTreeMode.h"
@@ -11,9 +10,6 @@
 #include "support/SpriteStandIn.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
-#include <set>
 
 namespace collision_pass_test {
 using datafile::Event;
@@ -205,93 +201,4 @@ TEST(CollisionPass, ThePairListSurvivesParentsChangedAndObjectsDeletedByItsEvent
     EXPECT_FALSE(Object_Exists(1));
 }
 
-// The events the pass should raise, worked out from its definition: each searcher of the
-// interest list in turn, its own search of the tree, and of its hits those that no earlier
-// searcher was, that either object has an event for and that collide, each pair's two
-// events in turn.
-std::vector<ObjectWorld::Call> ExpectedEvents()
-{
-    std::vector<std::pair<CInstance*, CInstance*>> pairs;
-    std::set<CInstance*> searched;
-    for (InstanceLink* link = g_CollisionInterest.next; link != &g_CollisionInterest; link = link->next) {
-        CInstance* self = link->instance;
-        if (!self->IsActive()) continue;
-        std::vector<CInstance*> hits;
-        const int32_t box[4] = {self->m_bboxLeft, self->m_bboxTop, self->m_bboxRight, self->m_bboxBottom};
-        Collision_SearchTree(
-            box,
-            [](CInstance* hit, void* into) {
-                static_cast<std::vector<CInstance*>*>(into)->push_back(hit);
-                return true;
-            },
-            &hits);
-        for (CInstance* hit : hits) {
-            const bool events = self->m_object->HasEvent(EVENT_COLLISION, hit->m_objectIndex) ||
-                                hit->m_object->HasEvent(EVENT_COLLISION, self->m_objectIndex);
-            if (hit != self && !searched.count(hit) && events) pairs.push_back({self, hit});
-        }
-        searched.insert(self);
-    }
-    std::vector<ObjectWorld::Call> calls;
-    for (auto [a, b] : pairs) {
-        if (!a->CollisionInstance(b, true)) continue;
-        for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}})
-            if (self->m_object->HasEvent(EVENT_COLLISION, other->m_objectIndex))
-                calls.push_back({self->m_objectIndex + 1, self, other, 0, 0, 0});
-    }
-    return calls;
-}
-
-// The pass searches one by one where few of the tree's instances search it, and all at
-// once, the tree against itself, where most do: over random rooms whose movers go a
-// little (inside their loose rectangles) or far, many or few, some of them of an object
-// whose collisions were turned off and so searching under boxes the tree no longer holds,
-// it raises the events in the order of the searches one by one.
-TEST(CollisionPass, EventsComeInTheOrderOfTheSearchesOneByOne)
-{
-    CollisionTreeMode mode(true);
-    // objA meets objB and the walls (code 1), objB meets objA (2), objD meets objA (4).
-    std::vector<std::optional<datafile::Object>> objects = {
-        ObjectWorld::Obj("objA", -1, {Event{4, 1, 1}, Event{4, 2, 1}}), ObjectWorld::Obj("objB", -1, {Event{4, 0, 2}}),
-        ObjectWorld::Obj("objWall"), ObjectWorld::Obj("objD", -1, {Event{4, 0, 4}})};
-    for (std::optional<datafile::Object>& o : objects) o->sprite = 1;
-    for (uint32_t seed = 1; seed <= 4; seed++) {
-        SCOPED_TRACE(seed);
-        ObjectWorld world;
-        ASSERT_TRUE(world.Load(objects));
-        SpriteStandIn sprites;
-        sprites.Add(1, 16, 16);
-        std::mt19937 random(seed);
-        std::vector<CInstance*> movers;
-        for (int n = 0; n < 600; n++) {
-            const int32_t object = n % 10 == 9 ? 2 : n % 20 == 4 ? 3 : int32_t(random() % 2);
-            CInstance* i = world.Create(object, float(random() % 640), float(random() % 640));
-            if (object != 2) movers.push_back(i);
-        }
-        int met = 0;
-        for (int step = 0; step < 24; step++) {
-            if (step == 8) Object_Get(3)->m_flags &= ~OBJECTLM_COLLISIONS_ENABLED;
-            // A third of the steps move few: the searches go one by one.
-            const uint32_t share = step % 3 == 2 ? 20 : 1;
-            for (CInstance* i : movers) {
-                if (random() % share) continue;
-                const float reach = random() % 8 ? 3.0f : 60.0f;
-                Step(i, float(random() % 101) / 50 * reach - reach, float(random() % 101) / 50 * reach - reach);
-            }
-            Collision_RefreshMoved();
-            const std::vector<ObjectWorld::Call> expected = ExpectedEvents();
-            world.calls.clear();
-            Collision_EventPass();
-            ASSERT_EQ(world.calls.size(), expected.size()) << "step " << step;
-            for (size_t k = 0; k < expected.size(); k++) {
-                EXPECT_EQ(world.calls[k].code, expected[k].code) << "step " << step << ", event " << k;
-                EXPECT_EQ(world.calls[k].self, expected[k].self) << "step " << step << ", event " << k;
-                EXPECT_EQ(world.calls[k].other, expected[k].other) << "step " << step << ", event " << k;
-            }
-            met += int(expected.size());
-        }
-        EXPECT_GT(met, 200);
-    }
-}
-
-} // namespace collision_pass_test
+}  // namespace collision_pass_test

@@ -44,10 +44,6 @@ void CheckNode(const Tree& tree, const typename Tree::Node* node, bool root, int
     EXPECT_EQ(node->parent == nullptr, root);
     if (node->level == 0) {
         *leaves += node->count;
-        for (int i = 0; i < node->count; i++) {
-            const typename Tree::Rect r = node->RectAt(i), box = node->HeldAt(i);
-            EXPECT_TRUE(box.left >= r.left && box.top >= r.top && box.right <= r.right && box.bottom <= r.bottom);
-        }
         if constexpr (Tree::kSlotted) {
             for (int i = 0; i < node->count; i++) EXPECT_EQ(static_cast<Slotted*>(node->item[i])->slot.leaf, node);
         }
@@ -367,84 +363,6 @@ TEST(RTree, InsertsTakeTheBranchAPlainScanPicks)
             EXPECT_GT(checked, 600);
         }
     }
-}
-
-// Boxes held under looser rectangles, moved inside them in place and put back under new
-// ones when they leave: every search answers for the boxes as the scan does, and the
-// searches of every entry made at once meet each entry's hits in the order its own search
-// gives them.
-TEST(RTree, LooseEntriesAnswerForTheirBoxes)
-{
-    using Tree = TreeOf<Slotted>;
-    std::mt19937 random(99);
-    const auto at = [&] { return int(random() % 1500); };
-    Tree tree(16);
-    constexpr int kEntries = 1500;
-    std::vector<Slotted> data(kEntries);
-    std::vector<Tree::Rect> boxes(kEntries);
-    auto loosen = [&](const Tree::Rect& b) {
-        return Tree::Rect{b.left - int(random() % 9), b.top - int(random() % 9), b.right + int(random() % 9),
-                          b.bottom + int(random() % 9)};
-    };
-    for (int k = 0; k < kEntries; k++) {
-        const int x = at(), y = at();
-        boxes[size_t(k)] = Tree::Rect{x, y, x + int(random() % 20), y + int(random() % 20)};
-        if (k % 4 == 0) tree.Insert(boxes[size_t(k)], &data[size_t(k)]);
-        else tree.Insert(boxes[size_t(k)], loosen(boxes[size_t(k)]), &data[size_t(k)]);
-    }
-    int refitted = 0;
-    for (int round = 0; round < 40; round++) {
-        for (int k = 0; k < kEntries; k++) {
-            Tree::Rect& box = boxes[size_t(k)];
-            const int dx = int(random() % 7) - 3, dy = int(random() % 7) - 3;
-            const Tree::Rect was = box;
-            box = Tree::Rect{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
-            if (tree.Refit(&data[size_t(k)], box)) {
-                refitted++;
-                continue;
-            }
-            ASSERT_TRUE(tree.Remove(was, &data[size_t(k)]));
-            tree.Insert(box, loosen(box), &data[size_t(k)]);
-        }
-        for (int q = 0; q < 20; q++) {
-            const int x = at(), y = at();
-            const Tree::Rect query{x, y, x + int(random() % 80), y + int(random() % 80)};
-            std::vector<Slotted*> hits, expected;
-            const int found = tree.Search(query, Collect<Slotted>, &hits);
-            EXPECT_EQ(found, int(hits.size()));
-            for (int k = 0; k < kEntries; k++)
-                if (Tree::Overlap(boxes[size_t(k)], query)) expected.push_back(&data[size_t(k)]);
-            std::sort(hits.begin(), hits.end());
-            ASSERT_EQ(hits, expected) << "round " << round;
-
-            const float x1 = float(at()), y1 = float(at()), x2 = x1 + float(random() % 300) - 150,
-                        y2 = y1 + float(random() % 300) - 150;
-            hits.clear();
-            expected.clear();
-            tree.SearchLine(x1, y1, x2, y2, Collect<Slotted>, &hits);
-            for (int k = 0; k < kEntries; k++) {
-                const Tree::Rect& r = boxes[size_t(k)];
-                const int32_t box[4] = {r.left, r.top, r.right, r.bottom};
-                if (Collision_SegmentHitsBox(x1, y1, x2, y2, box)) expected.push_back(&data[size_t(k)]);
-            }
-            std::sort(hits.begin(), hits.end());
-            ASSERT_EQ(hits, expected) << "line, round " << round;
-        }
-        std::vector<std::vector<Slotted*>> each(kEntries);
-        tree.SearchEach([&](Slotted* chosen, Slotted* hit) { each[size_t(chosen - data.data())].push_back(hit); });
-        for (int k = 0; k < kEntries; k += 7) {
-            std::vector<Slotted*> own;
-            tree.Search(boxes[size_t(k)], Collect<Slotted>, &own);
-            own.erase(std::find(own.begin(), own.end(), &data[size_t(k)]));
-            ASSERT_EQ(each[size_t(k)], own) << "entry " << k << ", round " << round;
-        }
-        int leaves = 0;
-        CheckNode(tree, tree.Root(), true, &leaves);
-        EXPECT_EQ(leaves, kEntries);
-        EXPECT_EQ(tree.Count(), kEntries);
-    }
-    EXPECT_GT(refitted, kEntries * 40 / 4);
-    EXPECT_LT(refitted, kEntries * 40 * 3 / 4);
 }
 
 TEST(RTree, SearchStopsWhenTheCallbackSaysSo)
