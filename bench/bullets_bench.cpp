@@ -1,13 +1,13 @@
-// One frame of a room with 200 enemies and 500 player bullets (every bullet event: the
+// One frame of a room with 400 enemies and 500 player bullets (every bullet event: the
 // first-step set-up, the wall check, the move, the hits with their hit memory, the
 // culling and the draw), against the same frame with the enemies alone, in turns within
 // one run (SameRun.h): the difference is what the bullets cost, and over 500 the cost of
 // one. Target: the bullets within 2 ms a frame. They are ranged bullets that pierce, so
 // that hits leave them in flight, and fly in every direction at 3 pixels a step (below 3
 // they would fade out); every 8 frames, outside the timing, they are set back where they
-// started. Run with QUORVANE_GPU=null, so that the frame's drawing does not drown the
-// difference.
+// started. On the null device, so that the frame's drawing does not drown the difference.
 #include "GameNames.h"
+#include "bench/NullDevice.h"
 #include "bench/SameRun.h"
 #include "game/Game.h"
 #include "game/bullets/BulletWorld.h"
@@ -21,9 +21,10 @@ namespace {
 
 using namespace game;
 
-constexpr int32_t kEnemies = 200, kBullets = 500, kResetFrames = 8, kRounds = 15;
+constexpr int32_t kEnemies = 400, kBullets = 500, kResetFrames = 8, kRounds = 15;
 
-// The test objects' room with ten columns of twenty enemies over its 160 x 284.
+// The test objects' room with ten columns of forty enemies 14 apart down from its top: the
+// rows past twenty lie below its 160 x 284.
 bool Populate(GameHarness& harness)
 {
     const TestObjects& w = TestObjects::Get();
@@ -67,6 +68,7 @@ void Fire(const std::vector<Shot>& shots)
 // (or clears them).
 void BM_BulletsAgainstEnemiesAlone(benchmark::State& state)
 {
+    NullDevice device;
     GameHarness harness({TestObjects::Get().path, Game_FillLink, {}});
     if (!Populate(harness)) {
         state.SkipWithError("the stand-in did not start");

@@ -1,8 +1,10 @@
-// One step of motion and collision events on a real room from a writer-made file: 1,000,
-// 10,000 and 100,000 moving 16 x 16 instances of two objects that collide with each
-// other, spread at one instance per 64 x 64 pixels, with the collision tree (all three
-// sizes) and with the object-pair walk (the two smaller ones). The tree step of 10,000
-// should stay well inside a 16.7 ms frame.
+// One step of motion and collision events on a real room from a writer-made file: 1,000 to
+// 100,000 moving 16 x 16 instances of two objects that collide with each other, spread at
+// one instance per 64 x 64 pixels, with the collision tree (1,000, 3,000, 10,000, 30,000
+// and 100,000) and with the object-pair walk (1,000 and 10,000). The tree step of 10,000
+// should stay well inside a 16.7 ms frame, and an instance's share of the step at 100,000
+// within 1.5x its share at 1,000 ("ratio", the median of the rounds' ratios).
+#include "bench/BenchRoom.h"
 #include "Files/Code/Code.h"
 #include "Files/Debug/Console.h"
 #include "Files/Object/Collision/Collision.h"
@@ -35,6 +37,7 @@ class CollisionWorld {
 public:
     CollisionWorld()
     {
+        BenchRoom_Reset();
         static DummyConsole quiet;
         DebugConsole = &quiet;
         OutputConsole = &quiet;
@@ -104,25 +107,30 @@ private:
     float m_side = 0;
 };
 
-CollisionWorld& World()
-{
-    static CollisionWorld world;
-    return world;
-}
-
-constexpr int32_t kRounds = 3;
+constexpr int32_t kRounds = 5;
 constexpr int32_t kSteps = 20;
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // Every round fills a fresh room of each size, in an order that turns with the round, and
-// times each of its steps; a size's figure is its fastest step, the one least disturbed
-// by a loaded machine. The counters show how the step grows with the room.
+// times each of its steps; a size's figure in a round is its fastest step, the one least
+// disturbed by a loaded machine, and over the rounds the fastest of those. The counters
+// show how the step grows with the room; the ratio compares the largest room's share of an
+// instance with the smallest's, round by round.
 void StepSizes(benchmark::State& state, bool tree, std::vector<int64_t> sizes)
 {
-    CollisionWorld& world = World();
+    CollisionWorld world;
     std::vector<double> fastest(sizes.size(), std::numeric_limits<double>::infinity());
     std::vector<double> events(sizes.size(), 0);
+    std::vector<double> ratios;
     for (auto _ : state) {
         for (int32_t round = 0; round < kRounds; round++) {
+            std::vector<double> inRound(sizes.size(), std::numeric_limits<double>::infinity());
             for (size_t k = 0; k < sizes.size(); k++) {
                 const size_t size = (size_t(round) + k) % sizes.size();
                 world.Fill(sizes[size], tree);
@@ -132,24 +140,31 @@ void StepSizes(benchmark::State& state, bool tree, std::vector<int64_t> sizes)
                     Run_Motion();
                     Collision_EventPass();
                     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-                    fastest[size] = std::min(fastest[size], spent.count());
+                    inRound[size] = std::min(inRound[size], spent.count());
                     world.TurnBack();
                 }
                 events[size] = double(g_events) / kSteps;
+                fastest[size] = std::min(fastest[size], inRound[size]);
             }
+            ratios.push_back(inRound.back() / double(sizes.back()) / (inRound.front() / double(sizes.front())));
         }
-        state.SetIterationTime(fastest[std::min<size_t>(1, sizes.size() - 1)] * 1e-3);
+        state.SetIterationTime(fastest[std::min<size_t>(2, sizes.size() - 1)] * 1e-3);
     }
     for (size_t size = 0; size < sizes.size(); size++) {
         const std::string name = std::to_string(sizes[size] / 1000) + "k";
         state.counters[name + "_ms"] = fastest[size];
+        state.counters[name + "_us_each"] = fastest[size] * 1e3 / double(sizes[size]);
         state.counters[name + "_events"] = events[size];
     }
+    state.counters["ratio"] = Median(ratios);
     state.SetLabel(tree ? "tree" : "pairs");
     Run_FreeRooms();
 }
 
-void BM_MotionAndCollisionTree(benchmark::State& state) { StepSizes(state, true, {1000, 10000, 100000}); }
+void BM_MotionAndCollisionTree(benchmark::State& state)
+{
+    StepSizes(state, true, {1000, 3000, 10000, 30000, 100000});
+}
 void BM_MotionAndCollisionPairs(benchmark::State& state) { StepSizes(state, false, {1000, 10000}); }
 } // namespace
 

@@ -70,12 +70,6 @@ private:
     datafile::Written m_file;
 };
 
-FlushWorld& World()
-{
-    static FlushWorld world;
-    return world;
-}
-
 constexpr int64_t kSizes[] = {5000, 10000, 20000, 100000};
 constexpr int32_t kSizeCount = 4;
 constexpr int32_t kRounds = 40;
@@ -88,7 +82,7 @@ constexpr int32_t kRounds = 40;
 template <typename Change>
 void FlushAfter(benchmark::State& state, Change change)
 {
-    FlushWorld& world = World();
+    FlushWorld world;
     double fastest[kSizeCount];
     std::fill(std::begin(fastest), std::end(fastest), std::numeric_limits<double>::infinity());
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 // and a 200-instance depth flush, each per instance; the walk beside a walk of the active
 // list in turns within one run (SameRun.h): the layer walk should stay within twice the
 // list walk.
+#include "bench/BenchRoom.h"
 #include "Files/Debug/Console.h"
 #include "Files/Object/Instance.h"
 #include "Files/Object/Object.h"
@@ -56,13 +57,11 @@ public:
         m_file = df.Write();
     }
 
-    // Reads the file's objects and room (other benchmarks share the tables) and starts
-    // the room afresh.
+    // Reads the file's objects and room over whatever ran before, and starts the room
+    // afresh.
     void Enter()
     {
-        Run_FreeRooms();
-        Room_FreeAll();
-        Object_FreeTable();
+        BenchRoom_Reset();
         GameFile_Base = m_file.bytes.data();
         GameFile_Size = uint32_t(m_file.bytes.size());
         g_GameHeader.formatVersion = 17;

@@ -1,8 +1,9 @@
 // A whole Cavern level built by the level builder (its set-up, then every chunk taken and
 // walked into instances), against a room start that makes the same instances at the same
 // places with instance_create directly, in turns within one run (SameRun.h): the ratio is
-// what the builder adds. Target: a level within 5 ms. Run with QUORVANE_GPU=null.
+// what the builder adds. Target: a level within 5 ms. On the null device.
 #include "GameNames.h"
+#include "bench/NullDevice.h"
 #include "bench/SameRun.h"
 #include "game/Game.h"
 #include "support/GameHarness.h"
@@ -81,6 +82,7 @@ void BuildLevel()
 // Built and made directly in turns (SameRun.h), each level cleared before the next turn.
 void BM_LevelBuiltAgainstDirect(benchmark::State& state)
 {
+    NullDevice device;
     GameHarness harness({QV_STANDIN_PATH, Game_FillLink, {}});
     if (!Prepare(harness)) {
         state.SkipWithError("the stand-in did not start");

@@ -3,7 +3,9 @@
 // other and with the floor. Each repetition builds both worlds and steps them frame by
 // frame in turn, so that both see the same load; the room's frames (the library's steps,
 // the copy back into instances and the collision events) are timed, and the library's
-// frames give the ratio beside them. The target: within 1.2x.
+// frames give the ratio beside them. The ratio is reported only when both worlds did the
+// same work: as many touching contacts at the end, and every body where the other world's
+// is. The target: within 1.2x.
 #include "bench/BenchRoom.h"
 #include "Files/Code/Code.h"
 #include "Files/Debug/Console.h"
@@ -15,6 +17,7 @@
 #include "Files/Run/Run_Passes.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
@@ -44,6 +47,7 @@ std::vector<Placed> Layout()
     return all;
 }
 
+// The benchmark's own data file and room, over whatever ran before in the process.
 class PhysicsRoom {
 public:
     PhysicsRoom()
@@ -107,11 +111,32 @@ std::unique_ptr<b2World> LibraryWorld()
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+int32_t TouchingContacts(b2World& world)
+{
+    int32_t touching = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) touching += c->IsTouching();
+    return touching;
+}
+
+// Both worlds made their bodies in the same order, so their lists hold them alike.
+bool BodiesAlike(b2World& a, b2World& b)
+{
+    const b2Body* x = a.GetBodyList();
+    const b2Body* y = b.GetBodyList();
+    for (; x && y; x = x->GetNext(), y = y->GetNext())
+        if (x->GetPosition().x != y->GetPosition().x || x->GetPosition().y != y->GetPosition().y ||
+            x->GetAngle() != y->GetAngle())
+            return false;
+    return !x && !y;
+}
+
 void BM_PhysicsRoomAgainstLibrary(benchmark::State& state)
 {
-    static PhysicsRoom room;
+    PhysicsRoom room;
     const int32_t frames = int32_t(state.range(0));
     double roomSeconds = 0, librarySeconds = 0;
+    int32_t roomContacts = 0, libraryContacts = 0;
+    bool alike = true;
     for (auto _ : state) {
         room.Fill();
         std::unique_ptr<b2World> library = LibraryWorld();
@@ -128,10 +153,20 @@ void BM_PhysicsRoomAgainstLibrary(benchmark::State& state)
         }
         roomSeconds += roomTime;
         state.SetIterationTime(roomTime);
+        b2World& roomWorld = *Run_Room->m_physicsWorld->m_world;
+        roomContacts = TouchingContacts(roomWorld);
+        libraryContacts = TouchingContacts(*library);
+        alike = alike && roomContacts == libraryContacts && BodiesAlike(roomWorld, *library);
+    }
+    state.counters["contacts"] = roomContacts;
+    state.counters["library_contacts"] = libraryContacts;
+    Run_FreeRooms();
+    if (!alike) {
+        state.SkipWithError("the room's world did other work than the library's");
+        return;
     }
     state.counters["library_ms"] = librarySeconds * 1e3 / double(state.iterations());
     state.counters["room/library"] = roomSeconds / librarySeconds;
-    Run_FreeRooms();
 }
 } // namespace
 

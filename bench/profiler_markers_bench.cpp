@@ -7,9 +7,10 @@
 // build's fastest child). Target: at most 1.02.
 //   cmake -S . -B build/bench-nomarkers -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF \
 //     -DQV_BENCH=ON -DQV_PROFILER_MARKERS=OFF && ninja -C build/bench-nomarkers quorvane_bench
-//   QV_MARKERS_BASELINE=build/bench-nomarkers/bench/quorvane_bench QUORVANE_GPU=null \
+//   QV_MARKERS_BASELINE=build/bench-nomarkers/bench/quorvane_bench \
 //     taskset -c 13 scripts/bench --benchmark_filter=ProfilerMarkers
 #include "GameNames.h"
+#include "bench/NullDevice.h"
 #include "game/Game.h"
 #include "support/GameHarness.h"
 
@@ -47,9 +48,11 @@ double ThreadNanoseconds()
 }
 
 // The stand-in in the well, the splash skipped, as a player who lets go of the controls
-// sees it: the player falls, the level builder takes its chunks.
+// sees it: the player falls, the level builder takes its chunks. On the null device, as
+// the markers stand beside the game's work, not the drawing.
 void BM_StandInStep(benchmark::State& state)
 {
+    NullDevice device;
     GameHarness harness({QV_STANDIN_PATH, Game_FillLink, {}});
     if (!harness.Start() || !harness.Step(1)) {
         state.SkipWithError("the stand-in did not start");

@@ -59,15 +59,10 @@ private:
     datafile::Written m_file;
 };
 
-StepWorld& World()
-{
-    static StepWorld world;
-    return world;
-}
-
 void StepRoom(benchmark::State& state, bool stepping)
 {
-    World().Fill(state.range(0), stepping);
+    StepWorld world;
+    world.Fill(state.range(0), stepping);
     g_steps = 0;
     for (auto _ : state) Run_Step();
     if (stepping && g_steps != int64_t(state.iterations()) * state.range(0) / 10)
@@ -88,12 +83,13 @@ void StepScale(benchmark::State& state, bool stepping)
 {
     constexpr int64_t kSmall = 10000, kLarge = 100000;
     constexpr int kSmallSteps = int(kLarge / kSmall);
+    StepWorld world;
     SameRunFastest fastest;
     for (auto _ : state) {
         fastest = SameRun_FastestPrepared(
             6,
-            [stepping](bool small) {
-                World().Fill(small ? kSmall : kLarge, stepping);
+            [&world, stepping](bool small) {
+                world.Fill(small ? kSmall : kLarge, stepping);
                 Run_Step();
                 Run_Step();
             },

@@ -323,6 +323,9 @@ template <bool kWithTables> VM_INLINE uint8_t* LeaveCall(VMExecFrame* frame)
 constexpr uint32_t kInlineKinds = 1u << VALUE_REAL | 1u << VALUE_STRING | 1u << VALUE_UNDEFINED | 1u << VALUE_INT32 |
                                   1u << VALUE_INT64 | 1u << VALUE_BOOL;
 VM_INLINE bool InlineKind(uint32_t kindWord) { return kindWord < 32 && ((kInlineKinds >> kindWord) & 1); }
+// What a push copies as it lies: the inline kinds, and objects (a method value), whose copy
+// onto the stack has no owner for the collector's barrier.
+VM_INLINE bool PushedAsItLies(uint32_t kindWord) { return InlineKind(kindWord) || kindWord == VALUE_OBJECT; }
 
 // The real of a value item, when it holds an unmarked real.
 VM_INLINE bool RealItem(const uint8_t* item, double* out)
@@ -504,7 +507,7 @@ push4:
     VM_NEXT(1);
 pushVar: {
     const ScriptValue* slot = VarSlot(*ip, frame);
-    if (!slot || !InlineKind(slot->kind)) goto slow;
+    if (!slot || !PushedAsItLies(slot->kind)) goto slow;
     sp -= 16;
     CopyItem(sp, slot);
     VM_NEXT(1);

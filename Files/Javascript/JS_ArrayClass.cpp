@@ -669,9 +669,44 @@ struct Comparison {
     }
 };
 
+// The default order on texts made once before the sort, as ES5.1 allows: each element
+// but undefined converted to text, and the text's first eight bytes kept as one number
+// that orders as they do. The comparisons answer as Comparison::Default does.
+struct SortKey {
+    uint64_t prefix; // big-endian, zeros from the text's end on
+    const char* text;
+    uint32_t slot; // the element's place in the copy
+    bool undefined;
+};
+
+struct KeyOrder {
+    int32_t status = 0; // never set: the keys were made before
+
+    int32_t operator()(const SortKey* x, const SortKey* y) const
+    {
+        if (x->undefined) return 1;
+        if (y->undefined) return -1;
+        if (x->prefix != y->prefix) return x->prefix < y->prefix ? -1 : 1;
+        // Equal prefixes that hold an end hold the same whole texts.
+        if ((x->prefix & 0xff) == 0) return 0;
+        const int order = std::strcmp(x->text + 8, y->text + 8);
+        return order < 0 ? -1 : order > 0 ? 1 : 0;
+    }
+};
+
+uint64_t TextPrefix(const char* text)
+{
+    uint64_t prefix = 0;
+    int32_t n = 0;
+    for (; n < 8 && text[n]; n++) prefix = prefix << 8 | uint8_t(text[n]);
+    // Zero bytes from the end on.
+    return n == 0 ? 0 : prefix << (8 * (8 - n));
+}
+
 // Heap sort, for a range the quicksort has split too often: a comparison that lies costs
 // it no more than n log n calls.
-void HeapSort(ScriptValue* slots, int64_t n, Comparison& compare)
+template <typename Item, typename Compare>
+void HeapSort(Item* slots, int64_t n, Compare& compare)
 {
     auto siftDown = [&](int64_t root, int64_t end) {
         while (2 * root + 1 < end && compare.status == 0) {
@@ -691,7 +726,8 @@ void HeapSort(ScriptValue* slots, int64_t n, Comparison& compare)
 
 // The quicksort with its middle pivot, recursing into the smaller side; past the depth
 // budget a range goes to the heap sort.
-void QuickSort(ScriptValue* slots, int64_t lo, int64_t hi, Comparison& compare, int32_t depthBudget)
+template <typename Item, typename Compare>
+void QuickSort(Item* slots, int64_t lo, int64_t hi, Compare& compare, int32_t depthBudget)
 {
     while (lo < hi && compare.status == 0) {
         if (depthBudget-- <= 0) return HeapSort(slots + lo, hi - lo + 1, compare);
@@ -711,6 +747,33 @@ void QuickSort(ScriptValue* slots, int64_t lo, int64_t hi, Comparison& compare, 
             hi = last - 1;
         }
     }
+}
+
+// The default sort of the copy's `m_slotCount` elements on their texts, each made once; the
+// status of the first conversion that fails, or 0 with the copy sorted.
+int32_t SortByText(ZBObjectBase* copy, int32_t depthBudget)
+{
+    const uint32_t count = copy->m_slotCount;
+    std::vector<ScriptValue> texts(count, JS_Value(VALUE_UNSET));
+    std::vector<SortKey> keys(count);
+    int32_t status = 0;
+    for (uint32_t i = 0; i < count && status == 0; i++) {
+        SortKey& key = keys[i];
+        key.slot = i;
+        key.undefined = ScriptValue_Kind(&copy->m_slots[i]) == VALUE_UNDEFINED;
+        if (key.undefined || (status = JS_ToString(&texts[i], &copy->m_slots[i])) != 0) continue;
+        key.text = ScriptValue_GetStringText(&texts[i]);
+        key.prefix = TextPrefix(key.text);
+    }
+    if (status == 0) {
+        KeyOrder order;
+        QuickSort(keys.data(), 0, int64_t(count) - 1, order, depthBudget);
+        // The elements follow their keys, moved as they lie.
+        std::vector<ScriptValue> moved(copy->m_slots, copy->m_slots + count);
+        for (uint32_t i = 0; i < count; i++) copy->m_slots[i] = moved[keys[i].slot];
+    }
+    ReleaseAll(texts.data(), int32_t(count));
+    return status;
 }
 
 void Array_Sort(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
@@ -733,11 +796,20 @@ void Array_Sort(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, 
     sorted->m_slotCount = count;
     int32_t depthBudget = 2;
     for (uint32_t n = count; n > 1; n /= 2) depthBudget += 2;
-    QuickSort(sorted->m_slots, 0, int64_t(count) - 1, compare, depthBudget);
-    if (compare.status == 0) {
+    if (compare.function || count < 2) QuickSort(sorted->m_slots, 0, int64_t(count) - 1, compare, depthBudget);
+    else compare.status = SortByText(sorted, depthBudget);
+    elements = ElementsOf(self);
+    const uint32_t fits = elements ? std::min(count, elements->m_slotCount) : 0;
+    bool readOnly = false;
+    for (uint32_t i = 0; i < fits && !readOnly; i++) {
+        const ScriptValue& element = elements->m_slots[i];
+        readOnly = ScriptValue_Kind(&element) != VALUE_UNSET && !(element.flags & JS_WRITABLE);
+    }
+    // A read-only element takes no value, as a put that throws: the array stays as it was.
+    if (compare.status == 0 && readOnly) {
+        JS_ThrowTypeError("NoMessage");
+    } else if (compare.status == 0) {
         // What still fits goes back; the old values leave with the copy.
-        elements = ElementsOf(self);
-        const uint32_t fits = elements ? std::min(count, elements->m_slotCount) : 0;
         for (uint32_t i = 0; i < fits; i++) {
             std::swap(elements->m_slots[i], sorted->m_slots[i]);
             if (ScriptValue_HoldsObject(&elements->m_slots[i])) GC_WriteBarrier(elements, elements->m_slots[i].obj);

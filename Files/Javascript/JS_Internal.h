@@ -40,7 +40,8 @@ inline ScriptValue JS_BoolValue(bool truth)
     return value;
 }
 
-// The slot id of a name the runtime reads on every call, looked up once per name map.
+// The slot id of a name the runtime reads on every call, or -1 while no name has it,
+// looked up again only when the name map has changed.
 struct JS_SlotIdCache {
     uint32_t generation = 0;
     int32_t id = -1;
@@ -48,7 +49,7 @@ struct JS_SlotIdCache {
 inline int32_t JS_CachedSlotId(JS_SlotIdCache* cache, const char* name)
 {
     const uint32_t generation = Variable_NameTablesGeneration();
-    if (cache->id < 0 || cache->generation != generation) {
+    if (cache->generation != generation) {
         cache->id = Variable_FindSlotIdForName(nullptr, name);
         cache->generation = generation;
     }

@@ -243,6 +243,15 @@ void JS_GetProperty(ZBObjectBase* object, ScriptValue* out, const char* name)
     *out = JS_Value(VALUE_UNSET);
     int32_t depth = 0;
     for (ZBObjectBase* o = object; o && depth < JS_CHAIN_LIMIT; o = o->m_prototype, depth++) {
+        // The default hook's answer, found without calling it: most reads end at the first.
+        if (FindHook(o, &ZBObjectBase::m_getOwnProperty) == JS_DefaultGetOwnProperty) {
+            const int32_t id = Variable_FindSlotIdForName(o, name);
+            const ScriptValue* slot = id < 0 ? nullptr : JS_FindOwnSlot(o, id);
+            *out = JS_Value(VALUE_UNSET);
+            if (slot) Op_CopyValue(out, slot);
+            if (ScriptValue_Kind(out) != VALUE_UNSET) return;
+            continue;
+        }
         JS_GetPropertyFromClass(o, out, name);
         if (ScriptValue_Kind(out) != VALUE_UNSET) return;
     }

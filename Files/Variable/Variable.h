@@ -101,7 +101,8 @@ extern bool g_VariableOldFormat;
 // count: the slot count of the locals object of every bytecode call.
 void Variable_InitNameTables(int32_t globalCount, int32_t instanceCount, int32_t localCount);
 int32_t Variable_LocalSlotCount();
-// Changes with every new name map: a slot id kept for a name is good while it stays.
+// Changes with every name the map takes and every new map: a slot id kept for a name, or
+// the answer that it has none, is good while it stays.
 uint32_t Variable_NameTablesGeneration();
 int32_t Variable_RegisterName(const char* name, int32_t scope, int32_t slotId);
 int32_t Variable_GetSlotIdForName(ZBObjectBase* object, const char* name);

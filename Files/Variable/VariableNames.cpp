@@ -8,6 +8,7 @@
 #include "Platform/Hash/HashMap.h"
 #include "Platform/MemoryManager.h"
 
+#include <atomic>
 #include <cstring>
 
 bool g_VariableOldFormat = false;
@@ -40,7 +41,33 @@ int32_t g_localCount = 0;
 // The highest local-variable count of the data file: every bytecode call's locals object
 // is made with this many slots.
 int32_t g_localSlotCount = 0;
-uint32_t g_nameTablesGeneration = 0;
+
+// The last names the map answered, by the address of the text asked with: a name the code
+// asks with again (a constant of the bytecode or the library) is found without hashing it.
+// An entry holds only while the map has taken no name since (the generation, which every
+// name taken and every new map changes), and while the text at that address is still the
+// map's key.
+struct CachedName {
+    const char* asked;
+    const char* key;
+    int32_t id;
+    uint32_t generation;
+};
+constexpr uint32_t kCachedNames = 64;
+thread_local CachedName t_cachedNames[kCachedNames];
+std::atomic<uint32_t> g_nameMapGeneration{1};
+
+void ForgetCachedNames() { g_nameMapGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+// Out of line, so that a name found in the cache saves no registers for the map's search.
+__attribute__((noinline)) int32_t FindAndRemember(const char* name, CachedName* cached, uint32_t generation)
+{
+    int position = g_nameMap->Find(name);
+    if (position < 0) return -1;
+    const CHashMapStr::Entry& entry = g_nameMap->At(position);
+    *cached = CachedName{name, entry.key, int32_t(entry.value), generation};
+    return cached->id;
+}
 
 char* Copy(const char* text)
 {
@@ -108,6 +135,7 @@ char* InsertMapName(const char* name, int32_t id)
     char* copy = Copy(name);
     Append(g_mapKeys, copy);
     NameMap().Insert(copy, id);
+    ForgetCachedNames();
     return copy;
 }
 
@@ -129,16 +157,16 @@ void FreeLocals()
 }
 } // namespace
 
-uint32_t Variable_NameTablesGeneration() { return g_nameTablesGeneration; }
+uint32_t Variable_NameTablesGeneration() { return g_nameMapGeneration.load(std::memory_order_relaxed); }
 
 void Variable_InitNameTables(int32_t globalCount, int32_t instanceCount, int32_t localCount)
 {
-    g_nameTablesGeneration++;
     g_localSlotCount = localCount > 0 ? localCount : 0;
     Reset(g_globalNames, globalCount, true);
     Reset(g_instanceNames, instanceCount, false);
     delete g_nameMap;
     g_nameMap = new CHashMapStr(128);
+    ForgetCachedNames();
     Reset(g_mapKeys, 0, true);
     Reset(g_oldFormatNames, 0, true);
     FreeLocals();
@@ -149,11 +177,19 @@ int32_t Variable_LocalSlotCount() { return g_localSlotCount; }
 int32_t Variable_LookupNameMap(const char* name)
 {
     if (!name || !g_nameMap) return -1;
-    int position = g_nameMap->Find(name);
-    return position < 0 ? -1 : int32_t(g_nameMap->At(position).value);
+    const uint32_t generation = g_nameMapGeneration.load(std::memory_order_relaxed);
+    CachedName& cached = t_cachedNames[(reinterpret_cast<uintptr_t>(name) >> 3) % kCachedNames];
+    if (cached.asked == name && cached.generation == generation && std::strcmp(cached.key, name) == 0)
+        return cached.id;
+    return FindAndRemember(name, &cached, generation);
 }
 
-int32_t Variable_FindGlobalName(const char* name) { return name ? Position(g_globalNames, name) : -1; }
+// Out of line: the object runtime's lookups by name, which come here only for the global
+// object, save no registers for the walk.
+__attribute__((noinline)) int32_t Variable_FindGlobalName(const char* name)
+{
+    return name ? Position(g_globalNames, name) : -1;
+}
 
 int32_t Variable_RegisterName(const char* name, int32_t scope, int32_t slotId)
 {

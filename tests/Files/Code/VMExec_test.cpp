@@ -731,6 +731,17 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
         callv.v 1
         ret.v
     )");
+    uint32_t throughLocal = Add("throughLocal", R"(
+        push.v global.$method$
+        pop.v.v local.$f$
+        push.d 1
+        conv.d.v
+        push.i.e 0
+        conv.i.v
+        push.v local.$f$
+        callv.v 1
+        ret.v
+    )");
     LoadFile();
     ScriptValue method{};
     ScriptValue_NewScriptRef(&method);
@@ -740,6 +751,8 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
     ref->AddIntProperty("length", 3, 0);
     Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
     EXPECT_EQ(Run(main), "real 3");
+    // Read whole from a local, as the inline push reads an object: the same call.
+    EXPECT_EQ(Run(throughLocal), "real 3");
     EXPECT_TRUE(s_errors.empty()) << s_errors[0];
     ScriptValue_Release(&method);
 }

@@ -1,6 +1,7 @@
 // The standard library's Object, Array, Boolean, Number and Math, called as scripts call
 // them, on a game with the object runtime on.
 #include "Files/Javascript/JS_Classes.h"
+#include "Files/Javascript/JS_Conversions.h"
 
 #include "Files/Function/Random.h"
 #include "Files/Javascript/JS_Array.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,11 @@ protected:
     uint32_t script = 0;
 };
 
+void Descending(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    ScriptValue_SetReal(result, args[1].real - args[0].real);
+}
+
 // [1, 2, 3] frozen, sealed and kept from growing, against each change of its elements and
 // its length: a deletion's answer, the array after the change, and the TypeError thrown.
 TEST_F(LockedArrays, ChangeOnlyAsTheirLocksAllow)
@@ -307,6 +314,7 @@ TEST_F(LockedArrays, ChangeOnlyAsTheirLocksAllow)
         {"length = 1", assign("length", 1), "[1,2,3] TypeError", "[1,2,3] TypeError", "[1]"},
         {"length = 5", assign("length", 5), "[1,2,3] TypeError", "[1,2,3,undefined,undefined]",
          "[1,2,3,undefined,undefined]"},
+        {"sort(descending)", method("sort", {Native(Descending)}), "[1,2,3] TypeError", "[3,2,1]", "[3,2,1]"},
         {"defineProperty(a, 0)", define("0"), "[1,2,3] TypeError", "[9,2,3]", "[9,2,3]"},
         {"defineProperty(a, 3)", define("3"), "[1,2,3] TypeError", "[1,2,3] TypeError", "[1,2,3] TypeError"},
     };
@@ -387,6 +395,56 @@ void AlwaysBelow(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptVal
 {
     g_calls++;
     ScriptValue_SetReal(result, -1);
+}
+
+// The default order written as a comparison function: each element converted to text at
+// every comparison, undefined after everything.
+void DefaultOrderEachTime(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    int32_t order = 0;
+    if (ScriptValue_Kind(&args[0]) == VALUE_UNDEFINED) order = 1;
+    else if (ScriptValue_Kind(&args[1]) == VALUE_UNDEFINED) order = -1;
+    else {
+        TestValue a, b;
+        JS_ToString(&a, &args[0]);
+        JS_ToString(&b, &args[1]);
+        order = std::strcmp(ScriptValue_GetStringText(&a), ScriptValue_GetStringText(&b));
+    }
+    ScriptValue_SetReal(result, order);
+}
+
+// The default sort converts each element to text once, before it sorts: it leaves every
+// element where the same sort comparing texts made at each comparison does, ties and all
+// (numbers and texts that read alike, texts alike in their first eight bytes or past
+// them, shorter ones, bytes above 127, objects, booleans, undefined and holes).
+TEST_F(JSLibraryTest, TheDefaultOrderLeavesElementsWhereTextsMadeAtEachComparisonDo)
+{
+    std::vector<TestValue> pool = {Real(1),           Str("1"),          Real(10),     Str("10"),  Real(-2.5),
+                                   Str("abcdefgh"),   Str("abcdefghij"), Str("abcdefgh\xc3\xa9"), Str("abcdefgi"),
+                                   Str("abc"),        Str(""),           Str("\xc3\xa9t\xc3\xa9"), Bool(1),
+                                   Str("true"),       PlainObject(),     Str("[object Object]"),
+                                   MakeKind(VALUE_UNDEFINED), MakeKind(VALUE_UNSET)};
+    std::mt19937 random(5);
+    std::vector<TestValue> values;
+    for (int32_t i = 0; i < 3000; i++) values.push_back(pool[random() % pool.size()]);
+    const TestValue once = ArrayOf(values), each = ArrayOf(values);
+    Method("Array", "sort", once);
+    Method("Array", "sort", each, {Native(DefaultOrderEachTime)});
+    ASSERT_EQ(Thrown(), "");
+    const ZBObjectBase* a = JS_ArrayElements(once.obj);
+    const ZBObjectBase* b = JS_ArrayElements(each.obj);
+    ASSERT_EQ(a->m_slotCount, b->m_slotCount);
+    for (uint32_t i = 0; i < a->m_slotCount; i++) {
+        const ScriptValue &x = a->m_slots[i], &y = b->m_slots[i];
+        ASSERT_EQ(ScriptValue_Kind(&x), ScriptValue_Kind(&y)) << "at " << i;
+        if (ScriptValue_Kind(&x) == VALUE_STRING) {
+            ASSERT_STREQ(ScriptValue_GetStringText(&x), ScriptValue_GetStringText(&y)) << "at " << i;
+        } else if (ScriptValue_Kind(&x) == VALUE_REAL) {
+            ASSERT_EQ(x.real, y.real) << "at " << i;
+        } else if (ScriptValue_Kind(&x) == VALUE_OBJECT) {
+            ASSERT_EQ(x.obj, y.obj) << "at " << i;
+        }
+    }
 }
 
 TEST_F(JSLibraryTest, ALyingComparatorCostsNoMoreThanNLogNCalls)

@@ -323,6 +323,49 @@ TEST_F(JSObjectRules, ReadsNeverGiveANameAnId)
     EXPECT_GE(Variable_FindSlotIdForName(o, "never5"), 0) << "a write does";
 }
 
+// A read along the prototype chain answers at each object as that object's hook does, the
+// default one answered without its call: own properties, deleted ones that leave the read
+// to the prototype, attributes as stored, accessors, an Array's elements and length, and
+// objects of the variable layer, which have no hook.
+TEST_F(JSObjectRules, ReadsAlongTheChainAnswerAsEachObjectsHook)
+{
+    ZBObjectBase* base = Plain();
+    Define(base, "shared", Real(2), JS_ENUMERABLE);
+    Define(base, "gone", Real(3), JS_ATTRIBUTES);
+    Define(base, "got", Accessor(Native(GetSeven), MakeKind(VALUE_UNDEFINED)), JS_CONFIGURABLE);
+    ZBObjectBase* middle = Plain();
+    middle->m_prototype = base;
+    Define(middle, "own", Str("mine"), JS_WRITABLE);
+    Define(middle, "gone", Real(4), JS_ATTRIBUTES);
+    TestValue answer;
+    JS_DeleteProperty(middle, &answer, "gone", false);
+    TestValue array;
+    JS_NewArrayObject(&array, 2);
+    JS_ArraySetElement(JS_ArrayElements(array.obj), 0, P(Real(9)));
+    ZBObjectBase* onArray = Plain();
+    onArray->m_prototype = array.obj;
+    ZBObjectBase* bare = GC_AllocObject(0, VALUE_UNSET, false);
+    *bare->GetOrAddProperty("own") = Real(5);
+    bare->m_prototype = middle;
+    for (ZBObjectBase* from : {middle, onArray, bare}) {
+        for (const char* name : {"own", "shared", "gone", "got", "0", "length", "none"}) {
+            SCOPED_TRACE(name);
+            TestValue read, expected;
+            JS_GetProperty(from, &read, name);
+            // Each level that finds nothing leaves an unset value, which holds nothing to release.
+            for (ZBObjectBase* o = from; o; o = o->m_prototype) {
+                JS_GetPropertyFromClass(o, &expected, name);
+                if (ScriptValue_Kind(&expected) != VALUE_UNSET) break;
+            }
+            EXPECT_EQ(Describe(read), Describe(expected));
+            EXPECT_EQ(read.flags, expected.flags);
+        }
+    }
+    EXPECT_EQ(Read(bare, "gone"), "3");
+    EXPECT_EQ(Read(bare, "got"), "7");
+    EXPECT_EQ(Read(onArray, "0"), "9");
+}
+
 TEST_F(JSObjectRules, ObjectsWithoutHooksKeepNoAttributes)
 {
     // The variable layer's objects: a slot written with flags 0 is still writable.

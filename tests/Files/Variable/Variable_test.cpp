@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -405,6 +406,32 @@ TEST_F(VariableTest, SlotIdsForNamesOnTheGlobalObjectAndOnInstances)
     EXPECT_EQ(Variable_FindGlobalName("lives"), 0);
     for (int i = 1; i < 12; i++) // past the list's capacity it grows
         EXPECT_EQ(Variable_GetSlotIdForName(g_pGlobal, std::string("g").append(std::to_string(i)).c_str()), i);
+}
+
+// A name looked up again from the same text is found from what the lookup before it left:
+// that answer holds only while the text there is the same, the map has taken no name and
+// the tables were not made anew.
+TEST_F(VariableTest, ANameAskedAgainFromTheSameTextAnswersAsTheMapDoes)
+{
+    Variable_RegisterName("alpha", TARGET_SELF, 3);
+    Variable_RegisterName("beta", TARGET_SELF, 5);
+    char asked[16] = "alpha";
+    EXPECT_EQ(Variable_LookupNameMap(asked), 3);
+    EXPECT_EQ(Variable_LookupNameMap(asked), 3);
+    std::strcpy(asked, "beta");
+    EXPECT_EQ(Variable_LookupNameMap(asked), 5) << "another text at the same address";
+    std::strcpy(asked, "alphabet");
+    EXPECT_EQ(Variable_LookupNameMap(asked), -1) << "a longer text that begins alike";
+    std::strcpy(asked, "alp");
+    EXPECT_EQ(Variable_LookupNameMap(asked), -1) << "a shorter one";
+    std::strcpy(asked, "gamma");
+    EXPECT_EQ(Variable_LookupNameMap(asked), -1);
+    Variable_RegisterName("gamma", TARGET_SELF, 7);
+    EXPECT_EQ(Variable_LookupNameMap(asked), 7) << "a name the map took after a miss";
+    Variable_InitNameTables(8, 8, 0);
+    EXPECT_EQ(Variable_LookupNameMap(asked), -1) << "the tables made anew";
+    Variable_RegisterName("gamma", TARGET_SELF, 2);
+    EXPECT_EQ(Variable_LookupNameMap(asked), 2);
 }
 
 TEST_F(VariableTest, OldFormatAndLocalNames)
