@@ -14,6 +14,7 @@
 #include "Files/Debug/Error.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/CommandLine.h"
@@ -447,6 +448,17 @@ inline void SyncFrame(VMExecFrame* frame, const VMFastInstruction* base, const V
     frame->nextOrdinal = frame->currentOrdinal + 1;
 }
 
+// Whether the fast executor enters prepared code with its arguments at sp: room on the
+// page for it, and none of a missing script, a first run, tracing, misaligned arguments
+// or the depth limit, which the handler meets.
+VM_INLINE bool Enterable(const VMExecFrame* frame, const uint8_t* sp, const CCode* code)
+{
+    const VMBuffer* buffer = code ? code->m_code : nullptr;
+    return buffer && buffer->run && !g_VMTrace && !(reinterpret_cast<uintptr_t>(sp) & 7) &&
+           frame->callDepth < kMaxCallDepth &&
+           uint32_t(sp - frame->stackPage) >= VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom;
+}
+
 // The fast executor: the common instructions and the fused shapes inline, each going
 // straight to the next one's code; the rest by the prepared handlers, which see the frame
 // as the debug executor keeps it.
@@ -457,7 +469,7 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
         &&slow,       &&push8,     &&push4,     &&push8,       &&push4,          &&pushVar,        &&popVar,
         &&convInt,    &&convReal,  &&arith,     &&arith,       &&arith,          &&set,            &&set,
         &&set,        &&branch,    &&branchIf,  &&branchIf,    &&dup,            &&popz,           &&callScript,
-        &&ret,        &&pushArgument, &&pushString, &&concat,
+        &&ret,        &&pushArgument, &&pushString, &&concat, &&callValue,
         &&varStepSetBranch, &&varConstArithDupPop, &&varsArithPop, &&varConstArithPop, &&constSetBranch, &&setBranch,
         &&constArith, &&arithPop,  &&varPair,   &&dupPop,      &&argumentsArith, &&end,
     };
@@ -471,6 +483,8 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
     uint32_t size;
     bool truth;
     ItemBits result;
+    CCode* called;         // what a call enters
+    CInstance* calledSelf; // ... and its self
 
 // Goes on `n` records further, the last of them having run.
 #define VM_NEXT(n)                                                                                                     \
@@ -586,28 +600,48 @@ concat: {
     VM_NEXT(1);
 }
 callScript: {
-    // Prepared code with room on the page runs from here; anything else (a missing script,
-    // a first run, tracing, growth, misaligned arguments, the depth limit) by the handler.
-    const int32_t argc = int32_t(ip->word & 0xFFFF);
     CScript* script = Script_GetByIndex(ip->index);
-    CCode* entry = script ? script->GetCode() : nullptr;
-    const VMBuffer* buffer = entry ? entry->m_code : nullptr;
-    if (!buffer || !buffer->run || g_VMTrace || (reinterpret_cast<uintptr_t>(sp) & 7) ||
-        frame->callDepth >= kMaxCallDepth ||
-        uint32_t(sp - frame->stackPage) < VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom)
+    called = script ? script->GetCode() : nullptr;
+    if (!Enterable(frame, sp, called)) goto slow;
+    calledSelf = frame->self;
+    goto enter;
+}
+callValue: {
+    // A script method with nothing to add to the call (bound arguments, padding to its
+    // length, locals to link or an arguments object) and an object for this, neither of
+    // which needs releasing, enters as a call by index does; the rest by the handler.
+    const ScriptValue* callee = reinterpret_cast<const ScriptValue*>(sp);
+    const ScriptValue* thisValue = callee + 1;
+    if (ScriptValue_Kind(callee) != VALUE_OBJECT || !callee->obj || callee->obj->m_kind != OBJECT_KIND_SCRIPTREF ||
+        ScriptValue_Kind(thisValue) != VALUE_OBJECT)
         goto slow;
+    auto* method = static_cast<CScriptRef*>(callee->obj);
+    called = method->m_script ? method->m_script->GetCode() : nullptr;
+    const uint32_t flags = called ? called->m_codeFlags : 0;
+    const bool scoped = ScriptValue_Kind(&method->m_capturedScope) == VALUE_OBJECT && method->m_capturedScope.obj;
+    if (!Enterable(frame, sp + 32, called) || (flags & 1) || (scoped && !(flags & 4)) || method->m_builtin >= 0 ||
+        JS_DeclaredLength(method) > int32_t(ip->word & 0xFFFF) || JS_BoundArguments(method))
+        goto slow;
+    const bool bound = ScriptValue_Kind(&method->m_boundThis) == VALUE_OBJECT && method->m_boundThis.obj;
+    calledSelf = reinterpret_cast<CInstance*>(bound ? method->m_boundThis.obj : thisValue->obj);
+    sp += 32;
+    goto enter;
+}
+enter: {
     // A buffer's prepared records never move: where this call returns and where it goes
     // in are kept, for the return and the next call that find the same buffer and offset.
     frame->resumeBuffer = frame->buffer;
     frame->resumePc = uint64_t(ip[1].offset);
     frame->resumeBase = base;
     frame->resumeAt = ip + 1;
-    sp = EnterCall<false>(sp, frame, entry, argc, 0, ip[1].offset);
-    if (buffer != frame->enterBuffer || entry->m_startOffset != frame->enterOffset) {
+    sp = EnterCall<false>(sp, frame, called, int32_t(ip->word & 0xFFFF), 0, ip[1].offset);
+    frame->self = calledSelf;
+    const VMBuffer* buffer = called->m_code;
+    if (buffer != frame->enterBuffer || called->m_startOffset != frame->enterOffset) {
         frame->enterBuffer = buffer;
-        frame->enterOffset = entry->m_startOffset;
+        frame->enterOffset = called->m_startOffset;
         frame->enterBase = buffer->run->instructions;
-        frame->enterAt = frame->enterBase + buffer->run->ordinals[entry->m_startOffset / 4];
+        frame->enterAt = frame->enterBase + buffer->run->ordinals[called->m_startOffset / 4];
     }
     base = frame->enterBase;
     ip = frame->enterAt;

@@ -111,6 +111,8 @@ VMFastInstruction Decode(const uint8_t* at)
     } else if (opcode == OP_CALL && VM_ChooseHandler(word, operand) == CallScriptHandler) {
         op = FAST_CALL_SCRIPT;
         r.index = Load<int32_t>(operand) - FUNCTION_SCRIPT_BASE;
+    } else if (opcode == OP_CALLV && t1 == VM_VARIABLE) {
+        op = FAST_CALL_VALUE;
     } else if (hasOperand) {
         op = FAST_SLOW;
     } else if (slot == 7 && plainMode && types == 0x52) {

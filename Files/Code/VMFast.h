@@ -39,6 +39,7 @@ enum VMFastOp : uint8_t {
     FAST_PUSH_ARGUMENT, // push.b.v of argument0 to argument15
     FAST_PUSH_STRING,   // push.s: a reference to the constant's string, made once
     FAST_CONCAT,        // add.s.v: a string value joined with a string
+    FAST_CALL_VALUE,    // callv.v: a call through a method value
     // The fused shapes of kVMFusedShapes.
     FAST_VAR_STEP_SET_BRANCH,
     FAST_VAR_CONST_ARITH_DUP_POP,

@@ -238,6 +238,16 @@ void JS_GetPropertyFromClass(ZBObjectBase* object, ScriptValue* out, const char*
     }
 }
 
+namespace {
+// The own slot of the name on an object of the default hook, or null. Its lookups go
+// inline: a read by name is most of what the object runtime does.
+__attribute__((flatten)) const ScriptValue* DefaultOwnSlot(ZBObjectBase* object, const char* name)
+{
+    const int32_t id = Variable_FindSlotIdForName(object, name);
+    return id < 0 ? nullptr : JS_FindOwnSlot(object, id);
+}
+} // namespace
+
 void JS_GetProperty(ZBObjectBase* object, ScriptValue* out, const char* name)
 {
     *out = JS_Value(VALUE_UNSET);
@@ -245,8 +255,7 @@ void JS_GetProperty(ZBObjectBase* object, ScriptValue* out, const char* name)
     for (ZBObjectBase* o = object; o && depth < JS_CHAIN_LIMIT; o = o->m_prototype, depth++) {
         // The default hook's answer, found without calling it: most reads end at the first.
         if (FindHook(o, &ZBObjectBase::m_getOwnProperty) == JS_DefaultGetOwnProperty) {
-            const int32_t id = Variable_FindSlotIdForName(o, name);
-            const ScriptValue* slot = id < 0 ? nullptr : JS_FindOwnSlot(o, id);
+            const ScriptValue* slot = DefaultOwnSlot(o, name);
             *out = JS_Value(VALUE_UNSET);
             if (slot) Op_CopyValue(out, slot);
             if (ScriptValue_Kind(out) != VALUE_UNSET) return;

@@ -757,6 +757,47 @@ TEST_F(VMExecTest, CallOfAMethodValuePadsToItsLength)
     ScriptValue_Release(&method);
 }
 
+// A method value called with an object for this: the callee's self is the bound this
+// where the method has one, else the object passed, and short arguments are padded to
+// the method's length.
+TEST_F(VMExecTest, CallOfAMethodValueWithAnObjectForThis)
+{
+    AddScript("scrSelf", "push.v self.$mine$\npush.b.v $argument_count$\nadd.v.v\nret.v");
+    uint32_t main = Add("main", R"(
+        push.d 1
+        conv.d.v
+        push.v global.$thing$
+        push.v global.$method$
+        callv.v 1
+        ret.v
+    )");
+    LoadFile();
+    ScriptValue thing{}, bound{}, method{};
+    ScriptValue_NewObject(&thing);
+    ScriptValue_NewObject(&bound);
+    thing.obj->AddRealProperty("mine", 10, 0);
+    bound.obj->AddRealProperty("mine", 100, 0);
+    Variable_SetGlobal(Variable_FindIdForName("thing", 0), ARRAY_NO_INDEX, &thing);
+    struct Case {
+        bool bindThis;
+        int length;
+        const char* expected; // the callee's mine and argument count
+    } cases[] = {{false, 0, "real 11"}, {true, 0, "real 101"}, {false, 3, "real 13"}, {true, 2, "real 102"}};
+    for (const Case& c : cases) {
+        ScriptValue_NewScriptRef(&method);
+        auto* ref = static_cast<CScriptRef*>(method.obj);
+        ref->m_script = Script_GetByIndex(Script_FindByName("scrSelf"));
+        if (c.bindThis) Op_AssignValue(&ref->m_boundThis, &bound);
+        if (c.length) ref->AddIntProperty("length", c.length, 0);
+        Variable_SetGlobal(Variable_FindIdForName("method", 0), ARRAY_NO_INDEX, &method);
+        EXPECT_EQ(Run(main), c.expected) << c.bindThis << " " << c.length;
+        ScriptValue_Release(&method);
+    }
+    EXPECT_TRUE(s_errors.empty()) << s_errors[0];
+    ScriptValue_Release(&thing);
+    ScriptValue_Release(&bound);
+}
+
 // Keyed stores of the object runtime's objects: a plain object names its property by the
 // key's text, an Array stores the element, and a store past the elements' bound is refused.
 TEST_F(VMExecTest, KeyedStoresOfTheObjectRuntime)
