@@ -18,9 +18,11 @@
 
 namespace {
 
-// A whole-file write goes through a file of this name and six more characters beside it.
+// A whole-file write goes through a file beside it named by this prefix, the writing
+// process's id, a '-' and six more characters. (Older builds wrote no id.)
 constexpr char kTemporaryPrefix[] = ".qvsave-";
-constexpr size_t kTemporaryLength = sizeof kTemporaryPrefix - 1 + 6;
+constexpr size_t kTemporaryPrefixLength = sizeof kTemporaryPrefix - 1;
+constexpr size_t kTemporaryUniqueLength = 6;
 
 struct AllowedPathEntry {
     std::string path; // folded
@@ -214,8 +216,27 @@ bool ValidGameName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
-// Removes the temporary files of whole-file writes in the folder (ending in '/') and the
-// folders below it; links are not followed.
+// Whether the name is a whole-file write's temporary that no running process is writing:
+// one an older build left, or one of a process that is gone. One of this process's id was
+// left by an earlier process that had the id, as none is being written at the start.
+bool IsLeftTemporary(const std::string& name)
+{
+    if (!name.starts_with(kTemporaryPrefix)) return false;
+    const size_t rest = name.size() - kTemporaryPrefixLength;
+    if (rest == kTemporaryUniqueLength) return true;
+    if (rest < kTemporaryUniqueLength + 2) return false;
+    const size_t digits = rest - kTemporaryUniqueLength - 1;
+    if (digits > 18 || name[kTemporaryPrefixLength + digits] != '-') return false;
+    int64_t writer = 0;
+    for (size_t i = kTemporaryPrefixLength; i < kTemporaryPrefixLength + digits; i++) {
+        if (name[i] < '0' || name[i] > '9') return false;
+        writer = writer * 10 + (name[i] - '0');
+    }
+    return writer == Host::Process_Id() || !Host::Process_IsRunning(writer);
+}
+
+// Removes the temporary files of whole-file writes left in the folder (ending in '/') and
+// the folders below it; links are not followed.
 void RemoveTemporaries(const std::string& folder)
 {
     std::vector<Host::DirectoryEntry> entries;
@@ -223,9 +244,7 @@ void RemoveTemporaries(const std::string& folder)
     for (const Host::DirectoryEntry& entry : entries) {
         const std::string path = folder + entry.name;
         if (entry.kind == Host::FileKind::Directory) RemoveTemporaries(path + "/");
-        else if (entry.kind == Host::FileKind::File && entry.name.size() == kTemporaryLength &&
-                 entry.name.starts_with(kTemporaryPrefix))
-            Host::Files_Remove(path.c_str());
+        else if (entry.kind == Host::FileKind::File && IsLeftTemporary(entry.name)) Host::Files_Remove(path.c_str());
     }
 }
 
@@ -401,8 +420,10 @@ std::FILE* BeginWhole(const char* path, std::string& temp)
 {
     if (!path || !*path || Host::Files_IsDirectory(path) || !File_CreateParentDirectory(path)) return nullptr;
     // A fresh name in the same folder, so the rename stays on one disk and no file the
-    // game owns (say "notes.txt.tmp") is ever touched.
-    return Host::Files_CreateUnique((FolderOf(path) + kTemporaryPrefix).c_str(), temp);
+    // game owns (say "notes.txt.tmp") is ever touched; the process's id in it keeps another
+    // copy of the game starting from removing it.
+    const std::string prefix = FolderOf(path) + kTemporaryPrefix + std::to_string(Host::Process_Id()) + "-";
+    return Host::Files_CreateUnique(prefix.c_str(), temp, path);
 }
 
 bool WriteWholeFile(const char* path, const void* data, size_t size)

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -113,6 +114,15 @@ void Thread_InjectStartFailures(int count) { g_failThreadStarts = count; }
 
 void System_MarkMainThread() { t_isMainThread = true; }
 bool System_IsMainThread() { return t_isMainThread; }
+
+int64_t Process_Id() { return int64_t(getpid()); }
+
+bool Process_IsRunning(int64_t id)
+{
+    // 0 and negative ids name process groups.
+    if (id <= 0 || id != int64_t(pid_t(id))) return false;
+    return kill(pid_t(id), 0) == 0 || errno == EPERM;
+}
 
 const char* System_GetEnvironment(const char* name)
 {
