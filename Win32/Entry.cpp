@@ -124,9 +124,10 @@ void Entry_EndRun()
 
 int WinMain(int argc, char** argv)
 {
+    Host::System_HandleStopSignals();
     Entry_Begin(argc, argv);
     g_RestartFlag = true;
-    while (g_RestartFlag) {
+    while (g_RestartFlag && !Host::System_StopRequested()) {
         g_RestartFlag = false;
         if (!Entry_StartRun()) return 0;
         while (Entry_Frame()) {

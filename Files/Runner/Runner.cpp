@@ -295,7 +295,8 @@ void Runner_PumpMessages()
 {
     if (!Host::System_IsMainThread()) return;
     Host::IWindow* window = Window_Get();
-    if (window && !window->PumpMessages()) {
+    // Interrupt, terminate and hang-up end the loop as closing the window does.
+    if ((window && !window->PumpMessages()) || Host::System_StopRequested()) {
         g_RunFlag = false;
         g_QuitRequested = true;
     }

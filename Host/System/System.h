@@ -45,6 +45,12 @@ bool System_IsMainThread();
 int64_t Process_Id();
 bool Process_IsRunning(int64_t id);
 
+// Interrupt, terminate and hang-up ask the program to stop: the first of them is only
+// noted (System_StopRequested answers true from then on), a second ends the process at
+// once. A write past the file-size limit fails (EFBIG) instead of ending the process.
+void System_HandleStopSignals();
+bool System_StopRequested();
+
 // The value of an environment variable as UTF-8, or null when it is not set.
 // The pointer stays valid until the variable changes.
 const char* System_GetEnvironment(const char* name);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every way out of the program (tests/scenarios/ExitPaths.cpp) under a time limit:
-# each must end by itself with its exit code, its message where it has one, no worker
-# thread left running and nothing from the sanitizers.
+# each must end by itself (or on the signal sent) with its exit code, its message where it
+# has one, no worker thread left running and nothing from the sanitizers.
 # Usage: exit_paths.sh QUORVANE_EXIT_PATHS
 set -uo pipefail
 program=$1
@@ -41,5 +41,36 @@ builtin_list_out_of_memory|255|Out of Memory allocating 16000000272 bytes
 builtin_list_last_index|255|Out of Memory allocating 34359738624 bytes
 builtin_grid_out_of_memory|255|Out of Memory allocating
 load_error|1|Unable to find function no_such_builtin
+signal_twice|143|
+file_size_limit|0|The big save was not written
 PATHS
+
+# Interrupt, terminate and hang-up from outside end a running game as closing its window
+# does (exit code 0, the save its last step held on the disk). Job control keeps the
+# background run from starting with interrupts ignored.
+set -m
+for signal in INT TERM HUP; do
+    rm -rf "$work/signal.win.save"
+    "$program" signal "$work/signal.win" >"$work/out.txt" 2>&1 &
+    pid=$!
+    for ((wait = 0; wait < 600; wait++)); do
+        [[ -s "$work/signal.win.save/Quorvane/held.txt" ]] && break
+        sleep 0.1
+    done
+    kill -s "$signal" "$pid"
+    for ((wait = 0; wait < 600; wait++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid"
+    code=$?
+    if [[ $code -ne 0 ]] || grep -q "FAILED:\|AddressSanitizer\|LeakSanitizer\|runtime error:" "$work/out.txt"; then
+        echo "FAILED: SIG$signal: exit code $code"
+        tail -30 "$work/out.txt"
+        failures=$((failures + 1))
+    else
+        echo "ok: SIG$signal ends the game (exit code 0, its last save on the disk)"
+    fi
+done
 exit $((failures > 0))

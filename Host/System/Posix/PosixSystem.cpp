@@ -124,6 +124,36 @@ bool Process_IsRunning(int64_t id)
     return kill(pid_t(id), 0) == 0 || errno == EPERM;
 }
 
+namespace {
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int signal)
+{
+    if (g_stopRequested) {
+        std::signal(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
+    g_stopRequested = 1;
+}
+} // namespace
+
+void System_HandleStopSignals()
+{
+    // Installed before SDL starts, which then leaves these signals alone. A signal the
+    // program was started ignoring (nohup's hang-up) stays ignored.
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool System_StopRequested() { return g_stopRequested != 0; }
+
 const char* System_GetEnvironment(const char* name)
 {
     return name ? std::getenv(name) : nullptr;
