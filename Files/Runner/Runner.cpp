@@ -435,6 +435,7 @@ void Runner_Shutdown()
     IniFile_FlushOpenFiles();
     // A way out taken within a step leaves what that step saved held.
     File_ReleaseSaves();
+    File_StopWriter();
     Highscore_SaveIfChanged();
     AchievementCache_Shutdown();
     Game_ForgetPendingLoad();

@@ -441,14 +441,15 @@ struct HeldSave {
 
 // Saves are held on the main thread only; a worker's file access may write one, so a
 // held save and its writing are one step under the lock. The state is never destroyed,
-// as the writer thread outlives static destruction.
+// as a writer thread not stopped by the shutdown outlives static destruction.
 struct Saves {
     std::mutex lock;
     std::condition_variable written;
     std::optional<HeldSave> held;    // this step's, not yet handed on
     std::optional<HeldSave> handed;  // the writer's, until it is on the disk
     std::string failures;            // console lines of the writer's failed writes
-    bool writerStarted = false;
+    std::thread writer;
+    bool stopping = false;
 };
 Saves& g_saves = *new Saves;
 bool g_holdingSaves = false;
@@ -491,7 +492,8 @@ void RunWriter()
 {
     std::unique_lock lock(g_saves.lock);
     for (;;) {
-        g_saves.written.wait(lock, [] { return g_saves.handed.has_value(); });
+        g_saves.written.wait(lock, [] { return g_saves.handed.has_value() || g_saves.stopping; });
+        if (!g_saves.handed) return;
         const HeldSave& save = *g_saves.handed;
         lock.unlock();
         const bool ok = WriteWholeFile(save.path.c_str(), save.bytes.data(), save.bytes.size());
@@ -505,14 +507,14 @@ void RunWriter()
 
 void StartWriter()
 {
-    if (g_saves.writerStarted) return;
-    g_saves.writerStarted = true;
-    std::thread(RunWriter).detach();
+    if (g_saves.writer.joinable()) return;
+    g_saves.writer = std::thread(RunWriter);
     // A way out of the process that skips the shutdown still finds the save on the disk.
-    std::atexit([] {
+    static const bool waitsAtExit = std::atexit([] {
         std::unique_lock wait(g_saves.lock);
         WaitForWriter(wait);
-    });
+    }) == 0;
+    (void)waitsAtExit;
 }
 
 // The held bytes when `path` is the newest save of it not yet on the disk; any other
@@ -538,6 +540,18 @@ void File_ReleaseSaves()
 {
     g_holdingSaves = false;
     WriteHeld();
+}
+
+void File_StopWriter()
+{
+    std::unique_lock lock(g_saves.lock);
+    if (!g_saves.writer.joinable()) return;
+    g_saves.stopping = true;
+    g_saves.written.notify_all();
+    lock.unlock();
+    g_saves.writer.join();
+    lock.lock();
+    g_saves.stopping = false;
 }
 
 void File_HandSavesToWriter()
