@@ -110,6 +110,14 @@ constexpr bool kEndEveryRun = true;
 constexpr bool kEndEveryRun = false;
 #endif
 
+#ifndef LLVMFuzzerTestOneInput
+// libFuzzer's own leak check after an input finds what the input lost. When a worker ends
+// (its time or run count up) the game still runs, and the runtime's static tables are
+// destroyed before the check at exit would run: everything the game holds would count as
+// lost, and every forked job as a crash. That check is left out.
+extern "C" const char* __lsan_default_options() { return "leak_check_at_exit=0"; }
+#endif
+
 // The folders of earlier processes that are gone: libFuzzer ends some of its workers
 // without the exit handlers.
 void RemoveStaleFolders(const std::filesystem::path& temporary)
