@@ -1,6 +1,7 @@
 // Collision masks, one byte per pixel (1 solid), and the precise tests of a placed sprite
 // against another sprite, a point, a rectangle, an ellipse and a line. Every test visits
-// only the overlap of the boxes and stops at the first solid pixel.
+// only the overlap of the boxes and stops at the first solid pixel; a scaled or turned
+// sprite against another visits it by the masks' cells.
 #include "Files/Sprite/Sprite.h"
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
@@ -260,7 +261,6 @@ bool RowsMeet(const uint8_t* a, const uint8_t* b, int64_t width)
         if (RowsMeet(a, b, width)) return true;
     return false;
 }
-
 
 // A frame placed with a scale or an angle: where a room pixel falls in it. Positions off
 // the plain path are worked out in single precision, as they always were; an unrotated
