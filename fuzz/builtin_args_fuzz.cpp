@@ -9,7 +9,8 @@
 // An input that starts with "calls\n" is written out instead, a call a line: the
 // builtin's name, then its arguments apart by spaces, each a number ("nan", "inf" and
 // "-3e9" too), a "text" without quotes in it, "undefined", or $n for what call n of the
-// input gave back (the seeds in fuzz/corpus/builtin_args_fuzz are written so).
+// input gave back (the seeds in fuzz/corpus/builtin_args_fuzz and fuzz/corpus-slow are
+// written so).
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
