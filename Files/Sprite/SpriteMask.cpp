@@ -288,23 +288,31 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-Cell CellAt(const PlacedFrame& f, int64_t px, int64_t py, bool unrotated)
+inline void PositionOf(const PlacedFrame& f, int64_t px, int64_t py, bool unrotated, float* u, float* v)
 {
     const float X = float(px) - f.x, Y = float(py) - f.y;
-    float u, v;
     if (unrotated) {
-        u = X * f.rx + f.xOrigin, v = Y * f.ry + f.yOrigin;
+        *u = X * f.rx + f.xOrigin, *v = Y * f.ry + f.yOrigin;
     } else {
-        u = (X * f.cosA - Y * f.sinA) * f.rx + f.xOrigin;
-        v = (X * f.sinA + Y * f.cosA) * f.ry + f.yOrigin;
+        *u = (X * f.cosA - Y * f.sinA) * f.rx + f.xOrigin;
+        *v = (X * f.sinA + Y * f.cosA) * f.ry + f.yOrigin;
     }
+}
+
+Cell CellAt(const PlacedFrame& f, int64_t px, int64_t py, bool unrotated)
+{
+    float u, v;
+    PositionOf(f, px, py, unrotated, &u, &v);
     return {Key(u, f.width, unrotated), Key(v, f.height, unrotated)};
 }
 
-bool Counts(const PlacedFrame& f, Cell c)
+// Whether the room pixel counts in the frame: in it, on a solid pixel.
+inline bool Counts(const PlacedFrame& f, int64_t px, int64_t py, bool unrotated)
 {
-    return c.i >= 0 && c.i < f.width && c.j >= 0 && c.j < f.height &&
-           (!f.mask || Solid(f.mask, f.width, c.i, c.j));
+    float u, v;
+    PositionOf(f, px, py, unrotated, &u, &v);
+    const bool in = unrotated ? InTrunc(u, v, f.width, f.height) : InFloor(u, v, f.width, f.height);
+    return in && (!f.mask || Solid(f.mask, f.width, int32_t(u), int32_t(v)));
 }
 
 // What the frame's cells in a range of keys hold: none that counts, some, or all (only
@@ -356,7 +364,7 @@ template <typename At> bool BreakOn(int64_t from, int64_t to, At at, int64_t* sp
 // Whether some room pixel of the area counts in both frames. The area is cut where the
 // cells under it change, and a part is settled at once when the cells its corners bound
 // hold nothing that counts in one frame, or only what counts in both: the work follows
-// the masks' cells, not the pixels they cover. Small parts are walked pixel by pixel.
+// the masks' cells, not the pixels they cover.
 bool TransformedMasksMeet(const PlacedFrame& a, const PlacedFrame& b, bool unrotated, int64_t L, int64_t T, int64_t R,
                           int64_t B)
 {
@@ -364,7 +372,10 @@ bool TransformedMasksMeet(const PlacedFrame& a, const PlacedFrame& b, bool unrot
     for (float v : {a.rx, a.ry, a.cosA, a.sinA, b.rx, b.ry, b.cosA, b.sinA})
         if (!std::isfinite(v)) return false;
     if (L > R || T > B) return false;
-    constexpr int64_t kPixelWalk = 256;
+    // Parts of up to 8 pixels a cell of the masks are walked pixel by pixel: overlaps of a
+    // few pixels a cell are walked sooner than cut.
+    const int64_t pixelWalk =
+        std::max<int64_t>(256, 8 * (int64_t(a.width) * a.height + int64_t(b.width) * b.height));
     const auto cells = [&](int64_t px, int64_t py) {
         return Cells{CellAt(a, px, py, unrotated), CellAt(b, px, py, unrotated)};
     };
@@ -384,12 +395,10 @@ bool TransformedMasksMeet(const PlacedFrame& a, const PlacedFrame& b, bool unrot
         if (fa == Fill::None || fb == Fill::None) continue;
         if (fa == Fill::All && fb == Fill::All) return true;
         const int64_t w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
-        if (w <= kPixelWalk && h <= kPixelWalk && w * h <= kPixelWalk) {
+        if (w <= pixelWalk && h <= pixelWalk / w) {
             for (int64_t px = r.x0; px <= r.x1; px++)
-                for (int64_t py = r.y0; py <= r.y1; py++) {
-                    const Cells c = cells(px, py);
-                    if (Counts(a, c.a) && Counts(b, c.b)) return true;
-                }
+                for (int64_t py = r.y0; py <= r.y1; py++)
+                    if (Counts(a, px, py, unrotated) && Counts(b, px, py, unrotated)) return true;
             continue;
         }
         // Unsettled, so the corners differ: some edge has a change of cells to cut at,
