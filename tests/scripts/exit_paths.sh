@@ -46,24 +46,13 @@ file_size_limit|0|The big save was not written
 PATHS
 
 # Interrupt, terminate and hang-up from outside end a running game as closing its window
-# does (exit code 0, the save its last step held on the disk). Job control keeps the
-# background run from starting with interrupts ignored.
+# does (exit code 0, the save its last step held on the disk).
+source "$(dirname "$0")/stop_with.sh"
 set -m
 for signal in INT TERM HUP; do
     rm -rf "$work/signal.win.save"
     "$program" signal "$work/signal.win" >"$work/out.txt" 2>&1 &
-    pid=$!
-    for ((wait = 0; wait < 600; wait++)); do
-        [[ -s "$work/signal.win.save/Quorvane/held.txt" ]] && break
-        sleep 0.1
-    done
-    kill -s "$signal" "$pid"
-    for ((wait = 0; wait < 600; wait++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid"
+    stop_with "$signal" $! "$work/signal.win.save/Quorvane/held.txt"
     code=$?
     if [[ $code -ne 0 ]] || grep -q "FAILED:\|AddressSanitizer\|LeakSanitizer\|runtime error:" "$work/out.txt"; then
         echo "FAILED: SIG$signal: exit code $code"

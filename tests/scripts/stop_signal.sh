@@ -8,25 +8,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# Job control: a background run would otherwise start with interrupts ignored.
+source "$(dirname "$0")/stop_with.sh"
 set -m
+save="$work/data/Quorvane/save.ini"
 for signal in INT TERM HUP; do
     rm -rf "$work/data"
     XDG_DATA_HOME="$work/data" QUORVANE_HEADLESS=1 QUORVANE_GPU=null QUORVANE_FRAMES=1000000 \
         "$quorvane" >"$work/out.txt" 2>&1 &
-    pid=$!
-    save="$work/data/Quorvane/save.ini"
-    for ((wait = 0; wait < 600; wait++)); do
-        [[ -s $save ]] && break
-        sleep 0.1
-    done
-    kill -s "$signal" "$pid"
-    for ((wait = 0; wait < 600; wait++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid"
+    stop_with "$signal" $! "$save"
     code=$?
     if [[ $code -ne 0 ]]; then
         echo "FAILED: SIG$signal: exit code $code"
