@@ -2,7 +2,7 @@
 // registered pool whose page holds it.
 #include "Platform/Bucket.h"
 
-#include "Files/Debug/Console.h"
+#include "Platform/Console.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Pools.h"
 
@@ -160,7 +160,7 @@ void* CBucketBase::Alloc(bool zero)
 
 void CBucketBase::TakeCells(void** cells, int count)
 {
-    for (int taken = m_free.TakeRun(cells, count); taken < count; taken += m_free.TakeRun(cells + taken, count - taken))
+    for (int taken = m_free.TakeRun(cells, count); taken < count; taken += m_free.TakeRun(cells, count - taken))
         AllocatePage();
     m_used += count;
 }

@@ -34,8 +34,9 @@ public:
         m_used++;
         return cell;
     }
-    // `count` cells into cells[0..count), in the order Alloc would hand them out, and the
-    // return of such a run, to be handed out again first to last before the other free cells.
+    // `count` cells into cells[0..count) as a stack, the last the one Alloc would hand out
+    // first; and the return of a run, to be handed out again first to last before the other
+    // free cells.
     void TakeCells(void** cells, int count);
     void GiveCells(void* const* cells, int count);
 

@@ -3,7 +3,9 @@
 
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 void CFreeCells::GiveRun(void* const* cells, int32_t count)
 {
@@ -15,10 +17,13 @@ void CFreeCells::GiveRun(void* const* cells, int32_t count)
 
 int32_t CFreeCells::TakeRun(void** cells, int32_t count)
 {
-    int32_t taken = 0;
-    for (; taken < count && m_given > 0; taken++) cells[taken] = m_stack[--m_given];
+    // The given-back cells' own top is the run's top, in the same order.
+    const int32_t given = std::min(count, m_given);
+    m_given -= given;
+    if (given > 0) std::memcpy(cells + count - given, m_stack + m_given, size_t(given) * sizeof(void*));
+    int32_t taken = given;
     for (; taken < count && m_fresh != m_freshEnd; taken++) {
-        cells[taken] = reinterpret_cast<void*>(m_fresh);
+        cells[count - 1 - taken] = reinterpret_cast<void*>(m_fresh);
         m_fresh += uintptr_t(m_freshStep);
     }
     return taken;

@@ -36,6 +36,17 @@ public:
         for (uintptr_t line = reinterpret_cast<uintptr_t>(cell) & ~(kLine - 1); line <= last; line += kLine)
             __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
     }
+    // The lines AskFor asks for of a cell of `bytes` that lies aligned to its size, as a
+    // pool's cells do, and the asking by their count.
+    static constexpr int32_t AlignedLines(size_t bytes)
+    {
+        return int32_t(((bytes < kAskBytes ? bytes : kAskBytes) + kLine - 1) / kLine);
+    }
+    static void AskForLines(const void* cell, int32_t lines)
+    {
+        for (int32_t line = 0; line < lines; line++)
+            __builtin_prefetch(static_cast<const char*>(cell) + line * kLine, 1);
+    }
     // The cell is handed out next.
     void Give(void* cell)
     {
@@ -44,8 +55,9 @@ public:
     }
     // cells[0..count) to be handed out first to last, before the cells already free.
     void GiveRun(void* const* cells, int32_t count);
-    // Up to `count` cells into cells[0..) in the order Take would hand them out: fewer only
-    // when no cell is left.
+    // Up to `count` cells into the top of cells[0..count) as a stack, the last the one Take
+    // would hand out first (cells[count - 1]) and the rest below it: fewer only when no cell
+    // is left, at the top of the range.
     int32_t TakeRun(void** cells, int32_t count);
 
     // A new page's cells, `step` bytes apart from the first, handed out from the first on;

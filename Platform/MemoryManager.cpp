@@ -3,12 +3,11 @@
 // operators and the event log.
 #include "Platform/MemoryManager.h"
 
-#include "Files/Base/Mutex.h"
-#include "Files/Debug/Console.h"
-#include "Files/Runner/Exit.h"
 #include "Host/Dialog/Dialog.h"
 #include "Host/System/System.h"
 #include "Platform/Bucket.h"
+#include "Platform/Console.h"
+#include "Platform/Mutex.h"
 #include "Platform/Pools.h"
 
 #include <atomic>
@@ -36,9 +35,11 @@ constexpr bool kUsePools = !QV_SYSTEM_HEAP;
 constinit std::atomic<CMutex*> g_managerLock{nullptr};
 constinit std::atomic<CMutex*> g_refCountLock{nullptr};
 
-int64_t g_total = 0; // under the manager's lock
+// Counted without the manager's lock, which a large block's making and freeing need not take.
+constinit std::atomic<int64_t> g_total{0};
 uint32_t g_frame = 0;
 MemoryFailureCallback g_failureCallback = nullptr;
+MemoryExit g_outOfMemoryExit = nullptr;
 
 uint32_t ReadWord(const void* at)
 {
@@ -77,19 +78,13 @@ void* LargeAlloc(uint32_t size)
     WriteWord(raw + 4, size);
     WriteWord(raw + 8, kLargeMagic1);
     WriteWord(raw + 12, kLargeMagic2);
-    {
-        CMutexLock hold(Memory_ManagerLock());
-        g_total += size;
-    }
+    g_total.fetch_add(size, std::memory_order_relaxed);
     return raw + kHeaderSize;
 }
 
 void LargeFree(void* block)
 {
-    {
-        CMutexLock hold(Memory_ManagerLock());
-        g_total -= LargeBlockSize(block);
-    }
+    g_total.fetch_sub(LargeBlockSize(block), std::memory_order_relaxed);
     std::free(static_cast<uint8_t*>(block) - kHeaderSize);
 }
 
@@ -175,7 +170,7 @@ void* Memory_Alloc(uint32_t size, const char* file, int line, bool zero)
 void* Memory_AllocPooled(uint32_t size, bool zero) { return AllocCore(size, zero, true); }
 
 namespace {
-[[gnu::noinline]] void FreeOtherBlock(void* block)
+void FreeOtherBlock(void* block)
 {
     if (IsLargeBlock(block)) {
         LargeFree(block);
@@ -187,12 +182,17 @@ namespace {
     }
     std::free(block);
 }
+
+// A block that is not a cell for the thread's cache.
+[[gnu::noinline]] void FreeUncached(void* block)
+{
+    if (!Pool_FreeSlow(t_PoolCache, block)) FreeOtherBlock(block);
+}
 } // namespace
 
 void Memory_Free(void* block)
 {
-    if (!block || Pool_Free(block)) return;
-    FreeOtherBlock(block);
+    if (block && !Pool_FreeCached(block)) FreeUncached(block);
 }
 
 void* Memory_Realloc(void* block, uint32_t size, const char* file, int line)
@@ -233,11 +233,7 @@ bool Memory_IsManagedBlock(const void* block)
     return IsLargeBlock(block) || AlignedInnerBlock(block) != nullptr;
 }
 
-int64_t Memory_GetTotal()
-{
-    CMutexLock hold(Memory_ManagerLock());
-    return g_total;
-}
+int64_t Memory_GetTotal() { return g_total.load(std::memory_order_relaxed); }
 
 void Memory_PrintTotal()
 {
@@ -253,6 +249,13 @@ void Memory_Init() { Pool_Enable(); }
 
 void Memory_SetFailureCallback(MemoryFailureCallback callback) { g_failureCallback = callback; }
 
+MemoryExit Memory_SetOutOfMemoryExit(MemoryExit exit)
+{
+    MemoryExit before = g_outOfMemoryExit;
+    g_outOfMemoryExit = exit;
+    return before;
+}
+
 CBucketBase* Memory_FindPool(const void* pointer) { return Pool_Find(pointer); }
 
 void Memory_FrameStart() { g_frame++; }
@@ -266,14 +269,17 @@ void Memory_ReportOutOfMemory(size_t size)
         Host::Dialog_MessageBox("Out of Memory!", "Fatal Memory Error", Host::MB_OK | Host::MB_TOPMOST);
     std::printf("Out of Memory allocating %zu bytes\n", size);
     std::fflush(stdout);
+    // Standard error too: a launcher or a shell sees why the game ended.
+    std::fprintf(stderr, "Out of Memory allocating %zu bytes\n", size);
 }
 
 void Memory_OutOfMemory(size_t size)
 {
     Memory_ReportOutOfMemory(size);
-    Runner_FatalExit(-1);
-    // Only a test's exit hook returns.
-    std::exit(-1);
+    if (g_outOfMemoryExit) g_outOfMemoryExit(-1);
+    // No exit installed yet, or a test's exit hook returned: out at once, releasing nothing.
+    std::fflush(nullptr);
+    std::_Exit(-1);
 }
 
 void* Memory_NewOrExit(size_t size)

@@ -41,8 +41,15 @@ void Memory_Init();
 using MemoryFailureCallback = void (*)(const char* message, int code);
 void Memory_SetFailureCallback(MemoryFailureCallback callback);
 
+// The program's way out when memory runs out, called with code -1: installed once at
+// start, as a library's panic handler is (the program's entry installs the runner's fatal
+// exit). Only a test's exit hook returns. Gives the exit it replaces.
+using MemoryExit = void (*)(int32_t code);
+MemoryExit Memory_SetOutOfMemoryExit(MemoryExit exit);
+
 // Exhaustion of the system heap: the box "Out of Memory!" (unless headless), the
-// message on standard output, and the program's way out (Runner_FatalExit) with code -1.
+// message on standard output and standard error, and the installed exit with code -1;
+// with none installed, or when it returns, the process ends at once with -1.
 [[noreturn]] void Memory_OutOfMemory(size_t size);
 // The box and message of Memory_OutOfMemory without the exit.
 void Memory_ReportOutOfMemory(size_t size);

@@ -3,10 +3,9 @@
 // return of a thread's cells when it ends.
 #include "Platform/Pools.h"
 
-#include "Files/Base/Mutex.h"
 #include "Platform/Bucket.h"
+#include "Platform/Mutex.h"
 
-#include <algorithm>
 
 namespace {
 constinit CBucket<8, 131072, 1> g_bucket8;
@@ -69,10 +68,9 @@ void* Pool_Refill(PoolThreadCache& cache, int c)
             for (CBucketBase* pool : g_pools) pool->Reset();
             g_started = true;
         }
+        // The pool's order is kept: its next cell is on top of the stack.
         g_pools[c]->TakeCells(cells, kPoolBatch[c]);
     }
-    // The pool's order is kept: its next cell ends on top of the stack.
-    std::reverse(cells, cells + kPoolBatch[c]);
     cache.counts[c] = kPoolBatch[c] - 1;
     return cache.cells[c][kPoolBatch[c] - 1];
 }
@@ -105,10 +103,18 @@ const PageHint* Pool_LookUpPage(PoolThreadCache& cache, const void* pointer)
     return &hint;
 }
 
-bool Pool_FreeToOwnPool(const PageHint& page, void* block)
+bool Pool_FreeSlow(PoolThreadCache& cache, void* block)
 {
-    CMutexLock hold(Memory_ManagerLock());
-    return page.pool->Free(block);
+    const PageHint* page = Pool_FindPage(cache, block);
+    if (!page) return false;
+    const int c = page->poolClass;
+    if (c < 0) {
+        CMutexLock hold(Memory_ManagerLock());
+        return page->pool->Free(block);
+    }
+    if (cache.counts[c] == 2 * kPoolBatch[c]) Pool_Flush(cache, c);
+    cache.cells[c][cache.counts[c]++] = block;
+    return true;
 }
 
 void Pool_Enable()

@@ -13,7 +13,7 @@
 class CBucketBase;
 class CMutex;
 
-// The manager's lock: pages, the page table, the pools' shared free lists, the total.
+// The manager's lock: pages, the page table, the pools' shared free lists.
 CMutex* Memory_ManagerLock();
 
 // Records a registered pool's new page (the table starts with room for 16 on the first).
@@ -73,7 +73,8 @@ void* Pool_Refill(PoolThreadCache& cache, int poolClass);
 void Pool_Flush(PoolThreadCache& cache, int poolClass);
 void Pool_Arm(PoolThreadCache& cache);
 const PageHint* Pool_LookUpPage(PoolThreadCache& cache, const void* pointer);
-bool Pool_FreeToOwnPool(const PageHint& page, void* block);
+// Takes the block back when a registered pool owns it; false for any other block.
+bool Pool_FreeSlow(PoolThreadCache& cache, void* block);
 
 // The pool class of every request size up to 512 bytes, by (size + 7) / 8.
 constexpr struct PoolClassTable {
@@ -88,6 +89,15 @@ constexpr struct PoolClassTable {
     }
 } kPoolClassTable;
 
+// The lines of a cell of each class that a take asks for ahead.
+constexpr struct PoolLineTable {
+    int32_t lines[kPoolClasses];
+    constexpr PoolLineTable() : lines()
+    {
+        for (int c = 0; c < kPoolClasses; c++) lines[c] = CFreeCells::AlignedLines(kPoolCellSize[c]);
+    }
+} kPoolLineTable;
+
 // The pool class of a request size, or -1 for a large block.
 inline int Pool_ClassOf(uint32_t size)
 {
@@ -95,15 +105,22 @@ inline int Pool_ClassOf(uint32_t size)
     return size == 16384 ? 7 : -1;
 }
 
-// The page that holds the pointer, from the thread's hints or else the page table.
-inline const PageHint* Pool_FindPage(PoolThreadCache& cache, const void* pointer)
+// The page that holds the pointer as the thread's hints know it, or null.
+inline const PageHint* Pool_HintedPage(PoolThreadCache& cache, const void* pointer)
 {
     auto address = reinterpret_cast<uintptr_t>(pointer);
     const PageHint& hint = Pool_SmallHint(cache, address);
     if (address > hint.first && address <= hint.last) return &hint;
     const PageHint& large = Pool_LargeHint(cache, address);
     if (address > large.first && address <= large.last) return &large;
-    return Pool_LookUpPage(cache, pointer);
+    return nullptr;
+}
+
+// The page that holds the pointer, from the thread's hints or else the page table.
+inline const PageHint* Pool_FindPage(PoolThreadCache& cache, const void* pointer)
+{
+    const PageHint* page = Pool_HintedPage(cache, pointer);
+    return page ? page : Pool_LookUpPage(cache, pointer);
 }
 
 // A pool cell of at least `size` bytes, or null when no registered pool serves the size
@@ -119,7 +136,7 @@ inline void* Pool_Alloc(uint32_t size, bool zero)
         cell = cache.cells[c][--count];
         // A refill's cells have mostly left the cache since they were given back.
         constexpr int32_t ahead = CFreeCells::kAskAhead;
-        if (count > ahead) CFreeCells::AskFor(cache.cells[c][count - 1 - ahead], kPoolCellSize[c]);
+        if (count > ahead) CFreeCells::AskForLines(cache.cells[c][count - 1 - ahead], kPoolLineTable.lines[c]);
     } else if (!(cell = Pool_Refill(cache, c))) {
         return nullptr;
     }
@@ -127,16 +144,18 @@ inline void* Pool_Alloc(uint32_t size, bool zero)
     return cell;
 }
 
-// Takes the block back when a registered pool owns it; false for any other block.
-inline bool Pool_Free(void* block)
+// Puts the block on the thread's cache when it is a cell of the eight pools on a page
+// the thread knows and the cache has room, without a call; false for any other block, which
+// Pool_FreeSlow takes (a page to look up, a full cache, another pool) or refuses.
+inline bool Pool_FreeCached(void* block)
 {
     PoolThreadCache& cache = t_PoolCache;
-    const PageHint* page = Pool_FindPage(cache, block);
-    if (!page) return false;
-    int c = page->poolClass;
-    if (c < 0) return Pool_FreeToOwnPool(*page, block);
-    if (cache.counts[c] == 2 * kPoolBatch[c]) Pool_Flush(cache, c);
-    cache.cells[c][cache.counts[c]++] = block;
+    const PageHint* page = Pool_HintedPage(cache, block);
+    if (!page || page->poolClass < 0) return false;
+    const int c = page->poolClass;
+    int32_t& count = cache.counts[c];
+    if (count == 2 * kPoolBatch[c]) return false;
+    cache.cells[c][count++] = block;
     return true;
 }
 

@@ -90,7 +90,7 @@ bool Window_Create(const MainWindowSettings& settings)
 {
     IWindow* host = Window_Host();
     if (!host) {
-        OutputConsole->Output("Failed to create mainwindow\n");
+        Console_Fatal(OutputConsole, "Failed to create mainwindow\n");
         return false;
     }
     DisplayInfo display = host->GetDisplay();
@@ -111,7 +111,7 @@ bool Window_Create(const MainWindowSettings& settings)
     StartupConsole->Output("CreateWindowEx\n");
     host->SetWindowProc(Window_Proc);
     if (!host->Create({"", fit.width, fit.height, flags})) {
-        OutputConsole->Output("Failed to create mainwindow\n");
+        Console_Fatal(OutputConsole, "Failed to create mainwindow\n");
         return false;
     }
     g_window = host;

@@ -154,7 +154,7 @@ Replay ReplayRun(const RecordedRun& run, const Layout& layout, bool null)
     }
     static std::string whyNot;
     static Host::IGpu* nullGpu = Host::NullGpu_Open(nullptr, &whyNot);
-    Host::Gpu_SetHost(null ? nullGpu : nullptr);
+    Host::Gpu_SetBackEnd(null ? nullGpu : nullptr);
     GameHarness::Options options{QV_STANDIN_PATH, Game_FillLink, {"-playback", recording.path.string()}};
     if (layout.saveIni) options.files.emplace_back("save.ini", layout.saveIni);
     {
@@ -193,7 +193,7 @@ Replay ReplayRun(const RecordedRun& run, const Layout& layout, bool null)
              Real(harness, "currency") != 122 || Real(harness, "death") < 0.5))
             replay.error = "the replay left the recorded run";
     }
-    Host::Gpu_SetHost(nullptr);
+    Host::Gpu_SetBackEnd(nullptr);
     return replay;
 }
 

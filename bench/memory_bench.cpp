@@ -1,5 +1,8 @@
-// Small-block allocation: the memory manager's pool path against plain malloc/free.
+// Small-block allocation: the memory manager's pool path against plain malloc/free, alone
+// and in turns within one run (SameRun.h), whose ratios should stay at most 0.8 for one
+// block made and freed and at most 0.5 for a thousand held at once.
 #include "Platform/MemoryManager.h"
+#include "bench/SameRun.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -64,4 +67,75 @@ void BM_Pool_ReallocGrowth(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Pool_ReallocGrowth);
+
+// A side's turn in a function of its own, so that neither side's loop shares its
+// registers with the other's or with the timing around it.
+template <typename Alloc, typename Free>
+[[gnu::noinline]] void AllocFreeTurn(uint32_t size, int blocks, Alloc alloc, Free free)
+{
+    for (int n = 0; n < blocks; n++) {
+        void* block = alloc(size);
+        benchmark::DoNotOptimize(block);
+        free(block);
+    }
+}
+
+template <typename Alloc, typename Free>
+[[gnu::noinline]] void BatchTurn(uint32_t size, std::vector<void*>& blocks, Alloc alloc, Free free)
+{
+    for (void*& block : blocks) block = alloc(size);
+    benchmark::DoNotOptimize(blocks.data());
+    for (void* block : blocks) free(block);
+}
+
+// Each side's calls, as lambdas of their own types, so that every call is a direct one.
+constexpr auto kPoolAlloc = [](uint32_t size) { return Memory_AllocPooled(size, false); };
+constexpr auto kPoolFree = [](void* block) { Memory_Free(block); };
+constexpr auto kMalloc = [](uint32_t size) { return std::malloc(size); };
+constexpr auto kFree = [](void* block) { std::free(block); };
+
+// The yardstick is a malloc that keeps its heap, as it does in a program that has run for
+// a while: a thousand and first block, made after the first thousand and held for the
+// whole run, keeps the thousand off the top of the heap, where freeing them would hand
+// their memory back to the system (glibc trims a top past 128 KB) and the next turn would
+// fetch it again.
+template <typename Turn>
+void PairRatio(benchmark::State& state, int rounds, double perTurn, Turn turn)
+{
+    const auto size = uint32_t(state.range(0));
+    std::vector<void*> warm(1000);
+    for (void*& block : warm) block = std::malloc(size);
+    void* fence = std::malloc(size);
+    for (void* block : warm) std::free(block);
+    SameRunFastest fastest;
+    for (auto _ : state) {
+        fastest = SameRun_Fastest(rounds, [&] { turn(size, true); }, [&] { turn(size, false); });
+        state.SetIterationTime(fastest.first * 1e-9);
+    }
+    std::free(fence);
+    SameRun_Count(state, fastest, "pool_ns", "malloc_ns", 1.0 / perTurn);
+}
+
+// One block made and freed, 10,000 times a turn.
+void BM_PoolAgainstMalloc_AllocFree(benchmark::State& state)
+{
+    constexpr int kBlocks = 10000;
+    PairRatio(state, 200, kBlocks, [](uint32_t size, bool pool) {
+        if (pool) AllocFreeTurn(size, kBlocks, kPoolAlloc, kPoolFree);
+        else AllocFreeTurn(size, kBlocks, kMalloc, kFree);
+    });
+}
+BENCHMARK(BM_PoolAgainstMalloc_AllocFree)->Arg(16)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime();
+
+// A thousand blocks made, held, and freed in the order they were made; the figures are
+// per block.
+void BM_PoolAgainstMalloc_Batch1000(benchmark::State& state)
+{
+    std::vector<void*> blocks(1000);
+    PairRatio(state, 200, double(blocks.size()), [&blocks](uint32_t size, bool pool) {
+        if (pool) BatchTurn(size, blocks, kPoolAlloc, kPoolFree);
+        else BatchTurn(size, blocks, kMalloc, kFree);
+    });
+}
+BENCHMARK(BM_PoolAgainstMalloc_Batch1000)->Arg(16)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime();
 } // namespace

@@ -38,7 +38,7 @@ inline void SetupBytecodeRuns()
     datafile_fuzz::Setup(true);
     Error_SetHeadless(true);
     static FakeClock clock(1000);
-    Host::System_SetClockSource(&clock);
+    Host::System_SetClockBackEnd(&clock);
     Code_SetCompiledCodeProvider(NoCompiledTable);
     Variable_RegisterBuiltIns();
 }

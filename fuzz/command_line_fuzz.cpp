@@ -1,6 +1,7 @@
 // Parses arbitrary bytes as the process arguments (split at 0 bytes, the executable
 // first) and as "lmplayer:" launch arguments. The parameter list must stay within its
-// bounds, whatever the switches ask.
+// bounds, whatever the switches ask. The bytes up to the first 0 are also split as the
+// command line execute_program gives a program: its arguments hold no more than the text.
 #include "Files/Runner/CommandLine.h"
 
 #include <cstdint>
@@ -32,5 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (Runner_Parameter(count) != nullptr) std::abort();
     Runner_ParseCommandLine({"quorvane"});
+
+    // The bytes up to the first 0 are the process's first argument after the executable.
+    const std::string& text = arguments[1];
+    size_t held = 0;
+    for (const std::string& argument : Runner_SplitCommandLine(text.c_str())) held += argument.size() + 1;
+    if (held > text.size() + 1) std::abort();
     return 0;
 }

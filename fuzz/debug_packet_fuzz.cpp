@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         datafile_fuzz::Setup(true);
         Error_SetHeadless(true);
         static FakeClock clock(1000);
-        Host::System_SetClockSource(&clock);
+        Host::System_SetClockBackEnd(&clock);
         Code_SetCompiledCodeProvider(NoTable);
         return Game();
     }();

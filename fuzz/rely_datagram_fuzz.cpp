@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static DummyConsole quiet;
     DebugConsole = &quiet;
     static Host::SteppedClock clock(1, false, false);
-    Host::System_SetClockSource(&clock);
+    Host::System_SetClockBackEnd(&clock);
     {
         NetworkScope scope;
         int32_t socketId = Socket_AllocSlot();
@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Network_Shutdown();
         g_sink = sum;
     }
-    Host::System_SetClockSource(nullptr);
+    Host::System_SetClockBackEnd(nullptr);
     return 0;
 }

@@ -38,7 +38,7 @@ void Setup()
 {
     image_fuzz::Quiet();
     static ReadingGpu gpu;
-    Host::Gpu_SetHost(&gpu);
+    Host::Gpu_SetBackEnd(&gpu);
     GR_D3D_DisplayInit(nullptr, 16, 16, 0);
 }
 

@@ -185,7 +185,7 @@ void Setup()
         }
     } folder;
     static FakeClock clock(1000);
-    Host::System_SetClockSource(&clock);
+    Host::System_SetClockBackEnd(&clock);
     Code_SetCompiledCodeProvider(NoTable);
 }
 

@@ -53,10 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> whole(data + 1, data + size);
     const char* text = reinterpret_cast<const char*>(whole.data());
     WebSocket_CheckReply(text, whole.size(), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
-    const char* key = nullptr;
-    size_t keyLength = 0;
-    if (!WebSocket_CheckRequest(text, whole.size(), &key, &keyLength) &&
-        (key < text || key + keyLength > text + whole.size()))
+    UpgradeRequest request;
+    if (!WebSocket_CheckRequest(text, whole.size(), &request) &&
+        (request.key < text || request.key + request.keyLength > text + whole.size()))
         std::abort();
     return 0;
 }

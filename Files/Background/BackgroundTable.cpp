@@ -207,7 +207,7 @@ bool Background_Delete(int32_t index)
 int32_t Background_OnHttpLoaded(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapId)
 {
     const auto* d = static_cast<const BackgroundDownload*>(userData);
-    const bool arrived = request->m_data && request->m_dataLength > 0;
+    const bool arrived = !request->m_failed && request->m_data && request->m_dataLength > 0;
     *mapId = DS_MapCreateWithEntries(4, "filename", 0.0, request->m_url, "id", double(d->index), nullptr,
                                      "http_status", double(request->m_httpStatus), nullptr, "status",
                                      arrived ? 0.0 : -1.0, nullptr);

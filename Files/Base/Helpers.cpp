@@ -15,5 +15,3 @@ double Value_Wrap(double value, double period)
 {
     return period > 0 ? value - std::floor(value / period) * period : value;
 }
-
-bool Stub_ReturnFalse() { return false; }

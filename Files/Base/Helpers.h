@@ -7,5 +7,3 @@
 uint32_t Math_NextPowerOfTwo(uint32_t n);
 // value wrapped into [0, period) by whole periods; unchanged for a period of 0 or less.
 double Value_Wrap(double value, double period);
-// Whether the vertex-buffer copies run a further step after copying: never here.
-bool Stub_ReturnFalse();

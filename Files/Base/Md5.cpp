@@ -1,6 +1,8 @@
-// MD5: the four rounds of RFC 1321 over little-endian message words.
+// MD5: the four rounds of RFC 1321 over little-endian message words, and the DXBC
+// container's checksum built on them.
 #include "Files/Base/Md5.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,6 +24,11 @@ constexpr int kShift[64] = {
 };
 
 uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+void StoreWord(uint8_t* at, uint32_t word)
+{
+    for (int i = 0; i < 4; i++) at[i] = uint8_t(word >> (8 * i));
+}
 
 void TransformBlock(uint32_t state[4], const uint8_t block[64])
 {
@@ -107,4 +114,28 @@ void MD5_Transform(uint32_t state[4], const uint32_t words[16])
     state[1] += b;
     state[2] += c;
     state[3] += d;
+}
+
+void MD5_DxbcChecksum(const uint8_t* container, uint32_t size, uint32_t out[4])
+{
+    const uint8_t* data = container + 20;
+    const uint32_t length = size > 20 ? size - 20 : 0;
+    uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    const uint32_t whole = length & ~63u;
+    for (uint32_t at = 0; at < whole; at += 64) TransformBlock(state, data + at);
+
+    // The rest, 0x80 and zeros, between the bit length and the bit length / 4 | 1: in one
+    // block when the rest leaves room for them, else the rest's block and one more.
+    const uint32_t rest = length - whole, bits = length * 8;
+    uint8_t tail[128] = {};
+    const bool oneBlock = rest < 56;
+    uint8_t* restAt = oneBlock ? tail + 4 : tail;
+    std::memcpy(restAt, data + whole, rest);
+    restAt[rest] = 0x80;
+    uint8_t* last = oneBlock ? tail : tail + 64;
+    StoreWord(last, bits);
+    StoreWord(last + 60, (bits >> 2) | 1);
+    TransformBlock(state, tail);
+    if (!oneBlock) TransformBlock(state, tail + 64);
+    std::copy(state, state + 4, out);
 }

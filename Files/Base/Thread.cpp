@@ -1,8 +1,8 @@
 // CThread over the system host's threads.
 #include "Files/Base/Thread.h"
 
-#include "Files/Base/Mutex.h"
 #include "Host/System/System.h"
+#include "Platform/Mutex.h"
 
 namespace {
 void ThreadEntry(void* raw) { CThread::StartRoutine(static_cast<CThread*>(raw)); }

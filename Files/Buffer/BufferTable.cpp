@@ -2,9 +2,9 @@
 // locked; every other use is on the thread that owns the buffer.
 #include "Files/Buffer/Buffer.h"
 
-#include "Files/Base/Mutex.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Platform/Mutex.h"
 
 #include <atomic>
 #include <vector>

@@ -13,6 +13,9 @@ namespace {
 char** g_names = nullptr;
 ScriptValue* g_values = nullptr;
 int32_t g_count = 0;
+// Entries the arrays have room for: they grow by doubling, so that filling the table at
+// start-up copies it a few times rather than once per entry.
+int32_t g_capacity = 0;
 
 bool IsNameStart(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNameByte(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
@@ -31,11 +34,14 @@ int CompareIgnoringCase(const char* a, const char* b)
 
 void Code_Constant_Add(const char* name, const ScriptValue* value)
 {
-    uint32_t count = uint32_t(g_count) + 1;
-    Memory_ReallocInPlace(reinterpret_cast<void**>(&g_names), count * uint32_t(sizeof(char*)),
-                          "Files\\Code\\Code_Constant", 74);
-    Memory_ReallocInPlace(reinterpret_cast<void**>(&g_values), count * uint32_t(sizeof(ScriptValue)),
-                          "Files\\Code\\Code_Constant", 75);
+    if (g_count == g_capacity) {
+        g_capacity = g_capacity ? 2 * g_capacity : 64;
+        const auto capacity = uint32_t(g_capacity);
+        Memory_ReallocInPlace(reinterpret_cast<void**>(&g_names), capacity * uint32_t(sizeof(char*)),
+                              "Files\\Code\\Code_Constant", 74);
+        Memory_ReallocInPlace(reinterpret_cast<void**>(&g_values), capacity * uint32_t(sizeof(ScriptValue)),
+                              "Files\\Code\\Code_Constant", 75);
+    }
     g_names[g_count] = String_Duplicate(name);
     Op_CopyValue(&g_values[g_count], value);
     g_count++;
@@ -120,6 +126,7 @@ void Code_Constant_FreeAll()
     g_names = nullptr;
     g_values = nullptr;
     g_count = 0;
+    g_capacity = 0;
 }
 
 int32_t Code_Constant_Count() { return g_count; }

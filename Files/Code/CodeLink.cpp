@@ -1,6 +1,7 @@
 // The compiled-code link record and the code chunks of the data file: CODE (checked
 // against the compiled game), FUNC (function names patched into the bytecode) and the
-// fatal load errors they share with VARI.
+// fatal load errors they share with VARI. Their readers and GameFile_LoadError are
+// declared in Files/Runner/GameFile.h with the container's other chunk readers.
 #include "Files/Code/CodeLink.h"
 
 #include "Files/Code/Code.h"
@@ -244,6 +245,13 @@ struct Lane {
     uint32_t index = 0;
     uint32_t address = 0;
     uint32_t remaining = 0;
+    // The chain's patch, read once: the value, and the high bits of an occurrence's word
+    // that it keeps (a variable's kind) with their count. The rest of the old word is the
+    // distance to the next occurrence, sign-extended.
+    uint32_t value = 0;
+    uint32_t kept = 0;
+    uint32_t keptBits = 0;
+    bool record = false;
 
     void Take(Chain* c, uint32_t i)
     {
@@ -251,6 +259,11 @@ struct Lane {
         index = i;
         address = c->address;
         remaining = c->address == 0 ? 0 : c->remaining;
+        value = c->value;
+        // A variable keeps 4 bits of kind (3 before format 15); a function's index takes the whole word.
+        keptBits = c->kind == Occurrence::Variable ? 4 : c->kind == Occurrence::OldVariable ? 3 : 0;
+        kept = keptBits ? ~(~0u >> keptBits) : 0;
+        record = c->record;
     }
     // Back into the chain; true when the chain waits for a piece still being read.
     bool Put()
@@ -269,32 +282,16 @@ inline bool Step(Lane& l, const FileView& file)
 {
     const uint32_t address = l.address;
     if (l.remaining == 0) return false;
-    if (!file.base || address > file.size || file.size - address < 8) {
+    if (!file.base || uint64_t(address) + 8 > file.size) {
         l.chain->left = true;
         return false;
     }
     if (address < file.pendingEnd && address + 8 > file.readEnd) return false;
     uint8_t* word = file.base + address + 4;
     const uint32_t old = GameFile_U32(word);
-    const uint32_t value = l.chain->value;
-    // The distance is the old word; for variables its low 28 (29 before format 15) bits,
-    // sign-extended.
-    int32_t distance = 0;
-    switch (l.chain->kind) {
-    case Occurrence::Function:
-        StoreU32(word, value);
-        distance = int32_t(old);
-        break;
-    case Occurrence::Variable:
-        StoreU32(word, (old & 0xF0000000u) | (value & 0x0FFFFFFFu));
-        distance = int32_t(old << 4) >> 4;
-        break;
-    case Occurrence::OldVariable:
-        StoreU32(word, (old & 0xE0000000u) | (value & 0x1FFFFFFFu));
-        distance = int32_t(old << 3) >> 3;
-        break;
-    }
-    if (l.chain->record) l.chain->visited.push_back(address);
+    StoreU32(word, (old & l.kept) | (l.value & ~l.kept));
+    const int32_t distance = int32_t(old << l.keptBits) >> l.keptBits;
+    if (l.record) l.chain->visited.push_back(address);
     l.address = uint32_t(int64_t(address) + distance);
     l.remaining--;
     return true;

@@ -92,17 +92,11 @@ bool CoerceString(Op op, Operand* o, bool right, VMExecFrame* frame)
 
 Outcome Concatenate(const Operand& l, const Operand& r, Result* out, VMExecFrame* frame)
 {
-    int64_t ll = l.s ? l.s->length : 0;
-    int64_t rl = r.s ? r.s->length : 0;
-    if (ll + rl > STRING_MAX_LENGTH) {
+    CountedString* s = JoinStrings(l.s, r.s);
+    if (!s) {
         VM_Error(frame, "DoAdd :: result too long");
         return FAILED;
     }
-    char* text = static_cast<char*>(Memory_Alloc(uint32_t(ll + rl + 1), "Files\\Code\\VM_Exec", __LINE__, false));
-    if (ll) std::memcpy(text, l.s->text, size_t(ll));
-    if (rl) std::memcpy(text + ll, r.s->text, size_t(rl));
-    text[ll + rl] = 0;
-    CountedString* s = AdoptText(text, int32_t(ll + rl));
     *out = StringResult(s);
     return DONE;
 }

@@ -344,6 +344,22 @@ uint8_t* ConvByObjectRuntime(uint32_t word, uint8_t* sp)
 }
 } // namespace
 
+bool VM_CompareRealsOther(uint32_t kind, double left, double right)
+{
+    double d = left - right;
+    const double e = g_MathEpsilon;
+    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
+    switch (kind) {
+    case 1: return d < -e;
+    case 2: return d <= e;
+    case 3: return d >= -e && d <= e;
+    case 4: return d < -e || d > e;
+    case 5: return d >= -e;
+    case 6: return d > e;
+    default: return false;
+    }
+}
+
 uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMExecFrame* frame)
 {
     return VM_Mode(word) >= 7 ? SetByObjectRuntime(word, sp) : SetTyped(word, sp, frame);

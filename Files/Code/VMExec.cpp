@@ -93,8 +93,12 @@ bool NativeStackExhausted()
 void StackOverflow(const char* name)
 {
     if (!name) name = "";
-    if (Error_IsHeadless()) Error_Raise("Stack overflow detected - %s", name);
-    else Host::Dialog_MessageBox(name, "Stack overflow...", Host::MB_OK | Host::MB_ICONERROR);
+    if (Error_IsHeadless()) {
+        Error_Raise("Stack overflow detected - %s", name);
+    } else {
+        Host::Dialog_MessageBox(name, "Stack overflow...", Host::MB_OK | Host::MB_ICONERROR);
+        Console_Fatal(DebugConsole, "Stack overflow detected - %s\n", name);
+    }
     Runner_FatalExit(1);
 }
 
@@ -203,13 +207,28 @@ uint8_t* ExecuteDebug(VMExecFrame* frame, uint8_t* sp)
     return LeaveCalls(frame, sp, savedCount);
 }
 
+// The executor's helpers go into its loop whatever the loop's size: the compiler's limits
+// would leave some of them calls.
+#define VM_INLINE __attribute__((always_inline)) inline
+
+// A value item whole, in one 16-byte load or store: an item written in one store is read
+// straight back, where a read spanning two smaller stores would stall until they land.
+using ItemBits = uint64_t __attribute__((vector_size(16)));
+VM_INLINE ItemBits LoadItem(const void* at)
+{
+    ItemBits item;
+    std::memcpy(&item, at, sizeof item);
+    return item;
+}
+VM_INLINE void StoreItem(void* at, ItemBits item) { std::memcpy(at, &item, sizeof item); }
+
 // A bytecode call of prepared code whose arguments are the argc values at sp (on 8
 // bytes): the call record below them, and the frame switched to the callee, which owns
 // locals it has not made yet, or runs without (code flag 4).
 // The fast executor leaves the frame's program counter and tables to its VM_SYNC.
 template <bool kWithTables>
-__attribute__((always_inline)) inline uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32_t argc,
-                                                         uint64_t padding, int32_t returnPc)
+VM_INLINE uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32_t argc, uint64_t padding,
+                             int32_t returnPc)
 {
     // Field by field into the page: a record built aside and copied whole would be read
     // back across the stores that built it.
@@ -255,7 +274,7 @@ __attribute__((always_inline)) inline uint8_t* EnterCall(uint8_t* sp, VMExecFram
 
 // Undoes the innermost call (not the bottom record): the caller's state back from the
 // record, the callee's locals and arguments given back; the position above the arguments.
-template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* LeaveCall(VMExecFrame* frame)
+template <bool kWithTables> VM_INLINE uint8_t* LeaveCall(VMExecFrame* frame)
 {
     // Field by field, as VM_CallScript wrote them, each read where it is needed: what is
     // read before a call out is held across it.
@@ -286,7 +305,7 @@ template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* Leave
     auto* values = reinterpret_cast<ScriptValue*>(arguments);
     for (int32_t i = 0; i < argc; i++) {
         ScriptValue_Release(&values[i]);
-        values[i] = NewValue(VALUE_UNDEFINED);
+        StoreItem(&values[i], ItemBits{0, uint64_t(VALUE_UNDEFINED) << 32});
     }
     const int64_t callerArguments = VM_GET_CALL(arguments);
     g_VMArguments =
@@ -303,34 +322,24 @@ template <bool kWithTables> __attribute__((always_inline)) inline uint8_t* Leave
 // string's count.
 constexpr uint32_t kInlineKinds = 1u << VALUE_REAL | 1u << VALUE_STRING | 1u << VALUE_UNDEFINED | 1u << VALUE_INT32 |
                                   1u << VALUE_INT64 | 1u << VALUE_BOOL;
-inline bool InlineKind(uint32_t kindWord) { return kindWord < 32 && ((kInlineKinds >> kindWord) & 1); }
+VM_INLINE bool InlineKind(uint32_t kindWord) { return kindWord < 32 && ((kInlineKinds >> kindWord) & 1); }
 
 // The real of a value item, when it holds an unmarked real.
-inline bool RealItem(const uint8_t* item, double* out)
+VM_INLINE bool RealItem(const uint8_t* item, double* out)
 {
     if (Load<uint32_t>(item + 12) != VALUE_REAL) return false;
     *out = Load<double>(item);
     return true;
 }
 
-// A value item whole, in one 16-byte load or store: an item written in one store is read
-// straight back, where a read spanning two smaller stores would stall until they land.
-using ItemBits = uint64_t __attribute__((vector_size(16)));
-inline ItemBits LoadItem(const void* at)
-{
-    ItemBits item;
-    std::memcpy(&item, at, sizeof item);
-    return item;
-}
-inline void StoreItem(void* at, ItemBits item) { std::memcpy(at, &item, sizeof item); }
-inline uint32_t ItemKind(const ItemBits& item) { return uint32_t(item[1] >> 32); }
-inline ItemBits RealItemBits(double real, uint64_t tag) { return ItemBits{std::bit_cast<uint64_t>(real), tag}; }
+VM_INLINE uint32_t ItemKind(const ItemBits& item) { return uint32_t(item[1] >> 32); }
+VM_INLINE ItemBits RealItemBits(double real, uint64_t tag) { return ItemBits{std::bit_cast<uint64_t>(real), tag}; }
 // A value's flags and kind word, which a result computed from it keeps.
-inline uint64_t Tag(const void* value) { return Load<uint64_t>(static_cast<const uint8_t*>(value) + 8); }
+VM_INLINE uint64_t Tag(const void* value) { return Load<uint64_t>(static_cast<const uint8_t*>(value) + 8); }
 constexpr uint64_t kRealTag = uint64_t(VALUE_REAL) << 32;
 
 // Copies an inline-kind item; a string takes one more reference.
-inline void CopyItem(void* to, const void* from)
+VM_INLINE void CopyItem(void* to, const void* from)
 {
     const ItemBits item = LoadItem(from);
     StoreItem(to, item);
@@ -341,28 +350,33 @@ inline void CopyItem(void* to, const void* from)
 }
 
 // Every 4,096th branch pumps the messages: its handler does that.
-inline bool InlineBranch() { return ((g_VMBranchCount + 1) & 4095) != 0; }
+VM_INLINE bool InlineBranch() { return ((g_VMBranchCount + 1) & 4095) != 0; }
 
-inline double Arith(uint8_t mode, double a, double b)
+VM_INLINE double Arith(uint8_t mode, double a, double b)
 {
     return mode == ARITH_ADD ? a + b : mode == ARITH_SUB ? a - b : a * b;
 }
 
 // The slot of a variable record: of the global object, or of the running call's locals
 // (none until the call makes them); null where the object does not have it yet.
-inline ScriptValue* VarSlot(VMFastInstruction& r, const VMExecFrame* frame)
+VM_INLINE ScriptValue* VarSlot(VMFastInstruction& r, const VMExecFrame* frame)
 {
     ZBObjectBase* object = r.global ? static_cast<ZBObjectBase*>(g_pGlobal) : frame->locals;
     return object ? VM_CachedSlot(object, &r) : nullptr;
 }
+// The argument of an argument push; null for one the call was not given.
+VM_INLINE const ScriptValue* Argument(const VMFastInstruction& r)
+{
+    return g_VMArguments && r.index < g_VMArgumentCount ? &g_VMArguments[r.index] : nullptr;
+}
 // A slot an inline store may overwrite: one of an inline kind, or an unset local (a
 // global set for the first time takes a new property's flags from its handler).
-inline bool Storable(const ScriptValue* slot, const VMFastInstruction& r)
+VM_INLINE bool Storable(const ScriptValue* slot, const VMFastInstruction& r)
 {
     return slot && (InlineKind(slot->kind) || (!r.global && slot->kind == VALUE_UNSET));
 }
 // The value's reference moves into the slot; the store may clear its deletable flag.
-inline void StoreSlot(ScriptValue* slot, ItemBits value, const VMFastInstruction& r)
+VM_INLINE void StoreSlot(ScriptValue* slot, ItemBits value, const VMFastInstruction& r)
 {
     ScriptValue_Release(slot);
     if (r.reference & VM_REF_CLEAR_DELETABLE) value[1] &= ~uint64_t(2);
@@ -371,7 +385,7 @@ inline void StoreSlot(ScriptValue* slot, ItemBits value, const VMFastInstruction
 
 // The right operand of an arithmetic or a comparison on its own, as a real, and the
 // bytes of its item; false for one the handler takes.
-inline bool RightReal(const VMFastInstruction& r, const uint8_t* sp, double* right, uint32_t* size)
+VM_INLINE bool RightReal(const VMFastInstruction& r, const uint8_t* sp, double* right, uint32_t* size)
 {
     switch (r.single) {
     case FAST_ARITH_DV:
@@ -394,7 +408,7 @@ inline bool RightReal(const VMFastInstruction& r, const uint8_t* sp, double* rig
 
 // x = a op b, of two reals; the result keeps a's flags.
 template <VMFastOp kShape>
-__attribute__((always_inline)) inline bool VarsArithPop(VMFastInstruction* ip, VMExecFrame* frame)
+VM_INLINE bool VarsArithPop(VMFastInstruction* ip, VMExecFrame* frame)
 {
     const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
     const ScriptValue* b = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 1>], frame);
@@ -407,7 +421,7 @@ __attribute__((always_inline)) inline bool VarsArithPop(VMFastInstruction* ip, V
 
 // x = a op c, of a real; the result and a's flags for a copy left on the stack.
 template <VMFastOp kShape>
-__attribute__((always_inline)) inline bool VarConstArithPop(VMFastInstruction* ip, VMExecFrame* frame, ItemBits* result)
+VM_INLINE bool VarConstArithPop(VMFastInstruction* ip, VMExecFrame* frame, ItemBits* result)
 {
     const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR>], frame);
     VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
@@ -440,9 +454,9 @@ __attribute__((noinline)) uint8_t* ExecuteFast(VMExecFrame* frame, uint8_t* sp)
         &&slow,       &&push8,     &&push4,     &&push8,       &&push4,          &&pushVar,        &&popVar,
         &&convInt,    &&convReal,  &&arith,     &&arith,       &&arith,          &&set,            &&set,
         &&set,        &&branch,    &&branchIf,  &&branchIf,    &&dup,            &&popz,           &&callScript,
-        &&ret,        &&pushArgument,
-        &&varConstArithDupPop, &&varsArithPop, &&varConstArithPop, &&constSetBranch, &&setBranch, &&constArith,
-        &&arithPop,   &&varPair,   &&dupPop,    &&end,
+        &&ret,        &&pushArgument, &&pushString, &&concat,
+        &&varStepSetBranch, &&varConstArithDupPop, &&varsArithPop, &&varConstArithPop, &&constSetBranch, &&setBranch,
+        &&constArith, &&arithPop,  &&varPair,   &&dupPop,      &&argumentsArith, &&end,
     };
     static_assert(sizeof kTargets / sizeof kTargets[0] == FAST_END + 1);
     const int32_t savedCount = g_VMArgumentCount;
@@ -543,13 +557,31 @@ popz: {
 pushArgument:
     // A run of argument pushes (a script taking up its arguments) goes on without dispatching.
     do {
-        const int32_t n = ip->index;
-        if (!g_VMArguments || n >= g_VMArgumentCount || !InlineKind(g_VMArguments[n].kind)) goto slow;
+        const ScriptValue* argument = Argument(*ip);
+        if (!argument || !InlineKind(argument->kind)) goto slow;
         sp -= 16;
-        CopyItem(sp, &g_VMArguments[n]);
+        CopyItem(sp, argument);
         ran = ip++;
     } while (ip->op == FAST_PUSH_ARGUMENT);
     goto* kTargets[ip->op];
+pushString:
+    sp -= 8;
+    Put(sp, ip->string);
+    RefCount_Increment(&ip->string->refCount);
+    VM_NEXT(1);
+concat: {
+    // A string value below a string: the two joined in a new string in the value's place,
+    // which keeps its flags.
+    uint8_t* left = sp + 8;
+    if (Load<uint32_t>(left + 12) != VALUE_STRING) goto slow;
+    CountedString* joined = JoinStrings(Load<CountedString*>(left), Load<CountedString*>(sp));
+    if (!joined) goto slow;
+    ReleaseItem(sp, VM_STRING);
+    ReleaseItem(left, VM_VARIABLE);
+    sp = left;
+    Put(sp, joined);
+    VM_NEXT(1);
+}
 callScript: {
     // Prepared code with room on the page runs from here; anything else (a missing script,
     // a first run, tracing, growth, misaligned arguments, the depth limit) by the handler.
@@ -602,6 +634,17 @@ ret: {
     goto* kTargets[ip->op];
 }
 
+varStepSetBranch: {
+    constexpr VMFastOp kShape = FAST_VAR_STEP_SET_BRANCH;
+    VMFastInstruction& b = ip[kVMPart<kShape, ROLE_BRANCH_IF>];
+    if (!VarConstArithPop<kShape>(ip, frame, &result)) VM_ALONE();
+    truth = VM_CompareReals(ip[kVMPart<kShape, ROLE_SET_CONST>].mode, std::bit_cast<double>(result[0]),
+                            ip[kVMPart<kShape, ROLE_CONST, 1>].number);
+    if (InlineBranch()) VM_BRANCH(b, truth == (b.single == FAST_BT));
+    // The branch that pumps runs on its own.
+    sp = vm::Push(sp, int32_t(truth));
+    VM_NEXT((kVMPart<kShape, ROLE_BRANCH_IF>));
+}
 varConstArithDupPop:
     if (!VarConstArithPop<FAST_VAR_CONST_ARITH_DUP_POP>(ip, frame, &result)) VM_ALONE();
     sp -= 16;
@@ -671,6 +714,16 @@ dupPop: {
     if (!InlineKind(kind) || !Storable(x, pop)) VM_ALONE();
     if (kind == VALUE_STRING) CopyItem(sp, sp); // the slot's reference
     StoreSlot(x, LoadItem(sp), pop);
+    VM_NEXT(kVMLength<kShape>);
+}
+
+argumentsArith: {
+    constexpr VMFastOp kShape = FAST_ARGUMENTS_ARITH;
+    const ScriptValue* a = Argument(ip[kVMPart<kShape, ROLE_ARGUMENT, 0>]);
+    const ScriptValue* b = Argument(ip[kVMPart<kShape, ROLE_ARGUMENT, 1>]);
+    if (!a || !b || a->kind != VALUE_REAL || b->kind != VALUE_REAL) VM_ALONE();
+    sp -= 16;
+    StoreItem(sp, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH>].mode, a->real, b->real), Tag(a)));
     VM_NEXT(kVMLength<kShape>);
 }
 

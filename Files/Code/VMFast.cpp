@@ -6,6 +6,7 @@
 #include "Files/Code/Function.h"
 #include "Files/Code/VMExecInternal.h"
 #include "Files/Code/VMInternal.h"
+#include "Files/Runner/GameFile.h"
 #include "Files/Variable/Variable.h"
 
 #include <cstring>
@@ -102,6 +103,11 @@ VMFastInstruction Decode(const uint8_t* at)
         op = FAST_POP_VAR;
         r.reference = Load<uint32_t>(operand);
         r.global = VM_Immediate(word) == VM_KIND_GLOBAL;
+    } else if (slot == 0 && hasOperand && t1 == VM_STRING) {
+        op = FAST_PUSH_STRING;
+        uint32_t length = 0;
+        const char* text = GameFile_StringAt(Load<uint32_t>(operand), &length);
+        r.string = NewString(text ? text : "", int32_t(text ? length : 0));
     } else if (opcode == OP_CALL && VM_ChooseHandler(word, operand) == CallScriptHandler) {
         op = FAST_CALL_SCRIPT;
         r.index = Load<int32_t>(operand) - FUNCTION_SCRIPT_BASE;
@@ -111,6 +117,8 @@ VMFastInstruction Decode(const uint8_t* at)
         op = FAST_CONV_I_V;
     } else if (slot == 7 && plainMode && types == 0x50) {
         op = FAST_CONV_D_V;
+    } else if (plainMode && slot == OP_ADD && t1 == VM_STRING && t2 == VM_VARIABLE) {
+        op = FAST_CONCAT;
     } else if (plainMode && t2 == VM_VARIABLE && Arithmetic(slot, &r.mode)) {
         op = ByRight(t1, FAST_ARITH_VV, FAST_ARITH_DV, FAST_ARITH_IV);
     } else if (slot == OP_SET && VM_Mode(word) >= 1 && VM_Mode(word) <= 6 && t2 == VM_VARIABLE) {
@@ -164,6 +172,13 @@ void VM_DecodeFast(const uint8_t* code, uint32_t size, const std::vector<uint32_
                 (*out)[i].op = shape.op;
                 break;
             }
+}
+
+void VM_ReleaseFast(std::vector<VMFastInstruction>* records)
+{
+    for (VMFastInstruction& r : *records)
+        if (r.single == FAST_PUSH_STRING) CountedString_Release(r.string);
+    records->clear();
 }
 
 ScriptValue* VM_FillSlotCache(ZBObjectBase* object, VMFastInstruction* record)

@@ -37,7 +37,10 @@ enum VMFastOp : uint8_t {
     FAST_CALL_SCRIPT,
     FAST_RET_V,
     FAST_PUSH_ARGUMENT, // push.b.v of argument0 to argument15
+    FAST_PUSH_STRING,   // push.s: a reference to the constant's string, made once
+    FAST_CONCAT,        // add.s.v: a string value joined with a string
     // The fused shapes of kVMFusedShapes.
+    FAST_VAR_STEP_SET_BRANCH,
     FAST_VAR_CONST_ARITH_DUP_POP,
     FAST_VARS_ARITH_POP,
     FAST_VAR_CONST_ARITH_POP,
@@ -47,6 +50,7 @@ enum VMFastOp : uint8_t {
     FAST_ARITH_POP,
     FAST_VAR_PAIR,
     FAST_DUP_POP,
+    FAST_ARGUMENTS_ARITH,
     FAST_END, // past the last instruction
 };
 
@@ -61,6 +65,7 @@ enum VMRole : uint8_t {
     ROLE_BRANCH_IF,   // bt or bf
     ROLE_DUP,         // dup.v 0
     ROLE_POP_VAR,     // a variable stored
+    ROLE_ARGUMENT,    // an argument pushed
 };
 
 constexpr bool VM_Fills(VMRole role, uint8_t op)
@@ -75,6 +80,7 @@ constexpr bool VM_Fills(VMRole role, uint8_t op)
     case ROLE_BRANCH_IF: return op == FAST_BT || op == FAST_BF;
     case ROLE_DUP: return op == FAST_DUP_V;
     case ROLE_POP_VAR: return op == FAST_POP_VAR;
+    case ROLE_ARGUMENT: return op == FAST_PUSH_ARGUMENT;
     }
     return false;
 }
@@ -82,13 +88,18 @@ constexpr bool VM_Fills(VMRole role, uint8_t op)
 struct VMFusedShape {
     VMFastOp op;
     uint8_t length;
-    VMRole parts[5];
+    VMRole parts[8];
 };
 
 // Longest first: of two shapes that start at one instruction, the longer is taken.
 // A constant's type always matches the instruction that takes it: preparation refuses
 // code that reads an item as a type it was not pushed as.
 inline constexpr VMFusedShape kVMFusedShapes[] = {
+    // x = a op c, compared with a second constant, and the branch on it (a counting loop's
+    // step and test)
+    {FAST_VAR_STEP_SET_BRANCH,
+     8,
+     {ROLE_VAR, ROLE_CONST, ROLE_ARITH_CONST, ROLE_DUP, ROLE_POP_VAR, ROLE_CONST, ROLE_SET_CONST, ROLE_BRANCH_IF}},
     // x = a op c, also left on the stack (the step of a loop written in its condition)
     {FAST_VAR_CONST_ARITH_DUP_POP, 5, {ROLE_VAR, ROLE_CONST, ROLE_ARITH_CONST, ROLE_DUP, ROLE_POP_VAR}},
     // x = a op b
@@ -103,6 +114,8 @@ inline constexpr VMFusedShape kVMFusedShapes[] = {
     {FAST_ARITH_POP, 2, {ROLE_ARITH, ROLE_POP_VAR}},
     {FAST_VAR_PAIR, 2, {ROLE_VAR, ROLE_VAR}},
     {FAST_DUP_POP, 2, {ROLE_DUP, ROLE_POP_VAR}},
+    // arguments a op b (a script's work on what it was given)
+    {FAST_ARGUMENTS_ARITH, 3, {ROLE_ARGUMENT, ROLE_ARGUMENT, ROLE_ARITH}},
 };
 
 constexpr const VMFusedShape& VM_Shape(VMFastOp op)
@@ -149,6 +162,7 @@ struct VMFastInstruction {
         uint64_t bits;      // a constant push: the item's bytes
         uint32_t reference; // a variable: its reference word
         int32_t index;      // a script call: the script; an argument push: the argument
+        CountedString* string; // a string push: the constant, which the record holds
     };
     double number;   // a constant push: the number an instruction after it reads
     VMSlotCache cache;
@@ -160,10 +174,13 @@ void VM_DecodeFast(const uint8_t* code, uint32_t size, const std::vector<uint32_
                    const std::vector<int32_t>& ordinals, const std::vector<bool>& reached,
                    std::vector<VMFastInstruction>* out);
 
+// Gives back what the records hold (the string constants).
+void VM_ReleaseFast(std::vector<VMFastInstruction>* records);
+
 // The slot of the variable through the record's cache; null for one the object does not
 // have yet (the instruction's handler makes it).
 ScriptValue* VM_FillSlotCache(ZBObjectBase* object, VMFastInstruction* record);
-inline ScriptValue* VM_CachedSlot(ZBObjectBase* object, VMFastInstruction* record)
+__attribute__((always_inline)) inline ScriptValue* VM_CachedSlot(ZBObjectBase* object, VMFastInstruction* record)
 {
     return record->cache.stamp == object->m_slotStamp ? record->cache.slot : VM_FillSlotCache(object, record);
 }

@@ -7,6 +7,8 @@
 #include "Files/Code/VMInternal.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"
+#include "Files/Function/StringCore.h"
+#include "Platform/MemoryManager.h"
 
 ScriptValue* g_VMArguments = nullptr;
 int32_t g_VMArgumentCount = 0;
@@ -62,6 +64,18 @@ void ReleaseItem(const uint8_t* item, uint32_t type)
 }
 
 CountedString* NewString(const char* text, int32_t length) { return CountedString_Create(text, length); }
+
+CountedString* JoinStrings(const CountedString* left, const CountedString* right)
+{
+    const int64_t ll = left ? left->length : 0;
+    const int64_t rl = right ? right->length : 0;
+    if (ll + rl > STRING_MAX_LENGTH) return nullptr;
+    char* text = static_cast<char*>(Memory_Alloc(uint32_t(ll + rl + 1), "Files\\Code\\VM_Exec", __LINE__, false));
+    if (ll) std::memcpy(text, left->text, size_t(ll));
+    if (rl) std::memcpy(text + ll, right->text, size_t(rl));
+    text[ll + rl] = 0;
+    return AdoptText(text, int32_t(ll + rl));
+}
 
 CountedString* AdoptText(char* text, int32_t length)
 {

@@ -70,6 +70,9 @@ void ReleaseItem(const uint8_t* item, uint32_t type);
 CountedString* NewString(const char* text, int32_t length);
 CountedString* AdoptText(char* text, int32_t length);
 inline const char* StringText(const CountedString* s) { return s && s->text ? s->text : ""; }
+// A new string (count 1) of the two texts one after the other (an absent one is empty);
+// null when it would be longer than a string may be.
+CountedString* JoinStrings(const CountedString* left, const CountedString* right);
 
 // One operand as the computing instructions see it: a variable item resolved to the
 // plain type of its kind (its own kind kept for the messages).
@@ -94,26 +97,20 @@ bool ParseBool(const CountedString* s, bool* out, bool report);
 
 } // namespace vm
 
+// The comparisons other than < and >: VM_CompareReals's slow path (VMCompare.cpp).
+bool VM_CompareRealsOther(uint32_t kind, double left, double right);
+
 // A typed comparison (set's kinds 1 to 6: <, <=, ==, !=, >=, >) of two reals, within the
-// epsilon; infinities of one sign are equal.
-inline bool VM_CompareReals(uint32_t kind, double left, double right)
+// epsilon; infinities of one sign are equal. Inlined into the executor's loops whatever
+// their size, where < and > are most of the comparisons.
+__attribute__((always_inline)) inline bool VM_CompareReals(uint32_t kind, double left, double right)
 {
-    double d = left - right;
-    const double e = g_MathEpsilon;
+    const double d = left - right;
     // The epsilon is never 0 or less, so a difference of equal infinities (NaN, or 0 as
-    // below) is neither below nor above: the loops' < and > need no more.
-    if (kind == 1) return d < -e;
-    if (kind == 6) return d > e;
-    if (std::isnan(d) && std::isinf(left) && std::isinf(right)) d = 0;
-    switch (kind) {
-    case 1: return d < -e;
-    case 2: return d <= e;
-    case 3: return d >= -e && d <= e;
-    case 4: return d < -e || d > e;
-    case 5: return d >= -e;
-    case 6: return d > e;
-    default: return false;
-    }
+    // the slow path makes it) is neither below nor above: < and > need no more.
+    if (kind == 1) return d < -g_MathEpsilon;
+    if (kind == 6) return d > g_MathEpsilon;
+    return VM_CompareRealsOther(kind, left, right);
 }
 
 // The data type a computing instruction (mul to shr, neg, not) pushes, VM_VARIABLE for a

@@ -105,6 +105,11 @@ struct VMPrepared {
     uint32_t stackBytes = 0; // the most the code stacks above its base
     std::string refusal;     // why the code does not run; empty when it does
     VMRunTables run;         // the tables above, for the executor
+
+    VMPrepared() = default;
+    VMPrepared(const VMPrepared&) = delete;
+    VMPrepared& operator=(const VMPrepared&) = delete;
+    ~VMPrepared() { VM_ReleaseFast(&instructions); }
 };
 
 VMBuffer::~VMBuffer() { delete prepared; }

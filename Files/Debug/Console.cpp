@@ -1,4 +1,6 @@
-// The three static consoles and the in-memory error-report console.
+// The three static consoles and the in-memory error-report console; also defines what
+// Platform/Console.h declares. The error report keeps its text on the plain heap: no message
+// allocates through the memory manager, which writes its own here and may be what failed.
 #include "Files/Debug/Console.h"
 
 #include "Platform/MemoryManager.h"
@@ -92,12 +94,12 @@ void TConsole::VOutput(const char* format, va_list args)
 }
 
 TErrStreamConsole::TErrStreamConsole()
-    : m_capacity(kErrStreamCapacity),
-      m_text(static_cast<char*>(Memory_Alloc(kErrStreamCapacity, __FILE__, __LINE__, true)))
+    : m_capacity(kErrStreamCapacity), m_text(static_cast<char*>(std::calloc(kErrStreamCapacity, 1)))
 {
+    if (!m_text) Memory_OutOfMemory(kErrStreamCapacity);
 }
 
-TErrStreamConsole::~TErrStreamConsole() { Memory_Free(m_text); }
+TErrStreamConsole::~TErrStreamConsole() { std::free(m_text); }
 
 void TErrStreamConsole::VOutput(const char* format, va_list args)
 {
@@ -108,9 +110,27 @@ void TErrStreamConsole::VOutput(const char* format, va_list args)
     size_t piece = std::strlen(scratch);
     if (used + piece + 2 >= m_capacity) {
         m_capacity += uint32_t(piece) + 1024;
-        m_text = static_cast<char*>(Memory_Realloc(m_text, m_capacity, __FILE__, __LINE__));
+        char* grown = static_cast<char*>(std::realloc(m_text, m_capacity));
+        if (!grown) Memory_OutOfMemory(m_capacity);
+        m_text = grown;
     }
     std::memcpy(m_text + used, scratch, piece + 1);
+}
+
+void Console_Fatal(tagIConsole* console, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    console->VOutput(format, args);
+    // The system debug output is standard error already.
+    if (!g_systemDebugOutput) {
+        std::vfprintf(stderr, format, copy);
+        std::fflush(stderr);
+    }
+    va_end(copy);
+    va_end(args);
 }
 
 void Console_SetOutputFile(const char* fileName)

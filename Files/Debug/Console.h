@@ -2,16 +2,10 @@
 // system debug output, the log files named on the command line).
 #pragma once
 
+#include "Platform/Console.h"
+
 #include <cstdarg>
 #include <cstdint>
-
-struct tagIConsole {
-    virtual ~tagIConsole() = default;
-    virtual bool Init(void* a, void* b) { return true; }
-    // One printf-style message; messages carry their own line ends.
-    virtual void Output(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    virtual void VOutput(const char* format, va_list args) = 0;
-};
 
 // Writes to standard output and to one of the two log files.
 class TConsole : public tagIConsole {
@@ -41,9 +35,9 @@ public:
     void VOutput(const char*, va_list) override {}
 };
 
-extern tagIConsole* DebugConsole;   // warnings, errors and traces of the runtime
-extern tagIConsole* OutputConsole;  // banner, show_debug_message, error text, totals
-extern tagIConsole* StartupConsole; // start-up progress; silent unless "-debugoutput"
+// A message that ends the run or keeps it from starting: on the console as any other, and
+// on standard error too, so that a launcher or a shell sees why the game stopped.
+void Console_Fatal(tagIConsole* console, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // "-output <file>" and "-debugoutput <file>"; the latter also lets start-up progress through.
 void Console_SetOutputFile(const char* fileName);

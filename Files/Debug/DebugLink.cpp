@@ -11,6 +11,7 @@
 
 #include "Files/Base/Clock.h"
 #include "Files/Code/Code.h"
+#include "Files/Code/Conversion.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
@@ -33,7 +34,6 @@
 #include "Files/Runner/Runner.h"
 #include "Files/Variable/Variable.h"
 #include "Win32/MainWindow.h"
-#include "Host/Net/Net.h"
 #include "Host/System/System.h"
 #include "Platform/MemoryManager.h"
 
@@ -84,6 +84,9 @@ struct LinkState {
     int64_t sampleSum = 0;
     int32_t sampleCount = 0;
     int64_t lastFrameTime = 0;
+    // The discovery ping's datagram socket (-1 none). Nothing gives the ping an address,
+    // so it is never sent; a tool's connection still closes its socket.
+    int32_t pingSocket = -1;
     Breakpoint breakpoints[DEBUG_BREAKPOINT_RECORDS];
     std::string output;
     std::string pending;
@@ -219,7 +222,7 @@ void SendReply(zbSocket* connection, IBuffer* reply)
         Host::NetPollItem item;
         item.handle = connection->m_handle;
         item.wantWrite = true;
-        if (Host::Net_Get()->Poll(&item, 1, 10) < 0) break;
+        if (Net_Poll(&item, 1, 10) < 0) break;
         waits++;
     }
 }
@@ -420,7 +423,12 @@ void Debug_ConnectionClosed()
     Debug_ForgetSent();
 }
 
-void DebuggerDestroyIPSocket() {}
+void DebuggerDestroyIPSocket()
+{
+    OutputConsole->Output("DebuggerDestroyIPSocket %d\n", g_link.pingSocket);
+    if (Socket_Entry(g_link.pingSocket)) Socket_DestroySlot(g_link.pingSocket);
+    g_link.pingSocket = -1;
+}
 
 bool Debug_RestoreBreakpoints()
 {
@@ -627,7 +635,10 @@ uint32_t Debug_CheckInstruction(VMExecFrame* frame, const uint8_t* at, uint32_t 
         result.kind = VALUE_UNDEFINED;
         DebugReader in(condition.data(), condition.size());
         Debug_EvaluatePacket(&result, in);
-        const bool truth = ScriptValue_Kind(&result) == VALUE_REAL && result.real > 0.5;
+        // A comparison ends as a bool, a count as an integer: each is read as its number.
+        const uint32_t kind = ScriptValue_Kind(&result);
+        const bool number = kind == VALUE_REAL || kind == VALUE_BOOL || kind == VALUE_INT32 || kind == VALUE_INT64;
+        const bool truth = number && ScriptValue_ToReal(&result) > 0.5;
         ScriptValue_Release(&result);
         stop = g_link.forcedBreak || truth;
         g_link.forcedBreak = false;

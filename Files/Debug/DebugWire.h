@@ -1,6 +1,7 @@
 // The debugger link's wire: little-endian writes into a reply buffer (with fields
 // written last, in place) and bounds-checked reads of a request. Shared by the link's
-// commands and its data replies; nothing else includes it.
+// commands and its data replies; nothing else includes it. What the two share beside the
+// wire is defined in DebugLink.cpp and DebugReplies.cpp.
 #pragma once
 
 #include "Files/Buffer/Buffer.h"

@@ -272,7 +272,11 @@ void Error_Show(const char* text, bool fatal)
     IO_Clear();
 
     Error_SetLast(text);
-    if (!g_ErrorCapture) OutputConsole->Output("ERROR!!! :: %s\n", text);
+    if (!g_ErrorCapture) {
+        // An error that ends the game says so on standard error too.
+        if (abort) Console_Fatal(OutputConsole, "ERROR!!! :: %s\n", text);
+        else OutputConsole->Output("ERROR!!! :: %s\n", text);
+    }
     g_errorOccurred = true;
 
     if (abort) {

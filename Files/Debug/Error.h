@@ -1,5 +1,6 @@
 // Run-time errors: the stack-trace frames of compiled functions, the raise entry, the
-// report with its call stack, the error dialog and the last-error state.
+// report with its call stack, the error dialog and the last-error state. The names of
+// events and keys that reports show are defined in EventNames.cpp.
 #pragma once
 
 #include <cstdint>

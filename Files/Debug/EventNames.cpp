@@ -1,5 +1,5 @@
 // The names of events, keys, mouse events, other events and asynchronous events that
-// error messages show.
+// error messages show, declared in Error.h.
 #include "Files/Debug/Error.h"
 
 #include "Files/Object/Object.h"

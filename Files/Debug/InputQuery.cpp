@@ -4,13 +4,13 @@
 // completion builds the result map and opens the next queued dialog.
 #include "Files/Debug/InputQuery.h"
 
-#include "Files/Base/Mutex.h"
 #include "Files/Code/Conversion.h"
 #include "Files/Debug/Console.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Support/DataStructures.h"
 #include "Host/Dialog/Dialog.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/Mutex.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,6 +6,7 @@
 #include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
 #include "Files/Debug/Console.h"
+#include "Files/IO/Platform.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
@@ -302,9 +303,11 @@ void Profiler_Dump()
     }
     std::stable_sort(merged.begin(), merged.end(), [](const Merged& a, const Merged& b) { return a.total > b.total; });
 
-    const uint32_t platform = 6; // this build runs on Linux
+    // The platform os_type reports, as the rest of the runtime names it.
+    const double platform = Platform_GetOSType();
     const double frames = p.frameCount ? double(p.frameCount) : 1.0;
-    Line(file, "%s (%s)", g_DataFilePath.c_str(), platform < std::size(kPlatformNames) ? kPlatformNames[platform] : "?");
+    Line(file, "%s (%s)", g_DataFilePath.c_str(),
+         platform >= 0 && platform < double(std::size(kPlatformNames)) ? kPlatformNames[size_t(platform)] : "?");
     Line(file, "%-30s %d", "Frame Count:", p.frameCount);
     Line(file, "%-30s %d", "Frame total ms:", int32_t(p.totalFrame / 1000));
     Line(file, "%-30s %.2f", "Average frame time(ms):", double(p.totalFrame) / frames / 1000.0);

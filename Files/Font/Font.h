@@ -120,6 +120,8 @@ int32_t Font_Find(const char* name);
 // "<undefined>" for a missing font.
 const char* Font_GetName(int32_t index);
 int32_t Font_Count();
+// The slots that hold a font.
+int32_t Font_CountLive();
 bool Font_Delete(int32_t index);
 int32_t Font_AddFromFile(const char* fileName, float size, bool bold, bool italic, int32_t first, int32_t last);
 int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation);

@@ -7,6 +7,7 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Sprite/Sprite.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -111,6 +112,11 @@ const char* Font_GetName(int32_t index)
 }
 
 int32_t Font_Count() { return int32_t(g_fonts.fonts.size()); }
+
+int32_t Font_CountLive()
+{
+    return int32_t(std::count_if(g_fonts.fonts.begin(), g_fonts.fonts.end(), [](const auto& font) { return font != nullptr; }));
+}
 
 bool Font_Delete(int32_t index)
 {

@@ -15,7 +15,6 @@
 #include "Files/Debug/InputQuery.h"
 #include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Interaction.h"
-#include "Files/Function/Function_ResourceBuiltins.h"
 #include "Files/Function/Function_SpriteDraw.h"
 #include "Files/Function/Random.h"
 #include "Files/Graphics/Graphics.h"
@@ -41,6 +40,7 @@
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Runner/Highscore.h"
+#include "Files/Script/Script.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/MCI.h"
 #include "Files/Sound/Sound_Main.h"
@@ -48,6 +48,7 @@
 #include "Host/System/System.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -485,7 +486,11 @@ ACTION(action_if_variable)
 
 // ---- code ----
 
-ACTION(action_execute_script) { F_script_execute(result, self, other, argc, args); }
+// The script of the index with the five values; an index past the table runs nothing.
+ACTION(action_execute_script)
+{
+    if (argc >= 1) Script_Execute(I(args, 0), self, other, std::min(argc - 1, 5), args + 1, result);
+}
 
 ACTION(action_inherited)
 {

@@ -1,6 +1,7 @@
 // The file-system builtins: whole files and folders by script name through the save-area
 // and program-folder resolvers, searches, attributes, name dissection, the process's
-// parameters and environment, zip unpacking and CSV loading. Programs are never started.
+// parameters and environment, zip unpacking and CSV loading, and the programs and files
+// that scripts start and open.
 #include "Files/Function/Function_File.h"
 
 #include "Files/Base/Clock.h"
@@ -13,9 +14,11 @@
 #include "Files/IO/Win32/FileSystem.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Runner/CommandLine.h"
+#include "Files/Runner/Runner.h"
 #include "Host/System/System.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 
 namespace {
 constexpr uint32_t kAttributeMask = 0x37; // the volume bit is never reported
+constexpr size_t kCommandLineBytes = 4096;
 
 std::string Resolve(const char* name, bool save)
 {
@@ -213,17 +217,40 @@ FILE_BUILTIN(filename_change_ext)
     else SetText(result, name + extension);
 }
 
+// The program with the arguments split as its start-up on Windows would split them; with
+// the wait flag the game waits for it to end, its window answering meanwhile.
 FILE_BUILTIN(execute_program)
 {
-    DebugConsole->Output("Cannot execute %s\n", Arg_GetString(args, 0));
     ScriptValue_SetReal(result, -1);
+    const char* program = Arg_GetString(args, 0);
+    const char* text = Arg_GetString(args, 1);
+    const bool wait = Arg_GetBool(args, 2);
+    std::vector<std::string> arguments;
+    // The command line ("program arguments") fits the system's buffer or is not run.
+    if (*program && std::strlen(program) + 1 + std::strlen(text) < kCommandLineBytes) {
+        arguments = Runner_SplitCommandLine(text);
+        arguments.insert(arguments.begin(), program);
+    }
+    const int64_t process = arguments.empty() ? -1 : Host::System_StartProgram(arguments);
+    if (process < 0) {
+        DebugConsole->Output("Cannot execute %s\n", program);
+        return;
+    }
+    while (wait && Host::System_ProgramRunning(process)) {
+        Runner_PumpMessages();
+        Host::System_SleepMilliseconds(50);
+    }
+    ScriptValue_SetReal(result, 0);
 }
 
+// The file or address opened as the desktop opens it; the arguments are not passed on.
 FILE_BUILTIN(execute_shell)
 {
     if (IsNullText(&args[0])) return;
-    DebugConsole->Output("Cannot execute %s\n", Arg_GetString(args, 0));
-    ScriptValue_SetReal(result, -1);
+    const char* name = Arg_GetString(args, 0);
+    const bool opened = *name && Host::System_OpenWithDesktop(name);
+    if (!opened) DebugConsole->Output("Cannot execute %s\n", name);
+    ScriptValue_SetReal(result, opened ? 0 : -1);
 }
 
 FILE_BUILTIN(parameter_count) { ScriptValue_SetReal(result, Runner_ParameterCount()); }

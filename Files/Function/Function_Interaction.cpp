@@ -111,9 +111,13 @@ void F_keyboard_get_numlock(ScriptValue* result, CInstance*, CInstance*, int32_t
     SetTruth(result, NumLockOn());
 }
 
+// The system's own key where it can be pressed, so that its state changes; else the pair
+// comes through the queue alone.
 NO_RESULT(keyboard_set_numlock)
 {
     if (NumLockOn() == Arg_GetBool(args, 0)) return;
+    Host::IWindow* window = Window_Get();
+    if (window && window->PressNumLock()) return;
     PostKey(Host::VK_NUMLOCK, true);
     PostKey(Host::VK_NUMLOCK, false);
 }

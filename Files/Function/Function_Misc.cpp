@@ -13,6 +13,7 @@
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/Error.h"
+#include "Files/Font/Font.h"
 #include "Files/Function/Date.h"
 #include "Files/Function/Function_External.h"
 #include "Files/Function/Function_Gif.h"
@@ -32,6 +33,7 @@
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
 #include "Files/Runner/GameFile.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Support/DataStructures.h"
 #include "Files/Timeline/Timeline.h"
 #include "Files/Variable/Variable.h"
@@ -288,10 +290,8 @@ void PrintResourceCounts()
         Grid_CountLive(), Run_Room ? Run_Room->m_active.count : 0,
         Sprite_CountLoaded(),
         Surface_Count(),
-        Path_CountLive(), Buffer_CountLive(),
-        0, // fonts: their owner is not built yet
-        Room_GetCount(), Timeline_CountLive(),
-        0, // audio emitters: their owner is not built yet
+        Path_CountLive(), Buffer_CountLive(), Font_CountLive(),
+        Room_GetCount(), Timeline_CountLive(), Audio_CountEmitters(),
         ParticleSystem_CountLive(), ParticleType_CountLive(), Particle_CountEmitters(),
     };
     static const char* const kLabels[] = {

@@ -1,5 +1,5 @@
-// The resource registrar: one table in registration order. A row without an
-// implementation keeps the place of a builtin whose family is not built yet.
+// The resource registrar: one table in registration order, some rows only for games of
+// one generation.
 #include "Files/Function/Function_Resource.h"
 
 #include "Files/Background/Function_Background.h"
@@ -260,7 +260,6 @@ const ResourceRow kResourceRows[] = {
 void Function_RegisterResource()
 {
     for (const ResourceRow& row : kResourceRows) {
-        if (!row.implementation) continue;
         if (row.gate == Gate::Version2 && !g_Version2) continue;
         if (row.gate == Gate::Legacy && g_Version2) continue;
         Function_Add(row.name, row.implementation, row.argumentCount, false);

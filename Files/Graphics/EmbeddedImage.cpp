@@ -1,4 +1,5 @@
 // The EMBI chunk: named images inside the data file (the particle shapes among them).
+// Declared in Texture.h, beside the pages they lie on.
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Texture.h"
 #include "Files/Runner/GameFile.h"

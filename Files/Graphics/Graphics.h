@@ -1,6 +1,8 @@
 // The renderer's front: graphics start and stop, the frame's begin and end for the main
 // loop, the drawing size, viewport, view area and cull rectangle, clearing, and the
 // draw-state operations that builtins ask for, turned into render and sampler states.
+// The screenshots are defined in Screenshot.cpp, the pixel and screen read-backs in
+// ReadBack.cpp.
 #pragma once
 
 #include <cstdint>
@@ -62,8 +64,8 @@ bool Graphics_ApplyDisplayChange();
 void Graphics_Shutdown();
 // QUORVANE_SCREENSHOT=<file>: writes the last presented frame there as an opaque PNG.
 void Graphics_WriteScreenshot();
-// QUORVANE_SCREENSHOT_AT=<n,m,...>: after frame `frame` (counted from 1), when it is one of
-// those, writes it beside the QUORVANE_SCREENSHOT file as <file>-<frame>.png.
+// Frame `frame` of the run (counted from 1), one that QUORVANE_SCREENSHOT_AT chose: writes
+// it beside the QUORVANE_SCREENSHOT file as <file>-<frame>.png.
 void Graphics_WriteChosenScreenshot(int64_t frame);
 
 // ---- 3D mode, depth, size, viewport, view ----

@@ -66,9 +66,11 @@ double FieldValue(const C3DModelCommand& c, int32_t field)
 // The lines of the text form; `fileForm` right-aligns each number in ten characters.
 std::vector<std::string> Lines(const C3DModel& model, bool fileForm)
 {
+    // A file ends its lines with CR LF, as the format's other writers do; a buffer with LF.
+    const char* end = fileForm ? "\r\n" : "\n";
     std::vector<std::string> lines;
-    lines.push_back(std::to_string(kVersion) + "\n");
-    lines.push_back(std::to_string(model.m_commands.size()) + "\n");
+    lines.push_back(std::to_string(kVersion) + end);
+    lines.push_back(std::to_string(model.m_commands.size()) + end);
     char number[64];
     for (const C3DModelCommand& c : model.m_commands) {
         std::string line = std::to_string(c.kind);
@@ -76,7 +78,7 @@ std::vector<std::string> Lines(const C3DModel& model, bool fileForm)
             std::snprintf(number, sizeof number, fileForm ? " %10.4f" : " %.4f", FieldValue(c, i));
             line += number;
         }
-        lines.push_back(line + "\n");
+        lines.push_back(line + end);
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 // Read-back for scripts: surface and screen rectangles checked and clipped before any
-// block is made, and turned into bitmaps.
+// block is made, and turned into bitmaps. Graphics_GetPixel and Graphics_GrabScreenRect
+// are declared in Graphics.h.
 #include "Files/Graphics/ReadBack.h"
 
 #include "Files/Graphics/Graphics.h"

@@ -1,6 +1,6 @@
 // QUORVANE_SCREENSHOT=<file>: the run's last presented frame, made opaque, as a PNG file
-// at that path when the graphics stop. QUORVANE_SCREENSHOT_AT=<n,m,...>: frames n, m and so
-// on (counted from 1) too, each beside it as <file>-<n>.png.
+// at that path when the graphics stop; the frames that QUORVANE_SCREENSHOT_AT chooses (the
+// program entry reads it) beside it as <file>-<n>.png. Declared in Graphics.h.
 #include "Files/Base/Clock.h"
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Graphics.h"
@@ -8,10 +8,6 @@
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Platform/MemoryManager.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -31,27 +27,6 @@ void WritePresentedFrame(const std::string& path)
     Memory_Free(png);
 }
 
-// The frames of QUORVANE_SCREENSHOT_AT, read once; an entry that is not a whole number
-// above 0 is left out.
-const std::vector<int64_t>& ChosenFrames()
-{
-    static const std::vector<int64_t> frames = [] {
-        std::vector<int64_t> list;
-        const std::string value = Env_GetVariable("QUORVANE_SCREENSHOT_AT").value_or("");
-        for (size_t at = 0; at < value.size();) {
-            size_t comma = value.find(',', at);
-            if (comma == std::string::npos) comma = value.size();
-            const std::string entry = value.substr(at, comma - at);
-            char* end = nullptr;
-            const long long frame = std::strtoll(entry.c_str(), &end, 10);
-            if (!entry.empty() && *end == 0 && frame > 0) list.push_back(frame);
-            at = comma + 1;
-        }
-        return list;
-    }();
-    return frames;
-}
-
 } // namespace
 
 void Graphics_WriteScreenshot()
@@ -62,8 +37,6 @@ void Graphics_WriteScreenshot()
 
 void Graphics_WriteChosenScreenshot(int64_t frame)
 {
-    const std::vector<int64_t>& frames = ChosenFrames();
-    if (std::find(frames.begin(), frames.end(), frame) == frames.end()) return;
     const std::optional<std::string> path = Env_GetVariable("QUORVANE_SCREENSHOT");
     if (!path || path->empty()) return;
     std::string base = *path;

@@ -1,6 +1,7 @@
 // The texture table: every drawable texture has a small integer id, its slot's index.
 // Texture-page entries (read in place from TPAG) name a rectangle on a page by texture
-// id; embedded images (EMBI) and texture groups (TGIN) describe the pages further.
+// id; embedded images (EMBI) and texture groups (TGIN) describe the pages further. The
+// embedded images are defined in EmbeddedImage.cpp.
 #pragma once
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 
 #include "Files/Graphics/GPUState.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/BuiltinShaders.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
-#include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>

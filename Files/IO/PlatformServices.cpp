@@ -3,13 +3,13 @@
 // save area between runs.
 #include "Files/IO/PlatformServices.h"
 
-#include "Files/Base/Mutex.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Script/Script.h"
 #include "Files/Variable/Variable.h"
+#include "Platform/Mutex.h"
 
 #include <algorithm>
 #include <atomic>

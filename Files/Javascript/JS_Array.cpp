@@ -72,6 +72,31 @@ const char* NameOf(int32_t slotId)
 bool Internal(const char* name) { return name[0] == '[' && name[1] == '[' && name[2]; }
 
 ZBObjectBase* Elements(ZBObjectBase* object) { return JS_InternalObject(object, JS_SLOT_ELEMENTS); }
+
+// The element as the locks see it: none past the length, and none when unset or undefined
+// (as a property's undefined value counts as absent).
+const ScriptValue* PresentElement(const ZBObjectBase* elements, uint32_t index)
+{
+    if (index >= elements->m_slotCount) return nullptr;
+    const ScriptValue* element = &elements->m_slots[index];
+    const uint32_t kind = ScriptValue_Kind(element);
+    return kind == VALUE_UNSET || kind == VALUE_UNDEFINED ? nullptr : element;
+}
+
+// "length" may change until its writable bit is cleared, as freezing clears it.
+bool LengthWritable(ZBObjectBase* array)
+{
+    static JS_SlotIdCache lengthSlot;
+    const int32_t id = JS_CachedSlotId(&lengthSlot, "length");
+    const ScriptValue* length = id < 0 ? nullptr : JS_FindOwnSlot(array, id);
+    return !length || (length->flags & JS_WRITABLE);
+}
+
+bool RefuseChange(bool throwFlag)
+{
+    if (throwFlag) JS_ThrowTypeError("NoMessage");
+    return false;
+}
 } // namespace
 
 void JS_ArrayResizeElements(ZBObjectBase* elements, uint32_t n)
@@ -120,24 +145,37 @@ void JS_ArrayLengthGet(ScriptValue* result, CInstance* self, CInstance*, int32_t
 
 void JS_ArrayLengthSet(ScriptValue*, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
 {
-    ZBObjectBase* elements = JS_ArrayElements(reinterpret_cast<ZBObjectBase*>(self));
+    ZBObjectBase* array = reinterpret_cast<ZBObjectBase*>(self);
+    ZBObjectBase* elements = JS_ArrayElements(array);
     if (!elements || argc < 1) return;
     if (ScriptValue_Kind(&args[0]) == VALUE_REAL && args[0].real > double(JS_ARRAY_MAX_LENGTH)) {
         Refuse();
         return;
     }
-    const uint32_t length = Arg_GetUInt32(args, 0);
+    uint32_t length = Arg_GetUInt32(args, 0);
     if (length > JS_ARRAY_MAX_LENGTH) {
         Refuse();
         return;
     }
+    if (length != elements->m_slotCount && !LengthWritable(array)) {
+        RefuseChange(true);
+        return;
+    }
+    // Shrinking stops above the last element that may not be deleted, and is refused.
+    const uint32_t asked = length;
+    for (uint32_t i = elements->m_slotCount; i > asked; i--)
+        if (const ScriptValue* element = PresentElement(elements, i - 1); element && !(element->flags & JS_CONFIGURABLE)) {
+            length = i;
+            break;
+        }
     const uint32_t capacity = elements->m_capacity;
     if (length != capacity) JS_ArrayResizeElements(elements, length);
     for (uint32_t i = capacity; i < length; i++) elements->m_slots[i] = JS_Value(VALUE_UNDEFINED);
     elements->m_slotCount = length;
+    if (length != asked) RefuseChange(true);
 }
 
-bool JS_ArraySetElement(ZBObjectBase* elements, uint32_t index, const ScriptValue* value)
+bool JS_ArraySetElement(ZBObjectBase* elements, uint32_t index, const ScriptValue* value, uint32_t attributes)
 {
     if (index >= JS_ARRAY_MAX_LENGTH) return Refuse();
     ContextStack_Push(elements);
@@ -153,9 +191,33 @@ bool JS_ArraySetElement(ZBObjectBase* elements, uint32_t index, const ScriptValu
             if (ScriptValue_Kind(&elements->m_slots[i]) == VALUE_UNSET) elements->m_slots[i] = JS_Value(VALUE_UNDEFINED);
         elements->m_slotCount = index + 1;
     }
-    JS_StoreValue(elements, &elements->m_slots[index], value, JS_ATTRIBUTES);
+    JS_StoreValue(elements, &elements->m_slots[index], value, attributes);
     ContextStack_Pop();
     return true;
+}
+
+bool JS_ArrayPutElement(ZBObjectBase* array, uint32_t index, const ScriptValue* value, bool throwFlag)
+{
+    ZBObjectBase* elements = Elements(array);
+    if (!elements) return false;
+    // An element there keeps its bits; a new one needs room to be added.
+    const ScriptValue* current = PresentElement(elements, index);
+    const bool allowed = current ? (current->flags & JS_WRITABLE) != 0
+                                 : array->IsExtensible() && (index < elements->m_slotCount || LengthWritable(array));
+    if (!allowed) return RefuseChange(throwFlag);
+    return JS_ArraySetElement(elements, index, value, current ? current->flags & JS_ATTRIBUTES : JS_ATTRIBUTES);
+}
+
+bool JS_ArrayLocked(ZBObjectBase* array)
+{
+    ZBObjectBase* elements = JS_ArrayElements(array);
+    if (!elements) return false;
+    if (!array->IsExtensible() || !LengthWritable(array)) return true;
+    for (uint32_t i = 0; i < elements->m_slotCount; i++) {
+        const ScriptValue* element = PresentElement(elements, i);
+        if (element && (element->flags & (JS_WRITABLE | JS_CONFIGURABLE)) != (JS_WRITABLE | JS_CONFIGURABLE)) return true;
+    }
+    return false;
 }
 
 // ---- hooks ----
@@ -175,10 +237,21 @@ int32_t JS_ArrayDefineOwnProperty(ZBObjectBase* object, const char* name, const 
                                   bool throwFlag)
 {
     uint32_t index = 0;
-    if (!JS_ElementIndex(name, true, &index)) return JS_DefaultDefineOwnProperty(object, name, descriptor, throwFlag);
-    ScriptValue array = JS_ObjectValue(object), key = JS_RealValue(double(index));
-    JS_PutByKey(&array, &key, descriptor);
-    return 1;
+    ZBObjectBase* elements = Elements(object);
+    if (!JS_ElementIndex(name, true, &index) || !elements)
+        return JS_DefaultDefineOwnProperty(object, name, descriptor, throwFlag);
+    const int32_t refused = throwFlag ? 2 : 0;
+    if (index >= elements->m_slotCount && !LengthWritable(object)) return refused;
+    const ScriptValue none = JS_Value(VALUE_UNSET);
+    const ScriptValue* current = PresentElement(elements, index);
+    ScriptValue stored;
+    switch (JS_ResolveDefinition(current ? current : &none, descriptor, object->IsExtensible(), &stored)) {
+    case JS_Definition::Refuse: return refused;
+    case JS_Definition::Keep: return 1;
+    case JS_Definition::Store: break;
+    }
+    // Past the longest array the RangeError is on its way.
+    return JS_ArraySetElement(elements, index, &stored, stored.flags) ? 1 : 0;
 }
 
 // ---- keyed access ----
@@ -210,10 +283,7 @@ bool JS_PutByKey(const ScriptValue* object, const ScriptValue* key, const Script
     if (ScriptValue_Kind(object) != VALUE_OBJECT || !object->obj) return false;
     ZBObjectBase* target = object->obj;
     uint32_t index = 0;
-    if (IsArray(target) && StoreIndexOf(key, &index)) {
-        ZBObjectBase* elements = Elements(target);
-        return elements && JS_ArraySetElement(elements, index, value);
-    }
+    if (IsArray(target) && StoreIndexOf(key, &index)) return JS_ArrayPutElement(target, index, value, true);
     if (ScriptValue_Kind(key) != VALUE_STRING || !target->IsExtensible()) return false;
     ScriptValue* slot = target->GetVariableSlot(Variable_GetSlotIdForName(target, ScriptValue_GetStringText(key)));
     JS_StoreValue(target, slot, value, 0);

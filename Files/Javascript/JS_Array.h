@@ -8,6 +8,11 @@
 // JS_ArrayLengthGet and JS_ArrayLengthSet. These arrays are not the runtime's own
 // arrays (CountedArray, VALUE_ARRAY).
 //
+// Locks. Each element's attribute bits are its slot's flags word, the array's extensible
+// bit says whether elements may be added, and the writable bit of "length" whether the
+// length may change: freeze, seal and preventExtensions lock the elements as ECMAScript
+// 5.1 locks them, and every write, deletion and length change honours that.
+//
 // Growth. A store past the capacity grows it to the larger of 3/2 of it and the index +
 // 1. No array holds more than JS_ARRAY_MAX_LENGTH elements: a longer "length" or a store
 // at a higher index is refused with RangeError "NoMessage". A capacity asked at creation
@@ -32,17 +37,30 @@ ZBObjectBase* JS_ArrayElements(ZBObjectBase* object);
 // The native getter and setter of "length" (builtin signature; self is the array). The
 // setter reads argument 0 as the builtin argument getters read an unsigned 32-bit
 // integer: a shorter length drops the elements past it, a longer one adds undefined ones.
+// A "length" that is not writable refuses a change, and shrinking stops above an element
+// that is not configurable; both with TypeError "NoMessage".
 void JS_ArrayLengthGet(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
 void JS_ArrayLengthSet(ScriptValue* result, CInstance* self, CInstance* other, int32_t argc, ScriptValue* args);
 // Makes the elements' capacity exactly n slots; new ones are unset, dropped ones released
 // (the count shrinks with them).
 void JS_ArrayResizeElements(ZBObjectBase* elements, uint32_t n);
-// Stores a copy of the value at the index with bits 7, growing the elements; the holes
-// it passes below the index become undefined. False, with the RangeError thrown, past
-// the bound.
-bool JS_ArraySetElement(ZBObjectBase* elements, uint32_t index, const ScriptValue* value);
+// Stores a copy of the value at the index with the attribute bits (7: enumerable,
+// configurable, writable), growing the elements; the holes it passes below the index
+// become undefined. False, with the RangeError thrown, past the bound.
+bool JS_ArraySetElement(ZBObjectBase* elements, uint32_t index, const ScriptValue* value, uint32_t attributes = 7);
+// An assignment to an element of an Array, as ECMAScript's [[Put]] makes it: an element that
+// is there takes the value when it is writable and keeps its bits; a new one (a hole, an
+// undefined element, or past the length) needs an extensible array, and past the length a
+// "length" that is writable. False when refused, with TypeError "NoMessage" under the
+// throw flag.
+bool JS_ArrayPutElement(ZBObjectBase* array, uint32_t index, const ScriptValue* value, bool throwFlag);
+// Whether a lock holds any of an Array: not extensible, a fixed "length", or an element
+// that may not be written or deleted. False for any other object.
+bool JS_ArrayLocked(ZBObjectBase* array);
 
-// The Array hooks: element names (the empty name as element 0) go to the elements.
+// The Array hooks: element names (the empty name as element 0) go to the elements. An
+// element's definition follows the attribute rules (JS_ResolveDefinition) over the
+// element, and past a fixed "length" it is refused.
 void JS_ArrayGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char* name);
 int32_t JS_ArrayDefineOwnProperty(ZBObjectBase* object, const char* name, const ScriptValue* descriptor,
                                   bool throwFlag);
@@ -52,9 +70,10 @@ int32_t JS_ArrayDefineOwnProperty(ZBObjectBase* object, const char* name, const 
 // Any other object: a string key gives a copy of the own slot of that name (no prototype,
 // no getter), true; false, out untouched, for a name that has no slot id anywhere.
 bool JS_GetByKey(const ScriptValue* object, const ScriptValue* key, ScriptValue* out);
-// An object written by a key: an Array with a whole non-negative number key stores the
-// element (true). Otherwise a string key sets the own property of that name with bits 0,
-// when the object is extensible (false).
+// An object written by a key: an Array with a whole non-negative number key is an
+// assignment to the element (JS_ArrayPutElement with the throw flag; true when stored).
+// Otherwise a string key sets the own property of that name with bits 0, when the object
+// is extensible (false).
 bool JS_PutByKey(const ScriptValue* object, const ScriptValue* key, const ScriptValue* value);
 
 // One walk over an object's property names: its own named properties in slot-map order,

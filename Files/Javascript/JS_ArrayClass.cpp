@@ -111,17 +111,19 @@ ScriptValue Read(ZBObjectBase* object, uint32_t index)
     return value;
 }
 
+// Writes throw when refused, as the methods' own steps have it: a locked array stops the
+// method where its lock holds.
 void Write(ZBObjectBase* object, double index, const ScriptValue* value)
 {
     char name[32];
     std::snprintf(name, sizeof name, "%.0f", index);
-    JS_Put(object, value, name, false);
+    JS_Put(object, value, name, true);
 }
 
 void WriteLength(ZBObjectBase* object, double length)
 {
     const ScriptValue value = JS_RealValue(length);
-    JS_Put(object, &value, "length", false);
+    JS_Put(object, &value, "length", true);
 }
 
 void Delete(ZBObjectBase* object, uint32_t index)
@@ -331,7 +333,7 @@ void Array_Push(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, 
     if (!object) return;
     if (argc == 1 && JS_HasClass(object, "Array")) {
         ZBObjectBase* elements = JS_ArrayElements(object);
-        if (!elements || !JS_ArraySetElement(elements, elements->m_slotCount, &args[0])) return;
+        if (!elements || !JS_ArrayPutElement(object, elements->m_slotCount, &args[0], true)) return;
         return JS_SetResult(result, JS_RealValue(elements->m_slotCount));
     }
     uint32_t length;
@@ -421,12 +423,26 @@ void Array_Splice(ScriptValue* result, CInstance* self, CInstance*, int32_t argc
 
 // ---- elements-object methods ----
 
+// unshift by the generic steps, element by element from the top: a locked array changes
+// only as far as its locks let it.
+void UnshiftEach(ScriptValue* result, ZBObjectBase* object, int32_t argc, ScriptValue* args)
+{
+    uint32_t length;
+    if (!LengthOf(object, &length)) return;
+    for (uint32_t k = length; k > 0 && !JS_Unwinding(); k--) Move(object, k - 1, k - 1 + uint32_t(argc));
+    for (int32_t j = 0; j < argc && !JS_Unwinding(); j++) Write(object, j, &args[j]);
+    if (JS_Unwinding()) return;
+    WriteLength(object, double(length) + argc);
+    if (!JS_Unwinding()) JS_SetResult(result, JS_RealValue(double(length) + argc));
+}
+
 void Array_Unshift(ScriptValue* result, CInstance* self, CInstance*, int32_t argc, ScriptValue* args)
 {
     ZBObjectBase* elements = ElementsOf(self);
     if (!elements) return JS_ThrowTypeError("NoMessage");
     const uint32_t count = elements->m_slotCount;
     if (argc <= 0) return JS_SetResult(result, JS_RealValue(count));
+    if (JS_ArrayLocked(JS_ThisObject(self))) return UnshiftEach(result, JS_ThisObject(self), argc, args);
     if (uint64_t(count) + uint64_t(argc) > JS_ARRAY_MAX_LENGTH) return JS_ThrowRangeError("NoMessage");
     const uint32_t total = count + uint32_t(argc);
     JS_ArrayResizeElements(elements, total);

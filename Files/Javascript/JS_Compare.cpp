@@ -1,4 +1,5 @@
-// The object runtime's relational, loose and strict comparisons.
+// The object runtime's relational, loose and strict comparisons, declared in
+// JS_Conversions.h.
 #include "Files/Code/Conversion.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Error.h"

@@ -1,6 +1,7 @@
 // The object runtime's conversions, ECMAScript 5's ToPrimitive, ToBoolean, ToNumber,
 // ToString, ToObject, ToInteger, ToInt32 and ToUint32 over the runtime's values. Real,
-// int32 and int64 are all numbers; bool is a boolean.
+// int32 and int64 are all numbers; bool is a boolean. The comparisons built on them are
+// defined in JS_Compare.cpp.
 //
 // Results of the conversions that may run script code (valueOf, toString, getters):
 // 0 converted; 1 the value cannot be converted (the caller throws its TypeError or

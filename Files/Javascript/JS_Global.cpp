@@ -15,7 +15,9 @@
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Variable/Variable.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -32,6 +34,32 @@ const char* SkipSpace(const char* at)
 {
     while (Skipped(*at)) at++;
     return at;
+}
+
+// The whole number a run of digits of the radix writes, rounded once to the nearest
+// double. Decimal digits go to strtod whole; other radixes sum exactly in 64 bits, and
+// the digits past that scale the sum: exactly for a power of two, whose dropped digits
+// only say whether the sum lay past a tie, and within a rounding per digit otherwise.
+double DigitsValue(const char* digits, size_t count, int32_t radix)
+{
+    if (radix == 10) return std::strtod(std::string(digits, count).c_str(), nullptr);
+    uint64_t sum = 0;
+    size_t i = 0;
+    for (; i < count; i++) {
+        const uint64_t digit = uint64_t(JS_DigitValue(uint8_t(digits[i]), radix));
+        if (sum > (UINT64_MAX - digit) / uint64_t(radix)) break;
+        sum = sum * uint64_t(radix) + digit;
+    }
+    if (i == count) return double(sum);
+    const int32_t bits = std::countr_zero(uint32_t(radix));
+    if ((1 << bits) == radix) {
+        // The sum has 58 bits or more, so its lowest bit lies below the rounding.
+        for (size_t k = i; k < count; k++) sum |= digits[k] != '0';
+        return std::ldexp(double(sum), int32_t(std::min<size_t>(count - i, 4096)) * bits);
+    }
+    double value = double(sum);
+    for (; i < count; i++) value = value * radix + JS_DigitValue(uint8_t(digits[i]), radix);
+    return value;
 }
 
 // Argument 0 as text for parseInt and parseFloat; false, with the TypeError thrown or an
@@ -137,15 +165,18 @@ double JS_ParseInt(const char* text, double radixNumber)
     if (radix == 0) radix = prefixed ? 16 : 10;
     if (radix == 16 && prefixed) at += 2;
     if (!JS_IsDigit(uint8_t(*at), radix)) return JS_NaN();
-    // A double holds any count of digits (an integer would overflow past ten).
-    double value = 0;
-    for (; JS_IsDigit(uint8_t(*at), radix); at++) value = value * radix + JS_DigitValue(uint8_t(*at), radix);
-    return sign * value;
+    const char* digits = at;
+    while (JS_IsDigit(uint8_t(*at), radix)) at++;
+    return sign * DigitsValue(digits, size_t(at - digits), radix);
 }
 
 double JS_ParseFloat(const char* text)
 {
     const char* at = SkipSpace(text);
+    // The literal Infinity, signed or not, is a decimal literal too (and "inf" is not).
+    const char* word = at + (*at == '-' || *at == '+');
+    if (std::strncmp(word, "Infinity", 8) == 0)
+        return *at == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     // The decimal literal alone: strtod would also read hexadecimal, "inf" and "nan".
     const size_t length = JS_DecimalLiteralLength(at);
     if (length == 0) return JS_NaN();

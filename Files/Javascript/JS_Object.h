@@ -181,6 +181,12 @@ void JS_DefaultDeleteProperty(ZBObjectBase* object, ScriptValue* out, const char
 // descriptor's attribute bits as they are.
 int32_t JS_DefaultDefineOwnProperty(ZBObjectBase* object, const char* name, const ScriptValue* descriptor,
                                     bool throwFlag);
+// Those rules over the current property (unset or undefined: none, which only an
+// extensible object takes): refused, kept as it is, or the value to store, with the bits
+// it keeps in its flags word, in stored.
+enum class JS_Definition { Refuse, Keep, Store };
+JS_Definition JS_ResolveDefinition(const ScriptValue* current, const ScriptValue* descriptor, bool extensible,
+                                   ScriptValue* stored);
 // Arguments objects: their elements are read and written as counted copies.
 void JS_ArgumentsGetOwnProperty(ZBObjectBase* object, ScriptValue* out, const char* name);
 int32_t JS_ArgumentsPut(ZBObjectBase* object, const ScriptValue* value, const char* name);

@@ -81,6 +81,13 @@ ScriptValue MergedAccessor(const ScriptValue* current, const ScriptValue* descri
     return value;
 }
 
+// A property that stays: the answer false, and under the strict flag a TypeError.
+void RefuseDelete(ScriptValue* out, bool strict)
+{
+    out->real = 0.0;
+    if (strict) JS_ThrowTypeError("Trying to delete a non-configurable variable in a strict mode script.");
+}
+
 enum class Redefine { Keep, Refuse, Store };
 
 // What a definition does to a property that exists: keep it, refuse, or store the
@@ -149,6 +156,8 @@ void JS_DefaultDeleteProperty(ZBObjectBase* object, ScriptValue* out, const char
     uint32_t index = 0;
     if (ZBObjectBase* elements = ElementsOf(object); elements && JS_ElementIndex(name, false, &index)) {
         ScriptValue* element = ElementSlot(elements, index);
+        if (element && !IsUnsetOrUndefined(element) && !(element->flags & JS_CONFIGURABLE))
+            return RefuseDelete(out, strict);
         if (element) ScriptValue_SetUndefined(element);
         out->real = element ? 1.0 : 0.0;
         return;
@@ -157,46 +166,41 @@ void JS_DefaultDeleteProperty(ZBObjectBase* object, ScriptValue* out, const char
     ScriptValue* slot = id < 0 ? nullptr : JS_FindOwnSlot(object, id);
     out->real = 1.0;
     if (!slot || ScriptValue_Kind(slot) == VALUE_UNSET) return;
-    if (!(slot->flags & JS_CONFIGURABLE) && JS_KeepsAttributes(object)) {
-        out->real = 0.0;
-        if (strict) JS_ThrowTypeError("Trying to delete a non-configurable variable in a strict mode script.");
-        return;
-    }
+    if (!(slot->flags & JS_CONFIGURABLE) && JS_KeepsAttributes(object)) return RefuseDelete(out, strict);
     ScriptValue_Release(slot);
     slot->i64 = 0;
     slot->flags = 0;
     slot->kind = VALUE_UNSET;
 }
 
+JS_Definition JS_ResolveDefinition(const ScriptValue* current, const ScriptValue* descriptor, bool extensible,
+                                   ScriptValue* stored)
+{
+    *stored = *descriptor;
+    if (IsUnsetOrUndefined(current)) return extensible ? JS_Definition::Store : JS_Definition::Refuse;
+    uint32_t wanted = 0;
+    switch (Redefinition(current, descriptor, &wanted)) {
+    case Redefine::Keep: return JS_Definition::Keep;
+    case Redefine::Refuse: return JS_Definition::Refuse;
+    case Redefine::Store: break;
+    }
+    if (JS_IsAccessorValue(current) && JS_IsAccessorValue(descriptor)) *stored = MergedAccessor(current, descriptor);
+    stored->flags = wanted;
+    return JS_Definition::Store;
+}
+
 int32_t JS_DefaultDefineOwnProperty(ZBObjectBase* object, const char* name, const ScriptValue* descriptor,
                                     bool throwFlag)
 {
     ContextStack_Push(object);
-    const int32_t refused = throwFlag ? 2 : 0;
     ScriptValue current;
     JS_GetPropertyFromClass(object, &current, name);
-    int32_t result = 1;
-    uint32_t wanted = 0;
-    if (IsUnsetOrUndefined(&current)) {
-        if (object->IsExtensible()) JS_StoreValue(object, SlotToStore(object, name), descriptor, descriptor->flags);
-        else result = refused;
-    } else {
-        switch (Redefinition(&current, descriptor, &wanted)) {
-        case Redefine::Keep: break;
-        case Redefine::Refuse: result = refused; break;
-        case Redefine::Store:
-            if (JS_IsAccessorValue(&current) && JS_IsAccessorValue(descriptor)) {
-                ScriptValue merged = MergedAccessor(&current, descriptor);
-                JS_StoreValue(object, SlotToStore(object, name), &merged, wanted);
-            } else {
-                JS_StoreValue(object, SlotToStore(object, name), descriptor, wanted);
-            }
-            break;
-        }
-    }
+    ScriptValue stored;
+    const JS_Definition definition = JS_ResolveDefinition(&current, descriptor, object->IsExtensible(), &stored);
+    if (definition == JS_Definition::Store) JS_StoreValue(object, SlotToStore(object, name), &stored, stored.flags);
     ScriptValue_Release(&current);
     ContextStack_Pop();
-    return result;
+    return definition == JS_Definition::Refuse ? (throwFlag ? 2 : 0) : 1;
 }
 
 // ---- Arguments hooks ----
@@ -312,6 +316,12 @@ int32_t JS_Put(ZBObjectBase* object, const ScriptValue* value, const char* name,
         } else {
             copy.flags = JS_ATTRIBUTES;
             result = JS_DefineOwnProperty(object, name, &copy, throwFlag);
+            // What the test above lets through may still be refused: an object that may not
+            // grow under a writable inherited property, an Array past its fixed length.
+            if (result == 2) {
+                JS_ThrowTypeError("NoMessage");
+                result = 0;
+            }
         }
         ScriptValue_Release(&found);
     } else {

@@ -22,6 +22,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,48 @@ const char* const kPatternText = "Could not convert pattern argument to a string
 
 constexpr uint32_t kCompileOptions =
     PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_UTF;
+
+// Whether a quantifier (?, *, + or a counted {n}, {n,} or {n,m}) begins at the position.
+bool QuantifierAt(const std::string& pattern, size_t at)
+{
+    if (at >= pattern.size()) return false;
+    if (pattern[at] == '?' || pattern[at] == '*' || pattern[at] == '+') return true;
+    if (pattern[at] != '{') return false;
+    size_t i = at + 1;
+    const size_t first = i;
+    while (i < pattern.size() && std::isdigit(uint8_t(pattern[i]))) i++;
+    if (i == first) return false;
+    if (i < pattern.size() && pattern[i] == ',')
+        for (i++; i < pattern.size() && std::isdigit(uint8_t(pattern[i]));) i++;
+    return i < pattern.size() && pattern[i] == '}';
+}
+
+// The library never matches a quantified empty class ([]? or []* never match the empty
+// text) but does match the same class in a group: each quantified [] is compiled as (?:[]).
+std::string GroupQuantifiedEmptyClasses(const std::string& pattern)
+{
+    if (pattern.find("[]") == std::string::npos) return pattern;
+    std::string out;
+    bool inClass = false;
+    for (size_t i = 0; i < pattern.size(); i++) {
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size()) {
+            out += c;
+            out += pattern[++i];
+        } else if (inClass) {
+            // A class's first ] closes it, even right after [ or [^.
+            inClass = c != ']';
+            out += c;
+        } else if (c == '[' && pattern.compare(i, 2, "[]") == 0 && QuantifierAt(pattern, i + 2)) {
+            out += "(?:[])";
+            i++;
+        } else {
+            inClass = c == '[';
+            out += c;
+        }
+    }
+    return out;
+}
 
 pcre2_match_context* MatchContext()
 {
@@ -247,7 +290,8 @@ bool JS_MakeRegExp(ScriptValue* out, const ScriptValue* pattern, const ScriptVal
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     const uint32_t options = kCompileOptions | (ignoreCase ? PCRE2_CASELESS : 0) | (multiline ? PCRE2_MULTILINE : 0);
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.c_str()), source.size(), options, &error,
+    const std::string compiled = GroupQuantifiedEmptyClasses(source);
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled.c_str()), compiled.size(), options, &error,
                                      &errorOffset, nullptr);
     if (!code) {
         PCRE2_UCHAR message[256];

@@ -180,8 +180,10 @@ void String_LastIndexOf(ScriptValue* result, CInstance* self, CInstance*, int32_
     const C_UTF16String& units = s.Units();
     const int32_t m = needle->m_length;
     const int32_t position = argc >= 2 ? IntegerArgument(&args[1]) : units.m_length;
-    int32_t found = -1;
-    for (int32_t k = std::min(position, units.m_length - m); k >= 0; k--)
+    const int32_t start = std::min(position, units.m_length - m);
+    // The empty text, which has no units to compare, is found where the search starts.
+    int32_t found = m == 0 && start >= 0 ? start : -1;
+    for (int32_t k = start; m > 0 && k >= 0; k--)
         if (std::memcmp(units.m_units + k, needle->m_units, size_t(m) * sizeof(uint16_t)) == 0) {
             found = k;
             break;

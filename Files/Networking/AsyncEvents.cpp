@@ -1,13 +1,13 @@
 // The asynchronous-event pump over the request list.
 #include "Files/Networking/AsyncEvents.h"
 
-#include "Files/Base/Mutex.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/IO/PlatformServices.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Object/Object.h"
 #include "Files/Run/Run_Passes.h"
 #include "Files/Support/DataStructures.h"
+#include "Platform/Mutex.h"
 
 int32_t g_AsyncLoadMapId = -1;
 int32_t g_EventDataMapId = -1;

@@ -149,10 +149,16 @@ void SendStream(ScriptValue* result, const ScriptValue* args, bool framed)
     IBuffer* buffer = Buffer_Get(Arg_GetInt32(args, 1));
     if (!socket || !buffer) return;
     int32_t size = SizeWithin(buffer, Arg_GetInt32(args, 2));
+    // Every receiver drops the sender of a longer packet.
+    if (framed && size > int32_t(NET_MAX_PACKET_PAYLOAD)) {
+        DebugConsole->Output("network_send_packet: a packet of %d bytes is longer than the %u a peer takes, not sent\n",
+                             size, NET_MAX_PACKET_PAYLOAD);
+        return;
+    }
     int32_t sent;
     if (socket->m_kind == SOCKET_WEBSOCKET) sent = socket->SendWebSocketFrame(buffer->m_data, size, framed);
     else if (framed) sent = socket->SendPacket(buffer->m_data, size);
-    else sent = socket->Write(buffer->m_data, size);
+    else sent = socket->SendRaw(buffer->m_data, size);
     ScriptValue_SetReal(result, sent);
 }
 

@@ -2,12 +2,12 @@
 // of the HTTP requests.
 #include "Files/Networking/HttpRequest.h"
 
-#include "Files/Base/Mutex.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Support/DataStructures.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/Mutex.h"
 
 #include <algorithm>
 #include <cstring>
@@ -175,7 +175,7 @@ int32_t HTTP_OnTextResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* ma
                                      context->m_url ? context->m_url : "", "result", 0.0, text.c_str(),
                                      "http_status", double(context->m_httpStatus), nullptr, "response_headers",
                                      double(context->m_responseHeaders), nullptr, "status",
-                                     Received(context) > 0 ? 0.0 : -1.0, nullptr);
+                                     context->m_failed ? -1.0 : 0.0, nullptr);
     Memory_Free(userData);
     return ASYNC_EVENT_HTTP;
 }
@@ -184,8 +184,9 @@ int32_t HTTP_OnFileResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* ma
 {
     const char* path = static_cast<const char*>(userData);
     const int64_t length = Received(context);
-    bool written = path && File_WriteToSaveArea(path, length > 0 ? static_cast<const void*>(context->m_data) : "",
-                                                size_t(length));
+    bool written = path && !context->m_failed &&
+                   File_WriteToSaveArea(path, length > 0 ? static_cast<const void*>(context->m_data) : "",
+                                        size_t(length));
     *mapId = DS_MapCreateWithEntries(6, "id", double(context->m_id), nullptr, "url", 0.0,
                                      context->m_url ? context->m_url : "", "result", 0.0, path ? path : "",
                                      "http_status", double(context->m_httpStatus), nullptr, "response_headers",
@@ -215,6 +216,6 @@ int32_t HTTP_OnBufferResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* 
                                      "http_status", double(context->m_httpStatus), nullptr, "response_headers",
                                      double(context->m_responseHeaders), nullptr, "contentLength", double(received),
                                      nullptr, "sizeDownloaded", double(received), nullptr, "status",
-                                     received > 0 ? 0.0 : -1.0, nullptr);
+                                     context->m_failed ? -1.0 : 0.0, nullptr);
     return ASYNC_EVENT_HTTP;
 }

@@ -1,7 +1,8 @@
 // Asynchronous request contexts: everything that finishes later than the builtin that
 // started it (HTTP requests, buffer saves and loads, dialogs, events posted by other
 // services) is one context in the request list. The pump walks the list once per frame
-// on the main thread and hands each finished context's result map to the scripts.
+// on the main thread and hands each finished context's result map to the scripts. The
+// HTTP_ entries declared here are defined in Files/IO/Win32/LoadSaveHttp.cpp.
 #pragma once
 
 #include <atomic>
@@ -63,7 +64,10 @@ public:
     void* m_userData;
     char* m_url = nullptr;
     int32_t m_id;
+    // 0 once a request ends without a status line.
     int32_t m_httpStatus = 200;
+    // The transfer did not complete, whatever arrived of it (set before the state says 7).
+    bool m_failed = false;
     int32_t m_responseHeaders = -1;
     int32_t m_dialog = 0;
     uint8_t* m_data = nullptr;
@@ -93,6 +97,12 @@ void HTTP_FreeRequests();
 extern bool g_NetworkUsed;
 // The longest response body a request takes; a longer one fails the request.
 constexpr int64_t HTTP_MAX_BODY = int64_t(256) << 20;
+// A request fails when its connect takes longer, or when its transfer moves less than a
+// byte a second for the stall time; tests shorten both.
+constexpr int32_t HTTP_CONNECT_TIMEOUT_MS = 30000;
+constexpr int32_t HTTP_STALL_TIMEOUT_SECONDS = 60;
+extern int32_t g_HttpConnectTimeoutMs;
+extern int32_t g_HttpStallTimeoutSeconds;
 
 // Each start makes a request (its id is the result) and runs it on a worker thread, at
 // most 8 at once; the rest wait in states 8, 9 and 10 and start oldest first. A request
@@ -129,9 +139,10 @@ void Async_PostEventWithBuffer(int32_t mapId, int32_t bufferId, int32_t subtype)
 // Adds each "Key: value" line of a raw header text to the context's header map; the
 // first of two lines of one name wins.
 void HTTP_ParseResponseHeaders(HTTP_REQ_CONTEXT* context, const char* headers);
-// The completions of the HTTP builtins; each returns ASYNC_EVENT_HTTP. The text result
-// frees a memory-manager user data block, the file result its path (the user data),
-// and the buffer result takes a buffer id as its user data.
+// The completions of the HTTP builtins; each returns ASYNC_EVENT_HTTP, with "status" 0
+// for a transfer that completed and -1 for one that failed. The text result frees a
+// memory-manager user data block, the file result its path (the user data; a failed
+// transfer writes no file), and the buffer result takes a buffer id as its user data.
 int32_t HTTP_OnTextResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId);
 int32_t HTTP_OnFileResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId);
 int32_t HTTP_OnBufferResult(HTTP_REQ_CONTEXT* context, void* userData, int32_t* mapId);

@@ -6,6 +6,7 @@
 #include "Files/Networking/AsyncEvents.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Networking/Rely.h"
+#include "Files/Networking/WebSocket.h"
 #include "Files/Networking/zbServer.h"
 #include "Files/Networking/zbSocket.h"
 #include "Files/Object/Object.h"
@@ -46,7 +47,7 @@ void Raise()
     g_AsyncLoadMapId = -1;
 }
 
-void FreeNow(SocketEntry* entry)
+void FreeNow(SocketEntry* entry, uint16_t webSocketCloseCode)
 {
     zbSocket* socket = entry->socket;
     zbServer* server = entry->server;
@@ -64,6 +65,7 @@ void FreeNow(SocketEntry* entry)
     if (socket) {
         Rely_ForgetSocket(socket->m_id);
         if (socket->m_owner) socket->m_owner->RemoveClient(socket);
+        socket->CloseWebSocket(webSocketCloseCode);
         socket->Close();
         socket->m_clientState = CLIENT_CLOSED;
         Network_Free(socket);
@@ -98,9 +100,9 @@ int32_t Socket_AllocSlot()
     return -1;
 }
 
-void Socket_DestroySlot(int32_t id)
+void Socket_DestroySlot(int32_t id, uint16_t webSocketCloseCode)
 {
-    if (SocketEntry* entry = Socket_Entry(id)) FreeNow(entry);
+    if (SocketEntry* entry = Socket_Entry(id)) FreeNow(entry, webSocketCloseCode);
 }
 
 int32_t Socket_FreeSlotOf(zbSocket* socket)
@@ -132,6 +134,8 @@ void Network_Update()
             continue;
         }
         zbSocket* socket = entry.socket;
+        // A server's own poll sends what waits for its clients.
+        if (socket && !entry.serverClient) socket->Flush();
         if (!socket || socket->m_receive.empty() || entry.serverClient || socket->m_connecting ||
             socket->m_handshakeActive)
             continue;
@@ -151,7 +155,7 @@ void Network_PollServers()
 void Network_Shutdown()
 {
     NetworkScope scope;
-    for (int32_t id = 0; id < NET_SOCKET_TABLE_SIZE; id++) Socket_DestroySlot(id);
+    for (int32_t id = 0; id < NET_SOCKET_TABLE_SIZE; id++) Socket_DestroySlot(id, WS_GOING_AWAY);
     Rely_Reset();
     if (g_eventMap >= 0 && DS_GetMap(g_eventMap)) DS_MapDestroyByIndex(g_eventMap);
     g_eventMap = -1;

@@ -36,8 +36,9 @@ SocketEntry* Socket_Entry(int32_t id);
 zbSocket* Socket_Of(int32_t id);
 // The first free entry, marked in use and empty; -1 when all are taken.
 int32_t Socket_AllocSlot();
-// network_destroy: a server's clients become ordinary sockets of their own ids.
-void Socket_DestroySlot(int32_t id);
+// network_destroy: a server's clients become ordinary sockets of their own ids. An open
+// WebSocket connection is closed with the code first (1000; 1001 as the game ends).
+void Socket_DestroySlot(int32_t id, uint16_t webSocketCloseCode = 1000);
 // Frees the entry that holds the socket, and the socket; the id it had, or -1.
 int32_t Socket_FreeSlotOf(zbSocket* socket);
 

@@ -25,6 +25,8 @@ struct RelyPeer {
     uint8_t nextWrite = 0;
     int64_t lastAcknowledgement = 0;
     int64_t lastHeard = 0;
+    // It acknowledged something of ours: a real peer, not an address a datagram claimed.
+    bool acknowledgedOurs = false;
 
     int32_t Waiting() const { return (nextWrite - firstUnacknowledged + RELY_RING_SIZE) % RELY_RING_SIZE; }
 };
@@ -152,7 +154,17 @@ void Acknowledge(const uint8_t* numbers, int32_t count, const char* address, int
         if (entry.port != port || entry.socketId != socketId || entry.address != address) continue;
         g_resends.erase(found->second);
         g_resendIndex.erase(found);
+        if (RelyPeer* peer = FindPeer(address, port, socketId)) peer->acknowledgedOurs = true;
     }
+}
+
+// An acknowledgement list is resent only to a peer that has acknowledged ours: a datagram
+// with a forged sender draws one list at most.
+bool Resendable(const RelyResend& entry)
+{
+    if (entry.datagram[4] != RELY_ACKNOWLEDGEMENTS) return true;
+    const RelyPeer* peer = FindPeer(entry.address.c_str(), entry.port, entry.socketId);
+    return peer && peer->acknowledgedOurs;
 }
 
 void Drop(std::list<RelyResend>::iterator entry)
@@ -221,7 +233,7 @@ void Rely_Update()
             Drop(entry);
             continue;
         }
-        if (RawSend(entry->socketId, entry->address, entry->port, entry->datagram) < 0) {
+        if (!Resendable(*entry) || RawSend(entry->socketId, entry->address, entry->port, entry->datagram) < 0) {
             Drop(entry);
             continue;
         }

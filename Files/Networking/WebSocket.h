@@ -18,8 +18,23 @@ enum : uint8_t {
 constexpr uint8_t WS_FINAL = 0x80;
 
 // Close codes.
+constexpr uint16_t WS_NORMAL_CLOSURE = 1000;
+constexpr uint16_t WS_GOING_AWAY = 1001;
 constexpr uint16_t WS_PROTOCOL_ERROR = 1002;
 constexpr uint16_t WS_MESSAGE_TOO_BIG = 1009;
+
+// A close code that a peer may send: those defined for the protocol but the ones that
+// only stand for a missing code or a lost connection, and 3000-4999.
+inline bool WebSocket_IsValidCloseCode(uint16_t code)
+{
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
+}
+
+// A server's answers that refuse an upgrade: when it is full, and to a request of a
+// version other than 13.
+constexpr char WS_FULL_REPLY[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+constexpr char WS_VERSION_REPLY[] = "HTTP/1.1 426 Upgrade Required\r\nSec-WebSocket-Version: 13\r\n"
+                                    "Content-Length: 0\r\nConnection: close\r\n\r\n";
 
 // The largest message, its frames together: a framed packet of the largest payload.
 constexpr uint64_t WS_MAX_MESSAGE = 12 + (1u << 20);
@@ -59,10 +74,17 @@ void WebSocket_AcceptKey(const char* key, size_t keyLength, char out[29]);
 // Where the blank line that ends an HTTP head begins; `size` when it has not come.
 size_t WebSocket_HeadEnd(const uint8_t* bytes, size_t size);
 
-// The server's reading of an upgrade request's head: null when it may be upgraded (`key`
-// then points at the Sec-WebSocket-Key value inside the head), else why not.
-const char* WebSocket_CheckRequest(const char* head, size_t size, const char** key, size_t* keyLength);
+// What the server reads of an upgrade request's head.
+struct UpgradeRequest {
+    const char* key = nullptr; // the Sec-WebSocket-Key value, inside the head
+    size_t keyLength = 0;
+    bool version13 = false; // Sec-WebSocket-Version is 13
+};
+// Null when the head asks for an upgrade (of whatever version), else why not.
+const char* WebSocket_CheckRequest(const char* head, size_t size, UpgradeRequest* request);
 
 // The client's reading of the reply to its upgrade: null for a whole head of a 101 whose
 // Sec-WebSocket-Accept is `accept`, else why not.
 const char* WebSocket_CheckReply(const char* reply, size_t size, const char* accept);
+// True once the first bytes of a reply show that it is no 101.
+bool WebSocket_IsNot101(const uint8_t* reply, size_t size);

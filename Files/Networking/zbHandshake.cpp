@@ -26,12 +26,8 @@ int32_t FrameOverhead(int32_t count) { return count <= 125 ? 2 : count <= 65535 
 void zbSocket::PollConnect()
 {
     if (m_connecting) {
-        Host::NetPollItem item;
-        item.handle = m_handle;
-        item.wantWrite = true;
-        if (Host::Net_Get()->Poll(&item, 1, 0) > 0) {
-            int32_t error = 0;
-            if (Host::Net_Get()->PendingError(m_handle, &error) < 0) error = Host::Net_Get()->LastError();
+        int32_t error = 0;
+        if (ConnectEnded(&error)) {
             m_connecting = false;
             m_connectStart = 0;
             if (error != 0) {
@@ -76,7 +72,7 @@ int32_t zbSocket::ConnectWithHandshake(const char* host, int32_t port, bool with
     bool greeted = false;
     if (m_kind == SOCKET_WEBSOCKET) {
         SendWebSocketUpgrade();
-        int32_t reply = ReadWebSocketResponse(5000, withHandshake);
+        int32_t reply = ReadWebSocketResponse(g_NetHandshakeTimeoutMs, withHandshake);
         if (reply == 0) {
             DebugConsole->Output("Socket(%d): synchronous WebSocket handshake failed.\n", m_id);
             return -1;
@@ -86,14 +82,14 @@ int32_t zbSocket::ConnectWithHandshake(const char* host, int32_t port, bool with
     }
     if (!withHandshake) return 0;
     if (!greeted) {
-        if (!AnswerGreeting(5000, nullptr, 0)) {
+        if (!AnswerGreeting(g_NetHandshakeTimeoutMs, nullptr, 0)) {
             DebugConsole->Output("Socket(%d): synchronous handshake step 1 failed.\n", m_id);
             Close();
             return -1;
         }
         DebugConsole->Output("Socket(%d): synchronous handshake step 1 completed.\n", m_id);
     }
-    if (!CheckServerAnswer(5000)) {
+    if (!CheckServerAnswer(g_NetHandshakeTimeoutMs)) {
         DebugConsole->Output("Socket(%d): synchronous handshake step 2 failed.\n", m_id);
         Close();
         return -1;

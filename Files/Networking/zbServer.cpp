@@ -2,18 +2,26 @@
 // server's half of the handshake, and the client sets.
 #include "Files/Networking/zbServer.h"
 
+#include "Files/Base/Clock.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/DebugLink.h"
 #include "Files/Networking/Handshake.h"
 #include "Files/Networking/Network.h"
+#include "Files/Networking/WebSocket.h"
 #include "Files/Networking/zbSocket.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
 uint32_t Word(const uint8_t* bytes, int32_t index) { return Net_ReadWord(bytes + 4 * index); }
+
+bool Handshaking(const zbSocket* client)
+{
+    return client->m_clientState == CLIENT_AWAITING_ANSWER || client->m_clientState == CLIENT_AWAITING_UPGRADE;
+}
 } // namespace
 
 // ---- the client set ----
@@ -93,7 +101,7 @@ int32_t zbServer::Open(int32_t kind, int32_t port, int32_t maxClients, bool debu
         return result;
     }
     if (kind == SOCKET_TCP || kind == SOCKET_WEBSOCKET) {
-        result = main->Listen(5);
+        result = main->Listen(Host::NET_MAX_BACKLOG);
         if (result < 0) {
             DebugConsole->Output("cannot listen on selected port");
             delete main;
@@ -136,34 +144,69 @@ void zbServer::Poll()
 
 void zbServer::PollStream()
 {
-    std::vector<zbSocket*> working;
+    std::vector<zbSocket*> working, ending;
     std::vector<Host::NetPollItem> items;
+    const int64_t now = Clock_GetMicroseconds();
     for (zbSocket* socket : m_clients.slots) {
-        if (!socket || socket->m_handle == Host::NET_NO_HANDLE) continue;
+        if (!socket) continue;
+        if (socket != m_main && (socket->m_handle == Host::NET_NO_HANDLE || OutOfTime(socket, now))) {
+            ending.push_back(socket);
+            continue;
+        }
+        if (socket->m_handle == Host::NET_NO_HANDLE) continue;
+        socket->Flush();
         working.push_back(socket);
         Host::NetPollItem item;
         item.handle = socket->m_handle;
         item.wantRead = true;
         items.push_back(item);
     }
-    int32_t reported = Host::Net_Get()->Poll(items.data(), int32_t(items.size()), 0);
+    for (zbSocket* client : ending) {
+        if (m_closing) return;
+        if (m_clients.Contains(client)) EndClient(client, now);
+    }
+    int32_t reported = Net_Poll(items.data(), int32_t(items.size()), 0);
     if (reported == 0) return;
-    if (reported < 0) Net_LogWinsockError(Host::Net_Get()->LastError());
+    if (reported < 0) Net_LogWinsockError(Net_LastError());
 
     for (size_t i = 0; i < working.size() && !m_closing; i++) {
         zbSocket* socket = working[i];
         // An event of an earlier client may have dropped this one.
         if (!items[i].readable || !m_clients.Contains(socket)) continue;
-        if (socket == m_main) Accept();
-        else if (!socket->ReceiveStream(this) && m_clients.Contains(socket)) ClientLeft(socket);
+        if (socket == m_main) {
+            for (int32_t n = 0; n < NET_ACCEPTS_PER_POLL && !m_closing && Accept(); n++) {
+            }
+        } else if (!socket->ReceiveStream(this) && m_clients.Contains(socket)) {
+            ClientLeft(socket);
+        }
     }
 }
 
-void zbServer::Accept()
+bool zbServer::OutOfTime(const zbSocket* client, int64_t now) const
+{
+    if (Handshaking(client)) return now - client->m_handshakeStart > int64_t(g_NetHandshakeTimeoutMs) * 1000;
+    return client->m_partialSince != 0 && now - client->m_partialSince > int64_t(g_NetPacketTimeoutMs) * 1000;
+}
+
+void zbServer::EndClient(zbSocket* client, int64_t now)
+{
+    if (client->m_handle != Host::NET_NO_HANDLE && OutOfTime(client, now)) {
+        DebugConsole->Output("Client(%d) %s did not %s in time, dropped.\n", client->m_id, client->m_address,
+                             Handshaking(client) ? "finish its handshake" : "complete its packet");
+        // A client that never finished its handshake was never connected: it leaves no event.
+        if (Handshaking(client)) {
+            DropClient(client);
+            return;
+        }
+    }
+    ClientLeft(client);
+}
+
+bool zbServer::Accept()
 {
     Host::NetAddress peer;
     Host::NetHandle handle = m_main->Accept(&peer);
-    if (handle == Host::NET_NO_HANDLE) return;
+    if (handle == Host::NET_NO_HANDLE) return false;
     auto* client = new zbSocket(handle, m_kind, true);
     client->m_owner = this;
     client->m_serverSide = true;
@@ -178,9 +221,13 @@ void zbServer::Accept()
     if (!kept) {
         client->ReadPeerName();
         DebugConsole->Output("Client Refused: %s\n", client->m_address);
-        if (client->Write(NET_REFUSAL, NET_REFUSAL_SIZE) != NET_REFUSAL_SIZE) DebugConsole->Output("send error");
+        // A WebSocket client waits for an HTTP answer.
+        const std::string_view refusal = m_kind == SOCKET_WEBSOCKET ? std::string_view(WS_FULL_REPLY)
+                                                                    : std::string_view(NET_REFUSAL, NET_REFUSAL_SIZE);
+        if (client->Write(refusal.data(), int32_t(refusal.size())) != int32_t(refusal.size()))
+            DebugConsole->Output("send error");
         delete client;
-        return;
+        return true;
     }
     if (!client->m_debugger) {
         SocketEntry* entry = Socket_Entry(slot);
@@ -193,6 +240,7 @@ void zbServer::Accept()
     DebugConsole->Output("Client(%d) Connected: %s\n", slot, client->m_address);
     client->m_port = m_main->m_port;
     client->m_id = slot;
+    client->m_handshakeStart = Clock_GetMicroseconds();
     if (client->m_debugger) client->m_packetBuffer = new Buffer_Standard(NET_PACKET_BUFFER_SIZE, buffer_grow, 1);
 
     if (m_kind == SOCKET_WEBSOCKET) {
@@ -207,6 +255,7 @@ void zbServer::Accept()
         client->m_clientState = CLIENT_CONNECTED;
         Network_PostConnectEvent(m_id, slot, m_main->m_port, client->m_otherPort, client->m_address, true);
     }
+    return true;
 }
 
 void zbServer::ClientLeft(zbSocket* client)

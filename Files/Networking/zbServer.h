@@ -63,7 +63,12 @@ public:
 
 private:
     void PollStream();
-    void Accept();
+    // One waiting connection kept or refused; false when none waits.
+    bool Accept();
+    // A client past its handshake's or its packet's time.
+    bool OutOfTime(const zbSocket* client, int64_t now) const;
+    // A client out of time, or whose handle a send closed: dropped, or gone with its event.
+    void EndClient(zbSocket* client, int64_t now);
     // A client that went away: the log, the debugger's notice, the disconnect event.
     void ClientLeft(zbSocket* client);
     // A client that failed the handshake: gone without an event.

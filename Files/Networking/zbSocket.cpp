@@ -2,8 +2,10 @@
 // events of received packets.
 #include "Files/Networking/zbSocket.h"
 
+#include "Files/Base/Clock.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Debug/Console.h"
+#include "Files/Networking/Handshake.h"
 #include "Files/Networking/Network.h"
 #include "Files/Networking/Rely.h"
 #include "Files/Networking/zbServer.h"
@@ -75,7 +77,7 @@ int32_t zbSocket::SendPacket(const void* bytes, int32_t count)
 {
     Net_DumpIfDebugging("WRI : ", bytes, count);
     PutHeader(m_send, bytes, count);
-    return Write(m_send.data(), int32_t(m_send.size()));
+    return SendWhole(m_send.data(), m_send.size());
 }
 
 int32_t zbSocket::SendTo(const char* host, int32_t port, const void* bytes, int32_t count)
@@ -83,7 +85,7 @@ int32_t zbSocket::SendTo(const char* host, int32_t port, const void* bytes, int3
     Host::NetAddress address;
     if (!Net_ResolveAddress(host, &address)) return -1;
     address.port = uint16_t(port);
-    int32_t sent = Host::Net_Get()->SendTo(m_handle, bytes, count, address);
+    int32_t sent = WriteTo(bytes, count, address);
     if (sent < 0) return -2;
     return sent < count ? -3 : 0;
 }
@@ -101,16 +103,8 @@ int32_t zbSocket::SendDatagram(const char* host, int32_t port, const void* bytes
 
 int32_t zbSocket::SendBroadcast(int32_t port, const void* bytes, int32_t count)
 {
-    Host::ISocketApi* net = Host::Net_Get();
-    if (m_broadcastHandle == Host::NET_NO_HANDLE) {
-        m_broadcastHandle = net->Open(Host::NetProtocol::Udp);
-        if (m_broadcastHandle == Host::NET_NO_HANDLE) return -1;
-        net->SetOption(m_broadcastHandle, Host::NetOption::Broadcast, 1);
-    }
-    Host::NetAddress everyone;
-    std::memset(everyone.ip, 0xFF, 4);
-    everyone.port = uint16_t(port);
-    int32_t sent = net->SendTo(m_broadcastHandle, bytes, count, everyone);
+    if (!OpenBroadcastHandle()) return -1;
+    int32_t sent = WriteBroadcast(bytes, count, port);
     if (sent < 0) return -2;
     return sent < count ? -3 : 0;
 }
@@ -127,8 +121,23 @@ bool zbSocket::ReceiveStream(zbServer* server)
 
 bool zbSocket::ReceiveBytes(zbServer* server, const uint8_t* bytes, int32_t count)
 {
-    if (m_kind != SOCKET_WEBSOCKET || m_clientState == CLIENT_AWAITING_UPGRADE)
-        return SplitPackets(server, bytes, size_t(count));
+    const bool kept = m_kind != SOCKET_WEBSOCKET || m_clientState == CLIENT_AWAITING_UPGRADE
+                          ? SplitPackets(server, bytes, size_t(count))
+                          : SplitMessages(server, bytes, count);
+    if (!HoldsPartial()) m_partialSince = 0;
+    else if (m_partialSince == 0) m_partialSince = Clock_GetMicroseconds();
+    return kept;
+}
+
+bool zbSocket::HoldsPartial() const
+{
+    if (!m_pending.empty()) return true;
+    return m_kind == SOCKET_WEBSOCKET && m_clientState != CLIENT_AWAITING_UPGRADE &&
+           (m_pendingFrameAt < m_pendingFrame.size() || m_messageOpen);
+}
+
+bool zbSocket::SplitMessages(zbServer* server, const uint8_t* bytes, int32_t count)
+{
     const uint8_t* cursor = bytes;
     const uint8_t* message = nullptr;
     int32_t length = 0;
@@ -152,6 +161,8 @@ bool zbSocket::SplitPackets(zbServer* server, const uint8_t* bytes, size_t count
     }
     size_t at = 0;
     while (at < size) {
+        // The answer to the greeting is read whole, however the stream cuts it.
+        if (server && m_clientState == CLIENT_AWAITING_ANSWER && size - at < size_t(NET_ANSWER_SIZE)) break;
         PacketSpan span = Net_CutPacket(data + at, size - at);
         if (span.cut == PacketCut::Wait) break;
         if (span.cut == PacketCut::Broken) {
@@ -171,21 +182,22 @@ bool zbSocket::SplitPackets(zbServer* server, const uint8_t* bytes, size_t count
     }
     if (data == m_pending.data()) m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(at));
     else m_pending.assign(data + at, data + size);
+    // A packet came whole: the wait for what follows it starts now.
+    if (at > 0) m_partialSince = 0;
     return true;
 }
 
 void zbSocket::ReceiveDatagrams(zbServer* server)
 {
-    Host::ISocketApi* net = Host::Net_Get();
     for (int32_t datagram = 0; datagram < NET_DATAGRAM_BUDGET && m_handle != Host::NET_NO_HANDLE; datagram++) {
         // Readiness, not the byte count: a waiting empty datagram counts 0 bytes.
         Host::NetPollItem item;
         item.handle = m_handle;
         item.wantRead = true;
-        if (net->Poll(&item, 1, 0) <= 0) break;
+        if (Net_Poll(&item, 1, 0) <= 0) break;
         if (BytesAvailable() > int32_t(m_receive.size())) m_receive.resize(m_receive.size() + 32 * 1024);
         Host::NetAddress from;
-        int32_t got = net->ReceiveFrom(m_handle, m_receive.data(), int32_t(m_receive.size()), &from);
+        int32_t got = ReadFrom(m_receive.data(), int32_t(m_receive.size()), &from);
         if (got <= 0) break;
         Net_FormatAddress(from, m_address);
         m_port = from.port;

@@ -15,6 +15,11 @@
 // whose framed packet claims more than NET_MAX_PACKET_PAYLOAD bytes, or is shorter than
 // its own header, broke the framing and is dropped.
 //
+// Sending never waits on the peer: connected handles stay non-blocking. A framed packet
+// or a WebSocket frame goes whole: what the peer cannot take at once waits and goes first
+// on later frames, at most NET_MAX_OUTGOING bytes, past which the connection is dropped.
+// Raw bytes go as far as they fit.
+//
 // Lifetime: sockets belong to the socket table (Network.h) or to their server; work that
 // raises events runs inside a NetworkScope, so a socket that an event handler destroys
 // stays allocated until the outermost scope ends.
@@ -82,6 +87,11 @@ constexpr uint32_t NET_MAX_PACKET_PAYLOAD = 1u << 20;
 constexpr int32_t NET_READ_BUDGET = 1 << 20;
 constexpr int32_t NET_DATAGRAM_BUDGET = 1024;
 
+// What may wait unsent for a peer that reads slowly.
+constexpr size_t NET_MAX_OUTGOING = size_t(4) << 20;
+// Connections a server accepts in one poll at most.
+constexpr int32_t NET_ACCEPTS_PER_POLL = 64;
+
 constexpr int32_t NET_SOCKET_RECEIVE_SIZE = 64 * 1024; // sockets of the builtins
 constexpr int32_t NET_CLIENT_RECEIVE_SIZE = 4096;      // a server's accepted clients
 
@@ -108,6 +118,15 @@ struct PacketSpan {
 };
 // Where the first packet of `size` bytes ends.
 PacketSpan Net_CutPacket(const uint8_t* bytes, size_t size);
+
+// ---- the host's sockets (Winsock/zbSocketM.cpp) ----
+
+// The runtime calls the host's sockets only from Winsock/zbSocketM.cpp: through the
+// socket's handle members, and through these two for the polls that their callers build
+// (a server's clients, the datagrams waiting, the room for the debugger link's replies).
+int32_t Net_Poll(Host::NetPollItem* items, int32_t count, int32_t timeoutMs);
+// The Winsock error number that the last failed call left.
+int32_t Net_LastError();
 
 // ---- addresses and logging ----
 
@@ -137,7 +156,7 @@ public:
     // ---- the handle (Winsock/zbSocketM.cpp) ----
 
     void AllocReceiveBuffer(int32_t size);
-    // Kind 1 a datagram handle, any other a stream handle.
+    // Kind 1 a datagram handle, any other a stream handle; either with its time-outs.
     void CreateHandle();
     // Shuts the handle down both ways and closes it.
     void Close();
@@ -152,6 +171,14 @@ public:
     // 0 on any failure, and for a socket without a handle.
     int32_t BytesAvailable();
     int32_t Write(const void* bytes, int32_t count);
+    // A framed packet or a frame, whole: what the peer does not take now waits and goes
+    // before anything sent later. The count, or -1 when the connection failed or was
+    // dropped for the bytes that wait (its handle is then closed).
+    int32_t SendWhole(const uint8_t* bytes, size_t count);
+    // Raw bytes, as far as they fit now: nothing while bytes of earlier packets wait.
+    int32_t SendRaw(const void* bytes, int32_t count);
+    // Sends what waits, as far as the peer takes it.
+    void Flush();
     int32_t Read(void* bytes, int32_t count, bool peek = false);
     // Records the peer's dotted text and its port as the other port.
     void ReadPeerName();
@@ -182,7 +209,7 @@ public:
 
     // ---- sending ----
 
-    // A framed packet: the header and the payload in one send.
+    // A framed packet, sent whole (SendWhole): the header and the payload.
     int32_t SendPacket(const void* bytes, int32_t count);
     // 0, -2 when the send failed, -3 when it was short, -1 when the host is unknown.
     int32_t SendTo(const char* host, int32_t port, const void* bytes, int32_t count);
@@ -209,10 +236,14 @@ public:
     void SendWebSocketUpgrade();
     // 0 failed (the socket closed), 1 upgraded, 2 upgraded and the greeting answered.
     int32_t ReadWebSocketResponse(int32_t timeoutMs, bool withHandshake);
-    // True when the whole reply to the upgrade is waiting (or more than a reply may hold).
+    // True when the whole reply to the upgrade is waiting (or more than a reply may hold),
+    // or when its first bytes show that it is no 101.
     bool WebSocketReplyArrived();
-    // One binary frame, masked on the client's side; what the send returns.
+    // One binary frame, masked on the client's side, sent whole (SendWhole).
     int32_t SendWebSocketFrame(const void* bytes, int32_t count, bool withPacketHeader);
+    // Ends an open WebSocket connection with a close frame of the code first; nothing for
+    // a socket that is not one.
+    void CloseWebSocket(uint16_t code);
     // Takes the bytes between the cursor and the end (the cursor moves to the end) behind
     // what earlier reads left, and gives the next whole message, valid until the next
     // call; false when none is whole yet, or when the connection ended (a close frame came,
@@ -231,7 +262,7 @@ public:
     bool m_reliable = false; // datagrams through the reliable layer
     bool m_serverSide = false; // accepted by a server
     int32_t m_handshakeStep = HANDSHAKE_START;
-    int64_t m_handshakeStart = 0;
+    int64_t m_handshakeStart = 0; // a server's client: when it was accepted
     int64_t m_connectStart = 0;
     IBuffer* m_packetBuffer = nullptr; // debugger clients and datagram servers
     std::vector<uint8_t> m_receive;     // empty for a server's listening socket
@@ -242,7 +273,11 @@ public:
     size_t m_pendingFrameAt = 0;
     std::vector<uint8_t> m_message;      // a fragmented WebSocket message
     bool m_messageOpen = false;          // its first fragment came, its last not yet
+    bool m_webSocketOpen = false;        // the upgrade succeeded, on either side
     bool m_webSocketEnded = false;       // a close frame came or went: nothing more is decoded
+    std::vector<uint8_t> m_outgoing;     // bytes of packets and frames not sent yet, from m_outgoingAt
+    size_t m_outgoingAt = 0;
+    int64_t m_partialSince = 0;          // when the packet still arriving began; 0 for none
     std::string m_host;                  // the name connected to, for the upgrade's Host
     char m_webSocketAccept[29] = "";     // the accept value the upgrade's reply must carry
     int32_t m_id = -1;                   // table slot, or the server's
@@ -255,7 +290,25 @@ public:
     int32_t m_setSlot = -1; // its slot in the owner's client set
 
 private:
+    // ---- the handle's calls of the socket's own work (Winsock/zbSocketM.cpp) ----
+
+    // One datagram to the address, or out of the handle with its sender; the count or -1.
+    int32_t WriteTo(const void* bytes, int32_t count, const Host::NetAddress& to);
+    int32_t ReadFrom(void* bytes, int32_t count, Host::NetAddress* from);
+    // The broadcast handle, opened on first use; false when it cannot be.
+    bool OpenBroadcastHandle();
+    // One datagram through it to every address, on the port.
+    int32_t WriteBroadcast(const void* bytes, int32_t count, int32_t port);
+    // True once the connect under way has ended, its error in `*error` (0: connected).
+    bool ConnectEnded(int32_t* error);
+    // Waits for a blocking connect to finish; 0 or -1.
+    int32_t WaitForConnect();
+
+    // Bytes of a packet or frame that has not wholly arrived wait.
+    bool HoldsPartial() const;
     bool SplitPackets(zbServer* server, const uint8_t* bytes, size_t count);
+    // The WebSocket messages of the bytes, each cut into packets.
+    bool SplitMessages(zbServer* server, const uint8_t* bytes, int32_t count);
     // A frame of the opcode, masked on the client's side.
     int32_t WriteWebSocketFrame(uint8_t opcode, const void* bytes, int32_t count, bool withPacketHeader);
     // The decoding of one frame at the head of the store; false to stop.
@@ -264,8 +317,6 @@ private:
     void FailWebSocket(uint16_t code);
     // Nothing more is decoded, and the handle closes.
     void EndWebSocket();
-    // Waits for a blocking connect to finish; 0 or -1.
-    int32_t WaitForConnect();
     // A handshake step that ran out of time: the line (socket, start, now) and the close.
     int32_t Expire(const char* line, int64_t now);
     // True when the refusal of a full server is waiting: the socket is then closed.
@@ -277,3 +328,9 @@ private:
 extern int32_t g_NetConnectTimeoutMs; // 0: default 50000
 extern bool g_NetNonBlockingConnect;  // 1: default off
 extern int32_t g_NetLastResult;
+// How long a server's client may take over its handshake (and a client's blocking connect
+// waits for each answer), and over a packet once it began to arrive; tests shorten them.
+constexpr int32_t NET_HANDSHAKE_TIMEOUT_MS = 5000;
+constexpr int32_t NET_PACKET_TIMEOUT_MS = 30000;
+extern int32_t g_NetHandshakeTimeoutMs;
+extern int32_t g_NetPacketTimeoutMs;

@@ -164,12 +164,11 @@ size_t WebSocket_HeadEnd(const uint8_t* bytes, size_t size)
     return end == std::string_view::npos ? size : end;
 }
 
-const char* WebSocket_CheckRequest(const char* head, size_t size, const char** key, size_t* keyLength)
+const char* WebSocket_CheckRequest(const char* head, size_t size, UpgradeRequest* request)
 {
     bool upgrade = false, connection = false;
     const char* reason = nullptr;
-    *key = nullptr;
-    *keyLength = 0;
+    *request = UpgradeRequest();
     ForEachLine(std::string_view(head, size), [&](std::string_view line) {
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos) return;
@@ -184,12 +183,14 @@ const char* WebSocket_CheckRequest(const char* head, size_t size, const char** k
             if (value.find("Upgrade") == std::string_view::npos && !reason)
                 reason = "'Connection' does not contain 'Upgrade'";
         } else if (name == "Sec-WebSocket-Key") {
-            *key = value.data();
-            *keyLength = value.size();
+            request->key = value.data();
+            request->keyLength = value.size();
+        } else if (name == "Sec-WebSocket-Version") {
+            request->version13 = Trimmed(value) == "13";
         }
     });
     if (reason) return reason;
-    if (!*key) return "'Sec-WebSocket-Key' was not sent";
+    if (!request->key) return "'Sec-WebSocket-Key' was not sent";
     if (!connection) return "'Connection' was not sent";
     if (!upgrade) return "'Upgrade' was not sent";
     return nullptr;
@@ -210,6 +211,13 @@ const char* WebSocket_CheckReply(const char* reply, size_t size, const char* acc
     return accepted ? nullptr : "'Sec-WebSocket-Accept' does not match";
 }
 
+bool WebSocket_IsNot101(const uint8_t* reply, size_t size)
+{
+    constexpr std::string_view k101 = "HTTP/1.1 101";
+    const size_t n = std::min(size, k101.size());
+    return std::string_view(reinterpret_cast<const char*>(reply), n) != k101.substr(0, n);
+}
+
 // ---- the client's upgrade ----
 
 void zbSocket::SendWebSocketUpgrade()
@@ -219,6 +227,7 @@ void zbSocket::SendWebSocketUpgrade()
     m_pendingFrameAt = 0;
     m_message.clear();
     m_messageOpen = false;
+    m_webSocketOpen = false;
     m_webSocketEnded = false;
 
     uint8_t nonce[16];
@@ -241,7 +250,10 @@ bool zbSocket::WebSocketReplyArrived()
     if (have >= int32_t(WS_MAX_HANDSHAKE)) return true;
     if (m_receive.size() < size_t(have)) m_receive.resize(size_t(have));
     const int32_t peeked = Read(m_receive.data(), have, true);
-    return peeked > 0 && WebSocket_HeadEnd(m_receive.data(), size_t(peeked)) < size_t(peeked);
+    if (peeked <= 0) return false;
+    // Any answer but a 101 fails at once, without the rest of its head.
+    return WebSocket_IsNot101(m_receive.data(), size_t(peeked)) ||
+           WebSocket_HeadEnd(m_receive.data(), size_t(peeked)) < size_t(peeked);
 }
 
 int32_t zbSocket::ReadWebSocketResponse(int32_t timeoutMs, bool withHandshake)
@@ -258,7 +270,9 @@ int32_t zbSocket::ReadWebSocketResponse(int32_t timeoutMs, bool withHandshake)
             ReadSync(int32_t(std::max<int64_t>(leftMs, 0)), int32_t(WS_MAX_HANDSHAKE - reply.size()), &bytes);
         if (got > 0) reply.insert(reply.end(), bytes, bytes + got);
         const bool whole = WebSocket_HeadEnd(reply.data(), reply.size()) < reply.size();
-        if (whole || got <= 0 || reply.size() >= WS_MAX_HANDSHAKE || leftMs <= 0) break;
+        if (whole || got <= 0 || reply.size() >= WS_MAX_HANDSHAKE || leftMs <= 0 ||
+            WebSocket_IsNot101(reply.data(), reply.size()))
+            break;
     }
     m_handshakeStep = step;
 
@@ -269,17 +283,19 @@ int32_t zbSocket::ReadWebSocketResponse(int32_t timeoutMs, bool withHandshake)
         Close();
         return 0;
     }
+    m_webSocketOpen = true;
     const uint8_t* rest = reply.data() + WebSocket_HeadEnd(reply.data(), reply.size()) + 4;
     const uint8_t* stop = reply.data() + reply.size();
-    int32_t result = 1;
     if (rest < stop && withHandshake) {
         const uint8_t* greeting = nullptr;
         int32_t length = 0;
-        if (NextWebSocketMessage(&rest, stop, &greeting, &length) && AnswerGreeting(0, greeting, length)) result = 2;
-    } else if (rest < stop) {
-        ReceiveBytes(nullptr, rest, int32_t(stop - rest));
+        if (NextWebSocketMessage(&rest, stop, &greeting, &length) && AnswerGreeting(0, greeting, length)) return 2;
+        return m_webSocketEnded ? 0 : 1;
     }
-    return m_webSocketEnded ? 0 : result;
+    // The upgrade succeeded, whatever its first frames say: a close among them ends the
+    // connection after it.
+    if (rest < stop) ReceiveBytes(nullptr, rest, int32_t(stop - rest));
+    return 1;
 }
 
 // ---- frames ----
@@ -302,7 +318,13 @@ int32_t zbSocket::WriteWebSocketFrame(uint8_t opcode, const void* bytes, int32_t
     if (!m_serverSide) Host::System_RandomBytes(mask, sizeof mask);
     WebSocket_EncodeFrame(m_send, WS_FINAL | opcode, header, withPacketHeader ? sizeof header : 0,
                           static_cast<const uint8_t*>(bytes), size_t(count), m_serverSide ? nullptr : mask);
-    return Write(m_send.data(), int32_t(m_send.size()));
+    return SendWhole(m_send.data(), m_send.size());
+}
+
+void zbSocket::CloseWebSocket(uint16_t code)
+{
+    if (m_kind == SOCKET_WEBSOCKET && m_webSocketOpen && !m_webSocketEnded && m_handle != Host::NET_NO_HANDLE)
+        FailWebSocket(code);
 }
 
 void zbSocket::FailWebSocket(uint16_t code)
@@ -390,13 +412,21 @@ bool zbSocket::DecodeWebSocketFrame(const uint8_t** message, int32_t* length, bo
         return true;
     case WS_PONG:
         return true;
-    case WS_CLOSE:
+    case WS_CLOSE: {
+        const uint16_t code = count >= 2 ? uint16_t(payload[0] << 8 | payload[1]) : 0;
+        if (count == 1 || (count >= 2 && !WebSocket_IsValidCloseCode(code))) {
+            DebugConsole->Output("Socket(%d): WebSocket close of an invalid code, closing with %d.\n", m_id,
+                                 WS_PROTOCOL_ERROR);
+            FailWebSocket(WS_PROTOCOL_ERROR);
+            return false;
+        }
         if (count < 2) DebugConsole->Output("Socket(%d): Connection closed, no error.\n", m_id);
-        else DebugConsole->Output("Socket(%d): Connection closed, error code %d.\n", m_id, payload[0] << 8 | payload[1]);
+        else DebugConsole->Output("Socket(%d): Connection closed, error code %d.\n", m_id, code);
         // The close is answered with its code, and the connection ends here.
         WriteWebSocketFrame(WS_CLOSE, payload, int32_t(std::min<size_t>(count, 2)), false);
         EndWebSocket();
         return false;
+    }
     default:
         break;
     }
@@ -437,8 +467,7 @@ void zbServer::UpgradeWebSocket(zbSocket* client, const uint8_t* bytes, int32_t 
     if (end == size && get && size < WS_MAX_HANDSHAKE) return;
 
     const char* reason = nullptr;
-    const char* key = nullptr;
-    size_t keyLength = 0;
+    UpgradeRequest upgrade;
     if (size < 4 || !get) {
         DebugConsole->Output("Socket(%d): WS handshake failed (%s).\n", client->m_id,
                              "first packet isn't a HTTP request");
@@ -454,14 +483,18 @@ void zbServer::UpgradeWebSocket(zbSocket* client, const uint8_t* bytes, int32_t 
         DropClient(client);
         return;
     }
-    reason = end == size ? "the request has no end" : WebSocket_CheckRequest(text, end, &key, &keyLength);
+    reason = end == size ? "the request has no end" : WebSocket_CheckRequest(text, end, &upgrade);
+    if (!reason && !upgrade.version13) {
+        reason = "'Sec-WebSocket-Version' is not 13";
+        client->Write(WS_VERSION_REPLY, int32_t(sizeof WS_VERSION_REPLY - 1));
+    }
     if (reason) {
         DebugConsole->Output("Socket(%d): WS handshake failed (%s).\n", client->m_id, reason);
         DropClient(client);
         return;
     }
     char accept[29];
-    WebSocket_AcceptKey(key, keyLength, accept);
+    WebSocket_AcceptKey(upgrade.key, upgrade.keyLength, accept);
     const std::string reply = std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
                                           "Connection: Upgrade\r\nSec-WebSocket-Accept: ") +
                               accept + "\r\n\r\n";
@@ -470,6 +503,7 @@ void zbServer::UpgradeWebSocket(zbSocket* client, const uint8_t* bytes, int32_t 
     // What came behind the request belongs to the first frames.
     request.erase(request.begin(), request.begin() + std::ptrdiff_t(end + 4));
     client->m_pendingFrameAt = 0;
+    client->m_webSocketOpen = true;
 
     if (m_raw) {
         client->m_clientState = CLIENT_CONNECTED;

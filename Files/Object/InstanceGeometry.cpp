@@ -1,6 +1,7 @@
 // Instance geometry: the bounding box from the mask sprite in both rounding modes, the
 // point, rectangle, line, ellipse and instance tests, the oriented boxes and kernels,
-// and the physics body built from the object's shape.
+// and the physics body built from the object's shape. The kernels are declared in
+// Collision/Collision.h, Collision_PointInEllipse in Instance.h.
 #include "Files/Object/Instance.h"
 
 #include "Files/Animation/Skeleton.h"

@@ -1,7 +1,8 @@
 // Layers and layer elements: the run-time records and their pools, the depth-ordered
 // layer list of a room with its three maps, instances on layers (with the managed
 // layers made for their depths), building, copying, binding and freeing a room's
-// layers, and their per-step scrolling and animation.
+// layers, and their per-step scrolling and animation. Layer_ReadState and
+// Layer_WriteState are defined with the room's saved record, in RoomState.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Drawing a room for one view: its layers by depth (or the legacy backgrounds, tiles and
-// instances), the draw-event passes, and the tilemaps and tiles of tile sets.
+// instances), the draw-event passes, and the tilemaps and tiles of tile sets. The tile
+// drawing and Graphics_CurrentViewRect are defined in TilemapDraw.cpp.
 #pragma once
 
 #include <cstdint>

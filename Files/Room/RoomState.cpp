@@ -1,7 +1,8 @@
 // A room's record in a saved game: its settings, legacy backgrounds, views and tiles,
 // its layers with their background, tilemap, sprite and tile elements, and its
 // instances. A record is read whole before the room changes, so a damaged one is
-// refused and changes nothing.
+// refused and changes nothing. The layers' part, Layer_ReadState and Layer_WriteState,
+// is declared in Layer.h.
 #include "Files/Room/Room.h"
 
 #include "Files/Buffer/Buffer.h"

@@ -1,6 +1,6 @@
 // Tilemaps and single tiles of a tile set: batched triangles straight into the vertex
 // builder when the tile set's image lies untrimmed on its texture, else one part
-// drawing per tile.
+// drawing per tile. Declared in RoomDraw.h.
 #include "Files/Room/RoomDraw.h"
 
 #include "Files/Background/Background.h"

@@ -1,5 +1,6 @@
 // Starting a run, starting, ending and switching rooms with the persistent instances
-// carried between them, and ending or restarting the game.
+// carried between them, and ending or restarting the game; also Run_GetFrameRate, the
+// frame's rate, declared in Run_Timing.h.
 #include "Files/Run/Run.h"
 
 #include "Files/Base/SaveStep.h"

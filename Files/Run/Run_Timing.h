@@ -1,5 +1,6 @@
 // Frame timing: the rate a frame aims at, the wait before it, refresh matching with
-// the display, and the frames-per-second count.
+// the display, and the frames-per-second count. Run_GetFrameRate is defined with the
+// room switches, in Run_Room.cpp.
 #pragma once
 
 #include <cstdint>

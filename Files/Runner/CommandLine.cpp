@@ -189,3 +189,35 @@ void Runner_ParseCommandLine(const std::vector<std::string>& arguments)
         }
     }
 }
+
+std::vector<std::string> Runner_SplitCommandLine(const char* text)
+{
+    std::vector<std::string> arguments;
+    bool quoted = false;
+    for (const char* at = text;;) {
+        while (*at == ' ' || *at == '\t') at++;
+        if (!*at) break;
+        std::string& argument = arguments.emplace_back();
+        for (;;) {
+            const char* run = at;
+            while (*at == '\\') at++;
+            size_t backslashes = size_t(at - run);
+            bool literal = true;
+            if (*at == '"') {
+                const bool escaped = backslashes % 2 == 1;
+                if (!escaped && quoted && at[1] == '"') {
+                    at++;
+                } else if (!escaped) {
+                    literal = false;
+                    quoted = !quoted;
+                }
+                backslashes /= 2;
+            }
+            argument.append(backslashes, '\\');
+            if (!*at || (!quoted && (*at == ' ' || *at == '\t'))) break;
+            if (literal) argument += *at;
+            at++;
+        }
+    }
+    return arguments;
+}

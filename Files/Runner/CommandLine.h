@@ -56,3 +56,9 @@ extern bool g_NoDirectInput;          // "-nodirectinput"
 
 // Integer arguments: a decimal integer prefix, 0 when none.
 int32_t Runner_IntegerPrefix(const char* text);
+
+// The arguments a Windows program's start-up reads from the text of its command line
+// after the program's name: spaces and tabs part them outside quotes; a quote opens or
+// closes a quoted run, inside which two quotes are one; backslashes are themselves but
+// before a quote, where each pair is one backslash and an odd one makes the quote plain.
+std::vector<std::string> Runner_SplitCommandLine(const char* text);

@@ -1,6 +1,8 @@
 // The loaded game data file as its chunk readers see it: one block that lives as long as
 // the resources, bounds-checked access to what lies inside it, the chunk-reader table,
-// the header-derived values and the passes that walk the container.
+// the header-derived values and the passes that walk the container. Of the chunk readers
+// declared here, the code and variable ones and GameFile_LoadError are defined in
+// Files/Code/CodeLink.cpp, and Texture_ReadChunk in GameFileTexture.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // TXTR: every texture record's image becomes a texture, then the texture-page entries
-// that TPAG listed get the ids of the textures they name.
+// that TPAG listed get the ids of the textures they name. Texture_ReadChunk is declared
+// in GameFile.h with the container's other chunk readers.
 #include "Files/Runner/GameFile.h"
 
 #include "Files/Debug/Console.h"

@@ -123,6 +123,14 @@ void ReadDebugInfo(const std::string& path)
 
 void EndGame() { Game_End(); }
 
+// Start-up refuses to go on: the box, and its text on the debug console and standard
+// error (all that a headless run shows of the box).
+void Refuse(const char* text)
+{
+    Console_Fatal(DebugConsole, "%s\n", text);
+    Host::Dialog_MessageBox(text, "Error", Host::MB_OK | Host::MB_ICONERROR);
+}
+
 // The run starts in the first room of the room order: without one there is nothing to
 // run, and the start-up says so instead of running an empty loop.
 bool FirstRoomExists()
@@ -138,8 +146,7 @@ bool FirstRoomExists()
     } else {
         return true;
     }
-    DebugConsole->Output("%s\n", text);
-    Host::Dialog_MessageBox(text, "Error", Host::MB_OK | Host::MB_ICONERROR);
+    Refuse(text);
     return false;
 }
 
@@ -147,7 +154,7 @@ bool Step(const char* announce, bool (*step)(), const char* failure)
 {
     StartupConsole->Output("%s", announce);
     if (!step || step()) return true;
-    Host::Dialog_MessageBox(failure, "Error", Host::MB_OK | Host::MB_ICONERROR);
+    Refuse(failure);
     return false;
 }
 } // namespace
@@ -156,6 +163,14 @@ void RunnerLoadGame_SetDataFilePath(const char* path) { g_dataFilePath = path ? 
 const char* RunnerLoadGame_GetDataFilePath() { return g_dataFilePath.c_str(); }
 uint8_t* RunnerLoadGame_Data() { return g_data; }
 uint32_t RunnerLoadGame_Length() { return g_length; }
+
+void RunnerLoadGame_Unloadable()
+{
+    char text[2100];
+    std::snprintf(text, sizeof text, "Unable to find game!!: %s", g_dataFilePath.c_str());
+    Refuse(text);
+    EndGame();
+}
 
 std::optional<std::string> Runner_ChooseGameFile()
 {
@@ -184,9 +199,10 @@ bool RunnerLoadGame()
     if (path.empty() && !g_link.builtInData) {
         std::string program;
         Host::Files_GetExecutablePath(program);
-        DebugConsole->Output("No game data file: looked for data.win beside the program (%sdata.win); "
-                             "-game <file> names another\n",
-                             FolderOf(program).c_str());
+        Console_Fatal(DebugConsole,
+                      "No game data file: looked for data.win beside the program (%sdata.win); "
+                      "-game <file> names another\n",
+                      FolderOf(program).c_str());
         EndGame();
         return false;
     }
@@ -230,10 +246,7 @@ bool RunnerLoadGame()
     }
     g_workingSize = g_length + 128;
     if (!g_data) {
-        char text[2100];
-        std::snprintf(text, sizeof text, "Unable to find game!!: %s", g_dataFilePath.c_str());
-        Host::Dialog_MessageBox(text, "Error", Host::MB_OK | Host::MB_ICONERROR);
-        EndGame();
+        RunnerLoadGame_Unloadable();
         return false;
     }
     GameFile_SetData(g_data, g_length);
@@ -251,7 +264,7 @@ bool PrepareGame_RunSteps()
     if (!Step("Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages.")) return false;
     StartupConsole->Output("Code_Constant_Prepare() \n");
     if (!Code_Constant_Prepare(g_Options.constantNames, g_Options.constantCount)) {
-        Host::Dialog_MessageBox("Failed to define the constants.", "Error", Host::MB_OK | Host::MB_ICONERROR);
+        Refuse("Failed to define the constants.");
         return false;
     }
     if (!Step("Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts.")) return false;
@@ -277,6 +290,7 @@ bool PrepareGame()
     CRC32_InitTable();
     if (!LoadGameData()) {
         DebugConsole->Output("Failed to load the game\n");
+        RunnerLoadGame_Unloadable();
         return false;
     }
     Variable_InitGlobalVarFlags();

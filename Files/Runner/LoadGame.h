@@ -18,6 +18,10 @@ const char* RunnerLoadGame_GetDataFilePath();
 // information, loads the file. False when no data could be had (the game has then been
 // ended: a message box, game_end); the pre-scan is start-up's next step.
 bool RunnerLoadGame();
+// A data file that cannot be loaded (missing, unreadable or damaged): "Unable to find
+// game!!" with its path in a box, on the debug console and on standard error; the game
+// ends.
+void RunnerLoadGame_Unloadable();
 // The open-file chooser that start-up shows when no game file was found: the chosen
 // path in UTF-8, or nothing when the player cancelled.
 std::optional<std::string> Runner_ChooseGameFile();

@@ -134,9 +134,10 @@ bool ApplyHeader()
     return true;
 }
 
+// Start-up stops: the game does not run.
 void Fail(const char* what)
 {
-    DebugConsole->Output("%s", what);
+    if (*what) Console_Fatal(DebugConsole, "%s", what);
     g_StartUpFailed = true;
     if (g_ExitCode == 0) g_ExitCode = 1;
 }
@@ -206,7 +207,7 @@ void RegisterBuffers()
 
 void InitLUMFunctions()
 {
-    // Families that are not built yet keep their place in the order with nothing to add.
+    // Each family is announced on the start-up console as it registers, in this order.
     struct Family {
         const char* announced;
         void (*registrar)();
@@ -234,7 +235,7 @@ void InitLUMFunctions()
     };
     for (const Family& family : kFamilies) {
         StartupConsole->Output("%s", family.announced);
-        if (family.registrar) family.registrar();
+        family.registrar();
     }
     StartupConsole->Output("Fini\n");
 }
@@ -339,6 +340,7 @@ void Runner_StartUp()
     }
     StartupConsole->Output("Get Resolution\n");
     if (!GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()) || !ApplyHeader()) {
+        RunnerLoadGame_Unloadable();
         Fail("Failed to load the game\n");
         return;
     }

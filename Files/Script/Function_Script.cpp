@@ -10,14 +10,9 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Script/Script.h"
 
-#include <algorithm>
-
 #define BUILTIN(name) RESOURCE_BUILTIN(name)
 
 namespace {
-
-// A script is handed at most this many values: the index and 15 arguments.
-constexpr int32_t kScriptExecuteValues = 16;
 
 bool IsFunctionObject(const ScriptValue* value)
 {
@@ -46,21 +41,7 @@ BUILTIN(script_execute)
         JS_CallIfFunctionObject(self, result, &args[0], argc - 1, args + 1);
         return;
     }
-
-    ScriptValue arguments[kScriptExecuteValues - 1];
-    const int32_t count = std::min(argc, kScriptExecuteValues) - 1;
-    for (int32_t i = 0; i < count; i++) Op_CopyValue(&arguments[i], &args[i + 1]);
-    ScriptValue returned{};
-    returned.kind = VALUE_UNDEFINED;
-    // The running script's argument count is saved and restored around the call.
-    Script_CallByIndex(Arg_GetInt32(args, 0), self, other, count, &returned, arguments);
-    if (g_ErrorPending) {
-        const CountedString* last = Error_GetLast();
-        Error_ReportWithCallStack(last && last->text ? last->text : "", false);
-    }
-    Op_AssignValue(result, &returned);
-    ScriptValue_Release(&returned);
-    for (int32_t i = 0; i < count; i++) ScriptValue_Release(&arguments[i]);
+    Script_Execute(Arg_GetInt32(args, 0), self, other, argc - 1, args + 1, result);
 }
 
 #undef BUILTIN

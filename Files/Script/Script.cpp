@@ -16,6 +16,7 @@
 #include "Host/System/System.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -205,6 +206,25 @@ bool Script_CallByIndex(int32_t index, CInstance* self, CInstance* other, int32_
 {
     CScript* script = Script_GetByIndex(index);
     return script && Script_Call(script, self, other, argc, result, args);
+}
+
+void Script_Execute(int32_t index, CInstance* self, CInstance* other, int32_t count, const ScriptValue* values,
+                    ScriptValue* result)
+{
+    ScriptValue arguments[SCRIPT_EXECUTE_ARGUMENTS];
+    count = std::clamp(count, 0, SCRIPT_EXECUTE_ARGUMENTS);
+    for (int32_t i = 0; i < count; i++) Op_CopyValue(&arguments[i], &values[i]);
+    ScriptValue returned{};
+    returned.kind = VALUE_UNDEFINED;
+    // The running script's argument count is saved and restored around the call.
+    Script_CallByIndex(index, self, other, count, &returned, arguments);
+    if (g_ErrorPending) {
+        const CountedString* last = Error_GetLast();
+        Error_ReportWithCallStack(last && last->text ? last->text : "", false);
+    }
+    Op_AssignValue(result, &returned);
+    ScriptValue_Release(&returned);
+    for (int32_t i = 0; i < count; i++) ScriptValue_Release(&arguments[i]);
 }
 
 bool Script_Call(CScript* script, CInstance* self, CInstance* other, int32_t argc, ScriptValue* result,

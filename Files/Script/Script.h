@@ -52,5 +52,11 @@ bool Script_CallByIndex(int32_t index, CInstance* self, CInstance* other, int32_
                         ScriptValue* args);
 bool Script_Call(CScript* script, CInstance* self, CInstance* other, int32_t argc, ScriptValue* result,
                  ScriptValue* args);
+// The builtins' call of a script by index: the script takes copies of the values (up to
+// SCRIPT_EXECUTE_ARGUMENTS), its answer becomes the result, and an error it left pending is
+// reported (not fatal). An index without a script runs nothing.
+constexpr int32_t SCRIPT_EXECUTE_ARGUMENTS = 15;
+void Script_Execute(int32_t index, CInstance* self, CInstance* other, int32_t count, const ScriptValue* values,
+                    ScriptValue* result);
 void Script_FreeAll();
 void Script_DeleteAll();

@@ -183,8 +183,9 @@ void Audio_EmitterGetVelocity(int32_t id, float out[3])
 int32_t Audio_CountEmitters()
 {
     int32_t count = 0;
+    // A freed emitter keeps its slot for the next one: only those in use count.
     for (auto& emitter : Audio_Emitters)
-        if (emitter) count++;
+        if (emitter && emitter->active) count++;
     return count;
 }
 

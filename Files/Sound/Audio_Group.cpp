@@ -3,7 +3,6 @@
 // group is silent, and the frame's update that reports a finished load as event 72.
 #include "Files/Sound/Audio_Group.h"
 
-#include "Files/Base/Mutex.h"
 #include "Files/Base/Thread.h"
 #include "Files/Debug/Console.h"
 #include "Files/IO/Win32/SaveArea.h"
@@ -13,6 +12,7 @@
 #include "Files/Sound/Audio_Ogg.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Support/DataStructures.h"
+#include "Platform/Mutex.h"
 
 #include <cstdio>
 #include <cstring>

@@ -117,6 +117,7 @@ float Audio_EmitterGetPitch(int32_t id);
 uint32_t Audio_EmitterGetListenerMask(int32_t id);
 void Audio_EmitterGetPosition(int32_t id, float out[3]);
 void Audio_EmitterGetVelocity(int32_t id, float out[3]);
+// The emitters in use.
 int32_t Audio_CountEmitters();
 
 int32_t Audio_GetListenerCount();

@@ -4,12 +4,12 @@
 #include "Files/Sound/Audio_OggInternal.h"
 
 #include "Files/Base/Clock.h"
-#include "Files/Base/Mutex.h"
 #include "Files/Base/Thread.h"
 #include "Files/Debug/Console.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Sound/DURavoRO/AL.h"
+#include "Platform/Mutex.h"
 
 #include <cstdarg>
 #include <cstdio>

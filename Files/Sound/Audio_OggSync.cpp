@@ -4,7 +4,6 @@
 #include "Files/Sound/Audio_OggInternal.h"
 
 #include "Files/Base/Clock.h"
-#include "Files/Base/Mutex.h"
 #include "Files/Base/Thread.h"
 #include "Files/Debug/Console.h"
 #include "Files/Debug/DebugOverlay.h"
@@ -14,6 +13,7 @@
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Sound/DURavoRO/AL.h"
 #include "Files/Sound/DURavoRO/ALu.h"
+#include "Platform/Mutex.h"
 
 #include <cstdio>
 #include <cstring>

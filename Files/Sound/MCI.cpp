@@ -64,6 +64,28 @@ bool PlainName(const char* name)
     return name && *name && !std::strpbrk(name, "\"/\\") && !std::strstr(name, "..");
 }
 
+// A script's "open" names its file as the player's do, inside the program folder: the
+// name is replaced by its path there, and refused (false) when it would lead outside.
+// The drive, "cdaudio", is no file.
+bool ConfineOpenedFile(std::string* command)
+{
+    const size_t verb = command->find_first_not_of(" \t");
+    if (verb == std::string::npos || strncasecmp(command->c_str() + verb, "open", 4) != 0) return true;
+    const size_t at = command->find_first_not_of(" \t", verb + 4);
+    if (at == verb + 4 || at == std::string::npos) return true;
+    const bool quoted = (*command)[at] == '"';
+    const size_t end = quoted ? command->find('"', at + 1) : command->find_first_of(" \t", at);
+    if (quoted && end == std::string::npos) return false;
+    const std::string name = command->substr(at + quoted, (end == std::string::npos ? command->size() : end) - at - quoted);
+    if (!quoted && strcasecmp(name.c_str(), "cdaudio") == 0) return true;
+    char path[kTextSize] = "";
+    File_ResolveBundlePath(path, sizeof path, name.c_str());
+    if (!path[0] || std::strchr(path, '"')) return false;
+    const std::string rest = end == std::string::npos ? "" : command->substr(end + quoted);
+    *command = command->substr(0, at) + "\"" + path + "\"" + rest;
+    return true;
+}
+
 // ---- CD ----
 
 void Cd(const char* command) { Send(command, g_cdReply, kCdReplySize); }
@@ -163,12 +185,16 @@ bool MP3_IsActive()
 
 void MP3_Stop()
 {
-    if (g_alias == 0 || !MP3_IsActive()) return;
+    if (g_alias == 0) return;
     char command[kTextSize];
-    Format(command, "seek MediaFile%d to start", g_alias);
-    if (uint32_t error = Send(command)) DebugConsole->Output("error stopping mp3 file seeking - %s\n", ErrorText(error));
-    Format(command, "stop MediaFile%d", g_alias);
-    if (uint32_t error = Send(command)) DebugConsole->Output("error stopping mp3 - %s\n", ErrorText(error));
+    // A file that ended by itself is closed as well: left open, it would keep its music
+    // in memory and its alias, which the play after the next stop opens again.
+    if (MP3_IsActive()) {
+        Format(command, "seek MediaFile%d to start", g_alias);
+        if (uint32_t error = Send(command)) DebugConsole->Output("error stopping mp3 file seeking - %s\n", ErrorText(error));
+        Format(command, "stop MediaFile%d", g_alias);
+        if (uint32_t error = Send(command)) DebugConsole->Output("error stopping mp3 - %s\n", ErrorText(error));
+    }
     Format(command, "close MediaFile%d", g_alias);
     if (uint32_t error = Send(command)) DebugConsole->Output("error closing mp3 - %s\n", ErrorText(error));
     g_alias = 0;
@@ -319,6 +345,7 @@ void CD_SetTrackPosition(int32_t milliseconds)
 std::string MCI_Command(const char* command)
 {
     char reply[256] = {};
-    Send(command ? command : "", reply, sizeof reply);
+    std::string sent = command ? command : "";
+    if (ConfineOpenedFile(&sent)) Send(sent.c_str(), reply, sizeof reply);
     return reply;
 }

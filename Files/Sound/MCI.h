@@ -17,6 +17,7 @@ void MP3_SetVolume(float volume);
 bool MP3_IsPlaying();
 // Playing or paused.
 bool MP3_IsActive();
+// Stops and closes the open file, and one that ended by itself as well.
 void MP3_Stop();
 void MP3_Quit();
 

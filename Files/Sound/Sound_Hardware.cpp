@@ -106,8 +106,9 @@ void SoundHardware::Quit()
 {
     if (g_AudioDisabled || !g_initialised) return;
     Audio_Quit();
-    alCloseDefaultContext();
+    // The MP3 player plays through the mixer: its music stops before the context goes.
     MP3_Quit();
+    alCloseDefaultContext();
     g_initialised = false;
 }
 

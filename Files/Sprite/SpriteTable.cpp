@@ -284,7 +284,7 @@ bool Sprite_Delete(int32_t index)
 int32_t Sprite_OnImageDownloaded(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapId)
 {
     const auto* r = static_cast<const SpriteDownloadRequest*>(userData);
-    const bool arrived = request->m_dataLength > 0;
+    const bool arrived = !request->m_failed && request->m_dataLength > 0;
     *mapId = DS_MapCreateWithEntries(4, "filename", 0.0, request->m_url, "id", double(r->index), nullptr,
                                      "http_status", double(request->m_httpStatus), nullptr, "status",
                                      arrived ? 0.0 : -1.0, nullptr);

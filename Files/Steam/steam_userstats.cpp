@@ -2,13 +2,13 @@
 #include "Files/Steam/steam_userstats.h"
 
 #include "Files/Base/Base64.h"
-#include "Files/Base/Mutex.h"
 #include "Files/Buffer/Buffer.h"
 #include "Files/Debug/Console.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Files/Steam/SteamCallbacks.h"
 #include "Files/Support/DataStructures.h"
+#include "Platform/Mutex.h"
 
 #include <algorithm>
 #include <cstring>

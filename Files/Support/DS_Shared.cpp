@@ -2,10 +2,10 @@
 // destruction of marked nested structures and the shutdown sweep.
 #include "Files/Support/DataStructures.h"
 
-#include "Files/Base/Mutex.h"
 #include "Files/Networking/AsyncEvents.h"
 #include "Files/Support/DS_Runtime.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/Mutex.h"
 
 #include <atomic>
 #include <cmath>

@@ -35,7 +35,11 @@ IAudioOutput* AudioOutput_OpenFrom(const AudioBackEnd* list, int count, bool hea
 
 IAudioOutput* AudioOutput_Open(AudioRender render, void* user, AudioFormat* format)
 {
-    return AudioOutput_OpenFrom(g_list, g_count, System_IsHeadless(), render, user, format);
+    // A headless run plays on SDL's audio only when SDL_AUDIODRIVER names a driver (the
+    // disk driver keeps what it plays in a file).
+    const char* driver = System_GetEnvironment("SDL_AUDIODRIVER");
+    const bool silent = System_IsHeadless() && !(driver && *driver);
+    return AudioOutput_OpenFrom(g_list, g_count, silent, render, user, format);
 }
 
 void AudioOutput_SetBackEnds(const AudioBackEnd* list, int count)

@@ -43,8 +43,9 @@ protected:
     IAudioOutput() = default;
 };
 
-// Opens the first back end of the ordered list that can (SDL unless headless, then
-// Null); one that cannot logs one line and the next is tried. Null when none opens.
+// Opens the first back end of the ordered list that can (SDL, unless the run is headless
+// and SDL_AUDIODRIVER names no driver; then Null); one that cannot logs one line and the
+// next is tried. Null when none opens.
 IAudioOutput* AudioOutput_Open(AudioRender render, void* user, AudioFormat* format);
 
 struct AudioBackEnd {

@@ -42,6 +42,6 @@ IGamepadHost* Gamepad_Host()
     return chosen;
 }
 
-void Gamepad_SetHost(IGamepadHost* host) { g_installed = host; }
+void Gamepad_SetBackEnd(IGamepadHost* host) { g_installed = host; }
 
 } // namespace Host

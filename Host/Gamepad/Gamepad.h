@@ -207,6 +207,6 @@ protected:
 IGamepadHost* Gamepad_Host();
 // Test seam: Gamepad_Host answers this back end instead (null restores the chosen one).
 // The caller keeps it alive while it is installed.
-void Gamepad_SetHost(IGamepadHost* host);
+void Gamepad_SetBackEnd(IGamepadHost* host);
 
 } // namespace Host

@@ -48,6 +48,6 @@ IGpu* Gpu_Open(IWindow* window)
 
 IGpu* Gpu_Host() { return g_override ? g_override : g_opened; }
 
-void Gpu_SetHost(IGpu* gpu) { g_override = gpu; }
+void Gpu_SetBackEnd(IGpu* gpu) { g_override = gpu; }
 
 } // namespace Host

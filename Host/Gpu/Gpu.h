@@ -3,9 +3,10 @@
 // shader-resource, render-target and depth-stencil views (multisampled targets resolve
 // into plain ones), staging textures for read-back, vertex and constant buffers written by
 // update or by discard and no-overwrite maps, blend, depth-stencil, rasterizer and sampler
-// state objects, shaders from GLSL ES text with the slots their reflection gives, input
-// layouts, the draw, the present, the output's blank wait and device loss. Results are
-// HRESULT codes. Every render target keeps row 0 as its top row and clip depth 0..1.
+// state objects, shaders from GLSL ES text with the slots their reflection gives or from
+// Direct3D 11 bytecode, input layouts, the draw, the present, the output's blank wait and
+// device loss. Results are HRESULT codes. Every render target keeps row 0 as its top row
+// and clip depth 0..1.
 // Back ends: Gles (OpenGL ES 3 through EGL) and Null (objects without pixels).
 #pragma once
 
@@ -166,7 +167,10 @@ struct GpuSamplerDesc {
 // a leading "_" added or removed) is fed from the buffer bound at its slot before a draw:
 // from its byte offset, each array element and each matrix column starting a 16-byte
 // register, as much as its size covers; a `transposed` matrix reaches GL with its rows and
-// columns swapped.
+// columns swapped. A source may give Direct3D 11 bytecode (a DXBC container) in place of
+// the text: its constant buffers and textures then take the slots of their registers, its
+// inputs are found by semantic in its input signature (the inputs name no attribute), and
+// plain variables play no part, since a buffer reaches it as its bytes are.
 enum GpuSlotKind : int32_t { GPU_SLOT_CONSTANT_BUFFER, GPU_SLOT_TEXTURE };
 struct GpuShaderSlot {
     const char* name;
@@ -186,6 +190,8 @@ struct GpuShaderVariable {
 };
 struct GpuShaderSource {
     const char* glsl = nullptr;
+    const uint8_t* bytecode = nullptr; // read where glsl is null
+    uint32_t bytecodeSize = 0;
     const GpuShaderSlot* slots = nullptr;
     int32_t slotCount = 0;
     const GpuShaderInput* inputs = nullptr;
@@ -418,7 +424,7 @@ IGpu* Gpu_Open(IWindow* window);
 // The opened back end; null before Gpu_Open.
 IGpu* Gpu_Host();
 // Tests: the back end that Gpu_Open gives from now on (not owned); null chooses again.
-void Gpu_SetHost(IGpu* gpu);
+void Gpu_SetBackEnd(IGpu* gpu);
 
 // The list Gpu_Open walks; exposed for tests.
 struct GpuBackEnd {

@@ -1,6 +1,7 @@
 // Host HTTP: one request carried out on the calling thread, its answer handed back as it
 // arrives. Back end: Curl (libcurl), http and https only, certificate checks on, the
-// environment's proxy, redirects to http and https followed at most 10 times.
+// environment's proxy, redirects to http and https followed at most 10 times (a redirect
+// elsewhere is the answer itself).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,10 @@ struct HttpRequest {
     size_t bodyLength;
     // "Accept: */*" unless the headers name an Accept of their own; else none is sent.
     bool acceptAny;
+    // A connect that takes longer fails, and so does a transfer that moves less than a
+    // byte a second for this many seconds.
+    int32_t connectTimeoutMs;
+    int32_t stallSeconds;
 };
 
 // What the request's thread is told as the answer arrives.

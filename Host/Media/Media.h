@@ -1,6 +1,7 @@
 // Host media control: the one call the runtime drives MP3 music and CD audio through,
-// a command text in and a reply text out, with the texts of its error codes. Back end:
-// Null (no CD drive and no MP3 player: every disc is absent and nothing plays).
+// a command text in and a reply text out, with the texts of its error codes. Back ends:
+// Mpg123 (MP3 files decoded by libmpg123 and played through the mixer) in front of Null
+// (no CD drive: every disc is absent).
 #pragma once
 
 #include <cstdint>

@@ -63,6 +63,9 @@ enum : int32_t {
     NET_WSANO_DATA = 11004,
 };
 
+// A listen backlog that asks for the system's longest (Winsock's SOMAXCONN).
+constexpr int32_t NET_MAX_BACKLOG = 0x7FFFFFFF;
+
 enum class NetProtocol { Tcp, Udp };
 
 enum class NetOption {

@@ -11,6 +11,6 @@ ISkeletonKit* g_kit = nullptr;
 
 ISkeletonKit* Skeleton_Kit() { return g_kit ? g_kit : NullSkeleton_Get(); }
 
-void Skeleton_SetKit(ISkeletonKit* kit) { g_kit = kit; }
+void Skeleton_SetBackEnd(ISkeletonKit* kit) { g_kit = kit; }
 
 } // namespace Host

@@ -304,6 +304,6 @@ protected:
 
 ISkeletonKit* Skeleton_Kit();
 // Test seam: the kit every call goes to (null restores the real one).
-void Skeleton_SetKit(ISkeletonKit* kit);
+void Skeleton_SetBackEnd(ISkeletonKit* kit);
 
 } // namespace Host

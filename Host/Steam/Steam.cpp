@@ -15,6 +15,6 @@ ISteamHost* Steam_Host()
     return DynamicSteam_Get();
 }
 
-void Steam_SetHost(ISteamHost* host) { steam_host::g_installed = host; }
+void Steam_SetBackEnd(ISteamHost* host) { steam_host::g_installed = host; }
 
 } // namespace Host

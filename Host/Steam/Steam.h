@@ -499,6 +499,6 @@ protected:
 ISteamHost* Steam_Host();
 // Test seam: Steam_Host answers this back end instead (null restores the chosen one).
 // The caller keeps it alive while it is installed.
-void Steam_SetHost(ISteamHost* host);
+void Steam_SetBackEnd(ISteamHost* host);
 
 } // namespace Host

@@ -40,12 +40,27 @@ public:
         now += int64_t(ms) * 1000;
     }
 
+    // A paced display's next frame: the time moves on by `microseconds`. With `realTime`
+    // the frame first waits until as long has passed for real since the last one, so that
+    // a window shows the frames at that pace.
+    void PassFrame(int64_t microseconds, bool realTime)
+    {
+        if (realTime) {
+            std::this_thread::sleep_until(lastFrame_ + std::chrono::microseconds(microseconds));
+            lastFrame_ = std::chrono::steady_clock::now();
+        }
+        now += microseconds;
+    }
+
     std::atomic<int64_t> now{0};
     int64_t step;
     bool mainOnly;
     bool logging;
     int64_t reads = 0;
     std::vector<uint32_t> sleeps;
+
+private:
+    std::chrono::steady_clock::time_point lastFrame_;
 };
 
 } // namespace Host

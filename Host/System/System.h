@@ -20,7 +20,7 @@ public:
 
 // Installs a clock source (null restores the real clock). Not thread-safe: set it
 // before any thread reads the clock.
-void System_SetClockSource(IClockSource* source);
+void System_SetClockBackEnd(IClockSource* source);
 
 // Monotonic microseconds from an arbitrary origin.
 int64_t System_MonotonicMicroseconds();
@@ -78,6 +78,18 @@ OpenUrlResult System_OpenUrl(const char* url);
 // first; taking them empties the list.
 constexpr size_t kKeptOpenedUrls = 16;
 std::vector<std::string> System_TakeOpenedUrls();
+
+// Programs that scripts start (Posix/PosixOpener.cpp), never through a shell: the first
+// argument names the program (a name without a slash is looked for along PATH) and the
+// whole list is its argument vector. It runs in the current folder with its input from
+// /dev/null and none of the game's files. A headless run starts nothing unless
+// QUORVANE_ALLOW_EXEC=1 is set. The process, or -1 when nothing was started.
+int64_t System_StartProgram(const std::vector<std::string>& arguments);
+// Whether the process is still running; one that has ended is reaped.
+bool System_ProgramRunning(int64_t process);
+// A file, folder or address opened by the desktop's opener, the name its one argument, in
+// the current folder; false when nothing was started (headless runs as above).
+bool System_OpenWithDesktop(const char* name);
 
 // A writable block for a whole file's bytes (Posix/PosixBulk.cpp). Blocks of 2 MB and
 // more are mapped on their own, from a 2 MB boundary, in huge pages where the system

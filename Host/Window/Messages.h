@@ -86,6 +86,13 @@ enum : uint8_t {
     VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2,
 };
 
+// The left-hand key of Shift, Control and Alt (the right-hand one is the next code), or 0
+// for any other key.
+constexpr uint8_t LeftSideKey(uint8_t vk)
+{
+    return vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : vk == VK_MENU ? VK_LMENU : 0;
+}
+
 // Parameter packing as the runtime unpacks it.
 constexpr intptr_t MakeLParam(int low, int high)
 {

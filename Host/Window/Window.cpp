@@ -13,28 +13,15 @@
 namespace Host {
 
 namespace {
-// Windows reports Shift, Control and Alt by their generic codes; the scan code (Shift)
-// or the extended bit (Control, Alt) says which side.
-uint8_t SideKey(uint8_t vk, uint8_t scan, bool extended)
+void SetKey(bool* down, uint8_t vk, uint8_t side, bool isDown)
 {
-    switch (vk) {
-    case VK_SHIFT: return scan == 0x36 ? VK_RSHIFT : VK_LSHIFT;
-    case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
-    case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
-    default: return 0;
-    }
-}
-
-void SetKey(bool* down, uint8_t vk, uint8_t scan, bool extended, bool isDown)
-{
-    uint8_t side = SideKey(vk, scan, extended);
     if (!side) {
         down[vk] = isDown;
         return;
     }
     down[side] = isDown;
     // The generic key stays down while the other side is held.
-    uint8_t left = vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+    uint8_t left = LeftSideKey(vk);
     down[vk] = down[left] || down[left + 1];
 }
 
@@ -126,7 +113,7 @@ void IWindow::Track(const WindowMessage& msg)
     if (IsKeyMessage(msg.message)) {
         bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
         if (down && msg.wParam == VK_NUMLOCK && !m_down[VK_NUMLOCK]) m_numLock = !m_numLock;
-        SetKey(m_down, uint8_t(msg.wParam), uint8_t(msg.lParam >> 16), (msg.lParam & KF_EXTENDED) != 0, down);
+        SetKey(m_down, uint8_t(msg.wParam), msg.sideKey, down);
         return;
     }
     switch (msg.message) {
@@ -142,14 +129,14 @@ void IWindow::Track(const WindowMessage& msg)
     }
 }
 
-void IWindow::PostKey(uint8_t vk, bool down, uint8_t scan, bool extended, bool repeat)
+void IWindow::PostKey(uint8_t vk, uint8_t side, bool down, uint8_t scan, bool extended, bool repeat)
 {
-    if (down) SetKey(m_postDown, vk, scan, extended, true);
+    if (down) SetKey(m_postDown, vk, side, true);
     bool alt = m_postDown[VK_MENU];
     bool ctrl = m_postDown[VK_CONTROL];
     // Alt without Control makes system keys; F10 is one on its own.
     bool sys = (alt && !ctrl) || vk == VK_F10 || (!down && vk == VK_MENU && !ctrl);
-    if (!down) SetKey(m_postDown, vk, scan, extended, false);
+    if (!down) SetKey(m_postDown, vk, side, false);
 
     uint32_t lParam = 1u | (uint32_t(scan) << 16);
     if (extended) lParam |= KF_EXTENDED;
@@ -157,7 +144,7 @@ void IWindow::PostKey(uint8_t vk, bool down, uint8_t scan, bool extended, bool r
     if (repeat || !down) lParam |= KF_REPEAT;
     if (!down) lParam |= KF_UP;
     uint32_t message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    PostMessage(message, vk, intptr_t(lParam));
+    m_queue.push_back({message, vk, intptr_t(lParam), side});
 
     // The characters that translating a key-down gives without any text input.
     if (!down || alt) return;

@@ -16,6 +16,10 @@ struct WindowMessage {
     uint32_t message;
     uintptr_t wParam;
     intptr_t lParam;
+    // A key message of Shift, Control or Alt: the side key pressed (VK_LSHIFT ... VK_RMENU),
+    // which the host's key state follows; 0 for any other message. The window procedure
+    // is not given it: it reads the side from lParam, as Windows sets it.
+    uint8_t sideKey = 0;
 };
 
 // The runtime's window procedure; it returns what the message's handler returns.
@@ -45,12 +49,13 @@ enum class Cursor {
 // What a finger on a touch screen did.
 enum class FingerPhase { Down, Move, Up };
 
-// The desktop that the window is on (the first one before it exists).
+// A display mode: the desktop's, or one the display can be set to.
 struct DisplayInfo {
     int width;
     int height;
     int refreshRate;  // Hz, 0 when unknown
     int bitsPerPixel; // 32 for any four-byte format
+    bool operator==(const DisplayInfo&) const = default;
 };
 
 // A display output's rectangle on the virtual desktop.
@@ -108,7 +113,14 @@ public:
     virtual bool ClipboardSetText(const char* utf8) = 0;
 
     virtual float GetDpiScale() const = 0; // 1.0 at 96 dots per inch
+    // The mode of the display the window is on (the first one before it exists): the
+    // desktop's, or in full screen the mode set for it.
     virtual DisplayInfo GetDisplay() const = 0;
+    // The modes that display can be set to for full screen, in the system's order.
+    virtual std::vector<DisplayInfo> GetDisplayModes() const = 0;
+    // The mode full screen uses from now on, taken at once while full screen; false when
+    // the display lists no such mode or refuses it.
+    virtual bool SetDisplayMode(const DisplayInfo& mode) = 0;
     // Every display output, in the system's order.
     virtual std::vector<DisplayRect> GetDisplayRects() const = 0;
 
@@ -130,15 +142,20 @@ public:
     intptr_t DefWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     // Key and button state as of the messages taken so far (VK_LSHIFT, VK_RMENU,
-    // VK_LBUTTON ... included); the focus likewise.
+    // VK_LBUTTON ... included); the focus likewise. It answers keyboard_check_direct and
+    // the runtime's poll of left and right Shift.
     bool IsKeyDown(int vk) const { return vk >= 0 && vk < 256 && m_down[vk]; }
     bool HasFocus() const { return m_focus; }
     // The Num Lock state. The headless back end toggles it with each Num Lock key-down
-    // taken; SDL reports the system's, which the program cannot change.
+    // taken; SDL reports the system's.
     virtual bool IsNumLockOn() const { return m_numLock; }
+    // Presses and releases Num Lock at the system, whose state then changes and whose key
+    // events come as a user's would; false where the program cannot (without X11).
+    virtual bool PressNumLock() { return false; }
     // A key event that the program makes (keyboard_key_press): queued as the system
-    // would deliver it, without a scan code and without text.
-    void PostSimulatedKey(uint8_t vk, bool down) { PostKey(vk, down, 0, false, false); }
+    // would deliver it, without a scan code and without text; Shift, Control and Alt made
+    // so are the left-hand keys.
+    void PostSimulatedKey(uint8_t vk, bool down) { PostKey(vk, LeftSideKey(vk), down, 0, false, false); }
 
 protected:
     IWindow() = default;
@@ -147,10 +164,12 @@ protected:
     virtual void PollEvents() = 0;
     virtual void DestroyWindow() = 0;
 
-    // Builders of the messages that both back ends produce. Keys take the generic
-    // virtual key (VK_SHIFT, VK_CONTROL, VK_MENU) with the scan code and extended bit
-    // that tell left from right, as Windows reports them.
-    void PostKey(uint8_t vk, bool down, uint8_t scan, bool extended, bool repeat);
+    // Builders of the messages that both back ends produce. Shift, Control and Alt come as
+    // the generic virtual key (VK_SHIFT, VK_CONTROL, VK_MENU) with the side key pressed
+    // (VK_LSHIFT ... VK_RMENU; 0 for every other key); the scan code and extended bit go
+    // into lParam as Windows reports them, right Shift by its scan code and right Control
+    // and Alt by the extended bit.
+    void PostKey(uint8_t vk, uint8_t side, bool down, uint8_t scan, bool extended, bool repeat);
     void PostText(const char* utf8);
     void PostChar(uint16_t unit) { PostMessage(WM_CHAR, unit, 1); }
     void PostMouseMove(int x, int y);
@@ -177,10 +196,15 @@ private:
     std::deque<WindowMessage> m_queue;
     bool m_quitPending = false;
     uintptr_t m_quitCode = 0;
+    // Three key states serve three queries. m_postDown holds the keys and buttons as
+    // posted, ahead of the pump: it gives the flags of each new message (Alt down, system
+    // key or not, the MK_ flags) and decides the characters a key-down or text makes.
+    // m_down holds them as of the messages taken: IsKeyDown. The runtime's own keys.down
+    // (Files/IO) is what the window procedure made of the messages, through the key map,
+    // with left and right Shift polled from IsKeyDown; keyboard_check reads that.
     bool m_down[256] = {};
     bool m_focus = false;
     bool m_numLock = false;
-    // The state as the posting side sees it, for the flags each message carries.
     bool m_postDown[256] = {};
     bool m_postFocus = false;
     // The finger on each mouse device.

@@ -49,15 +49,15 @@ GAME_EVENT(bulletArea, Step, 0)
     WindowStep();
 }
 
-GAME_EVENT(bulletArea, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) {}
+GAME_EVENT(bulletArea, Collision, objPlayer_n) {}
 
-GAME_EVENT(bulletArea, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3)
+GAME_EVENT(bulletArea, Collision, subparentEnemy)
 {
     if (!self.damageEnd) scrTypicalBulletDamage();
 }
 
-GAME_EVENT(bulletArea, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { HitWall(); }
-GAME_EVENT(bulletArea, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
+GAME_EVENT(bulletArea, Collision, subparentSolidWall) { HitWall(); }
+GAME_EVENT(bulletArea, Collision, parentShootableThing) { HitThing(); }
 GAME_EVENT(bulletArea, Other, 7) { action_kill_object(); }
 
 GAME_EVENT_INHERITED(bulletBlast, PreCreate, 0)
@@ -77,15 +77,15 @@ GAME_EVENT(bulletBlast, Create, 0)
 
 GAME_EVENT(bulletBlast, Alarm, 0) { self.disregardWall = 0; }
 GAME_EVENT(bulletBlast, Step, 0) { WindowStep(); }
-GAME_EVENT(bulletBlast, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) {}
+GAME_EVENT(bulletBlast, Collision, objPlayer_n) {}
 
-GAME_EVENT(bulletBlast, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3)
+GAME_EVENT(bulletBlast, Collision, subparentEnemy)
 {
     if (!self.damageEnd) scrTypicalExplosionDamage();
 }
 
-GAME_EVENT(bulletBlast, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { HitWall(); }
-GAME_EVENT(bulletBlast, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
+GAME_EVENT(bulletBlast, Collision, subparentSolidWall) { HitWall(); }
+GAME_EVENT(bulletBlast, Collision, parentShootableThing) { HitThing(); }
 GAME_EVENT(bulletBlast, Other, 7) { action_kill_object(); }
 
 } // namespace game::area_and_blast

@@ -2,10 +2,6 @@
 // an enemy for bullets and for explosions, and the impact handed to the enemy.
 #include "game/bullets/BulletLife.h"
 
-#include "Files/Code/Arguments.h"
-#include "Files/Code/Function.h"
-#include "Files/Function/Function_Math.h"
-
 namespace game::bullet_rules {
 
 constexpr int32_t kImmuneSpark = 112;
@@ -125,28 +121,13 @@ GAME_SCRIPT(scrBulletImpact)
 
 namespace game {
 
-namespace {
-// lengthdir_x and lengthdir_y through their direct entries, for every bullet's every step:
-// the arguments are read as the builtin reads its own, under its name, so that a refused
-// one is reported as the builtin would report it.
-double Lengthdir(float (*entry)(float, float), const char* name, const Value& length, const Value& direction)
-{
-    const ScriptValue args[] = {*length.Raw(), *direction.Raw()};
-    const BuiltinNameScope named(name);
-    // In the builtin's order: with both refused, the length's error comes first.
-    const float l = Arg_GetFloat(args, 0);
-    const float d = Arg_GetFloat(args, 1);
-    return entry(l, d);
-}
-} // namespace
-
 void BulletAim()
 {
     // Writing xsp leaves bSpeed and bDir as they were: each is read once.
     const Value speed = self.bSpeed;
     const Value direction = self.bDir;
-    self.xsp = Lengthdir(Direct_lengthdir_x, "lengthdir_x", speed, direction);
-    self.ysp = Lengthdir(Direct_lengthdir_y, "lengthdir_y", speed, direction);
+    self.xsp = kit::lengthdir_x(speed, direction);
+    self.ysp = kit::lengthdir_y(speed, direction);
 }
 
 // The laser's own hit on an enemy: the shared rule with its differences (the angle is

@@ -39,7 +39,7 @@ GAME_EVENT(bulletDrone, Alarm, 0) { self.decelerate = 1; }
 GAME_EVENT(bulletDrone, Step, 0) { BulletBrakingStep(0.5); }
 
 GAME_EVENT(bulletDrone, Step, 2) { BulletCull(); }
-GAME_EVENT(bulletDrone, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }
+GAME_EVENT(bulletDrone, Collision, subparentEnemy) { scrTypicalBulletDamage(); }
 GAME_EVENT(bulletDrone, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletDrone, Draw, 0) { BulletDrawWhenSet(); }
 
@@ -88,7 +88,7 @@ GAME_EVENT(bulletCasing, Step, 0)
 
 GAME_EVENT(bulletCasing, Step, 2) { BulletCull(); }
 
-GAME_EVENT(bulletCasing, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3)
+GAME_EVENT(bulletCasing, Collision, subparentEnemy)
 {
     if (global.pugLeak) scrTypicalBulletDamage();
 }

@@ -20,12 +20,12 @@ GAME_EVENT(enemyBulletAni, Create, 0)
     self.memWallCount = 0;
 }
 
-GAME_EVENT(enemyBulletAni, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(enemyBulletAni, Collision, objPlayer_n)
 {
     scrTypicalDamage(self.bdmg, self.bimpactx, self.bimpacty);
 }
 
-GAME_EVENT(enemyBulletAni, Collision, c366bd95_2222_4351_a533_82fc7566d408)
+GAME_EVENT(enemyBulletAni, Collision, subparentShootableWall)
 {
     self.noDmg4wall = 0;
     for (Value i = 0; i < self.memWallCount; i += 1)
@@ -78,7 +78,7 @@ GAME_EVENT(bulletEnmBone, Step, 0)
     if (!scrInView(0, 0, 0)) instance_destroy();
 }
 
-GAME_EVENT(bulletEnmBone, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(bulletEnmBone, Collision, objPlayer_n)
 {
     if (!self.active) return;
     if (!global.pTimeStop) scrTypicalDamage(1, 3, 2);
@@ -86,7 +86,7 @@ GAME_EVENT(bulletEnmBone, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     instance_destroy();
 }
 
-GAME_EVENT(bulletEnmBone, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8)
+GAME_EVENT(bulletEnmBone, Collision, subparentSolidWall)
 {
     BoneBreaks();
     instance_destroy();

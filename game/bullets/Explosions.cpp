@@ -3,8 +3,6 @@
 // frames, and end with it. explosionSmall has no behaviour of its own.
 #include "game/bullets/BulletLife.h"
 
-#include "Files/Function/Function_Math.h"
-
 namespace game::explosions {
 
 constexpr int32_t kExplosionSprite = 461;
@@ -13,13 +11,7 @@ constexpr int32_t kExplosionSprite = 461;
 constexpr int32_t kSpreadSteps = 256;
 
 // One step of the spread, 3 or -3, drawn as choose(3, -3) draws it, through its direct entry.
-double SpreadStep()
-{
-    static Value steps[] = {3, -3};
-    ScriptValue* options[] = {steps[0].Raw(), steps[1].Raw()};
-    ScriptValue step;
-    return Direct_choose(&step, 2, options)->real;
-}
+double SpreadStep() { return kit::choose(3, -3).Real(); }
 
 void Detonate(const Value& startFrame, const Value& endFrame)
 {
@@ -90,9 +82,9 @@ GAME_EVENT(bulletExplosion1, Create, 0)
 
 GAME_EVENT(bulletExplosion1, Alarm, 0) { self.disregardWall = 0; }
 GAME_EVENT(bulletExplosion1, Step, 0) { WindowStep(); }
-GAME_EVENT(bulletExplosion1, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { HitEnemy(); }
-GAME_EVENT(bulletExplosion1, Collision, c366bd95_2222_4351_a533_82fc7566d408) { HitWall(); }
-GAME_EVENT(bulletExplosion1, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
+GAME_EVENT(bulletExplosion1, Collision, subparentEnemy) { HitEnemy(); }
+GAME_EVENT(bulletExplosion1, Collision, subparentShootableWall) { HitWall(); }
+GAME_EVENT(bulletExplosion1, Collision, parentShootableThing) { HitThing(); }
 GAME_EVENT(bulletExplosion1, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletExplosion1, Draw, 0) { drawFx(); }
 
@@ -112,9 +104,9 @@ GAME_EVENT(bulletExplosion, Create, 0)
 
 GAME_EVENT(bulletExplosion, Alarm, 0) { self.disregardWall = 0; }
 GAME_EVENT(bulletExplosion, Step, 0) { WindowStep(); }
-GAME_EVENT(bulletExplosion, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { HitEnemy(); }
-GAME_EVENT(bulletExplosion, Collision, c366bd95_2222_4351_a533_82fc7566d408) { HitWall(); }
-GAME_EVENT(bulletExplosion, Collision, 8b217e80_8f1f_4968_b51a_49ca9cb215dd) { HitThing(); }
+GAME_EVENT(bulletExplosion, Collision, subparentEnemy) { HitEnemy(); }
+GAME_EVENT(bulletExplosion, Collision, subparentShootableWall) { HitWall(); }
+GAME_EVENT(bulletExplosion, Collision, parentShootableThing) { HitThing(); }
 GAME_EVENT(bulletExplosion, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletExplosion, Draw, 0) { drawFx(); }
 

@@ -145,7 +145,7 @@ GAME_EVENT(bulletLaser, Step, 0)
 }
 
 GAME_EVENT(bulletLaser, Step, 2) { BulletCull(); }
-GAME_EVENT(bulletLaser, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { LaserHitsEnemy(); }
+GAME_EVENT(bulletLaser, Collision, subparentEnemy) { LaserHitsEnemy(); }
 // Drawn from its creation on, unlike the other bullets.
 GAME_EVENT(bulletLaser, Draw, 0) { draw_self(); }
 

@@ -35,7 +35,7 @@ GAME_EVENT(bulletPhysic, Step, 0)
 
 GAME_EVENT(bulletPhysic, Step, 2) { BulletCull(); }
 
-GAME_EVENT(bulletPhysic, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }
+GAME_EVENT(bulletPhysic, Collision, subparentEnemy) { scrTypicalBulletDamage(); }
 
 GAME_EVENT(bulletPhysic, Draw, 0) { BulletDrawWhenSet(); }
 

@@ -81,7 +81,7 @@ GAME_EVENT(bulletPierce, Step, 0)
 
 GAME_EVENT(bulletPierce, Step, 2) { BulletCull(); }
 
-GAME_EVENT(bulletPierce, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3)
+GAME_EVENT(bulletPierce, Collision, subparentEnemy)
 {
     scrTypicalBulletDamage();
     if (other.ehp < 0) {
@@ -92,7 +92,7 @@ GAME_EVENT(bulletPierce, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3)
 }
 
 // A body on the way travels with the bullet until the bullet crosses a thin platform.
-GAME_EVENT(bulletPierce, Collision, 5eed0000_0000_4000_8000_000000000147)
+GAME_EVENT(bulletPierce, Collision, objDeadBody)
 {
     other.xsp = 0;
     other.ysp = 0;

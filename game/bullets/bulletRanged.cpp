@@ -30,7 +30,7 @@ GAME_EVENT(bulletRanged, Create, 0) { RangedCreate(); }
 GAME_EVENT(bulletRanged, Alarm, 0) { self.decelerate = 1; }
 GAME_EVENT(bulletRanged, Step, 0) { BulletBrakingStep(self.imgSp); }
 GAME_EVENT(bulletRanged, Step, 2) { BulletCull(); }
-GAME_EVENT(bulletRanged, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }
+GAME_EVENT(bulletRanged, Collision, subparentEnemy) { scrTypicalBulletDamage(); }
 GAME_EVENT(bulletRanged, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletRanged, Draw, 0) { BulletDrawWhenSet(); }
 
@@ -41,7 +41,7 @@ GAME_EVENT(Shockwave, Alarm, 0) { self.decelerate = 1; }
 GAME_EVENT(Shockwave, Alarm, 1) {}
 GAME_EVENT(Shockwave, Step, 0) { BulletBrakingStep(self.imgSp); }
 GAME_EVENT(Shockwave, Step, 2) { BulletCull(); }
-GAME_EVENT(Shockwave, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }
+GAME_EVENT(Shockwave, Collision, subparentEnemy) { scrTypicalBulletDamage(); }
 GAME_EVENT(Shockwave, Other, 7) { action_kill_object(); }
 GAME_EVENT(Shockwave, Draw, 0) { BulletDrawWhenSet(); }
 

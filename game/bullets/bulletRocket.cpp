@@ -42,8 +42,8 @@ GAME_EVENT(bulletRocket, Step, 0)
 }
 
 GAME_EVENT(bulletRocket, Step, 2) { BulletCull(); }
-GAME_EVENT(bulletRocket, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { Burst(); }
-GAME_EVENT(bulletRocket, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { Burst(); }
+GAME_EVENT(bulletRocket, Collision, subparentEnemy) { Burst(); }
+GAME_EVENT(bulletRocket, Collision, subparentSolidWall) { Burst(); }
 GAME_EVENT(bulletRocket, Other, 7) { action_kill_object(); }
 GAME_EVENT(bulletRocket, Draw, 0) { BulletDrawWhenSet(); }
 

@@ -30,7 +30,7 @@ GAME_EVENT(bulletStandard, Step, 0)
 
 GAME_EVENT(bulletStandard, Step, 2) { BulletCull(); }
 
-GAME_EVENT(bulletStandard, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { scrTypicalBulletDamage(); }
+GAME_EVENT(bulletStandard, Collision, subparentEnemy) { scrTypicalBulletDamage(); }
 
 GAME_EVENT(bulletStandard, Draw, 0) { BulletDrawWhenSet(); }
 

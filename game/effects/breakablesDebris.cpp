@@ -40,9 +40,9 @@ GAME_EVENT(breakablesDebris, Step, 0)
     Debris_Step(kPieceRule);
 }
 
-GAME_EVENT(breakablesDebris, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) {}
+GAME_EVENT(breakablesDebris, Collision, objPlayer_n) {}
 
-GAME_EVENT(breakablesDebris, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) {}
+GAME_EVENT(breakablesDebris, Collision, subparentEnemy) {}
 
 GAME_EVENT(breakablesDebris, Draw, 0)
 {

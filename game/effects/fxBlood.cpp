@@ -27,8 +27,8 @@ GAME_EVENT(fxBlood, Step, 0)
     y -= global.fallspeed;
 }
 
-GAME_EVENT(fxBlood, Collision, c366bd95_2222_4351_a533_82fc7566d408) { action_kill_object(); }
+GAME_EVENT(fxBlood, Collision, subparentShootableWall) { action_kill_object(); }
 
-GAME_EVENT(fxBlood, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { action_kill_object(); }
+GAME_EVENT(fxBlood, Collision, subparentSolidWall) { action_kill_object(); }
 
 } // namespace game::fx_blood

@@ -17,7 +17,7 @@ GAME_EVENT(fxCasing, Alarm, 2) { self.noTouch = 0; }
 
 GAME_EVENT(fxCasing, Step, 0) { Debris_Step(kShellRule); }
 
-GAME_EVENT(fxCasing, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { Shell_Kick(); }
+GAME_EVENT(fxCasing, Collision, objPlayer_n) { Shell_Kick(); }
 
 GAME_EVENT(fxCasing, Draw, 0)
 {

@@ -23,7 +23,7 @@ GAME_EVENT(fxGlassShard, Alarm, 2) { self.noTouch = 0; }
 
 GAME_EVENT(fxGlassShard, Step, 0) { Debris_Step(kPieceRule); }
 
-GAME_EVENT(fxGlassShard, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { Shard_Kick(); }
+GAME_EVENT(fxGlassShard, Collision, objPlayer_n) { Shard_Kick(); }
 
 GAME_EVENT(fxGlassShard, Draw, 0)
 {

@@ -24,7 +24,7 @@ GAME_EVENT(fxPoisonPotPieces, Alarm, 2) { self.noTouch = 0; }
 
 GAME_EVENT(fxPoisonPotPieces, Step, 0) { Debris_Step(kPieceRule); }
 
-GAME_EVENT(fxPoisonPotPieces, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { Shard_Kick(); }
+GAME_EVENT(fxPoisonPotPieces, Collision, objPlayer_n) { Shard_Kick(); }
 
 GAME_EVENT(fxPoisonPotPieces, Draw, 0)
 {

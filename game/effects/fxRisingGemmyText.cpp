@@ -18,7 +18,7 @@ GAME_EVENT(fxRisingGemmyText, Alarm, 1) { self.flashing = 1; }
 
 GAME_EVENT(fxRisingGemmyText, Step, 0) { RisingText_Step(); }
 
-GAME_EVENT(fxRisingGemmyText, Collision, 5eed0000_0000_4000_8000_0000000000ad)
+GAME_EVENT(fxRisingGemmyText, Collision, fxRisingGemmyText)
 {
     if (id < other.id) y += 1;
 }

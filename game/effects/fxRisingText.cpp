@@ -18,7 +18,7 @@ GAME_EVENT(fxRisingText, Alarm, 1) { self.flashing = 1; }
 
 GAME_EVENT(fxRisingText, Step, 0) { RisingText_Step(); }
 
-GAME_EVENT(fxRisingText, Collision, 5eed0000_0000_4000_8000_0000000000ac)
+GAME_EVENT(fxRisingText, Collision, fxRisingText)
 {
     if (id < other.id) y += 1;
 }

@@ -17,7 +17,7 @@ GAME_EVENT(fxShotgunShell, Alarm, 2) { self.noTouch = 0; }
 
 GAME_EVENT(fxShotgunShell, Step, 0) { Debris_Step(kShellRule); }
 
-GAME_EVENT(fxShotgunShell, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { Shell_Kick(); }
+GAME_EVENT(fxShotgunShell, Collision, objPlayer_n) { Shell_Kick(); }
 
 GAME_EVENT(fxShotgunShell, Draw, 0)
 {

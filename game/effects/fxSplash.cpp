@@ -37,8 +37,8 @@ GAME_EVENT(fxSplash, Step, 0)
     y += self.ysp;
 }
 
-GAME_EVENT(fxSplash, Collision, c366bd95_2222_4351_a533_82fc7566d408) { action_kill_object(); }
+GAME_EVENT(fxSplash, Collision, subparentShootableWall) { action_kill_object(); }
 
-GAME_EVENT(fxSplash, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8) { action_kill_object(); }
+GAME_EVENT(fxSplash, Collision, subparentSolidWall) { action_kill_object(); }
 
 } // namespace game::fx_splash

@@ -70,7 +70,7 @@ GAME_EVENT(fxTimeShard, Step, 0)
 }
 
 // A nudge along the player's motion; the shard can be nudged again 5 steps later.
-GAME_EVENT(fxTimeShard, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(fxTimeShard, Collision, objPlayer_n)
 {
     if (self.noTouch) return;
     self.xsp = sign(other.xsp) * random(2);

@@ -149,7 +149,7 @@ GAME_EVENT(objDeadBody, Alarm, 2) { self.hit = 0; }
 GAME_EVENT(objDeadBody, Alarm, 3) { self.active = 1; }
 
 // Knife and fork: the player eats an active body, and the blood bursts at the player.
-GAME_EVENT(objDeadBody, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(objDeadBody, Collision, objPlayer_n)
 {
     if (!global.pugKnifefork || global.death || !self.active) return;
     global.bodiesEaten += 1;
@@ -158,9 +158,9 @@ GAME_EVENT(objDeadBody, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
     instance_destroy();
 }
 
-GAME_EVENT(objDeadBody, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) {}
+GAME_EVENT(objDeadBody, Collision, subparentEnemy) {}
 
-GAME_EVENT(objDeadBody, Collision, 5eed0000_0000_4000_8000_00000000002e) {}
+GAME_EVENT(objDeadBody, Collision, parentWall) {}
 
 GAME_EVENT(objDeadBody, Draw, 0)
 {

@@ -233,10 +233,11 @@ struct HeadingLooks {
     int32_t side, diagonalUp, up, diagonalDown, down;
 };
 
-// `eye` and `eyex` (the sprite and its mirror) for `heading`, brought into 0..360, by
-// sixteenths of a turn (`ang16`): sideways up to 1, diagonally up to 3, up to 5, then
-// mirrored diagonally up to 7, sideways to 9, diagonally down to 11, down to 13, and
-// unmirrored diagonally down to 15 and sideways to 360, so every heading has a look.
+// `eye` and `eyex` (the sprite and its mirror) for `heading`, by sixteenths of a turn
+// (`ang16`): sideways up to 1, diagonally up to 3, up to 5, then mirrored diagonally up to
+// 7, sideways to 9, diagonally down to 11, down to 13, and unmirrored diagonally down to 15
+// and sideways to one degree short of a turn. A heading below 0 or from 359 on lies in no
+// sector and keeps the look it had.
 inline void EnemyLookAlong(const HeadingLooks& looks, const Value& heading)
 {
     struct Sector {
@@ -248,16 +249,24 @@ inline void EnemyLookAlong(const HeadingLooks& looks, const Value& heading)
         {1, &HeadingLooks::side, 1},          {3, &HeadingLooks::diagonalUp, 1},  {5, &HeadingLooks::up, 1},
         {7, &HeadingLooks::diagonalUp, -1},   {9, &HeadingLooks::side, -1},       {11, &HeadingLooks::diagonalDown, -1},
         {13, &HeadingLooks::down, -1},        {15, &HeadingLooks::diagonalDown, 1}, {16, &HeadingLooks::side, 1}};
-    Value h = heading;
-    if (h < 0) h += 360;
-    else if (h >= 360) h -= 360;
+    if (heading < 0) return;
     for (const Sector& sector : kSectors) {
-        if (sector.upTo == 16 || h < self.ang16 * sector.upTo) {
+        const Value upTo = sector.upTo == 16 ? self.ang16 * 16 - 1 : self.ang16 * sector.upTo;
+        if (heading < upTo) {
             self.eye = looks.*sector.look;
             self.eyex = sector.xscale;
             return;
         }
     }
+}
+
+// The look a Create gives: that of the first heading, or sideways and unmirrored where the
+// heading lies in no sector, so that no Draw reads the look unset.
+inline void EnemyFirstLook(const HeadingLooks& looks, const Value& heading)
+{
+    self.eye = looks.side;
+    self.eyex = 1;
+    EnemyLookAlong(looks, heading);
 }
 
 } // namespace game

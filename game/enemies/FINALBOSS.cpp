@@ -563,10 +563,10 @@ GAME_EVENT(FINALBOSS, Step, 0)
 GAME_EVENT(FINALBOSS, Step, 2) {}
 
 // Empty: the boss hurts the player only through its own tests in its Step.
-GAME_EVENT(FINALBOSS, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) {}
+GAME_EVENT(FINALBOSS, Collision, objPlayer_n) {}
 
 // Empty, so that a time field never kills the boss as it kills other enemies.
-GAME_EVENT(FINALBOSS, Collision, 531e1ce2_1ba5_4b3b_b4da_8c174f91bd20) {}
+GAME_EVENT(FINALBOSS, Collision, parentTimeField) {}
 
 GAME_EVENT(FINALBOSS, Draw, 0)
 {

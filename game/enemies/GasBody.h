@@ -31,10 +31,11 @@ namespace game {
 
 // What a member's body does once its motion has set the velocity.
 enum class GasTail : uint8_t {
-    Own,     // nothing: the motion has moved it
-    Free,    // the facing and the move; walls go unseen
-    Through, // the wall test (which at most brings it up to a wall), the facing, the move
-    Bounce,  // the wall test and the mirror off a wall, the facing, the move
+    Own,        // nothing: the motion has moved it
+    Free,       // the facing and the move; walls go unseen
+    Through,    // the wall test (which at most brings it up to a wall), the facing, the move
+    Bounce,     // the wall test and the mirror off a wall, the facing, the move
+    BounceAway, // as Bounce, the mirrored heading taken at once (EnemyBounceAway)
 };
 
 enum class GasLook : uint8_t {
@@ -124,8 +125,12 @@ inline void GasEmitPuff(const PuffEmission& emission)
 inline void GasBodyTail(GasTail tail)
 {
     if (tail == GasTail::Own) return;
-    if (tail != GasTail::Free) scrCheckCollisionWith(parentWall);
-    if (tail == GasTail::Bounce) EnemyBounce();
+    if (tail == GasTail::BounceAway) {
+        EnemyBounceAway();
+    } else {
+        if (tail != GasTail::Free) scrCheckCollisionWith(parentWall);
+        if (tail == GasTail::Bounce) EnemyBounce();
+    }
     if (self.xsp != 0) image_xscale = sign(self.xsp);
     self.xx += self.xsp;
     self.yy += self.ysp;

@@ -8,6 +8,9 @@ namespace game {
 
 struct GasBody;
 
+// The sinking gas's face, which other vertical gases wear too.
+constexpr int32_t kGasFaceSprite = 364;
+
 // Where a gas made in the well starts: 16 to 64 pixels above view 0, or 16 to 16 ×
 // `belowRows` pixels below it. `SameSide`: above when placed above the view's top, else
 // below; `OtherSide`: above when placed below the view's top, else below. Only `y` moves.

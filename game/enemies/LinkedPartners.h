@@ -5,8 +5,10 @@
 //
 // While a slot's `broAlive` is 1 its `brother` names a living member whose same slot names
 // this one back, also alive. Both ways out of play keep that in the event that leaves: the
-// death (LinkThrow, inside the death sequence) and the cull (LinksCull). A slot that lost its
-// partner keeps its old role until its next Step's tracking makes it single.
+// death (LinkThrow, inside the death sequence) and the cull (LinksCull). A partner taken out
+// another way (destroyed by other code) is found gone where the slot is next read, and the
+// slot is unlinked there (LinkHolds). A slot that lost its partner keeps its old role until
+// its next Step's tracking makes it single.
 //
 //   Step       LinksBeamAndTrack(links)    each slot's beam and its partner's distance and direction
 //              LinksLeash(links, reach)    after the turn: straight back to a partner beyond reach
@@ -73,10 +75,19 @@ inline Value LinkMakeBeside(int32_t object)
     return made;
 }
 
+// Whether the slot is linked to a partner that is still there; one that is gone unlinks it.
+inline bool LinkHolds(const PartnerLink& link)
+{
+    if (!link(self.broAlive)) return false;
+    if (instance_exists(link(self.brother))) return true;
+    link(self.broAlive) = 0;
+    return false;
+}
+
 // The beam from an elder to its living partner hurts a player it crosses (bounding boxes).
 inline void LinkBeam(const PartnerLink& link)
 {
-    if (!link(self.elderBro) || !link(self.broAlive)) return;
+    if (!link(self.elderBro) || !LinkHolds(link)) return;
     const Value partner = link(self.brother);
     if (collision_line(x, y, of.x(partner), of.y(partner), objPlayer_n, false, false)) scrTypicalDamage(1, 3, 2);
 }
@@ -84,7 +95,7 @@ inline void LinkBeam(const PartnerLink& link)
 // The living partner's distance and direction; a slot whose partner is gone turns single.
 inline void LinkTrack(const PartnerLink& link)
 {
-    if (link(self.broAlive)) {
+    if (LinkHolds(link)) {
         const Value partner = link(self.brother);
         link(self.broDistance) = point_distance(x, y, of.x(partner), of.y(partner));
         link(self.broDir) = point_direction(x, y, of.x(partner), of.y(partner));
@@ -123,7 +134,7 @@ inline void LinkJoin(const PartnerLink& link, const Value& partner)
 // of 1.5 for the rest of its life.
 inline void LinkThrow(const PartnerLink& link)
 {
-    if (!link(self.broAlive)) return;
+    if (!LinkHolds(link)) return;
     const Value partner = link(self.brother);
     link(of.broAlive(partner)) = 0;
     of.enmdir(partner) = point_direction(x, y, of.x(partner), of.y(partner));
@@ -148,7 +159,7 @@ inline void LinksCull(PartnerLinks links)
     if (!((y < top - 320 || y > top + 3000) && room == rmMain)) return;
     instance_destroy();
     for (const PartnerLink& link : links)
-        if (link(self.broAlive)) link(of.broAlive(link(self.brother))) = 0;
+        if (LinkHolds(link)) link(of.broAlive(link(self.brother))) = 0;
 }
 
 // Nothing before the first Step's set-up. An elder of a living link draws the beam's frame 0
@@ -158,7 +169,7 @@ inline void LinksDraw(PartnerLinks links)
 {
     if (!self.allSet) return;
     for (const PartnerLink& link : links) {
-        if (!(link(self.elderBro) && link(self.broAlive))) {
+        if (!(link(self.elderBro) && LinkHolds(link))) {
             draw_self();
             continue;
         }

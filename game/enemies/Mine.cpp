@@ -69,19 +69,19 @@ GAME_EVENT(Mine, Step, 0)
 
 GAME_EVENT(Mine, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(Mine, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(Mine, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(Mine, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) {}
+GAME_EVENT(Mine, Collision, subparentEnemy) {}
 
 // Two mines that touch in view both go.
-GAME_EVENT(Mine, Collision, 75f9ff9a_ca32_4c3e_8b8b_704d5fc826a4)
+GAME_EVENT(Mine, Collision, Mine)
 {
     if (!scrInView(0, 0, 0)) return;
     of.alive(other) = 0;
     self.alive = 0;
 }
 
-GAME_EVENT(Mine, Collision, 8507d856_4448_4e6f_b7b7_6c8d8d2059e0)
+GAME_EVENT(Mine, Collision, parentPBullet)
 {
     instance_destroy(other);
     self.alive = 0;

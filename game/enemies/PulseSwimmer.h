@@ -11,16 +11,19 @@
 
 namespace game {
 
-// How one swimmer departs from the others.
+// One swimmer's columns: its frame and death, and how it departs from the others.
 struct PulseSwimmer {
-    double strokeEnd = 0.2;          // the stroke starts again once `movesp` has ebbed to this
-    bool homes = true;               // steers at the player while level with it or above it
-    double coneMargin = 0;           // the homing cone's test keeps this much more margin
-    bool turnsFromShooter = true;    // a shot's heading is turned 45 degrees away from the player's side
-    double shotSpeed = 1;            // the speed a hit leaves it
-    bool foldsHeading = false;       // brings `direction` into 0..360 first in each step
-    bool movesAbovePlayer = false;   // moves only while the player is below it
-    bool replansAfterBounce = false; // a bounce aims the step's velocity along the new heading
+    EnemyFrame frame;                  // the time stop, the stun alarm and the hit's sound
+    EnemyDeath death;
+    double strokeEnd = 0.2;            // the stroke starts again once `movesp` has ebbed to this
+    bool homes = true;                 // steers at the player while level with it or above it
+    double coneMargin = 0;             // the homing cone's test keeps this much more margin
+    bool turnsFromShooter = true;      // a shot's heading is turned 45 degrees away from the player's side
+    double shotSpeed = 1;              // the speed a hit leaves it
+    bool foldsHeading = false;         // brings `direction` into 0..360 first in each step
+    bool movesAbovePlayer = false;     // moves only while the player is below it
+    bool replansAfterBounce = false;   // a bounce aims the step's velocity along the new heading
+    bool turnsApartWhenStopped = true; // touching another swimmer turns it while time stands still too
 };
 
 // The Create after the parents': the turn rate and its course-change alarm, the cap on
@@ -67,9 +70,9 @@ inline void SwimmerUnreadValues()
 }
 
 // The Step up to the death check.
-inline void SwimmerStep(const EnemyFrame& frame, const PulseSwimmer& swimmer)
+inline void SwimmerMove(const PulseSwimmer& swimmer)
 {
-    if (EnemyFrozen(frame)) return;
+    if (EnemyFrozen(swimmer.frame)) return;
     if (swimmer.foldsHeading) {
         if (direction < 0) direction += 360;
         else if (direction >= 360) direction -= 360;
@@ -78,7 +81,7 @@ inline void SwimmerStep(const EnemyFrame& frame, const PulseSwimmer& swimmer)
         self.maxsp = self.origMaxsp;
         self.movesp -= 0.01;
         if (self.movesp <= swimmer.strokeEnd) self.movesp = self.maxsp;
-        EnemyHitBlock(frame, [&swimmer] {
+        EnemyHitBlock(swimmer.frame, [&swimmer] {
             Value heading = self.hitDir;
             if (swimmer.turnsFromShooter) heading += sign(x - global.plx) * 45;
             direction = heading;
@@ -106,12 +109,14 @@ inline void SwimmerStep(const EnemyFrame& frame, const PulseSwimmer& swimmer)
     y = round(self.yy);
 }
 
-// The death check; the death runs once, `active` marking it run.
-inline void SwimmerDeathCheck(const EnemyDeath& death)
+// The move, then the death check, outside the time stop; the death runs once, `active`
+// marking it run.
+inline void SwimmerStep(const PulseSwimmer& swimmer)
 {
+    SwimmerMove(swimmer);
     if (EnemyDead() && self.active) {
         self.active = 0;
-        EnemyDie(death);
+        EnemyDie(swimmer.death);
     }
 }
 
@@ -128,7 +133,11 @@ inline void SwimmerCourseChange(const PulseSwimmer& swimmer)
 }
 
 // Touching another swimmer: the headings turn apart by 2 degrees a step.
-inline void SwimmerTurnApart() { direction += sign(direction - other.direction) * 2; }
+inline void SwimmerTurnApart(const PulseSwimmer& swimmer)
+{
+    if (!swimmer.turnsApartWhenStopped && global.pTimeStop) return;
+    direction += sign(direction - other.direction) * 2;
+}
 
 // The shade, the look of the heading, and the flash while stunned.
 inline void SwimmerDraw(const HeadingLooks& looks)

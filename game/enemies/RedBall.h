@@ -38,7 +38,7 @@ inline void RedBallCreate(const RedBall& ball)
     self.ang16 = 22.5;
     direction = point_direction(x, y, global.plx, global.ply);
     self.playerDir = direction;
-    EnemyLookAlong(kRedBallEyes, self.playerDir);
+    EnemyFirstLook(kRedBallEyes, self.playerDir);
     self.active = 1;
     self.emitTimer = 10;
     alarm[0] = self.emitTimer;

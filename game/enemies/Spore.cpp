@@ -38,14 +38,14 @@ GAME_EVENT(Spore, Step, 0)
     scrOutofview();
 }
 
-GAME_EVENT(Spore, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(Spore, Collision, objPlayer_n)
 {
     scrTypicalDamage(1, 3, 2);
     scrFxNol(85, 0.3);
     instance_destroy();
 }
 
-GAME_EVENT(Spore, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8)
+GAME_EVENT(Spore, Collision, subparentSolidWall)
 {
     instance_destroy();
     scrFxNol(85, 0.3);

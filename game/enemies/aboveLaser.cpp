@@ -60,12 +60,12 @@ void Break()
     instance_destroy();
 }
 
-GAME_EVENT(aboveLaser, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8)
+GAME_EVENT(aboveLaser, Collision, subparentSolidWall)
 {
     if (other.object_index != objWall_n || !other.isPillar) WITH(other) Break();
 }
 
-GAME_EVENT(aboveLaser, Collision, 1abb249a_50fa_436c_a1c9_2e48a688ff01) { instance_destroy(other); }
+GAME_EVENT(aboveLaser, Collision, GhostWall) { instance_destroy(other); }
 
 GAME_EVENT(aboveLaser, Draw, 0) { draw_self(); }
 

@@ -49,7 +49,7 @@ GAME_EVENT(asdf, Create, 0)
     self.hitStun = 0;
     self.origMaxsp = random_range(0.8, 1.4);
     EnemyHoming(1, self.origMaxsp, 0.05, 0.25, 10, 2);
-    sprite_index = 364;
+    sprite_index = kGasFaceSprite;
     direction = 90;
     self.playerDir = direction;
     self.money = 0;
@@ -68,9 +68,9 @@ GAME_EVENT(asdf, Step, 2)
     scrOutofview();
 }
 
-GAME_EVENT(asdf, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(asdf, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(asdf, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) {}
+GAME_EVENT(asdf, Collision, subparentGas) {}
 
 GAME_EVENT(asdf, Draw, 0) { GasBodyDraw(kBody); }
 

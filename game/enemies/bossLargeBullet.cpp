@@ -51,7 +51,7 @@ GAME_EVENT(bossLargeBullet, Step, 0)
     if (global.bossDead) instance_destroy();
 }
 
-GAME_EVENT(bossLargeBullet, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyBulletHitsPlayer(); }
+GAME_EVENT(bossLargeBullet, Collision, objPlayer_n) { EnemyBulletHitsPlayer(); }
 
 // The core discs take the colour the passes left current; the colour is not restored.
 GAME_EVENT(bossLargeBullet, Draw, 0)

@@ -101,7 +101,7 @@ GAME_EVENT(bossTentacle, Step, 0)
 }
 
 // Pillar tiles survive; other wall tiles break with a sound, other solids silently.
-GAME_EVENT(bossTentacle, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8)
+GAME_EVENT(bossTentacle, Collision, subparentSolidWall)
 {
     if (other.object_index == objWall_n) {
         if (!other.isPillar) WITH(other) BreakAWall(true);
@@ -110,12 +110,12 @@ GAME_EVENT(bossTentacle, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8)
     }
 }
 
-GAME_EVENT(bossTentacle, Collision, ed0462e1_2b05_40a8_bb1a_6db466a36693)
+GAME_EVENT(bossTentacle, Collision, objBox_n)
 {
     WITH(other) instance_destroy();
 }
 
-GAME_EVENT(bossTentacle, Collision, 1abb249a_50fa_436c_a1c9_2e48a688ff01)
+GAME_EVENT(bossTentacle, Collision, GhostWall)
 {
     WITH(other) instance_destroy();
 }

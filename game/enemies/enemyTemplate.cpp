@@ -19,6 +19,6 @@ GAME_EVENT(enemyTemplate, Alarm, 0) { self.hitStun = 0; }
 // Replaces the parent's End Step: stomped stays set and the wrap does not apply.
 GAME_EVENT(enemyTemplate, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enemyTemplate, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enemyTemplate, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enemy_template

@@ -21,8 +21,8 @@ GAME_EVENT(enmAngryFace, Step, 0) { FaceStep(kFace); }
 
 GAME_EVENT(enmAngryFace, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(enmAngryFace, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmAngryFace, Collision, objPlayer_n) { typStompable(); }
 
-GAME_EVENT(enmAngryFace, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(enmAngryFace, Collision, subparentEnemy) { EnemyJitter(); }
 
 } // namespace game::enm_angry_face

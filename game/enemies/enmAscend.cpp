@@ -58,6 +58,6 @@ GAME_EVENT(enmAscend, Step, 0)
 
 GAME_EVENT(enmAscend, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmAscend, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmAscend, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_ascend

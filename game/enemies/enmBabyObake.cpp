@@ -72,6 +72,6 @@ GAME_EVENT(enmBabyObake, Step, 2)
     }
 }
 
-GAME_EVENT(enmBabyObake, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyFallingStomp(self.yy); }
+GAME_EVENT(enmBabyObake, Collision, objPlayer_n) { EnemyFallingStomp(self.yy); }
 
 } // namespace game::enm_baby_obake

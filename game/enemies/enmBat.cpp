@@ -81,8 +81,8 @@ GAME_EVENT(enmBat, Step, 0)
 
 GAME_EVENT(enmBat, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmBat, Collision, ab3f864b_11ec_439a_911b_85987cf0b14c) { direction = EnemyRepelHeading(); }
+GAME_EVENT(enmBat, Collision, enmBat) { direction = EnemyRepelHeading(); }
 
-GAME_EVENT(enmBat, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmBat, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_bat

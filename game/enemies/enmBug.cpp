@@ -60,8 +60,8 @@ GAME_EVENT(enmBug, Step, 0)
 
 GAME_EVENT(enmBug, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmBug, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmBug, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmBug, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { self.enmdir = EnemyRepelHeading(); }
+GAME_EVENT(enmBug, Collision, subparentEnemy) { self.enmdir = EnemyRepelHeading(); }
 
 } // namespace game::enm_bug

@@ -39,7 +39,7 @@ GAME_EVENT(enmBulRanged, Step, 0)
 
 GAME_EVENT(enmBulRanged, Other, 7) { action_kill_object(); }
 
-GAME_EVENT(enmBulRanged, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyBulletHitsPlayer(); }
+GAME_EVENT(enmBulRanged, Collision, objPlayer_n) { EnemyBulletHitsPlayer(); }
 
 GAME_EVENT(enmBulRanged, Draw, 0)
 {

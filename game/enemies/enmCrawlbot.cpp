@@ -52,7 +52,7 @@ GAME_EVENT(enmCrawlbot, Step, 0)
 
 GAME_EVENT(enmCrawlbot, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmCrawlbot, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(enmCrawlbot, Collision, objPlayer_n)
 {
     if (image_angle == 0) {
         typStompable();

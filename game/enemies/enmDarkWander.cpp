@@ -1,66 +1,33 @@
-// The dark wanderer: a dark soul that roams on curves whose turn rate it draws anew every
-// 30 to 180 steps, or straight at a player closer than 96 pixels; a shot drops it to a
-// crawl along the bullet's path. Walls mirror it from the next step on; it casts a shade.
-#include "game/enemies/DarkSoul.h"
+// The dark wanderer: a smoke wanderer (SmokeWanderer.h) that a shot drops to a crawl along
+// the bullet's path. Walls mirror it from the next step on; it casts a shade.
+#include "game/enemies/SmokeWanderer.h"
 
 namespace game::enm_dark_wander {
 
-constexpr GasBody kBody = {.frame = {.stunAlarm = 1},
-                           .rSize = 10,
-                           .fPartAmt = 16,
-                           .emission = kSlowRisingPuffs,
-                           .tail = GasTail::Bounce,
-                           .stompEnds = false,
-                           .look = GasLook::Discs,
-                           .fill = PuffFill::FourFifths,
-                           .deathSound = {6}};
-
-void Wander()
-{
-    GasBodyHit(kBody, [] {
-        direction = self.hitDir;
-        self.movesp = 0.3;
-    });
-    EnemyWanderCurve();
-}
+constexpr int32_t kFallingSkullSprite = 226;
+constexpr SmokeWanderer kWanderer = {
+    .puffRows = 16, .walls = GasTail::Bounce, .knock = 0.3, .mask = kFallingSkullSprite, .shade = true};
 
 GAME_EVENT_INHERITED(enmDarkWander, PreCreate, 0)
 
 GAME_EVENT(enmDarkWander, Create, 0)
 {
     event_inherited();
-    sprite_index = 226;
-    self.ehp = 50;
-    self.xsp = 0;
-    self.ysp = 0;
-    EnemyFirstCourse();
-    self.xx = x;
-    self.yy = y;
-    self.hitStun = 0;
-    EnemyCruise();
-    direction = random(359);
-    self.money = 10;
-    self.imgSp = 0.2;
-    image_speed = self.imgSp;
-    GasBodyCreate(kBody);
+    SmokeWandererCreate(kWanderer);
 }
 
 GAME_EVENT(enmDarkWander, Alarm, 1) { self.hitStun = 0; }
 
 GAME_EVENT(enmDarkWander, Alarm, 2) { EnemyChangeCourse(); }
 
-GAME_EVENT(enmDarkWander, Step, 0) { GasBodyStep(kBody, Wander); }
+GAME_EVENT(enmDarkWander, Step, 0) { SmokeWandererStep(kWanderer); }
 
 GAME_EVENT(enmDarkWander, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(enmDarkWander, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(enmDarkWander, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(enmDarkWander, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmDarkWander, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmDarkWander, Draw, 0)
-{
-    drawShade();
-    GasBodyDraw(kBody);
-}
+GAME_EVENT(enmDarkWander, Draw, 0) { SmokeWandererDraw(kWanderer); }
 
 } // namespace game::enm_dark_wander

@@ -5,6 +5,8 @@
 
 namespace game::enm_darksoul_w {
 
+constexpr int32_t kAngrySprite = 236;
+
 void Drift()
 {
     GasBodyHit(kDarkSoulBody, [] {
@@ -12,7 +14,7 @@ void Drift()
         self.movesp = 5;
         self.maxsp = 1.5;
         self.angry = 1;
-        sprite_index = 236;
+        sprite_index = kAngrySprite;
     });
     if (self.angry) {
         DarkSoulHunt();
@@ -48,9 +50,9 @@ GAME_EVENT(enmDarksoulW, Step, 0) { GasBodyStep(kDarkSoulBody, Drift); }
 
 GAME_EVENT(enmDarksoulW, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(enmDarksoulW, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(enmDarksoulW, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(enmDarksoulW, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmDarksoulW, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(enmDarksoulW, Draw, 0) { GasBodyDraw(kDarkSoulBody); }
 

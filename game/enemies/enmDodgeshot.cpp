@@ -52,8 +52,8 @@ GAME_EVENT(enmDodgeshot, Step, 0)
 
 GAME_EVENT(enmDodgeshot, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmDodgeshot, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmDodgeshot, Collision, objPlayer_n) { typStompable(); }
 
-GAME_EVENT(enmDodgeshot, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { self.enmdir = EnemyRepelHeading(); }
+GAME_EVENT(enmDodgeshot, Collision, subparentEnemy) { self.enmdir = EnemyRepelHeading(); }
 
 } // namespace game::enm_dodgeshot

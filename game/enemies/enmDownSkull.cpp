@@ -22,6 +22,6 @@ GAME_EVENT(enmDownSkull, Step, 0) { SkullStep(FallStraight, Falling); }
 
 GAME_EVENT(enmDownSkull, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmDownSkull, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyStompAndHarm(); }
+GAME_EVENT(enmDownSkull, Collision, objPlayer_n) { EnemyStompAndHarm(); }
 
 } // namespace game::enm_down_skull

@@ -35,6 +35,6 @@ GAME_EVENT(enmDskull, Step, 0) { SkullStep(AimByBand, AbovePlayer); }
 
 GAME_EVENT(enmDskull, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmDskull, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyStompAndHarm(); }
+GAME_EVENT(enmDskull, Collision, objPlayer_n) { EnemyStompAndHarm(); }
 
 } // namespace game::enm_dskull

@@ -62,7 +62,7 @@ GAME_EVENT(enmEyefish, Step, 0)
 
 GAME_EVENT(enmEyefish, Step, 2) { outOfView(64, 640); }
 
-GAME_EVENT(enmEyefish, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmEyefish, Collision, objPlayer_n) { typStompable(); }
 
 GAME_EVENT(enmEyefish, Draw, 0) { draw_self(); }
 

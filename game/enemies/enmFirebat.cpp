@@ -5,6 +5,7 @@
 
 namespace game::enm_firebat {
 
+constexpr int32_t kAwakeSprite = 161, kAsleepSprite = 157;
 constexpr EnemyFrame kFrame = {};
 constexpr EnemyDeath kDeath = {.atRounded = true, .body = 158, .sound = {111, kEnemyMove}};
 constexpr double kFlameLife = 8;
@@ -72,9 +73,9 @@ GAME_EVENT(enmFirebat, Step, 0)
         y = round(self.yy);
     }
     if (self.active) {
-        sprite_index = 161;
+        sprite_index = kAwakeSprite;
     } else {
-        sprite_index = 157;
+        sprite_index = kAsleepSprite;
         direction = 270;
         self.movesp = 3;
     }
@@ -83,9 +84,9 @@ GAME_EVENT(enmFirebat, Step, 0)
 
 GAME_EVENT(enmFirebat, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmFirebat, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { direction = EnemyRepelHeading(); }
+GAME_EVENT(enmFirebat, Collision, subparentEnemy) { direction = EnemyRepelHeading(); }
 
-GAME_EVENT(enmFirebat, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyStompAndHarm(); }
+GAME_EVENT(enmFirebat, Collision, objPlayer_n) { EnemyStompAndHarm(); }
 
 // The body under its flames, the outer layers of all under the inner ones.
 GAME_EVENT(enmFirebat, Draw, 0)

@@ -25,8 +25,8 @@ GAME_EVENT(enmFishred, Step, 0) { ConeJellyStep(kJelly, kDeath); }
 
 GAME_EVENT(enmFishred, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmFishred, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmFishred, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmFishred, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { direction = EnemyRepelHeading(); }
+GAME_EVENT(enmFishred, Collision, subparentEnemy) { direction = EnemyRepelHeading(); }
 
 } // namespace game::enm_fishred

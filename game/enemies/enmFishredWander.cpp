@@ -6,11 +6,14 @@
 namespace game::enm_fishred_wander {
 
 constexpr int32_t kNormalSprite = 321, kStunSprite = 322, kBodySprite = 323;
-constexpr EnemyFrame kFrame = {.stunAlarm = 1};
-constexpr EnemyDeath kDeath = {
-    .form = EnemyDeathForm::Burst, .body = kBodySprite, .sound = {121, kEnemyMove}, .spentMask = true};
 constexpr PulseSwimmer kSwimmer = {
-    .strokeEnd = 0, .homes = false, .turnsFromShooter = false, .shotSpeed = 1.5, .replansAfterBounce = true};
+    .frame = {.stunAlarm = 1},
+    .death = {.form = EnemyDeathForm::Burst, .body = kBodySprite, .sound = {121, kEnemyMove}, .spentMask = true},
+    .strokeEnd = 0,
+    .homes = false,
+    .turnsFromShooter = false,
+    .shotSpeed = 1.5,
+    .replansAfterBounce = true};
 
 GAME_EVENT_INHERITED(enmFishredWander, PreCreate, 0)
 
@@ -28,14 +31,13 @@ GAME_EVENT(enmFishredWander, Alarm, 2) { SwimmerCourseChange(kSwimmer); }
 
 GAME_EVENT(enmFishredWander, Step, 0)
 {
-    SwimmerStep(kFrame, kSwimmer);
-    SwimmerDeathCheck(kDeath);
+    SwimmerStep(kSwimmer);
     EnemySpriteSwap(kNormalSprite, kStunSprite);
 }
 
 GAME_EVENT(enmFishredWander, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmFishredWander, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmFishredWander, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(enmFishredWander, Draw, 0)
 {

@@ -18,6 +18,6 @@ GAME_EVENT(enmFlamewisp, Step, 0) { EnemyStandingStep(); }
 
 GAME_EVENT(enmFlamewisp, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmFlamewisp, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmFlamewisp, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_flamewisp

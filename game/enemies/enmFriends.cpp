@@ -62,13 +62,13 @@ GAME_EVENT(enmFriends, Step, 0)
 
 GAME_EVENT(enmFriends, Step, 2) { LinksCull(kFriendLinks); }
 
-GAME_EVENT(enmFriends, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmFriends, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmFriends, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { self.enmdir = EnemyRepelHeading(); }
+GAME_EVENT(enmFriends, Collision, subparentEnemy) { self.enmdir = EnemyRepelHeading(); }
 
 // Each free slot links when the other's same slot is free too and the other is not already
 // this one's partner in the other slot; the member whose contact runs first is the elder.
-GAME_EVENT(enmFriends, Collision, 27e7c686_8d4a_47f4_a053_fb05d0b4a5b0)
+GAME_EVENT(enmFriends, Collision, enmFriends)
 {
     for (const PartnerLink& link : kFriendLinks) {
         self.noGo = other.id == link.Other()(self.brother);

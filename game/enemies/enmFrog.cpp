@@ -133,10 +133,10 @@ GAME_EVENT(enmFrog, Step, 0)
 
 GAME_EVENT(enmFrog, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmFrog, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmFrog, Collision, objPlayer_n) { typStompable(); }
 
 // Two frogs touching: the lower id leaps, the other does nothing.
-GAME_EVENT(enmFrog, Collision, 54edcdef_c24a_4fb7_a8a7_34849b4f539c)
+GAME_EVENT(enmFrog, Collision, enmFrog)
 {
     if (!(id < other.id)) return;
     if (self.grounded) Leap();

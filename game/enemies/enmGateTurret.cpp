@@ -56,6 +56,6 @@ GAME_EVENT(enmGateTurret, Step, 0)
 
 GAME_EVENT(enmGateTurret, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmGateTurret, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmGateTurret, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_gate_turret

@@ -23,7 +23,7 @@ GAME_EVENT(enmGatherer, Step, 0) { GathererStep(kGatherer); }
 
 GAME_EVENT(enmGatherer, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmGatherer, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmGatherer, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(enmGatherer, Draw, 0)
 {

@@ -63,6 +63,6 @@ GAME_EVENT(enmGroundTurtle, Step, 0)
 
 GAME_EVENT(enmGroundTurtle, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmGroundTurtle, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmGroundTurtle, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_ground_turtle

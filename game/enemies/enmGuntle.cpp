@@ -29,6 +29,6 @@ GAME_EVENT(enmGuntle, Step, 0) { EnemyStandingStep(); }
 
 GAME_EVENT(enmGuntle, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmGuntle, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmGuntle, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_guntle

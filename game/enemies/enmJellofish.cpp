@@ -71,7 +71,7 @@ GAME_EVENT(enmJellofish, Step, 0)
 
 GAME_EVENT(enmJellofish, Step, 2) { outOfView(64, 640); }
 
-GAME_EVENT(enmJellofish, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmJellofish, Collision, objPlayer_n) { typStompable(); }
 
 GAME_EVENT(enmJellofish, Draw, 0)
 {

@@ -29,9 +29,9 @@ GAME_EVENT(enmJellyAir, Step, 0)
 
 GAME_EVENT(enmJellyAir, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmJellyAir, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmJellyAir, Collision, objPlayer_n) { typStompable(); }
 
-GAME_EVENT(enmJellyAir, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { direction = EnemyRepelHeading(); }
+GAME_EVENT(enmJellyAir, Collision, subparentEnemy) { direction = EnemyRepelHeading(); }
 
 GAME_EVENT(enmJellyAir, Draw, 0)
 {

@@ -117,17 +117,17 @@ GAME_EVENT(enmJumpySkull, Step, 0)
 
 GAME_EVENT(enmJumpySkull, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmJumpySkull, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmJumpySkull, Collision, objPlayer_n) { typStompable(); }
 
 // Another jumping skull: the lower id takes the other's opposite way; both hop soon.
-GAME_EVENT(enmJumpySkull, Collision, ef2abbdc_e0f7_48d4_b81a_8e1e7c335785)
+GAME_EVENT(enmJumpySkull, Collision, enmJumpySkull)
 {
     if (id < other.id) self.xsp = -other.xsp;
     alarm[1] = 1;
 }
 
 // A standing wandering skull: hop with it at once, without a sound, if standing too.
-GAME_EVENT(enmJumpySkull, Collision, 8c2655da_7b1a_4ce5_8c27_79867cc46b65)
+GAME_EVENT(enmJumpySkull, Collision, enmWanderSkull)
 {
     if (!other.grounded) return;
     if (self.grounded) StartHop(0.2);

@@ -84,6 +84,6 @@ GAME_EVENT(enmLeapon, Step, 0)
 
 GAME_EVENT(enmLeapon, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmLeapon, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmLeapon, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_leapon

@@ -39,8 +39,8 @@ GAME_EVENT(enmLunger, Step, 0) { FaceStep(kFace); }
 
 GAME_EVENT(enmLunger, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(enmLunger, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmLunger, Collision, objPlayer_n) { typStompable(); }
 
-GAME_EVENT(enmLunger, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(enmLunger, Collision, subparentEnemy) { EnemyJitter(); }
 
 } // namespace game::enm_lunger

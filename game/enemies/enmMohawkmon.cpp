@@ -5,9 +5,12 @@
 
 namespace game::enm_mohawkmon {
 
-constexpr EnemyFrame kFrame = {.stunAlarm = 1, .hitSound = {154, kWaterEnemy}};
-constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {153, kWaterEnemy}, .spentMask = true};
-constexpr PulseSwimmer kSwimmer = {.coneMargin = 0.00001, .foldsHeading = true};
+constexpr PulseSwimmer kSwimmer = {
+    .frame = {.stunAlarm = 1, .hitSound = {154, kWaterEnemy}},
+    .death = {.form = EnemyDeathForm::Burst, .sound = {153, kWaterEnemy}, .spentMask = true},
+    .coneMargin = 0.00001,
+    .foldsHeading = true,
+    .turnsApartWhenStopped = false};
 constexpr HeadingLooks kLooks = {.side = 338, .diagonalUp = 341, .up = 342, .diagonalDown = 339, .down = 340};
 
 GAME_EVENT_INHERITED(enmMohawkmon, PreCreate, 0)
@@ -17,27 +20,20 @@ GAME_EVENT(enmMohawkmon, Create, 0)
 {
     event_inherited();
     SwimmerCreate(10, 1.7, true);
-    EnemyLookAlong(kLooks, direction);
+    EnemyFirstLook(kLooks, direction);
 }
 
 GAME_EVENT(enmMohawkmon, Alarm, 1) { self.hitStun = 0; }
 
 GAME_EVENT(enmMohawkmon, Alarm, 2) { SwimmerCourseChange(kSwimmer); }
 
-GAME_EVENT(enmMohawkmon, Step, 0)
-{
-    SwimmerStep(kFrame, kSwimmer);
-    SwimmerDeathCheck(kDeath);
-}
+GAME_EVENT(enmMohawkmon, Step, 0) { SwimmerStep(kSwimmer); }
 
 GAME_EVENT(enmMohawkmon, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmMohawkmon, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmMohawkmon, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmMohawkmon, Collision, 6ebc1d3d_6c93_4d26_89f8_b06decc33fd4)
-{
-    if (!global.pTimeStop) SwimmerTurnApart();
-}
+GAME_EVENT(enmMohawkmon, Collision, enmMohawkmon) { SwimmerTurnApart(kSwimmer); }
 
 GAME_EVENT(enmMohawkmon, Draw, 0) { SwimmerDraw(kLooks); }
 

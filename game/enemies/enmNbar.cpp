@@ -41,6 +41,6 @@ GAME_EVENT(enmNbar, Step, 0)
 
 GAME_EVENT(enmNbar, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmNbar, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmNbar, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_nbar

@@ -103,8 +103,8 @@ GAME_EVENT(enmObake, Step, 2)
     }
 }
 
-GAME_EVENT(enmObake, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(enmObake, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(enmObake, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmObake, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_obake

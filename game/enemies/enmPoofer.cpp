@@ -57,6 +57,6 @@ GAME_EVENT(enmPoofer, Step, 0)
 
 GAME_EVENT(enmPoofer, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmPoofer, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyFallingStomp(self.yy); }
+GAME_EVENT(enmPoofer, Collision, objPlayer_n) { EnemyFallingStomp(self.yy); }
 
 } // namespace game::enm_poofer

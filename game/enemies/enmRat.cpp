@@ -32,6 +32,6 @@ GAME_EVENT(enmRat, Step, 0)
 
 GAME_EVENT(enmRat, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmRat, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyFallingStomp(y); }
+GAME_EVENT(enmRat, Collision, objPlayer_n) { EnemyFallingStomp(y); }
 
 } // namespace game::enm_rat

@@ -27,9 +27,9 @@ GAME_EVENT(enmRedBall, Step, 0) { RedBallStep(kBall); }
 
 GAME_EVENT(enmRedBall, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(enmRedBall, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmRedBall, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmRedBall, Collision, e0626b67_cdb4_463f_8aad_90182c17fe0d) { EnemyJitter(); }
+GAME_EVENT(enmRedBall, Collision, enmRedBall) { EnemyJitter(); }
 
 GAME_EVENT(enmRedBall, Draw, 0) { RedBallDraw(); }
 

@@ -83,7 +83,7 @@ GAME_EVENT(enmRedJelly, Step, 0)
 
 GAME_EVENT(enmRedJelly, Step, 2) { outOfView(64, 640); }
 
-GAME_EVENT(enmRedJelly, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyStompAndHarm(); }
+GAME_EVENT(enmRedJelly, Collision, objPlayer_n) { EnemyStompAndHarm(); }
 
 GAME_EVENT(enmRedJelly, Draw, 0)
 {

@@ -71,6 +71,6 @@ GAME_EVENT(enmSTG1, Step, 0)
 
 GAME_EVENT(enmSTG1, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmSTG1, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmSTG1, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_stg1

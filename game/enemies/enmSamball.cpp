@@ -20,6 +20,6 @@ GAME_EVENT(enmSamball, Step, 0) { BallStep(BallWall::Turn); }
 
 GAME_EVENT(enmSamball, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmSamball, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyFallingStomp(y); }
+GAME_EVENT(enmSamball, Collision, objPlayer_n) { EnemyFallingStomp(y); }
 
 } // namespace game::enm_samball

@@ -29,6 +29,6 @@ GAME_EVENT(enmShooter, Step, 0) { EnemyModelStep(); }
 
 GAME_EVENT(enmShooter, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmShooter, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmShooter, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_shooter

@@ -120,6 +120,6 @@ GAME_EVENT(enmSkeleton, Step, 0)
 GAME_EVENT(enmSkeleton, Step, 2) { scrOutofview(); }
 
 // A falling player above its origin stomps it; a player on the ground or below it is hurt.
-GAME_EVENT(enmSkeleton, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyFallingStomp(y); }
+GAME_EVENT(enmSkeleton, Collision, objPlayer_n) { EnemyFallingStomp(y); }
 
 } // namespace game::enm_skeleton

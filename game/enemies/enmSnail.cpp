@@ -72,6 +72,6 @@ GAME_EVENT(enmSnail, Step, 0)
 
 GAME_EVENT(enmSnail, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmSnail, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmSnail, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 } // namespace game::enm_snail

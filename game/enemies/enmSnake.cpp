@@ -52,6 +52,6 @@ GAME_EVENT(enmSnake, Step, 0)
 
 GAME_EVENT(enmSnake, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmSnake, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmSnake, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_snake

@@ -141,10 +141,10 @@ GAME_EVENT(enmSpider, Step, 0)
 
 GAME_EVENT(enmSpider, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmSpider, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmSpider, Collision, objPlayer_n) { typStompable(); }
 
 // Of two spiders on one column the one with the greater id pauses; two paused ones both walk.
-GAME_EVENT(enmSpider, Collision, b12e816f_970a_470e_a41e_673afa62ebca)
+GAME_EVENT(enmSpider, Collision, enmSpider)
 {
     if (other.walking) {
         if (x == other.x && id > other.id) self.walking = -1;

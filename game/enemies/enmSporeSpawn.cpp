@@ -73,7 +73,7 @@ GAME_EVENT(enmSporeSpawn, Step, 0)
 
 GAME_EVENT(enmSporeSpawn, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmSporeSpawn, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmSporeSpawn, Collision, objPlayer_n) { typStompable(); }
 
 // Whichever sprite's animation ends, a volley thrown brings back the idle look.
 GAME_EVENT(enmSporeSpawn, Other, 7)

@@ -42,7 +42,7 @@ GAME_EVENT(enmSquid, Step, 0) { SquidStep(); }
 
 GAME_EVENT(enmSquid, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmSquid, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmSquid, Collision, objPlayer_n) { typStompable(); }
 
 GAME_EVENT(enmSquid, Other, 7) { SquidStrokeEnd(); }
 

@@ -22,6 +22,6 @@ GAME_EVENT(enmStraightBall, Step, 0) { BallStep(BallWall::Burst); }
 
 GAME_EVENT(enmStraightBall, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmStraightBall, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmStraightBall, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 } // namespace game::enm_straight_ball

@@ -5,9 +5,11 @@
 
 namespace game::enm_tadpole {
 
-constexpr EnemyFrame kFrame = {.stunAlarm = 1};
-constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {121, kEnemyMove}, .spentMask = true};
-constexpr PulseSwimmer kSwimmer = {.movesAbovePlayer = true, .replansAfterBounce = true};
+constexpr PulseSwimmer kSwimmer = {
+    .frame = {.stunAlarm = 1},
+    .death = {.form = EnemyDeathForm::Burst, .sound = {121, kEnemyMove}, .spentMask = true},
+    .movesAbovePlayer = true,
+    .replansAfterBounce = true};
 constexpr HeadingLooks kLooks = {.side = 338, .diagonalUp = 341, .up = 342, .diagonalDown = 339, .down = 340};
 
 GAME_EVENT_INHERITED(enmTadpole, PreCreate, 0)
@@ -18,24 +20,20 @@ GAME_EVENT(enmTadpole, Create, 0)
     event_inherited();
     SwimmerCreate(10, 1.7, true);
     SwimmerUnreadValues();
-    EnemyLookAlong(kLooks, direction);
+    EnemyFirstLook(kLooks, direction);
 }
 
 GAME_EVENT(enmTadpole, Alarm, 1) { self.hitStun = 0; }
 
 GAME_EVENT(enmTadpole, Alarm, 2) { SwimmerCourseChange(kSwimmer); }
 
-GAME_EVENT(enmTadpole, Step, 0)
-{
-    SwimmerStep(kFrame, kSwimmer);
-    SwimmerDeathCheck(kDeath);
-}
+GAME_EVENT(enmTadpole, Step, 0) { SwimmerStep(kSwimmer); }
 
 GAME_EVENT(enmTadpole, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmTadpole, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmTadpole, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmTadpole, Collision, 6ebc1d3d_6c93_4d26_89f8_b06decc33fd4) { SwimmerTurnApart(); }
+GAME_EVENT(enmTadpole, Collision, enmMohawkmon) { SwimmerTurnApart(kSwimmer); }
 
 GAME_EVENT(enmTadpole, Draw, 0) { SwimmerDraw(kLooks); }
 

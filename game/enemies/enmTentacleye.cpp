@@ -62,6 +62,6 @@ GAME_EVENT(enmTentacleye, Step, 0)
 
 GAME_EVENT(enmTentacleye, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmTentacleye, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyFallingStomp(y); }
+GAME_EVENT(enmTentacleye, Collision, objPlayer_n) { EnemyFallingStomp(y); }
 
 } // namespace game::enm_tentacleye

@@ -56,6 +56,6 @@ GAME_EVENT(enmTentacrab, Step, 0)
 
 GAME_EVENT(enmTentacrab, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmTentacrab, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyFallingStomp(y); }
+GAME_EVENT(enmTentacrab, Collision, objPlayer_n) { EnemyFallingStomp(y); }
 
 } // namespace game::enm_tentacrab

@@ -60,7 +60,7 @@ GAME_EVENT(enmTurtle, Step, 0)
 
 GAME_EVENT(enmTurtle, Step, 2) { outOfView(64, 640); }
 
-GAME_EVENT(enmTurtle, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmTurtle, Collision, objPlayer_n) { typStompable(); }
 
 GAME_EVENT(enmTurtle, Draw, 0)
 {

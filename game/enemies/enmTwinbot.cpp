@@ -49,13 +49,13 @@ GAME_EVENT(enmTwinbot, Step, 0)
 
 GAME_EVENT(enmTwinbot, Step, 2) { LinksCull(kTwinLinks); }
 
-GAME_EVENT(enmTwinbot, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(enmTwinbot, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(enmTwinbot, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { self.enmdir = EnemyRepelHeading(); }
+GAME_EVENT(enmTwinbot, Collision, subparentEnemy) { self.enmdir = EnemyRepelHeading(); }
 
 // Two singles pair: this one, whose contact runs first, is the elder, and each learns where
 // the other lies; the other's contact then finds itself paired and only turns away.
-GAME_EVENT(enmTwinbot, Collision, 3f01ddcf_d565_4139_a21a_f08cc40d3087)
+GAME_EVENT(enmTwinbot, Collision, enmTwinbot)
 {
     if (!self.broAlive && !other.broAlive) {
         LinkJoin(kTwinLinks[0], other.id);

@@ -22,8 +22,8 @@ GAME_EVENT(enmUpshoot, Step, 0) { FaceStep(kFace); }
 
 GAME_EVENT(enmUpshoot, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(enmUpshoot, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmUpshoot, Collision, objPlayer_n) { typStompable(); }
 
-GAME_EVENT(enmUpshoot, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(enmUpshoot, Collision, subparentEnemy) { EnemyJitter(); }
 
 } // namespace game::enm_upshoot

@@ -92,14 +92,14 @@ GAME_EVENT(enmVfrog, Step, 0)
 GAME_EVENT(enmVfrog, Step, 2) { scrOutofview(); }
 
 // A stomp is followed by the contact's harm, and by a second harm in every case.
-GAME_EVENT(enmVfrog, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(enmVfrog, Collision, objPlayer_n)
 {
     EnemyFallingStomp(self.yy, [] { self.hit = 1; });
     scrTypicalDamage(1, 3, 2);
 }
 
 // The lower id takes the jumping skull's opposite way; both hop at the next step.
-GAME_EVENT(enmVfrog, Collision, ef2abbdc_e0f7_48d4_b81a_8e1e7c335785)
+GAME_EVENT(enmVfrog, Collision, enmJumpySkull)
 {
     if (id < other.id) self.xsp = -other.xsp;
     alarm[1] = 1;

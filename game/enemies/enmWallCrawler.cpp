@@ -78,7 +78,7 @@ GAME_EVENT(enmWallCrawler, Step, 0)
 
 GAME_EVENT(enmWallCrawler, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmWallCrawler, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmWallCrawler, Collision, objPlayer_n) { typStompable(); }
 
 GAME_EVENT(enmWallCrawler, Draw, 0)
 {

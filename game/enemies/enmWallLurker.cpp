@@ -23,7 +23,7 @@ GAME_EVENT(enmWallLurker, Step, 0) { GathererStep(kLurker); }
 GAME_EVENT(enmWallLurker, Step, 2) { scrOutofview(); }
 
 // The harmful contact first, then the stompable one.
-GAME_EVENT(enmWallLurker, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(enmWallLurker, Collision, objPlayer_n)
 {
     if (self.harmful) scrTypicalDamage(1, 3, 2);
     typStompable();

@@ -154,10 +154,10 @@ GAME_EVENT(enmWanderSkull, Step, 0)
 
 GAME_EVENT(enmWanderSkull, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(enmWanderSkull, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(enmWanderSkull, Collision, subparentEnemy) { EnemyJitter(); }
 
 // An angry skull hurts also in a step in which it is stomped.
-GAME_EVENT(enmWanderSkull, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(enmWanderSkull, Collision, objPlayer_n)
 {
     typStompable();
     if (self.angry) scrTypicalDamage(1, 3, 2);

@@ -26,9 +26,9 @@ GAME_EVENT(enmWhiteJelly, Step, 0) { ConeJellyStep(kJelly, kDeath); }
 
 GAME_EVENT(enmWhiteJelly, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmWhiteJelly, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { direction = EnemyRepelHeading(); }
+GAME_EVENT(enmWhiteJelly, Collision, subparentEnemy) { direction = EnemyRepelHeading(); }
 
-GAME_EVENT(enmWhiteJelly, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmWhiteJelly, Collision, objPlayer_n) { typStompable(); }
 
 GAME_EVENT(enmWhiteJelly, Draw, 0)
 {

@@ -44,6 +44,6 @@ GAME_EVENT(enmXchaser, Step, 0)
 
 GAME_EVENT(enmXchaser, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(enmXchaser, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(enmXchaser, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::enm_xchaser

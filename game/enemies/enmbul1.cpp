@@ -22,7 +22,7 @@ GAME_EVENT(enmbul1, Step, 0)
     if (global.bossDead) instance_destroy();
 }
 
-GAME_EVENT(enmbul1, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyBulletHitsPlayer(); }
+GAME_EVENT(enmbul1, Collision, objPlayer_n) { EnemyBulletHitsPlayer(); }
 
 GAME_EVENT(enmbul1, Draw, 0)
 {

@@ -43,9 +43,9 @@ GAME_EVENT(gasAscend, Step, 2)
     scrOutofview();
 }
 
-GAME_EVENT(gasAscend, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) { GasContactKill(); }
+GAME_EVENT(gasAscend, Collision, subparentGas) { GasContactKill(); }
 
-GAME_EVENT(gasAscend, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasAscend, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(gasAscend, Draw, 0) { GasBodyDraw(kBody); }
 

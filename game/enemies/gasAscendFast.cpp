@@ -1,25 +1,16 @@
-// The fast gas ascender: the fast descender's mirror, rising straight up through the walls
-// at a fixed cap of 1.4 and coming back in below the view each time it has risen out above,
-// until too many gas enemies are about. Contact hurts. It goes once the final boss is dead.
-#include "game/enemies/GasBody.h"
-#include "game/enemies/GasCourse.h"
+// The fast gas ascender: a fast gas (FastGas.h), the fast descender's mirror, rising
+// straight up at a fixed cap of 1.4 and coming back in below the view each time it has
+// risen out above.
+#include "game/enemies/FastGas.h"
 
 namespace game::gas_ascend_fast {
 
-constexpr GasBody kBody = {.frame = {.stunAlarm = 1, .hitSound = {157, kEnemyMove}},
-                           .rSize = 6,
-                           .fPartAmt = 6,
-                           .emission = {1, -1, 0.3, 0.4, 0.2, 0.3},
-                           .tail = GasTail::Free,
-                           .look = GasLook::Sprite,
-                           .stunned = kWhiteRed,
-                           .deathSound = {156, kEnemyMove},
-                           .deathFlash = true};
+constexpr FastGas kGas = {.emission = {1, -1, 0.3, 0.4, 0.2, 0.3}, .leaves = GasEdge::Top, .cap = 15};
 
 void Rise()
 {
     self.maxsp = self.origMaxsp;
-    GasSteer(kBody, self.targetdir, GasAim::Hold);
+    GasSteer(kGas.body, self.targetdir, GasAim::Hold);
 }
 
 GAME_EVENT_INHERITED(gasAscendFast, PreCreate, 0)
@@ -42,33 +33,19 @@ GAME_EVENT(gasAscendFast, Create, 0)
     self.playerDir = direction;
     self.imgSp = 0.4;
     image_speed = self.imgSp;
-    GasBodyCreate(kBody);
+    GasBodyCreate(kGas.body);
 }
 
 GAME_EVENT(gasAscendFast, Alarm, 1) { self.hitStun = 0; }
 
-GAME_EVENT(gasAscendFast, Step, 0)
-{
-    GasBodyMove(kBody, Rise);
-    EnemySpriteSwap(362, 363);
-    GasBodyDeathCheck(kBody);
-}
+GAME_EVENT(gasAscendFast, Step, 0) { FastGasStep(kGas, Rise); }
 
-GAME_EVENT(gasAscendFast, Step, 2)
-{
-    if (global.bossDead) instance_destroy();
-    GasReenter(GasEdge::Top, subparentGas, 15);
-    scrOutofview();
-}
+GAME_EVENT(gasAscendFast, Step, 2) { FastGasEndStep(kGas); }
 
-GAME_EVENT(gasAscendFast, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasAscendFast, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(gasAscendFast, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) {}
+GAME_EVENT(gasAscendFast, Collision, subparentGas) {}
 
-GAME_EVENT(gasAscendFast, Draw, 0)
-{
-    drawShade();
-    GasBodyDraw(kBody);
-}
+GAME_EVENT(gasAscendFast, Draw, 0) { FastGasDraw(kGas); }
 
 } // namespace game::gas_ascend_fast

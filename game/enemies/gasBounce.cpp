@@ -62,7 +62,7 @@ GAME_EVENT(gasBounce, Step, 0) { GasBodyStep(kBody, Swing); }
 
 GAME_EVENT(gasBounce, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(gasBounce, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasBounce, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(gasBounce, Draw, 0) { GasBodyDraw(kBody); }
 

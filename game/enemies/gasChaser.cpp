@@ -19,9 +19,9 @@ GAME_EVENT(gasChaser, Step, 0) { GasChaserStep(kChaser); }
 
 GAME_EVENT(gasChaser, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(gasChaser, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(gasChaser, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(gasChaser, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { GasChaserTouch(); }
+GAME_EVENT(gasChaser, Collision, objPlayer_n) { GasChaserTouch(); }
 
 GAME_EVENT(gasChaser, Draw, 0)
 {

@@ -56,9 +56,9 @@ GAME_EVENT(gasChaserDodge, Step, 2)
     GasReenter(GasEdge::Top, gasChaser, 9, 16);
 }
 
-GAME_EVENT(gasChaserDodge, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(gasChaserDodge, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(gasChaserDodge, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(gasChaserDodge, Collision, objPlayer_n)
 {
     if (self.alive) scrTypicalDamage(1, 3, 2);
 }

@@ -38,7 +38,7 @@ GAME_EVENT(gasDescend, Create, 0)
     self.hitStun = 0;
     self.origMaxsp = random_range(1.7, 2);
     EnemyHoming(1, self.origMaxsp, 0.05, 0.25, 10, 2);
-    if (self.maxsp < 2) sprite_index = 364;
+    if (self.maxsp < 2) sprite_index = kGasFaceSprite;
     direction = 270;
     self.playerDir = direction;
     self.money = 0;
@@ -57,9 +57,9 @@ GAME_EVENT(gasDescend, Step, 2)
     scrOutofview();
 }
 
-GAME_EVENT(gasDescend, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasDescend, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(gasDescend, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) {}
+GAME_EVENT(gasDescend, Collision, subparentGas) {}
 
 GAME_EVENT(gasDescend, Draw, 0) { GasBodyDraw(kBody); }
 

@@ -1,26 +1,16 @@
-// The fast gas descender: a gas body that sinks straight down through the walls with a cap
-// that follows the player's fall, and rains through the view again from above each time it
-// has sunk out below, until too many gas enemies are about. Contact hurts. It goes once
-// the final boss is dead.
-#include "game/enemies/GasBody.h"
-#include "game/enemies/GasCourse.h"
+// The fast gas descender: a fast gas (FastGas.h) that sinks straight down with a cap that
+// follows the player's fall, and rains through the view again from above each time it has
+// sunk out below.
+#include "game/enemies/FastGas.h"
 
 namespace game::gas_descend_fast {
 
-constexpr GasBody kBody = {.frame = {.stunAlarm = 1, .hitSound = {157, kEnemyMove}},
-                           .rSize = 6,
-                           .fPartAmt = 6,
-                           .emission = kSinkingPuffs,
-                           .tail = GasTail::Free,
-                           .look = GasLook::Sprite,
-                           .stunned = kWhiteRed,
-                           .deathSound = {156, kEnemyMove},
-                           .deathFlash = true};
+constexpr FastGas kGas = {.emission = kSinkingPuffs, .leaves = GasEdge::Bottom, .cap = 7};
 
 void Sink()
 {
     EnemyFallCap();
-    GasSteer(kBody, 270, GasAim::Hold);
+    GasSteer(kGas.body, 270, GasAim::Hold);
 }
 
 GAME_EVENT_INHERITED(gasDescendFast, PreCreate, 0)
@@ -32,38 +22,24 @@ GAME_EVENT(gasDescendFast, Create, 0)
 {
     event_inherited();
     GasDescenderValues();
-    GasBodyCreate(kBody);
+    GasBodyCreate(kGas.body);
     self.ehp = 20;
     self.money = 20;
     self.origMaxsp = random_range(1.8, 2.2);
     self.maxsp = self.origMaxsp;
-    sprite_index = 362;
+    sprite_index = kFastGasSprite;
 }
 
 GAME_EVENT(gasDescendFast, Alarm, 1) { self.hitStun = 0; }
 
-GAME_EVENT(gasDescendFast, Step, 0)
-{
-    GasBodyMove(kBody, Sink);
-    EnemySpriteSwap(362, 363);
-    GasBodyDeathCheck(kBody);
-}
+GAME_EVENT(gasDescendFast, Step, 0) { FastGasStep(kGas, Sink); }
 
-GAME_EVENT(gasDescendFast, Step, 2)
-{
-    if (global.bossDead) instance_destroy();
-    GasReenter(GasEdge::Bottom, subparentGas, 7);
-    scrOutofview();
-}
+GAME_EVENT(gasDescendFast, Step, 2) { FastGasEndStep(kGas); }
 
-GAME_EVENT(gasDescendFast, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasDescendFast, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(gasDescendFast, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) {}
+GAME_EVENT(gasDescendFast, Collision, subparentGas) {}
 
-GAME_EVENT(gasDescendFast, Draw, 0)
-{
-    drawShade();
-    GasBodyDraw(kBody);
-}
+GAME_EVENT(gasDescendFast, Draw, 0) { FastGasDraw(kGas); }
 
 } // namespace game::gas_descend_fast

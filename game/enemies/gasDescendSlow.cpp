@@ -46,7 +46,7 @@ GAME_EVENT(gasDescendSlow, Step, 2)
     outOfView(64, __view_get(3, 0) + 160);
 }
 
-GAME_EVENT(gasDescendSlow, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasDescendSlow, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(gasDescendSlow, Draw, 0) { GasBodyDraw(kBody); }
 

@@ -77,7 +77,7 @@ GAME_EVENT(gasSpin, Step, 2)
     scrOutofview();
 }
 
-GAME_EVENT(gasSpin, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasSpin, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(gasSpin, Draw, 0)
 {

@@ -43,9 +43,9 @@ GAME_EVENT(gasWander, Step, 0)
 
 GAME_EVENT(gasWander, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(gasWander, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(gasWander, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(gasWander, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasWander, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(gasWander, Draw, 0)
 {

@@ -66,9 +66,9 @@ GAME_EVENT(gasWanderUp, Step, 0) { GasBodyStep(kBody, Wander); }
 
 GAME_EVENT(gasWanderUp, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(gasWanderUp, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) { GasContactKill(); }
+GAME_EVENT(gasWanderUp, Collision, subparentGas) { GasContactKill(); }
 
-GAME_EVENT(gasWanderUp, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(gasWanderUp, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(gasWanderUp, Draw, 0)
 {

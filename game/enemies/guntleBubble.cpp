@@ -43,14 +43,14 @@ GAME_EVENT(guntleBubble, Step, 0)
 
 GAME_EVENT(guntleBubble, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(guntleBubble, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(guntleBubble, Collision, objPlayer_n)
 {
     typStompable();
     if (self.red) scrTypicalDamage(1, 3, 2);
 }
 
 // Away from the other bubble by up to a pixel a step; on its very spot, by -1, 0 or 1.
-GAME_EVENT(guntleBubble, Collision, eba563e9_e88e_4b19_835b_311b5020dc31)
+GAME_EVENT(guntleBubble, Collision, guntleBubble)
 {
     const Value away = point_direction(other.x, other.y, x, y);
     if (x != other.x) self.xx += lengthdir_x(1, away);

@@ -30,9 +30,9 @@ GAME_EVENT(limboChaser, Step, 0) { GasChaserStep(kChaser); }
 
 GAME_EVENT(limboChaser, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(limboChaser, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(limboChaser, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(limboChaser, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { GasChaserTouch(); }
+GAME_EVENT(limboChaser, Collision, objPlayer_n) { GasChaserTouch(); }
 
 GAME_EVENT(limboChaser, Draw, 0) { GasBodyDraw(kChaser.body); }
 

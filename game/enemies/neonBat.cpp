@@ -36,8 +36,8 @@ GAME_EVENT(neonBat, Step, 0)
 
 GAME_EVENT(neonBat, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(neonBat, Collision, ab3f864b_11ec_439a_911b_85987cf0b14c) { direction = EnemyRepelHeading(); }
+GAME_EVENT(neonBat, Collision, enmBat) { direction = EnemyRepelHeading(); }
 
-GAME_EVENT(neonBat, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(neonBat, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::neon_bat

@@ -45,12 +45,12 @@ GAME_EVENT(neonFloat, Step, 0) { GasBodyStep(kBody, Hang); }
 
 GAME_EVENT(neonFloat, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(neonFloat, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(neonFloat, Collision, objPlayer_n)
 {
     if (EnemyFallenOnto(self.yy)) scrEnemyStomped();
 }
 
-GAME_EVENT(neonFloat, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) {}
+GAME_EVENT(neonFloat, Collision, subparentGas) {}
 
 GAME_EVENT(neonFloat, Draw, 0) { GasBodyDraw(kBody); }
 

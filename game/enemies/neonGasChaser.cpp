@@ -28,9 +28,9 @@ GAME_EVENT(neonGasChaser, Step, 0) { GasChaserStep(kChaser); }
 
 GAME_EVENT(neonGasChaser, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(neonGasChaser, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(neonGasChaser, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(neonGasChaser, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { GasChaserTouch(); }
+GAME_EVENT(neonGasChaser, Collision, objPlayer_n) { GasChaserTouch(); }
 
 GAME_EVENT(neonGasChaser, Draw, 0)
 {

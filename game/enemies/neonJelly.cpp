@@ -28,9 +28,9 @@ GAME_EVENT(neonJelly, Step, 0) { ConeJellyStep(kJelly, kDeath); }
 
 GAME_EVENT(neonJelly, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(neonJelly, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { direction = EnemyRepelHeading(); }
+GAME_EVENT(neonJelly, Collision, subparentEnemy) { direction = EnemyRepelHeading(); }
 
-GAME_EVENT(neonJelly, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(neonJelly, Collision, objPlayer_n) { typStompable(); }
 
 GAME_EVENT(neonJelly, Draw, 0)
 {

@@ -5,9 +5,9 @@
 
 namespace game::neon_mohawk {
 
-constexpr EnemyFrame kFrame = {.stunAlarm = 1, .hitSound = {154, kWaterEnemy}};
-constexpr EnemyDeath kDeath = {.form = EnemyDeathForm::Burst, .sound = {153, kWaterEnemy}};
-constexpr PulseSwimmer kSwimmer = {};
+constexpr PulseSwimmer kSwimmer = {
+    .frame = {.stunAlarm = 1, .hitSound = {154, kWaterEnemy}},
+    .death = {.form = EnemyDeathForm::Burst, .sound = {153, kWaterEnemy}}};
 constexpr HeadingLooks kLooks = {.side = 357, .diagonalUp = 360, .up = 361, .diagonalDown = 358, .down = 359};
 
 GAME_EVENT_INHERITED(neonMohawk, PreCreate, 0)
@@ -17,24 +17,20 @@ GAME_EVENT(neonMohawk, Create, 0)
 {
     event_inherited();
     SwimmerCreate(10, 1.7, true);
-    EnemyLookAlong(kLooks, direction);
+    EnemyFirstLook(kLooks, direction);
 }
 
 GAME_EVENT(neonMohawk, Alarm, 1) { self.hitStun = 0; }
 
 GAME_EVENT(neonMohawk, Alarm, 2) { SwimmerCourseChange(kSwimmer); }
 
-GAME_EVENT(neonMohawk, Step, 0)
-{
-    SwimmerStep(kFrame, kSwimmer);
-    SwimmerDeathCheck(kDeath);
-}
+GAME_EVENT(neonMohawk, Step, 0) { SwimmerStep(kSwimmer); }
 
 GAME_EVENT(neonMohawk, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(neonMohawk, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(neonMohawk, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(neonMohawk, Collision, 6ebc1d3d_6c93_4d26_89f8_b06decc33fd4) { SwimmerTurnApart(); }
+GAME_EVENT(neonMohawk, Collision, enmMohawkmon) { SwimmerTurnApart(kSwimmer); }
 
 GAME_EVENT(neonMohawk, Draw, 0) { SwimmerDraw(kLooks); }
 

@@ -58,8 +58,8 @@ GAME_EVENT(neonObake, Step, 2)
     if (GhostOutOfReach()) instance_destroy();
 }
 
-GAME_EVENT(neonObake, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(neonObake, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(neonObake, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(neonObake, Collision, objPlayer_n) { typStompable(); }
 
 } // namespace game::neon_obake

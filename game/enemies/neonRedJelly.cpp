@@ -57,7 +57,7 @@ GAME_EVENT(neonRedJelly, Step, 0)
 
 GAME_EVENT(neonRedJelly, Step, 2) { outOfView(64, 640); }
 
-GAME_EVENT(neonRedJelly, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyStompAndHarm(); }
+GAME_EVENT(neonRedJelly, Collision, objPlayer_n) { EnemyStompAndHarm(); }
 
 GAME_EVENT(neonRedJelly, Draw, 0)
 {

@@ -69,9 +69,9 @@ GAME_EVENT(neonSkull, Step, 0)
 
 GAME_EVENT(neonSkull, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(neonSkull, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(neonSkull, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(neonSkull, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(neonSkull, Collision, objPlayer_n) { typStompable(); }
 
 GAME_EVENT(neonSkull, Draw, 0)
 {

@@ -28,7 +28,7 @@ GAME_EVENT(neonSquid, Step, 0) { SquidStep(); }
 
 GAME_EVENT(neonSquid, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(neonSquid, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { typStompable(); }
+GAME_EVENT(neonSquid, Collision, objPlayer_n) { typStompable(); }
 
 GAME_EVENT(neonSquid, Other, 7) { SquidStrokeEnd(); }
 

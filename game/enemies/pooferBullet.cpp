@@ -35,9 +35,9 @@ GAME_EVENT(pooferBullet, Step, 0)
 
 GAME_EVENT(pooferBullet, Step, 2) {}
 
-GAME_EVENT(pooferBullet, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { EnemyBulletHitsPlayer(); }
+GAME_EVENT(pooferBullet, Collision, objPlayer_n) { EnemyBulletHitsPlayer(); }
 
-GAME_EVENT(pooferBullet, Collision, a8f94fd2_b03b_4ee8_bd53_39a3c3aeb1b8)
+GAME_EVENT(pooferBullet, Collision, subparentSolidWall)
 {
     if (!self.wallBound) return;
     instance_destroy();

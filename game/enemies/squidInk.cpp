@@ -6,6 +6,7 @@
 
 namespace game::squid_ink {
 
+constexpr int32_t kInkSprite = 88;
 constexpr EnemyFrame kFrame = {.freeze = EnemyFreeze::Strip};
 
 GAME_EVENT_INHERITED(squidInk, PreCreate, 0)
@@ -14,7 +15,7 @@ GAME_EVENT_INHERITED(squidInk, PreCreate, 0)
 GAME_EVENT(squidInk, Create, 0)
 {
     self.imgSp = random_range(0.15, 0.2);
-    sprite_index = 88;
+    sprite_index = kInkSprite;
     self.scale = random_range(0.2, 1);
     image_xscale = self.scale;
     image_yscale = self.scale;
@@ -46,7 +47,7 @@ GAME_EVENT(squidInk, Step, 0)
     self.movesp = self.movesp * 0.95;
 }
 
-GAME_EVENT(squidInk, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) {}
+GAME_EVENT(squidInk, Collision, objPlayer_n) {}
 
 GAME_EVENT(squidInk, Other, 7) { action_kill_object(); }
 

@@ -68,8 +68,8 @@ GAME_EVENT(swarm, Step, 0)
 
 GAME_EVENT(swarm, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(swarm, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) {}
+GAME_EVENT(swarm, Collision, objPlayer_n) {}
 
-GAME_EVENT(swarm, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) {}
+GAME_EVENT(swarm, Collision, subparentEnemy) {}
 
 } // namespace game::swarm_file

@@ -22,7 +22,7 @@ GAME_EVENT(testAscDesc, Create, 0)
 {
     event_inherited();
     GasRiserValues(GasStart::SameSide, 0.5, 1);
-    sprite_index = 364;
+    sprite_index = kGasFaceSprite;
     GasRiserCourse();
     GasBodyCreate(kBody);
 }
@@ -43,9 +43,9 @@ GAME_EVENT(testAscDesc, Step, 2)
     scrOutofview();
 }
 
-GAME_EVENT(testAscDesc, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(testAscDesc, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
-GAME_EVENT(testAscDesc, Collision, 006d1a3b_1b8a_41a7_8b0f_4a770d21e283) {}
+GAME_EVENT(testAscDesc, Collision, subparentGas) {}
 
 GAME_EVENT(testAscDesc, Draw, 0) { GasBodyDraw(kBody); }
 

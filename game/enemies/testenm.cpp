@@ -45,9 +45,9 @@ GAME_EVENT(testenm, Step, 0) { GasBodyStep(kBody, Hunt); }
 
 GAME_EVENT(testenm, Step, 2) { EnemyCullFormB(); }
 
-GAME_EVENT(testenm, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { EnemyJitter(); }
+GAME_EVENT(testenm, Collision, subparentEnemy) { EnemyJitter(); }
 
-GAME_EVENT(testenm, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 3, 2); }
+GAME_EVENT(testenm, Collision, objPlayer_n) { scrTypicalDamage(1, 3, 2); }
 
 GAME_EVENT(testenm, Draw, 0) { GasBodyDraw(kBody); }
 

@@ -64,7 +64,7 @@ GAME_EVENT(moduleText, Alarm, 3)
 }
 
 // Two notices that overlap part: the older one moves down.
-GAME_EVENT(moduleText, Collision, 5eed0000_0000_4000_8000_00000000014b)
+GAME_EVENT(moduleText, Collision, moduleText)
 {
     if (id < other.id) y += 1;
 }

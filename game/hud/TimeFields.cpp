@@ -24,7 +24,7 @@ GAME_EVENT(goalTimeField, Create, 0) { MakeLargeField(); }
 GAME_EVENT_INHERITED(goalTimeField, Draw, 0)
 
 // One wind at a time: a new one starts only once the last has ended or been stopped.
-GAME_EVENT(goalTimeField, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(goalTimeField, Collision, objPlayer_n)
 {
     if (audio_is_playing(global.voidWind)) return;
     self.windsnd = choose(kFirstWindSound, kFirstWindSound + 1, kFirstWindSound + 2, kFirstWindSound + 3,

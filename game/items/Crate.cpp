@@ -59,7 +59,7 @@ GAME_EVENT(Crate, Step, 0)
 
 GAME_EVENT(Crate, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(Crate, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) {}
+GAME_EVENT(Crate, Collision, objPlayer_n) {}
 
 GAME_EVENT_INHERITED(objOpenedCrate, PreCreate, 0)
 

@@ -207,7 +207,7 @@ GAME_EVENT(objCurrency, Step, 0)
     y = round(self.yy);
 }
 
-GAME_EVENT(objCurrency, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrGainGem(self.getAmount); }
+GAME_EVENT(objCurrency, Collision, objPlayer_n) { scrGainGem(self.getAmount); }
 
 GAME_EVENT(objCurrency, Draw, 0)
 {

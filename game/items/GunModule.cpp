@@ -131,7 +131,7 @@ GAME_EVENT(GunModule, Draw, 0)
     draw_sprite(kGunIcons, self.moduleImage, x, y);
 }
 
-GAME_EVENT(GunModule, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(GunModule, Collision, objPlayer_n)
 {
     if (!self.obtainable) return;
     soundPlay(kPickupSound, 50, 0, 1);

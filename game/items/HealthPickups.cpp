@@ -99,7 +99,7 @@ GAME_EVENT(BatteryCharge, Step, 0)
 GAME_EVENT(BatteryCharge, Step, 2) { scrOutofview(); }
 
 // The controller's next begin step applies the queued unit.
-GAME_EVENT(BatteryCharge, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(BatteryCharge, Collision, objPlayer_n)
 {
     if (!self.obtainable) return;
     if (self.itemType == 1) {
@@ -134,7 +134,7 @@ GAME_EVENT(Heal1, Step, 0)
 
 GAME_EVENT(Heal1, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(Heal1, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(Heal1, Collision, objPlayer_n)
 {
     if (!self.obtainable) return;
     gainHp(1);
@@ -151,7 +151,7 @@ GAME_EVENT(TomatoObtainable, Alarm, 2) { instance_destroy(); }
 GAME_EVENT(TomatoObtainable, Step, 0) { roundPosition(); }
 GAME_EVENT(TomatoObtainable, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(TomatoObtainable, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(TomatoObtainable, Collision, objPlayer_n)
 {
     if (!self.obtainable) return;
     gainHp(8);

@@ -106,7 +106,7 @@ GAME_EVENT(shopCase, Step, 0)
     if (self.destroyed && !self.opened) BreakCase();
 }
 
-GAME_EVENT(shopCase, Collision, 76f01f28_0d3d_4313_a4ce_6e56abd51d92)
+GAME_EVENT(shopCase, Collision, enemyBulletAni)
 {
     if (other.sprite_index == kBlowSprite) self.wallHp = 0;
 }
@@ -163,7 +163,7 @@ GAME_EVENT(shopKeeper, Alarm, 2)
     self.confused = 0;
 }
 
-GAME_EVENT(shopKeeper, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(shopKeeper, Collision, objPlayer_n)
 {
     if (global.oxygen < 100) global.oxygen += 1;
     else if (global.oxygen > 100) global.oxygen = 100;

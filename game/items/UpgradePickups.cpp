@@ -23,7 +23,7 @@ GAME_EVENT(objObtainableUg, Step, 0)
     if (sprite_index != global.ug(self.whichUg, 2)) sprite_index = global.ug(self.whichUg, 2);
 }
 
-GAME_EVENT(objObtainableUg, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(objObtainableUg, Collision, objPlayer_n)
 {
     scrGainUg(self.whichUg);
     soundPlay(kPickupSound, 50, 0, 1);

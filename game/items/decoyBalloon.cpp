@@ -5,8 +5,6 @@
 
 #include "GameNames.h"
 
-#include "Files/Object/Object.h"
-
 namespace game::decoy_balloon {
 
 constexpr int32_t kHangingSprite = 700;
@@ -112,9 +110,9 @@ GAME_EVENT(decoyBalloon, Step, 2)
     if (!global.pugDecoy) LetGo();
 }
 
-GAME_EVENT(decoyBalloon, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { Balloon_Burst(); }
+GAME_EVENT(decoyBalloon, Collision, subparentEnemy) { Balloon_Burst(); }
 
-GAME_EVENT(decoyBalloon, Collision, b4ac6780_bbc9_46cc_9a8e_58f59d4600fa) {}
+GAME_EVENT(decoyBalloon, Collision, sParentSolid) {}
 
 GAME_EVENT(decoyBalloon, Draw, 0) { Balloon_Draw(); }
 
@@ -126,7 +124,7 @@ namespace game {
 bool Decoy_Held()
 {
     const Value decoy = global.ballooning;
-    return decoy >= OBJECT_INDEX_LIMIT && instance_exists(decoy);
+    return kit::IsInstanceId(decoy) && instance_exists(decoy);
 }
 
 void Balloon_Burst()

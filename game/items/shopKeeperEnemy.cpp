@@ -210,7 +210,7 @@ GAME_EVENT(shopKeeperEnemy, Step, 2)
 }
 
 // Only a player well above it bounces off; anyone else is hurt on every step of contact.
-GAME_EVENT(shopKeeperEnemy, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(shopKeeperEnemy, Collision, objPlayer_n)
 {
     if (y - 8 > global.ply) scrFjump(0, 3.5);
     else scrTypicalDamage(2, 4, 4);

@@ -440,6 +440,8 @@ void Ref::SetSlow(const Value& value) const
 
 Ref TargetVar::operator()(const Value& target) const { return Ref(entry_, Place::Target, target.Int()); }
 
+Value ValueInPlace::Element(int32_t index) const { return ElementOf(const_cast<ScriptValue*>(at_), index); }
+
 // ---- builtins and scripts ----
 
 ScriptValue* RunScriptEntry(ScriptFunction script, CInstance* self, CInstance* other, ScriptValue* result,

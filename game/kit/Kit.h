@@ -370,6 +370,11 @@ public:
 
     const ScriptValue* Raw() const { return at_; }
     uint32_t Kind() const { return ScriptValue_Kind(at_); }
+    // array_length_1d of the value: its first row's length, 0 when it is no array.
+    int32_t ArrayLength() const;
+    // Element `index`, read as a read of that element by name reads it: an array that no
+    // value owns becomes its slot's; unset where there is none.
+    Value Element(int32_t index) const;
 
 private:
     Value read_ = Value::Unset();
@@ -490,8 +495,52 @@ ScriptValue* ScriptEntry(CInstance* self, CInstance* other, ScriptValue* result,
     return RunScriptEntry(F, self, other, result, argc, args);
 }
 
-// The table's entry for an event, room or global code that no issue has built yet.
+// The table's entry for an event, room or global code that has no function yet.
 void PlaceholderEvent(CInstance* self, CInstance* other);
+
+// ---- builtins through their typed direct entries ----
+//
+// For the hot paths of game code: the builtin's work without the call through its table.
+// An entry given script values reads them as the builtin reads its arguments, under the
+// builtin's name, so a refused one is reported as the builtin would report it
+// (game/kit/Direct.cpp).
+
+double abs(double x);
+double sign(double x);
+// To the nearest whole number, a half to the even neighbour.
+double round(double x);
+double ceil(double x);
+double lengthdir_x(const Value& length, const Value& direction);
+double lengthdir_y(const Value& length, const Value& direction);
+
+// One of the options, drawn as the builtin draws it: choose(3, -3).
+Value ChooseAmong(ScriptValue** options, int32_t count);
+template <class... A>
+Value choose(const A&... options)
+{
+    Value values[] = {Value(options)...};
+    ScriptValue* raw[sizeof...(A)];
+    for (int32_t i = 0; i < int32_t(sizeof...(A)); i++) raw[i] = values[i].Raw();
+    return ChooseAmong(raw, int32_t(sizeof...(A)));
+}
+
+// place_meeting (self moved to the point overlaps an instance of `kind`) and
+// position_meeting (the point lies in one), for the running code's self and other.
+enum class Meeting : uint8_t { Place, Position };
+bool Meets(Meeting query, const Value& x, const Value& y, const Value& kind);
+// The query at `count` points at once: bit k answers point k.
+uint32_t MeetsAt(Meeting query, const float x[], const float y[], int32_t count, const Value& kind);
+
+// The view box of camera `camera`, -1 when there is no such camera, and the camera of view
+// `view` (a view outside 0-7 reads view 0; no room reads 0).
+double camera_get_view_x(int32_t camera);
+double camera_get_view_y(int32_t camera);
+double camera_get_view_width(int32_t camera);
+double camera_get_view_height(int32_t camera);
+double view_get_camera(int32_t view);
+
+// A target that names an instance by its id: the object indexes lie below every id.
+bool IsInstanceId(const Value& target);
 
 // ---- with-blocks and instance lists ----
 
@@ -569,27 +618,51 @@ private:
     }                                                                                                                  \
     static ::kit::Value name##_body()
 
-#define KIT_EVENT_FUNCTION(function, text)                                                                             \
+// An event, room or global code function, its stack-trace frame named as it is.
+#define KIT_EVENT_FUNCTION(function)                                                                                   \
     KIT_BODY_APART static void function##_body();                                                                      \
     extern "C" void function(CInstance* self, CInstance* other)                                                        \
     {                                                                                                                  \
-        ::kit::EventFrame frame(text, self, other);                                                                    \
+        ::kit::EventFrame frame(#function, self, other);                                                               \
         function##_body();                                                                                             \
     }                                                                                                                  \
     static void function##_body()
 
+// An object event is lum_Object_<object>_<event>_<subtype>: the subtype is the event's
+// number or, for a collision, the key of the partner object it names (GAME_EVENT(enmSnake,
+// Collision, objPlayer_n)), which GameNames.h gives as GAME_KEY_<object>. Each step below
+// expands what it is given before the next pastes it.
+#define KIT_SUBTYPE_Collision(partner) GAME_KEY_##partner
+#define KIT_SUBTYPE_PreCreate(number) number
+#define KIT_SUBTYPE_Create(number) number
+#define KIT_SUBTYPE_Destroy(number) number
+#define KIT_SUBTYPE_Alarm(number) number
+#define KIT_SUBTYPE_Step(number) number
+#define KIT_SUBTYPE_Keyboard(number) number
+#define KIT_SUBTYPE_Mouse(number) number
+#define KIT_SUBTYPE_Other(number) number
+#define KIT_SUBTYPE_Draw(number) number
+#define KIT_SUBTYPE_KeyPress(number) number
+#define KIT_SUBTYPE_KeyRelease(number) number
+#define KIT_SUBTYPE_Trigger(number) number
+#define KIT_SUBTYPE_CleanUp(number) number
+#define KIT_SUBTYPE_Gesture(number) number
+#define KIT_PASTE(a, b) a##b
+#define KIT_PASTE_EXPANDED(a, b) KIT_PASTE(a, b)
+#define KIT_OBJECT_EVENT(function) KIT_EVENT_FUNCTION(function)
+#define KIT_INHERITED_EVENT(function)                                                                                  \
+    KIT_EVENT_FUNCTION(function) { event_inherited(); }                                                                \
+    [[maybe_unused]] static const bool KIT_PASTE(function, _marked) = (Code_MarkOnlyInherits(function), true);
+
 #define GAME_EVENT(object, event, number)                                                                              \
-    KIT_EVENT_FUNCTION(lum_Object_##object##_##event##_##number, "lum_Object_" #object "_" #event "_" #number)
+    KIT_OBJECT_EVENT(KIT_PASTE_EXPANDED(lum_Object_##object##_##event##_, KIT_SUBTYPE_##event(number)))
 // An event whose whole body is event_inherited(), marked so for the runtime: a chain of
 // them that reaches no other code is then not run at all.
 #define GAME_EVENT_INHERITED(object, event, number)                                                                    \
-    GAME_EVENT(object, event, number) { event_inherited(); }                                                           \
-    [[maybe_unused]] static const bool lum_Object_##object##_##event##_##number##_marked =                             \
-        (Code_MarkOnlyInherits(lum_Object_##object##_##event##_##number), true);
-#define GAME_ROOM(room) KIT_EVENT_FUNCTION(lum_Room_##room##_Create, "lum_Room_" #room "_Create")
-#define GAME_ROOM_INSTANCE(room, n)                                                                                    \
-    KIT_EVENT_FUNCTION(lum_RoomCC_##room##_##n##_Create, "lum_RoomCC_" #room "_" #n "_Create")
-#define GAME_GLOBAL_SCRIPT(n) KIT_EVENT_FUNCTION(lum_GlobalScript_##n, "lum_GlobalScript_" #n)
+    KIT_INHERITED_EVENT(KIT_PASTE_EXPANDED(lum_Object_##object##_##event##_, KIT_SUBTYPE_##event(number)))
+#define GAME_ROOM(room) KIT_EVENT_FUNCTION(lum_Room_##room##_Create)
+#define GAME_ROOM_INSTANCE(room, n) KIT_EVENT_FUNCTION(lum_RoomCC_##room##_##n##_Create)
+#define GAME_GLOBAL_SCRIPT(n) KIT_EVENT_FUNCTION(lum_GlobalScript_##n)
 
 // with (target) { ... }
 #define WITH(target) for (::kit::WithBlock with_block(target); with_block.Next();)

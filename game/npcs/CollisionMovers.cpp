@@ -5,8 +5,6 @@
 // blocked axis and the work variables) is written as they leave it.
 #include "GameNames.h"
 
-#include "Files/Function/Function_Math.h"
-
 namespace game::collision_movers {
 
 struct Move {
@@ -27,8 +25,8 @@ Move SetUp()
     Move m{arg(0).Real(), Value(self.xx).Real(), Value(self.yy).Real(), Value(self.xsp).Real(),
            Value(self.ysp).Real()};
     // At least one whole pixel ahead on a moving axis, even below a pixel of speed.
-    m.workaroundx = Direct_round(m.xx) + Direct_sign(m.xsp) * Direct_ceil(Direct_abs(m.xsp));
-    m.workaroundy = Direct_round(m.yy) + Direct_sign(m.ysp) * Direct_ceil(Direct_abs(m.ysp));
+    m.workaroundx = kit::round(m.xx) + kit::sign(m.xsp) * kit::ceil(kit::abs(m.xsp));
+    m.workaroundy = kit::round(m.yy) + kit::sign(m.ysp) * kit::ceil(kit::abs(m.ysp));
     self.checkTarget = m.checkTarget;
     self.workaroundx = m.workaroundx;
     self.workaroundy = m.workaroundy;
@@ -40,11 +38,11 @@ Move SetUp()
 template <class Free>
 double Walk(double speed, Free free)
 {
-    const double step = Direct_sign(speed);
+    const double step = kit::sign(speed);
     double moveAmount = 0;
     while (free(moveAmount + step)) {
         moveAmount += step;
-        if (AtLeast(Direct_abs(moveAmount), Direct_abs(speed))) {
+        if (AtLeast(kit::abs(moveAmount), kit::abs(speed))) {
             moveAmount = 0;
             break;
         }
@@ -57,19 +55,19 @@ double Walk(double speed, Free free)
 // Flush against the obstacle ahead on x, from the rounded position.
 void WalkX(Move& m)
 {
-    m.xx = Direct_round(m.xx);
+    m.xx = kit::round(m.xx);
     const double moved = Walk(m.xsp, [&m](double ahead) { return !m.Probe(m.xx + ahead, m.yy); });
     m.xx += moved;
-    m.xcollision = Direct_sign(m.xsp);
+    m.xcollision = kit::sign(m.xsp);
     self.xx = m.xx;
 }
 
 void WalkY(Move& m)
 {
-    m.yy = Direct_round(m.yy);
+    m.yy = kit::round(m.yy);
     const double moved = Walk(m.ysp, [&m](double ahead) { return !m.Probe(m.xx, m.yy + ahead); });
     m.yy += moved;
-    m.ycollision = Direct_sign(m.ysp);
+    m.ycollision = kit::sign(m.ysp);
     self.yy = m.yy;
 }
 
@@ -93,16 +91,16 @@ void CornerPass(Move& m, bool alsoWalls)
     const auto blocked = [&m, alsoWalls](double px, double py) {
         return m.Probe(px, py) || (alsoWalls && place_meeting(px, py, parentWall));
     };
-    m.yy = Direct_round(m.yy);
-    m.xx = Direct_round(m.xx);
-    const double sx = Direct_sign(m.xsp), sy = Direct_sign(m.ysp);
+    m.yy = kit::round(m.yy);
+    m.xx = kit::round(m.xx);
+    const double sx = kit::sign(m.xsp), sy = kit::sign(m.ysp);
     double xmoveAmount = 0, ymoveAmount = 0;
     while (true) {
         if (blocked(m.xx + xmoveAmount + sx, m.yy + ymoveAmount)) break;
         xmoveAmount += sx;
         if (blocked(m.xx + xmoveAmount, m.yy + ymoveAmount + sy)) break;
         ymoveAmount += sy;
-        if (AtLeast(Direct_abs(ymoveAmount), Direct_abs(m.ysp))) {
+        if (AtLeast(kit::abs(ymoveAmount), kit::abs(m.ysp))) {
             xmoveAmount = 0;
             ymoveAmount = 0;
             break;
@@ -149,7 +147,7 @@ GAME_SCRIPT(script101)
     Move m = SetUp();
     AxisPasses(m);
     if (CornerHit(m)) {
-        m.xx = Direct_round(m.xx);
+        m.xx = kit::round(m.xx);
         self.xx = m.xx;
         WalkY(m);
     }

@@ -3,21 +3,7 @@
 // that the global scripts run at game start.
 #include "GameNames.h"
 
-#include "Files/Function/Function_Math.h"
-
 namespace game::compatibility {
-
-namespace {
-// Element `index` of a value looked at in place, read as a read of that element by name
-// reads it: an array that no value owns becomes its slot's.
-Value ElementInPlace(const kit::ValueInPlace& table, int32_t index)
-{
-    Value element = Value::Unset();
-    if (const ScriptValue* at = Op_GetArrayElement(const_cast<ScriptValue*>(table.Raw()), index))
-        Op_CopyValue(element.Raw(), at);
-    return element;
-}
-} // namespace
 
 GAME_SCRIPT(instance_create)
 {
@@ -31,7 +17,7 @@ GAME_SCRIPT(object_get_depth)
         // Every instance_create asks: the table is measured and read where it lies, with
         // one look-up, rather than copied into a builtin call and looked up again.
         const kit::ValueInPlace table = global.__objectID2Depth.InPlace();
-        if (arg(0) < Direct_array_length_1d(table.Raw())) return ElementInPlace(table, arg(0).Int());
+        if (arg(0) < table.ArrayLength()) return table.Element(arg(0).Int());
     }
     return 0;
 }

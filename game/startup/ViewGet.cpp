@@ -3,8 +3,6 @@
 
 #include "GameNames.h"
 
-#include "Files/Room/Function_Camera.h"
-
 #include <iterator>
 
 namespace game::view_get {
@@ -19,8 +17,8 @@ constexpr kit::Builtin kViewProperties[] = {view_get_visible, view_get_xport,  v
 constexpr int32_t kCameraCount = int32_t(std::size(kCameraProperties));
 constexpr int32_t kPropertyCount = kCameraCount + int32_t(std::size(kViewProperties));
 // The view's box, read every frame by every bullet and shade: straight from the camera.
-constexpr double (*kBoxProperties[])(int32_t) = {Direct_camera_get_view_x, Direct_camera_get_view_y,
-                                                 Direct_camera_get_view_width, Direct_camera_get_view_height};
+constexpr double (*kBoxProperties[])(int32_t) = {kit::camera_get_view_x, kit::camera_get_view_y,
+                                                 kit::camera_get_view_width, kit::camera_get_view_height};
 constexpr int32_t kBoxCount = int32_t(std::size(kBoxProperties));
 
 // A view index that the builtins' integer argument takes as its whole part.
@@ -53,7 +51,7 @@ namespace game {
 
 double ViewBox(int32_t property, int32_t view)
 {
-    return view_get::kBoxProperties[property](Direct_view_get_camera(view));
+    return view_get::kBoxProperties[property](kit::view_get_camera(view));
 }
 
 } // namespace game

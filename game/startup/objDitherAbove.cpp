@@ -21,7 +21,7 @@ GAME_EVENT(objDitherAbove, Step, 1)
     if (global.ending) instance_destroy();
 }
 
-GAME_EVENT(objDitherAbove, Collision, ed0462e1_2b05_40a8_bb1a_6db466a36693)
+GAME_EVENT(objDitherAbove, Collision, objBox_n)
 {
     WITH(other.id) instance_destroy();
 }

@@ -57,11 +57,11 @@ void TakenByPlayer()
 
 GAME_EVENT_INHERITED(airPocket, PreCreate, 0)
 
-GAME_EVENT(airPocket, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { GiveOxygen(3); }
+GAME_EVENT(airPocket, Collision, objPlayer_n) { GiveOxygen(3); }
 
 GAME_EVENT_INHERITED(airBubble, PreCreate, 0)
 
-GAME_EVENT(airBubble, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(airBubble, Collision, objPlayer_n)
 {
     GiveOxygen(100);
     instance_destroy();
@@ -98,7 +98,7 @@ GAME_EVENT(airBubbleS, Step, 0)
 }
 
 // Of two bubbles at the same x only the later one moves, to the right.
-GAME_EVENT(airBubbleS, Collision, 5eed0000_0000_4000_8000_000000000151)
+GAME_EVENT(airBubbleS, Collision, airBubbleS)
 {
     if (x != other.x) self.xsp = 0.2 * sign(x - other.x);
     else if (id > other.id) self.xsp = 0.2;

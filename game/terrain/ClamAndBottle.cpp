@@ -99,7 +99,7 @@ GAME_EVENT(Clam, Step, 0)
     else sprite_index = self.normalSprite;
 }
 
-GAME_EVENT(Clam, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(Clam, Collision, objPlayer_n)
 {
     if (!self.active) return;
     Touched();
@@ -143,7 +143,7 @@ GAME_EVENT(Bottle, Step, 0)
     else sprite_index = kBottleSprite;
 }
 
-GAME_EVENT(Bottle, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(Bottle, Collision, objPlayer_n)
 {
     if (self.active) Touched();
 }

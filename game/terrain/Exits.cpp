@@ -54,7 +54,7 @@ GAME_EVENT(objTeleportMain, Create, 0)
     self.sequenceStart = 0;
 }
 
-GAME_EVENT(objTeleportMain, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(objTeleportMain, Collision, objPlayer_n)
 {
     if (!self.active) StopPlayer();
 }
@@ -78,7 +78,7 @@ GAME_EVENT(objTeleportMain, Alarm, 0)
 
 GAME_EVENT_INHERITED(musicDucker, PreCreate, 0)
 
-GAME_EVENT(musicDucker, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(musicDucker, Collision, objPlayer_n)
 {
     audio_sound_gain(global.bgm, 0, 4000);
     instance_destroy();
@@ -88,7 +88,7 @@ GAME_EVENT_INHERITED(objTeleportTrans, PreCreate, 0)
 
 GAME_EVENT(objTeleportTrans, Create, 0) { self.active = 0; }
 
-GAME_EVENT(objTeleportTrans, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { FadingTouch(); }
+GAME_EVENT(objTeleportTrans, Collision, objPlayer_n) { FadingTouch(); }
 
 GAME_EVENT(objTeleportTrans, Alarm, 0) { FadeOut(60); }
 
@@ -98,7 +98,7 @@ GAME_EVENT_INHERITED(objLineToTrans, PreCreate, 0)
 
 GAME_EVENT(objLineToTrans, Create, 0) { CentreLine(); }
 
-GAME_EVENT(objLineToTrans, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { FadingTouch(); }
+GAME_EVENT(objLineToTrans, Collision, objPlayer_n) { FadingTouch(); }
 
 GAME_EVENT(objLineToTrans, Alarm, 0) { FadeOut(30); }
 
@@ -108,7 +108,7 @@ GAME_EVENT_INHERITED(objLineToMain, PreCreate, 0)
 
 GAME_EVENT(objLineToMain, Create, 0) { CentreLine(); }
 
-GAME_EVENT(objLineToMain, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { FadingTouch(); }
+GAME_EVENT(objLineToMain, Collision, objPlayer_n) { FadingTouch(); }
 
 GAME_EVENT(objLineToMain, Alarm, 0) { FadeOut(90); }
 
@@ -125,7 +125,7 @@ GAME_EVENT(objLineToResult, Create, 0)
 }
 
 // A dead player finishes nothing.
-GAME_EVENT(objLineToResult, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(objLineToResult, Collision, objPlayer_n)
 {
     if (global.death || self.active) return;
     alarm[0] = kArmSteps;
@@ -140,7 +140,7 @@ GAME_EVENT_INHERITED(objTeleportTo, PreCreate, 0)
 
 GAME_EVENT(objTeleportTo, Create, 0) { TeleportDefaults(); }
 
-GAME_EVENT(objTeleportTo, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { FadingTouch(); }
+GAME_EVENT(objTeleportTo, Collision, objPlayer_n) { FadingTouch(); }
 
 GAME_EVENT(objTeleportTo, Alarm, 0) { FadeOut(60); }
 
@@ -155,7 +155,7 @@ GAME_EVENT_INHERITED(fadeReset, PreCreate, 0)
 // Its destination and area are never read: the restart goes to the surface.
 GAME_EVENT(fadeReset, Create, 0) { TeleportDefaults(); }
 
-GAME_EVENT(fadeReset, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { FadingTouch(); }
+GAME_EVENT(fadeReset, Collision, objPlayer_n) { FadingTouch(); }
 
 GAME_EVENT(fadeReset, Alarm, 0) { FadeOut(60); }
 

@@ -52,7 +52,7 @@ GAME_EVENT(limboDebris, Step, 0)
 }
 
 // Only a player falling onto it from above breaks it.
-GAME_EVENT(limboDebris, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(limboDebris, Collision, objPlayer_n)
 {
     if (!(self.yy > global.ply && !of.grounded(objPlayer_n) && of.ysp(objPlayer_n) > 0)) return;
     scrFjump(0, global.pugGravsuit ? 0.1 : 2.5);
@@ -119,7 +119,7 @@ GAME_EVENT(limboShard, Step, 0)
     if (y < __view_get(1, 0)) instance_destroy();
 }
 
-GAME_EVENT(limboShard, Collision, 8507d856_4448_4e6f_b7b7_6c8d8d2059e0)
+GAME_EVENT(limboShard, Collision, parentPBullet)
 {
     if (self.noTouch) return;
     self.xsp = sign(of.xsp(other)) * random(2);

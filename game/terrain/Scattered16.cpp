@@ -46,7 +46,7 @@ GAME_EVENT(Scattered16, Step, 0)
     }
 }
 
-GAME_EVENT(Scattered16, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(Scattered16, Collision, objPlayer_n)
 {
     if (!(self.active && of.ysp(objPlayer_n) > 0)) return;
     self.objHp = 0;

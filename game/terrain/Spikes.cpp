@@ -37,7 +37,7 @@ GAME_EVENT(objSpike_n, Step, 0)
 
 GAME_EVENT(objSpike_n, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(objSpike_n, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(objSpike_n, Collision, objPlayer_n)
 {
     if (!global.playerDamaged && !global.death) scrTypicalDamage(global.spikeDmg, 3, 2);
 }
@@ -52,7 +52,7 @@ GAME_EVENT(coralSpike, Create, 0)
     image_index = irandom(image_number - 1);
 }
 
-GAME_EVENT(coralSpike, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(1, 0, 2); }
+GAME_EVENT(coralSpike, Collision, objPlayer_n) { scrTypicalDamage(1, 0, 2); }
 
 GAME_EVENT(coralSpike, Draw, 0) { draw_self(); }
 
@@ -66,6 +66,6 @@ GAME_EVENT(objDamageBox, Create, 0)
 
 GAME_EVENT(objDamageBox, Alarm, 0) { action_kill_object(); }
 
-GAME_EVENT(objDamageBox, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf) { scrTypicalDamage(self.boxDmg, 3, 2); }
+GAME_EVENT(objDamageBox, Collision, objPlayer_n) { scrTypicalDamage(self.boxDmg, 3, 2); }
 
 } // namespace game::spikes

@@ -116,7 +116,7 @@ GAME_EVENT(TorchFire, Step, 0)
     if (self.objHp <= 0 && self.active) PutOut();
 }
 
-GAME_EVENT(TorchFire, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(TorchFire, Collision, objPlayer_n)
 {
     if (!self.active || !(of.ysp(objPlayer_n) > 0)) return;
     self.objHp = 0;

@@ -13,7 +13,7 @@ GAME_EVENT(trailerEndsetter, Create, 0)
     if (instance_exists(self.myCam)) of.roomEnd(self.myCam) = y - 160;
 }
 
-GAME_EVENT(trailerEndsetter, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(trailerEndsetter, Collision, objPlayer_n)
 {
     if (instance_exists(self.myCam)) of.roomEnd(self.myCam) = -1;
     instance_destroy();

@@ -3,34 +3,9 @@
 
 #include "GameNames.h"
 
-#include "Files/Code/Arguments.h"
-#include "Files/Code/Function.h"
-#include "Files/Function/Function_Game.h"
-
 namespace game {
 
 namespace {
-// place_meeting and position_meeting through their direct entries: every tile asks eight
-// of them in its first End Step. The arguments are read as the builtin reads its own,
-// under its name, so a refused one is reported as the builtin would report it.
-using MeetingEntry = bool (*)(CInstance*, CInstance*, float, float, int32_t);
-using MeetingsEntry = uint32_t (*)(CInstance*, CInstance*, const float[], const float[], int32_t, int32_t);
-
-struct Meeting {
-    MeetingEntry one;
-    MeetingsEntry all;
-    const char* name;
-};
-constexpr Meeting kPlace{Direct_place_meeting, Direct_place_meetings, "place_meeting"};
-constexpr Meeting kPosition{Direct_position_meeting, Direct_position_meetings, "position_meeting"};
-
-bool Meets(const Meeting& m, const Value& atX, const Value& atY, const Value& kind)
-{
-    const ScriptValue args[] = {*atX.Raw(), *atY.Raw(), *kind.Raw()};
-    const BuiltinNameScope named(m.name);
-    return m.one(kit::g_Self, kit::g_Other, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2));
-}
-
 // A real whose whole kind word says so: the kit's sums and the builtins' conversions
 // take it as it is, and refuse nothing.
 bool PlainReal(const Value& v) { return v.Raw()->kind == VALUE_REAL; }
@@ -44,7 +19,7 @@ double Moved(double v, int32_t by) { return by == 0 ? v : v + by; }
 // moves the tile and puts it back, and runs no code: the place is read once. Of plain
 // reals the places and the kind convert without a refusal, so they are converted first
 // and the four queries asked at once; else each is asked as the builtin is.
-uint32_t MeetsAround(const Meeting& m, const Value& kind, const int32_t (&by)[4][2])
+uint32_t MeetsAround(kit::Meeting query, const Value& kind, const int32_t (&by)[4][2])
 {
     const Value atX = x, atY = y;
     uint32_t met = 0;
@@ -54,11 +29,10 @@ uint32_t MeetsAround(const Meeting& m, const Value& kind, const int32_t (&by)[4]
             xs[k] = float(Moved(atX.Raw()->real, by[k][0]));
             ys[k] = float(Moved(atY.Raw()->real, by[k][1]));
         }
-        const BuiltinNameScope named(m.name);
-        return m.all(kit::g_Self, kit::g_Other, xs, ys, 4, Arg_GetInt32(kind.Raw(), 0));
+        return kit::MeetsAt(query, xs, ys, 4, kind);
     }
     for (int32_t k = 0; k < 4; k++)
-        if (Meets(m, Moved(atX, by[k][0]), Moved(atY, by[k][1]), kind)) met |= 1u << k;
+        if (kit::Meets(query, Moved(atX, by[k][0]), Moved(atY, by[k][1]), kind)) met |= 1u << k;
     return met;
 }
 } // namespace
@@ -73,7 +47,7 @@ void TakeWallSheet()
 Value NeighbourMask(const Value& kind)
 {
     constexpr int32_t kSides[4][2] = {{0, -16}, {16, 0}, {0, 16}, {-16, 0}};
-    return MeetsAround(kPlace, kind, kSides);
+    return MeetsAround(kit::Meeting::Place, kind, kSides);
 }
 
 Value PillarFrame(const Value& mask, const Value& isPillar)
@@ -105,7 +79,7 @@ Value TakeJoinedFrame(int32_t kind)
 bool SetLightCorners(const Value& kind)
 {
     constexpr int32_t kCorners[4][2] = {{-16, -16}, {16, -16}, {-16, 16}, {16, 16}};
-    const uint32_t filled = MeetsAround(kPosition, kind, kCorners);
+    const uint32_t filled = MeetsAround(kit::Meeting::Position, kind, kCorners);
     const bool upLeft = !(filled & 1), upRight = !(filled & 2), downLeft = !(filled & 4), downRight = !(filled & 8);
     self.lightUpLeft = upLeft;
     self.lightUpRight = upRight;

@@ -180,7 +180,7 @@ GAME_EVENT(camMain, Alarm, 0)
 }
 
 // The side-room marker holds the camera at its height.
-GAME_EVENT(camMain, Collision, 5eed0000_0000_4000_8000_000000000020)
+GAME_EVENT(camMain, Collision, sideCamLocker)
 {
     if (self.camPointy != other.y) {
         self.camPointy = other.y;

@@ -25,12 +25,12 @@ GAME_EVENT(morphBomb, Alarm, 0)
 
 GAME_EVENT(morphBomb, Alarm, 1) { self.explode = 2; }
 
-GAME_EVENT(morphBomb, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(morphBomb, Collision, objPlayer_n)
 {
     if (self.explode) scrTypicalDamage(1, 3, 2);
 }
 
-GAME_EVENT(morphBomb, Collision, 5eed0000_0000_4000_8000_000000000072)
+GAME_EVENT(morphBomb, Collision, enmSamball)
 {
     if (self.explode == 1) other.ysp = other.jumpsp;
 }

@@ -92,9 +92,9 @@ GAME_EVENT(objBigHeart, Step, 0)
 
 GAME_EVENT(objBigHeart, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(objBigHeart, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3) { Balloon_Burst(); }
+GAME_EVENT(objBigHeart, Collision, subparentEnemy) { Balloon_Burst(); }
 
-GAME_EVENT(objBigHeart, Collision, b4ac6780_bbc9_46cc_9a8e_58f59d4600fa) {}
+GAME_EVENT(objBigHeart, Collision, sParentSolid) {}
 
 GAME_EVENT(objBigHeart, Draw, 0) { Balloon_Draw(); }
 

@@ -30,7 +30,7 @@ GAME_EVENT(subparentEnemy, Create, 0)
     self.active = 0;
 }
 
-GAME_EVENT(subparentEnemy, Collision, 531e1ce2_1ba5_4b3b_b4da_8c174f91bd20)
+GAME_EVENT(subparentEnemy, Collision, parentTimeField)
 {
     if (!self.timefieldImmune) self.ehp = 0;
 }

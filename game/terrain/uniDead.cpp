@@ -100,7 +100,7 @@ GAME_EVENT(uniDead, Step, 0)
 
 GAME_EVENT(uniDead, Step, 2) { scrOutofview(); }
 
-GAME_EVENT(uniDead, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3)
+GAME_EVENT(uniDead, Collision, subparentEnemy)
 {
     if (abs(self.xsp) < 1) {
         self.xsp = random_range(-3, 3);
@@ -108,7 +108,7 @@ GAME_EVENT(uniDead, Collision, d4f7046c_7f2b_41aa_93ed_c4462a64c7d3)
     }
 }
 
-GAME_EVENT(uniDead, Collision, 4859914a_2f6a_451c_bb16_857a8b1bf8bf)
+GAME_EVENT(uniDead, Collision, objPlayer_n)
 {
     if (global.pugKnifefork && self.active) {
         global.bodiesEaten += 1;

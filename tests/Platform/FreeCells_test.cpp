@@ -41,8 +41,9 @@ TEST(FreeCellsTest, TakesAndLooksAheadInTheOrderOfAListGivenToAtTheFront)
             std::vector<void*> cells(size_t(random() % 70) + 1);
             int32_t taken = free.TakeRun(cells.data(), int32_t(cells.size()));
             ASSERT_EQ(size_t(taken), std::min(cells.size(), model.size()));
+            // A stack, the first cell handed out on top.
             for (int32_t i = 0; i < taken; i++) {
-                ASSERT_EQ(reinterpret_cast<uintptr_t>(cells[size_t(i)]), model.front());
+                ASSERT_EQ(reinterpret_cast<uintptr_t>(cells[cells.size() - 1 - size_t(i)]), model.front());
                 held.push_back(model.front());
                 model.pop_front();
             }

@@ -214,10 +214,11 @@ TEST(MemoryPoolTest, BatchesComeOutInTheOrderOfTheListEachCellOnce)
             for (int i = 0; i < count; i++) expected.push_back(next());
             // A page is added only once the list runs dry: a null expected means new cells.
             pool.TakeCells(cells.data(), count);
+            // A stack, the first cell handed out on top.
             for (int i = 0; i < count; i++) {
                 void* want = expected[size_t(i)];
                 if (!want) want = next();
-                expectTaken(cells[size_t(i)], want);
+                expectTaken(cells[size_t(count - 1 - i)], want);
             }
         } else if (op < 6 && !held.empty()) {
             std::shuffle(held.begin(), held.end(), random);
@@ -241,7 +242,7 @@ TEST(MemoryPoolTest, BatchesComeOutInTheOrderOfTheListEachCellOnce)
     pool.CheckFreeList();
     std::vector<void*> rest(model.size());
     pool.TakeCells(rest.data(), int(rest.size()));
-    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), model.begin()));
+    EXPECT_TRUE(std::equal(rest.rbegin(), rest.rend(), model.begin()));
     held.insert(held.end(), rest.begin(), rest.end());
     pool.GiveCells(held.data(), int(held.size()));
     EXPECT_EQ(pool.UsedCount(), 0);
@@ -449,6 +450,49 @@ TEST(MemoryOutOfMemoryDeathTest, HandlerPrintsAndExitsWithMinusOne)
     EXPECT_EXIT(std::get_new_handler()(), testing::ExitedWithCode(255), "");
 }
 
+// However the memory runs out, the manager leaves through the exit installed at start.
+struct ExitTaken {
+    int32_t code;
+};
+TEST(MemoryOutOfMemoryTest, ExhaustionLeavesThroughTheInstalledExit)
+{
+    const MemoryExit installed = Memory_SetOutOfMemoryExit([](int32_t code) { throw ExitTaken{code}; });
+    struct Case {
+        const char* what;
+        void (*exhaust)();
+        const char* line;
+    } cases[] = {
+        {"an allocation operator", [] { Memory_NewOrExit(size_t(PTRDIFF_MAX) + 1); },
+         "Out of Memory allocating 9223372036854775808 bytes\n"},
+        {"the standard operators' handler", [] { std::get_new_handler()(); }, "Out of Memory allocating 0 bytes\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStdout();
+        try {
+            c.exhaust();
+            ADD_FAILURE() << "the exhaustion returned";
+        } catch (const ExitTaken& taken) {
+            EXPECT_EQ(taken.code, -1);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    }
+    Memory_SetOutOfMemoryExit(installed);
+}
+
+// With no exit installed, or one that returns, the manager ends the process itself.
+TEST(MemoryOutOfMemoryDeathTest, WithoutAnExitThatEndsTheRunTheManagerEndsIt)
+{
+    for (MemoryExit exit : {MemoryExit(nullptr), MemoryExit([](int32_t) {})}) {
+        EXPECT_EXIT(
+            {
+                Memory_SetOutOfMemoryExit(exit);
+                Memory_OutOfMemory(64);
+            },
+            testing::ExitedWithCode(255), "Out of Memory allocating 64 bytes");
+    }
+}
+
 TEST(MemoryManagerTest, PrintTotalFormat)
 {
     void* block = Memory_Alloc(70000, __FILE__, __LINE__, false);
@@ -532,6 +576,30 @@ TEST(MemoryPoolThreadsTest, CellsCrossThreadsAndComeBackWhenAThreadEnds)
     freer.join();
     EXPECT_EQ(pool->UsedCount(), usedBefore);
     pool->CheckFreeList();
+}
+
+// A thread's cache, from empty, through many refills and the hand-backs of a full cache:
+// no cell is handed out twice at once, and all go back when the thread ends.
+TEST(MemoryPoolThreadsTest, CellsThroughRefillsAndHandBacksComeOutEachOnce)
+{
+    for (uint32_t size : {16u, 256u}) {
+        CBucketBase* pool = Memory_SelectPool(size);
+        const int usedBefore = pool->UsedCount();
+        std::thread worker([size] {
+            std::vector<void*> first(1000), second(1000);
+            for (void*& cell : first) cell = Memory_AllocPooled(size, false);
+            for (void* cell : first) Memory_Free(cell);
+            for (void*& cell : second) cell = Memory_AllocPooled(size, false);
+            for (void* cell : second) Memory_Free(cell);
+            for (std::vector<void*>* cells : {&first, &second}) {
+                std::sort(cells->begin(), cells->end());
+                EXPECT_EQ(std::adjacent_find(cells->begin(), cells->end()), cells->end()) << size;
+            }
+        });
+        worker.join();
+        EXPECT_EQ(pool->UsedCount(), usedBefore) << size;
+        pool->CheckFreeList();
+    }
 }
 
 TEST(MemoryPoolThreadsTest, PageLookupsStayRightWhileAnotherThreadAddsPages)

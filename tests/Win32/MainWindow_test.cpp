@@ -67,6 +67,36 @@ TEST_F(MainWindowTest, AltAndControlReachTheInputTwice)
     EXPECT_STREQ(IO_GetKeyboardString(), "");
 }
 
+TEST_F(MainWindowTest, LeftAndRightModifiersReachTheKeyStateAsTheirSideKeys)
+{
+    const struct {
+        const char* what;
+        uint8_t vk, scan;
+        bool extended;
+        uint8_t side, otherSide;
+    } cases[] = {
+        {"left Shift", VK_SHIFT, 0x2A, false, VK_LSHIFT, VK_RSHIFT},
+        {"right Shift", VK_SHIFT, 0x36, false, VK_RSHIFT, VK_LSHIFT},
+        {"left Control", VK_CONTROL, 0x1D, false, VK_LCONTROL, VK_RCONTROL},
+        {"right Control", VK_CONTROL, 0x1D, true, VK_RCONTROL, VK_LCONTROL},
+        {"left Alt", VK_MENU, 0x38, false, VK_LMENU, VK_RMENU},
+        {"right Alt", VK_MENU, 0x38, true, VK_RMENU, VK_LMENU},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->InjectKey(c.vk, true, c.scan, c.extended);
+        Step();
+        EXPECT_TRUE(window->IsKeyDown(c.side));
+        EXPECT_TRUE(IO_KeyDown(c.vk) && IO_KeyDown(c.side) && IO_KeyPressed(c.side));
+        EXPECT_FALSE(IO_KeyDown(c.otherSide) || IO_KeyPressed(c.otherSide));
+        window->InjectKey(c.vk, false, c.scan, c.extended);
+        Step();
+        EXPECT_FALSE(window->IsKeyDown(c.side));
+        EXPECT_TRUE(IO_KeyReleased(c.side) && !IO_KeyDown(c.side) && !IO_KeyDown(c.vk));
+        EXPECT_FALSE(IO_KeyReleased(c.otherSide));
+    }
+}
+
 TEST_F(MainWindowTest, MouseButtonsHoldTheCaptureUntilTheLastIsReleased)
 {
     window->InjectMouseMove(30, 40);

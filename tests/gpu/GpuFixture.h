@@ -49,9 +49,12 @@ class GpuTest : public ::testing::Test {
 protected:
     static constexpr int32_t kSide = 16;
 
-    void SetUp() override
+    void SetUp() override { Start(nullptr); }
+
+    // Graphics on the window, or offscreen alone without one.
+    void Start(Host::IWindow* window)
     {
-        m_started = GR_D3D_Init(nullptr, kSide, kSide, 0);
+        m_started = GR_D3D_Init(window, kSide, kSide, 0);
         if (!m_started || std::strcmp(Host::Gpu_Host()->Name(), "gles") != 0)
             GTEST_SKIP() << "GL ES through EGL's surfaceless platform is not available (scripts/setup installs Mesa's)";
         ASSERT_TRUE(Graphics_StartFrame());

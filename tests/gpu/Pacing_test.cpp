@@ -43,7 +43,7 @@ class Pacing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Host::Gpu_SetHost(&gpu);
+        Host::Gpu_SetBackEnd(&gpu);
         Clock_Init();
         ASSERT_TRUE(GR_D3D_Init(nullptr, 16, 16, DISPLAY_VSYNC));
         g_FrameClock.frameRate = 60;
@@ -55,7 +55,7 @@ protected:
         g_GraphicsState = GraphicsState();
         g_GPUState.Reset();
         g_FrameClock = FrameClock();
-        Host::Gpu_SetHost(nullptr);
+        Host::Gpu_SetBackEnd(nullptr);
     }
 
     FakeClock clock;

@@ -1,8 +1,9 @@
 // What the GL ES device draws: clears, vertex colours, blending, the alpha test, write
-// masks, depth, culling, stencil, fog, lights, sampling, orientation, partial clears,
-// several targets, multisampling and the present's copy. Interior pixels only.
+// masks, depth, culling, wireframe fill, stencil, fog, lights, sampling, orientation,
+// partial clears, several targets, multisampling and the present's copy. Interior pixels
+// only.
 #include "Files/Graphics/Lights.h"
-#include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics_API/WinMetro/BuiltinShaders.h"
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/CapturedConsole.h"
 
@@ -207,6 +208,42 @@ TEST_F(Pixels, CullingDropsTrianglesThatTurnAnticlockwise)
     Graphics_FlushBatch();
     EXPECT_TRUE(Near(ScreenPixel(2, 4), {0, 255, 0, 255}, 0));
     EXPECT_TRUE(Near(ScreenPixel(13, 4), {0, 0, 0, 255}, 0));
+}
+
+TEST_F(Pixels, WireframeFillDrawsEachTrianglesEdgesAndLeavesItsInsideEmpty)
+{
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    const uint32_t red = Colour(255, 0, 0);
+    // A quad with its edges through pixel centres: two triangles of a list, or a strip.
+    const Vertex list[6] = {{2.5f, 2.5f, 0, red},  {13.5f, 2.5f, 0, red}, {2.5f, 13.5f, 0, red},
+                            {2.5f, 13.5f, 0, red}, {13.5f, 2.5f, 0, red}, {13.5f, 13.5f, 0, red}};
+    const Vertex strip[4] = {list[0], list[1], list[2], list[5]};
+    const Rgba black = {0, 0, 0, 255}, lit = {255, 0, 0, 255};
+    for (uint32_t fill : {1u, 2u, 3u}) {
+        for (bool asStrip : {false, true}) {
+            GR_D3D_Clear(Colour(0, 0, 0, 255), 1.0f, CLEAR_COLOUR);
+            g_GPUState.SetRenderState(RS_FILLMODE, fill);
+            const uint32_t count = asStrip ? 4 : 6;
+            std::memcpy(Graphics_AllocVertices(asStrip ? PR_TRIANGLESTRIP : PR_TRIANGLELIST, nullptr, VERTEX_FORMAT_COLOUR,
+                                               int32_t(count)),
+                        asStrip ? strip : list, count * sizeof(Vertex));
+            Graphics_FlushBatch();
+            const bool wire = fill != 3;
+            const std::string what = "fill " + std::to_string(fill) + (asStrip ? " strip" : " list");
+            // Wireframe: the four sides and the shared diagonal, and nothing inside the two
+            // triangles; solid, the insides are filled.
+            if (wire) {
+                for (auto [x, y] : {std::pair{8, 2}, {2, 8}, {13, 8}, {8, 13}, {7, 8}})
+                    EXPECT_TRUE(Near(ScreenPixel(x, y), lit, 0)) << what << " at " << x << ", " << y;
+            }
+            for (auto [x, y] : {std::pair{5, 5}, {10, 10}})
+                EXPECT_TRUE(Near(ScreenPixel(x, y), wire ? black : lit, 0)) << what << " at " << x << ", " << y;
+            EXPECT_TRUE(Near(ScreenPixel(0, 0), black, 0)) << what;
+        }
+    }
 }
 
 TEST_F(Pixels, TheStencilLimitsASecondQuadToWhereTheFirstWrote)

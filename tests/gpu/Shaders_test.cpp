@@ -11,6 +11,8 @@
 #include "tests/gpu/GpuFixture.h"
 #include "tests/support/CapturedConsole.h"
 #include "tools/datafile/DataFile.h"
+#include "tools/datafile/Dxbc.h"
+#include "tools/standin/StandIn.h"
 
 #include <cmath>
 
@@ -267,8 +269,9 @@ TEST_F(ShaderFile, ShadersThatCannotBeUsedKeepTheirErrorText)
     df::Shader none = df::PassThroughShader("shNone");
     none.vertex.reset();
     none.pixel.reset();
-    df::Shader noTexts = df::PassThroughShader("shNoTexts");
+    df::Shader noTexts = df::PassThroughShader("shNoTexts"); // and no bytecode
     noTexts.vertexText.reset();
+    noTexts.vertex->bytecode.clear();
     std::string log;
     ASSERT_TRUE(Load(WithShaders({vertexFailed, pixelFailed, none, noTexts}), &log)) << log;
 
@@ -400,6 +403,41 @@ df::Shader WithPixelText(const char* name, const char* pixel)
 {
     df::Shader s = df::PassThroughShader(name);
     s.pixelText = pixel;
+    return s;
+}
+
+df::Shader BytecodeOnly(df::Shader s)
+{
+    s.vertexText.reset();
+    s.pixelText.reset();
+    return s;
+}
+
+df::Shader WithoutBytecode(df::Shader s)
+{
+    s.vertex->bytecode.clear();
+    s.pixel->bytecode.clear();
+    return s;
+}
+
+// The vertex colour times the texel times the uniform "tint", as texts and as bytecode
+// that reads it from its constant buffer.
+df::Shader ColourTintShader(const char* name)
+{
+    df::Shader s = WithPixelText(name, "precision mediump float;\n"
+                                       "varying vec2 v_vTexcoord;\n"
+                                       "varying vec4 v_vColour;\n"
+                                       "uniform sampler2D lm_BaseTexture;\n"
+                                       "uniform vec4 tint;\n"
+                                       "void main() {\n"
+                                       "    gl_FragColor = v_vColour * texture2D(lm_BaseTexture, v_vTexcoord) * tint;\n"
+                                       "}\n");
+    df::dxbc::Shader code = df::dxbc::SampledPixel();
+    code.buffers = {{"$Globals", 0, 16, {{"tint", 0, 16}}}};
+    df::dxbc::Emit(&code.body, df::dxbc::OP_MUL, {df::dxbc::Dst(df::dxbc::REG_OUTPUT, 0, "xyzw"),
+                                                 df::dxbc::Src(df::dxbc::REG_TEMP, 0, "xyzw"),
+                                                 df::dxbc::ConstantRegister(0, 0, "xyzw")});
+    s.pixel = df::dxbc::Reflect(code);
     return s;
 }
 
@@ -633,7 +671,9 @@ TEST_F(ShaderPixels, VertexFormatsFeedTheInputsBySemantic)
     EXPECT_EQ(log.Count("Draw failed due to invalid input layout\n"), 1);
 }
 
-TEST_F(ShaderPixels, TextsTheDeviceRefusesGiveTheStagesError)
+// Texts the device refuses: without bytecode, the stage's error; with it, the shader is
+// made from its bytecode and draws.
+TEST_F(ShaderPixels, TextsTheDeviceRefusesGiveTheStagesErrorOrWayToTheBytecode)
 {
     df::Shader vertex = df::PassThroughShader("shBadVertex");
     vertex.vertexText = "void main() { gl_Position = undeclared; }\n";
@@ -641,13 +681,125 @@ TEST_F(ShaderPixels, TextsTheDeviceRefusesGiveTheStagesError)
     pixel.pixelText = "void main() { gl_FragColor = undeclared; }\n";
     df::Shader unlinked = df::PassThroughShader("shUnlinked");
     unlinked.pixelText = "precision mediump float;\nvarying vec3 v_vColour;\nvoid main() { gl_FragColor = vec4(v_vColour, 1.0); }\n";
+    std::vector<std::optional<df::Shader>> shaders;
+    for (const df::Shader& s : {vertex, pixel, unlinked}) shaders.push_back(WithoutBytecode(s));
+    shaders.insert(shaders.end(), {vertex, pixel, unlinked});
     std::string log;
-    ASSERT_TRUE(Load(WithShaders({vertex, pixel, unlinked}), &log));
+    ASSERT_TRUE(Load(WithShaders(shaders), &log));
     EXPECT_EQ(*Shader_Get(0)->errorText, "Vertex shader not compatible with this device");
     EXPECT_EQ(*Shader_Get(1)->errorText, "Pixel shader not compatible with this device");
     EXPECT_EQ(*Shader_Get(2)->errorText, "Pixel shader not compatible with this device");
     EXPECT_NE(log.find("GL ES shader does not compile"), std::string::npos);
     EXPECT_NE(log.find("GL ES shaders do not link"), std::string::npos);
+    for (int32_t i = 3; i < 6; i++) {
+        EXPECT_FALSE(Shader_Get(i)->errorText) << i;
+        GR_D3D_Clear(Colour(0, 0, 0), 1.0f, CLEAR_COLOUR);
+        Call("shader_set", {Real(i)});
+        TexturedQuad(0, 0, 16, 16, Solid(Colour(200, 100, 50)));
+        EXPECT_TRUE(Near(ScreenPixel(8, 8), {200, 100, 50, 255}, 0)) << i;
+    }
+}
+
+// The pass-through and the tint shader each as texts and as their bytecode alone, under a
+// view that moves, scales and turns the room: the same pixels, the pass-through's those
+// of the built-in shaders; and again after a lost device has remade them.
+TEST_F(ShaderPixels, BytecodeAloneDrawsAsTheTexts)
+{
+    const df::Shader pass = df::PassThroughShader("shPass"), tint = ColourTintShader("shTint");
+    ASSERT_TRUE(Load(WithShaders({pass, BytecodeOnly(pass), tint, BytecodeOnly(tint)})));
+    for (int32_t i = 0; i < 4; i++) EXPECT_EQ(CallReal("shader_is_compiled", {Real(i)}), 1) << i;
+    CD3DTexture* texture = MakeTexture(2, 2, {Colour(200, 100, 50), Colour(10, 20, 30), Colour(255, 255, 255),
+                                              Colour(0, 128, 255, 128)});
+    Graphics_SetViewArea(-3, 2, 20, 12, 30);
+    const auto draw = [&](int32_t shader) {
+        GR_D3D_Clear(Colour(0, 0, 0), 1.0f, CLEAR_COLOUR);
+        Call("shader_set", {Real(shader)});
+        if (shader >= 2) {
+            const TestValue handle = Call("shader_get_uniform", {Real(shader), Str("tint")});
+            // No product of these comes out half way between two levels.
+            Call("shader_set_uniform_f", {handle, Real(0.6), Real(1), Real(0.4), Real(1)});
+        }
+        TexturedQuad(1, 3, 11, 9, texture, 0, 0, 1, 1, Colour(255, 200, 255));
+        Call("shader_reset", {Real(0)});
+        std::vector<Rgba> pixels;
+        for (int32_t y = 0; y < kSide; y++)
+            for (int32_t x = 0; x < kSide; x++) pixels.push_back(ScreenPixel(x, y));
+        return pixels;
+    };
+    const auto differing = [](const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+        int32_t count = 0;
+        for (size_t i = 0; i < a.size(); i++) count += !Near(a[i], b[i], 0);
+        return count;
+    };
+    const std::vector<Rgba> builtIn = draw(-1), passTexts = draw(0), tintTexts = draw(2);
+    int32_t covered = 0;
+    for (const Rgba& pixel : builtIn) covered += pixel[0] > 0;
+    EXPECT_GT(covered, 20);
+    EXPECT_EQ(differing(passTexts, builtIn), 0) << "the pass-through's texts";
+    EXPECT_EQ(differing(draw(1), passTexts), 0) << "the pass-through's bytecode";
+    EXPECT_EQ(differing(draw(3), tintTexts), 0) << "the tint's bytecode";
+    EXPECT_GT(differing(tintTexts, passTexts), 20) << "the tint is drawn";
+
+    ASSERT_TRUE(Graphics_EndFrame(true));
+    Host::Gpu_Host()->InjectDeviceLoss();
+    ASSERT_TRUE(Graphics_StartFrame());
+    ASSERT_TRUE(Graphics_EndFrame(true));
+    ASSERT_TRUE(Graphics_StartFrame());
+    texture = MakeTexture(2, 2, {Colour(200, 100, 50), Colour(10, 20, 30), Colour(255, 255, 255), Colour(0, 128, 255, 128)});
+    EXPECT_EQ(differing(draw(3), tintTexts), 0) << "the tint's bytecode after the loss";
+}
+
+// Damaged bytecode gives the stage's error and a line on the debug console, never more.
+TEST_F(ShaderPixels, DamagedBytecodeIsRefused)
+{
+    const df::Shader pass = BytecodeOnly(df::PassThroughShader("shPass"));
+    df::Shader cut = pass, altered = pass, swapped = pass, wide = pass;
+    cut.vertex->bytecode.resize(cut.vertex->bytecode.size() / 2);
+    altered.pixel->bytecode[60] ^= 1; // in the resource definitions, which only the checksum covers
+    std::swap(swapped.vertex->bytecode, swapped.pixel->bytecode);
+    // A texture register past the device's eight.
+    df::dxbc::Shader far = df::dxbc::SampledPixel(1, 9);
+    df::dxbc::Emit(&far.body, df::dxbc::OP_MOV, {df::dxbc::Dst(df::dxbc::REG_OUTPUT, 0, "xyzw"),
+                                                df::dxbc::Src(df::dxbc::REG_TEMP, 0, "xyzw")});
+    wide.pixel = df::dxbc::Reflect(far);
+    std::string log;
+    ASSERT_TRUE(Load(WithShaders({cut, altered, swapped, wide}), &log));
+    const char* const errors[] = {"Vertex shader not compatible with this device", "Pixel shader not compatible with this device",
+                                  "Vertex shader not compatible with this device", "Pixel shader not compatible with this device"};
+    for (int32_t i = 0; i < 4; i++) EXPECT_EQ(*Shader_Get(i)->errorText, errors[i]) << i;
+    EXPECT_NE(log.find("Shader bytecode does not translate: "), std::string::npos) << log;
+    RaisedErrors raised;
+    Call("shader_set", {Real(0)});
+    EXPECT_EQ(raised.Take(), errors[0]);
+}
+
+// The stand-in's palettes, and a shader that passes colours through, draw the same from
+// their texts as from their bytecode, over colours dark and light, opaque and not.
+TEST_F(ShaderPixels, TheStandInsShadersDrawTheSameInEitherForm)
+{
+    const int32_t indexes[] = {45, 28, 30, 26};
+    std::vector<std::optional<df::Shader>> shaders;
+    for (int32_t index : indexes) {
+        shaders.push_back(standin::Shader(index));
+        shaders.push_back(BytecodeOnly(standin::Shader(index)));
+    }
+    ASSERT_TRUE(Load(WithShaders(shaders)));
+    const uint32_t colours[] = {Colour(40, 80, 200), Colour(250, 240, 10), Colour(100, 100, 100, 128), Colour(0, 0, 0)};
+    for (uint32_t colour : colours) {
+        CD3DTexture* texture = Solid(colour);
+        const auto draw = [&](int32_t shader) {
+            GR_D3D_Clear(Colour(0, 0, 0), 1.0f, CLEAR_COLOUR);
+            Call("shader_set", {Real(shader)});
+            TexturedQuad(0, 0, 16, 16, texture);
+            Call("shader_reset", {Real(0)});
+            return ScreenPixel(8, 8);
+        };
+        for (int32_t pair = 0; pair < 4; pair++) {
+            EXPECT_FALSE(Shader_Get(2 * pair + 1)->errorText);
+            const Rgba texts = draw(2 * pair);
+            EXPECT_TRUE(Near(draw(2 * pair + 1), texts, 1)) << "shader " << indexes[pair] << " over " << std::hex << colour;
+        }
+    }
 }
 
 // Which texts are known to draw a clear texel clear: the writer's pass-through pair, a

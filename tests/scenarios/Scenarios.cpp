@@ -21,6 +21,7 @@
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
+#include "Host/Dialog/Dialog.h"
 #include "Host/Gamepad/Gamepad.h"
 #include "Host/Gpu/Gpu.h"
 #include "Host/Window/Headless/HeadlessWindow.h"
@@ -571,7 +572,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     std::string data = (folder / "game.win").string();
     Code_SetCompiledCodeProvider(Provider);
-    Host::Gamepad_SetHost(&g_gamepads);
+    Host::Gamepad_SetBackEnd(&g_gamepads);
 
     bool twoRooms = g_scenario != "event_order" && g_scenario != "frame_limit" && g_scenario != "async_event" &&
                     g_scenario != "paced_headless" && g_scenario != "unpaced_headless" &&
@@ -771,8 +772,9 @@ int main(int argc, char** argv)
     } else if (g_scenario == "screenshot") {
         const std::string shot = (folder / "shot.png").string();
         setenv("QUORVANE_SCREENSHOT", shot.c_str(), 1);
-        // Chosen frames beside the last one; an entry that names no frame is left out.
-        setenv("QUORVANE_SCREENSHOT_AT", "1,x,2,0,5", 1);
+        // Chosen frames beside the last one (tests/scripts/refused_switches.sh refuses entries
+        // that name no frame).
+        setenv("QUORVANE_SCREENSHOT_AT", "1,2,5", 1);
         int code = Run(data, {}, 2);
         unsetenv("QUORVANE_SCREENSHOT_AT");
         const Host::IGpu* gpu = Host::Gpu_Host();
@@ -801,8 +803,7 @@ int main(int argc, char** argv)
         Image_FreePngDecoder();
         Expect(std::filesystem::exists(folder / "shot-1.png") && std::filesystem::exists(folder / "shot-2.png"),
                "the chosen frames are written beside the last one");
-        Expect(!std::filesystem::exists(folder / "shot-0.png") && !std::filesystem::exists(folder / "shot-5.png"),
-               "and none that the run does not reach or that names no frame");
+        Expect(!std::filesystem::exists(folder / "shot-5.png"), "and none that the run does not reach");
         Expect(code == 0, "exit code 0");
     } else if (g_scenario == "splash" || g_scenario == "splash_headless") {
         const std::vector<uint8_t> png = datafile::PngImage(4, 2, std::vector<uint8_t>(4 * 2 * 4, 0xFF));
@@ -839,6 +840,13 @@ int main(int argc, char** argv)
         Expect(Count("Step 100001") == 3, "QUORVANE_FRAMES=3 runs three frames");
         Expect(Count("GameEnd 100001") == 1, "then the game ends normally");
         Expect(code == 0, "exit code 0");
+    } else if (g_scenario == "damaged_file") {
+        // A FORM length that is not the file's: the box a player sees, and nothing runs.
+        Expect(datafile::Broken("form-short")->WriteToFile(data), "the damaged file is written");
+        int code = Run(data, {}, 3);
+        Expect(std::string(Host::Dialog_LastText()) == "Unable to find game!!: " + data, "the box names the file");
+        Expect(g_log.empty(), "no event runs");
+        Expect(code == 1, "exit code 1");
     } else {
         std::fprintf(stderr, "unknown scenario %s\n", g_scenario.c_str());
         RemoveFolder();

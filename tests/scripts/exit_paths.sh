@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every way out of the program (tests/scenarios/ExitPaths.cpp) under a time limit:
 # each must end by itself (or on the signal sent) with its exit code, its message where it
-# has one, no worker thread left running and nothing from the sanitizers.
+# has one (a fatal one on standard error too), no worker thread left running and nothing
+# from the sanitizers.
 # Usage: exit_paths.sh QUORVANE_EXIT_PATHS
 set -uo pipefail
 program=$1
@@ -11,8 +12,9 @@ failures=0
 
 # path | expected exit code | a text the output must hold (empty: none)
 while IFS='|' read -r path expected message; do
-    timeout 120 "$program" "$path" "$work/$path.win" >"$work/out.txt" 2>&1
+    timeout 120 "$program" "$path" "$work/$path.win" >"$work/out.txt" 2>"$work/err.txt"
     code=$?
+    cat "$work/err.txt" >>"$work/out.txt"
     if [[ $code -eq 124 ]]; then
         echo "FAILED: $path did not end within the time limit"
     elif grep -q "AddressSanitizer\|LeakSanitizer\|runtime error:\|ThreadSanitizer" "$work/out.txt"; then
@@ -21,8 +23,8 @@ while IFS='|' read -r path expected message; do
         echo "FAILED: $path: $(grep -m1 "FAILED:" "$work/out.txt")"
     elif [[ $code -ne $expected ]]; then
         echo "FAILED: $path ended with exit code $code, expected $expected"
-    elif [[ -n $message ]] && ! grep -qF -- "$message" "$work/out.txt"; then
-        echo "FAILED: $path ends without its message: $message"
+    elif [[ -n $message ]] && ! grep -qF -- "$message" "$work/err.txt"; then
+        echo "FAILED: $path ends without its message on standard error: $message"
     else
         echo "ok: $path (exit code $code)"
         continue

@@ -9,8 +9,8 @@ using FakeClock = Host::SteppedClock;
 // Installs a clock for the scope's lifetime and restores the real one after.
 class FakeClockScope {
 public:
-    explicit FakeClockScope(FakeClock& clock) { Host::System_SetClockSource(&clock); }
-    ~FakeClockScope() { Host::System_SetClockSource(nullptr); }
+    explicit FakeClockScope(FakeClock& clock) { Host::System_SetClockBackEnd(&clock); }
+    ~FakeClockScope() { Host::System_SetClockBackEnd(nullptr); }
     FakeClockScope(const FakeClockScope&) = delete;
     FakeClockScope& operator=(const FakeClockScope&) = delete;
 };

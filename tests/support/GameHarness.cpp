@@ -77,7 +77,7 @@ bool GameHarness::Start()
     setenv("QUORVANE_UNPACED", "1", 1);
     // The harness counts the frames itself.
     unsetenv("QUORVANE_FRAMES");
-    Host::System_SetClockSource(&clock_);
+    Host::System_SetClockBackEnd(&clock_);
     Code_SetCompiledCodeProvider(options_.provider);
 
     std::vector<std::string> args = {"quorvane", "-game", (program_ / "data.win").string()};
@@ -93,7 +93,6 @@ bool GameHarness::Step(int frames)
 {
     for (int i = 0; i < frames; i++) {
         FinishAudioGroupLoads();
-        clock_.now += pace_;
         const bool running = Entry_Frame();
         // A test reading the save folder itself finds the frame's saves there.
         File_ReleaseSaves();
@@ -107,7 +106,7 @@ int32_t GameHarness::End()
     if (ended_) return g_ExitCode;
     ended_ = true;
     if (started_) Entry_EndRun();
-    Host::System_SetClockSource(nullptr);
+    Host::System_SetClockBackEnd(nullptr);
     Code_SetCompiledCodeProvider(nullptr);
     if (hadXdg_) setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");

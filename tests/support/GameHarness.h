@@ -9,6 +9,7 @@
 #include "Files/Code/CodeLink.h"
 #include "support/FakeClock.h"
 #include "support/ScriptValues.h"
+#include "Win32/Entry.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,10 +38,11 @@ public:
     bool Start();
     // Steps up to `frames` frames; false when the run ended before.
     bool Step(int frames = 1);
-    // From now on the clock moves `microseconds` before each frame, as a paced display's
+    // From frame `fromFrame` of the run on (counted from 1 as QUORVANE_PACE_FROM counts; 0:
+    // from the next), the clock moves `microseconds` before each frame, as a paced display's
     // frames come, so that delta_time is about a frame's length; unpaced (0, the start's) it
-    // is the few reads of the clock a frame makes.
-    void PaceFrames(int64_t microseconds) { pace_ = microseconds; }
+    // is the few reads of the clock a frame makes. The program entry's pacing.
+    void PaceFrames(int64_t microseconds, int64_t fromFrame = 0) { Entry_PaceFrames(&clock_, microseconds, fromFrame); }
     // Ends the run (the destructor does it too); the exit code.
     int32_t End();
 
@@ -72,7 +74,6 @@ public:
 private:
     Options options_;
     FakeClock clock_{1, true};
-    int64_t pace_ = 0;
     std::filesystem::path root_, program_, saveRoot_;
     std::string oldXdg_, oldLocale_;
     bool hadXdg_ = false;

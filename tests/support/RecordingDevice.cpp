@@ -7,6 +7,7 @@
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/BuiltinShaders.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/Display.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"

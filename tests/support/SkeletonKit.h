@@ -52,8 +52,8 @@ private:
 // Puts the kit in place for a scope.
 class UseSkeletonTestKit {
 public:
-    UseSkeletonTestKit() { Host::Skeleton_SetKit(&kit); }
-    ~UseSkeletonTestKit() { Host::Skeleton_SetKit(nullptr); }
+    UseSkeletonTestKit() { Host::Skeleton_SetBackEnd(&kit); }
+    ~UseSkeletonTestKit() { Host::Skeleton_SetBackEnd(nullptr); }
     UseSkeletonTestKit(const UseSkeletonTestKit&) = delete;
     UseSkeletonTestKit& operator=(const UseSkeletonTestKit&) = delete;
     SkeletonTestKit kit;

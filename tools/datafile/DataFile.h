@@ -525,7 +525,8 @@ struct Sound {
 // AUDO entries: the bytes of a WAVE or Ogg Vorbis image; an empty slot is offset 0.
 using AudioData = std::vector<std::optional<std::vector<uint8_t>>>;
 
-// SHDR: one stage's record, its reflection lists and a stand-in bytecode blob.
+// SHDR: one stage's record, its reflection lists and its bytecode (dxbc::Reflect makes
+// both from one shader).
 struct ShaderStage {
     struct Buffer {
         std::string name;
@@ -551,7 +552,7 @@ struct ShaderStage {
     std::vector<Sampler> samplers;
     std::vector<std::string> fourth;
     std::vector<Input> inputs;
-    std::vector<uint8_t> bytecode = {'D', 'X', 'B', 'C', 0, 0, 0, 0};
+    std::vector<uint8_t> bytecode;
 };
 
 // SHDR: a shader entry. The GLSL ES texts go to words 2 and 3, the stage records to words
@@ -569,7 +570,7 @@ struct Shader {
     int32_t extensionVersion = -1; // -1: no extension block; 1 or 2
 };
 // A pass-through shader of 24-byte vertices: lm_Matrices, the base texture, and a float
-// uniform for each name given.
+// uniform for each name given; its GLSL ES texts, and bytecode that draws the same.
 Shader PassThroughShader(const std::string& name, const std::vector<std::string>& floatUniforms = {});
 
 // The debug-information file (".zbdebug") that goes beside a data file.

@@ -3,6 +3,7 @@
 #include "tools/datafile/ChunkBuilder.h"
 #include "tools/datafile/ChunkWriters.h"
 #include "tools/datafile/DataFile.h"
+#include "tools/datafile/Dxbc.h"
 
 #include <algorithm>
 
@@ -155,17 +156,14 @@ Shader PassThroughShader(const std::string& name, const std::vector<std::string>
     s.pixelText = pixel;
     s.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
 
-    ShaderStage vertex;
-    vertex.buffers = {{"$Globals", 0, 320}};
-    vertex.variables = {{"lm_Matrices", 0, 0, 320, 5, 4, 4, 5}};
-    vertex.inputs = {{"POSITION", 0}, {"COLOR", 0}, {"TEXCOORD", 0}};
-    ShaderStage stage;
-    stage.samplers = {{"lm_BaseTexture", 0}};
-    if (!floatUniforms.empty()) stage.buffers = {{"$Globals", 0, uint32_t(floatUniforms.size()) * 16}};
-    for (size_t i = 0; i < floatUniforms.size(); ++i)
-        stage.variables.push_back({floatUniforms[i], 0, uint32_t(i) * 16, 4, 0, 1, 1, 0});
-    s.vertex = vertex;
-    s.pixel = stage;
+    dxbc::Shader pixelCode = dxbc::PassThroughPixel();
+    if (!floatUniforms.empty()) {
+        dxbc::Buffer globals{"$Globals", 0, uint32_t(floatUniforms.size()) * 16, {}};
+        for (size_t i = 0; i < floatUniforms.size(); ++i) globals.variables.push_back({floatUniforms[i], uint32_t(i) * 16, 4, 0, 1, 1, 0});
+        pixelCode.buffers = {globals};
+    }
+    s.vertex = dxbc::Reflect(dxbc::PassThroughVertex());
+    s.pixel = dxbc::Reflect(pixelCode);
     return s;
 }
 

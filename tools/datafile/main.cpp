@@ -1,5 +1,6 @@
 // qv_datafile: writes a minimal or deliberately broken game data file, or the fuzz seed set.
 #include "tools/datafile/DataFile.h"
+#include "tools/datafile/Dxbc.h"
 #include "tools/datafile/WaveImage.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ int Usage()
                  "       qv_datafile wave-corpus DIR\n"
                  "       qv_datafile audio-corpus DIR\n"
                  "       qv_datafile shader-corpus DIR\n"
+                 "       qv_datafile bytecode-corpus ROOT\n"
                  "       qv_datafile path-timeline-corpus DIR\n"
                  "       qv_datafile sprite-corpus DIR\n"
                  "       qv_datafile sprite-body-corpus ROOT\n"
@@ -268,6 +270,58 @@ int ShaderCorpus(int argc, char** argv)
     for (const std::string& kind : datafile::ShaderBrokenKinds())
         ok = Save(*datafile::Broken(kind), dir + "/broken_" + kind + ".win") && ok;
     return ok ? 0 : 1;
+}
+
+// The seeds of fuzz/corpus/shader_bytecode_fuzz (a stage byte, 1 for a vertex shader,
+// then the container): the pass-through stages, a pixel shader with a constant buffer
+// and a texture at other registers, one with blocks; and for shdr_gles_fuzz, a file of
+// shaders that are bytecode alone.
+int BytecodeCorpus(int argc, char** argv)
+{
+    namespace dxbc = datafile::dxbc;
+    if (argc != 3)
+        return Usage();
+    const std::string root = argv[2];
+    dxbc::Shader buffered = dxbc::SampledPixel(1, 3);
+    buffered.buffers = {{"$Globals", 2, 32, {{"u_tint", 16, 16}}}};
+    dxbc::Emit(&buffered.body, dxbc::OP_MUL, {dxbc::Dst(dxbc::REG_OUTPUT, 0, "xyzw"), dxbc::Src(dxbc::REG_TEMP, 0, "xyzw"),
+                                             dxbc::ConstantRegister(2, 1, "xyzw")});
+    // Blocks: an if with an else, and a loop left by a breakc.
+    dxbc::Shader flow = dxbc::SampledPixel(2);
+    std::vector<uint32_t>& b = flow.body;
+    const dxbc::Operand x = dxbc::Src(dxbc::REG_TEMP, 1, "x");
+    dxbc::Emit(&b, dxbc::OP_GE, {dxbc::Dst(dxbc::REG_TEMP, 1, "x"), dxbc::Src(dxbc::REG_TEMP, 0, "x"), dxbc::Literal(0.5f)});
+    dxbc::Emit(&b, dxbc::Opcode(dxbc::OP_IF | dxbc::kNonZero), {x});
+    dxbc::Emit(&b, dxbc::OP_MOV, {dxbc::Dst(dxbc::REG_TEMP, 0, "x"), dxbc::Literal(1.0f)});
+    dxbc::Emit(&b, dxbc::OP_ELSE);
+    dxbc::Emit(&b, dxbc::OP_MOV, {dxbc::Dst(dxbc::REG_TEMP, 0, "x"), dxbc::Literal(0.0f)});
+    dxbc::Emit(&b, dxbc::OP_ENDIF);
+    dxbc::Emit(&b, dxbc::OP_LOOP);
+    dxbc::Emit(&b, dxbc::Opcode(dxbc::OP_BREAKC | dxbc::kNonZero), {x});
+    dxbc::Emit(&b, dxbc::OP_ADD, {dxbc::Dst(dxbc::REG_TEMP, 0, "y"), dxbc::Src(dxbc::REG_TEMP, 0, "y"), dxbc::Literal(0.25f)});
+    dxbc::Emit(&b, dxbc::OP_ENDLOOP);
+    dxbc::Emit(&b, dxbc::OP_MOV, {dxbc::Dst(dxbc::REG_OUTPUT, 0, "xyzw"), dxbc::Src(dxbc::REG_TEMP, 0, "xyzw")});
+    const std::pair<const char*, dxbc::Shader> seeds[] = {{"vertex_pass", dxbc::PassThroughVertex()},
+                                                          {"pixel_pass", dxbc::PassThroughPixel()},
+                                                          {"pixel_buffered", buffered},
+                                                          {"pixel_flow", flow}};
+    bool ok = true;
+    for (const auto& [name, shader] : seeds) {
+        std::vector<uint8_t> bytes = {uint8_t(shader.stage == dxbc::Stage::Vertex)};
+        const std::vector<uint8_t> container = dxbc::Assemble(shader);
+        bytes.insert(bytes.end(), container.begin(), container.end());
+        ok = SaveBytes(bytes, root + "/shader_bytecode_fuzz/" + name + ".bin") && ok;
+    }
+
+    datafile::DataFile df = datafile::DataFile::Rich();
+    datafile::Shader pass = datafile::PassThroughShader("shPass", {"vy"});
+    pass.vertexText.reset();
+    pass.pixelText.reset();
+    datafile::Shader tint = pass;
+    tint.name = "shTint";
+    tint.pixel = dxbc::Reflect(buffered);
+    df.shaders = {pass, tint};
+    return Save(df, root + "/shdr_gles_fuzz/bytecode_only.win") && ok ? 0 : 1;
 }
 
 // The seeds of fuzz/corpus/path_timeline_fuzz: whole and damaged PATH and TMLN chunks.
@@ -678,6 +732,8 @@ int main(int argc, char** argv)
         return AudioCorpus(argc, argv);
     if (command == "shader-corpus")
         return ShaderCorpus(argc, argv);
+    if (command == "bytecode-corpus")
+        return BytecodeCorpus(argc, argv);
     if (command == "path-timeline-corpus")
         return PathTimelineCorpus(argc, argv);
     if (command == "sprite-corpus")

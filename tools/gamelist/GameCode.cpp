@@ -6,7 +6,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 
 namespace gamelist {
 
@@ -104,6 +103,10 @@ std::string GameCode_NamesHeader(const GameList& g, const RuntimeNames& runtime)
     out << "// Objects\n";
     for (size_t i = 0; i < g.objects.size(); i++)
         out << "inline constexpr int32_t " << g.objects[i].name << " = " << i << ";\n";
+    out << "\n// Collision keys: GAME_EVENT(object, Collision, partner) names its function by the\n"
+        << "// partner's key, GAME_KEY_<partner>\n";
+    for (const Object& o : g.objects)
+        if (!o.key.empty()) out << "#define GAME_KEY_" << o.name << " " << o.key << "\n";
     out << "\n// Rooms\n";
     for (size_t i = 0; i < g.rooms.size(); i++) out << "inline constexpr int32_t " << g.rooms[i] << " = " << i << ";\n";
 
@@ -159,7 +162,7 @@ std::string GameCode_Table(const GameList& g, const RuntimeNames& runtime)
     for (const RuntimeNames::Variable& v : GameCode_BuiltinVariables(runtime)) variables.push_back(v.name);
     std::ostringstream out;
     out << kGeneratedBy << "// The link record's tables: variable and builtin names, and every compiled function of\n"
-        << "// the game in code-entry order, with placeholders where no issue has built one yet.\n"
+        << "// the game in code-entry order, with placeholders where a function is not written yet.\n"
         << "#include \"GameNames.h\"\n\n#include \"Files/Code/Code.h\"\n#include \"game/Game.h\"\n\n"
         << "namespace game {\n\n";
 
@@ -208,14 +211,10 @@ std::string GameCode_Progress(const GameList& g)
     struct Count {
         int built = 0, placeholders = 0;
     };
-    // Sections in their numeric order: 8.103 before 8.110, 9.101 before 10.101.
-    std::map<std::pair<int32_t, int32_t>, Count> sections;
-    std::map<int32_t, Count> subsystems;
+    std::map<std::string, Count> folders;
     Count all;
-    for (const CodeEntry& e : g.code) {
-        Count& section = sections[{e.subsystem, std::stoi(e.section.substr(e.section.find('.') + 1))}];
-        for (Count* c : {&section, &subsystems[e.subsystem], &all}) (e.placeholder ? c->placeholders : c->built)++;
-    }
+    for (const CodeEntry& e : g.code)
+        for (Count* c : {&folders[e.folder], &all}) (e.placeholder ? c->placeholders : c->built)++;
 
     std::ostringstream out;
     auto row = [&out](const std::string& what, const Count& c) {
@@ -223,12 +222,9 @@ std::string GameCode_Progress(const GameList& g)
         std::snprintf(text, sizeof text, "%-14s %6d %12d\n", what.c_str(), c.built, c.placeholders);
         out << text;
     };
-    out << "section         built  placeholder\n";
-    for (const auto& [number, count] : sections)
-        row(std::to_string(number.first) + "." + std::to_string(number.second), count);
-    out << "\nsubsystem       built  placeholder\n";
-    for (const auto& [subsystem, count] : subsystems)
-        row(std::to_string(subsystem) + " " + SubsystemFolder(subsystem), count);
+    out << "folder          built  placeholder\n";
+    for (const std::string& folder : GameFolders())
+        if (auto at = folders.find(folder); at != folders.end()) row(folder, at->second);
     row("all", all);
     if (!g.laterBuiltins.empty()) {
         out << "\nbuiltins the runtime registers later:";

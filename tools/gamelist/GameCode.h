@@ -19,7 +19,7 @@ std::string GameCode_ConstantsHeader(const GameList& list, const RuntimeNames& r
 // GameTable.cpp: the variable-name and builtin lists of the link record, the
 // placeholders, the compiled-function table and Game_FillLink.
 std::string GameCode_Table(const GameList& list, const RuntimeNames& runtime);
-// Built and placeholder functions per section and per subsystem, and the builtins marked
+// Built and placeholder functions per game folder and in all, and the builtins marked
 // later.
 std::string GameCode_Progress(const GameList& list);
 

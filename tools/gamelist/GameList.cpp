@@ -33,15 +33,10 @@ bool IsKey(const std::string& s)
 const std::set<std::string> kKitNames = {"self", "other", "global",    "of",       "builtin",    "Value",
                                          "Args", "arg",   "arg_count", "NewArray", "InstancesOf"};
 
-// A section number, "8.140": its subsystem must be one of the game's.
-bool ParseSection(const std::string& word, int32_t* subsystem)
+bool IsGameFolder(const std::string& word)
 {
-    size_t dot = word.find('.');
-    int32_t number = 0;
-    if (dot == std::string::npos || !ParseInt(word.substr(0, dot), subsystem) ||
-        !ParseInt(word.substr(dot + 1), &number) || number < 0)
-        return false;
-    return SubsystemFolder(*subsystem) != nullptr;
+    const std::vector<std::string>& folders = GameFolders();
+    return std::find(folders.begin(), folders.end(), word) != folders.end();
 }
 
 void ReadObjects(const std::string& text, GameList* g, FaultLog& f)
@@ -105,9 +100,9 @@ void ReadCode(const std::string& text, GameList* g, FaultLog& f)
             e.placeholder = true;
             w.pop_back();
         }
-        bool ok = w.size() >= 2 && ParseSection(w.back(), &e.subsystem);
+        bool ok = w.size() >= 2 && IsGameFolder(w.back());
         if (ok) {
-            e.section = w.back();
+            e.folder = w.back();
             w.pop_back();
         }
         const std::string kind = w.empty() ? std::string() : w[0];
@@ -134,7 +129,8 @@ void ReadCode(const std::string& text, GameList* g, FaultLog& f)
         }
         if (!ok) {
             f.Add(line.number, "expected: script NAME | event OBJECT EVENT NUMBER | room ROOM | roomcc ROOM N | "
-                               "global N, then its section number (8.140), then optionally placeholder");
+                               "global N, then the game folder that holds it (startup, player, ...), then "
+                               "optionally placeholder");
             continue;
         }
         g->code.push_back(e);
@@ -379,28 +375,12 @@ int32_t GameList::RoomIndex(const std::string& name) const
     return -1;
 }
 
-const char* SubsystemFolder(int32_t subsystem)
+const std::vector<std::string>& GameFolders()
 {
-    switch (subsystem) {
-    case 8: return "startup";
-    case 9: return "player";
-    case 10: return "levels";
-    case 11: return "terrain";
-    case 12:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 23: return "enemies";
-    case 13: return "bullets";
-    case 14: return "items";
-    case 15: return "hud";
-    case 17: return "menus";
-    case 18: return "results";
-    case 24: return "effects";
-    case 25: return "npcs";
-    default: return nullptr;
-    }
+    static const std::vector<std::string> kFolders = {"startup", "player",  "levels", "terrain",
+                                                      "enemies", "bullets", "items",  "hud",
+                                                      "menus",   "results", "effects", "npcs"};
+    return kFolders;
 }
 
 bool CheckRuntime(const GameList& list, const RuntimeNames& runtime, std::string* errors)
@@ -411,8 +391,8 @@ bool CheckRuntime(const GameList& list, const RuntimeNames& runtime, std::string
     for (const std::string& b : list.builtins) {
         const bool known = registered.count(b) > 0;
         if (!known && !later.count(b))
-            builtins.Add(0, "builtin " + b + " is not registered by the runtime (mark it later if a later piece of "
-                            "work brings it)");
+            builtins.Add(0, "builtin " + b + " is not registered by the runtime (mark it later if later work "
+                            "brings it)");
         else if (known && later.count(b))
             builtins.Add(0, "builtin " + b + " is registered by the runtime now: drop its mark later");
     }

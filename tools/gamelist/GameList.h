@@ -29,8 +29,7 @@ struct CodeEntry {
     std::string event;    // events: PreCreate, Create, Step, Collision, ...
     std::string number;   // events: the subtype, or the other object's key for collisions
     int32_t index = 0;    // room instance codes and global scripts: their number
-    std::string section;  // the section number its line ends with: "8.140"
-    int32_t subsystem = 0; // the game subsystem of that number: 8 of "8.140"
+    std::string folder;   // the game folder that holds its function, which its line ends with
     bool placeholder = false;
     // Resolved: events' type and subtype, the object of an event or the room of a room code.
     int32_t eventType = -1;
@@ -49,7 +48,7 @@ struct GameList {
     std::vector<CodeEntry> code;
     std::vector<std::string> variables;
     std::vector<std::string> builtins;
-    // The builtins marked "later": the runtime registers them in a later piece of work.
+    // The builtins marked "later": the runtime registers them in later work.
     std::vector<std::string> laterBuiltins;
 
     int32_t ObjectIndex(const std::string& name) const;
@@ -90,9 +89,9 @@ private:
     int count_ = 0;
 };
 
-// The game subsystems and the folders under game/ that hold their code: "startup" for 8,
-// "enemies" for 12 and 19 to 23; null for a number that is not a game subsystem.
-const char* SubsystemFolder(int32_t subsystem);
+// The folders under game/ that hold the game's functions, in the order of game/README.md's
+// map: startup, player, levels, ...
+const std::vector<std::string>& GameFolders();
 
 // What the runtime offers the game by name, read from its own tables: the builtin
 // registry, the built-in variables (instance ones first) and the named constants.

@@ -1,7 +1,7 @@
 // qv_gamecode LISTDIR OUTDIR: checks the game's lists, against the runtime's own tables
 // too, and writes GameNames.h, GameConstants.h and GameTable.cpp into OUTDIR, leaving a
 // file alone when its text is unchanged so that only what changed is compiled again.
-// qv_gamecode --progress LISTDIR: built and placeholder functions per section and subsystem.
+// qv_gamecode --progress LISTDIR: built and placeholder functions per game folder and in all.
 #include "tools/gamelist/GameCode.h"
 #include "tools/gamelist/GameList.h"
 #include "tools/gamelist/Registry.h"

@@ -135,12 +135,14 @@ bool Dithered(int32_t x, int32_t y, double share)
 }
 
 // Frame f of a dither: the share of black falls from all at frame 0 to none at the last.
+// Between its black texels the frame is black at that share of opacity, so that what it
+// lies over shows dimmed, never at full brightness, and small texts over it stay legible.
 void PaintDither(Image& img, int32_t f, int32_t frames)
 {
     const double share = frames > 1 ? 1.0 - double(f) / double(frames - 1) : 1.0;
+    const uint32_t dimmed = uint32_t(std::lround(255 * share)) << 24;
     for (int32_t y = 0; y < img.height; y++)
-        for (int32_t x = 0; x < img.width; x++)
-            if (Dithered(x, y, share)) img.At(x, y) = kBlack;
+        for (int32_t x = 0; x < img.width; x++) img.At(x, y) = Dithered(x, y, share) ? kBlack : dimmed;
 }
 
 // A black curtain whose top and bottom quarter thin out through the dither.

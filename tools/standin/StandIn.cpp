@@ -1,6 +1,8 @@
 // Builds the stand-in data file from the game's lists and the stand-in description.
 #include "tools/standin/StandIn.h"
 
+#include "tools/datafile/Dxbc.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -38,26 +40,49 @@ void AddSounds(const std::vector<SoundChoice>& table, datafile::DataFile* df)
     for (int32_t i = 0; i <= kLastAudioGroup; i++) df->audioGroups.push_back("audiogroup" + std::to_string(i));
 }
 
-// Every shader the game sets draws its vertices unchanged; a palette whose name gives its
-// colours maps the drawn colours' lightness to them.
+std::string Vec3(const float v[3])
+{
+    std::ostringstream text;
+    text << "vec3(" << v[0] << ", " << v[1] << ", " << v[2] << ")";
+    return text.str();
+}
+
+// The drawn colour `c` (r0), its lightness `l` (r1.x) and the mix by it, in both forms.
+void MakePalette(const PaletteShader& palette, datafile::Shader* shader)
+{
+    const std::string by = palette.halves ? "step(0.5, l)" : "l";
+    shader->pixelText = "precision mediump float;\n"
+                        "varying vec2 v_vTexcoord;\n"
+                        "varying vec4 v_vColour;\n"
+                        "uniform sampler2D lm_BaseTexture;\n"
+                        "void main() {\n"
+                        "    vec4 c = v_vColour * texture2D(lm_BaseTexture, v_vTexcoord);\n"
+                        "    float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
+                        "    gl_FragColor = vec4(mix(" +
+                        Vec3(palette.dark) + ", " + Vec3(palette.light) + ", " + by + "), c.a);\n}\n";
+
+    namespace dxbc = datafile::dxbc;
+    dxbc::Shader code = dxbc::SampledPixel(2);
+    std::vector<uint32_t>& b = code.body;
+    dxbc::Emit(&b, dxbc::OP_DP3, {dxbc::Dst(dxbc::REG_TEMP, 1, "x"), dxbc::Src(dxbc::REG_TEMP, 0, "xyzx"),
+                                  dxbc::Literal(0.299f, 0.587f, 0.114f, 0)});
+    if (palette.halves) {
+        // All ones where it is at least a half: the bits of 1.0 there.
+        dxbc::Emit(&b, dxbc::OP_GE, {dxbc::Dst(dxbc::REG_TEMP, 1, "x"), dxbc::Src(dxbc::REG_TEMP, 1, "x"), dxbc::Literal(0.5f)});
+        dxbc::Emit(&b, dxbc::OP_AND, {dxbc::Dst(dxbc::REG_TEMP, 1, "x"), dxbc::Src(dxbc::REG_TEMP, 1, "x"), dxbc::Literal(1.0f)});
+    }
+    const float* d = palette.dark;
+    const float* l = palette.light;
+    dxbc::Emit(&b, dxbc::OP_MAD, {dxbc::Dst(dxbc::REG_OUTPUT, 0, "xyz"), dxbc::Src(dxbc::REG_TEMP, 1, "xxxx"),
+                                  dxbc::Literal(l[0] - d[0], l[1] - d[1], l[2] - d[2], 0), dxbc::Literal(d[0], d[1], d[2], 0)});
+    dxbc::Emit(&b, dxbc::OP_MOV, {dxbc::Dst(dxbc::REG_OUTPUT, 0, "w"), dxbc::Src(dxbc::REG_TEMP, 0, "w")});
+    shader->pixel = dxbc::Reflect(code);
+}
+
+// Every shader the game sets.
 void AddShaders(datafile::DataFile* df)
 {
-    for (int32_t i = 0; i <= kLastShader; i++) {
-        const std::vector<std::string> uniforms = i == 3 ? std::vector<std::string>{"vy"} : std::vector<std::string>{};
-        datafile::Shader shader = datafile::PassThroughShader("shader" + std::to_string(i), uniforms);
-        for (const PaletteShader& palette : kPaletteShaders)
-            if (palette.shader == i)
-                shader.pixelText = std::string("precision mediump float;\n"
-                                               "varying vec2 v_vTexcoord;\n"
-                                               "varying vec4 v_vColour;\n"
-                                               "uniform sampler2D lm_BaseTexture;\n"
-                                               "void main() {\n"
-                                               "    vec4 c = v_vColour * texture2D(lm_BaseTexture, v_vTexcoord);\n"
-                                               "    float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
-                                               "    gl_FragColor = vec4(") +
-                                   palette.colours + ", c.a);\n}\n";
-        df->shaders.push_back(shader);
-    }
+    for (int32_t i = 0; i <= kLastShader; i++) df->shaders.push_back(Shader(i));
 }
 
 // The sheet's tile for a cell of a block: the one that lights the sides that are open,
@@ -211,6 +236,17 @@ bool ReadFolder(const std::string& folder, Description* out, std::string* errors
     }
     const bool ok = ReadDescription(desc, out, errors);
     return ReadSpriteTable(sprites, &out->sprites, errors) && ReadSoundTable(sounds, &out->sounds, errors) && ok;
+}
+
+datafile::Shader Shader(int32_t index)
+{
+    // Each draws its vertices unchanged; a palette whose name gives its colours maps the
+    // drawn colours' lightness to them.
+    const std::vector<std::string> uniforms = index == 3 ? std::vector<std::string>{"vy"} : std::vector<std::string>{};
+    datafile::Shader shader = datafile::PassThroughShader("shader" + std::to_string(index), uniforms);
+    for (const PaletteShader& palette : kPaletteShaders)
+        if (palette.shader == index) MakePalette(palette, &shader);
+    return shader;
 }
 
 bool Build(const gamelist::GameList& list, const Description& description, datafile::DataFile* out,

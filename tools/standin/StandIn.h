@@ -83,12 +83,17 @@ constexpr GroupedSound kGroupedSounds[] = {{193, 1}, {194, 2}, {195, 3}, {196, 4
 // Shader slots 0 to kLastShader (the palettes reach 61); shader 3 has the float uniform "vy".
 constexpr int32_t kLastShader = 61;
 // The palettes whose names give their colours: grey levels, black and white, sepia tones.
+// Each mixes a dark and a light colour by the drawn colour's lightness, or by whether
+// that is at least a half.
 struct PaletteShader {
     int32_t shader;
-    const char* colours; // GLSL: the drawn colour `c` and its lightness `l` to the palette
+    float dark[3], light[3];
+    bool halves;
 };
-constexpr PaletteShader kPaletteShaders[] = {{45, "vec3(l)"},
-                                             {28, "vec3(step(0.5, l))"},
-                                             {30, "mix(vec3(0.27, 0.16, 0.06), vec3(1.0, 0.92, 0.75), l)"}};
+constexpr PaletteShader kPaletteShaders[] = {{45, {0, 0, 0}, {1, 1, 1}, false},
+                                             {28, {0, 0, 0}, {1, 1, 1}, true},
+                                             {30, {0.27f, 0.16f, 0.06f}, {1.0f, 0.92f, 0.75f}, false}};
+// Shader `index` of the stand-in, as GLSL ES texts and as bytecode that draws the same.
+datafile::Shader Shader(int32_t index);
 
 } // namespace standin

@@ -1,5 +1,6 @@
 // Shared by the device layer's files: the host device they drive, the result check that
-// names the call and its line, and the vertex buffer record.
+// names the call and its line, and the vertex buffer record. The texture helpers are
+// defined in D3DTexture.cpp, the rest in Display.cpp.
 #pragma once
 
 #include "Host/Gpu/Gpu.h"

@@ -1,6 +1,7 @@
 // The display side of the device layer: device and swap chain, frames and their
 // present with the pacing wait, device loss, the result checker, display queries and
-// mode changes, the viewport and the device vertex buffers.
+// mode changes, the viewport and the device vertex buffers. What the device layer's files
+// share of it is declared in D3DDevice.h.
 #include "Files/Graphics_API/WinMetro/Display.h"
 
 #include "Files/Base/Clock.h"
@@ -14,6 +15,7 @@
 #include "Files/Graphics/Texture.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/BuiltinShaders.h"
 #include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Graphics_API/WinMetro/D3DTexture.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 Host::IGpu* GR_D3D_Device = nullptr;
 
@@ -620,12 +623,21 @@ void GR_D3D_SetCursorPosition(int32_t x, int32_t y)
     if (window && g_WindowHasFocus) window->SetCursorScreenPos(x, y);
 }
 
-bool GR_D3D_ChangeDisplaySettings(int32_t width, int32_t height, int32_t colourDepth, int32_t frequency, bool)
+bool GR_D3D_ChangeDisplaySettings(int32_t width, int32_t height, int32_t colourDepth, int32_t frequency, bool test)
 {
-    const Host::DisplayInfo desktop = Desktop();
-    return (width <= 0 || width == desktop.width) && (height <= 0 || height == desktop.height) &&
-           (colourDepth <= 0 || colourDepth == desktop.bitsPerPixel) &&
-           (frequency <= 0 || frequency == desktop.refreshRate);
+    const Host::DisplayInfo current = Desktop();
+    Host::DisplayInfo wanted = current;
+    if (width > 0) wanted.width = width;
+    if (height > 0) wanted.height = height;
+    if (colourDepth > 0) wanted.bitsPerPixel = colourDepth;
+    if (frequency > 0) wanted.refreshRate = frequency;
+    if (wanted == current) return true;
+    // A window shares the desktop's mode: only full screen has one of its own.
+    Host::IWindow* window = DisplayWindow();
+    if (!window || !window->IsFullscreen()) return false;
+    const std::vector<Host::DisplayInfo> modes = window->GetDisplayModes();
+    if (std::find(modes.begin(), modes.end(), wanted) == modes.end()) return false;
+    return test || window->SetDisplayMode(wanted);
 }
 
 void GR_D3D_GetDesktopEdges(int32_t* right, int32_t* bottom)

@@ -76,8 +76,9 @@ int32_t GR_D3D_GetDisplayFrequency();
 void GR_D3D_GetCursorPosition(int32_t* x, int32_t* y);
 // Only while the window is active.
 void GR_D3D_SetCursorPosition(int32_t x, int32_t y);
-// The desktop mode cannot be changed here: only the current mode (each field above 0
-// compared) succeeds, with or without the test flag.
+// The mode of the current one with each field above 0 replaced: the current mode itself
+// succeeds at once; another only in full screen, where the display lists it (the test
+// flag only asks). The display change that follows sizes the drawing to it.
 bool GR_D3D_ChangeDisplaySettings(int32_t width, int32_t height, int32_t colourDepth, int32_t frequency, bool test);
 // The first output's desktop right and bottom edges.
 void GR_D3D_GetDesktopEdges(int32_t* right, int32_t* bottom);

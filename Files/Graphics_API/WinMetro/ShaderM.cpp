@@ -1,12 +1,13 @@
-// Device shaders of the user shaders: creation from the GLSL ES texts and both stages'
-// reflection, the constant buffers' CPU copies and their upload, uniform writes, the
-// built-in uniforms and the input layouts by semantic.
+// Device shaders of the user shaders: creation from the GLSL ES texts or the stages'
+// bytecode with both stages' reflection, the constant buffers' CPU copies and their
+// upload, uniform writes, the built-in uniforms and the input layouts by semantic.
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 
 #include "Files/Debug/Console.h"
 #include "Files/Graphics/Lights.h"
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/BuiltinShaders.h"
 #include "Files/Graphics_API/WinMetro/D3DDevice.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 
@@ -52,6 +53,7 @@ struct CShaderM {
     ShaderReflection vertex, pixel;
     int32_t type = 0;
     std::string vertexText, pixelText;
+    bool bytecode = false; // made from the stages' bytecode, not from texts
     std::vector<std::string> attributes;
     std::vector<ShaderBuffer> buffers; // the vertex stage's, then the pixel stage's
     std::vector<ShaderSampler> samplers;
@@ -99,11 +101,24 @@ void ReleaseObjects(CShaderM& m)
     m.lastLayout = -1;
 }
 
-// One stage for the device: its buffers' and samplers' slots, its variables (for texts
-// that keep them as plain uniforms) and, for the vertex stage, its inputs.
+// One stage for the device: from bytecode, that and the vertex stage's inputs by
+// semantic; from a text, its buffers' and samplers' slots, its variables (for texts that
+// keep them as plain uniforms) and the vertex stage's inputs with their attributes.
 int32_t CreateStage(const CShaderM& m, int32_t stage, Host::GpuShader* out)
 {
     const ShaderReflection& r = stage == STAGE_VERTEX ? m.vertex : m.pixel;
+    Host::GpuShaderSource source;
+    if (m.bytecode) {
+        source.bytecode = r.bytecode.data();
+        source.bytecodeSize = uint32_t(r.bytecode.size());
+        if (stage == STAGE_PIXEL) return GR_D3D_Device->CreatePixelShader(source, out);
+        std::vector<Host::GpuShaderInput> inputs;
+        for (const ShaderInputItem& item : m.inputs)
+            inputs.push_back({nullptr, VertexBuilder_SemanticName(item.usage), item.semanticIndex});
+        source.inputs = inputs.data();
+        source.inputCount = int32_t(inputs.size());
+        return GR_D3D_Device->CreateVertexShader(source, out);
+    }
     std::vector<Host::GpuShaderSlot> slots;
     for (const ShaderReflection::Buffer& b : r.buffers)
         if (b.registerIndex >= 0 && b.registerIndex < Host::GPU_CONSTANT_BUFFER_SLOTS)
@@ -118,7 +133,6 @@ int32_t CreateStage(const CShaderM& m, int32_t stage, Host::GpuShader* out)
         const bool transposed = m.type == 1 && v.kind == SHADER_KIND_MATRIX && v.columns == 4 && v.rows == 4;
         variables.push_back({v.name.c_str(), slot, v.offset, v.size, transposed});
     }
-    Host::GpuShaderSource source;
     source.slots = slots.data();
     source.slotCount = int32_t(slots.size());
     source.variables = variables.data();
@@ -138,9 +152,8 @@ int32_t CreateStage(const CShaderM& m, int32_t stage, Host::GpuShader* out)
 
 // 0, or -1 / -2 for the stage refused (a failed link counts against the pixel shader);
 // on failure nothing is left made.
-int32_t CreateObjects(CShaderM& m)
+int32_t CreateForm(CShaderM& m)
 {
-    if (!GR_D3D_Device) return 0;
     int32_t refused = 0;
     if (Host::Gpu_Failed(CreateStage(m, STAGE_VERTEX, &m.vertexShader))) refused = -1;
     else if (Host::Gpu_Failed(CreateStage(m, STAGE_PIXEL, &m.pixelShader)) ||
@@ -157,6 +170,16 @@ int32_t CreateObjects(CShaderM& m)
     }
     if (refused) ReleaseObjects(m);
     return refused;
+}
+
+// Texts the device refuses give way to the bytecode, for good.
+int32_t CreateObjects(CShaderM& m)
+{
+    if (!GR_D3D_Device) return 0;
+    const int32_t refused = CreateForm(m);
+    if (!refused || m.bytecode || m.vertex.bytecode.empty() || m.pixel.bytecode.empty()) return refused;
+    m.bytecode = true;
+    return CreateForm(m);
 }
 
 // One element per shader input, from the format's element of that usage and index.
@@ -202,13 +225,17 @@ void AddStage(CShaderM& m, const ShaderReflection& r, int32_t stage)
 int32_t ShaderM_Create(const ShaderReflection& vertex, const ShaderReflection& pixel, int32_t type,
                        const char* vertexText, const char* pixelText, const std::vector<std::string>& attributes)
 {
-    if (!vertexText || !pixelText) return -1;
+    const bool texts = vertexText && pixelText;
+    if (!texts && (vertex.bytecode.empty() || pixel.bytecode.empty())) return -1;
     auto m = std::make_unique<CShaderM>();
     m->vertex = vertex;
     m->pixel = pixel;
     m->type = type;
-    m->vertexText = vertexText;
-    m->pixelText = pixelText;
+    m->bytecode = !texts;
+    if (texts) {
+        m->vertexText = vertexText;
+        m->pixelText = pixelText;
+    }
     m->attributes = attributes;
     AddStage(*m, vertex, STAGE_VERTEX);
     AddStage(*m, pixel, STAGE_PIXEL);

@@ -1,7 +1,7 @@
-// Device shaders of the user shaders: the GLSL ES pair compiled with the reflection of
-// both stages, their constant buffers with a copy in memory that uniform writes go to,
-// the samplers, the uniforms and the vertex inputs with the input layouts built from
-// them. Indexed by device shader index, in creation order.
+// Device shaders of the user shaders: the GLSL ES pair, or else the stages' bytecode,
+// compiled with the reflection of both stages, their constant buffers with a copy in
+// memory that uniform writes go to, the samplers, the uniforms and the vertex inputs with
+// the input layouts built from them. Indexed by device shader index, in creation order.
 #pragma once
 
 #include "Host/Gpu/Gpu.h"
@@ -48,10 +48,11 @@ enum : int32_t { SHADER_KIND_MATRIX = 5 };
 // A constant buffer's largest size: 4,096 registers.
 constexpr uint32_t SHADER_MAX_BUFFER_BYTES = 65536;
 
-// The device shader for a pair of GLSL ES texts (null when the entry has none); the
-// attribute names bind in order to the vertex inputs. Its index, -1 when the vertex
-// shader is refused, -2 when the pixel shader is (or the two do not link). Without a
-// device only the records are made; ShaderM_RecreateAll makes the device objects.
+// The device shader for a pair of GLSL ES texts (null when the entry has none), whose
+// attribute names bind in order to the vertex inputs; where there are none, or the device
+// refuses them, for the stages' bytecode. Its index, -1 when the vertex shader is
+// refused, -2 when the pixel shader is (or the two do not link). Without a device only
+// the records are made; ShaderM_RecreateAll makes the device objects.
 int32_t ShaderM_Create(const ShaderReflection& vertex, const ShaderReflection& pixel, int32_t type,
                        const char* vertexText, const char* pixelText, const std::vector<std::string>& attributes);
 // The first shader drawn ahead in the current states with the sprites' vertex format,

@@ -271,7 +271,7 @@ void RebuildRasterizer()
 {
     const StateCopy& c = g_state.copy;
     Host::GpuRasterizerDesc desc;
-    // Fill modes 1 and 2 ask for wireframe, which the GL ES device draws solid.
+    // Fill modes 1 and 2 ask for wireframe.
     desc.fill = c.fillMode == 1 || c.fillMode == 2 ? 2 : 3;
     desc.cull = c.cullMode == 1 ? 2 : c.cullMode == 2 ? 3 : 1;
     desc.frontCounterClockwise = false;

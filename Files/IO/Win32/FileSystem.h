@@ -1,5 +1,6 @@
 // The platform file layer under the file-system builtins: tests, folder trees, name
-// dissection on both separators, attributes, the temporary folder and zip unpacking.
+// dissection on both separators, attributes, the temporary folder and zip unpacking
+// (defined in Unzip.cpp).
 // Paths are UTF-8; nothing here resolves names (callers resolve first).
 #pragma once
 

@@ -1,5 +1,7 @@
 // HTTP requests on worker threads: the transport's request context, the table of eight
 // workers, the requests that wait for one, and the reaper that the pump runs each frame.
+// The HTTP_ entries are declared in Files/Networking/HttpRequest.h, beside the request
+// contexts they fill.
 #include "Files/Debug/Console.h"
 #include "Files/Networking/HttpRequest.h"
 #include "Host/Http/Http.h"
@@ -15,6 +17,8 @@
 #include <vector>
 
 bool g_NetworkUsed = false;
+int32_t g_HttpConnectTimeoutMs = HTTP_CONNECT_TIMEOUT_MS;
+int32_t g_HttpStallTimeoutSeconds = HTTP_STALL_TIMEOUT_SECONDS;
 
 namespace {
 constexpr int32_t kReceiveBlock = 131072;
@@ -42,7 +46,13 @@ public:
     bool OnBody(const uint8_t* bytes, size_t length) override;
     bool Abandoned() override { return m_abandoned.load(); }
 
-    void RecordError(const char* call, const std::string& message) { m_errorText = std::string(call) + ": " + message; }
+    // The request failed: it reports its error, and a status of 0 when no answer came.
+    void RecordError(const char* call, const std::string& message)
+    {
+        m_errorText = std::string(call) + ": " + message;
+        m_failed = true;
+        if (!m_answered) m_httpStatus = 0;
+    }
 
     const RequestKind m_kind;
     std::string m_method;
@@ -51,6 +61,7 @@ public:
     std::vector<uint8_t> m_body;
     std::string m_errorText;
     bool m_tooLarge = false;
+    bool m_answered = false; // a status line came
     std::atomic<bool> m_ended{false};
     std::atomic<bool> m_abandoned{false};
 
@@ -84,8 +95,14 @@ void HTTP_REQ_CONTEXT_WIN32::Perform()
     if (m_kind != RequestKind::Full || m_method == "GET") m_state = REQUEST_SENDING;
     else if (m_method == "POST") m_state = REQUEST_SENDING_POST;
     const bool acceptAny = m_kind == RequestKind::Post || (m_kind == RequestKind::Full && m_method != "GET");
-    const Host::HttpRequest request{m_url, m_method.c_str(), m_headers.c_str(),
-                                    m_body.empty() ? nullptr : m_body.data(), m_body.size(), acceptAny};
+    const Host::HttpRequest request{m_url,
+                                    m_method.c_str(),
+                                    m_headers.c_str(),
+                                    m_body.empty() ? nullptr : m_body.data(),
+                                    m_body.size(),
+                                    acceptAny,
+                                    g_HttpConnectTimeoutMs,
+                                    g_HttpStallTimeoutSeconds};
     Host::HttpFailure failure;
     if (Host::Http_Perform(request, *this, failure)) return;
     if (m_tooLarge)
@@ -97,6 +114,7 @@ void HTTP_REQ_CONTEXT_WIN32::Perform()
 void HTTP_REQ_CONTEXT_WIN32::OnResponse(int32_t status, const std::string& headers, int64_t contentLength)
 {
     m_httpStatus = status;
+    m_answered = true;
     HTTP_ParseResponseHeaders(this, headers.c_str());
     m_contentLength = contentLength;
     if (contentLength >= m_dataCapacity && contentLength <= HTTP_MAX_BODY)

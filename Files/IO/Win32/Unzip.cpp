@@ -1,6 +1,6 @@
 // Zip unpacking into the save area through libzip. Entry names come from outside: a
 // name that is absolute, climbs with "..", or uses backslashes is refused, so nothing
-// lands outside the destination folder.
+// lands outside the destination folder. Zip_Unzip is declared in FileSystem.h.
 #include "Files/IO/Win32/FileSystem.h"
 
 #include "Files/Debug/Console.h"

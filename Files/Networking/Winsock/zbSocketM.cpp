@@ -1,5 +1,6 @@
-// The socket's calls into the host's sockets: handles, binding, listening, accepting, the
-// blocking and non-blocking connect, reads and writes; name look-ups and error texts.
+// The sockets' calls into the host's sockets: handles, binding, listening, accepting, the
+// blocking and non-blocking connect, reads and writes, datagrams and polls; name look-ups
+// and error texts.
 #include "Files/Networking/zbSocket.h"
 
 #include "Files/Base/Clock.h"
@@ -18,6 +19,8 @@ using Host::NetAddress;
 int32_t g_NetConnectTimeoutMs = 50000;
 bool g_NetNonBlockingConnect = false;
 int32_t g_NetLastResult = 0;
+int32_t g_NetHandshakeTimeoutMs = NET_HANDSHAKE_TIMEOUT_MS;
+int32_t g_NetPacketTimeoutMs = NET_PACKET_TIMEOUT_MS;
 
 namespace {
 Host::ISocketApi* Net() { return Host::Net_Get(); }
@@ -94,6 +97,13 @@ void Net_LogWinsockError(int32_t error)
     }
 }
 
+int32_t Net_Poll(Host::NetPollItem* items, int32_t count, int32_t timeoutMs)
+{
+    return Net()->Poll(items, count, timeoutMs);
+}
+
+int32_t Net_LastError() { return Net()->LastError(); }
+
 void Net_HexDump(tagIConsole* console, const uint8_t* bytes, int32_t count)
 {
     for (int32_t line = 0; line < count; line += 16) {
@@ -130,6 +140,7 @@ void zbSocket::AllocReceiveBuffer(int32_t size) { m_receive.assign(size_t(size),
 void zbSocket::CreateHandle()
 {
     m_handle = Net()->Open(m_kind == SOCKET_UDP ? Host::NetProtocol::Udp : Host::NetProtocol::Tcp);
+    if (m_handle != NET_NO_HANDLE) SetTimeouts(m_receiveTimeout, m_sendTimeout);
 }
 
 void zbSocket::Close() { CloseHandle(&m_handle); }
@@ -162,7 +173,9 @@ int32_t zbSocket::Listen(int32_t backlog)
 Host::NetHandle zbSocket::Accept(NetAddress* peer)
 {
     Host::NetHandle handle = Net()->Accept(m_handle, peer);
-    if (handle == NET_NO_HANDLE) Net_LogWinsockError(Net()->LastError());
+    // An empty queue is no error: a server accepts until it is.
+    if (handle == NET_NO_HANDLE && Net()->LastError() != Host::NET_WSAEWOULDBLOCK)
+        Net_LogWinsockError(Net()->LastError());
     return handle;
 }
 
@@ -215,7 +228,83 @@ int32_t zbSocket::BytesAvailable()
 
 int32_t zbSocket::Write(const void* bytes, int32_t count) { return Net()->Send(m_handle, bytes, count); }
 
+int32_t zbSocket::SendWhole(const uint8_t* bytes, size_t count)
+{
+    if (m_handle == NET_NO_HANDLE) return -1;
+    Flush();
+    size_t sent = 0;
+    if (m_outgoingAt == m_outgoing.size()) {
+        const int32_t n = Write(bytes, int32_t(count));
+        if (n < 0 && Net()->LastError() != Host::NET_WSAEWOULDBLOCK) return n;
+        sent = n > 0 ? size_t(n) : 0;
+    }
+    if (sent == count) return int32_t(count);
+    const size_t waiting = m_outgoing.size() - m_outgoingAt + count - sent;
+    if (waiting > NET_MAX_OUTGOING) {
+        DebugConsole->Output("Socket(%d): %s has not taken %zu bytes sent to it, connection dropped.\n", m_id,
+                             m_address, waiting);
+        std::vector<uint8_t>().swap(m_outgoing);
+        m_outgoingAt = 0;
+        Close();
+        return -1;
+    }
+    m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + std::ptrdiff_t(m_outgoingAt));
+    m_outgoingAt = 0;
+    m_outgoing.insert(m_outgoing.end(), bytes + sent, bytes + count);
+    return int32_t(count);
+}
+
+int32_t zbSocket::SendRaw(const void* bytes, int32_t count)
+{
+    Flush();
+    if (m_outgoingAt < m_outgoing.size()) return 0;
+    const int32_t n = Write(bytes, count);
+    return n < 0 && Net()->LastError() == Host::NET_WSAEWOULDBLOCK ? 0 : n;
+}
+
+void zbSocket::Flush()
+{
+    if (m_outgoing.empty()) return;
+    while (m_outgoingAt < m_outgoing.size()) {
+        const int32_t n = Write(m_outgoing.data() + m_outgoingAt, int32_t(m_outgoing.size() - m_outgoingAt));
+        if (n < 0 && Net()->LastError() == Host::NET_WSAEWOULDBLOCK) return;
+        // The peer is gone, and its reads will say so.
+        if (n <= 0) break;
+        m_outgoingAt += size_t(n);
+    }
+    m_outgoing.clear();
+    m_outgoingAt = 0;
+    if (m_outgoing.capacity() > size_t(NET_SOCKET_RECEIVE_SIZE)) m_outgoing.shrink_to_fit();
+}
+
 int32_t zbSocket::Read(void* bytes, int32_t count, bool peek) { return Net()->Receive(m_handle, bytes, count, peek); }
+
+int32_t zbSocket::WriteTo(const void* bytes, int32_t count, const NetAddress& to)
+{
+    return Net()->SendTo(m_handle, bytes, count, to);
+}
+
+int32_t zbSocket::ReadFrom(void* bytes, int32_t count, NetAddress* from)
+{
+    return Net()->ReceiveFrom(m_handle, bytes, count, from);
+}
+
+bool zbSocket::OpenBroadcastHandle()
+{
+    if (m_broadcastHandle != NET_NO_HANDLE) return true;
+    m_broadcastHandle = Net()->Open(Host::NetProtocol::Udp);
+    if (m_broadcastHandle == NET_NO_HANDLE) return false;
+    Net()->SetOption(m_broadcastHandle, Host::NetOption::Broadcast, 1);
+    return true;
+}
+
+int32_t zbSocket::WriteBroadcast(const void* bytes, int32_t count, int32_t port)
+{
+    NetAddress everyone;
+    std::memset(everyone.ip, 0xFF, 4);
+    everyone.port = uint16_t(port);
+    return Net()->SendTo(m_broadcastHandle, bytes, count, everyone);
+}
 
 void zbSocket::ReadPeerName()
 {
@@ -263,22 +352,27 @@ int32_t zbSocket::Connect(const char* host, int32_t port)
     return g_NetLastResult = WaitForConnect();
 }
 
+bool zbSocket::ConnectEnded(int32_t* error)
+{
+    Host::NetPollItem item;
+    item.handle = m_handle;
+    item.wantWrite = true;
+    if (Net()->Poll(&item, 1, 0) <= 0) return false;
+    // The whole error word: a refused connect reports itself here.
+    *error = 0;
+    if (Net()->PendingError(m_handle, error) < 0) *error = Net()->LastError();
+    return true;
+}
+
 int32_t zbSocket::WaitForConnect()
 {
     const int64_t start = Clock_GetMicroseconds();
     const int64_t limit = int64_t(g_NetConnectTimeoutMs) * 1000;
     for (;;) {
-        Host::NetPollItem item;
-        item.handle = m_handle;
-        item.wantWrite = true;
-        if (Net()->Poll(&item, 1, 0) > 0) {
-            // The whole error word: a refused connect reports itself here.
-            int32_t error = 0;
-            if (Net()->PendingError(m_handle, &error) < 0) error = Net()->LastError();
-            if (error == 0) {
-                Net()->SetBlocking(m_handle, true);
-                return 0;
-            }
+        int32_t error = 0;
+        if (ConnectEnded(&error)) {
+            // The handle stays non-blocking: no send may wait on a peer that stops reading.
+            if (error == 0) return 0;
             Net_LogWinsockError(error);
             Close();
             return -1;

@@ -1,6 +1,7 @@
 // Collision: the oriented-box kernels, the segment rule shared by the instance line
 // test and the tree, the collision tree that holds the interesting instances' boxes, the
-// queries' preparation and the per-step collision-event pass.
+// queries' preparation and the per-step collision-event pass. The oriented-box kernels
+// are defined with the instance tests, in Files/Object/InstanceGeometry.cpp.
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // listener, the format table and the default context of the runtime.
 #include "Files/Sound/DURavoRO/ALInternal.h"
 
-#include "Files/Base/Mutex.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/Mutex.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // not fit drops the rest and overwrites nothing.
 #pragma once
 
-#include "Files/Base/Mutex.h"
+#include "Platform/Mutex.h"
 
 #include <cstdint>
 

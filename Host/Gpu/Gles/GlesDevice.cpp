@@ -1,5 +1,6 @@
 // The GL ES device: its context, the swap chain's back buffer, device loss, and the
-// creation, release and writing of textures, views, buffers and state objects.
+// creation, release and writing of textures, views, buffers and state objects; and
+// GlesGpu_Open, declared in GlesGpu.h.
 #include "Host/Gpu/Gles/GlesDevice.h"
 
 #include "Host/Gpu/Gles/GlesGpu.h"
@@ -192,6 +193,9 @@ bool GlesGpu::InitialiseContext(std::string* whyNot)
     glBindVertexArray(m_vertexArray);
     glGenFramebuffers(1, &m_readFramebuffer);
     glGenFramebuffers(1, &m_editFramebuffer);
+    // The vertex array keeps it bound for the wireframe's edges.
+    glGenBuffers(1, &m_edgeBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_edgeBuffer);
     if (m_software) {
         KeepFreedBlocks();
         MakeFirstDraw();
@@ -254,7 +258,7 @@ void GlesGpu::ReleaseDevice()
     m_framebuffers.clear();
     m_programs.clear();
     m_backBuffer = {};
-    m_vertexArray = m_readFramebuffer = m_editFramebuffer = 0;
+    m_vertexArray = m_readFramebuffer = m_editFramebuffer = m_edgeBuffer = 0;
     m_device = false;
     m_lost = false;
 }

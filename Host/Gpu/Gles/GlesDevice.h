@@ -12,7 +12,10 @@
 //   faster;
 // - a staging texture is plain memory that copies read the GPU into;
 // - state objects are their descriptions, applied to GL at the draw where they differ
-//   from what GL holds;
+//   from what GL holds; GL ES has no wireframe fill, so a triangle drawn under it is
+//   drawn as its three edges;
+// - shader bytecode is translated to GLSL ES (GlesBytecode.h) once for the device's life,
+//   device losses included;
 // - a vertex and a pixel shader are linked into a program on their first draw together,
 //   with attribute locations by input order and uniform-block and sampler bindings by
 //   the slots the shaders declare (pixel blocks after the vertex ones);
@@ -20,6 +23,7 @@
 //   are set at a draw whenever the buffer bound at their slot has changed.
 #pragma once
 
+#include "Host/Gpu/Gles/GlesBytecode.h"
 #include "Host/Gpu/Gles/GlesContext.h"
 #include "Host/Gpu/Gpu.h"
 
@@ -27,6 +31,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -347,10 +352,15 @@ private:
     void ApplyRasterizer();
     void ApplyBlend();
     void ApplyDepthStencil();
+    int32_t CompileSource(GLenum type, const GpuShaderSource& source, GlesShader* out);
+    // Null (said once on the debug console) where the bytecode does not translate.
+    const GlesTranslation* Translated(const uint8_t* bytecode, uint32_t size, bool vertex);
     GlesProgram* ProgramFor(uint32_t vertexShader, uint32_t pixelShader);
     void FindUniforms(GlesProgram& program, const GlesShader& shader);
     void SendUniforms(GlesProgram& program);
     void ApplyAttributes();
+    // The edges of `count` vertices of triangles from `first` on, as lines.
+    void DrawEdges(uint32_t first, uint32_t count);
     void BindTexture(int32_t unit, GLuint texture);
     void BindArrayBuffer(GLuint buffer);
     void DeletePrograms(uint32_t shader);
@@ -386,8 +396,15 @@ private:
     GLuint m_vertexArray = 0;
     GLuint m_readFramebuffer = 0;
     GLuint m_editFramebuffer = 0;
+    GLuint m_edgeBuffer = 0; // the indices of the wireframe's edges
+    std::vector<GLuint> m_edges;
     std::vector<Framebuffer> m_framebuffers;
     std::unordered_map<uint64_t, GlesProgram> m_programs; // vertex shader id << 32 | pixel shader id
+    // By the stage's letter and the bytecode; none where it does not translate. Emptied
+    // when it holds more than kTranslationBytes, so that any run of files stays bounded.
+    std::unordered_map<std::string, std::optional<GlesTranslation>> m_translations;
+    size_t m_translationBytes = 0;
+    static constexpr size_t kTranslationBytes = size_t(16) << 20;
     Bound m_bound;
     Applied m_applied;
 };

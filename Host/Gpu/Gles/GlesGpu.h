@@ -1,5 +1,5 @@
 // The OpenGL ES 3 graphics back end (through EGL: an SDL2 window's context, or Mesa's
-// surfaceless platform when there is no window).
+// surfaceless platform when there is no window). GlesGpu_Open is defined in GlesDevice.cpp.
 #pragma once
 
 #include <string>

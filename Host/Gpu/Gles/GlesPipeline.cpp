@@ -195,12 +195,63 @@ int32_t Compile(GLenum type, const GpuShaderSource& source, bool fullPrecision, 
 }
 } // namespace
 
+const GlesTranslation* GlesGpu::Translated(const uint8_t* bytecode, uint32_t size, bool vertex)
+{
+    std::string key = vertex ? "v" : "p";
+    key.append(reinterpret_cast<const char*>(bytecode), size);
+    if (auto found = m_translations.find(key); found != m_translations.end())
+        return found->second ? &*found->second : nullptr;
+    GlesTranslation translation;
+    std::string why;
+    std::optional<GlesTranslation> made;
+    if (GlesBytecode_Translate(bytecode, size, vertex, &translation, &why)) made = std::move(translation);
+    else DebugConsole->Output("Shader bytecode does not translate: %s\n", why.c_str());
+    if (m_translationBytes > kTranslationBytes) {
+        m_translations.clear();
+        m_translationBytes = 0;
+    }
+    m_translationBytes += key.size() + (made ? made->glsl.size() : 0);
+    const auto& entry = m_translations.emplace(std::move(key), std::move(made)).first->second;
+    return entry ? &*entry : nullptr;
+}
+
+// Bytecode is compiled as its translation, with the slots of its registers and each input
+// the attribute of its register.
+int32_t GlesGpu::CompileSource(GLenum type, const GpuShaderSource& source, GlesShader* out)
+{
+    const bool pixel = type == GL_FRAGMENT_SHADER;
+    if (source.glsl || !source.bytecode) return Compile(type, source, pixel && m_software, out);
+    if (source.inputCount < 0 || source.inputCount > 16) return GPU_E_INVALIDARG;
+    const GlesTranslation* translation = Translated(source.bytecode, source.bytecodeSize, !pixel);
+    if (!translation) return GPU_E_FAIL;
+    std::vector<GpuShaderSlot> slots;
+    for (const GlesTranslation::Slot& slot : translation->slots) slots.push_back({slot.name.c_str(), slot.kind, slot.slot});
+    // An input the bytecode lacks names an attribute the text does not have.
+    std::vector<std::string> attributes(size_t(source.inputCount), "hostInputNone");
+    std::vector<GpuShaderInput> inputs;
+    for (int32_t i = 0; i < source.inputCount; i++) {
+        const GpuShaderInput& input = source.inputs[i];
+        for (const GlesTranslation::Input& element : translation->inputs)
+            if (input.semantic && strcasecmp(element.semantic.c_str(), input.semantic) == 0 &&
+                element.semanticIndex == uint32_t(input.semanticIndex))
+                attributes[size_t(i)] = GlesBytecode_InputName(element.registerIndex);
+        inputs.push_back({attributes[size_t(i)].c_str(), input.semantic, input.semanticIndex});
+    }
+    GpuShaderSource translated;
+    translated.glsl = translation->glsl.c_str();
+    translated.slots = slots.data();
+    translated.slotCount = int32_t(slots.size());
+    translated.inputs = inputs.data();
+    translated.inputCount = int32_t(inputs.size());
+    return Compile(type, translated, pixel && m_software, out);
+}
+
 int32_t GlesGpu::CreateVertexShader(const GpuShaderSource& source, GpuShader* out)
 {
     *out = {};
     if (CheckLoss()) return GPU_ERROR_DEVICE_REMOVED;
     GlesShader shader;
-    int32_t result = Compile(GL_VERTEX_SHADER, source, false, &shader);
+    int32_t result = CompileSource(GL_VERTEX_SHADER, source, &shader);
     if (result == GPU_OK) out->id = m_shaders.Add(std::move(shader), m_generation);
     return result;
 }
@@ -211,7 +262,7 @@ int32_t GlesGpu::CreatePixelShader(const GpuShaderSource& source, GpuShader* out
     if (CheckLoss()) return GPU_ERROR_DEVICE_REMOVED;
     if (source.inputCount != 0) return GPU_E_INVALIDARG;
     GlesShader shader;
-    int32_t result = Compile(GL_FRAGMENT_SHADER, source, m_software, &shader);
+    int32_t result = CompileSource(GL_FRAGMENT_SHADER, source, &shader);
     if (result == GPU_OK) out->id = m_shaders.Add(std::move(shader), m_generation);
     return result;
 }
@@ -514,7 +565,6 @@ void GlesGpu::ApplyRasterizer()
     const GpuRasterizerDesc* found = m_rasterizers.Find(m_bound.rasterizer, m_generation);
     const GpuRasterizerDesc desc = found ? *found : GpuRasterizerDesc();
     Applied& a = m_applied;
-    // GL ES draws no wireframe: every fill mode is solid.
     if (!a.rasterizerKnown || desc.cull != a.rasterizer.cull) {
         if (desc.cull == 1) {
             glDisable(GL_CULL_FACE);
@@ -704,7 +754,26 @@ void GlesGpu::Draw(uint32_t count, uint32_t start)
     if (count == 0 || CheckLoss() || !ApplyForDraw()) return;
     const uint32_t stride = m_bound.stride;
     const uint32_t first = start + (stride && m_bound.offset % stride == 0 ? m_bound.offset / stride : 0);
+    const bool triangles = m_bound.topology == GPU_TOPOLOGY_TRIANGLELIST || m_bound.topology == GPU_TOPOLOGY_TRIANGLESTRIP;
+    if (triangles && m_applied.rasterizer.fill == 2) return DrawEdges(first, count);
     glDrawArrays(Mode(m_bound.topology), GLint(first), GLsizei(count));
+}
+
+void GlesGpu::DrawEdges(uint32_t first, uint32_t count)
+{
+    const bool strip = m_bound.topology == GPU_TOPOLOGY_TRIANGLESTRIP;
+    const uint32_t triangles = strip ? (count >= 3 ? count - 2 : 0) : count / 3;
+    if (triangles == 0) return;
+    m_edges.resize(size_t(triangles) * 6);
+    GLuint* edge = m_edges.data();
+    for (uint32_t t = 0; t < triangles; t++, edge += 6) {
+        const GLuint a = first + (strip ? t : 3 * t);
+        edge[0] = a, edge[1] = a + 1;
+        edge[2] = a + 1, edge[3] = a + 2;
+        edge[4] = a + 2, edge[5] = a;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_edges.size() * sizeof(GLuint)), m_edges.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_LINES, GLsizei(m_edges.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 // ---- warm-up ----

@@ -78,12 +78,12 @@ int32_t NullGpu::CreateBuffer(const GpuBufferDesc& desc, const void* initial, Gp
 
 int32_t NullGpu::CreateVertexShader(const GpuShaderSource& source, GpuShader* out)
 {
-    return source.glsl ? NewId(1, &out->id) : GPU_E_INVALIDARG;
+    return source.glsl || source.bytecode ? NewId(1, &out->id) : GPU_E_INVALIDARG;
 }
 
 int32_t NullGpu::CreatePixelShader(const GpuShaderSource& source, GpuShader* out)
 {
-    return source.glsl ? NewId(1, &out->id) : GPU_E_INVALIDARG;
+    return source.glsl || source.bytecode ? NewId(1, &out->id) : GPU_E_INVALIDARG;
 }
 
 int32_t NullGpu::CreateInputLayout(const GpuInputElement*, int32_t count, GpuShader vertexShader, GpuLayout* out)

@@ -1,8 +1,12 @@
-// Opening web addresses: the desktop's opener spawned with an argument vector, its
-// descriptors and signal handling reset, in a session of its own.
+// Starting other programs: the desktop's opener for web addresses, files and folders, and
+// the programs scripts start, each spawned with an argument vector (never through a
+// shell), its descriptors and signal handling reset, in a session of its own.
 #include "Host/System/System.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
@@ -16,7 +20,7 @@ namespace {
 constexpr const char* kOpener = "/usr/bin/xdg-open";
 
 std::vector<std::string> g_opened;
-// Openers not yet reaped: each is waited for without blocking at the next request.
+// Programs not yet reaped: each is waited for without blocking at the next start.
 std::vector<pid_t> g_running;
 
 bool IsWebAddress(const char* url)
@@ -24,18 +28,27 @@ bool IsWebAddress(const char* url)
     return strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0;
 }
 
+// A headless run (tests, the demo) starts programs only when told it may.
+bool StartsPrograms()
+{
+    const char* allowed = std::getenv("QUORVANE_ALLOW_EXEC");
+    return !System_IsHeadless() || (allowed && std::strcmp(allowed, "1") == 0);
+}
+
 void ReapFinished()
 {
     std::erase_if(g_running, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-bool Spawn(const char* url)
+// The program at the path, or found along PATH when asked; -1 when it could not start.
+pid_t Spawn(const char* program, char* const argv[], bool searchPath)
 {
+    ReapFinished();
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
-    // Nothing of the game's (its files, sockets, the terminal's input) reaches the browser.
+    // Nothing of the game's (its files, sockets, the terminal's input) reaches the program.
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     sigset_t none, all;
@@ -44,14 +57,20 @@ bool Spawn(const char* url)
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url), nullptr};
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, kOpener, &actions, &attributes, argv, environ);
+    const int error = searchPath ? posix_spawnp(&pid, program, &actions, &attributes, argv, environ)
+                                 : posix_spawn(&pid, program, &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return false;
+    if (error != 0) return -1;
     g_running.push_back(pid);
-    return true;
+    return pid;
+}
+
+bool OpenWithOpener(const char* name)
+{
+    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(name), nullptr};
+    return Spawn(kOpener, argv, false) >= 0;
 }
 } // namespace
 
@@ -63,8 +82,7 @@ OpenUrlResult System_OpenUrl(const char* url)
         g_opened.push_back(url);
         return OpenUrlResult::Opened;
     }
-    ReapFinished();
-    return Spawn(url) ? OpenUrlResult::Opened : OpenUrlResult::Failed;
+    return OpenWithOpener(url) ? OpenUrlResult::Opened : OpenUrlResult::Failed;
 }
 
 std::vector<std::string> System_TakeOpenedUrls()
@@ -73,5 +91,27 @@ std::vector<std::string> System_TakeOpenedUrls()
     taken.swap(g_opened);
     return taken;
 }
+
+int64_t System_StartProgram(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || !StartsPrograms()) return -1;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return Spawn(argv[0], argv.data(), true);
+}
+
+bool System_ProgramRunning(int64_t process)
+{
+    const auto pid = pid_t(process);
+    int reaped;
+    do reaped = waitpid(pid, nullptr, WNOHANG);
+    while (reaped < 0 && errno == EINTR);
+    if (reaped == 0) return true;
+    std::erase(g_running, pid);
+    return false;
+}
+
+bool System_OpenWithDesktop(const char* name) { return name && StartsPrograms() && OpenWithOpener(name); }
 
 } // namespace Host

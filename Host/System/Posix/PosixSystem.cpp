@@ -61,7 +61,7 @@ struct ThreadHandle {
     pthread_t thread;
 };
 
-void System_SetClockSource(IClockSource* source) { g_clockSource = source; }
+void System_SetClockBackEnd(IClockSource* source) { g_clockSource = source; }
 
 int64_t System_MonotonicMicroseconds()
 {

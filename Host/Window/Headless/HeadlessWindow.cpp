@@ -102,8 +102,9 @@ bool HeadlessWindow::SetFullscreen(bool on)
         m_windowedWidth = m_width;
         m_windowedHeight = m_height;
         m_x = m_y = 0;
-        m_width = m_display.width;
-        m_height = m_display.height;
+        const DisplayInfo screen = m_modeSet ? m_mode : m_display;
+        m_width = screen.width;
+        m_height = screen.height;
     } else {
         m_x = m_windowedX;
         m_y = m_windowedY;
@@ -112,6 +113,20 @@ bool HeadlessWindow::SetFullscreen(bool on)
     }
     m_fullscreen = on;
     PostSize(SIZE_RESTORED, m_width, m_height);
+    return true;
+}
+
+bool HeadlessWindow::SetDisplayMode(const DisplayInfo& mode)
+{
+    const std::vector<DisplayInfo> modes = GetDisplayModes();
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end()) return false;
+    m_mode = mode;
+    m_modeSet = true;
+    if (m_fullscreen && (m_width != mode.width || m_height != mode.height)) {
+        m_width = mode.width;
+        m_height = mode.height;
+        PostSize(SIZE_RESTORED, m_width, m_height);
+    }
     return true;
 }
 
@@ -132,6 +147,13 @@ bool HeadlessWindow::ClipboardSetText(const char* utf8)
 {
     m_clipboard = utf8 ? utf8 : "";
     return true;
+}
+
+void HeadlessWindow::InjectKey(uint8_t vk, bool down, uint8_t scan, bool extended, bool repeat)
+{
+    uint8_t side = LeftSideKey(vk);
+    if (side && (vk == VK_SHIFT ? scan == 0x36 : extended)) side++;
+    PostKey(vk, side, down, scan, extended, repeat);
 }
 
 void HeadlessWindow::InjectMouseMove(int x, int y)
@@ -170,6 +192,8 @@ void HeadlessWindow::Reset()
     m_cursor = Cursor::Arrow;
     m_clipboard.clear();
     m_display = kDefaultDisplay;
+    m_modes.clear();
+    m_modeSet = false;
 }
 
 } // namespace Host

@@ -35,7 +35,9 @@ public:
     std::string ClipboardGetText() override { return m_clipboard; }
     bool ClipboardSetText(const char* utf8) override;
     float GetDpiScale() const override { return 1.0f; }
-    DisplayInfo GetDisplay() const override { return m_display; }
+    DisplayInfo GetDisplay() const override { return m_fullscreen && m_modeSet ? m_mode : m_display; }
+    std::vector<DisplayInfo> GetDisplayModes() const override { return m_modes.empty() ? std::vector{m_display} : m_modes; }
+    bool SetDisplayMode(const DisplayInfo& mode) override;
     // The one virtual desktop.
     std::vector<DisplayRect> GetDisplayRects() const override
     {
@@ -46,15 +48,16 @@ public:
     bool IsMouseCaptured() const { return m_captured; }
     // The virtual desktop (1920 x 1080, 60 Hz, 32 bits at start).
     void SetDisplay(const DisplayInfo& display) { m_display = display; }
+    // The modes its display lists; none lists the desktop's alone.
+    void SetDisplayModes(std::vector<DisplayInfo> modes) { m_modes = std::move(modes); }
     // Back to the state of a new object, for the next test.
     void Reset();
 
-    // Input as a user would make it; the pump delivers it in this order. Mouse positions
+    // Input as a user would make it; the pump delivers it in this order. Keys come as a PC
+    // keyboard reports them: Shift, Control and Alt by their generic keys, right Shift by
+    // its scan code (0x36) and right Control and Alt by the extended bit. Mouse positions
     // are in client pixels; the wheel message carries them as desktop coordinates.
-    void InjectKey(uint8_t vk, bool down, uint8_t scan = 0, bool extended = false, bool repeat = false)
-    {
-        PostKey(vk, down, scan, extended, repeat);
-    }
+    void InjectKey(uint8_t vk, bool down, uint8_t scan = 0, bool extended = false, bool repeat = false);
     void InjectText(const char* utf8) { PostText(utf8); }
     void InjectChar(uint16_t unit) { PostChar(unit); }
     void InjectMouseMove(int x, int y);
@@ -85,6 +88,9 @@ private:
     Cursor m_cursor = Cursor::Arrow;
     std::string m_clipboard;
     DisplayInfo m_display;
+    std::vector<DisplayInfo> m_modes;
+    DisplayInfo m_mode{};
+    bool m_modeSet = false;
 };
 
 IWindow* HeadlessWindow_Start(std::string* whyNot);

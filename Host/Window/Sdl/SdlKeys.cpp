@@ -14,10 +14,11 @@ struct Entry {
     uint8_t vk;
     uint8_t scan;
     bool extended;
+    uint8_t side = 0;
 };
 
-// Shift, Control and Alt map to their generic keys: Windows sends those, telling the
-// sides apart by scan code and extended bit.
+// Shift, Control and Alt map to their generic keys, which Windows sends with the scan code
+// and extended bit of the side; the side key itself goes beside them.
 const Entry kKeys[] = {
     {SDL_SCANCODE_A, 'A', 0x1E, false}, {SDL_SCANCODE_B, 'B', 0x30, false},
     {SDL_SCANCODE_C, 'C', 0x2E, false}, {SDL_SCANCODE_D, 'D', 0x20, false},
@@ -79,9 +80,12 @@ const Entry kKeys[] = {
     {SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9, 0x49, false}, {SDL_SCANCODE_KP_0, VK_NUMPAD0 + 0, 0x52, false},
     {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, 0x53, false}, {SDL_SCANCODE_KP_COMMA, VK_SEPARATOR, 0x7E, false},
     {SDL_SCANCODE_APPLICATION, VK_APPS, 0x5D, true},
-    {SDL_SCANCODE_LCTRL, VK_CONTROL, 0x1D, false}, {SDL_SCANCODE_RCTRL, VK_CONTROL, 0x1D, true},
-    {SDL_SCANCODE_LSHIFT, VK_SHIFT, 0x2A, false}, {SDL_SCANCODE_RSHIFT, VK_SHIFT, 0x36, false},
-    {SDL_SCANCODE_LALT, VK_MENU, 0x38, false}, {SDL_SCANCODE_RALT, VK_MENU, 0x38, true},
+    {SDL_SCANCODE_LCTRL, VK_CONTROL, 0x1D, false, VK_LCONTROL},
+    {SDL_SCANCODE_RCTRL, VK_CONTROL, 0x1D, true, VK_RCONTROL},
+    {SDL_SCANCODE_LSHIFT, VK_SHIFT, 0x2A, false, VK_LSHIFT},
+    {SDL_SCANCODE_RSHIFT, VK_SHIFT, 0x36, false, VK_RSHIFT},
+    {SDL_SCANCODE_LALT, VK_MENU, 0x38, false, VK_LMENU},
+    {SDL_SCANCODE_RALT, VK_MENU, 0x38, true, VK_RMENU},
     {SDL_SCANCODE_LGUI, VK_LWIN, 0x5B, true}, {SDL_SCANCODE_RGUI, VK_RWIN, 0x5C, true},
     {SDL_SCANCODE_MUTE, VK_VOLUME_MUTE, 0x20, true}, {SDL_SCANCODE_AUDIOMUTE, VK_VOLUME_MUTE, 0x20, true},
     {SDL_SCANCODE_VOLUMEDOWN, VK_VOLUME_DOWN, 0x2E, true}, {SDL_SCANCODE_VOLUMEUP, VK_VOLUME_UP, 0x30, true},
@@ -147,7 +151,7 @@ KeyTranslation SdlKeys_Translate(int scancode, int keycode, bool numLock)
 {
     for (const Entry& e : kKeys) {
         if (e.scancode != scancode) continue;
-        KeyTranslation t{e.vk, e.scan, e.extended};
+        KeyTranslation t{e.vk, e.scan, e.extended, e.side};
         if (!numLock) {
             if (uint8_t nav = NumpadNavigation(scancode)) t.vk = nav;
         }
@@ -156,7 +160,7 @@ KeyTranslation SdlKeys_Translate(int scancode, int keycode, bool numLock)
         }
         return t;
     }
-    return {0, 0, false};
+    return {0, 0, false, 0};
 }
 
 } // namespace Host

@@ -3,6 +3,7 @@
 
 #include "Host/Dialog/Sdl/SdlDialog.h"
 #include "Host/Window/Sdl/SdlKeys.h"
+#include "Host/Window/Sdl/SdlX11.h"
 #include "Host/System/System.h"
 #include "Host/Window/Window.h"
 
@@ -130,9 +131,11 @@ public:
         if (bottom) *bottom = b;
     }
 
+    // Full screen keeps the desktop's mode until a mode is set for it.
     bool SetFullscreen(bool on) override
     {
-        return m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        const Uint32 flags = !on ? 0 : m_modeSet ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        return m_window && SDL_SetWindowFullscreen(m_window, flags) == 0;
     }
 
     bool IsFullscreen() const override
@@ -167,7 +170,14 @@ public:
 
     void SetMouseCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
-    bool IsNumLockOn() const override { return (SDL_GetModState() & KMOD_NUM) != 0; }
+    // The X server's state where there is one: it changes before SDL sees the key.
+    bool IsNumLockOn() const override
+    {
+        const int state = SdlX11_NumLockState(m_window);
+        return state >= 0 ? state == 1 : (SDL_GetModState() & KMOD_NUM) != 0;
+    }
+
+    bool PressNumLock() override { return SdlX11_PressNumLock(m_window); }
 
     bool ClipboardHasText() override { return SDL_HasClipboardText() == SDL_TRUE; }
 
@@ -191,10 +201,36 @@ public:
     DisplayInfo GetDisplay() const override
     {
         SDL_DisplayMode mode{};
-        if (SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) != 0) return {0, 0, 0, 32};
-        int bytes = SDL_BYTESPERPIXEL(mode.format);
-        int bits = bytes == 4 ? 32 : bytes == 2 ? 16 : int(SDL_BITSPERPIXEL(mode.format));
-        return {mode.w, mode.h, mode.refresh_rate, bits};
+        const int found = m_modeSet && IsFullscreen() ? SDL_GetCurrentDisplayMode(DisplayIndex(), &mode)
+                                                      : SDL_GetDesktopDisplayMode(DisplayIndex(), &mode);
+        return found == 0 ? InfoOf(mode) : DisplayInfo{0, 0, 0, 32};
+    }
+
+    std::vector<DisplayInfo> GetDisplayModes() const override
+    {
+        std::vector<DisplayInfo> modes;
+        const int display = DisplayIndex();
+        const int count = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < count; i++) {
+            SDL_DisplayMode mode{};
+            if (SDL_GetDisplayMode(display, i, &mode) == 0) modes.push_back(InfoOf(mode));
+        }
+        return modes;
+    }
+
+    bool SetDisplayMode(const DisplayInfo& wanted) override
+    {
+        if (!m_window) return false;
+        const int display = DisplayIndex();
+        const int count = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < count; i++) {
+            SDL_DisplayMode mode{};
+            if (SDL_GetDisplayMode(display, i, &mode) != 0 || InfoOf(mode) != wanted) continue;
+            if (SDL_SetWindowDisplayMode(m_window, &mode) != 0) return false;
+            m_modeSet = true;
+            return !IsFullscreen() || SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0;
+        }
+        return false;
     }
 
     std::vector<DisplayRect> GetDisplayRects() const override
@@ -221,7 +257,7 @@ protected:
             case SDL_KEYUP: {
                 KeyTranslation t = SdlKeys_Translate(e.key.keysym.scancode, e.key.keysym.sym,
                                                      (e.key.keysym.mod & KMOD_NUM) != 0);
-                if (t.vk) PostKey(t.vk, e.type == SDL_KEYDOWN, t.scan, t.extended, e.key.repeat != 0);
+                if (t.vk) PostKey(t.vk, t.side, e.type == SDL_KEYDOWN, t.scan, t.extended, e.key.repeat != 0);
                 break;
             }
             case SDL_TEXTINPUT: PostText(e.text.text); break;
@@ -303,6 +339,13 @@ private:
         return false;
     }
 
+    static DisplayInfo InfoOf(const SDL_DisplayMode& mode)
+    {
+        const int bytes = SDL_BYTESPERPIXEL(mode.format);
+        const int bits = bytes == 4 ? 32 : bytes == 2 ? 16 : int(SDL_BITSPERPIXEL(mode.format));
+        return {mode.w, mode.h, mode.refresh_rate, bits};
+    }
+
     int DisplayIndex() const
     {
         int index = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
@@ -310,6 +353,7 @@ private:
     }
 
     SDL_Window* m_window = nullptr;
+    bool m_modeSet = false; // full screen changes the display's mode
     Cursor m_cursor = Cursor::Arrow;
     SDL_Cursor* m_cursors[SDL_NUM_SYSTEM_CURSORS] = {};
 };

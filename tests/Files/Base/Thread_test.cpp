@@ -1,7 +1,7 @@
 // CThread: the start and stop protocol, priorities, the main-thread mark.
 #include "Files/Base/Thread.h"
 
-#include "Files/Base/Mutex.h"
+#include "Platform/Mutex.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

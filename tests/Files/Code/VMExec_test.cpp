@@ -151,6 +151,7 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
         sub.v.v
         ret.v
     )");
+    AddScript("scrAdd", "push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v");
     AddScript("scrNoReturn", "push.d 1\npopz.d");
     AddScript("scrExit", "push.d 1\npopz.d\nexit.i\npush.d 2\nconv.d.v\nret.v");
     AddScript("scrUndefined", "ret.e");
@@ -161,6 +162,9 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
     } cases[] = {
         // The first argument is on top: pushed last.
         {"push.d 3.5\nconv.d.v\npush.d 2\nconv.d.v\ncall.i scrSub 2", "real -1.5"},
+        // Arguments that are not both reals are taken one by one.
+        {"push.s \"b\"\nconv.s.v\npush.s \"a\"\nconv.s.v\ncall.i scrAdd 2", "string ab"},
+        {"push.l 2\nconv.l.v\npush.d 0.5\nconv.d.v\ncall.i scrAdd 2", "real 2.5"},
         {"call.i scrNoReturn 0", "real 0"},
         {"call.i scrExit 0", "real 0"},
         {"call.i scrUndefined 0", "undefined"},
@@ -369,6 +373,14 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
         {"push.d 4\nconv.d.v\npop.v.v local.$v$\npush.v local.$v$\npush.v local.$v$\nmul.v.v\npop.v.v local.$w$\n"
          "push.l.v $w$\nret.v",
          "real 16"},
+        // A string constant added to a value: joined to a string at once, twice from one
+        // constant; read as a number for a real, one by one.
+        {"push.s \"a\"\nconv.s.v\npush.s \"b\"\nadd.s.v\npush.s \"\"\nadd.s.v\npush.s \"cd\"\nadd.s.v\nret.v",
+         "string abcd"},
+        {"push.d 0\nconv.d.v\npop.v.v local.$n$\npush.s \"\"\nconv.s.v\ntop:\npush.s \"ab\"\nadd.s.v\npush.l.v $n$\n"
+         "push.d 1\nadd.d.v\ndup.v 0\npop.v.v local.$n$\npush.d 3\nset.d.v lt\nbt top\nret.v",
+         "string ababab"},
+        {"push.d 2\nconv.d.v\npush.s \"3\"\nadd.s.v\nret.v", "real 5"},
     };
     std::vector<uint32_t> mains;
     for (const Case& c : cases) mains.push_back(Add("main", c.code));

@@ -6,6 +6,7 @@
 #include "Files/Debug/DebugLink.h"
 
 #include "Files/Buffer/Buffer.h"
+#include "Files/Code/Arguments.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/Function.h"
 #include "Files/Code/VM.h"
@@ -25,6 +26,7 @@
 #include "Files/Support/DataStructures.h"
 #include "Files/Variable/Variable.h"
 #include "Host/Dialog/Dialog.h"
+#include "support/CapturedConsole.h"
 #include "support/RecordingDevice.h"
 #include "support/TestPeer.h"
 #include "tools/datafile/Assembler.h"
@@ -48,6 +50,12 @@ void TestMark(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*)
     g_pausedAtMark.push_back(Debug_IsPaused());
 }
 void TestFail(ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) { Error_Raise("test failure"); }
+// Its argument as an int32 value, a kind no bytecode conversion makes.
+void TestInt32(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    result->kind = VALUE_INT32;
+    result->i32 = Arg_GetInt32(args, 0);
+}
 
 // A request packet: the header, the command and the payload words.
 class Packet {
@@ -72,7 +80,9 @@ public:
         datafile::Assembled code = datafile::Assemble(text);
         Str("expr").U32(uint32_t(code.bytecode.size())).Raw(code.bytecode.data(), code.bytecode.size());
         U32(uint32_t(code.variables.size()));
-        for (const auto& v : code.variables) Str(v.name).U32(1).S32(v.instanceKind).U32(v.offset);
+        // The tool names a scope as the name search takes it: 0 global, 1 instance, 2 local.
+        for (const auto& v : code.variables)
+            Str(v.name).U32(1).S32(v.instanceKind == -5 ? 0 : v.instanceKind == -7 ? 2 : 1).U32(v.offset);
         U32(uint32_t(code.functions.size()));
         for (const auto& f : code.functions) Str(f.name).U32(1).U32(f.offset);
         return U32(0).U32(0);
@@ -134,6 +144,7 @@ protected:
         GameFileTest::SetUp();
         Function_Add("test_mark", TestMark, 0);
         Function_Add("test_fail", TestFail, 0);
+        Function_Add("test_int32", TestInt32, 1);
         Variable_RegisterBuiltIns();
         g_pausedAtMark.clear();
         df = datafile::DataFile::Minimal();
@@ -198,13 +209,20 @@ protected:
         ASSERT_TRUE(Debug_StartServer(0, false));
         Handshake();
     }
-    // A tool connecting to the running server.
-    void Handshake()
+    // A tool connecting to the running server; its answer in two pieces when asked.
+    void Handshake(bool inPieces = false)
     {
         ASSERT_TRUE(peer.Connect(Debug_ServerPort()));
         for (int i = 0; i < 200 && peer.BytesWaiting() < NET_GREETING_SIZE; i++) Service();
         ASSERT_EQ(peer.Receive(NET_GREETING_SIZE).size(), size_t(NET_GREETING_SIZE));
-        peer.Send(Words({NET_CLIENT_MAGIC_1, NET_CLIENT_MAGIC_2, 16, 0}));
+        const std::vector<uint8_t> answer = Words({NET_CLIENT_MAGIC_1, NET_CLIENT_MAGIC_2, 16, 0});
+        if (inPieces) {
+            peer.Send(std::vector<uint8_t>(answer.begin(), answer.begin() + 8));
+            for (int i = 0; i < 5; i++) Service();
+            peer.Send(std::vector<uint8_t>(answer.begin() + 8, answer.end()));
+        } else {
+            peer.Send(answer);
+        }
         for (int i = 0; i < 200 && !Debug_IsConnected(); i++) Service();
         ASSERT_TRUE(Debug_IsConnected());
         ASSERT_EQ(peer.Receive(NET_CONFIRMATION_SIZE).size(), size_t(NET_CONFIRMATION_SIZE));
@@ -338,6 +356,15 @@ TEST_F(DebugLinkTest, TheStructurePacketCarriesItsTagsInOrder)
               reply.bytes.end());
 }
 
+TEST_F(DebugLinkTest, AToolsAnswerInPiecesIsWaitedForWhole)
+{
+    LoadFile();
+    ASSERT_TRUE(Debug_StartServer(0, false));
+    // Mended: the answer's first piece was taken for the whole, and the login failed.
+    Handshake(true);
+    EXPECT_TRUE(Debug_IsConnected());
+}
+
 TEST_F(DebugLinkTest, A256thBreakpointIsIgnored)
 {
     std::string many;
@@ -384,6 +411,49 @@ TEST_F(DebugLinkTest, ABreakpointStopsTheGameBeforeItsInstructionRuns)
     EXPECT_EQ(WordAt(CodeBytes(marked)), DEBUG_BREAK_WORD) << "armed again after the break";
     Tell(Packet(4), [] { return !Debug_IsPaused(); });
     EXPECT_FALSE(Debug_IsPaused());
+}
+
+TEST_F(DebugLinkTest, AConditionBreaksOnAValueAboveAHalfOfEveryNumberKind)
+{
+    const uint32_t setHits = Add("lum_Script_setHits", "push.d 2\nconv.d.v\npop.v.v global.$hits$\nexit.i");
+    const struct {
+        const char* name;
+        const char* condition;
+        bool breaks;
+    } cases[] = {
+        {"hits > 1", "push.v global.$hits$\npush.d 1\nset.d.v gt\nconv.b.v\nret.v", true},
+        {"hits == 3", "push.v global.$hits$\npush.d 3\nset.d.v eq\nconv.b.v\nret.v", false},
+        {"int32 1", "push.i.e 1\nconv.i.v\ncall.i test_int32 1\nret.v", true},
+        {"int32 0", "push.i.e 0\nconv.i.v\ncall.i test_int32 1\nret.v", false},
+        {"int64 2", "push.l 2\nconv.l.v\nret.v", true},
+        {"real 0.5", "push.d 0.5\nconv.d.v\nret.v", false},
+    };
+    std::vector<uint32_t> marked;
+    for (size_t i = 0; i < std::size(cases); i++)
+        marked.push_back(Add("lum_Object_objA_Step_" + std::to_string(i), "call.i test_mark 0\npopz.v\nexit.i"));
+    LoadFile();
+    Connect();
+    Run(setHits);
+    std::vector<std::pair<const uint8_t*, std::string>> points;
+    for (size_t i = 0; i < std::size(cases); i++) points.push_back({CodeBytes(marked[i]), cases[i].condition});
+    SetBreakpoints(points);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        g_pausedAtMark.clear();
+        Run(marked[i]);
+        ASSERT_EQ(g_pausedAtMark.size(), 1u) << cases[i].name;
+        EXPECT_EQ(g_pausedAtMark[0], cases[i].breaks) << cases[i].name;
+        if (Debug_IsPaused()) Tell(Packet(4), [] { return !Debug_IsPaused(); });
+        ASSERT_FALSE(Debug_IsPaused());
+    }
+}
+
+TEST_F(DebugLinkTest, AToolsConnectionClosesThePingSocket)
+{
+    Add("lum_Object_objA_Create_0", "exit.i");
+    LoadFile();
+    CapturedConsole output(OutputConsole);
+    Connect();
+    EXPECT_EQ(output.Count("DebuggerDestroyIPSocket -1\n"), 1) << output.text;
 }
 
 TEST_F(DebugLinkTest, ANewToolsBreakpointsArmAfterAnEarlierToolDisarmed)

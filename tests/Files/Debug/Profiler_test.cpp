@@ -3,6 +3,7 @@
 #include "Files/Debug/Profiler.h"
 
 #include "Files/Buffer/Buffer.h"
+#include "Files/Runner/CommandLine.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,8 @@ TEST_F(ProfilerTest, OneMarkerAlongTwoPathsIsTwoNodesAndOneLine)
     EXPECT_EQ(lines, 1u) << report;
     EXPECT_NE(report.find("[HandleStep]"), std::string::npos);
     EXPECT_NE(report.find("Frame Count:                   1"), std::string::npos) << report;
+    // The platform is named as os_type names it.
+    EXPECT_EQ(report.substr(0, report.find('\n')), g_DataFilePath + " (Win32)");
 }
 
 TEST_F(ProfilerTest, AnIntervalOfZeroWritesOnlyAtTheEnd)

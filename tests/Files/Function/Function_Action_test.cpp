@@ -141,6 +141,33 @@ TEST_F(Actions, RegisteredInOrderWithSharedBodies)
     EXPECT_EQ(index, FUNCTION_SCRIPT_BASE + 0);
 }
 
+TEST_F(Actions, ExecuteScriptCallsTheScriptOfTheIndex)
+{
+    const std::vector<TestValue> five = {Real(1), Real(2), Real(3), Real(4), Real(5)};
+    auto execute = [&](double index) {
+        std::vector<TestValue> args = {Real(index)};
+        args.insert(args.end(), five.begin(), five.end());
+        return Act("action_execute_script", args);
+    };
+    execute(0);
+    EXPECT_EQ(CallsOf(kScript), 1);
+    EXPECT_TRUE(NoReport());
+    for (double missing : {1.0, -1.0, 1e9}) {
+        execute(missing);
+        EXPECT_TRUE(NoReport()) << "an index past the table runs nothing and says nothing: " << missing;
+    }
+    EXPECT_EQ(CallsOf(kScript), 1);
+    // An error the script left pending is reported.
+    world->onCall = [](int code, CInstance*, CInstance*) {
+        if (code != kScript) return;
+        Error_SetLast("the script failed");
+        g_ErrorPending = true;
+    };
+    execute(0);
+    g_ErrorPending = false;
+    EXPECT_TRUE(TakeReport("the script failed"));
+}
+
 TEST_F(Actions, RelativeLastsToTheEndOfTheEventThatSetIt)
 {
     std::vector<int32_t> seen;

@@ -7,7 +7,9 @@
 #include "Files/Runner/CommandLine.h"
 #include "support/BuiltinFixture.h"
 
+#include <chrono>
 #include <sys/stat.h>
+#include <thread>
 #include <zip.h>
 
 namespace fs = std::filesystem;
@@ -165,9 +167,13 @@ TEST_F(FileSystemBuiltins, DestroyingAFolderTakesReadOnlyEntriesButNoLinksAndNev
 
 TEST_F(FileSystemBuiltins, ProgramsParametersAndTheEnvironment)
 {
-    EXPECT_EQ(CallReal("execute_program", {Str("/bin/sh"), Str("-c true"), Real(1)}), -1);
-    EXPECT_NE(console.text.find("Cannot execute /bin/sh\n"), std::string::npos);
-    EXPECT_EQ(CallReal("execute_shell", {Str("notepad"), Str("")}), -1);
+    // A headless run starts no program unless it is allowed to.
+    setenv("QUORVANE_HEADLESS", "1", 1);
+    unsetenv("QUORVANE_ALLOW_EXEC");
+    EXPECT_EQ(CallReal("execute_program", {Str(QV_TEST_PROGRAM), Str(""), Real(1)}), -1);
+    EXPECT_NE(console.text.find("Cannot execute " QV_TEST_PROGRAM "\n"), std::string::npos);
+    EXPECT_EQ(CallReal("execute_shell", {Str("notes.txt"), Str("")}), -1);
+    EXPECT_NE(console.text.find("Cannot execute notes.txt\n"), std::string::npos);
     EXPECT_EQ(Call("execute_shell", {MissingStr(), Str("")}).kind, uint32_t(VALUE_UNDEFINED));
 
     Runner_ParseCommandLine({"quorvane", "-game", "x.win"});
@@ -180,6 +186,44 @@ TEST_F(FileSystemBuiltins, ProgramsParametersAndTheEnvironment)
     EXPECT_EQ(CallText("environment_get_variable", {Str("QV_FILE_TEST")}), "value");
     unsetenv("QV_FILE_TEST");
     EXPECT_EQ(CallText("environment_get_variable", {Str("QV_FILE_TEST")}), "");
+}
+
+// The test program writes what it was given and its folder to the file QV_RECORD names,
+// and then the time it ended on the monotonic clock; with QV_HOLD it ends only once that
+// file exists.
+TEST_F(FileSystemBuiltins, ProgramsRunWithTheirArgumentsSplitByTheWindowsRules)
+{
+    setenv("QUORVANE_ALLOW_EXEC", "1", 1);
+    const fs::path record = root / "record.txt";
+    setenv("QV_RECORD", record.c_str(), 1);
+    const std::string arguments =
+        R"(one "two three" four\"five "six ""seven"" eight" a\\\"b c\\\\"d e" "")" "\t x\\\\  \"open  end";
+    EXPECT_EQ(CallReal("execute_program", {Str(QV_TEST_PROGRAM), Str(arguments.c_str()), Real(1)}), 0);
+    const auto returned = std::chrono::steady_clock::now().time_since_epoch();
+    const std::string text = ReadFile(record);
+    EXPECT_EQ(text.substr(0, text.find("ended")), "cwd [" + (root / "run").string() + "]\n"
+                                                  "[one]\n[two three]\n[four\"five]\n[six \"seven\" eight]\n"
+                                                  "[a\\\"b]\n[c\\\\d e]\n[]\n[x\\\\]\n[open  end]\n");
+    const size_t ended = text.find("ended ");
+    ASSERT_NE(ended, std::string::npos) << "the call answered once the program had ended";
+    EXPECT_LE(std::stoll(text.substr(ended + 6)), std::chrono::duration_cast<std::chrono::nanoseconds>(returned).count());
+
+    // Without the wait flag the call answers while the program still runs.
+    fs::remove(record);
+    const fs::path go = root / "go";
+    setenv("QV_HOLD", go.c_str(), 1);
+    EXPECT_EQ(CallReal("execute_program", {Str(QV_TEST_PROGRAM), Str("held"), Real(0)}), 0);
+    EXPECT_EQ(ReadFile(record).find("ended"), std::string::npos);
+    WriteFile(go, "");
+    for (int i = 0; i < 1000 && ReadFile(record).find("ended") == std::string::npos; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(ReadFile(record).find("[held]\nended"), std::string::npos);
+    unsetenv("QV_HOLD");
+    unsetenv("QV_RECORD");
+
+    EXPECT_EQ(CallReal("execute_program", {Str((root / "missing").c_str()), Str("x"), Real(1)}), -1);
+    EXPECT_NE(console.text.find("Cannot execute " + (root / "missing").string() + "\n"), std::string::npos);
+    unsetenv("QUORVANE_ALLOW_EXEC");
 }
 
 TEST_F(FileSystemBuiltins, ZipArchivesUnpackIntoTheSaveArea)

@@ -45,7 +45,7 @@ class GamepadBuiltinTest : public InputTest {
 protected:
     void SetUp() override
     {
-        Host::Gamepad_SetHost(&host);
+        Host::Gamepad_SetBackEnd(&host);
         savedMask = g_GameHeader.featureMask;
         g_GameHeader.featureMask = 4;
         Error_SetHeadless(true);
@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         InputTest::TearDown();
-        Host::Gamepad_SetHost(nullptr);
+        Host::Gamepad_SetBackEnd(nullptr);
         g_GameHeader.featureMask = savedMask;
         DebugConsole = savedConsole;
         Error_ResetState();

@@ -15,9 +15,16 @@
 #include "support/ObjectWorld.h"
 #include "support/PythonPeer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,6 +55,8 @@ protected:
     void TearDown() override
     {
         HTTP_FreeRequests();
+        g_HttpStallTimeoutSeconds = HTTP_STALL_TIMEOUT_SECONDS;
+        g_HttpConnectTimeoutMs = HTTP_CONNECT_TIMEOUT_MS;
         DS_FreeAll();
         for (int32_t buffer : buffers) Buffer_Delete(buffer);
         BuiltinFixture::TearDown();
@@ -144,22 +153,117 @@ TEST_F(HttpThreads, RedirectsAreFollowedToHttpAddressesOnly)
 {
     const std::string ftp = "ftp://127.0.0.1:" + std::to_string(server.Port()) + "/target";
     server.Route("/moved", HttpTestServer::Answer(302, "", "Location: /target\r\n"));
-    server.Route("/away", HttpTestServer::Answer(302, "", "Location: " + ftp + "\r\n"));
+    server.Route("/away", HttpTestServer::Answer(302, "gone to ftp", "Location: " + ftp + "\r\n"));
+    server.Route("/file", HttpTestServer::Answer(301, "a file", "Location: file:///etc/hostname\r\n"));
     server.Route("/target", HttpTestServer::Answer(200, "arrived"));
+    server.Route("/form", HttpTestServer::Answer(303, "", "Location: /target\r\n"));
     const double moved = CallReal("http_get", {Text(server.Url("/moved"))});
     ASSERT_TRUE(PumpUntilFinals(1));
     CallReal("http_get", {Text(server.Url("/away"))});
     ASSERT_TRUE(PumpUntilFinals(2));
+    CallReal("http_get", {Text(server.Url("/file"))});
+    ASSERT_TRUE(PumpUntilFinals(3));
+    CallReal("http_post_string", {Text(server.Url("/form")), Text("a=1")});
+    ASSERT_TRUE(PumpUntilFinals(4));
 
     const std::vector<Entries> finals = Finals();
     EXPECT_EQ(finals[0].at("id"), std::to_string(int(moved)));
     EXPECT_EQ(finals[0].at("result"), "'arrived'");
     EXPECT_EQ(finals[0].at("http_status"), "200");
+    // Mended: a redirect elsewhere failed the request and dropped the answer.
     EXPECT_EQ(finals[1].at("http_status"), "302") << "the redirect itself is the answer";
-    EXPECT_EQ(finals[1].at("status"), "-1");
+    EXPECT_EQ(finals[1].at("status"), "0");
+    EXPECT_EQ(finals[1].at("result"), "'gone to ftp'");
+    EXPECT_EQ(finals[2].at("http_status"), "301");
+    EXPECT_EQ(finals[2].at("result"), "'a file'");
+    EXPECT_EQ(finals[3].at("result"), "'arrived'") << "a form's 303 is followed";
     std::vector<std::string> targets;
-    for (const HttpTestServer::Request& request : server.Requests()) targets.push_back(request.target);
-    EXPECT_EQ(targets, (std::vector<std::string>{"/moved", "/target", "/away"}));
+    for (const HttpTestServer::Request& request : server.Requests())
+        targets.push_back(request.target + " " + request.method);
+    EXPECT_EQ(targets, (std::vector<std::string>{"/moved GET", "/target GET", "/away GET", "/file GET", "/form POST",
+                                                 "/target GET"}));
+}
+
+TEST_F(HttpThreads, ARequestSucceedsOnlyWhenItsTransferCompleted)
+{
+    server.Route("/cut", {{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(500, 'a')}});
+    server.Route("/empty", HttpTestServer::Answer(200, ""));
+    struct Case {
+        const char* what;
+        std::string url;
+        const char* status;
+        const char* httpStatus;
+        std::string result;
+    };
+    const std::string closed = "http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/";
+    // Mended: a cut body was a success, an empty whole one a failure, and a request that
+    // got no answer kept the status 200.
+    const Case cases[] = {
+        {"a body cut short", server.Url("/cut"), "-1", "200", "'" + std::string(500, 'a') + "'"},
+        {"a whole empty body", server.Url("/empty"), "0", "200", "''"},
+        {"no answer", closed, "-1", "0", "''"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        CallReal("http_get", {Text(c.url)});
+        ASSERT_TRUE(PumpUntilFinals(1));
+        EXPECT_EQ(Finals()[0].at("status"), c.status);
+        EXPECT_EQ(Finals()[0].at("http_status"), c.httpStatus);
+        EXPECT_EQ(Finals()[0].at("result"), c.result);
+    }
+    EXPECT_NE(console.text.find("HttpError:InternetReadFile: transfer closed with 500 bytes remaining to read"),
+              std::string::npos)
+        << console.text;
+
+    events.clear();
+    CallReal("http_get_file", {Text(server.Url("/cut")), Text("cut.txt")});
+    ASSERT_TRUE(PumpUntilFinals(1));
+    EXPECT_EQ(Finals()[0].at("status"), "-1");
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder() / "cut.txt")) << "no half file is left";
+}
+
+TEST_F(HttpThreads, RequestsThatStallOrNeverConnectFailAtTheirTimeOutsAndFreeTheirWorkers)
+{
+    g_HttpStallTimeoutSeconds = 1;
+    g_HttpConnectTimeoutMs = 200;
+    server.Route("/hang", {{"", "never sent"}});
+    server.Route("/ok", HttpTestServer::Answer(200, "fine"));
+    // Mended: there were no time-outs, and eight such requests held every worker for good.
+    for (int n = 0; n < 8; n++) CallReal("http_get", {Text(server.Url("/hang"))});
+    const double ninth = CallReal("http_get", {Text(server.Url("/ok"))});
+    ASSERT_TRUE(server.WaitForRequests(8));
+    EXPECT_EQ(StateOf(ninth), REQUEST_WAITING_GET);
+    ASSERT_TRUE(PumpUntilFinals(9));
+    for (const Entries& final : Finals()) {
+        const bool answered = final.at("id") == std::to_string(int(ninth));
+        EXPECT_EQ(final.at("status"), answered ? "0" : "-1");
+        EXPECT_EQ(final.at("http_status"), answered ? "200" : "0");
+        EXPECT_EQ(final.at("result"), answered ? "'fine'" : "''");
+    }
+    EXPECT_NE(console.text.find("HttpError:HttpSendRequest: Operation too slow"), std::string::npos) << console.text;
+
+    // A listener whose queue is full takes no more connections: the connect hangs.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const int filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&address), size), 0);
+    events.clear();
+    CallReal("http_get", {Text("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/")});
+    ASSERT_TRUE(PumpUntilFinals(1));
+    close(filler);
+    close(listener);
+    EXPECT_EQ(Finals()[0].at("status"), "-1");
+    EXPECT_EQ(Finals()[0].at("http_status"), "0");
+    EXPECT_NE(console.text.find("HttpError:InternetConnect: "), std::string::npos) << console.text;
+    // The library names the time it waited, which a loaded machine takes past the limit.
+    EXPECT_TRUE(std::regex_search(console.text, std::regex("after [0-9]+ ms"))) << console.text;
 }
 
 TEST_F(HttpThreads, EveryFailureStillRaisesItsEventAndIsLogged)
@@ -171,6 +275,7 @@ TEST_F(HttpThreads, EveryFailureStillRaisesItsEventAndIsLogged)
         const char* what;
         std::function<double()> start;
         std::string logged;
+        bool answered = false;
     };
     const std::string closed = "http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/";
     const Case cases[] = {
@@ -188,7 +293,7 @@ TEST_F(HttpThreads, EveryFailureStillRaisesItsEventAndIsLogged)
          },
          "HttpOpenRequest: the method is not a single token"},
         {"a body past the largest", [&] { return CallReal("http_get", {Text(server.Url("/huge"))}); },
-         "HttpError:InternetReadFile: the body is longer than 268435456 bytes"},
+         "HttpError:InternetReadFile: the body is longer than 268435456 bytes", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,6 +304,7 @@ TEST_F(HttpThreads, EveryFailureStillRaisesItsEventAndIsLogged)
         EXPECT_EQ(Finals()[0].at("id"), std::to_string(int(id)));
         EXPECT_EQ(Finals()[0].at("status"), "-1");
         EXPECT_EQ(Finals()[0].at("result"), "''");
+        EXPECT_EQ(Finals()[0].at("http_status"), c.answered ? "200" : "0");
         EXPECT_NE(console.text.find(c.logged), std::string::npos) << console.text;
     }
     std::vector<std::string> targets;

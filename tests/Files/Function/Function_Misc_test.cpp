@@ -11,8 +11,12 @@
 #include "Files/Room/FrameTimer.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/CommandLine.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Audio_Records.h"
 #include "Files/Variable/Variable.h"
 
+#include "support/CapturedConsole.h"
+#include "support/FontFile.h"
 #include "support/ObjectWorld.h"
 #include "support/ScriptValues.h"
 
@@ -299,6 +303,29 @@ TEST_F(MiscBuiltins, ExtensionOptionsComeFromTheOptionsFile)
     EXPECT_EQ(text({Str("Pad")}), "");
     EXPECT_TRUE(reported("should be passed two parameters"));
     Option_SetIni(nullptr);
+}
+
+// The report over a game whose font table has a hole, with emitters made and one freed.
+using ResourceCounts = FontTest;
+
+TEST_F(ResourceCounts, EveryLineCountsWhatLives)
+{
+    ASSERT_TRUE(Load(FontFile::Make({FontOf({}, "fntA"), std::nullopt, FontOf({}, "fntB")})));
+    g_Options.newAudio = true;
+    for (int i = 0; i < 3; i++) Audio_CreateEmitter();
+    Audio_FreeEmitter(1);
+    CapturedConsole debug(DebugConsole);
+    int32_t index = -1;
+    ASSERT_TRUE(Function_Find("debug_event", &index));
+    TestValue text = Str("ResourceCounts"), result;
+    ScriptValue* args[] = {&text};
+    Function_CallByIndex(nullptr, nullptr, &result, 1, index, args);
+    Audio_Emitters.clear();
+    g_Options.newAudio = false;
+    EXPECT_EQ(debug.text, "Resource Counts\nDS Lists: 0\nDS Maps: 0\nDS Queues: 0\nDS Grids: 0\nDS Priority: 0\n"
+                          "DS Stacks: 0\nMP Grids: 0\nInstances: 0\nSprites: 0\nSurfaces: 0\nPaths: 0\nBuffers: 0\n"
+                          "Fonts: 2\nRooms: 0\nTimelines: 0\nAudio Emitters: 2\nParticle Systems: 0\n"
+                          "Particle Types: 0\nParticle Emitters: 0\n");
 }
 
 }  // namespace function_misc_test

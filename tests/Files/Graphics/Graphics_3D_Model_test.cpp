@@ -172,11 +172,12 @@ TEST_F(Models3D, TheFileFormKeepsIntegersWholeAndReadsThemBack)
     Call("d3d_model_vertex_colour", {Real(model), Real(1), Real(2.5), Real(-3), Real(255), Real(0.5)});
     Call("d3d_model_cylinder", {Real(model), Real(0), Real(0), Real(0), Real(10), Real(10), Real(20), Real(1), Real(2),
                                 Bool(1), Real(24)});
-    EXPECT_EQ(SaveFileText(model), "100\n2\n"
+    // Lines end in CR LF, as the format's other writers end them.
+    EXPECT_EQ(SaveFileText(model), "100\r\n2\r\n"
                                    "3     1.0000     2.5000    -3.0000   255.0000     0.5000     0.0000     0.0000"
-                                   "     0.0000     0.0000     0.0000\n"
+                                   "     0.0000     0.0000     0.0000\r\n"
                                    "11     0.0000     0.0000     0.0000    10.0000    10.0000    20.0000     1.0000"
-                                   "     2.0000     1.0000    24.0000\n");
+                                   "     2.0000     1.0000    24.0000\r\n");
     const int32_t loaded = NewModel();
     EXPECT_EQ(CallReal("d3d_model_load", {Real(loaded), Str("model.txt")}), 1);
     const std::vector<C3DModelCommand>& commands = Model(loaded).m_commands;

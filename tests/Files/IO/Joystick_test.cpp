@@ -25,13 +25,13 @@ class JoystickTest : public InputTest {
 protected:
     void SetUp() override
     {
-        Host::Gamepad_SetHost(&host);
+        Host::Gamepad_SetBackEnd(&host);
         InputTest::SetUp();
     }
     void TearDown() override
     {
         InputTest::TearDown();
-        Host::Gamepad_SetHost(nullptr);
+        Host::Gamepad_SetBackEnd(nullptr);
     }
     FakeGamepadHost host;
 };

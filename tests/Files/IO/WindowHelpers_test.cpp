@@ -100,7 +100,6 @@ TEST(SmallHelpers, NextPowerOfTwo)
         uint32_t n, power;
     } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {64, 64}, {65, 128}, {0x80000000u, 0x80000000u}, {0x80000001u, 0}};
     for (const auto& c : cases) EXPECT_EQ(Math_NextPowerOfTwo(c.n), c.power) << c.n;
-    EXPECT_FALSE(Stub_ReturnFalse());
 }
 
 } // namespace

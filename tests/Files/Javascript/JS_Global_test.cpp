@@ -27,7 +27,7 @@ std::string Number(double value)
 TEST(JSParse, ParseIntOfTextsAndRadixes)
 {
     const struct {
-        const char* text;
+        std::string text;
         double radix;
         const char* expected;
     } cases[] = {
@@ -37,18 +37,30 @@ TEST(JSParse, ParseIntOfTextsAndRadixes)
         {"\t\n\f\r 9", 0, "9"}, {"-", 0, "NaN"},       {"101", 2, "5"},      {"0x1F", 10, "0"},
         // Past ten digits the value still grows (a 32-bit accumulator would overflow).
         {"123456789012345", 0, "123456789012345"},
+        // Digits past 2^53 round once, to the double nearest the whole number.
+        {"99999999999999999999", 0, "1e+20"},
+        {"9007199254740995", 0, "9007199254740996"},
+        {"123456789012345678901234567890", 0, "1.2345678901234568e+29"},
+        {"1" + std::string(400, '0'), 0, "inf"},
+        {"20000000000001", 16, "9007199254740992"},
+        {"20000000000001", 32, "7.3786976294838206e+19"},
+        // Just past a tie in the last digit kept: the digits dropped round it up.
+        {"1" + std::string(52, '0') + "1" + std::string(10, '0') + "1", 2, "1.8446744073709556e+19"},
+        {"zzzzzzzzzzzz", 36, "4.7383813383216169e+18"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Number(JS_ParseInt(c.text, c.radix)), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(Number(JS_ParseInt(c.text.c_str(), c.radix)), c.expected) << c.text;
 }
 
-TEST(JSParse, ParseFloatReadsTheDecimalLiteralAlone)
+TEST(JSParse, ParseFloatReadsTheDecimalLiteralOrInfinity)
 {
     const struct {
         const char* text;
         const char* expected;
     } cases[] = {
         {" 3.5abc", "3.5"},     {"abc", "NaN"},       {"1e999", "NaN"},  {"-1e999", "NaN"},
-        {"infinity", "NaN"},    {"Infinity", "NaN"},  {"0x10", "0"},     {"4.9e-324", "4.9406564584124654e-324"},
+        {"infinity", "NaN"},    {"Infinity", "inf"},  {"0x10", "0"},     {"4.9e-324", "4.9406564584124654e-324"},
+        {"-Infinity", "-inf"},  {"+Infinityx", "inf"}, {" \tInfinity", "inf"}, {"Infinit", "NaN"},
+        {"-infinity", "NaN"},   {"--Infinity", "NaN"},
         {".5", "0.5"},          {"-.5e1x", "-5"},     {"1e", "1"},       {"\v1", "NaN"},
     };
     for (const auto& c : cases) EXPECT_EQ(Number(JS_ParseFloat(c.text)), c.expected) << c.text;

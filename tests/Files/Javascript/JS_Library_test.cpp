@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,126 @@ TEST_F(JSLibraryTest, ArrayMethods)
     EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.every");
     Method("Array", "sort", ArrayOf({}), {MakeKind(VALUE_UNDEFINED)});
     EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.sort");
+}
+
+// Changes made from a script: a call of the test's own builtin from bytecode, so that a
+// throw unwinds the method that threw as a script's throw does.
+class LockedArrays : public JSLibraryTest {
+protected:
+    void SetUp() override
+    {
+        ObjectRuntimeBytecodeTest::SetUp();
+        Function_Add("test_change", [](ScriptValue*, CInstance*, CInstance*, int32_t, ScriptValue*) { s_change(); }, 0);
+        script = Add("lum_Script_change", "call.i test_change 0\npopz.v\nexit.i");
+        LoadFile();
+    }
+    // The TypeError that the change threw, or nothing.
+    std::string FromAScript(std::function<void()> change)
+    {
+        s_change = std::move(change);
+        s_errors.clear();
+        Run(script);
+        const bool thrown = !s_errors.empty() && s_errors[0].find("TypeError") != std::string::npos;
+        s_errors.clear();
+        return thrown ? " TypeError" : "";
+    }
+    static inline std::function<void()> s_change;
+    uint32_t script = 0;
+};
+
+// [1, 2, 3] frozen, sealed and kept from growing, against each change of its elements and
+// its length: a deletion's answer, the array after the change, and the TypeError thrown.
+TEST_F(LockedArrays, ChangeOnlyAsTheirLocksAllow)
+{
+    using Change = std::function<std::string(const TestValue&)>;
+    auto store = [](double index) -> Change {
+        return [index](const TestValue& a) {
+            const TestValue key = Real(index), value = Real(9);
+            JS_PutByKey(&a, &key, &value);
+            return "";
+        };
+    };
+    auto assign = [](const char* name, double number) -> Change {
+        return [name, number](const TestValue& a) {
+            const TestValue value = Real(number);
+            JS_Put(a.obj, &value, name, true);
+            return "";
+        };
+    };
+    auto method = [](const char* name, std::vector<TestValue> args) -> Change {
+        return [name, args](const TestValue& a) {
+            Method("Array", name, a, args);
+            return "";
+        };
+    };
+    auto define = [](const char* name) -> Change {
+        return [name](const TestValue& a) {
+            TestValue descriptor = PlainObject();
+            const TestValue nine = Real(9), object = Lookup("Object");
+            descriptor.obj->AddValueProperty("value", &nine, JS_ATTRIBUTES);
+            Call(object, "defineProperty", object, {a, Str(name), descriptor});
+            return "";
+        };
+    };
+    const Change erase = [](const TestValue& a) {
+        TestValue answer;
+        JS_DeleteProperty(a.obj, &answer, "0", false);
+        return Show(answer) + " ";
+    };
+    const struct {
+        const char* change;
+        Change run;
+        const char* frozen;
+        const char* sealed;
+        const char* kept;
+    } cases[] = {
+        {"a[0] = 9", store(0), "[1,2,3] TypeError", "[9,2,3]", "[9,2,3]"},
+        {"a['0'] = 9", assign("0", 9), "[1,2,3] TypeError", "[9,2,3]", "[9,2,3]"},
+        {"a[3] = 9", store(3), "[1,2,3] TypeError", "[1,2,3] TypeError", "[1,2,3] TypeError"},
+        {"delete a[0]", erase, "false [1,2,3]", "false [1,2,3]", "true [undefined,2,3]"},
+        {"push(4)", method("push", {Real(4)}), "[1,2,3] TypeError", "[1,2,3] TypeError", "[1,2,3] TypeError"},
+        {"push(4, 5)", method("push", {Real(4), Real(5)}), "[1,2,3] TypeError", "[1,2,3] TypeError",
+         "[1,2,3] TypeError"},
+        {"pop()", method("pop", {}), "[1,2,3] TypeError", "[1,2,3] TypeError", "[1,2]"},
+        {"shift()", method("shift", {}), "[1,2,3] TypeError", "[2,3,3] TypeError", "[2,3]"},
+        {"unshift(0)", method("unshift", {Real(0)}), "[1,2,3] TypeError", "[1,2,3] TypeError",
+         "[1,2,3] TypeError"},
+        {"splice(0, 1)", method("splice", {Real(0), Real(1)}), "[1,2,3] TypeError", "[2,3,3] TypeError", "[2,3]"},
+        {"splice(1, 0, 9)", method("splice", {Real(1), Real(0), Real(9)}), "[1,2,3] TypeError",
+         "[1,2,3] TypeError", "[1,2,3] TypeError"},
+        {"length = 1", assign("length", 1), "[1,2,3] TypeError", "[1,2,3] TypeError", "[1]"},
+        {"length = 5", assign("length", 5), "[1,2,3] TypeError", "[1,2,3,undefined,undefined]",
+         "[1,2,3,undefined,undefined]"},
+        {"defineProperty(a, 0)", define("0"), "[1,2,3] TypeError", "[9,2,3]", "[9,2,3]"},
+        {"defineProperty(a, 3)", define("3"), "[1,2,3] TypeError", "[1,2,3] TypeError", "[1,2,3] TypeError"},
+    };
+    const TestValue object = Lookup("Object");
+    for (const auto& c : cases)
+        for (const auto& [lock, expected] : {std::pair{"freeze", c.frozen}, {"seal", c.sealed},
+                                             {"preventExtensions", c.kept}}) {
+            const TestValue array = ArrayOf({Real(1), Real(2), Real(3)});
+            Call(object, lock, object, {array});
+            std::string answer;
+            const std::string thrown = FromAScript([&] { answer = c.run(array); });
+            EXPECT_EQ(answer + Show(array) + thrown, expected) << lock << ", " << c.change;
+        }
+
+    // The three tests, and what the first element's descriptor says.
+    for (const auto& [lock, answers] : {std::pair{"freeze", "frozen sealed fixed, read-only fixed"},
+                                        {"seal", "sealed fixed, writable fixed"},
+                                        {"preventExtensions", "fixed, writable configurable"},
+                                        {"isExtensible", "writable configurable"}}) {
+        const TestValue array = ArrayOf({Real(1), Real(2), Real(3)});
+        Call(object, lock, object, {array});
+        const TestValue descriptor = Call(object, "getOwnPropertyDescriptor", object, {array, Str("0")});
+        std::string said;
+        if (Show(Call(object, "isFrozen", object, {array})) == "true") said += "frozen ";
+        if (Show(Call(object, "isSealed", object, {array})) == "true") said += "sealed ";
+        if (Show(Call(object, "isExtensible", object, {array})) == "false") said += "fixed, ";
+        said += Show(Get(descriptor, "writable")) == "true" ? "writable" : "read-only";
+        said += Show(Get(descriptor, "configurable")) == "true" ? " configurable" : " fixed";
+        EXPECT_EQ(said, answers) << lock;
+    }
 }
 
 void AlmostEqual(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*) { ScriptValue_SetReal(result, 0.9); }

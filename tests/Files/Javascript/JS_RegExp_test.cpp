@@ -119,6 +119,34 @@ TEST_F(JSRegExpTest, ConstructionAndToString)
     EXPECT_EQ(Thrown(), "TypeError: NoMessage");
 }
 
+TEST_F(JSRegExpTest, AnEmptyClassMatchesNothingAndQuantifiedTheEmptyText)
+{
+    const struct {
+        const char* pattern;
+        const char* subject;
+        const char* found;
+    } cases[] = {
+        {"a[]", "a", "null"},
+        {"[]", "", "null"},
+        {"[]+", "x", "null"},
+        {"[]{x", "{x", "null"},
+        {"[]]", "]", "null"},
+        {"[]?", "abc", R"([""])"},
+        {"a[]*", "abc", R"(["a"])"},
+        {"a[]*?b", "ab", R"(["ab"])"},
+        {"a[]{0}b", "ab", R"(["ab"])"},
+        {"a[]{0,2}b", "ab", R"(["ab"])"},
+        {"a[]{0,}b", "ab", R"(["ab"])"},
+        {"[]?]", "]", R"(["]"])"},
+        {"([])?x", "x", R"(["x",undefined])"},
+        {"[^]?", "x", R"(["x"])"},
+        {"\\[]?", "[", R"(["["])"},
+        {"[\\]]?", "]", R"(["]"])"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Show(Exec(RegExp(c.pattern), c.subject)), c.found) << c.pattern;
+    EXPECT_EQ(Show(Get(RegExp("a[]*"), "source")), "a[]*");
+}
+
 TEST_F(JSRegExpTest, LimitsAndErrorsEndAsNoMatch)
 {
     // Catastrophic backtracking stops at the limit: the console says so, and nothing matched.

@@ -46,6 +46,12 @@ TEST_F(JSStringRegExpTest, MatchAndSearch)
     EXPECT_EQ(Show(OnText("abc", "search", {RegExp("x")})), "-1");
     EXPECT_EQ(Show(OnText("abc", "search", {Str("(")})), "-1");
     Thrown();
+
+    // Empty searches match the empty text at the start, or at every place.
+    EXPECT_EQ(Show(OnText("abc", "search", {Str("")})), "0");
+    EXPECT_EQ(Show(OnText("", "search", {RegExp("")})), "0");
+    EXPECT_EQ(Show(Get(OnText("abc", "match", {Str("")}), "index")), "0");
+    EXPECT_EQ(Show(OnText("ab", "match", {RegExp("", "g")})), R"(["","",""])");
 }
 
 TEST_F(JSStringRegExpTest, Replace)
@@ -58,6 +64,7 @@ TEST_F(JSStringRegExpTest, Replace)
     };
     const Case cases[] = {
         {"abc", Str("b"), "x$&y", "axbyc"},
+        {"abc", Str(""), "x", "xabc"},
         {"abc", Str("b"), "$1", "a$1c"},
         {"abc", Str("b"), "[$$|$`|$']$", "a[$|a|c]$c"},
         {"abcb", RegExp("(b)", "g"), "[$1]", "a[b]c[b]"},

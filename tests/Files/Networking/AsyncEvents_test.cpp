@@ -102,10 +102,11 @@ TEST_F(AsyncPump, RequestIdsCountFromZeroAndReceivingRequestsReportProgress)
     EXPECT_EQ(seen.size(), 1u) << "one final event only";
 
     seen.clear();
+    first->m_failed = true;
     first->m_state = REQUEST_FINISHED;
     Async_PumpEvents();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].entries.at("status"), "-1") << "nothing received";
+    EXPECT_EQ(seen[0].entries.at("status"), "-1") << "a failed transfer";
     EXPECT_EQ(seen[0].entries.at("result"), "''");
     EXPECT_EQ(HTTP_FirstRequest(), nullptr);
 }

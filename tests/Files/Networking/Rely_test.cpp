@@ -216,6 +216,36 @@ TEST_F(RelyTest, OnlyTheAcknowledgementOfThePeerItWentToEndsTheResends)
     while (peer.BytesWaiting() > 0) EXPECT_NE(Parse(peer.ReceiveDatagram()).type, RELY_SEQUENCED);
 }
 
+TEST_F(RelyTest, AnAcknowledgementListIsResentOnlyToAPeerThatAcknowledgedOurs)
+{
+    // Mended: one forged datagram drew eleven lists to the address it claimed.
+    FromPeer(Sequenced(7, "forged"));
+    ASSERT_TRUE(PumpEvents(1));
+    Later(RELY_ACK_INTERVAL_US + 1);
+    EXPECT_EQ(Parse(peer.ReceiveDatagram()).payload, Words({7}));
+    for (int i = 0; i < RELY_MAX_RESENDS + 2; i++) Later(RELY_RESEND_INTERVAL_US + 1);
+    EXPECT_EQ(peer.BytesWaiting(), 0) << "never resent";
+
+    // A peer that acknowledged something of ours gets its lists until it acknowledges them.
+    Send("mine");
+    const uint32_t mine = Parse(peer.ReceiveDatagram()).sequence;
+    FromPeer(Acknowledging(8, {mine}));
+    Network_Update();
+    Later(RELY_ACK_INTERVAL_US + 1);
+    const Bytes list = peer.ReceiveDatagram();
+    EXPECT_EQ(Parse(list).payload, Words({8}));
+    Later(RELY_RESEND_INTERVAL_US + 1);
+    EXPECT_EQ(peer.ReceiveDatagram(), list);
+    FromPeer(Acknowledging(9, {Parse(list).sequence}));
+    Network_Update();
+    Later(RELY_ACK_INTERVAL_US + 1);
+    EXPECT_EQ(Parse(peer.ReceiveDatagram()).payload, Words({9}));
+    Later(RELY_RESEND_INTERVAL_US + 1);
+    const Parsed resent = Parse(peer.ReceiveDatagram());
+    EXPECT_EQ(resent.payload, Words({9})) << "only the list not yet acknowledged";
+    EXPECT_EQ(peer.BytesWaiting(), 0);
+}
+
 TEST_F(RelyTest, SendResultsAndTheSwitchBackToPlainDatagrams)
 {
     EXPECT_EQ(Send(""), 0) << "an empty payload went out whole";

@@ -7,6 +7,11 @@
 #include "support/FakeClock.h"
 #include "support/NetworkFixture.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+
 namespace zbserver_test {
 
 const std::vector<uint8_t> kGreeting(NET_GREETING, NET_GREETING + NET_GREETING_SIZE);
@@ -19,6 +24,13 @@ protected:
     double Connect(int32_t socket, int32_t server)
     {
         return Call("network_connect", {Real(socket), Str("127.0.0.1"), Real(PortOf(server))});
+    }
+    // The peer connected to a handshaking server, and greeted.
+    void Greeted(TestPeer& peer, int32_t server)
+    {
+        ASSERT_TRUE(peer.Connect(PortOf(server)));
+        Pump([] { return false; }, 3);
+        EXPECT_EQ(peer.Receive(18), kGreeting);
     }
     size_t CountType(const char* type)
     {
@@ -72,20 +84,88 @@ TEST_F(ServerTest, AClientThatLeavesOrAnswersWronglyBeforeTheHandshakeRaisesNoth
     int32_t server = Server(SOCKET_TCP, 4, false);
     {
         TestPeer leaves;
-        ASSERT_TRUE(leaves.Connect(PortOf(server)));
-        Pump([] { return false; }, 3);
-        EXPECT_EQ(leaves.Receive(18), kGreeting);
+        Greeted(leaves, server);
     }
-    TestPeer shortAnswer;
-    ASSERT_TRUE(shortAnswer.Connect(PortOf(server)));
-    Pump([] { return false; }, 3);
-    EXPECT_EQ(shortAnswer.Receive(18), kGreeting);
-    shortAnswer.Send(std::vector<uint8_t>(kAnswer.begin(), kAnswer.begin() + 8));
+    TestPeer wrongAnswer;
+    Greeted(wrongAnswer, server);
+    wrongAnswer.Send(Words({NET_CLIENT_MAGIC_1, NET_CLIENT_MAGIC_1, 16, 0}));
     Pump([] { return false; }, 5);
-    EXPECT_TRUE(shortAnswer.SeesEnd());
+    EXPECT_TRUE(wrongAnswer.SeesEnd());
     EXPECT_NE(log.text.find("ERROR: login failed\n"), std::string::npos);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(Socket_Entry(server)->server->m_clientCount, 0);
+}
+
+TEST_F(ServerTest, AnAnswerInPiecesIsWaitedForWhole)
+{
+    int32_t server = Server(SOCKET_TCP, 4, false);
+    TestPeer peer;
+    Greeted(peer, server);
+    // Mended: the first 8 bytes were taken for the whole answer, and the login failed.
+    peer.Send(std::vector<uint8_t>(kAnswer.begin(), kAnswer.begin() + 8));
+    Pump([] { return false; }, 5);
+    EXPECT_TRUE(events.empty());
+    peer.Send(std::vector<uint8_t>(kAnswer.begin() + 8, kAnswer.end()));
+    ASSERT_TRUE(PumpEvents(1));
+    EXPECT_EQ(events[0].at("type"), "1");
+    EXPECT_EQ(peer.Receive(12), kConfirmation);
+    EXPECT_EQ(log.text.find("login failed"), std::string::npos);
+}
+
+TEST_F(ServerTest, AClientThatNeverFinishesItsHandshakeIsDroppedAtTheBound)
+{
+    FakeClock clock;
+    FakeClockScope scope(clock);
+    for (const int32_t kind : {SOCKET_TCP, SOCKET_WEBSOCKET}) {
+        SCOPED_TRACE(kind);
+        // Mended: a greeted client that never answered, or one that never asked for the
+        // upgrade, kept its place for ever, and a full server refused every later client.
+        int32_t server = Server(kind, 1, false);
+        TestPeer silent;
+        ASSERT_TRUE(silent.Connect(PortOf(server)));
+        Pump([] { return false; }, 3);
+        EXPECT_EQ(Socket_Entry(server)->server->m_clientCount, 1);
+        clock.now += int64_t(g_NetHandshakeTimeoutMs) * 1000 - 100000;
+        Pump([] { return false; }, 3);
+        EXPECT_EQ(Socket_Entry(server)->server->m_clientCount, 1) << "not yet";
+        clock.now += 200000;
+        Pump([] { return false; }, 3);
+        EXPECT_EQ(Socket_Entry(server)->server->m_clientCount, 0);
+        if (kind == SOCKET_TCP) {
+            EXPECT_EQ(silent.Receive(18), kGreeting);
+        }
+        EXPECT_TRUE(silent.SeesEnd());
+        EXPECT_TRUE(events.empty()) << "no connect, no disconnect";
+        EXPECT_NE(log.text.find("did not finish its handshake in time"), std::string::npos);
+        Call("network_destroy", {Real(server)});
+    }
+}
+
+TEST_F(ServerTest, APacketThatDoesNotCompleteInTimeDropsItsClient)
+{
+    FakeClock clock;
+    FakeClockScope scope(clock);
+    int32_t server = Server(SOCKET_TCP, 4, true);
+    TestPeer peer;
+    int32_t client = Accepted(peer, server);
+    const std::vector<uint8_t> packet = Framed(std::string(100, 'p'));
+    peer.Send(std::vector<uint8_t>(packet.begin(), packet.begin() + 20));
+    Pump([] { return false; }, 3);
+    clock.now += int64_t(g_NetPacketTimeoutMs) * 1000 - 100000;
+    peer.Send(std::vector<uint8_t>(packet.begin() + 20, packet.end()) +
+              std::vector<uint8_t>(packet.begin(), packet.begin() + 20));
+    ASSERT_TRUE(PumpEvents(1));
+    EXPECT_EQ(events[0].at("bytes"), std::string(100, 'p')) << "in time";
+    // Mended: the rest of a packet was waited for without end.
+    clock.now += int64_t(g_NetPacketTimeoutMs) * 1000 - 100000;
+    Pump([] { return false; }, 3);
+    EXPECT_EQ(events.size(), 1u) << "the second packet's wait counts from its own start";
+    clock.now += 200000;
+    ASSERT_TRUE(PumpEvents(2));
+    EXPECT_EQ(events[1].at("type"), "2");
+    EXPECT_EQ(events[1].at("socket"), std::to_string(client));
+    EXPECT_TRUE(peer.SeesEnd());
+    EXPECT_NE(log.text.find("did not complete its packet in time"), std::string::npos);
 }
 
 TEST_F(ServerTest, AFullServerRefusesAndItsFirstClientKeepsWorking)
@@ -259,6 +339,81 @@ TEST_F(ServerTest, AHandlerMayDestroyTheSocketThatABlockingConnectWaitsOn)
     };
     EXPECT_EQ(Connect(socket, server), -1);
     EXPECT_EQ(Socket_Entry(socket), nullptr);
+}
+
+// A thousand and a hundred clients of the test's own connect at once and answer the
+// greeting as it comes; the server takes its 1014 within a few frames.
+TEST_F(ServerTest, ABurstOfClientsIsTakenAtOnceAndThoseBeyondTheMaximumRefused)
+{
+    constexpr int32_t kClients = 1100;
+    // Each client is a descriptor here and one at the server.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < rlim_t(3 * kClients)) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4 * kClients);
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur < rlim_t(3 * kClients))
+        GTEST_SKIP() << "the process may open only " << files.rlim_cur << " files";
+
+    int32_t server = Server(SOCKET_TCP, NET_MAX_SERVER_CLIENTS, false);
+    Host::ISocketApi* net = Host::Net_Get();
+    struct Client {
+        Host::NetHandle handle;
+        std::vector<uint8_t> got;
+        bool answered = false;
+        bool done = false;
+    };
+    std::vector<Client> clients;
+    for (int32_t i = 0; i < kClients; i++) {
+        Client& c = clients.emplace_back();
+        c.handle = net->Open(Host::NetProtocol::Tcp);
+        net->SetBlocking(c.handle, false);
+        net->Connect(c.handle, TestPeer::Loopback(PortOf(server)));
+    }
+    // Mended: a backlog of 5 and one accept a poll left most of them in the system's
+    // connection retries for minutes.
+    int32_t confirmed = 0, refused = 0, decided = 0;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Host::NetPollItem> items(clients.size());
+    while (decided < kClients && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        Network_Update();
+        for (size_t i = 0; i < clients.size(); i++) {
+            items[i] = Host::NetPollItem();
+            items[i].handle = clients[i].done ? Host::NET_NO_HANDLE : clients[i].handle;
+            items[i].wantRead = true;
+        }
+        if (net->Poll(items.data(), int32_t(items.size()), 1) <= 0) continue;
+        for (size_t i = 0; i < clients.size(); i++) {
+            Client& c = clients[i];
+            if (c.done || !items[i].readable) continue;
+            uint8_t chunk[64];
+            const int32_t n = net->Receive(c.handle, chunk, sizeof chunk, false);
+            if (n > 0) c.got.insert(c.got.end(), chunk, chunk + n);
+            if (!c.answered && c.got.size() >= kGreeting.size() &&
+                std::equal(kGreeting.begin(), kGreeting.end(), c.got.begin())) {
+                net->Send(c.handle, kAnswer.data(), int32_t(kAnswer.size()));
+                c.got.erase(c.got.begin(), c.got.begin() + std::ptrdiff_t(kGreeting.size()));
+                c.answered = true;
+            }
+            if (c.answered && c.got == kConfirmation) {
+                confirmed++;
+                c.done = true;
+            } else if (!c.answered && c.got == Text("QVFULL")) {
+                refused++;
+                c.done = true;
+            } else if (n <= 0) {
+                c.done = true; // anything else ended the connection
+            }
+            decided += c.done;
+        }
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    for (Client& c : clients) net->Close(c.handle);
+    EXPECT_EQ(confirmed, NET_MAX_SERVER_CLIENTS);
+    EXPECT_EQ(refused, kClients - NET_MAX_SERVER_CLIENTS);
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(CountType("1"), size_t(NET_MAX_SERVER_CLIENTS));
 }
 
 } // namespace zbserver_test

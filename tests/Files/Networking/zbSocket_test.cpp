@@ -6,6 +6,11 @@
 #include "support/FakeClock.h"
 #include "support/NetworkFixture.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace zbsocket_test {
 
 struct Cut {
@@ -61,7 +66,64 @@ protected:
         for (const NetEvent& event : events) out.push_back(event.at("bytes"));
         return out;
     }
+    // Frames of the network update while the peer reads, until `count` bytes came or a few
+    // seconds passed; what came.
+    static std::vector<uint8_t> Drain(TestPeer& peer, size_t count)
+    {
+        std::vector<uint8_t> got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+            Network_Update();
+            const int32_t waiting = peer.BytesWaiting();
+            if (waiting <= 0) continue;
+            const std::vector<uint8_t> part = peer.Receive(size_t(waiting));
+            got.insert(got.end(), part.begin(), part.end());
+        }
+        return got;
+    }
+    // Packets of `count` bytes, each beginning with its number: the number's word and a pattern.
+    int32_t NumberedPacket(uint32_t number, int32_t count)
+    {
+        std::string bytes(size_t(count), '\0');
+        for (size_t i = 0; i < bytes.size(); i++) bytes[i] = char(i * 13 + number);
+        Net_WriteWord(reinterpret_cast<uint8_t*>(bytes.data()), number);
+        return Buffer(bytes);
+    }
     int32_t server = -1;
+};
+
+// Closes the peer's end should the test's sends still run after a few seconds: a send that
+// blocks then fails, and the test reports it instead of hanging.
+class Watchdog {
+public:
+    explicit Watchdog(TestPeer& peer)
+        : m_thread([this, &peer] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_stopped; })) return;
+              m_fired = true;
+              peer.Close();
+          })
+    {
+    }
+    ~Watchdog() { Stop(); }
+    // True when it had to close the peer.
+    bool Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+        return m_fired;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopped = false;
+    bool m_fired = false;
+    std::thread m_thread;
 };
 
 TEST_F(SocketTest, AStreamIsCutIntoItsPacketsWhereverItsSegmentsEnd)
@@ -133,6 +195,89 @@ TEST_F(SocketTest, FramedSendsCarryTheHeaderAndSendNoMoreThanTheBuffer)
     EXPECT_EQ(Call("network_send_raw", {Real(client), Real(Buffer("four")), Real(-5)}), 0);
     EXPECT_EQ(Call("network_send_raw", {Real(client), Real(-1), Real(4)}), -1) << "no buffer";
     EXPECT_EQ(Call("network_send_raw", {Real(1000), Real(Buffer("x")), Real(1)}), -1) << "no socket";
+}
+
+TEST_F(SocketTest, SendsIntoAPeerThatNeverReadsReturnAtOnceWithTheBytesSent)
+{
+    TestPeer listener, peer;
+    const int32_t port = listener.Listen();
+    const int32_t socket = int32_t(Call("network_create_socket", {Real(SOCKET_TCP)}));
+    ASSERT_EQ(Call("network_connect_raw", {Real(socket), Str("127.0.0.1"), Real(port)}), 0);
+    ASSERT_TRUE(peer.AcceptFrom(listener));
+    const int32_t chunk = Buffer(std::string(65536, 'x'));
+    int64_t sent = 0;
+    int32_t shortSends = 0;
+    {
+        // Mended: a connected socket was blocking with no time-out, and about 3.8 MB into a
+        // peer that never read, a send never returned.
+        Watchdog watchdog(peer);
+        for (int i = 0; i < 300; i++) {
+            const double n = Call("network_send_raw", {Real(socket), Real(chunk), Real(65536)});
+            ASSERT_GE(n, 0) << "send " << i;
+            ASSERT_LE(n, 65536);
+            sent += int64_t(n);
+            shortSends += n < 65536;
+        }
+        ASSERT_FALSE(watchdog.Stop()) << "a send blocked";
+    }
+    EXPECT_GT(shortSends, 0) << "the buffers between filled";
+    EXPECT_EQ(int64_t(Drain(peer, size_t(sent)).size()), sent) << "each send returned what it sent";
+    EXPECT_EQ(peer.BytesWaiting(), 0);
+}
+
+TEST_F(SocketTest, PacketsThatAPeerCannotTakeAtOnceFollowWholeAndOneThatTakesNothingIsDropped)
+{
+    constexpr int32_t kSize = 60000;
+    TestPeer slow;
+    const int32_t client = Connected(slow);
+    // Mended: a short send cut a packet and the next one followed the cut.
+    uint32_t packets = 0;
+    while (packets < 400 && Socket_Of(client)->m_outgoing.size() <= Socket_Of(client)->m_outgoingAt) {
+        ASSERT_EQ(Call("network_send_packet", {Real(client), Real(NumberedPacket(packets, kSize)), Real(kSize)}),
+                  kSize + 12);
+        packets++;
+    }
+    ASSERT_LT(packets, 400u) << "the peer's buffers never filled";
+    for (int more = 0; more < 5; more++, packets++)
+        EXPECT_EQ(Call("network_send_packet", {Real(client), Real(NumberedPacket(packets, kSize)), Real(kSize)}),
+                  kSize + 12);
+    const std::vector<uint8_t> stream = Drain(slow, size_t(packets) * (kSize + 12));
+    ASSERT_EQ(stream.size(), size_t(packets) * (kSize + 12));
+    for (uint32_t n = 0; n < packets; n++) {
+        const uint8_t* packet = stream.data() + size_t(n) * (kSize + 12);
+        ASSERT_EQ(Net_ReadWord(packet), NET_PACKET_TAG) << "packet " << n;
+        ASSERT_EQ(Net_ReadWord(packet + 8), uint32_t(kSize)) << "packet " << n;
+        ASSERT_EQ(Net_ReadWord(packet + 12), n);
+        ASSERT_EQ(packet[12 + kSize - 1], uint8_t((kSize - 1) * 13 + n)) << "packet " << n;
+    }
+    EXPECT_TRUE(events.empty());
+
+    // A peer that reads nothing is dropped once 4 MiB wait for it.
+    TestPeer stuck;
+    const int32_t other = Accepted(stuck, server);
+    const int32_t packet = NumberedPacket(0, kSize);
+    double result = 0;
+    for (int i = 0; i < 400 && result >= 0; i++)
+        result = Call("network_send_packet", {Real(other), Real(packet), Real(kSize)});
+    EXPECT_LT(result, 0);
+    EXPECT_NE(log.text.find("connection dropped"), std::string::npos) << log.text;
+    ASSERT_TRUE(PumpEvents(1));
+    EXPECT_EQ(events[0].at("type"), "2");
+    EXPECT_EQ(events[0].at("socket"), std::to_string(other));
+    EXPECT_EQ(Socket_Entry(other), nullptr);
+}
+
+TEST_F(SocketTest, APacketPastTheLargestIsRefusedAndNothingIsSent)
+{
+    TestPeer peer;
+    const int32_t client = Connected(peer);
+    const int32_t big = Buffer(std::string(NET_MAX_PACKET_PAYLOAD + 1, 'p'));
+    // Mended: it went out, and every receiver dropped the sender.
+    EXPECT_LT(Call("network_send_packet", {Real(client), Real(big), Real(NET_MAX_PACKET_PAYLOAD + 1)}), 0);
+    EXPECT_NE(log.text.find("1048577"), std::string::npos) << log.text;
+    EXPECT_EQ(Call("network_send_packet", {Real(client), Real(big), Real(NET_MAX_PACKET_PAYLOAD)}),
+              NET_MAX_PACKET_PAYLOAD + 12);
+    EXPECT_EQ(Drain(peer, NET_MAX_PACKET_PAYLOAD + 12), Framed(std::string(NET_MAX_PACKET_PAYLOAD, 'p')));
 }
 
 TEST_F(SocketTest, LocalhostNeedsNoLookUpAndAnUnknownNameFailsTheConnect)

@@ -146,14 +146,17 @@ protected:
         return client;
     }
 
-    // A kind 6 socket whose non-blocking connect reached the test's listening peer, which
-    // accepted it and read the upgrade request; the socket's id.
-    int32_t Connecting(TestPeer& listener, TestPeer& peer, std::string* request, const char* host = "127.0.0.1")
+    // A kind 6 socket whose non-blocking connect (with the handshake unless `raw`) reached
+    // the test's listening peer, which accepted it and read the upgrade request; the
+    // socket's id.
+    int32_t Connecting(TestPeer& listener, TestPeer& peer, std::string* request, const char* host = "127.0.0.1",
+                       bool raw = false)
     {
         listenPort = listener.Listen();
         Call("network_set_config", {Real(1), Bool(1)});
         int32_t socket = int32_t(Call("network_create_socket", {Real(SOCKET_WEBSOCKET)}));
-        EXPECT_EQ(Call("network_connect", {Real(socket), Str(host), Real(listenPort)}), 0);
+        const char* connect = raw ? "network_connect_raw" : "network_connect";
+        EXPECT_EQ(Call(connect, {Real(socket), Str(host), Real(listenPort)}), 0);
         EXPECT_TRUE(peer.AcceptFrom(listener));
         EXPECT_TRUE(Pump([&] { return peer.BytesWaiting() > 0; }));
         *request = ReceiveHead(peer);
@@ -216,6 +219,12 @@ TEST_F(WebSocketTest, ARawServerUpgradesAndDecodesTheClientsFrames)
     EXPECT_EQ(pong.first, 0x8A);
     EXPECT_FALSE(pong.masked) << "a server's frames go unmasked";
     EXPECT_EQ(pong.payload, Text("ping"));
+
+    // A text frame is data like any other, UTF-8 or not.
+    peer.Send(Masked(0x81, Hex({0xFF, 0xFE, 0x00, 0x41})));
+    ASSERT_TRUE(PumpEvents(3));
+    EXPECT_EQ(events[2].at("bytes"), AsText(Hex({0xFF, 0xFE, 0x00, 0x41})));
+    events.pop_back();
 
     // The 126 and 127 length forms; the second frame cut inside its extended length.
     peer.Send(Masked(0x82, Pattern(256)));
@@ -291,6 +300,55 @@ TEST_F(WebSocketTest, AServerDropsABadUpgradeRequestWithItsReason)
     EXPECT_EQ(events[0].at("type"), "1");
 }
 
+TEST_F(WebSocketTest, AnUpgradeOfAnotherVersionIsAnswered426)
+{
+    int32_t server = Server(SOCKET_WEBSOCKET, 4, true);
+    const std::string lines =
+        std::string("Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: ") + kRfcKey + "\r\n";
+    // Mended: a request of no version, or of another, was upgraded.
+    for (const std::string& version : {std::string(), std::string("Sec-WebSocket-Version: 8\r\n")}) {
+        SCOPED_TRACE(version);
+        TestPeer peer;
+        ASSERT_TRUE(peer.Connect(PortOf(server)));
+        peer.Send(Text(Request(lines + version)));
+        Pump([] { return false; }, 5);
+        EXPECT_EQ(ReceiveHead(peer).rfind("HTTP/1.1 426 Upgrade Required\r\nSec-WebSocket-Version: 13\r\n", 0), 0u);
+        EXPECT_TRUE(peer.SeesEnd());
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(Socket_Entry(server)->server->m_clientCount, 0);
+    }
+    EXPECT_NE(log.text.find("WS handshake failed ('Sec-WebSocket-Version' is not 13)"), std::string::npos);
+}
+
+TEST_F(WebSocketTest, AFullServerAnswers503AndTheProgramsClientFailsAtOnce)
+{
+    int32_t server = Server(SOCKET_WEBSOCKET, 1, true);
+    TestPeer first;
+    Upgraded(first, server);
+    // Mended: a full server answered with the handshake's refusal bytes, and a client of
+    // the program waited its whole time-out for a 101.
+    TestPeer second;
+    ASSERT_TRUE(second.Connect(PortOf(server)));
+    second.Send(Text(Request(GoodLines())));
+    Pump([] { return false; }, 3);
+    EXPECT_EQ(ReceiveHead(second).rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u);
+    EXPECT_TRUE(second.SeesEnd());
+
+    FakeClock clock;
+    FakeClockScope scope(clock);
+    int32_t socket = int32_t(Call("network_create_socket", {Real(SOCKET_WEBSOCKET)}));
+    EXPECT_EQ(Call("network_connect_raw", {Real(socket), Str("127.0.0.1"), Real(PortOf(server))}), -1);
+    EXPECT_LT(clock.NowMicroseconds(), 1000000) << "no time-out was waited for";
+    EXPECT_NE(log.text.find("WS handshake failed (no 101 reply)"), std::string::npos);
+
+    Call("network_set_config", {Real(1), Bool(1)});
+    int32_t later = int32_t(Call("network_create_socket", {Real(SOCKET_WEBSOCKET)}));
+    ASSERT_EQ(Call("network_connect_raw", {Real(later), Str("127.0.0.1"), Real(PortOf(server))}), 0);
+    ASSERT_TRUE(Pump([&] { return HasEvent("4"); }, 50));
+    EXPECT_EQ(Last("4").at("succeeded"), "0");
+    EXPECT_LT(clock.NowMicroseconds(), 1000000);
+}
+
 TEST_F(WebSocketTest, HostileFramesCloseTheConnectionWithTheirCode)
 {
     struct Case {
@@ -359,17 +417,116 @@ TEST_F(WebSocketTest, FragmentsPastTheLargestMessageAreRefusedBeforeTheyAreKept)
 
 TEST_F(WebSocketTest, APeersCloseIsAnsweredAndEndsTheConnection)
 {
+    struct Case {
+        const char* what;
+        Bytes body;
+        Bytes answer;
+    };
+    // Mended: an invalid close was echoed as it came.
+    const Case cases[] = {
+        {"1000 and a reason", CloseWith(1000) + Text("bye"), CloseWith(1000)},
+        {"no body", {}, {}},
+        {"1001", CloseWith(1001), CloseWith(1001)},
+        {"1011", CloseWith(1011), CloseWith(1011)},
+        {"3000", CloseWith(3000), CloseWith(3000)},
+        {"4999", CloseWith(4999), CloseWith(4999)},
+        {"a body of one byte", Hex({0x03}), CloseWith(WS_PROTOCOL_ERROR)},
+        {"0", CloseWith(0), CloseWith(WS_PROTOCOL_ERROR)},
+        {"999", CloseWith(999), CloseWith(WS_PROTOCOL_ERROR)},
+        {"1004", CloseWith(1004), CloseWith(WS_PROTOCOL_ERROR)},
+        {"1005", CloseWith(1005), CloseWith(WS_PROTOCOL_ERROR)},
+        {"1006", CloseWith(1006), CloseWith(WS_PROTOCOL_ERROR)},
+        {"1015", CloseWith(1015), CloseWith(WS_PROTOCOL_ERROR)},
+        {"2999", CloseWith(2999), CloseWith(WS_PROTOCOL_ERROR)},
+        {"5000", CloseWith(5000), CloseWith(WS_PROTOCOL_ERROR)},
+    };
+    int32_t server = Server(SOCKET_WEBSOCKET, 4, true);
+    for (const Case& c : cases) {
+        TestPeer peer;
+        Upgraded(peer, server);
+        peer.Send(Masked(0x88, c.body));
+        ASSERT_TRUE(PumpEvents(1)) << c.what;
+        EXPECT_EQ(events[0].at("type"), "2") << c.what;
+        Received close = ReceiveFrame(peer);
+        EXPECT_EQ(close.first, 0x88) << c.what;
+        EXPECT_EQ(close.payload, c.answer) << c.what;
+        EXPECT_TRUE(peer.SeesEnd()) << c.what;
+    }
+    EXPECT_NE(log.text.find("Connection closed, error code 1000."), std::string::npos);
+    EXPECT_NE(log.text.find("WebSocket close of an invalid code, closing with 1002."), std::string::npos);
+}
+
+TEST_F(WebSocketTest, DestroyingAnOpenConnectionClosesItWithACloseFrame)
+{
+    // Mended: only the TCP connection was shut, which a peer takes for an abnormal end.
     int32_t server = Server(SOCKET_WEBSOCKET, 4, true);
     TestPeer peer;
-    Upgraded(peer, server);
-    peer.Send(Masked(0x88, CloseWith(1000)));
-    ASSERT_TRUE(PumpEvents(1));
-    EXPECT_EQ(events[0].at("type"), "2");
-    EXPECT_NE(log.text.find("Connection closed, error code 1000."), std::string::npos);
+    const int32_t client = Upgraded(peer, server);
+    Call("network_destroy", {Real(client)});
     Received close = ReceiveFrame(peer);
     EXPECT_EQ(close.first, 0x88);
+    EXPECT_FALSE(close.masked);
     EXPECT_EQ(close.payload, CloseWith(1000));
     EXPECT_TRUE(peer.SeesEnd());
+
+    TestPeer listener, remote;
+    std::string request;
+    const int32_t socket = Connecting(listener, remote, &request, "127.0.0.1", true);
+    remote.Send(Text(Reply(AcceptOf(request))));
+    ASSERT_TRUE(Pump([&] { return HasEvent("4"); }));
+    ASSERT_EQ(Last("4").at("succeeded"), "1");
+    Call("network_destroy", {Real(socket)});
+    close = ReceiveFrame(remote);
+    EXPECT_EQ(close.first, 0x88);
+    EXPECT_TRUE(close.masked) << "a client's frames are masked";
+    EXPECT_EQ(close.payload, CloseWith(1000));
+
+    // The game's end says it is going away.
+    TestPeer last;
+    Upgraded(last, server);
+    Network_Shutdown();
+    EXPECT_EQ(ReceiveFrame(last).payload, CloseWith(1001));
+    EXPECT_TRUE(last.SeesEnd());
+
+    // A connection not upgraded yet has nothing to close.
+    server = Server(SOCKET_WEBSOCKET, 4, true);
+    TestPeer asking;
+    ASSERT_TRUE(asking.Connect(PortOf(server)));
+    Pump([] { return false; }, 3);
+    Network_Shutdown();
+    EXPECT_TRUE(asking.SeesEnd());
+}
+
+TEST_F(WebSocketTest, AnUpgradeThatSucceededIsASuccessWhateverFollowsIt)
+{
+    // Mended: a server's first message and close right behind its reply failed the connect.
+    TestPeer listener, peer;
+    std::string request;
+    const int32_t socket = Connecting(listener, peer, &request, "127.0.0.1", true);
+    Call("network_set_config", {Real(1), Bool(0)});
+    peer.Send(Text(Reply(AcceptOf(request))) + Frame(0x82, Text("hi")) + Frame(0x88, CloseWith(1000)));
+    peer.Close();
+    ASSERT_TRUE(Pump([&] { return HasEvent("4"); }));
+    EXPECT_EQ(Last("4").at("succeeded"), "1");
+    ASSERT_TRUE(Pump([&] { return HasEvent("3"); }));
+    EXPECT_EQ(Last("3").at("bytes"), "hi");
+    EXPECT_EQ(Last("3").at("id"), std::to_string(socket));
+
+    // The blocking connect alike, with a peer on a thread of its own.
+    events.clear();
+    TestPeer blockingListener;
+    const int32_t port = blockingListener.Listen();
+    std::thread answering([&] {
+        TestPeer accepted;
+        if (!accepted.AcceptFrom(blockingListener)) return;
+        const std::string head = ReceiveHead(accepted);
+        accepted.Send(Text(Reply(AcceptOf(head))) + Frame(0x82, Text("hi")) + Frame(0x88, CloseWith(1000)));
+    });
+    const int32_t blocking = int32_t(Call("network_create_socket", {Real(SOCKET_WEBSOCKET)}));
+    EXPECT_EQ(Call("network_connect_raw", {Real(blocking), Str("127.0.0.1"), Real(port)}), 0);
+    answering.join();
+    ASSERT_TRUE(Pump([&] { return HasEvent("3"); }));
+    EXPECT_EQ(Last("3").at("bytes"), "hi");
 }
 
 TEST_F(WebSocketTest, AClientTakesAGreetingThatCameWithTheReplyStraightToStepThree)
@@ -497,32 +654,44 @@ TEST_F(WebSocketTest, ANonBlockingClientWhoseServerNeverGreetsFailsAfterTheConne
 
 // ---- interop with python3-websockets ----
 
-constexpr const char* kEchoServer = R"(
+// Echoes every message ("echo"), or prints the code its connection was closed with.
+constexpr const char* kServer = R"(
 import asyncio
+import sys
 import websockets
 
 async def echo(socket):
     async for message in socket:
         await socket.send(message)
 
+async def closed(socket):
+    await socket.wait_closed()
+    print("closed", socket.close_code)
+
 async def main():
-    async with websockets.serve(echo, "127.0.0.1", 0) as server:
+    async with websockets.serve(echo if sys.argv[1] == "echo" else closed, "127.0.0.1", 0) as server:
         print("port", server.sockets[0].getsockname()[1])
         await asyncio.Future()
 
 asyncio.run(main())
 )";
 
+// Sends 300 bytes and prints the reply ("send"), or prints the code its connection was
+// closed with.
 constexpr const char* kClient = R"(
 import asyncio
 import sys
 import websockets
 
 async def main():
-    async with websockets.connect("ws://127.0.0.1:" + sys.argv[1] + "/") as socket:
-        await socket.send(bytes(i * 7 + 1 & 255 for i in range(300)))
-        reply = await socket.recv()
-        print("reply", reply.hex() if isinstance(reply, bytes) else "text")
+    async with websockets.connect("ws://127.0.0.1:" + sys.argv[2] + "/") as socket:
+        if sys.argv[1] == "send":
+            await socket.send(bytes(i * 7 + 1 & 255 for i in range(300)))
+            reply = await socket.recv()
+            print("reply", reply.hex() if isinstance(reply, bytes) else "text")
+        else:
+            await socket.wait_closed()
+            print("closed", socket.close_code)
 
 asyncio.run(main())
 )";
@@ -554,7 +723,7 @@ protected:
 TEST_F(WebSocketInterop, AnEchoServerSendsThePacketBackAsADataEvent)
 {
     if (!HasPythonWebsockets()) GTEST_SKIP() << "no python3-websockets";
-    PythonPeer python({"-c", kEchoServer});
+    PythonPeer python({"-c", kServer, "echo"});
     const int port = PythonPeer::PortIn(python.ReadLine());
     ASSERT_GT(port, 0);
     int32_t socket = int32_t(Call("network_create_socket", {Real(SOCKET_WEBSOCKET)}));
@@ -577,7 +746,7 @@ TEST_F(WebSocketInterop, AClientsFrameArrivesAtARawServerAsADataEvent)
     onEvent = [&](const NetEvent& e) {
         if (e.at("type") == "3") Call("network_send_raw", {Real(std::stoi(e.at("id"))), Real(Buffer("thanks")), Real(6)});
     };
-    PythonPeer python({"-c", kClient, std::to_string(PortOf(server))});
+    PythonPeer python({"-c", kClient, "send", std::to_string(PortOf(server))});
     const std::optional<std::string> line = python.ReadLine([] { Network_Update(); });
     ASSERT_TRUE(line);
     EXPECT_EQ(*line, "reply 7468616e6b73");
@@ -586,6 +755,27 @@ TEST_F(WebSocketInterop, AClientsFrameArrivesAtARawServerAsADataEvent)
     EXPECT_EQ(events[1].at("type"), "3");
     EXPECT_EQ(events[1].at("bytes"), AsText(Pattern(300)));
     ASSERT_TRUE(PumpWhile([&] { return HasEvent("2"); })) << "the client's close ends the connection";
+}
+
+TEST_F(WebSocketInterop, APeerSeesTheNormalCloseWhenTheProgramDestroysItsEnd)
+{
+    if (!HasPythonWebsockets()) GTEST_SKIP() << "no python3-websockets";
+    // The program's client, at python's server.
+    PythonPeer pythonServer({"-c", kServer, "close"});
+    const int port = PythonPeer::PortIn(pythonServer.ReadLine());
+    ASSERT_GT(port, 0);
+    const int32_t socket = int32_t(Call("network_create_socket", {Real(SOCKET_WEBSOCKET)}));
+    ASSERT_EQ(Call("network_connect_raw", {Real(socket), Str("127.0.0.1"), Real(port)}), 0);
+    Call("network_destroy", {Real(socket)});
+    EXPECT_EQ(pythonServer.ReadLine(), std::optional<std::string>("closed 1000"));
+
+    // Python's client, at the program's server.
+    const int32_t server = Server(SOCKET_WEBSOCKET, 4, true);
+    onEvent = [&](const NetEvent& e) {
+        if (e.at("type") == "1") Call("network_destroy", {Real(std::stoi(e.at("socket")))});
+    };
+    PythonPeer pythonClient({"-c", kClient, "close", std::to_string(PortOf(server))});
+    EXPECT_EQ(pythonClient.ReadLine([] { Network_Update(); }), std::optional<std::string>("closed 1000"));
 }
 
 } // namespace zbwebsocket_test

@@ -83,7 +83,7 @@ protected:
         // Steam without its library, beside an executable whose folder does not exist, so
         // that nothing is loaded and no id file is written.
         steam.libraryPresent = false;
-        Host::Steam_SetHost(&steam);
+        Host::Steam_SetBackEnd(&steam);
         const std::filesystem::path exe = std::filesystem::temp_directory_path() / "qv_no_such_folder" / "quorvane";
         Platform_SetExecutablePath(exe.c_str());
     }
@@ -101,7 +101,7 @@ protected:
         Object_FreeTable();
         Platform_SetExecutablePath(nullptr);
         Steam_Reset();
-        Host::Steam_SetHost(nullptr);
+        Host::Steam_SetBackEnd(nullptr);
     }
 
     // Links the compiled table the way RunnerLoadGame does, without reading a file.

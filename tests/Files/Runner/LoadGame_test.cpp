@@ -145,15 +145,22 @@ TEST_F(LoadGameTest, WithoutAGameFileTheChooserAsksForOneAndCancelEndsTheGame)
     Host::Dialog_ResetScripted();
 }
 
-TEST_F(LoadGameTest, DamagedFileFailsPrepareGame)
+// A chunk the pass refuses: the box a player sees, with the file's path, and no run.
+TEST_F(LoadGameTest, DamagedFileFailsPrepareGameWithTheBox)
 {
-    ASSERT_TRUE(datafile::Broken("unknown-chunk")->WriteToFile(path));
-    RunnerLoadGame_SetDataFilePath(path.c_str());
-    ASSERT_TRUE(RunnerLoadGame());
-    ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
-    EXPECT_FALSE(PrepareGame());
-    EXPECT_FALSE(g_RunFlag);
-    EXPECT_EQ(Run_Room, nullptr);
+    for (const char* kind : {"unknown-chunk", "bad-object-offset"}) {
+        ASSERT_TRUE(datafile::Broken(kind)->WriteToFile(path));
+        RunnerLoadGame_SetDataFilePath(path.c_str());
+        ASSERT_TRUE(RunnerLoadGame());
+        ASSERT_TRUE(GameFile_PreScan(RunnerLoadGame_Data(), RunnerLoadGame_Length()));
+        CapturedConsole debug(DebugConsole);
+        EXPECT_FALSE(PrepareGame()) << kind;
+        EXPECT_EQ(std::string(Host::Dialog_LastText()), "Unable to find game!!: " + path) << kind;
+        EXPECT_EQ(debug.Count("Unable to find game!!: " + path + "\n"), 1) << "the box's line, all a headless run shows";
+        EXPECT_FALSE(g_RunFlag);
+        EXPECT_EQ(Run_Room, nullptr);
+        Code_FreeEntries();
+    }
 }
 
 TEST_F(LoadGameTest, NoFirstRoomToStartInFailsPrepareGameWithItsMessage)

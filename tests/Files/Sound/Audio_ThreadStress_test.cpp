@@ -25,7 +25,7 @@ protected:
         AudioEventTest::SetUp();
         // The threads wait on the real clock from here on.
         clock.Release();
-        Host::System_SetClockSource(nullptr);
+        Host::System_SetClockBackEnd(nullptr);
         Clock_Init();
         g_AudioTickTime = Clock_GetMicroseconds();
     }

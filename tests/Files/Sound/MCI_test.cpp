@@ -109,7 +109,7 @@ TEST_F(MciTest, CdTrackPositionPlaysOrSeeksWithinTheTrack)
     EXPECT_EQ(sent[sent.size() - 2], "seek cdaudio to 5000");
 }
 
-TEST_F(MciTest, TheNullBackEndHasNoDiscAndPlaysNothing)
+TEST_F(MciTest, TheSystemsBackEndHasNoDiscAndSaysWhyMusicDoesNotOpen)
 {
     Host::Media_SetBackEnd(nullptr);
     EXPECT_EQ(CallReal("cd_present"), 0);
@@ -121,11 +121,32 @@ TEST_F(MciTest, TheNullBackEndHasNoDiscAndPlaysNothing)
     console.text.clear();
     MP3_Play("theme.mp3", false);
     EXPECT_FALSE(MP3_IsPlaying());
-    EXPECT_NE(console.text.find("error opening mp3 file " + Program("theme.mp3") +
-                                " - no media player or CD drive on this system\n"),
+    EXPECT_NE(console.text.find("error opening mp3 file " + Program("theme.mp3") + " - the file cannot be read\n"),
               std::string::npos)
         << console.text;
     Host::Media_SetBackEnd(&media);
+}
+
+TEST_F(MciTest, AScriptOpensFilesOfTheProgramFolderOnly)
+{
+    const struct {
+        const char* command;
+        std::string sent; // empty: refused
+    } cases[] = {
+        {"open \"music/theme.mp3\" type mpegvideo alias a",
+         "open \"" + Program("music/theme.mp3") + "\" type mpegvideo alias a"},
+        {"OPEN theme.mp3 alias b", "OPEN \"" + Program("theme.mp3") + "\" alias b"},
+        {"open \"../theme.mp3\" type mpegvideo alias c", ""},
+        {"open /etc/hosts type mpegvideo alias d", ""},
+        {"open \"theme.mp3 type mpegvideo", ""},
+        {"open cdaudio", "open cdaudio"},
+        {"opened theme.mp3", "opened theme.mp3"},
+        {"play a", "play a"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CallText("MCI_command", {Str(c.command)}), "") << c.command;
+        EXPECT_EQ(media.Take(), c.sent.empty() ? Commands{} : Commands{c.sent}) << c.command;
+    }
 }
 
 TEST_F(MciTest, MciCommandRepliesWithAtMost255Characters)
@@ -155,14 +176,15 @@ TEST_F(MciTest, Mp3FilesOpenUnderNewAliasesFromTheProgramFolder)
     MP3_SetVolume(0.5f);
     EXPECT_EQ(media.Take(), Commands{}) << "no file is open";
 
-    // Stopped again, the next file is MediaFile1; a file that ended by itself stays open.
+    // Stopped again, the next file is MediaFile1; a file that ended by itself is closed
+    // without a stop, so the next one is MediaFile1 too.
     MP3_Play("theme.mp3", false);
     EXPECT_EQ(media.Take()[3], "play MediaFile1");
     media.replies["status MediaFile1 mode"] = "stopped";
     MP3_Stop();
-    EXPECT_EQ(media.Take(), Commands{"status MediaFile1 mode"});
+    EXPECT_EQ(media.Take(), (Commands{"status MediaFile1 mode", "close MediaFile1"}));
     MP3_Play("theme.mp3", false);
-    EXPECT_EQ(media.Take()[0], "open \"" + path + "\" type mpegvideo alias MediaFile2");
+    EXPECT_EQ(media.Take()[0], "open \"" + path + "\" type mpegvideo alias MediaFile1");
 }
 
 TEST_F(MciTest, FailedCommandsAreLoggedWithTheirErrorText)

@@ -14,6 +14,7 @@
 #include "Files/Runner/GameFile.h"
 #include "Files/Sound/Audio_Records.h"
 #include "Files/Sound/DURavoRO/AL.h"
+#include "Files/Sound/DURavoRO/ALCdevice.h"
 #include "Files/Sound/Function_Sound.h"
 #include "Files/Sound/Sound_Hardware.h"
 #include "support/BuiltinFixture.h"
@@ -21,6 +22,10 @@
 #include "tests/Files/Sound/ScriptedMedia.h"
 #include "tools/datafile/DataFile.h"
 #include "tools/datafile/WaveImage.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace sound_main_test {
 
@@ -56,7 +61,7 @@ protected:
     void SetUp() override
     {
         BuiltinFixture::SetUp();
-        Host::System_SetClockSource(&clock);
+        Host::System_SetClockBackEnd(&clock);
         Clock_Init();
         clock.Set(1000000);
         g_AudioDisabled = false;
@@ -76,7 +81,7 @@ protected:
         Sound_Free();
         Sound_ClearAll();
         g_AudioDisabled = false;
-        Host::System_SetClockSource(nullptr);
+        Host::System_SetClockBackEnd(nullptr);
         BuiltinFixture::TearDown();
     }
 
@@ -351,6 +356,63 @@ TEST_F(LegacySoundTest, Mp3AndMidiSoundsPlayThroughTheMediaPlayer)
         EXPECT_EQ(hardware.musicFile, played);
     }
     hardware.StopMusic();
+}
+
+// One of the MP3 tones the build encodes, as file bytes.
+std::string Mp3Fixture(const char* name)
+{
+    std::ifstream in(std::string(QV_MP3_FIXTURES) + "/" + name + ".mp3", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The loudest sample of the block the silent device mixed last, 0 to 1.
+float LastMixPeak()
+{
+    auto* device = static_cast<ALCdevice_null*>(alcGetContextsDevice(alcGetCurrentContext()));
+    if (!device || !device->mixBuffer || device->format != AL_FORMAT_STEREO16) return -1;
+    const auto* samples = static_cast<const int16_t*>(device->mixBuffer);
+    float peak = 0;
+    for (uint32_t i = 0; i < device->updateSize * 2; i++) peak = std::max(peak, std::fabs(samples[i] / 32768.0f));
+    return peak;
+}
+
+TEST_F(LegacySoundTest, Mp3MusicSoundsOnTheSilentDevice)
+{
+    Host::Media_SetBackEnd(nullptr);
+    WriteFile(root / "prog" / "theme.mp3", Mp3Fixture("mono48"));
+    WriteFile(root / "prog" / "tune.mp3", Mp3Fixture("stereo"));
+    Start();
+
+    // Half a second of a tone, played once: it sounds, then ends by itself.
+    Call("sound_play", {Real(3)});
+    Frame();
+    EXPECT_GT(LastMixPeak(), 0.3f);
+    EXPECT_EQ(CallReal("sound_isplaying", {Real(3)}), 1);
+    Mix(600000);
+    EXPECT_EQ(CallReal("sound_isplaying", {Real(3)}), 0);
+    EXPECT_EQ(LastMixPeak(), 0.0f);
+
+    // Looped, it sounds on past its end until it is stopped.
+    Call("sound_loop", {Real(3)});
+    Frame();
+    Mix(1200000);
+    EXPECT_EQ(CallReal("sound_isplaying", {Real(3)}), 1);
+    EXPECT_GT(LastMixPeak(), 0.3f);
+    Call("sound_stop", {Real(3)});
+    Mix(kFrame);
+    EXPECT_EQ(CallReal("sound_isplaying", {Real(3)}), 0);
+    EXPECT_EQ(LastMixPeak(), 0.0f);
+
+    // A MIDI sound plays the MP3 file of its name.
+    Call("sound_play", {Real(4)});
+    Frame();
+    EXPECT_EQ(CallReal("sound_isplaying", {Real(4)}), 1);
+    EXPECT_GT(LastMixPeak(), 0.3f);
+    Call("sound_stop", {Real(4)});
+    EXPECT_EQ(CallReal("sound_isplaying", {Real(4)}), 0);
+    EXPECT_TRUE(NoReport());
+    EXPECT_EQ(console.text.find("error"), std::string::npos) << console.text;
+    Host::Media_SetBackEnd(&media);
 }
 
 TEST_F(LegacySoundTest, SoundsAddedFromFilesStayInsideTheTwoFolders)

@@ -52,8 +52,8 @@ protected:
         BuiltinFixture::SetUp();
         HTTP_FreeRequests();
         Steam_Reset();
-        Host::Steam_SetHost(&fake);
-        Host::System_SetClockSource(&clock);
+        Host::Steam_SetBackEnd(&fake);
+        Host::System_SetClockBackEnd(&clock);
         Platform_SetExecutablePath((root / "prog" / "quorvane").c_str());
         ASSERT_TRUE(world.Load({ObjectWorld::Obj("objListener", -1, {datafile::Event{7, 69, 1}})}));
         world.Create(0);
@@ -73,8 +73,8 @@ protected:
     {
         Steam_Shutdown();
         Steam_Reset();
-        Host::Steam_SetHost(nullptr);
-        Host::System_SetClockSource(nullptr);
+        Host::Steam_SetBackEnd(nullptr);
+        Host::System_SetClockBackEnd(nullptr);
         Platform_SetExecutablePath(nullptr);
         g_GameHeader.steamAppId = 0;
         HTTP_FreeRequests();

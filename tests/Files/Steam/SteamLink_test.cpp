@@ -78,7 +78,7 @@ TEST_F(SteamLinkTest, AFailedStartUpLogsItsReasonFreesTheLibraryAndStaysOff)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Host::FakeSteam failing;
-        Host::Steam_SetHost(&failing);
+        Host::Steam_SetBackEnd(&failing);
         c.arrange(failing);
         console.text.clear();
         Start(-480);
@@ -100,14 +100,14 @@ TEST_F(SteamLinkTest, AFailedStartUpLogsItsReasonFreesTheLibraryAndStaysOff)
         EXPECT_EQ(console.text, "Steam already initialised\n");
         Steam_Reset();
         Function_FreeAll();
-        Host::Steam_SetHost(&fake);
+        Host::Steam_SetBackEnd(&fake);
     }
 }
 
 // This build's own back end: without the library beside the executable the link stays off.
 TEST_F(SteamLinkTest, TheDynamicBackEndWithoutALibraryLeavesTheLinkOff)
 {
-    Host::Steam_SetHost(nullptr);
+    Host::Steam_SetBackEnd(nullptr);
     Start(-480);
     EXPECT_TRUE(InOrder({"ERROR: Failed to load steam_api.dll error ",
                          "SteamInit failed: Error loading steam_api.dll\n"}))
@@ -176,7 +176,7 @@ TEST_F(SteamLinkTest, StatsOfAnotherGameOrAFailedRequestLeaveThemNotReady)
     };
     for (const Case& c : {Case{(1ull << 32) | 480, 1, ""}, Case{481, 1, ""}, Case{0, 2, "RequestStats - failed: 2\n"}}) {
         Host::FakeSteam other;
-        Host::Steam_SetHost(&other);
+        Host::Steam_SetBackEnd(&other);
         other.statsGameId = c.game;
         other.statsResult = c.result;
         Start();
@@ -187,7 +187,7 @@ TEST_F(SteamLinkTest, StatsOfAnotherGameOrAFailedRequestLeaveThemNotReady)
         Steam_Shutdown();
         Steam_Reset();
         Function_FreeAll();
-        Host::Steam_SetHost(&fake);
+        Host::Steam_SetBackEnd(&fake);
     }
 }
 

@@ -1,6 +1,6 @@
 // Host audio: the back-end choice, the null output, and SDL's output under its dummy
-// driver, on its own and beneath the playback device; capture on the null back end and
-// through SDL's disk driver.
+// driver, on its own and beneath the playback device, and under its disk driver in a
+// headless run; capture on the null back end and through SDL's disk driver.
 #include "Host/Audio/Audio.h"
 
 #include "Files/Debug/Console.h"
@@ -29,6 +29,12 @@ namespace audio_test {
 // block's pace.
 void UseDummyDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
+// A driver named for SDL would take the playback of the headless suites after these.
+class HostAudio : public ::testing::Test {
+protected:
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+};
+
 struct Calls {
     std::mutex mutex;
     std::condition_variable arrived;
@@ -46,7 +52,7 @@ void Count(void* user, void* out, uint32_t frames)
     calls->arrived.notify_all();
 }
 
-TEST(HostAudio, NullHasNoOutput)
+TEST_F(HostAudio, NullHasNoOutput)
 {
     IAudioOutput* output = NullAudio_Create();
     AudioFormat format;
@@ -56,7 +62,7 @@ TEST(HostAudio, NullHasNoOutput)
     delete output;
 }
 
-TEST(HostAudio, HeadlessSkipsDeviceBackEndsAndEachFailureIsOneLine)
+TEST_F(HostAudio, HeadlessSkipsDeviceBackEndsAndEachFailureIsOneLine)
 {
     static int created = 0;
     const AudioBackEnd list[] = {
@@ -72,7 +78,7 @@ TEST(HostAudio, HeadlessSkipsDeviceBackEndsAndEachFailureIsOneLine)
                             "Audio back end none-again cannot start: no audio output\n");
 }
 
-TEST(HostAudio, SdlOpensStartsAndClosesUnderTheDummyDriver)
+TEST_F(HostAudio, SdlOpensStartsAndClosesUnderTheDummyDriver)
 {
     UseDummyDriver();
     Calls calls;
@@ -102,7 +108,7 @@ TEST(HostAudio, SdlOpensStartsAndClosesUnderTheDummyDriver)
     EXPECT_EQ(calls.count, stopped); // no callback after the stop
 }
 
-TEST(HostAudio, PlaybackDeviceOverSdlAdvancesSourcesAndClosesWhilePlaying)
+TEST_F(HostAudio, PlaybackDeviceOverSdlAdvancesSourcesAndClosesWhilePlaying)
 {
     UseDummyDriver();
     const AudioBackEnd sdl[] = {{"sdl", false, SdlAudio_Create}};
@@ -135,7 +141,52 @@ TEST(HostAudio, PlaybackDeviceOverSdlAdvancesSourcesAndClosesWhilePlaying)
     EXPECT_TRUE(alcCloseDevice(device));
 }
 
-TEST(HostAudio, NullHasNoCaptureEndpoint)
+TEST_F(HostAudio, AHeadlessRunPlaysOnTheDriverThatSdlAudiodriverNames)
+{
+    // The disk driver writes what the playback device mixes to a file, as a replay's sound.
+    const std::string path = std::filesystem::temp_directory_path() / ("qv_played_" + std::to_string(getpid()));
+    setenv("QUORVANE_HEADLESS", "1", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    ALCdevice_struct* device = alcOpenDevice(nullptr);
+    ASSERT_NE(dynamic_cast<ALCdevice_wasapi*>(device), nullptr) << "the silent device instead of SDL's";
+    CALContext* context = alcCreateContext(device, nullptr);
+    alcMakeContextCurrent(context);
+    static const std::vector<int16_t> samples(48000, 8000);
+    uint32_t buffer = 0, source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), int32_t(samples.size() * 2), 48000);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, int32_t(buffer));
+    alSourcePlay(source);
+    // The file fills as SDL's thread writes the mixed blocks, read on as it grows (bounded
+    // in case it never does).
+    std::ifstream in;
+    bool heard = false;
+    float sample = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!heard && std::chrono::steady_clock::now() < deadline) {
+        if (!in.is_open()) in.open(path, std::ios::binary);
+        const std::streampos at = in.tellg();
+        if (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+            heard = sample > 0.1f;
+        } else {
+            in.clear();
+            if (at >= 0) in.seekg(at);
+            std::this_thread::yield();
+        }
+    }
+    EXPECT_TRUE(heard) << "the sound never reached " << path;
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    EXPECT_TRUE(alcCloseDevice(device));
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::filesystem::remove(path);
+}
+
+TEST_F(HostAudio, NullHasNoCaptureEndpoint)
 {
     std::vector<std::string> names = {"stale"};
     NullAudio_Capture()->list(&names);
@@ -146,7 +197,7 @@ TEST(HostAudio, NullHasNoCaptureEndpoint)
     EXPECT_EQ(why, "no capture endpoint");
 }
 
-TEST(HostAudio, SdlCapturesWhatItsDiskDriverReads)
+TEST_F(HostAudio, SdlCapturesWhatItsDiskDriverReads)
 {
     // SDL's disk driver records from a file of raw samples in the opened format.
     const std::string path = std::filesystem::temp_directory_path() / ("qv_capture_" + std::to_string(getpid()));
@@ -180,7 +231,6 @@ TEST(HostAudio, SdlCapturesWhatItsDiskDriverReads)
     EXPECT_EQ(SdlAudio_Capture()->open(1, 16000, &format, &why), nullptr) << "no second endpoint";
     unsetenv("SDL_DISKAUDIOFILEIN");
     unsetenv("SDL_DISKAUDIODELAY");
-    UseDummyDriver();
     std::filesystem::remove(path);
 }
 

@@ -37,19 +37,21 @@ TEST_F(DriftersTest, TheBabyGhostsContactGoesByThePlayersMotion)
                   });
 }
 
-// Nothing links a baby to a mother: it dies and is culled with the mother ghost beside it
-// untouched.
+// Nothing links a baby to a mother: it dies and is culled, 320 pixels above the view and
+// not 160, with the mother ghost beside it untouched.
 TEST_F(DriftersTest, AMotherlessBabyGhostDiesAndIsCulledTouchingNoOther)
 {
     const Value mother = Put(enmObake, 400, kY);
     of.active(mother) = 0;
     const Value dying = Put(enmBabyObake, kX, kY);
     const Value culled = Put(enmBabyObake, kX, kTop - 330);
+    const Value kept = Put(enmBabyObake, kX, kTop - 200);
     EXPECT_EQ(Var(of.mother(dying)), 0);
     of.ehp(dying) = 0;
     Step();
     EXPECT_FALSE(Exists(dying));
     EXPECT_FALSE(Exists(culled));
+    EXPECT_TRUE(Exists(kept));
     EXPECT_EQ(LastSound(), -1);
     EXPECT_EQ(Logged("scrCurrencySpawn").args[0], 2);
     ASSERT_TRUE(Exists(mother));

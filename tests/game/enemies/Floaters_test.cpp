@@ -155,8 +155,8 @@ TEST_F(FloatersTest, TheRedBallBouncesOffWalls)
     }
 }
 
-// The eye by the bearing to the target, the last sector running on to 360; a ball made
-// with the target at 359.4 has its eye from the start.
+// The eye by the bearing to the target; a bearing from 359 on keeps the eye it had, and a
+// ball made with the target at 359.4 looks sideways from the start.
 TEST_F(FloatersTest, TheRedBallsEyeFollowsTheBearing)
 {
     global.plx = 80 + 100 * std::cos(359.4 * M_PI / 180);
@@ -169,7 +169,8 @@ TEST_F(FloatersTest, TheRedBallsEyeFollowsTheBearing)
         double bearing, eye, eyex;
     };
     for (Case c : {Case{0, 182, 1}, Case{22.5, 184, 1}, Case{90, 185, 1}, Case{120, 184, -1}, Case{180, 182, -1},
-                   Case{210, 183, -1}, Case{270, 181, -1}, Case{320, 183, 1}, Case{340, 182, 1}, Case{359.4, 182, 1}}) {
+                   Case{210, 183, -1}, Case{270, 181, -1}, Case{320, 183, 1}, Case{359.4, 183, 1}, Case{340, 182, 1},
+                   Case{270, 181, -1}, Case{359, 181, -1}}) {
         of.playerDir(ball) = c.bearing;
         Step();
         EXPECT_EQ(RealOf(of.eye(ball)), c.eye) << c.bearing;
@@ -330,6 +331,24 @@ TEST_F(FloatersTest, AHitStunsTheNeonBatThenFlingsItAlongTheShot)
     EXPECT_EQ(RealOf(of.sprite_index(b)), 347);
 }
 
+// Heading away from the target, further than its jittered aim can reach its cone, the
+// neon bat loses 0.025 a step, down to 1 and no further.
+TEST_F(FloatersTest, TheNeonBatBrakesOutsideItsCone)
+{
+    const Value b = instance_create(80, 144, neonBat);
+    global.plx = global.eplx = 80;
+    global.ply = global.eply = 344;
+    struct Case {
+        double speed, after;
+    };
+    for (Case c : {Case{1.2, 1.175}, Case{1.01, 0.985}, Case{1, 1}}) {
+        of.direction(b) = 90;
+        of.movesp(b) = c.speed;
+        Step();
+        EXPECT_NEAR(RealOf(of.movesp(b)), c.after, 1e-9) << c.speed;
+    }
+}
+
 // Touching a bat, the neon bat heads straight away from it, or anywhere when the two lie
 // on one line x + y: there each step draws a new heading. Held by the time stop, neither
 // moves between the steps.
@@ -388,7 +407,7 @@ TEST_F(FloatersTest, TheNeonRedBallsSpeed)
 }
 
 // The neon red ball leaves walls by the floaters' table, which keeps a negative heading,
-// and has an eye at every bearing, 359 to 360 too.
+// and has an eye from its Create, a bearing of 359 to 360 too.
 TEST_F(FloatersTest, TheNeonRedBallsBounceAndEye)
 {
     Wall(72, 120);

@@ -241,45 +241,57 @@ TEST_F(GasDrawTest, EachLookDrawsItsPassesInItsColours)
     }
 }
 
-// The smoke enemies' fills and the sprite look without `stompa`, given to a member's
-// instance: a fill one pixel inside the rim with its core disc, a fill of four fifths drawn
-// for a spent puff too (`icr` below `rSize`), and a disc in place of the sprite.
-TEST_F(GasDrawTest, TheFillsAndTheBareSpriteLook)
+// The members' fills and the sprite look without `stompa`, each by its own table and Draw,
+// in a time stop that holds the puffs' ages: the neon gas chaser fills a living puff one
+// pixel inside its rim; the dark wanderer fills four fifths, a spent puff (`icr` below
+// `rSize`) too; the sinking gas, unstompable and stunned, draws a core disc between the
+// passes in place of its sprite, in its bare colours.
+TEST_F(GasDrawTest, TheMembersFillsAndTheBareSpriteLook)
 {
-    constexpr GasBody kLessOne = {.rSize = 8, .fPartAmt = 8, .look = GasLook::Discs, .fill = PuffFill::LessOne};
-    constexpr GasBody kFourFifths = {.rSize = 10, .fPartAmt = 6, .look = GasLook::Discs, .fill = PuffFill::FourFifths};
-    constexpr GasBody kBare = {.rSize = 6, .fPartAmt = 6, .look = GasLook::Sprite, .stunnedBare = {255, 16777215}};
-    const Value g = At(gasBounce);
-    kit::g_Self = Instance_FindById(g.Int());
-    self.fPart(0, kPuffAge) = 9;
-    self.fPart(1, kPuffAge) = 11;
-    StartDrawTrace();
-    GasBodyDraw(kLessOne);
-    std::vector<TracedCall> circles = Named(TracedBy(g.Int()), "draw_circle");
+    const auto circlesDrawn = [this](const Value& g, double firstAge, double secondAge) {
+        SetAge(g, 0, firstAge);
+        SetAge(g, 1, secondAge);
+        global.pTimeStop = 1;
+        global.lowSpec = 1;
+        std::vector<TracedCall> calls = [&] {
+            StartDrawTrace();
+            Step();
+            return TracedBy(g.Int());
+        }();
+        global.pTimeStop = 0;
+        global.lowSpec = 0;
+        return calls;
+    };
+    const Value chaser = At(neonGasChaser);
+    ASSERT_EQ(RealOf(of.rSize(chaser)), 8);
+    ASSERT_EQ(RealOf(of.fPartAmt(chaser)), 8);
+    std::vector<TracedCall> circles = Named(circlesDrawn(chaser, 9, 11), "draw_circle");
     ASSERT_EQ(circles.size(), 7u + 1 + 7 + 1) << "no rim or fill for the two spent puffs";
-    EXPECT_EQ(circles[8].args[2], 8 - 1 - 1) << "the first living puff's fill";
+    EXPECT_EQ(circles[8].args[2], 8 - Age(chaser, 2) - 1) << "the first living puff's fill";
     EXPECT_EQ(circles.back().args[2], 7) << "the core's fill";
+    instance_destroy(chaser);
 
-    self.rSize = 10;
-    self.fPartAmt = 6;
-    draw_trace::g_calls.clear();
-    GasBodyDraw(kFourFifths);
-    circles = Named(TracedBy(g.Int()), "draw_circle");
-    ASSERT_EQ(circles.size(), 6u + 1 + 7 + 1) << "the fills of the spent puffs too";
-    EXPECT_NEAR(circles[7].args[2], (10 - 9) / 1.25, 1e-12);
-    EXPECT_NEAR(circles[8].args[2], (10 - 11) / 1.25, 1e-12);
+    const Value wanderer = At(enmDarkWander);
+    ASSERT_EQ(RealOf(of.rSize(wanderer)), 10);
+    ASSERT_EQ(RealOf(of.fPartAmt(wanderer)), 16);
+    circles = Named(circlesDrawn(wanderer, 9, 11), "draw_circle");
+    ASSERT_EQ(circles.size(), 16u + 1 + 17 + 1) << "the fill of the spent puff too";
+    EXPECT_NEAR(circles[17].args[2], (10 - 9) / 1.25, 1e-12);
+    EXPECT_NEAR(circles[18].args[2], (10 - 11) / 1.25, 1e-12);
     EXPECT_EQ(circles.back().args[2], 8);
+    instance_destroy(wanderer);
 
-    self.stompa = 0;
-    self.hitStun = 1;
-    draw_trace::g_calls.clear();
-    GasBodyDraw(kBare);
-    const std::vector<TracedCall> calls = TracedBy(g.Int());
+    const Value sinking = At(gasDescend);
+    ASSERT_EQ(RealOf(of.rSize(sinking)), 6);
+    ASSERT_EQ(RealOf(of.fPartAmt(sinking)), 6);
+    of.stompa(sinking) = 0;
+    of.hitStun(sinking) = 1;
+    const std::vector<TracedCall> calls = circlesDrawn(sinking, 5, 7);
     EXPECT_TRUE(Named(calls, "draw_self").empty());
     EXPECT_EQ(Named(calls, "draw_set_colour").front().args[0], 16777215) << "the bare rims";
     EXPECT_EQ(Named(calls, "draw_set_colour").back().args[0], 255) << "the bare fills";
     EXPECT_EQ(Named(calls, "draw_circle").size(), 6u + 1 + 6) << "the core disc between the passes, no fill disc";
-    kit::g_Self = caller;
+    instance_destroy(sinking);
 }
 
 // The neon gas chaser's fills lie one pixel inside each rim and its core's fill is 7; dying,

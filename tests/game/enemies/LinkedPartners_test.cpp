@@ -134,6 +134,37 @@ TEST_F(LinkedPartnersTest, ADeathThrowsTheSurvivorAndACullLeavesIt)
     }
 }
 
+// A partner destroyed by other code, before either the survivor's Draw or its next Step,
+// leaves the survivor single, drawn alone, with no beam; the same for a friend's slot.
+TEST_F(LinkedPartnersTest, APartnerDestroyedElsewhereLeavesTheSurvivorSingle)
+{
+    for (bool elderGoes : {false, true}) {
+        const Value elder = Pair();
+        const Value younger = of.brother(elder);
+        const Value survivor = elderGoes ? younger : elder;
+        instance_destroy(elderGoes ? elder : younger);
+        Step(2);
+        ASSERT_TRUE(Exists(survivor)) << elderGoes;
+        EXPECT_EQ(Var(of.broAlive(survivor)), 0) << elderGoes;
+        EXPECT_EQ(Var(of.elderBro(survivor)), 0) << elderGoes;
+        of.ehp(survivor) = 0;
+        Step();
+        EXPECT_FALSE(Exists(survivor)) << "its death throws nobody";
+    }
+    const Value leader = instance_create(kX, kY, enmFriends);
+    global.pTimeStop = 1;
+    Step();
+    global.pTimeStop = 0;
+    for (Value m : InstancesOf(enmFriends))
+        if (RealOf(m) != RealOf(leader)) instance_destroy(m);
+    Step(2);
+    ASSERT_TRUE(Exists(leader));
+    EXPECT_EQ(Var(of.broAlive(leader)[0]), 0);
+    EXPECT_EQ(Var(of.broAlive(leader)[1]), 0);
+    instance_destroy(leader);
+    Step();
+}
+
 // Two singles that touch pair, the first to run its contact the elder; two robots of
 // different pairs only turn apart.
 TEST_F(LinkedPartnersTest, TwoSinglesPairAndTwoPairsDoNot)

@@ -131,8 +131,8 @@ TEST_F(SwimmersTest, TheTadpoleHangsBelowThePlayerAndChasesFromAbove)
     EXPECT_GT(Var(of.yy(t)), kY + 5) << "gone down after the player";
 }
 
-// The look by heading, in sixteenths of a turn: a bound takes the sector it starts, and
-// every heading, below 0 or up to 360, has its look.
+// The look by heading, in sixteenths of a turn: a bound takes the sector it starts, and a
+// heading below 0 or from 359 on keeps the look it had.
 TEST_F(SwimmersTest, TheTadpolesLookFollowsItsHeading)
 {
     struct Case {
@@ -140,8 +140,8 @@ TEST_F(SwimmersTest, TheTadpolesLookFollowsItsHeading)
     };
     const Case cases[] = {
         {0, 338, 1},      {22.5, 341, 1},    {67.5, 342, 1},  {112.5, 341, -1}, {157.5, 338, -1},
-        {202.5, 339, -1}, {247.5, 340, -1}, {292.5, 339, 1}, {337.5, 338, 1},  {359.5, 338, 1},
-        {-45, 339, 1},    {-90, 340, -1},
+        {202.5, 339, -1}, {247.5, 340, -1}, {-45, 340, -1},  {292.5, 339, 1},  {359.5, 339, 1},
+        {359, 339, 1},    {337.5, 338, 1},  {358.5, 338, 1}, {-0.5, 338, 1},
     };
     const Value t = Swimmer(enmTadpole);
     EXPECT_EQ(Var(of.eye(t)), 342) << "the look of its first heading, from its Create";
@@ -199,12 +199,21 @@ TEST_F(SwimmersTest, TheNeonMohawksStroke)
     }
 }
 
-// The neon mohawk's look has a value from its Create; touching a mohawk it turns away also
-// in a time stop, which holds the mohawk.
+// The neon mohawk's look has a value from its Create and keeps it for a heading from 359
+// on; touching a mohawk it turns away also in a time stop, which holds the mohawk.
 TEST_F(SwimmersTest, TheNeonMohawksLookAndItsTurnApart)
 {
     const Value m = Swimmer(neonMohawk);
     EXPECT_EQ(Var(of.eye(m)), 361) << "heading up from the start";
+    global.pTimeStop = 1;
+    of.direction(m) = 359.5;
+    Step();
+    EXPECT_EQ(Var(of.sprite_index(m)), 361) << "no sector from 359 on";
+    EXPECT_EQ(Var(of.image_xscale(m)), 1);
+    of.direction(m) = 270;
+    Step();
+    EXPECT_EQ(Var(of.sprite_index(m)), 359);
+    global.pTimeStop = 0;
     EXPECT_EQ(Var(of.ehp(m)), 10);
     const Value mohawk = Swimmer(enmMohawkmon);
     of.direction(m) = 100;

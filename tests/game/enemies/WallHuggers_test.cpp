@@ -132,6 +132,10 @@ TEST_F(WallHuggersTest, TheGathererFallsAtEightBelowTheView)
     EXPECT_EQ(Var(of.yy(g)), bottom + 18);
     Step();
     EXPECT_EQ(Var(of.yy(g)), bottom + 26);
+    of.yy(g) = bottom + 50;
+    of.y(g) = bottom + 50;
+    Step();
+    EXPECT_EQ(Var(of.yy(g)), bottom + 58) << "still falling 50 pixels below";
     of.yy(g) = bottom + 64;
     of.y(g) = bottom + 64;
     Step(3);

@@ -360,8 +360,23 @@ TEST_F(HudNoticesTest, TheCreditsTextKeepsItsLayout)
     }
     EXPECT_FALSE(lines.front().empty());
     EXPECT_TRUE(lines[1].empty() && lines[32].empty() && !lines[33].empty()) << "32 blank lines after the title";
-    EXPECT_FALSE(lines.back().empty());
+    EXPECT_EQ(lines.back(), "and YOU!");
     EXPECT_TRUE(lines[240 - 32].empty() && !lines[240 - 33].empty()) << "32 blank lines before the close";
+    // The four role blocks: 1, 2, 4 and 5 lines of role, a blank and a name, then 26, 21, 24
+    // and 14 blank lines.
+    const std::vector<std::vector<std::string>> roles = {
+        {"a game by"}, {"sound design", "by"}, {"music", "&", "sound design", "by"},
+        {"additional", "artwork", "&", "japanese font", "by"}};
+    const int gaps[] = {26, 21, 24, 14};
+    size_t at = 33;
+    for (size_t block = 0; block < roles.size(); block++) {
+        for (const std::string& role : roles[block]) EXPECT_EQ(lines[at++], role) << block;
+        EXPECT_TRUE(lines[at++].empty()) << block;
+        EXPECT_FALSE(lines[at++].empty()) << "the name of block " << block;
+        for (int n = 0; n < gaps[block]; n++) EXPECT_TRUE(lines[at++].empty()) << block;
+    }
+    EXPECT_FALSE(lines[at].empty()) << "the publisher's name";
+    EXPECT_EQ(lines[at + 24], "special thanks");
 }
 
 } // namespace

@@ -25,7 +25,7 @@ class MenusFixture : public GameFixture {
 protected:
     void SetUp() override
     {
-        Host::Gamepad_SetHost(&pads);
+        Host::Gamepad_SetBackEnd(&pads);
         pads.users[0].connected = true;
         GameFixture::SetUp();
         // The unlock state that the unlock scripts work out at start: nothing unlocked.
@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         GameFixture::TearDown();
-        Host::Gamepad_SetHost(nullptr);
+        Host::Gamepad_SetBackEnd(nullptr);
     }
 
     // Frames run; self is the controller again.

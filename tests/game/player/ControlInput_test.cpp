@@ -31,7 +31,7 @@ class ControlInputTest : public PlayerFixture {
 protected:
     void SetUp() override
     {
-        Host::Gamepad_SetHost(&pads);
+        Host::Gamepad_SetBackEnd(&pads);
         pads.users[0].connected = true;
         pads.users[1].connected = true;
         PlayerFixture::SetUp();
@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         PlayerFixture::TearDown();
-        Host::Gamepad_SetHost(nullptr);
+        Host::Gamepad_SetBackEnd(nullptr);
     }
 
     // Frames run; self is the controller, whose variables the reader keeps.

@@ -171,7 +171,7 @@ class TouchFingersTest : public PlayerFixture {
 protected:
     void SetUp() override
     {
-        Host::Gamepad_SetHost(&pads);
+        Host::Gamepad_SetBackEnd(&pads);
         Platform_SetReportedSystem(os_android, 0);
         PlayerFixture::SetUp();
         ASSERT_EQ(RealOf(global.isPC), 0);
@@ -183,7 +183,7 @@ protected:
     void TearDown() override
     {
         PlayerFixture::TearDown();
-        Host::Gamepad_SetHost(nullptr);
+        Host::Gamepad_SetBackEnd(nullptr);
     }
 
     // The window pixel whose GUI position is (gx, gy).

@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(SteamStandIn().empty());
-        Host::Steam_SetHost(&steam);
+        Host::Steam_SetBackEnd(&steam);
         steam.personaName = "Player";
         MenusFixture::SetUp();
         ASSERT_TRUE(Steam_IsInitialised());
@@ -57,7 +57,7 @@ protected:
     {
         MenusFixture::TearDown();
         Steam_Reset();
-        Host::Steam_SetHost(nullptr);
+        Host::Steam_SetBackEnd(nullptr);
     }
     std::string DataFile() const override { return SteamStandIn(); }
 

@@ -90,6 +90,12 @@ void Pack(const fs::path& raw, const fs::path& packed)
     gzclose(out);
 }
 
+// A paced display's frame.
+constexpr int64_t kSixtieth = 1000000 / 60;
+// The ending's first paced frame: the one after the last of final_boss's 5,206, whose fight
+// the_end replays key for key (QUORVANE_PACE_FROM for the executable).
+constexpr int64_t kEndingPacedFrom = 5207;
+
 // What a run shows at its end.
 struct End {
     int32_t room;
@@ -545,8 +551,7 @@ TEST_F(BossRunTest, TheFinalBossIsBeatenAndTheGameEnds)
     plan.ending = true;
     const fs::path fight = fs::temp_directory_path() / ("qv_run_final_boss_" + std::to_string(getpid()) + ".rec");
     const size_t fightSteps = Unpack(fs::path(QV_RUNS_DIR) / "final_boss.rec.gz", fight);
-    ASSERT_GT(fightSteps, 0u);
-    constexpr int64_t kSixtieth = 1000000 / 60;
+    ASSERT_EQ(fightSteps + 1, size_t(kEndingPacedFrom)) << "the ending's paced frames follow the fight";
     size_t frame = 0;
     bool bossSeen = false, fromBehind = false, hiddenWhileLifted = true, thanksShown = false;
     double skipPresses = 0, meowCount = 0, behind = 0, sameFacing = 0, lifted = 0, ending = 0;
@@ -568,9 +573,10 @@ TEST_F(BossRunTest, TheFinalBossIsBeatenAndTheGameEnds)
             return true;
         },
         [&] {
-            // The replay's frames from 1, as the fight's.
-            if (++frame == fightSteps - 1) {
-                harness->PaceFrames(kSixtieth);
+            // The replay's frames from 1, as the fight's (the run's from 2: StartGame stepped
+            // the first).
+            if (++frame == 1) harness->PaceFrames(kSixtieth, kEndingPacedFrom);
+            if (frame == fightSteps - 1) {
                 // Where the fight's own run ended: the boss gone after its last burst, the
                 // debug key's gems, ten thousand a press, and the run's time saved by it.
                 EXPECT_TRUE(bossSeen);
@@ -728,13 +734,16 @@ protected:
     }
 
     // Replays `name` to `after` frames past the first frame in which `moment` holds, or with
-    // no moment to its last frame, then compares the frame presented with the golden.
-    void ExpectPicture(const std::string& name, const std::function<bool()>& moment, int after = 0)
+    // no moment to its last frame, then compares the frame presented with the golden. With
+    // `pacedFrom`, the frames from that one on come a sixtieth of a second apart.
+    void ExpectPicture(const std::string& name, const std::function<bool()>& moment, int after = 0,
+                       int64_t pacedFrom = 0)
     {
         raw_ = fs::temp_directory_path() / ("qv_run_picture_" + name + "_" + std::to_string(getpid()) + ".rec");
         const size_t steps = Unpack(fs::path(QV_RUNS_DIR) / (name + ".rec.gz"), raw_);
         ASSERT_GT(steps, 0u);
         StartGame(Game_FillLink, QV_STANDIN_PATH, {"-playback", raw_.string()});
+        if (pacedFrom) harness->PaceFrames(kSixtieth, pacedFrom);
         int since = -1;
         for (size_t frame = 1; frame < steps && (!moment || since < after); ++frame) {
             ASSERT_TRUE(harness->Step(1));
@@ -808,6 +817,17 @@ TEST_F(FarRunsPictureTest, TheFinalBoss)
 TEST_F(FarRunsPictureTest, TheSecondLevel)
 {
     ExpectPicture("deep_run", [&] { return Global("level") == 2 && harness->Room() == game::rmMain; }, 60);
+}
+
+// The end menu after the credits and the cat, its frames paced from the fight's end as the
+// ending's replay paces them. The longest picture, in a process of its own.
+class EndingPictureTest : public RunsPictureTest {};
+
+TEST_F(EndingPictureTest, TheEndMenu)
+{
+    setenv("QUORVANE_DEBUG_SWITCH", "1", 1);
+    // Every row shown and the gems counted up, with the choice the run takes at once.
+    ExpectPicture("the_end", [&] { return Instance("EndMenu", "sequenceOver") > 0.5; }, 0, kEndingPacedFrom);
 }
 
 } // namespace runs_test

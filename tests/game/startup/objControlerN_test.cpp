@@ -207,7 +207,7 @@ class ControllerGamepadTest : public ControllerTest {
 protected:
     void SetUp() override
     {
-        Host::Gamepad_SetHost(&pads);
+        Host::Gamepad_SetBackEnd(&pads);
         pads.users[0].connected = true;
         pads.users[1].connected = true;
         ControllerTest::SetUp();
@@ -215,7 +215,7 @@ protected:
     void TearDown() override
     {
         ControllerTest::TearDown();
-        Host::Gamepad_SetHost(nullptr);
+        Host::Gamepad_SetBackEnd(nullptr);
     }
     FakeGamepadHost pads;
 };

@@ -18,15 +18,15 @@ gamelist::Texts Small()
                 "1 objEnemy   0   -  key=d4f7046c_7f2b_41aa_93ed_c4462a64c7d3 persistent\n"
                 "2 objBat     -10 objEnemy sprite=7\n";
     t.rooms = "0 rmStart\n1 rmWell\n";
-    t.code = "global 0 8.103 placeholder\n"
-             "script scrHit 9.122\n"
-             "script instance_create 8.150 placeholder\n"
-             "event objBat Collision 4859914a_2f6a_451c_bb16_857a8b1bf8bf 12.131\n"
-             "event objEnemy Step 2 12.101 placeholder\n"
-             "event objPlayer KeyPress 49 9.118 placeholder\n"
-             "room rmWell 8.170\n"
-             "roomcc rmWell 0 8.171 placeholder\n"
-             "roomcc rmWell 1 8.171 placeholder\n";
+    t.code = "global 0 startup placeholder\n"
+             "script scrHit player\n"
+             "script instance_create startup placeholder\n"
+             "event objBat Collision 4859914a_2f6a_451c_bb16_857a8b1bf8bf enemies\n"
+             "event objEnemy Step 2 enemies placeholder\n"
+             "event objPlayer KeyPress 49 player placeholder\n"
+             "room rmWell startup\n"
+             "roomcc rmWell 0 startup placeholder\n"
+             "roomcc rmWell 1 startup placeholder\n";
     t.variables = "hp\nnew\n";
     t.builtins = "room_goto\nachievement_login later\n";
     return t;
@@ -78,9 +78,8 @@ TEST(GameList, ResolvesObjectsEventsAndCodes)
     EXPECT_EQ(list.code[6].FunctionName(), "lum_Room_rmWell_Create");
     EXPECT_EQ(list.code[8].FunctionName(), "lum_RoomCC_rmWell_1_Create");
     EXPECT_EQ(list.code[8].owner, 1);
-    EXPECT_EQ(collision.section, "12.131");
-    EXPECT_EQ(collision.subsystem, 12);
-    EXPECT_EQ(list.code[5].section, "9.118") << "the section stands before placeholder";
+    EXPECT_EQ(collision.folder, "enemies");
+    EXPECT_EQ(list.code[5].folder, "player") << "the folder stands before placeholder";
     EXPECT_EQ(list.builtins, (std::vector<std::string>{"room_goto", "achievement_login"}));
     EXPECT_EQ(list.laterBuiltins, std::vector<std::string>{"achievement_login"});
 }
@@ -129,24 +128,25 @@ TEST(GameList, RefusesFaultyLists)
         {"a parent loop",
          [](gamelist::Texts& t) { t.objects = "0 objA 0 objB\n1 objB 0 objA\n"; t.code = ""; },
          "form a loop"},
-        {"an unknown event", [](gamelist::Texts& t) { t.code += "event objBat Jump 0 12.131\n"; }, "unknown event Jump"},
+        {"an unknown event", [](gamelist::Texts& t) { t.code += "event objBat Jump 0 enemies\n"; }, "unknown event Jump"},
         {"a key no object has",
-         [](gamelist::Texts& t) { t.code += "event objBat Collision 12345678_aaaa_bbbb_cccc_ddddeeeeffff 12.131\n"; },
+         [](gamelist::Texts& t) { t.code += "event objBat Collision 12345678_aaaa_bbbb_cccc_ddddeeeeffff enemies\n"; },
          "no object has the collision key"},
-        {"a function listed twice", [](gamelist::Texts& t) { t.code += "script scrHit 9.122\n"; }, "listed twice"},
-        {"instance codes out of order", [](gamelist::Texts& t) { t.code += "roomcc rmWell 5 8.171\n"; }, "count up from 0"},
+        {"a function listed twice", [](gamelist::Texts& t) { t.code += "script scrHit player\n"; }, "listed twice"},
+        {"instance codes out of order", [](gamelist::Texts& t) { t.code += "roomcc rmWell 5 startup\n"; }, "count up from 0"},
         {"a builtin with a script's name",
          [](gamelist::Texts& t) { t.builtins += "instance_create\n"; },
          "builtin instance_create has the name of a game script"},
-        {"a script that is also an object", [](gamelist::Texts& t) { t.code += "script objBat 12.131\n"; },
+        {"a script that is also an object", [](gamelist::Texts& t) { t.code += "script objBat enemies\n"; },
          "is also the name of a object"},
-        {"a name of the kit", [](gamelist::Texts& t) { t.code += "script self 9.101\n"; }, "a name of the game kit"},
-        {"a C++ keyword as a script", [](gamelist::Texts& t) { t.code += "script delete 9.101\n"; }, "not usable in C++"},
-        {"a malformed line", [](gamelist::Texts& t) { t.code += "event objBat 12.131\n"; }, "code.list:10: expected"},
-        {"a line without its section number", [](gamelist::Texts& t) { t.code += "script scrMiss\n"; }, "code.list:10: expected"},
-        {"a section of no game subsystem", [](gamelist::Texts& t) { t.code += "script scrMiss 16.102\n"; },
+        {"a name of the kit", [](gamelist::Texts& t) { t.code += "script self player\n"; }, "a name of the game kit"},
+        {"a C++ keyword as a script", [](gamelist::Texts& t) { t.code += "script delete player\n"; }, "not usable in C++"},
+        {"a malformed line", [](gamelist::Texts& t) { t.code += "event objBat enemies\n"; }, "code.list:10: expected"},
+        {"a line without its folder", [](gamelist::Texts& t) { t.code += "script scrMiss\n"; }, "code.list:10: expected"},
+        {"a folder that holds no game code", [](gamelist::Texts& t) { t.code += "script scrMiss kit\n"; },
          "code.list:10: expected"},
-        {"a word that is not a section number", [](gamelist::Texts& t) { t.code += "global 1 8.x\n"; }, "code.list:10: expected"},
+        {"a folder after placeholder", [](gamelist::Texts& t) { t.code += "global 1 placeholder startup\n"; },
+         "code.list:10: expected"},
         {"a builtin with a word besides later", [](gamelist::Texts& t) { t.builtins += "abs soon\n"; },
          "builtins.list:3: expected one name, optionally followed by later"},
     };
@@ -166,6 +166,9 @@ TEST(GameCode, NamesHeaderAndTable)
     std::string names = gamelist::GameCode_NamesHeader(list, Runtime());
     EXPECT_NE(names.find("inline constexpr int32_t objBat = 2;"), std::string::npos);
     EXPECT_NE(names.find("inline constexpr int32_t rmWell = 1;"), std::string::npos);
+    EXPECT_NE(names.find("#define GAME_KEY_objPlayer 4859914a_2f6a_451c_bb16_857a8b1bf8bf\n"), std::string::npos);
+    EXPECT_NE(names.find("#define GAME_KEY_objEnemy d4f7046c_7f2b_41aa_93ed_c4462a64c7d3\n"), std::string::npos);
+    EXPECT_EQ(names.find("GAME_KEY_objBat"), std::string::npos) << "an object without a key has no alias";
     EXPECT_NE(names.find("    static constexpr M hp{g_GameVariables + 0};"), std::string::npos);
     EXPECT_NE(names.find("    static constexpr M new_{g_GameVariables + 1};"), std::string::npos)
         << "a C++ keyword gets a _";
@@ -223,25 +226,15 @@ TEST(GameCode, BuiltinVariablesAndConstants)
         EXPECT_EQ(constants.find(taken), std::string::npos) << taken << ": a keyword, a scope and an object keep theirs";
 }
 
-TEST(GameCode, ProgressCountsPerSectionAndSubsystem)
+TEST(GameCode, ProgressCountsPerFolder)
 {
     gamelist::GameList list;
     std::string errors;
     ASSERT_TRUE(gamelist::Parse(Small(), &list, &errors)) << errors;
-    EXPECT_EQ(gamelist::GameCode_Progress(list), "section         built  placeholder\n"
-                                                 "8.103               0            1\n"
-                                                 "8.150               0            1\n"
-                                                 "8.170               1            0\n"
-                                                 "8.171               0            2\n"
-                                                 "9.118               0            1\n"
-                                                 "9.122               1            0\n"
-                                                 "12.101              0            1\n"
-                                                 "12.131              1            0\n"
-                                                 "\n"
-                                                 "subsystem       built  placeholder\n"
-                                                 "8 startup           1            4\n"
-                                                 "9 player            1            1\n"
-                                                 "12 enemies          1            1\n"
+    EXPECT_EQ(gamelist::GameCode_Progress(list), "folder          built  placeholder\n"
+                                                 "startup             1            4\n"
+                                                 "player              1            1\n"
+                                                 "enemies             1            1\n"
                                                  "all                 3            6\n"
                                                  "\n"
                                                  "builtins the runtime registers later: achievement_login\n");

@@ -19,12 +19,12 @@ gamelist::GameList List()
                 "1 objController -300 - persistent\n"
                 "2 objBat -10 objPlayer sprite=5\n";
     t.rooms = "0 rmStart\n1 rmWell\n";
-    t.code = "global 0 8.103 placeholder\n"
-             "script scrHit 9.122 placeholder\n"
-             "event objBat Create 0 12.131 placeholder\n"
-             "event objBat Collision 4859914a_2f6a_451c_bb16_857a8b1bf8bf 12.131 placeholder\n"
-             "room rmWell 8.170 placeholder\n"
-             "roomcc rmWell 0 8.171 placeholder\n";
+    t.code = "global 0 startup placeholder\n"
+             "script scrHit player placeholder\n"
+             "event objBat Create 0 enemies placeholder\n"
+             "event objBat Collision 4859914a_2f6a_451c_bb16_857a8b1bf8bf enemies placeholder\n"
+             "room rmWell startup placeholder\n"
+             "roomcc rmWell 0 startup placeholder\n";
     gamelist::GameList list;
     std::string errors;
     EXPECT_TRUE(gamelist::Parse(t, &list, &errors)) << errors;
@@ -307,11 +307,15 @@ TEST(StandIn, PaletteShadersMapToTheirNamedColours)
     datafile::DataFile df;
     std::string errors;
     ASSERT_TRUE(Build(kDescription, &df, &errors)) << errors;
-    for (const standin::PaletteShader& palette : standin::kPaletteShaders)
-        EXPECT_NE(df.shaders[size_t(palette.shader)]->pixelText->find(palette.colours), std::string::npos)
+    const datafile::Shader& passThrough = *df.shaders[26];
+    for (const standin::PaletteShader& palette : standin::kPaletteShaders) {
+        const datafile::Shader& shader = *df.shaders[size_t(palette.shader)];
+        EXPECT_NE(shader.pixelText->find(palette.halves ? ", step(0.5, l)), c.a)" : ", l), c.a)"), std::string::npos)
             << palette.shader;
-    const std::string passThrough = *df.shaders[26]->pixelText;
-    EXPECT_NE(passThrough.find("gl_FragColor = v_vColour * texture2D"), std::string::npos)
+        EXPECT_NE(shader.pixel->bytecode, passThrough.pixel->bytecode) << palette.shader << ": its bytecode is its own";
+    }
+    EXPECT_NE(df.shaders[30]->pixelText->find("mix(vec3(0.27, 0.16, 0.06), vec3(1, 0.92, 0.75)"), std::string::npos);
+    EXPECT_NE(passThrough.pixelText->find("gl_FragColor = v_vColour * texture2D"), std::string::npos)
         << "a palette named only by a name draws its colours unchanged";
 }
 

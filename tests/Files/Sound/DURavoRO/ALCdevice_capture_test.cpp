@@ -81,14 +81,14 @@ class CaptureDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Host::System_SetClockSource(&clock);
+        Host::System_SetClockBackEnd(&clock);
         Clock_Init();
     }
     void TearDown() override
     {
         clock.Release();
         if (device) alcCaptureCloseDevice(device);
-        Host::System_SetClockSource(nullptr);
+        Host::System_SetClockBackEnd(nullptr);
     }
 
     // The recording thread takes what waits and sleeps again.

@@ -71,7 +71,7 @@ class Devices : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Host::System_SetClockSource(&clock);
+        Host::System_SetClockBackEnd(&clock);
         alGetError();
         g_LastMixTime = 0;
         FakeOutput::format = {48000, 2, 32, true};
@@ -81,7 +81,7 @@ protected:
     {
         Host::AudioOutput_SetBackEnds(nullptr, 0);
         clock.Release();
-        Host::System_SetClockSource(nullptr);
+        Host::System_SetClockBackEnd(nullptr);
     }
     // The device thread must be free to see its stop request before a close.
     void Close(ALCdevice_struct* device, CALContext* context)

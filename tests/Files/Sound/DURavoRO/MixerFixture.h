@@ -18,7 +18,7 @@ class MixerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Host::System_SetClockSource(&clock);
+        Host::System_SetClockBackEnd(&clock);
         // Readings count from this clock's zero, whatever start an earlier test left.
         Clock_Init();
         clock.Set(5000000);
@@ -38,7 +38,7 @@ protected:
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
         delete device;
-        Host::System_SetClockSource(nullptr);
+        Host::System_SetClockBackEnd(nullptr);
     }
 
     // A buffer over sample bytes that the fixture keeps alive.

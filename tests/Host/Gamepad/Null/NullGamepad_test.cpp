@@ -28,7 +28,7 @@ class NullGamepadTest : public InputTest {
 protected:
     void SetUp() override
     {
-        Host::Gamepad_SetHost(Host::NullGamepad_Start(nullptr));
+        Host::Gamepad_SetBackEnd(Host::NullGamepad_Start(nullptr));
         savedMask = g_GameHeader.featureMask;
         g_GameHeader.featureMask = 4;
         savedConsole = DebugConsole;
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         if (started) InputTest::TearDown();
-        Host::Gamepad_SetHost(nullptr);
+        Host::Gamepad_SetBackEnd(nullptr);
         g_GameHeader.featureMask = savedMask;
         DebugConsole = savedConsole;
         g_NoDirectInput = false;

@@ -139,7 +139,7 @@ protected:
         std::string whyNot;
         host = Host::SdlGamepad_Start(&whyNot);
         ASSERT_NE(host, nullptr) << whyNot;
-        Host::Gamepad_SetHost(host);
+        Host::Gamepad_SetBackEnd(host);
         savedMask = g_GameHeader.featureMask;
         g_GameHeader.featureMask = 4;
         savedConsole = DebugConsole;
@@ -152,7 +152,7 @@ protected:
     {
         if (started) InputTest::TearDown();
         joysticks.reset();
-        Host::Gamepad_SetHost(nullptr);
+        Host::Gamepad_SetBackEnd(nullptr);
         delete host;
         g_GameHeader.featureMask = savedMask;
         DebugConsole = savedConsole;

@@ -94,4 +94,17 @@ TEST(SdlKeys, EveryLetterDigitAndFunctionKeyIsMapped)
     for (int i = 0; i < 9; i++) EXPECT_EQ(SdlKeys_Translate(SC_KP_1 + i, 0, true).vk, VK_NUMPAD0 + 1 + i);
 }
 
+TEST(SdlKeys, ShiftControlAndAltNameTheirSideKey)
+{
+    const struct {
+        int scancode;
+        uint8_t side;
+    } cases[] = {
+        {SC_LSHIFT, VK_LSHIFT}, {SC_RSHIFT, VK_RSHIFT}, {SC_LCTRL, VK_LCONTROL},
+        {SC_RCTRL, VK_RCONTROL}, {SC_LALT, VK_LMENU},   {SC_RALT, VK_RMENU},
+        {SC_A, 0},              {SC_LGUI, 0},           {SC_UP, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SdlKeys_Translate(c.scancode, 0, true).side, c.side) << c.scancode;
+}
+
 }  // namespace sdl_keys_test

@@ -1,5 +1,5 @@
 // CMutex: re-entry by the holder, exclusion between threads, one module lock per slot.
-#include "Files/Base/Mutex.h"
+#include "Platform/Mutex.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,5 +1,5 @@
 // CMutex over a recursive mutex held outside the runtime's memory manager.
-#include "Files/Base/Mutex.h"
+#include "Platform/Mutex.h"
 
 #include <mutex>
 
