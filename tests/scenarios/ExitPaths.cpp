@@ -7,7 +7,7 @@
 // of the runtime may still run. Each start removes the temporary file that an interrupted
 // save left in the save folder.
 // Two more run until a signal: "signal" saves every step (held until the step ends) and
-// runs until tests/scripts/stop_signals.sh sends it one, when the last step's save must be
+// runs until tests/scripts/exit_paths.sh sends it one, when the last step's save must be
 // on the disk; "signal_twice" sends itself two, the second of which ends it at once. In
 // "file_size_limit" a save larger than the process may write fails, reported, and the old
 // file stays.
