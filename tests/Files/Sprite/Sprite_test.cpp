@@ -276,6 +276,11 @@ TEST_F(Sprites, MaskEdgeCases)
     // A horizontal line is the rectangle it covers.
     EXPECT_TRUE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 50, 10, 10, 10));
     EXPECT_FALSE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 50, 30, 30, 30));
+    // Lines from the far ends of the coordinates, flat and steep, through the block and past it.
+    EXPECT_TRUE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, INT32_MIN, 12, 20, 13));
+    EXPECT_FALSE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, INT32_MIN, 30, 20, 31));
+    EXPECT_TRUE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 12, INT32_MAX, 13, 0));
+    EXPECT_FALSE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 30, INT32_MIN, 31, INT32_MAX));
 
     // Mended: a zero scale answers false; a zero ellipse radius is its centre line.
     EXPECT_FALSE(sBlock->CollisionMaskPoint(0, 10, 10, 0, 1, 0, 12, 12));
