@@ -577,18 +577,19 @@ bool CSprite::CollisionMaskLine(int32_t frame, const int32_t box[4], float x, fl
         u = std::floor(u), v = std::floor(v);
         return InFloor(u, v, m_width, m_height) && Solid(mask, m_width, int32_t(u), int32_t(v));
     };
-    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-        const int32_t ylo = std::min(y1, y2), yhi = std::max(y1, y2);
-        const int32_t xs = y1 < y2 ? x1 : x2, xe = y1 < y2 ? x2 : x1;
+    // The ends may lie anywhere in 32 bits: runs, rises and the walk are taken in 64.
+    if (std::abs(int64_t(x2) - x1) < std::abs(int64_t(y2) - y1)) {
+        const int64_t ylo = std::min(y1, y2), yhi = std::max(y1, y2);
+        const int64_t xs = y1 < y2 ? x1 : x2, xe = y1 < y2 ? x2 : x1;
         const float slope = float(xe - xs) / float(yhi - ylo);
-        for (int32_t r = std::max(ylo, box[1]); r <= std::min(box[3], yhi); r++) {
+        for (int64_t r = std::max<int64_t>(ylo, box[1]); r <= std::min<int64_t>(box[3], yhi); r++) {
             const float lx = float(r - ylo) * slope + float(xs);
             if (hits(lx - (x - 0.5f), float(r) - (y - 0.5f))) return true;
         }
     } else {
         if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
-        const float slope = float(y2 - y1) / float(x2 - x1);
-        for (int32_t c = std::max(x1, box[0]); c <= std::min(box[2], x2); c++) {
+        const float slope = float(int64_t(y2) - y1) / float(int64_t(x2) - x1);
+        for (int64_t c = std::max<int64_t>(x1, box[0]); c <= std::min<int64_t>(box[2], x2); c++) {
             const float ly = float(c - x1) * slope + float(y1);
             if (hits(float(c) - (x - 0.5f), ly - (y - 0.5f))) return true;
         }
