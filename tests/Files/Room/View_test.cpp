@@ -153,6 +153,20 @@ TEST_F(Views, TheApplicationRectangleKeepsTheSurfaceAspect)
     EXPECT_EQ(y2, 1000);
 }
 
+// A script may put a port anywhere: a window point far to its right stays to its right.
+TEST_F(Views, APortAtTheEndOfTheCoordinatesMapsWithoutWrapping)
+{
+    Window(640, 480);
+    g_ApplicationSurfaceWidth = 640;
+    g_ApplicationSurfaceHeight = 480;
+    m_room.m_viewsEnabled = true;
+    m_room.m_views[0] = RoomView{true, 0, 0, 200, 100, INT32_MIN, 0, 200, 100};
+    View_UpdateAll();
+    int32_t x = 0, y = 0;
+    View_WindowToRoom(0, 140, 70, &x, &y);
+    EXPECT_GT(x, 1 << 30);
+}
+
 TEST_F(Views, ARotatedViewMapsItsPortCentreToItsViewCentre)
 {
     Window(640, 480);
