@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every way out of the program (tests/scenarios/ExitPaths.cpp) under a time limit:
 # each must end by itself (or on the signal sent) with its exit code, its message where it
-# has one (a fatal one on standard error too), no worker thread left running and nothing
-# from the sanitizers.
+# has one (on standard error too when the way out is an error's), no worker thread left
+# running and nothing from the sanitizers.
 # Usage: exit_paths.sh QUORVANE_EXIT_PATHS
 set -uo pipefail
 program=$1
@@ -23,7 +23,9 @@ while IFS='|' read -r path expected message; do
         echo "FAILED: $path: $(grep -m1 "FAILED:" "$work/out.txt")"
     elif [[ $code -ne $expected ]]; then
         echo "FAILED: $path ended with exit code $code, expected $expected"
-    elif [[ -n $message ]] && ! grep -qF -- "$message" "$work/err.txt"; then
+    elif [[ -n $message ]] && ! grep -qF -- "$message" "$work/out.txt"; then
+        echo "FAILED: $path ends without its message: $message"
+    elif [[ -n $message && $code -ne 0 ]] && ! grep -qF -- "$message" "$work/err.txt"; then
         echo "FAILED: $path ends without its message on standard error: $message"
     else
         echo "ok: $path (exit code $code)"
