@@ -204,9 +204,10 @@ void Entry_EndRun()
 
 int WinMain(int argc, char** argv)
 {
+    Host::System_HandleStopSignals();
     if (!Entry_Begin(argc, argv)) return g_ExitCode;
     g_RestartFlag = true;
-    while (g_RestartFlag) {
+    while (g_RestartFlag && !Host::System_StopRequested()) {
         g_RestartFlag = false;
         if (!Entry_StartRun()) return 0;
         while (Entry_Frame()) {

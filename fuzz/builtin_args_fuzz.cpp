@@ -9,7 +9,8 @@
 // An input that starts with "calls\n" is written out instead, a call a line: the
 // builtin's name, then its arguments apart by spaces, each a number ("nan", "inf" and
 // "-3e9" too), a "text" without quotes in it, "undefined", or $n for what call n of the
-// input gave back (the seeds in fuzz/corpus/builtin_args_fuzz are written so).
+// input gave back (the seeds in fuzz/corpus/builtin_args_fuzz and fuzz/corpus-slow are
+// written so).
 #include "Files/Code/Function.h"
 #include "Files/Code/Value.h"
 #include "Files/Debug/Console.h"
@@ -108,6 +109,14 @@ void RemoveFolders()
 constexpr bool kEndEveryRun = true;
 #else
 constexpr bool kEndEveryRun = false;
+#endif
+
+#ifndef LLVMFuzzerTestOneInput
+// libFuzzer's own leak check after an input finds what the input lost. When a worker ends
+// (its time or run count up) the game still runs, and the runtime's static tables are
+// destroyed before the check at exit would run: everything the game holds would count as
+// lost, and every forked job as a crash. That check is left out.
+extern "C" const char* __lsan_default_options() { return "leak_check_at_exit=0"; }
 #endif
 
 // The folders of earlier processes that are gone: libFuzzer ends some of its workers

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t bboxMode = data[9] % 3, kind = data[10] % 4;
     const uint32_t tolerance = data[11];
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
-    std::memcpy(pixels.data(), data + 12, std::min(pixels.size(), size - 12));
+    // An image of no pixels has no bytes to copy into.
+    if (!pixels.empty()) std::memcpy(pixels.data(), data + 12, std::min(pixels.size(), size - 12));
     {
         CSprite sprite;
         if (sprite.LoadFromPixels(pixels.data(), width, height, frames, flags & 1, flags & 2, flags & 4, xOrigin,

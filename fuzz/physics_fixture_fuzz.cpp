@@ -40,7 +40,7 @@ private:
 
 ScriptValue Real(double value)
 {
-    ScriptValue v;
+    ScriptValue v{};
     ScriptValue_SetReal(&v, value);
     return v;
 }

@@ -20,7 +20,8 @@ void Exercise(CSprite* sprite)
     for (int32_t frame = 0; frame < sprite->m_frameCount && frame < 8; frame++) {
         sprite->DrawVectorFrame(frame, 1, 2, 10, 10, 1.5f, -1, 30, 0xFFFFFF, 1);
         const SpriteBox box = sprite->GetFrameBounds(frame);
-        sum = sum + uint32_t(box.right - box.left);
+        // The bounds are the reader's, however far apart: their difference in 64 bits.
+        sum = sum + uint32_t(int64_t(box.right) - box.left);
     }
     sprite->DrawVectorTiled(0, 3, 4, 0.5f, 0.5f, true, true, 0, 0, 64, 64, 0x00FF00, 0.5f);
     sprite->DrawShape(-1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);

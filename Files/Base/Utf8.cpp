@@ -3,6 +3,7 @@
 
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -93,10 +94,17 @@ int32_t Utf8_ByteOffset(const char* text, int32_t index)
 int32_t Utf8_CompareN(const char* a, const char* b, int32_t n)
 {
     for (int32_t i = 0; i < n; i++) {
+        const char* fromA = a;
+        const char* fromB = b;
         uint32_t ca = Utf8_GetChar(&a);
         uint32_t cb = Utf8_GetChar(&b);
         if (ca != cb) return int32_t(ca - cb);
-        if (ca == 0) return 0;
+        // A malformed sequence (a stray continuation byte leading, an overlong form) can
+        // decode as another's code point: equal only when the bytes are.
+        const size_t length = size_t(std::max(a - fromA, b - fromB));
+        for (size_t k = 0; k < length; k++)
+            if (fromA[k] != fromB[k]) return int32_t(uint8_t(fromA[k])) - int32_t(uint8_t(fromB[k]));
+        if (length == 0) return 0;
     }
     return 0;
 }
@@ -121,13 +129,18 @@ int32_t Utf8_Find(const char* needle, const char* haystack)
     return -1;
 }
 
-const char* Utf8_FindPointer(const char* text, const char* needle)
+const char* Utf8_FindPointer(const char* text, const char* needle, const char** end)
 {
     if (!text || !needle) return nullptr;
     int32_t needleLength = Utf8_Length(needle);
-    for (const char* p = text; *p; p = NextChar(p))
-        if (Utf8_CompareN(p, needle, needleLength) == 0) return p;
-    return needleLength == 0 ? text : nullptr;
+    const char* found = needleLength == 0 ? text : nullptr;
+    for (const char* p = text; *p && !found; p = NextChar(p))
+        if (Utf8_CompareN(p, needle, needleLength) == 0) found = p;
+    if (found && end) {
+        *end = found;
+        for (int32_t i = 0; i < needleLength; i++) *end = NextChar(*end);
+    }
+    return found;
 }
 
 const char* Utf8_FindLastOfTwo(const char* text, char c1, char c2)

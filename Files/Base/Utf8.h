@@ -16,15 +16,16 @@ int32_t Utf8_Length(const char* text);
 // The byte offset of a 0-based code-point index, clamped to the end of the text.
 int32_t Utf8_ByteOffset(const char* text, int32_t index);
 
-// 0 when the first n code points of a match b (or n is 0); otherwise the difference
-// of the first differing code points, the end of a text counting as 0.
+// 0 when the first n code points of a match b byte for byte (or n is 0); otherwise the
+// difference of the first differing code points, the end of a text counting as 0, or of
+// the first differing bytes where malformed sequences decode alike.
 int32_t Utf8_CompareN(const char* a, const char* b, int32_t n);
 // As a whole-text comparison with ASCII letters folded to lower case.
 int32_t Utf8_CompareNoCase(const char* a, const char* b);
 // 0-based code-point index of the first occurrence; -1 when absent or either is empty.
 int32_t Utf8_Find(const char* needle, const char* haystack);
-// The first occurrence, or null.
-const char* Utf8_FindPointer(const char* text, const char* needle);
+// The first occurrence, or null; `end`, when given, receives where the match ends.
+const char* Utf8_FindPointer(const char* text, const char* needle, const char** end = nullptr);
 // The last code point equal to either character, or null.
 const char* Utf8_FindLastOfTwo(const char* text, char c1, char c2);
 // Removes count code points from the 0-based index, in place; nothing when the index

@@ -111,8 +111,9 @@ void View_WindowToRoom(int32_t n, int32_t windowX, int32_t windowY, int32_t* roo
     const ViewPortRecord& r = g_records[n];
     if (!r.inUse || r.portWidth == 0 || r.portHeight == 0) return;
     const Frame f = CurrentFrame();
-    const int32_t px = Trunc(f.kx * (windowX - f.ax)) - Trunc(r.portX);
-    const int32_t py = Trunc((windowY - f.ay) * f.ky) - Trunc(r.portY);
+    // A port may lie anywhere: an offset out of reach converts as every other number does.
+    const int32_t px = Trunc(double(Trunc(f.kx * (windowX - f.ax))) - Trunc(r.portX));
+    const int32_t py = Trunc(double(Trunc((windowY - f.ay) * f.ky)) - Trunc(r.portY));
     *roomX = px;
     *roomY = py;
     if (g_Version2) {

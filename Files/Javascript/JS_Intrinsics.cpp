@@ -129,9 +129,9 @@ void F_TestFailed(ScriptValue*, CInstance*, CInstance*, int32_t argc, ScriptValu
     Error_Raise("%s", argc > 0 ? Arg_GetString(args, 0) : "");
 }
 
-void F_Intrinsic_Delete(ScriptValue* result, CInstance*, CInstance*, int32_t argc, ScriptValue* args)
+// The argument is the caller's, released by the caller: a builtin never releases one.
+void F_Intrinsic_Delete(ScriptValue* result, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
-    if (argc > 0) ScriptValue_SetUndefined(&args[0]);
     ScriptValue_SetUndefined(result);
 }
 

@@ -334,9 +334,10 @@ void JS_StringReplace(ScriptValue* result, CInstance* self, CInstance*, int32_t 
     std::string needle;
     if (!TextOf(searchValue, &needle)) return;
     const char* subject = s.Text();
-    const char* at = Utf8_FindPointer(subject, needle.c_str());
+    const char* matchEnd = nullptr;
+    const char* at = Utf8_FindPointer(subject, needle.c_str(), &matchEnd);
     if (!at) return ScriptValue_AssignString(result, subject);
-    const size_t pos = size_t(at - subject), after = pos + needle.size();
+    const size_t pos = size_t(at - subject), after = size_t(matchEnd - subject);
     std::string text(subject, pos);
     if (JS_IsCallable(replaceValue)) {
         std::string returned;

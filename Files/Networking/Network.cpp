@@ -157,6 +157,7 @@ void Network_Shutdown()
     NetworkScope scope;
     for (int32_t id = 0; id < NET_SOCKET_TABLE_SIZE; id++) Socket_DestroySlot(id, WS_GOING_AWAY);
     Rely_Reset();
+    if (g_eventMap >= 0 && DS_GetMap(g_eventMap)) DS_MapDestroyByIndex(g_eventMap);
     g_eventMap = -1;
 }
 

@@ -232,6 +232,9 @@ bool Option_ReadChunk(const uint8_t* body, uint32_t length)
     }
     g_ErrorAllFatal = g_Options.errorsFatal;
     File_SetSandboxDisabled(g_Options.fileAccessOutside);
+    if (g_Options.fileAccessOutside)
+        DebugConsole->Output("Warning! The data file turns the file sandbox off: the game may read, write and delete "
+                             "any of your files.\n");
     Window_SetColour(uint32_t(g_Options.windowColour));
     return ok;
 }

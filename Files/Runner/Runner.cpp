@@ -296,7 +296,8 @@ void Runner_PumpMessages()
 {
     if (!Host::System_IsMainThread()) return;
     Host::IWindow* window = Window_Get();
-    if (window && !window->PumpMessages()) {
+    // Interrupt, terminate and hang-up end the loop as closing the window does.
+    if ((window && !window->PumpMessages()) || Host::System_StopRequested()) {
         g_RunFlag = false;
         g_QuitRequested = true;
     }
@@ -436,6 +437,7 @@ void Runner_Shutdown()
     IniFile_FlushOpenFiles();
     // A way out taken within a step leaves what that step saved held.
     File_ReleaseSaves();
+    File_StopWriter();
     Highscore_SaveIfChanged();
     AchievementCache_Shutdown();
     Game_ForgetPendingLoad();

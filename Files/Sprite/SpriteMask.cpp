@@ -1,6 +1,7 @@
 // Collision masks, one byte per pixel (1 solid), and the precise tests of a placed sprite
 // against another sprite, a point, a rectangle, an ellipse and a line. Every test visits
-// only the overlap of the boxes and stops at the first solid pixel.
+// only the overlap of the boxes and stops at the first solid pixel; a scaled or turned
+// sprite against another visits it by the masks' cells.
 #include "Files/Sprite/Sprite.h"
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
@@ -261,6 +262,170 @@ bool RowsMeet(const uint8_t* a, const uint8_t* b, int64_t width)
     return false;
 }
 
+// A frame placed with a scale or an angle: where a room pixel falls in it. Positions off
+// the plain path are worked out in single precision, as they always were; an unrotated
+// pair truncates them toward zero (the column left of the frame counts), a rotated one
+// floors them.
+struct PlacedFrame {
+    const uint8_t* mask; // null: every pixel of the frame counts
+    int32_t width, height;
+    float x, y, rx, ry, cosA, sinA, xOrigin, yOrigin;
+};
+
+// A frame position as a cell key: its column (row), -1 before the frame and the width
+// (height) past it. Each key only grows (or only shrinks) along a row of room pixels and
+// down a column of them, so over a rectangle of pixels it lies between its values at the
+// four corners.
+int32_t Key(float u, int32_t size, bool truncated)
+{
+    if (truncated ? u <= -1 : u < 0) return -1;
+    if (u >= float(size)) return size;
+    return int32_t(u);
+}
+
+struct Cell {
+    int32_t i, j;
+    bool operator==(const Cell&) const = default;
+};
+
+inline void PositionOf(const PlacedFrame& f, int64_t px, int64_t py, bool unrotated, float* u, float* v)
+{
+    const float X = float(px) - f.x, Y = float(py) - f.y;
+    if (unrotated) {
+        *u = X * f.rx + f.xOrigin, *v = Y * f.ry + f.yOrigin;
+    } else {
+        *u = (X * f.cosA - Y * f.sinA) * f.rx + f.xOrigin;
+        *v = (X * f.sinA + Y * f.cosA) * f.ry + f.yOrigin;
+    }
+}
+
+Cell CellAt(const PlacedFrame& f, int64_t px, int64_t py, bool unrotated)
+{
+    float u, v;
+    PositionOf(f, px, py, unrotated, &u, &v);
+    return {Key(u, f.width, unrotated), Key(v, f.height, unrotated)};
+}
+
+// Whether the room pixel counts in the frame: in it, on a solid pixel.
+inline bool Counts(const PlacedFrame& f, int64_t px, int64_t py, bool unrotated)
+{
+    float u, v;
+    PositionOf(f, px, py, unrotated, &u, &v);
+    const bool in = unrotated ? InTrunc(u, v, f.width, f.height) : InFloor(u, v, f.width, f.height);
+    return in && (!f.mask || Solid(f.mask, f.width, int32_t(u), int32_t(v)));
+}
+
+// What the frame's cells in a range of keys hold: none that counts, some, or all (only
+// when the range lies wholly inside the frame).
+enum class Fill { None, Some, All };
+
+Fill FillOf(const PlacedFrame& f, Cell lo, Cell hi)
+{
+    const int32_t i0 = std::max(lo.i, 0), i1 = std::min(hi.i, f.width - 1);
+    const int32_t j0 = std::max(lo.j, 0), j1 = std::min(hi.j, f.height - 1);
+    if (i0 > i1 || j0 > j1) return Fill::None;
+    const bool inside = i0 == lo.i && i1 == hi.i && j0 == lo.j && j1 == hi.j;
+    if (!f.mask) return inside ? Fill::All : Fill::Some;
+    bool set = false, clear = false;
+    for (int32_t j = j0; j <= j1 && !(set && clear); j++)
+        for (int32_t i = i0; i <= i1 && !(set && clear); i++) (Solid(f.mask, f.width, i, j) ? set : clear) = true;
+    return !set ? Fill::None : clear || !inside ? Fill::Some : Fill::All;
+}
+
+struct Cells {
+    Cell a, b;
+    bool operator==(const Cells&) const = default;
+};
+
+struct Area {
+    int64_t x0, y0, x1, y1;
+};
+
+// Where the keys change along an edge of room pixels (at(t) for t from `from` to `to`),
+// nearest its middle: the first pixel of a new run of keys. False when the keys are the
+// same all along.
+template <typename At> bool BreakOn(int64_t from, int64_t to, At at, int64_t* split)
+{
+    const Cells first = at(from);
+    if (at(to) == first) return false;
+    const int64_t mid = from + (to - from) / 2;
+    const Cells middle = at(mid);
+    // Each key runs one way, so the pixels with the middle's keys are a run around it.
+    int64_t lo = middle == first ? mid + 1 : from + 1, hi = middle == first ? to : mid;
+    while (lo < hi) {
+        const int64_t m = lo + (hi - lo) / 2;
+        if ((at(m) == middle) == (middle == first)) lo = m + 1;
+        else hi = m;
+    }
+    *split = lo;
+    return true;
+}
+
+// Whether some room pixel of the area counts in both frames. The area is cut where the
+// cells under it change, and a part is settled at once when the cells its corners bound
+// hold nothing that counts in one frame, or only what counts in both: the work follows
+// the masks' cells, not the pixels they cover.
+bool TransformedMasksMeet(const PlacedFrame& a, const PlacedFrame& b, bool unrotated, int64_t L, int64_t T, int64_t R,
+                          int64_t B)
+{
+    // A position that is not a number is in no frame.
+    for (float v : {a.rx, a.ry, a.cosA, a.sinA, b.rx, b.ry, b.cosA, b.sinA})
+        if (!std::isfinite(v)) return false;
+    if (L > R || T > B) return false;
+    // Parts of up to 8 pixels a cell of the masks are walked pixel by pixel: overlaps of a
+    // few pixels a cell are walked sooner than cut.
+    const int64_t pixelWalk =
+        std::max<int64_t>(256, 8 * (int64_t(a.width) * a.height + int64_t(b.width) * b.height));
+    const auto cells = [&](int64_t px, int64_t py) {
+        return Cells{CellAt(a, px, py, unrotated), CellAt(b, px, py, unrotated)};
+    };
+    std::vector<Area> todo{{L, T, R, B}};
+    while (!todo.empty()) {
+        const Area r = todo.back();
+        todo.pop_back();
+        const Cells corner[4] = {cells(r.x0, r.y0), cells(r.x1, r.y0), cells(r.x0, r.y1), cells(r.x1, r.y1)};
+        Cells lo = corner[0], hi = corner[0];
+        for (const Cells& c : corner) {
+            lo.a.i = std::min(lo.a.i, c.a.i), lo.a.j = std::min(lo.a.j, c.a.j);
+            hi.a.i = std::max(hi.a.i, c.a.i), hi.a.j = std::max(hi.a.j, c.a.j);
+            lo.b.i = std::min(lo.b.i, c.b.i), lo.b.j = std::min(lo.b.j, c.b.j);
+            hi.b.i = std::max(hi.b.i, c.b.i), hi.b.j = std::max(hi.b.j, c.b.j);
+        }
+        const Fill fa = FillOf(a, lo.a, hi.a), fb = FillOf(b, lo.b, hi.b);
+        if (fa == Fill::None || fb == Fill::None) continue;
+        if (fa == Fill::All && fb == Fill::All) return true;
+        const int64_t w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
+        if (w <= pixelWalk && h <= pixelWalk / w) {
+            for (int64_t px = r.x0; px <= r.x1; px++)
+                for (int64_t py = r.y0; py <= r.y1; py++)
+                    if (Counts(a, px, py, unrotated) && Counts(b, px, py, unrotated)) return true;
+            continue;
+        }
+        // Unsettled, so the corners differ: some edge has a change of cells to cut at,
+        // looked for first across the longer side (the middle of it, should none be found).
+        const auto row = [&](int64_t py) { return [&, py](int64_t px) { return cells(px, py); }; };
+        const auto column = [&](int64_t px) { return [&, px](int64_t py) { return cells(px, py); }; };
+        const auto cutColumns = [&](int64_t* at) {
+            return BreakOn(r.x0, r.x1, row(r.y0), at) || BreakOn(r.x0, r.x1, row(r.y1), at);
+        };
+        const auto cutRows = [&](int64_t* at) {
+            return BreakOn(r.y0, r.y1, column(r.x0), at) || BreakOn(r.y0, r.y1, column(r.x1), at);
+        };
+        bool columns = w >= h;
+        int64_t split = columns ? r.x0 + w / 2 : r.y0 + h / 2;
+        if (!(columns ? cutColumns(&split) : cutRows(&split)) && (columns ? cutRows(&split) : cutColumns(&split)))
+            columns = !columns;
+        if (columns) {
+            todo.push_back({r.x0, r.y0, split - 1, r.y1});
+            todo.push_back({split, r.y0, r.x1, r.y1});
+        } else {
+            todo.push_back({r.x0, r.y0, r.x1, split - 1});
+            todo.push_back({r.x0, split, r.x1, r.y1});
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x, int32_t y, float xScale,
@@ -302,31 +467,14 @@ bool CSprite::CollisionMaskSprite(int32_t frame, const int32_t box[4], int32_t x
     }
 
     // A mirrored sprite covers the pixels left of (above) its position.
-    const float xa = float(x) - (xScale < 0 ? 1 : 0), ya = float(y) - (yScale < 0 ? 1 : 0);
-    const float xb = float(otherX) - (otherXScale < 0 ? 1 : 0), yb = float(otherY) - (otherYScale < 0 ? 1 : 0);
-    const float rxa = 1.0f / xScale, rya = 1.0f / yScale, rxb = 1.0f / otherXScale, ryb = 1.0f / otherYScale;
     const bool unrotated = angle == 0 && otherAngle == 0;
     const float ta = angle * kPi / 180.0f, tb = otherAngle * kPi / 180.0f;
-    const float ca = std::cos(ta), sa = std::sin(ta), cb = std::cos(tb), sb = std::sin(tb);
-    for (int64_t px = L; px <= R; px++)
-        for (int64_t py = T; py <= B; py++) {
-            const float XA = float(px) - xa, YA = float(py) - ya, XB = float(px) - xb, YB = float(py) - yb;
-            float ua, va, ub, vb;
-            if (unrotated) {
-                ua = XA * rxa + float(m_xOrigin), va = YA * rya + float(m_yOrigin);
-                ub = XB * rxb + float(other->m_xOrigin), vb = YB * ryb + float(other->m_yOrigin);
-                if (!InTrunc(ua, va, wA, hA) || !InTrunc(ub, vb, wB, hB)) continue;
-            } else {
-                ua = (XA * ca - YA * sa) * rxa + float(m_xOrigin), va = (XA * sa + YA * ca) * rya + float(m_yOrigin);
-                ub = (XB * cb - YB * sb) * rxb + float(other->m_xOrigin);
-                vb = (XB * sb + YB * cb) * ryb + float(other->m_yOrigin);
-                if (!InFloor(ua, va, wA, hA) || !InFloor(ub, vb, wB, hB)) continue;
-            }
-            if ((!maskA || Solid(maskA, wA, int32_t(ua), int32_t(va))) &&
-                (!maskB || Solid(maskB, wB, int32_t(ub), int32_t(vb))))
-                return true;
-        }
-    return false;
+    const PlacedFrame a{maskA, wA, hA, float(x) - (xScale < 0 ? 1 : 0), float(y) - (yScale < 0 ? 1 : 0),
+                        1.0f / xScale, 1.0f / yScale, std::cos(ta), std::sin(ta), float(m_xOrigin), float(m_yOrigin)};
+    const PlacedFrame b{maskB, wB, hB, float(otherX) - (otherXScale < 0 ? 1 : 0),
+                        float(otherY) - (otherYScale < 0 ? 1 : 0), 1.0f / otherXScale, 1.0f / otherYScale,
+                        std::cos(tb), std::sin(tb), float(other->m_xOrigin), float(other->m_yOrigin)};
+    return TransformedMasksMeet(a, b, unrotated, L, T, R, B);
 }
 
 bool CSprite::CollisionMaskPoint(int32_t frame, float x, float y, float xScale, float yScale, float angle, int32_t px,
@@ -429,18 +577,19 @@ bool CSprite::CollisionMaskLine(int32_t frame, const int32_t box[4], float x, fl
         u = std::floor(u), v = std::floor(v);
         return InFloor(u, v, m_width, m_height) && Solid(mask, m_width, int32_t(u), int32_t(v));
     };
-    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-        const int32_t ylo = std::min(y1, y2), yhi = std::max(y1, y2);
-        const int32_t xs = y1 < y2 ? x1 : x2, xe = y1 < y2 ? x2 : x1;
+    // The ends may lie anywhere in 32 bits: runs, rises and the walk are taken in 64.
+    if (std::abs(int64_t(x2) - x1) < std::abs(int64_t(y2) - y1)) {
+        const int64_t ylo = std::min(y1, y2), yhi = std::max(y1, y2);
+        const int64_t xs = y1 < y2 ? x1 : x2, xe = y1 < y2 ? x2 : x1;
         const float slope = float(xe - xs) / float(yhi - ylo);
-        for (int32_t r = std::max(ylo, box[1]); r <= std::min(box[3], yhi); r++) {
+        for (int64_t r = std::max<int64_t>(ylo, box[1]); r <= std::min<int64_t>(box[3], yhi); r++) {
             const float lx = float(r - ylo) * slope + float(xs);
             if (hits(lx - (x - 0.5f), float(r) - (y - 0.5f))) return true;
         }
     } else {
         if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
-        const float slope = float(y2 - y1) / float(x2 - x1);
-        for (int32_t c = std::max(x1, box[0]); c <= std::min(box[2], x2); c++) {
+        const float slope = float(int64_t(y2) - y1) / float(int64_t(x2) - x1);
+        for (int64_t c = std::max<int64_t>(x1, box[0]); c <= std::min<int64_t>(box[2], x2); c++) {
             const float ly = float(c - x1) * slope + float(y1);
             if (hits(float(c) - (x - 0.5f), ly - (y - 0.5f))) return true;
         }

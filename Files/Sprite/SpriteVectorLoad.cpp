@@ -230,7 +230,8 @@ bool ReadBitmap(Reader& r, int32_t version, VectorDefinition* bitmap)
     case 8: {
         if ((w + 3) / 4 * 4 * h > bitmap->imageLength) return r.Fail("bitmap pixels");
         const uint32_t entries = bitmap->tableLength / 4;
-        for (uint64_t y = 0; y < h; y++)
+        // Rows of no columns hold nothing to check, however many there are.
+        for (uint64_t y = 0; w > 0 && y < h; y++)
             for (uint64_t x = 0; x < w; x++)
                 if (bitmap->image[y * ((w + 3) / 4 * 4) + x] >= entries) return r.Fail("bitmap colour index");
         return true;

@@ -41,6 +41,16 @@ void Thread_InjectStartFailures(int count);
 void System_MarkMainThread();
 bool System_IsMainThread();
 
+// This process's id; whether a process of the id runs (another user's counts too).
+int64_t Process_Id();
+bool Process_IsRunning(int64_t id);
+
+// Interrupt, terminate and hang-up ask the program to stop: the first of them is only
+// noted (System_StopRequested answers true from then on), a second ends the process at
+// once. A write past the file-size limit fails (EFBIG) instead of ending the process.
+void System_HandleStopSignals();
+bool System_StopRequested();
+
 // The value of an environment variable as UTF-8, or null when it is not set.
 // The pointer stays valid until the variable changes.
 const char* System_GetEnvironment(const char* name);
@@ -143,8 +153,10 @@ bool Files_Rename(const char* from, const char* to);
 // Removes a file or a link (never a folder).
 bool Files_Remove(const char* path);
 // Creates a new file, open for writing, whose name is `prefix` followed by six
-// characters chosen so that no file of that name exists; null when none can be made.
-std::FILE* Files_CreateUnique(const char* prefix, std::string& path);
+// characters chosen so that no file of that name exists; null when none can be made. It
+// has the permissions of the file at `replaces` when there is one, else those a plain
+// create gives.
+std::FILE* Files_CreateUnique(const char* prefix, std::string& path, const char* replaces = nullptr);
 // Removes an empty folder (never a link).
 bool Files_RemoveDirectory(const char* path);
 // The owner may not write to it (links followed).

@@ -6,6 +6,11 @@
 // growing, and a load error. At an orderly exit, before the static destructors, no thread
 // of the runtime may still run. Each start removes the temporary file that an interrupted
 // save left in the save folder.
+// Two more run until a signal: "signal" saves every step (held until the step ends) and
+// runs until tests/scripts/exit_paths.sh sends it one, when the last step's save must be
+// on the disk; "signal_twice" sends itself two, the second of which ends it at once. In
+// "file_size_limit" a save larger than the process may write fails, reported, and the old
+// file stays.
 // tests/scripts/exit_paths.sh runs each under a time limit and checks its exit code and
 // that nothing was found.
 // Usage: quorvane_exit_paths PATH DATAFILE
@@ -13,6 +18,7 @@
 #include "Files/Code/Code.h"
 #include "Files/Code/CodeLink.h"
 #include "Files/Debug/Error.h"
+#include "Files/IO/Win32/SaveArea.h"
 #include "Files/Run/Run.h"
 #include "Files/Runner/GameFile.h"
 #include "Files/Sound/Audio_Main.h"
@@ -22,17 +28,22 @@
 #include "tools/datafile/DataFile.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 std::string g_path;
+int32_t g_lastSaved = -1;              // the step that "signal" saved last
+constexpr size_t kFileSizeLimit = 65536; // "file_size_limit"'s, in bytes
 
 void Create(CInstance*, CInstance*)
 {
@@ -49,9 +60,18 @@ void Create(CInstance*, CInstance*)
 // In the second step, when the first frame has made the application surface.
 void Step(CInstance*, CInstance*)
 {
+    if (g_path == "signal" && File_SaveToSaveArea("held.txt", std::to_string(g_StepCounter), "FAILED: held.txt\n"))
+        g_lastSaved = g_StepCounter;
     if (g_StepCounter != 1) return;
     if (g_path == "error") Error_Raise("the game meets a fatal error");
     if (g_path == "out_of_memory") Memory_OutOfMemory(1 << 20);
+    // Delivered to this thread before each raise returns.
+    if (g_path == "signal_twice") {
+        raise(SIGTERM);
+        raise(SIGTERM);
+    }
+    if (g_path == "file_size_limit")
+        File_SaveToSaveArea("big.txt", std::string(kFileSizeLimit * 2, 'x'), "The big save was not written\n");
 }
 void RoomCreation(CInstance*, CInstance*) {}
 
@@ -144,6 +164,12 @@ datafile::DataFile BuiltinGame(const char* failingCall)
     return df;
 }
 
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 long ThreadCount() { return long(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {})); }
 
 // Only this thread may be left. A joined thread can still be listed for a moment, until
@@ -166,7 +192,7 @@ int main(int argc, char** argv)
     if (argc != 3) {
         std::fprintf(stderr, "usage: quorvane_exit_paths headless|frames|buffers_left|game_end|error|out_of_memory|builtin_error|"
                              "builtin_list_out_of_memory|builtin_list_last_index|builtin_grid_out_of_memory|"
-                             "load_error DATAFILE\n");
+                             "load_error|signal|signal_twice|file_size_limit DATAFILE\n");
         return 2;
     }
     g_path = argv[1];
@@ -174,8 +200,9 @@ int main(int argc, char** argv)
     setenv("QUORVANE_HEADLESS", "1", 1);
     // No software renderer: its threads would stand beside the runtime's.
     setenv("QUORVANE_GPU", "null", 1);
-    setenv("QUORVANE_UNPACED", "1", 1);
-    setenv("QUORVANE_FRAMES", "3", 1);
+    // "signal" keeps the game's pace: a save of every step goes to the disk.
+    if (g_path != "signal") setenv("QUORVANE_UNPACED", "1", 1);
+    setenv("QUORVANE_FRAMES", g_path == "signal" || g_path == "signal_twice" ? "100000000" : "3", 1);
     // A save folder of its own, holding what a save cut short by a crash left: the start
     // removes it.
     const std::filesystem::path saves = data + ".save";
@@ -195,7 +222,16 @@ int main(int argc, char** argv)
     if (g_path == "headless") args.push_back("-headless");
     std::vector<char*> pointers;
     for (std::string& a : args) pointers.push_back(a.data());
+    const std::filesystem::path big = temporary.parent_path() / "big.txt";
+    if (g_path == "file_size_limit") {
+        std::ofstream(big) << "old";
+        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     const int code = WinMain(int(pointers.size()), pointers.data());
     if (std::filesystem::exists(temporary)) std::printf("FAILED: the start left %s\n", temporary.c_str());
+    if (g_path == "signal" && ReadAll(temporary.parent_path() / "held.txt") != std::to_string(g_lastSaved))
+        std::printf("FAILED: the save of step %d is not on the disk\n", int(g_lastSaved));
+    if (g_path == "file_size_limit" && ReadAll(big) != "old") std::printf("FAILED: the old big.txt is gone\n");
     return code;
 }

@@ -18,9 +18,11 @@
 
 namespace {
 
-// A whole-file write goes through a file of this name and six more characters beside it.
+// A whole-file write goes through a file beside it named by this prefix, the writing
+// process's id, a '-' and six more characters. (Older builds wrote no id.)
 constexpr char kTemporaryPrefix[] = ".qvsave-";
-constexpr size_t kTemporaryLength = sizeof kTemporaryPrefix - 1 + 6;
+constexpr size_t kTemporaryPrefixLength = sizeof kTemporaryPrefix - 1;
+constexpr size_t kTemporaryUniqueLength = 6;
 
 struct AllowedPathEntry {
     std::string path; // folded
@@ -214,8 +216,27 @@ bool ValidGameName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
-// Removes the temporary files of whole-file writes in the folder (ending in '/') and the
-// folders below it; links are not followed.
+// Whether the name is a whole-file write's temporary that no running process is writing:
+// one an older build left, or one of a process that is gone. One of this process's id was
+// left by an earlier process that had the id, as none is being written at the start.
+bool IsLeftTemporary(const std::string& name)
+{
+    if (!name.starts_with(kTemporaryPrefix)) return false;
+    const size_t rest = name.size() - kTemporaryPrefixLength;
+    if (rest == kTemporaryUniqueLength) return true;
+    if (rest < kTemporaryUniqueLength + 2) return false;
+    const size_t digits = rest - kTemporaryUniqueLength - 1;
+    if (digits > 18 || name[kTemporaryPrefixLength + digits] != '-') return false;
+    int64_t writer = 0;
+    for (size_t i = kTemporaryPrefixLength; i < kTemporaryPrefixLength + digits; i++) {
+        if (name[i] < '0' || name[i] > '9') return false;
+        writer = writer * 10 + (name[i] - '0');
+    }
+    return writer == Host::Process_Id() || !Host::Process_IsRunning(writer);
+}
+
+// Removes the temporary files of whole-file writes left in the folder (ending in '/') and
+// the folders below it; links are not followed.
 void RemoveTemporaries(const std::string& folder)
 {
     std::vector<Host::DirectoryEntry> entries;
@@ -223,9 +244,7 @@ void RemoveTemporaries(const std::string& folder)
     for (const Host::DirectoryEntry& entry : entries) {
         const std::string path = folder + entry.name;
         if (entry.kind == Host::FileKind::Directory) RemoveTemporaries(path + "/");
-        else if (entry.kind == Host::FileKind::File && entry.name.size() == kTemporaryLength &&
-                 entry.name.starts_with(kTemporaryPrefix))
-            Host::Files_Remove(path.c_str());
+        else if (entry.kind == Host::FileKind::File && IsLeftTemporary(entry.name)) Host::Files_Remove(path.c_str());
     }
 }
 
@@ -401,8 +420,10 @@ std::FILE* BeginWhole(const char* path, std::string& temp)
 {
     if (!path || !*path || Host::Files_IsDirectory(path) || !File_CreateParentDirectory(path)) return nullptr;
     // A fresh name in the same folder, so the rename stays on one disk and no file the
-    // game owns (say "notes.txt.tmp") is ever touched.
-    return Host::Files_CreateUnique((FolderOf(path) + kTemporaryPrefix).c_str(), temp);
+    // game owns (say "notes.txt.tmp") is ever touched; the process's id in it keeps another
+    // copy of the game starting from removing it.
+    const std::string prefix = FolderOf(path) + kTemporaryPrefix + std::to_string(Host::Process_Id()) + "-";
+    return Host::Files_CreateUnique(prefix.c_str(), temp, path);
 }
 
 bool WriteWholeFile(const char* path, const void* data, size_t size)
@@ -420,14 +441,15 @@ struct HeldSave {
 
 // Saves are held on the main thread only; a worker's file access may write one, so a
 // held save and its writing are one step under the lock. The state is never destroyed,
-// as the writer thread outlives static destruction.
+// as a writer thread not stopped by the shutdown outlives static destruction.
 struct Saves {
     std::mutex lock;
     std::condition_variable written;
     std::optional<HeldSave> held;    // this step's, not yet handed on
     std::optional<HeldSave> handed;  // the writer's, until it is on the disk
     std::string failures;            // console lines of the writer's failed writes
-    bool writerStarted = false;
+    std::thread writer;
+    bool stopping = false;
 };
 Saves& g_saves = *new Saves;
 bool g_holdingSaves = false;
@@ -470,7 +492,8 @@ void RunWriter()
 {
     std::unique_lock lock(g_saves.lock);
     for (;;) {
-        g_saves.written.wait(lock, [] { return g_saves.handed.has_value(); });
+        g_saves.written.wait(lock, [] { return g_saves.handed.has_value() || g_saves.stopping; });
+        if (!g_saves.handed) return;
         const HeldSave& save = *g_saves.handed;
         lock.unlock();
         const bool ok = WriteWholeFile(save.path.c_str(), save.bytes.data(), save.bytes.size());
@@ -484,14 +507,14 @@ void RunWriter()
 
 void StartWriter()
 {
-    if (g_saves.writerStarted) return;
-    g_saves.writerStarted = true;
-    std::thread(RunWriter).detach();
+    if (g_saves.writer.joinable()) return;
+    g_saves.writer = std::thread(RunWriter);
     // A way out of the process that skips the shutdown still finds the save on the disk.
-    std::atexit([] {
+    static const bool waitsAtExit = std::atexit([] {
         std::unique_lock wait(g_saves.lock);
         WaitForWriter(wait);
-    });
+    }) == 0;
+    (void)waitsAtExit;
 }
 
 // The held bytes when `path` is the newest save of it not yet on the disk; any other
@@ -517,6 +540,18 @@ void File_ReleaseSaves()
 {
     g_holdingSaves = false;
     WriteHeld();
+}
+
+void File_StopWriter()
+{
+    std::unique_lock lock(g_saves.lock);
+    if (!g_saves.writer.joinable()) return;
+    g_saves.stopping = true;
+    g_saves.written.notify_all();
+    lock.unlock();
+    g_saves.writer.join();
+    lock.lock();
+    g_saves.stopping = false;
 }
 
 void File_HandSavesToWriter()

@@ -85,6 +85,9 @@ void File_ReleaseSaves();
 // of that save, which gives its bytes; a failed write is shown at the next file access
 // or release.
 void File_HandSavesToWriter();
+// Ends the writer thread once the save in its hands is on the disk (at the shutdown; a
+// later hand-over starts it again).
+void File_StopWriter();
 // File_WriteToSaveArea, or the save held while saves are held (a held save of the same
 // path replaced, one of another written first). `failure` is the console line for a held
 // save that fails when written. False when the name is refused, or the write failed.

@@ -263,19 +263,21 @@ public:
 
     int32_t Poll(NetPollItem* items, int32_t count, int32_t timeoutMs) override
     {
-        m_fds.resize(size_t(std::max(count, 0)));
+        // One array per thread: the debugger link's thread polls beside the main thread.
+        thread_local std::vector<pollfd> fds;
+        fds.resize(size_t(std::max(count, 0)));
         for (int32_t i = 0; i < count; i++) {
             short events = short((items[i].wantRead ? POLLIN : 0) | (items[i].wantWrite ? POLLOUT : 0));
-            m_fds[size_t(i)] = pollfd{Fd(items[i].handle), events, 0};
+            fds[size_t(i)] = pollfd{Fd(items[i].handle), events, 0};
         }
         int result;
         do {
-            result = poll(m_fds.data(), nfds_t(m_fds.size()), timeoutMs);
+            result = poll(fds.data(), nfds_t(fds.size()), timeoutMs);
         } while (result < 0 && errno == EINTR);
         if (Checked(result) < 0) return -1;
         int32_t reported = 0;
         for (int32_t i = 0; i < count; i++) {
-            short got = m_fds[size_t(i)].revents;
+            short got = fds[size_t(i)].revents;
             bool failed = got & (POLLERR | POLLHUP);
             items[i].readable = items[i].wantRead && ((got & POLLIN) || failed);
             items[i].writable = items[i].wantWrite && ((got & POLLOUT) || failed);
@@ -313,9 +315,6 @@ public:
     }
 
     int32_t LastError() override { return t_lastError; }
-
-private:
-    std::vector<pollfd> m_fds;
 };
 
 } // namespace

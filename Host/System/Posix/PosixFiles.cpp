@@ -194,13 +194,39 @@ bool Files_Rename(const char* from, const char* to)
     return rename(from, to) == 0;
 }
 
-std::FILE* Files_CreateUnique(const char* prefix, std::string& path)
+namespace {
+// The process's file-creation mask, read where it can be without changing it: setting it
+// to read it would race with another thread's create.
+mode_t CreationMask()
+{
+    static const mode_t mask = [] {
+        if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            unsigned value = 0;
+            bool found = false;
+            while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &value) == 1;
+            std::fclose(status);
+            if (found) return mode_t(value);
+        }
+        const mode_t old = umask(022);
+        umask(old);
+        return old;
+    }();
+    return mask;
+}
+} // namespace
+
+std::FILE* Files_CreateUnique(const char* prefix, std::string& path, const char* replaces)
 {
     if (!prefix) return nullptr;
     std::string name = std::string(prefix) + "XXXXXX";
     int fd = mkstemp(name.data());
     if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, "wb");
+    // mkstemp's file is the owner's alone; a save gets what a plain create would give it.
+    struct stat old {};
+    const mode_t mode = replaces && lstat(replaces, &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 0777
+                                                                                       : 0666 & ~CreationMask();
+    std::FILE* file = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
     if (!file) {
         close(fd);
         unlink(name.c_str());

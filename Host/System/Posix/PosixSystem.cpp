@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -113,6 +114,45 @@ void Thread_InjectStartFailures(int count) { g_failThreadStarts = count; }
 
 void System_MarkMainThread() { t_isMainThread = true; }
 bool System_IsMainThread() { return t_isMainThread; }
+
+int64_t Process_Id() { return int64_t(getpid()); }
+
+bool Process_IsRunning(int64_t id)
+{
+    // 0 and negative ids name process groups.
+    if (id <= 0 || id != int64_t(pid_t(id))) return false;
+    return kill(pid_t(id), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int signal)
+{
+    if (g_stopRequested) {
+        std::signal(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
+    g_stopRequested = 1;
+}
+} // namespace
+
+void System_HandleStopSignals()
+{
+    // Installed before SDL starts, which then leaves these signals alone. A signal the
+    // program was started ignoring (nohup's hang-up) stays ignored.
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool System_StopRequested() { return g_stopRequested != 0; }
 
 const char* System_GetEnvironment(const char* name)
 {

@@ -9,7 +9,11 @@ namespace Host {
 
 namespace {
 const DisplayInfo kDefaultDisplay = {1920, 1080, 60, 32};
-}
+
+// A script may put the window and the cursor anywhere: screen and client coordinates
+// part and meet saturating.
+int Saturated(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+} // namespace
 
 HeadlessWindow::HeadlessWindow() : m_display(kDefaultDisplay) {}
 
@@ -132,15 +136,13 @@ bool HeadlessWindow::SetDisplayMode(const DisplayInfo& mode)
 
 void HeadlessWindow::GetCursorScreenPos(int* x, int* y) const
 {
-    // Saturating: a script may put the window anywhere.
-    auto add = [](int a, int b) { return int(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX)); };
-    if (x) *x = add(m_x, m_mouseX);
-    if (y) *y = add(m_y, m_mouseY);
+    if (x) *x = Saturated(int64_t(m_x) + m_mouseX);
+    if (y) *y = Saturated(int64_t(m_y) + m_mouseY);
 }
 
 void HeadlessWindow::SetCursorScreenPos(int x, int y)
 {
-    InjectMouseMove(x - m_x, y - m_y);
+    InjectMouseMove(Saturated(int64_t(x) - m_x), Saturated(int64_t(y) - m_y));
 }
 
 bool HeadlessWindow::ClipboardSetText(const char* utf8)
@@ -170,7 +172,12 @@ void HeadlessWindow::InjectMouseButton(int button, bool down, int x, int y)
     PostMouseButton(button, down, x, y);
 }
 
-void HeadlessWindow::InjectWheel(int delta) { PostWheel(delta, m_x + m_mouseX, m_y + m_mouseY); }
+void HeadlessWindow::InjectWheel(int delta)
+{
+    int x = 0, y = 0;
+    GetCursorScreenPos(&x, &y);
+    PostWheel(delta, x, y);
+}
 
 void HeadlessWindow::InjectResize(int width, int height, uint32_t kind)
 {

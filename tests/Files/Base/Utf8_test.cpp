@@ -56,6 +56,22 @@ TEST(Utf8, CompareNAndNoCase)
     EXPECT_NE(Utf8_CompareNoCase("\xC3\x89", "\xC3\xA9"), 0); // only ASCII folds
 }
 
+TEST(Utf8, MalformedSequencesMatchOnlyTheirOwnBytes)
+{
+    // A stray continuation byte leads a sequence that swallows the "b"; an overlong "A";
+    // an overlong zero before the end.
+    EXPECT_NE(Utf8_CompareN("b", "\xA1" "b", 1), 0);
+    EXPECT_NE(Utf8_CompareN("\xC1\x81", "A", 1), 0);
+    EXPECT_NE(Utf8_CompareN("", "\xE0\x80", 1), 0);
+    EXPECT_EQ(Utf8_CompareN("\xA1" "b", "\xA1" "b", 1), 0);
+    EXPECT_EQ(Utf8_Find("\xA1" "b", "ab"), -1);
+    EXPECT_EQ(Utf8_FindPointer("ab", "\xA1" "b"), nullptr);
+    const char* text = "xa\xA1" "b";
+    const char* end = nullptr;
+    EXPECT_EQ(Utf8_FindPointer(text, "\xA1" "b", &end), text + 2);
+    EXPECT_EQ(end, text + 4);
+}
+
 TEST(Utf8, FindCountsCodePoints)
 {
     EXPECT_EQ(Utf8_Find("l", "h\xC3\xA9llo"), 2);

@@ -30,6 +30,11 @@ TEST_F(StringBuiltins, LengthsAndPositions)
     EXPECT_EQ(CallBuiltin("string_pos", {Str("l"), Str(kWord)}).real, 3.0);
     EXPECT_EQ(CallBuiltin("string_pos", {Str(""), Str(kWord)}).real, 0.0);
     EXPECT_EQ(CallBuiltin("string_count", {Str("aa"), Str("aaaa")}).real, 3.0);
+    // A stray continuation byte decodes with the byte after it as that byte's code point,
+    // but only the same bytes are the same text.
+    EXPECT_EQ(CallBuiltin("string_pos", {Str("\xA1" "b"), Str("ab")}).real, 0.0);
+    EXPECT_EQ(CallBuiltin("string_count", {Str("\xA1" "b"), Str("abab")}).real, 0.0);
+    EXPECT_EQ(TextOf(CallBuiltin("string_replace_all", {Str("ab"), Str("\xA1" "b"), Str("X")})), "ab");
     EXPECT_EQ(CallBuiltin("ord", {Str("\xE2\x82\xAC")}).real, 0x20AC);
     EXPECT_EQ(CallBuiltin("ord", {Str("")}).real, 0.0);
 }

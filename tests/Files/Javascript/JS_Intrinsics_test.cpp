@@ -90,10 +90,16 @@ TEST_F(JSIntrinsicsTest, MakersOfArraysObjectsAndAccessors)
 
 TEST_F(JSIntrinsicsTest, DeletePrintAndTheTestFailures)
 {
-    TestValue text = Str("100% sure"), result;
-    Entry("@@delete@@")(&result, nullptr, nullptr, 1, &text);
-    EXPECT_EQ(ScriptValue_Kind(&text), VALUE_UNDEFINED);
+    // The argument is the caller's, called by index as the runtime calls every builtin:
+    // delete leaves it to the caller to release, once.
+    TestValue text = Str("100% sure"), result = Real(1);
+    Entry("@@delete@@");
+    int32_t index = -1;
+    ASSERT_TRUE(Function_Find("@@delete@@", &index));
+    ScriptValue* args[] = {&text};
+    Function_CallByIndex(nullptr, nullptr, &result, 1, index, args);
     EXPECT_EQ(ScriptValue_Kind(&result), VALUE_UNDEFINED);
+    EXPECT_EQ(Describe(text), "'100% sure'");
     TestValue message = Str("100% %s sure");
     {
         CapturedConsole console(DebugConsole);

@@ -72,6 +72,8 @@ TEST_F(JSStringRegExpTest, Replace)
         {"abc", RegExp("b"), "$0$5$", "ab$c"},
         {"abcabc", RegExp("(b)(c)"), "$2$1$`|$'", "acba|abcabc"},
         {"xaby", RegExp("(a)(b)(c)?"), "$12", "xa2y"},
+        // Not a match: the stray continuation byte and the "b" it swallows are no "b".
+        {"ab", Str("\xA1" "b"), "", "ab"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Show(OnText(c.text, "replace", {c.search, Str(c.replacement)})), c.result)

@@ -71,6 +71,23 @@ TEST_F(NetworkBuiltins, ABoundDatagramSocketHearsOnLoopbackOnly)
     EXPECT_EQ(peer.Receive(3), Text("raw"));
 }
 
+TEST_F(NetworkBuiltins, TheShutdownDestroysTheEventMap)
+{
+    const int32_t before = DS_CountMaps();
+    for (int round = 0; round < 3; round++) {
+        int32_t socket = int32_t(Call("network_create_socket_ext", {Real(SOCKET_UDP), Real(0)}));
+        ASSERT_GE(socket, 0);
+        TestPeer peer(Host::NetProtocol::Udp);
+        peer.Bind();
+        peer.SendTo(Socket_Of(socket)->LocalPort(), Framed("ping"));
+        events.clear();
+        ASSERT_TRUE(PumpEvents(1));
+        EXPECT_EQ(DS_CountMaps(), before + 1);
+        Network_Shutdown();
+        EXPECT_EQ(DS_CountMaps(), before) << "round " << round;
+    }
+}
+
 TEST_F(NetworkBuiltins, ABroadcastMakesItsHandleFirst)
 {
     Host::FakeNet fake;

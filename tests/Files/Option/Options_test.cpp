@@ -5,6 +5,7 @@
 #include "Files/Base/IniFile.h"
 #include "Files/Physics/Physics.h"
 #include "Files/Runner/CommandLine.h"
+#include "support/CapturedConsole.h"
 #include "tests/Files/Runner/GameFileFixture.h"
 
 #include <cstring>
@@ -85,6 +86,19 @@ TEST_P(OptionsTest, BothLayoutsRoundTrip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, OptionsTest, ::testing::Values(false, true));
+
+TEST_F(GameFileTest, AFileThatTurnsTheSandboxOffSaysSoOnce)
+{
+    const std::string line = "Warning! The data file turns the file sandbox off: the game may read, write and delete "
+                             "any of your files.\n";
+    for (bool outside : {false, true}) {
+        datafile::DataFile df = OptionsGame(false, 1);
+        if (!outside) df.options.flags &= ~datafile::kOptFileAccessOutside;
+        CapturedConsole console(DebugConsole);
+        ASSERT_TRUE(Load(df));
+        EXPECT_EQ(console.Count(line), outside ? 1 : 0);
+    }
+}
 
 TEST_F(GameFileTest, VersionTwoForcesTheCollisionTreeAndBoxRule)
 {

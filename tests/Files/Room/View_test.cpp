@@ -153,6 +153,21 @@ TEST_F(Views, TheApplicationRectangleKeepsTheSurfaceAspect)
     EXPECT_EQ(y2, 1000);
 }
 
+// A script may put a port anywhere: a point's offset from it out of the integers' reach is
+// INT32_MIN, as the runtime converts every number out of reach.
+TEST_F(Views, APortAtTheEndOfTheCoordinatesMapsWithoutWrapping)
+{
+    Window(640, 480);
+    g_ApplicationSurfaceWidth = 640;
+    g_ApplicationSurfaceHeight = 480;
+    m_room.m_viewsEnabled = true;
+    m_room.m_views[0] = RoomView{true, 0, 0, 200, 100, INT32_MIN, 0, 200, 100};
+    View_UpdateAll();
+    int32_t x = 0, y = 0;
+    View_WindowToRoom(0, 140, 70, &x, &y);
+    EXPECT_EQ(x, INT32_MIN);
+}
+
 TEST_F(Views, ARotatedViewMapsItsPortCentreToItsViewCentre)
 {
     Window(640, 480);

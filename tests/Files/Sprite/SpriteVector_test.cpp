@@ -246,6 +246,24 @@ TEST_F(VectorSprites, DamagedDataIsRefusedFromTheDataFileAndFromFiles)
     }
 }
 
+// A bitmap of no columns has no colour index to check, however many rows it claims: 64
+// of them 2^31 - 1 rows high, once walked row by row, took minutes.
+TEST_F(VectorSprites, ABitmapOfNoColumnsIsReadAtOnce)
+{
+    VectorData data = OneFrame({VectorRect(1, 0, 0, 200, 200, 0xFF0000FF)}, {VectorPlace(0, 1)});
+    data.version = 7;
+    for (int32_t format : {5, 8}) {
+        VectorDefinition bitmap;
+        bitmap.type = 2;
+        bitmap.format = format;
+        bitmap.height = 0x7FFFFFFF;
+        bitmap.table = {1, 2, 3, 4};
+        data.definitions.insert(data.definitions.end(), 32, bitmap);
+    }
+    ASSERT_TRUE(Load(data)) << console.text;
+    EXPECT_EQ(Sprite_Get(0)->m_vector->definitions.size(), 65u);
+}
+
 TEST_F(VectorSprites, AFileSpriteTakesItsBoundsAndItsRunLengthMasks)
 {
     VectorData data = OneFrame({VectorRect(1, 0, 0, 200, 200, 0xFF0000FF)}, {VectorPlace(0, 1)});

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -275,6 +276,11 @@ TEST_F(Sprites, MaskEdgeCases)
     // A horizontal line is the rectangle it covers.
     EXPECT_TRUE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 50, 10, 10, 10));
     EXPECT_FALSE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 50, 30, 30, 30));
+    // Lines from the far ends of the coordinates, flat and steep, through the block and past it.
+    EXPECT_TRUE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, INT32_MIN, 12, 20, 13));
+    EXPECT_FALSE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, INT32_MIN, 30, 20, 31));
+    EXPECT_TRUE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 12, INT32_MAX, 13, 0));
+    EXPECT_FALSE(sBlock->CollisionMaskLine(0, box, 10, 10, 1, 1, 0, 30, INT32_MIN, 31, INT32_MAX));
 
     // Mended: a zero scale answers false; a zero ellipse radius is its centre line.
     EXPECT_FALSE(sBlock->CollisionMaskPoint(0, 10, 10, 0, 1, 0, 12, 12));
@@ -308,6 +314,120 @@ TEST_F(Sprites, MaskOverlapMeetsItsOnePixelAtEveryColumn)
                 const bool met = sBar->CollisionMaskSprite(0, barBox, 0, 0, 1, 1, 0, sSpeck, 0, speckBox, x, 0, 1, 1, 0);
                 ASSERT_EQ(met, s >= start && s < start + width) << "start " << start << " width " << width << " at " << s;
             }
+}
+
+// Sprite against sprite off the plain path as its definition reads: every room pixel of
+// the boxes' overlap, columns outer, each sprite's frame position from its own scale and
+// angle in single precision.
+bool PixelByPixel(CSprite* a, const int32_t boxA[4], int32_t xa, int32_t ya, float sxa, float sya, float angleA,
+                  CSprite* b, const int32_t boxB[4], int32_t xb, int32_t yb, float sxb, float syb, float angleB)
+{
+    const bool unrotated = angleA == 0 && angleB == 0;
+    struct Frame {
+        const uint8_t* mask;
+        int32_t w, h;
+        float x, y, rx, ry, c, s, ox, oy;
+        bool Counts(int64_t px, int64_t py, bool unrotated) const
+        {
+            const float X = float(px) - x, Y = float(py) - y;
+            float u, v;
+            if (unrotated) {
+                u = X * rx + ox, v = Y * ry + oy;
+                if (!(u > -1 && u < float(w) && v > -1 && v < float(h))) return false;
+            } else {
+                u = (X * c - Y * s) * rx + ox, v = (X * s + Y * c) * ry + oy;
+                if (!(u >= 0 && u < float(w) && v >= 0 && v < float(h))) return false;
+            }
+            return !mask || mask[size_t(int32_t(v)) * size_t(w) + size_t(int32_t(u))];
+        }
+    };
+    const auto frame = [](CSprite* sprite, int32_t x, int32_t y, float sx, float sy, float angle) {
+        const float t = angle * 3.14159265358979f / 180.0f;
+        return Frame{sprite->MaskOf(0), sprite->m_width, sprite->m_height, float(x) - (sx < 0 ? 1 : 0),
+                     float(y) - (sy < 0 ? 1 : 0), 1.0f / sx, 1.0f / sy, std::cos(t), std::sin(t),
+                     float(sprite->m_xOrigin), float(sprite->m_yOrigin)};
+    };
+    const Frame fa = frame(a, xa, ya, sxa, sya, angleA), fb = frame(b, xb, yb, sxb, syb, angleB);
+    for (int64_t px = std::max(boxA[0], boxB[0]); px <= std::min(boxA[2], boxB[2]); px++)
+        for (int64_t py = std::max(boxA[1], boxB[1]); py <= std::min(boxA[3], boxB[3]); py++)
+            if (fa.Counts(px, py, unrotated) && fb.Counts(px, py, unrotated)) return true;
+    return false;
+}
+
+// A box around a frame placed at (x, y) however it is scaled and turned.
+std::array<int32_t, 4> BoxAround(const CSprite* s, int32_t x, int32_t y, float scale)
+{
+    const int32_t reach = int32_t(std::ceil(std::fabs(scale) * float(s->m_width + s->m_height))) + 2;
+    return {x - reach, y - reach, x + reach, y + reach};
+}
+
+// Scaled and turned sprites, placed all about each other: the answers are the definition's
+// pixel by pixel, overlaps far larger than a few cells included.
+TEST_F(Sprites, ScaledAndTurnedMasksMeetWhereThePixelsSay)
+{
+    // A 13 x 7 ring and a 9 x 9 diagonal, their origins inside them.
+    SpriteEntry ring = Entry("sprRing", 13, 7);
+    ring.masks = {std::vector<uint8_t>(13 * 7, 0)};
+    for (int32_t y = 0; y < 7; y++)
+        for (int32_t x = 0; x < 13; x++) ring.masks[0][size_t(y * 13 + x)] = x == 0 || x == 12 || y == 0 || y == 6;
+    ring.xOrigin = 6, ring.yOrigin = 3;
+    SpriteEntry diagonal = Entry("sprDiagonal", 9, 9);
+    diagonal.masks = {std::vector<uint8_t>(81, 0)};
+    for (int32_t i = 0; i < 9; i++) diagonal.masks[0][size_t(i * 9 + i)] = 1;
+    diagonal.xOrigin = 2, diagonal.yOrigin = 7;
+    ASSERT_TRUE(Load(File({ring, diagonal})));
+    CSprite* sRing = Sprite_Get(0);
+    CSprite* sDiagonal = Sprite_Get(1);
+    int met = 0, missed = 0;
+    for (float scaleA : {1.0f, 0.5f, -2.0f, 3.25f})
+        for (float angleA : {0.0f, 30.0f, 90.0f, 200.0f})
+            for (float scaleB : {1.0f, 2.5f, -1.5f})
+                for (float angleB : {0.0f, 45.0f})
+                    for (int32_t dx = -30; dx <= 30; dx += 10)
+                        for (int32_t dy = -21; dy <= 21; dy += 7) {
+                            if (scaleA == 1 && scaleB == 1 && angleA == 0 && angleB == 0) continue;
+                            const auto boxA = BoxAround(sRing, 0, 0, scaleA);
+                            const auto boxB = BoxAround(sDiagonal, dx, dy, scaleB);
+                            const bool expected = PixelByPixel(sRing, boxA.data(), 0, 0, scaleA, std::fabs(scaleA),
+                                                               angleA, sDiagonal, boxB.data(), dx, dy, scaleB, scaleB,
+                                                               angleB);
+                            ASSERT_EQ(sRing->CollisionMaskSprite(0, boxA.data(), 0, 0, scaleA, std::fabs(scaleA),
+                                                                 angleA, sDiagonal, 0, boxB.data(), dx, dy, scaleB,
+                                                                 scaleB, angleB),
+                                      expected)
+                                << "scales " << scaleA << ", " << scaleB << " angles " << angleA << ", " << angleB
+                                << " at " << dx << ", " << dy;
+                            (expected ? met : missed)++;
+                        }
+    EXPECT_GT(met, 300);
+    EXPECT_GT(missed, 300);
+}
+
+// Two 11 x 3 masks scaled 30000 times cover 330000 x 90000 pixels: the answer comes from
+// their cells, whatever the angle.
+TEST_F(Sprites, HugelyScaledMasksAnswerFromTheirCells)
+{
+    SpriteEntry top = Entry("sprTop", 11, 3), bottom = Entry("sprBottom", 11, 3);
+    top.masks = {std::vector<uint8_t>(33, 0)};
+    bottom.masks = {std::vector<uint8_t>(33, 0)};
+    for (int32_t x = 0; x < 11; x++) top.masks[0][size_t(x)] = 1, bottom.masks[0][size_t(22 + x)] = 1;
+    ASSERT_TRUE(Load(File({top, bottom})));
+    CSprite* sTop = Sprite_Get(0);
+    CSprite* sBottom = Sprite_Get(1);
+    constexpr float kScale = 30000;
+    for (float angle : {0.0f, 90.0f, 45.0f}) {
+        SCOPED_TRACE(angle);
+        const auto box = BoxAround(sTop, 0, 0, kScale);
+        // Placed alike, the top row never meets the bottom one.
+        EXPECT_FALSE(sTop->CollisionMaskSprite(0, box.data(), 0, 0, kScale, kScale, angle, sBottom, 0, box.data(), 0,
+                                               0, kScale, kScale, angle));
+        // Moved two rows up its own frame, the bottom row lies on the top one.
+        const float t = angle * 3.14159265358979f / 180.0f;
+        const int32_t x = int32_t(std::lround(-2 * kScale * std::sin(t))), y = int32_t(std::lround(-2 * kScale * std::cos(t)));
+        const auto moved = BoxAround(sBottom, x, y, kScale);
+        EXPECT_TRUE(sTop->CollisionMaskSprite(0, box.data(), 0, 0, kScale, kScale, angle, sBottom, 0, moved.data(), x,
+                                              y, kScale, kScale, angle));
+    }
 }
 
 TEST_F(Sprites, APreciseSpriteOfNoWidthOrHeightHitsNothing)

@@ -344,6 +344,17 @@ TEST_F(HeadlessWindowTest, ClipboardCursorAndMousePosition)
     EXPECT_EQ(sx, left + 30);
     EXPECT_EQ(sy, top + 40);
     ExpectSequence(Pump(), {{WM_MOUSEMOVE, 0, MakeLParam(30, 40)}});
+    // A script may put the window and the cursor anywhere: the cursor goes as far as the
+    // client's coordinates reach.
+    window.SetClientPosition(1000, -1000);
+    window.SetCursorScreenPos(INT32_MIN, INT32_MAX);
+    window.GetCursorScreenPos(&sx, &sy);
+    EXPECT_EQ(sx, INT32_MIN + 1000);
+    EXPECT_EQ(sy, INT32_MAX - 1000);
+    window.SetClientPosition(INT32_MAX, 0);
+    window.InjectMouseMove(10, 0);
+    window.InjectWheel(120);
+    Pump();
     EXPECT_FLOAT_EQ(window.GetDpiScale(), 1.0f);
     DisplayInfo display = window.GetDisplay();
     EXPECT_EQ(display.bitsPerPixel, 32);

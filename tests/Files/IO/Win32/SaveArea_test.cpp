@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -453,6 +454,40 @@ TEST_F(SaveAreaTest, TheTemporariesOfInterruptedWritesAreRemoved)
                                                              "save.ini", "slots"}));
     EXPECT_EQ(Names(SaveFolder() / "slots"), std::vector<std::string>{"slot1.ini"});
     EXPECT_TRUE(fs::exists(root / "outside" / ".qvsave-outsid"));
+}
+
+TEST_F(SaveAreaTest, OnlyTemporariesThatNoRunningProcessWritesAreRemoved)
+{
+    const std::string own = ".qvsave-" + std::to_string(Host::Process_Id()) + "-a1B2c3";
+    // Process 1 always runs; no process id reaches 2147483646.
+    for (const std::string& name : {std::string(".qvsave-1-a1B2c3"), std::string(".qvsave-2147483646-a1B2c3"), own,
+                                    std::string(".qvsave-12x-a1B2c3"), std::string(".qvsave--a1B2c3")})
+        WriteFile(SaveFolder() / name, "half");
+    File_RemoveSaveTemporaries();
+    EXPECT_EQ(Names(SaveFolder()),
+              (std::vector<std::string>{".qvsave--a1B2c3", ".qvsave-1-a1B2c3", ".qvsave-12x-a1B2c3"}));
+
+    // A write's own temporary carries the writer's id.
+    std::string temp;
+    std::FILE* file = File_BeginWhole((SaveFolder() / "slot.ini").c_str(), temp);
+    ASSERT_NE(file, nullptr);
+    const std::string name = fs::path(temp).filename().string();
+    EXPECT_EQ(name.substr(0, own.size() - 6), own.substr(0, own.size() - 6));
+    EXPECT_EQ(name.size(), own.size());
+    std::fclose(file);
+    fs::remove(temp);
+}
+
+TEST_F(SaveAreaTest, ASaveHasThePermissionsOfAPlainCreateOrOfTheFileItReplaces)
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    const auto permissions = [](const fs::path& path) { return unsigned(fs::status(path).permissions()); };
+    ASSERT_TRUE(File_WriteToSaveArea("fresh.ini", "a", 1));
+    EXPECT_EQ(permissions(SaveFolder() / "fresh.ini"), 0666u & ~unsigned(mask));
+    fs::permissions(SaveFolder() / "fresh.ini", fs::perms(0640));
+    ASSERT_TRUE(File_WriteToSaveArea("fresh.ini", "bb", 2));
+    EXPECT_EQ(permissions(SaveFolder() / "fresh.ini"), 0640u);
 }
 
 }  // namespace save_area_test
