@@ -173,13 +173,14 @@ public:
     // still meets its leaves depth first.
     void SearchBatch(const Rect* rects, int32_t count, Batch* batch) const
     {
-        std::vector<typename Batch::Visit>& visits = batch->visits;
-        std::vector<typename Batch::Visit>& below = batch->below;
+        using Visit = typename Batch::Visit;
+        std::vector<Visit>& visits = batch->visits;
+        std::vector<Visit>& below = batch->below;
         visits.clear();
         for (int32_t q = 0; q < count; q++) visits.push_back({m_root, q});
         for (int32_t level = m_root->level; level > 0; level--) {
             below.clear();
-            for (const typename Batch::Visit& visit : visits) {
+            for (const Visit& visit : visits) {
                 for (uint32_t hits = OverlapBits(visit.node, rects[visit.query]); hits; hits &= hits - 1) {
                     const Node* child = visit.node->ChildAt(std::countr_zero(hits));
                     for (size_t line = 0; line < sizeof(Node); line += 64)
@@ -191,7 +192,7 @@ public:
         }
         batch->hits.clear();
         batch->start.clear();
-        for (const typename Batch::Visit& visit : visits) {
+        for (const Visit& visit : visits) {
             while (int32_t(batch->start.size()) <= visit.query) batch->start.push_back(int32_t(batch->hits.size()));
             for (uint32_t hits = OverlapBits(visit.node, rects[visit.query]); hits; hits &= hits - 1)
                 batch->hits.push_back(static_cast<DATA>(visit.node->item[std::countr_zero(hits)]));
