@@ -59,16 +59,15 @@ void Collide(CInstance* a, CInstance* b)
 
 bool Deactivated(const CInstance* instance) { return (instance->m_instanceFlags & INSTANCE_DEACTIVATED) != 0; }
 
-struct Searcher {
-    CInstance* self;
-};
-
-bool AddCandidate(CInstance* hit, void* context)
+// A pair for every hit that is not the searcher itself, has not searched in this pass
+// and has an event with it.
+void AddCandidates(CInstance* self, CInstance* const* hits, CInstance* const* end)
 {
-    CInstance* self = static_cast<Searcher*>(context)->self;
-    if (hit != self && hit->m_collisionPass != g_passNumber && EventBetween(self, hit))
-        g_pairs.push_back(CandidatePair{self, hit});
-    return true;
+    for (; hits != end; hits++) {
+        CInstance* hit = *hits;
+        if (hit != self && hit->m_collisionPass != g_passNumber && EventBetween(self, hit))
+            g_pairs.push_back(CandidatePair{self, hit});
+    }
 }
 
 bool MaskAnimated(const CInstance* instance)
@@ -78,27 +77,57 @@ bool MaskAnimated(const CInstance* instance)
     return s && s->m_frameCount > 1;
 }
 
+// The interest list is read in blocks whose searches run together: searching changes
+// nothing, so each instance's hits are then taken in list order as if it had searched in
+// its turn, the earlier searchers' pass numbers already set.
+constexpr int32_t kSearchBlock = 32;
+CollisionTree::Batch g_batch;
+
 void TreePass()
 {
     Collision_RefreshMoved();
     g_pairs.clear();
     if (g_pairs.capacity() < 32) g_pairs.reserve(32);
     for (InstanceLink* link = g_CollisionInterest.next; link != &g_CollisionInterest;) {
-        InstanceLink* next = link->next;
-        CInstance* self = link->instance;
-        CollisionList_PrefetchAhead(link, &g_CollisionInterest);
-        InstanceLink_Leave(link);
-        if (self->IsActive()) {
+        InstanceLink* block[kSearchBlock];
+        const CInstance* searchers[kSearchBlock];
+        CollisionTree::Rect rects[kSearchBlock];
+        int32_t count = 0, searching = 0;
+        for (; count < kSearchBlock && link != &g_CollisionInterest; link = link->next) {
+            block[count++] = link;
+            CInstance* self = link->instance;
+            if (!self->IsActive()) continue;
+            __builtin_prefetch(&self->m_collisionPass, 1);
+            searchers[searching] = self;
+            rects[searching++] = Collision_Rect(self);
+        }
+        if (g_CollisionTree) {
+            g_CollisionTree->SearchBatch(rects, searching, &g_batch);
+            // What the pairs' filter reads of each hit: nearly every searcher finds itself.
+            for (int32_t query = 0; query < searching; query++) {
+                for (int32_t h = g_batch.start[size_t(query)]; h < g_batch.start[size_t(query) + 1]; h++) {
+                    const CInstance* hit = g_batch.hits[size_t(h)];
+                    if (hit == searchers[query]) continue;
+                    __builtin_prefetch(&hit->m_collisionPass);
+                    __builtin_prefetch(&hit->m_object);
+                    __builtin_prefetch(&hit->m_objectIndex);
+                }
+            }
+        }
+        for (int32_t k = 0, query = 0; k < count; k++) {
+            CInstance* self = block[k]->instance;
+            InstanceLink_Leave(block[k]);
+            if (!self->IsActive()) continue;
             if (g_CollisionTree) {
-                Searcher searcher{self};
-                g_CollisionTree->Search(Collision_Rect(self), AddCandidate, &searcher);
+                CInstance* const* hits = g_batch.hits.data();
+                AddCandidates(self, hits + g_batch.start[size_t(query)], hits + g_batch.start[size_t(query) + 1]);
+                query++;
             }
             // An animated precise mask can meet something while standing still.
             if ((self->m_instanceFlags & INSTANCE_PRECISE) && MaskAnimated(self))
-                CollisionList_PushHead(&g_CollisionHolding, link);
+                CollisionList_PushHead(&g_CollisionHolding, block[k]);
             self->m_collisionPass = g_passNumber;
         }
-        link = next;
     }
     g_passNumber++;
     while (g_CollisionHolding.next != &g_CollisionHolding)

@@ -149,6 +149,57 @@ public:
         return found;
     }
 
+    // The hits of many searches of a tree that nothing changes between them, and the room
+    // for the walk, kept from batch to batch.
+    class Batch {
+    public:
+        // Query q's hits are hits[start[q]] up to hits[start[q + 1]].
+        std::vector<DATA> hits;
+        std::vector<int32_t> start;
+
+    private:
+        friend class RTree;
+        struct Visit {
+            const Node* node;
+            int32_t query;
+        };
+        std::vector<Visit> visits, below;
+    };
+
+    // Each query's hits in the order Search hands them over. The searches go down together
+    // a level at a time, every node of the level below asked for before any of it is read,
+    // so that the queries' waits for memory overlap. As every leaf lies at level 0 and a
+    // level's visits keep their query's order and each node's branch order, each query
+    // still meets its leaves depth first.
+    void SearchBatch(const Rect* rects, int32_t count, Batch* batch) const
+    {
+        using Visit = typename Batch::Visit;
+        std::vector<Visit>& visits = batch->visits;
+        std::vector<Visit>& below = batch->below;
+        visits.clear();
+        for (int32_t q = 0; q < count; q++) visits.push_back({m_root, q});
+        for (int32_t level = m_root->level; level > 0; level--) {
+            below.clear();
+            for (const Visit& visit : visits) {
+                for (uint32_t hits = OverlapBits(visit.node, rects[visit.query]); hits; hits &= hits - 1) {
+                    const Node* child = visit.node->ChildAt(std::countr_zero(hits));
+                    for (size_t line = 0; line < sizeof(Node); line += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(child) + line);
+                    below.push_back({child, visit.query});
+                }
+            }
+            visits.swap(below);
+        }
+        batch->hits.clear();
+        batch->start.clear();
+        for (const Visit& visit : visits) {
+            while (int32_t(batch->start.size()) <= visit.query) batch->start.push_back(int32_t(batch->hits.size()));
+            for (uint32_t hits = OverlapBits(visit.node, rects[visit.query]); hits; hits &= hits - 1)
+                batch->hits.push_back(static_cast<DATA>(visit.node->item[std::countr_zero(hits)]));
+        }
+        while (int32_t(batch->start.size()) <= count) batch->start.push_back(int32_t(batch->hits.size()));
+    }
+
     // The root's cover: every entry lies under it.
     Rect Cover() const { return NodeCover(m_root); }
     const Node* Root() const { return m_root; }

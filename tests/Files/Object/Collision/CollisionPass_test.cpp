@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace collision_pass_test {
 using datafile::Event;
 
@@ -137,6 +139,58 @@ TEST(CollisionPass, AnimatedPreciseMasksAreRetestedWhileStill)
         Collision_EventPass();
         EXPECT_EQ(world.calls.empty(), frames == 1);
     }
+}
+
+// The events of a crowded room, many searchers' worth, follow the order they always had:
+// objA and objB meet each other, objA meets solid walls, some of objA have animated
+// precise masks, and the events deactivate some instances, which the next pass finds on
+// the interest list and in the tree. The fingerprint folds every event (code, self,
+// other) in order and where everyone ends up.
+TEST(CollisionPass, ACrowdedRoomKeepsItsEventOrder)
+{
+    CollisionTreeMode mode(true);
+    ObjectWorld world;
+    datafile::Object a = ObjectWorld::Obj("objA", -1, {Event{4, 1, 1}, Event{4, 2, 3}});
+    datafile::Object b = ObjectWorld::Obj("objB", -1, {Event{4, 0, 2}});
+    datafile::Object wall = ObjectWorld::Obj("objWall");
+    a.sprite = b.sprite = wall.sprite = 1;
+    wall.solid = true;
+    ASSERT_TRUE(world.Load({a, b, wall}));
+    SpriteStandIn sprites;
+    sprites.Add(1, 16, 16);
+    sprites.Add(2, 16, 16, 0, 0, INSTANCE_COLLISION_PRECISE, 4);
+    std::mt19937 random(99);
+    const auto at = [&] { return float(random() % 320); };
+    std::vector<CInstance*> all;
+    for (int k = 0; k < 450; k++) {
+        all.push_back(world.Create(k < 200 ? 0 : k < 400 ? 1 : 2, at(), at()));
+        if (k < 200 && k % 10 == 0) all.back()->SetSpriteIndex(2);
+    }
+    uint64_t fingerprint = 1469598103934665603u;
+    auto fold = [&fingerprint](uint64_t value) { fingerprint = (fingerprint ^ value) * 1099511628211u; };
+    int events = 0;
+    world.onCall = [&](int code, CInstance* self, CInstance* other) {
+        fold(uint64_t(code));
+        fold(uint64_t(self->m_id));
+        fold(uint64_t(other->m_id));
+        if (++events % 9 == 0) other->SetDeactivated(true);
+    };
+    for (int pass = 0; pass < 6; pass++) {
+        for (CInstance* i : all) {
+            if (i->m_instanceFlags & INSTANCE_DEACTIVATED) {
+                if (random() % 2) i->SetDeactivated(false);
+            } else if (i->m_objectIndex != 2 && random() % 4) {
+                Step(i, float(int(random() % 7) - 3), float(int(random() % 7) - 3));
+            }
+        }
+        Collision_EventPass();
+        for (const CInstance* i : all) {
+            fold(uint64_t(int64_t(i->m_x * 16)));
+            fold(uint64_t(int64_t(i->m_y * 16)));
+        }
+    }
+    EXPECT_GT(events, 500);
+    EXPECT_EQ(fingerprint, 1782893612735932195u);
 }
 
 TEST(CollisionPass, QueriesPrepareTheTreeForTheirTarget)

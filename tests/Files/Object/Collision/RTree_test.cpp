@@ -365,6 +365,64 @@ TEST(RTree, InsertsTakeTheBranchAPlainScanPicks)
     }
 }
 
+// Searches made together give each query the hits the depth-first search gives it, in
+// its order: on an empty tree, a lone leaf and trees of several levels (one shaped by
+// removals), for boxes that meet nothing, one entry, many leaves or everything, in
+// batches of every size the pass uses and more.
+TEST(RTree, BatchSearchesMeetTheHitsOfEachSearchInItsOrder)
+{
+    using Tree = TreeOf<Slotted>;
+    std::mt19937 random(2468);
+    const struct {
+        const char* name;
+        int entries, spread, removed, level;
+    } trees[] = {{"empty", 0, 100, 0, 0},
+                 {"one leaf", 5, 100, 0, 0},
+                 {"two levels", 40, 300, 0, 2},
+                 {"many levels", 3000, 3000, 0, 5},
+                 {"after removals", 3000, 2000, 2200, 5},
+                 {"all in one place", 500, 4, 0, 4}};
+    for (const auto& shape : trees) {
+        SCOPED_TRACE(shape.name);
+        Tree tree(16);
+        std::vector<Slotted> data(size_t(shape.entries));
+        std::vector<Tree::Rect> boxes;
+        for (Slotted& datum : data) {
+            const int x = int(random() % uint32_t(shape.spread)), y = int(random() % uint32_t(shape.spread));
+            boxes.push_back(Tree::Rect{x, y, x + int(random() % 40), y + int(random() % 40)});
+            tree.Insert(boxes.back(), &datum);
+        }
+        for (int k = 0; k < shape.removed; k++) ASSERT_TRUE(tree.Remove(boxes[size_t(k)], &data[size_t(k)]));
+        EXPECT_EQ(tree.Level(), shape.level);
+
+        std::vector<Tree::Rect> queries = {{-10000, -10000, 10000, 10000}, {-50, -50, -10, -10}, {7, 7, 7, 7}};
+        for (int k = 0; k < 300; k++) {
+            const int x = int(random() % uint32_t(shape.spread + 100)) - 50, y = int(random() % uint32_t(shape.spread));
+            const int size = k % 10 == 0 ? 800 : int(random() % 60);
+            queries.push_back(Tree::Rect{x, y, x + size, y + size});
+        }
+        if (!data.empty()) queries.push_back(boxes.back());
+
+        Tree::Batch batch;
+        for (int32_t count : {0, 1, 5, 32, 64, int32_t(queries.size())}) {
+            for (size_t first = 0; first + size_t(count) <= queries.size(); first += size_t(std::max(count, 1))) {
+                tree.SearchBatch(queries.data() + first, count, &batch);
+                ASSERT_EQ(batch.start.size(), size_t(count) + 1);
+                EXPECT_EQ(batch.start.front(), 0);
+                EXPECT_EQ(size_t(batch.start.back()), batch.hits.size());
+                for (int32_t q = 0; q < count; q++) {
+                    std::vector<Slotted*> expected;
+                    tree.Search(queries[first + size_t(q)], Collect<Slotted>, &expected);
+                    const std::vector<Slotted*> hits(batch.hits.begin() + batch.start[size_t(q)],
+                                                     batch.hits.begin() + batch.start[size_t(q) + 1]);
+                    ASSERT_EQ(hits, expected) << "query " << first + size_t(q) << " of a batch of " << count;
+                }
+                if (count == 0) break;
+            }
+        }
+    }
+}
+
 TEST(RTree, SearchStopsWhenTheCallbackSaysSo)
 {
     TreeOf<int> tree;
