@@ -149,6 +149,24 @@ public:
         return found;
     }
 
+    // Asks for the node `level` levels above the datum's leaf (the leaf itself at 0): its
+    // removal walks up through those nodes, and its box, moved a little, most often comes
+    // back down through them. The nodes below are read on the way, so a caller asks for
+    // each level a step after the one below it. A datum that this tree does not hold
+    // names no node to read. Inlined: a call that only asks for lines is dropped as doing
+    // nothing.
+    [[gnu::always_inline]] void PrefetchAbove(DATA data, int32_t level) const
+        requires kSlotted
+    {
+        const RTreeLeafSlot& slot = RTree_LeafSlot(data);
+        if (slot.tree != m_serial) return;
+        const Node* node = static_cast<const Node*>(slot.leaf);
+        for (int32_t up = 0; up < level && node; up++) node = node->parent;
+        if (!node) return;
+        for (size_t line = 0; line < sizeof(Node); line += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + line);
+    }
+
     // The root's cover: every entry lies under it.
     Rect Cover() const { return NodeCover(m_root); }
     const Node* Root() const { return m_root; }
