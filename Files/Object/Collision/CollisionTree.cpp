@@ -180,14 +180,50 @@ void CInstance::RemoveFromCollisionTree()
 // ---- the whole tree ----
 
 namespace {
+// A link some way down the moved list, one link further each step. It stops at the end,
+// and only the instance in hand leaves the list during a refresh: nothing there runs a
+// script.
+struct MovedAhead {
+    const InstanceLink* link = g_CollisionMoved.next;
+
+    explicit MovedAhead(int32_t distance)
+    {
+        for (int32_t i = 0; i < distance; i++) Step();
+    }
+    void Step()
+    {
+        if (link != &g_CollisionMoved) link = link->next;
+    }
+};
+
+// What the refresh reads of an instance: flags, scale, place, box, link and leaf.
+void PrefetchRefreshed(const CInstance* instance)
+{
+    __builtin_prefetch(&instance->m_instanceFlags);
+    __builtin_prefetch(&instance->m_imageXScale);
+    __builtin_prefetch(&instance->m_x);
+    __builtin_prefetch(&instance->m_bboxLeft);
+    __builtin_prefetch(&instance->m_movedLink);
+    __builtin_prefetch(&instance->m_treeSlot);
+}
+
 // Apart from the entry's test: most queries find the list empty, and then no registers
 // are saved for the loop.
 __attribute__((noinline)) void RefreshMovedList()
 {
+    // Instances lie far apart, and their leaves and the nodes above far from them: each
+    // line is asked for some steps before it is read. An instance eight links on; the
+    // leaf of one four on, whose slot is in by then; a level up a link nearer, whose child
+    // came in a step before.
+    MovedAhead fields(8);
+    MovedAhead levels[] = {MovedAhead(4), MovedAhead(3), MovedAhead(2), MovedAhead(1)};
     while (g_CollisionMoved.next != &g_CollisionMoved) {
         InstanceLink* link = g_CollisionMoved.next;
         CInstance* instance = link->instance;
-        CollisionList_PrefetchAhead(link, &g_CollisionMoved);
+        if (const CInstance* ahead = fields.link->instance) PrefetchRefreshed(ahead);
+        if (const CollisionTree* tree = g_CollisionTree)
+            for (int32_t level = 0; level < 4; level++)
+                if (CInstance* ahead = levels[level].link->instance) tree->PrefetchAbove(ahead, level);
         if (instance->IsActive()) {
             if (instance->m_skeleton) {
                 const int32_t old[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight,
@@ -199,6 +235,8 @@ __attribute__((noinline)) void RefreshMovedList()
             }
         }
         InstanceLink_Leave(link);
+        fields.Step();
+        for (MovedAhead& ahead : levels) ahead.Step();
     }
 }
 } // namespace

@@ -183,8 +183,7 @@ public:
             for (const Visit& visit : visits) {
                 for (uint32_t hits = OverlapBits(visit.node, rects[visit.query]); hits; hits &= hits - 1) {
                     const Node* child = visit.node->ChildAt(std::countr_zero(hits));
-                    for (size_t line = 0; line < sizeof(Node); line += 64)
-                        __builtin_prefetch(reinterpret_cast<const char*>(child) + line);
+                    PrefetchNode(child);
                     below.push_back({child, visit.query});
                 }
             }
@@ -198,6 +197,22 @@ public:
                 batch->hits.push_back(static_cast<DATA>(visit.node->item[std::countr_zero(hits)]));
         }
         while (int32_t(batch->start.size()) <= count) batch->start.push_back(int32_t(batch->hits.size()));
+    }
+
+    // Asks for the node `level` levels above the datum's leaf (the leaf itself at 0): its
+    // removal walks up through those nodes, and its box, moved a little, most often comes
+    // back down through them. The nodes below are read on the way, so a caller asks for
+    // each level a step after the one below it. A datum that this tree does not hold
+    // names no node to read. Inlined: a call that only asks for lines is dropped as doing
+    // nothing.
+    [[gnu::always_inline]] void PrefetchAbove(DATA data, int32_t level) const
+        requires kSlotted
+    {
+        const RTreeLeafSlot& slot = RTree_LeafSlot(data);
+        if (slot.tree != m_serial) return;
+        const Node* node = static_cast<const Node*>(slot.leaf);
+        for (int32_t up = 0; up < level && node; up++) node = node->parent;
+        if (node) PrefetchNode(node);
     }
 
     // The root's cover: every entry lies under it.
@@ -284,6 +299,13 @@ private:
     static uint32_t OverlapBits(const Node* node, const Rect& r) { return OverlapBits(node, SplatOf(r)); }
 
     // ---- nodes ----
+
+    // Every line of the node.
+    [[gnu::always_inline]] static void PrefetchNode(const Node* node)
+    {
+        for (size_t line = 0; line < sizeof(Node); line += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + line);
+    }
 
     static Node* Child(const Node* node, int32_t i) { return static_cast<Node*>(node->item[i]); }
     static void SetRect(Node* node, int32_t i, const Rect& r)
