@@ -11,10 +11,12 @@ struct HashMapCore {
     // Computed in single precision and truncated: 8 -> 4, 16 -> 9, 128 -> 76.
     static int32_t Threshold(uint32_t size) { return static_cast<int32_t>(static_cast<float>(size) * 0.6f); }
 
-    // Masks need a power of two; anything else is rounded up.
+    // Masks need a power of two; anything else is rounded up. An integer map's empty entry
+    // holds a key whose home is another entry, so it has two at least.
+    template <class M>
     static uint32_t RoundSize(int size)
     {
-        uint32_t n = 1;
+        uint32_t n = std::is_same_v<M, CHashMapInt> ? 2 : 1;
         while (n < static_cast<uint32_t>(size) && n < (1u << 30))
             n <<= 1;
         return n;
@@ -24,12 +26,32 @@ struct HashMapCore {
     static void Init(M& m, int size)
     {
         using Entry = typename M::Entry;
-        const uint32_t n = RoundSize(size);
+        const uint32_t n = RoundSize<M>(size);
         Hash_Free(m.m_entries);
         m.m_entries = static_cast<Entry*>(Hash_Alloc(sizeof(Entry) * n));
         m.m_mask = n - 1;
         m.m_count = 0;
         m.m_threshold = Threshold(n);
+        EmptyKeys(m);
+    }
+
+    // An empty entry is all zero, save an integer map's key (CHashMapInt::EmptyKey).
+    template <class M>
+    static typename M::Entry EmptyEntry(uint32_t position)
+    {
+        typename M::Entry e{};
+        if constexpr (std::is_same_v<M, CHashMapInt>)
+            e.key = CHashMapInt::EmptyKey(position);
+        return e;
+    }
+
+    // Gives the keys of empty entries, every entry being empty and zero.
+    template <class M>
+    static void EmptyKeys(M& m)
+    {
+        if constexpr (std::is_same_v<M, CHashMapInt>)
+            for (uint32_t p = 0; p <= m.m_mask; ++p)
+                m.m_entries[p].key = CHashMapInt::EmptyKey(p);
     }
 
     template <class M>
@@ -90,6 +112,7 @@ struct HashMapCore {
         m.m_entries = static_cast<Entry*>(Hash_Alloc(sizeof(Entry) * size));
         m.m_mask = size - 1;
         m.m_threshold = Threshold(size);
+        EmptyKeys(m);
         for (uint32_t i = 0; i < oldSize; ++i)
             if (old[i].hash != 0)
                 Place(m, old[i]);
@@ -138,7 +161,7 @@ struct HashMapCore {
             m.m_entries[a] = e;
             a = c;
         }
-        m.m_entries[a] = Entry{};
+        m.m_entries[a] = EmptyEntry<M>(a);
         --m.m_count;
     }
 
@@ -170,7 +193,8 @@ void CHashMapInt::EraseAt(int position) { HashMapCore::EraseAt(*this, position);
 
 void CHashMapInt::Clear()
 {
-    std::memset(static_cast<void*>(m_entries), 0, sizeof(Entry) * (m_mask + 1));
+    for (uint32_t p = 0; p <= m_mask; ++p)
+        m_entries[p] = HashMapCore::EmptyEntry<CHashMapInt>(p);
     m_count = 0;
 }
 
@@ -196,7 +220,9 @@ CHashMapInt::Entry* CHashMapInt::NextTake(int& cursor, int32_t* key)
 {
     Entry* e = Next(cursor, key);
     if (e) {
+        // The caller still reads the value it was given.
         e->hash = 0;
+        e->key = EmptyKey(static_cast<uint32_t>(cursor - 1));
         --m_count;
     }
     return e;

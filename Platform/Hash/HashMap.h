@@ -111,10 +111,10 @@ public:
     int Find(int32_t key) const
     {
         const uint32_t hash = Hash_Int(key);
-        // Most keys sit at their home. Keys are unique, so an occupied entry holding the key
-        // is its entry, wherever the probe would have met it; no stored hash is needed for that.
+        // Most keys sit at their home. Keys are unique, and no empty entry holds a key whose
+        // home it is (EmptyKey), so an entry holding the key at its home is its entry.
         const int home = static_cast<int>(hash & m_mask);
-        if (m_entries[home].key == key && m_entries[home].hash != 0) [[likely]]
+        if (m_entries[home].key == key) [[likely]]
             return home;
         return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(hash),
                              [key](const Entry& e) { return e.key == key; });
@@ -165,8 +165,21 @@ public:
     int Count() const { return m_count; }
     int Threshold() const { return m_threshold; }
 
+    // The key an empty entry at a position holds: the one whose hash is the position + 1,
+    // so at home one place on (a map has two entries at least).
+    static int32_t EmptyKey(uint32_t position) { return static_cast<int32_t>(position * kInverseOfHashConstant); }
+
 private:
     friend struct HashMapCore;
+    // The multiplier of Hash_Int's times this is 1 (mod 2^32).
+    static constexpr uint32_t kInverseOfHashConstant = [] {
+        constexpr uint32_t multiplier = 0u - 0x61C8864Fu;
+        uint32_t x = multiplier;
+        for (int i = 0; i < 5; ++i) x *= 2u - multiplier * x;
+        return x;
+    }();
+    static_assert(kInverseOfHashConstant * (0u - 0x61C8864Fu) == 1u);
+
     void InsertAbsent(Entry item, uint32_t position, uint32_t distance);
     // Whether a key of this hash placed among the entries of its home goes before e.
     bool GoesBefore(uint32_t hash, int32_t key, const Entry& e) const

@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,7 @@ struct IntForm {
     using Map = CHashMapInt;
     using Key = int32_t;
     using Repr = int32_t;
+    static constexpr int kSmallestSize = 2;
     Key KeyFor(uint32_t i) { return static_cast<int32_t>(i * 2654435761u); }
     Key ZeroHashKey() { return IntKeyWithHash(0); }
     static Repr ReprOf(Key k) { return k; }
@@ -56,6 +58,7 @@ struct PtrForm {
     using Map = CHashMapPtr;
     using Key = const void*;
     using Repr = uintptr_t;
+    static constexpr int kSmallestSize = 1;
     // Objects 16 bytes apart share a hash in runs of 16, and some differ only above bit 32.
     Key KeyFor(uint32_t i)
     {
@@ -82,6 +85,7 @@ struct StrForm {
     using Map = CHashMapStr;
     using Key = const char*;
     using Repr = std::string;
+    static constexpr int kSmallestSize = 1;
     // One stable buffer per text, so inserting a text again replaces its value.
     std::deque<std::string> pool;
     std::unordered_map<uint32_t, const char*> byNumber;
@@ -160,8 +164,10 @@ TYPED_TEST(HashMapForms, ThresholdIsSixTenthsTruncated)
 {
     const struct {
         int size, threshold;
-    } cases[] = {{8, 4}, {16, 9}, {128, 76}, {1, 0}, {4, 2}};
+    } cases[] = {{8, 4}, {16, 9}, {128, 76}, {1, 0}, {4, 2}, {2, 1}};
     for (const auto& c : cases) {
+        if (c.size < TypeParam::kSmallestSize)
+            continue;
         typename TypeParam::Map m(c.size);
         EXPECT_EQ(m.Size(), c.size);
         EXPECT_EQ(m.Threshold(), c.threshold) << c.size;
@@ -348,6 +354,64 @@ TEST(HashMapInt, KeysWithTheSameThirtyOneBitHashStayApart)
         EXPECT_EQ(m.Find(pair[0]), -1);
         EXPECT_GE(m.Find(pair[1]), 0);
     }
+}
+
+// An empty entry answers neither for the key it holds nor for a key whose home it is,
+// however it came to be empty (key 0's home is 1, say, where a zeroed table holds key 0).
+TEST(HashMapInt, NoEmptyEntryIsFoundByAKey)
+{
+    std::set<int32_t> present;
+    auto put = [&](CHashMapInt& m, int32_t k) {
+        m.Insert(k, reinterpret_cast<void*>(intptr_t(k)));
+        present.insert(k);
+    };
+    auto expectNoneFound = [&](const CHashMapInt& m, const char* how) {
+        int empty = 0;
+        for (int p = 0; p < m.Size(); ++p) {
+            if (m.At(p).hash)
+                continue;
+            ++empty;
+            for (int32_t k : {m.At(p).key, IntKeyWithHash(uint32_t(p)), int32_t(p), 0, 1, -1})
+                if (!present.count(k))
+                    EXPECT_EQ(m.Find(k), -1) << how << ": position " << p << ", key " << k;
+        }
+        EXPECT_EQ(empty, m.Size() - m.Count()) << how;
+        for (int32_t k : present) {
+            const int p = m.Find(k);
+            ASSERT_GE(p, 0) << how << ": key " << k;
+            EXPECT_EQ(m.At(p).key, k) << how;
+        }
+    };
+
+    CHashMapInt smallest(1);
+    EXPECT_EQ(smallest.Size(), 2);
+    EXPECT_EQ(smallest.Threshold(), 1);
+    expectNoneFound(smallest, "made with one entry");
+    CHashMapInt m(8);
+    expectNoneFound(m, "new");
+    for (int32_t k = 0; k < 4; ++k)
+        put(m, k);
+    expectNoneFound(m, "filled");
+    m.EraseAt(m.Find(2));
+    present.erase(2);
+    expectNoneFound(m, "erased");
+    for (int32_t k = 10; k < 40; ++k)
+        put(m, k);
+    expectNoneFound(m, "grown");
+    int cursor = 0;
+    for (int i = 0; i < 5; ++i) {
+        int32_t key;
+        m.NextTake(cursor, &key);
+        present.erase(key);
+    }
+    expectNoneFound(m, "taken");
+    m.Clear();
+    present.clear();
+    expectNoneFound(m, "cleared");
+    put(m, 5);
+    m.Init(16);
+    present.clear();
+    expectNoneFound(m, "made again");
 }
 
 class HashMapIntWalk : public ::testing::Test {
