@@ -41,15 +41,26 @@ inline int HashMap_ProbeOn(const Entry* entries, uint32_t mask, uint32_t hash, M
     return -1;
 }
 
+// From this many entries a table lies mostly outside the core's own caches (a text map's is
+// 384 KB), where a wrong guess of a lookup's branch throws away the misses of the lookups
+// after it already on their way.
+constexpr uint32_t kHashMapLargeSize = 16384;
+
 // Robin Hood lookup shared by the three forms. Most keys sit at their home position, so
-// that one is tried first; an empty entry, whose hash is 0, never matches.
+// that one is tried first; an empty entry, whose hash is 0, never matches. Most of the
+// other keys sit at the next, and a third of all are elsewhere than home: a large table
+// takes home or next by the hash at home, without a branch. An entry of this hash next to
+// home has an occupied home before it, so the probe would have gone on to it.
 template <class Entry, class Match>
 inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, Match match)
 {
-    // A signed position, as the caller's At takes it, so that both index alike.
-    const int p = static_cast<int>(hash & mask);
+    // Signed positions, as the caller's At takes them, so that both index alike.
+    const int home = static_cast<int>(hash & mask);
+    int p = home;
+    if (mask >= kHashMapLargeSize - 1)
+        p = static_cast<int>((hash + (entries[home].hash != hash)) & mask);
     if (entries[p].hash != hash || !match(entries[p])) [[unlikely]]
-        return HashMap_ProbeOn(entries, mask, hash, match, p);
+        return HashMap_ProbeOn(entries, mask, hash, match, home);
     return p;
 }
 

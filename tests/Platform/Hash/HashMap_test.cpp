@@ -240,6 +240,36 @@ TYPED_TEST(HashMapForms, EraseFromTheMiddleOfAProbeChainKeepsTheRestFindable)
     ExpectRobinHoodLayout(m);
 }
 
+// A large table takes home or the next entry by the hash at home: keys at home, next to it
+// and further on, a run that wraps past the last entry, and keys absent from busy homes.
+TYPED_TEST(HashMapForms, LargeTableFindsKeysAtHomeNextAndFurtherOn)
+{
+    const int size = int(kHashMapLargeSize);
+    typename TypeParam::Map m(size);
+    const auto run = this->KeysWithHome(size, 7, 4);
+    const auto wrapping = this->KeysWithHome(size, uint32_t(size - 1), 3);
+    for (int i = 0; i < 3; ++i)
+        TypeParam::Put(m, run[i], i);
+    TypeParam::Put(m, wrapping[0], 10);
+    TypeParam::Put(m, wrapping[1], 11);
+    const struct {
+        typename TypeParam::Key key;
+        int position;
+    } cases[] = {{run[0], 7},        {run[1], 8},        {run[2], 9}, {run[3], -1},
+                 {wrapping[0], size - 1}, {wrapping[1], 0}, {wrapping[2], -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(m.Find(c.key), c.position);
+    EXPECT_EQ(TypeParam::ValueAt(m, 0), 11);
+
+    m.EraseAt(7);
+    EXPECT_EQ(m.Find(run[0]), -1);
+    EXPECT_EQ(m.Find(run[1]), 7);
+    EXPECT_EQ(m.Find(run[2]), 8);
+    m.EraseAt(size - 1);
+    EXPECT_EQ(m.Find(wrapping[1]), size - 1);
+    ExpectRobinHoodLayout(m);
+}
+
 TYPED_TEST(HashMapForms, EraseAtAnEmptyOrOutOfRangePositionChangesNothing)
 {
     typename TypeParam::Map m(8);
@@ -607,18 +637,23 @@ TEST(HashMapPtr, PointersThatDifferOnlyAboveBit32AreDifferentKeys)
 
 // ---- the text form ----
 
+// In a small table and in one large enough to pick home or next without a branch.
+constexpr int kTextMapSizes[] = {128, int(kHashMapLargeSize)};
+
 TEST(HashMapStr, SameTextFromTwoBuffersGetsTwoEntriesAndFindReturnsTheFirst)
 {
-    char first[] = "x";
-    char second[] = "x";
-    CHashMapStr m(128);
-    m.Insert(first, 1);
-    m.Insert(second, 2);
-    EXPECT_EQ(m.Count(), 2);
-    const int p = m.Find("x");
-    ASSERT_GE(p, 0);
-    EXPECT_EQ(m.At(p).key, first);
-    EXPECT_EQ(m.At(p).value, 1);
+    for (int size : kTextMapSizes) {
+        char first[] = "x";
+        char second[] = "x";
+        CHashMapStr m(size);
+        m.Insert(first, 1);
+        m.Insert(second, 2);
+        EXPECT_EQ(m.Count(), 2);
+        const int p = m.Find("x");
+        ASSERT_GE(p, 0);
+        EXPECT_EQ(m.At(p).key, first) << size;
+        EXPECT_EQ(m.At(p).value, 1) << size;
+    }
 }
 
 TEST(HashMapStr, ThirtyOneBitCollisionFoolsOnlyTheHashComparedFind)
@@ -626,14 +661,16 @@ TEST(HashMapStr, ThirtyOneBitCollisionFoolsOnlyTheHashComparedFind)
     const char* a = "name17451";
     const char* b = "name56742";
     ASSERT_EQ(HashMap_StoredHash(Hash_StringMurmur3(a)), HashMap_StoredHash(Hash_StringMurmur3(b)));
-    CHashMapStr m(128);
-    m.Insert(a, 1);
-    m.Insert(b, 2);
-    EXPECT_EQ(m.Count(), 2);
-    EXPECT_EQ(m.At(m.FindByHash(b)).value, 1);
-    EXPECT_EQ(m.At(m.Find(b)).value, 2);
-    EXPECT_EQ(m.At(m.Find(a)).value, 1);
-    EXPECT_EQ(m.Find("name0"), -1);
+    for (int size : kTextMapSizes) {
+        CHashMapStr m(size);
+        m.Insert(a, 1);
+        m.Insert(b, 2);
+        EXPECT_EQ(m.Count(), 2);
+        EXPECT_EQ(m.At(m.FindByHash(b)).value, 1) << size;
+        EXPECT_EQ(m.At(m.Find(b)).value, 2) << size;
+        EXPECT_EQ(m.At(m.Find(a)).value, 1) << size;
+        EXPECT_EQ(m.Find("name0"), -1) << size;
+    }
 }
 
 TEST(HashMapStr, EntryAtCountsOccupiedEntriesInPositionOrder)
