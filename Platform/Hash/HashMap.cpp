@@ -25,14 +25,12 @@ struct HashMapCore {
     template <class M>
     static void Init(M& m, int size)
     {
-        using Entry = typename M::Entry;
         const uint32_t n = RoundSize<M>(size);
         Hash_Free(m.m_entries);
-        m.m_entries = static_cast<Entry*>(Hash_Alloc(sizeof(Entry) * n));
+        m.m_entries = NewEntries<M>(n);
         m.m_mask = n - 1;
         m.m_count = 0;
         m.m_threshold = Threshold(n);
-        EmptyKeys(m);
     }
 
     // An empty entry is all zero, save an integer map's key (CHashMapInt::EmptyKey).
@@ -45,13 +43,22 @@ struct HashMapCore {
         return e;
     }
 
-    // Gives the keys of empty entries, every entry being empty and zero.
+    // Gives the empty entries of a zeroed table their keys: an integer map's
+    // (CHashMapInt::EmptyKey), the other forms' being zero.
     template <class M>
-    static void EmptyKeys(M& m)
+    static void EmptyKeys(typename M::Entry* entries, uint32_t n)
     {
         if constexpr (std::is_same_v<M, CHashMapInt>)
-            for (uint32_t p = 0; p <= m.m_mask; ++p)
-                m.m_entries[p].key = CHashMapInt::EmptyKey(p);
+            for (uint32_t p = 0; p < n; ++p)
+                entries[p].key = CHashMapInt::EmptyKey(p);
+    }
+
+    template <class M>
+    static typename M::Entry* NewEntries(uint32_t n)
+    {
+        auto* entries = static_cast<typename M::Entry*>(Hash_Alloc(sizeof(typename M::Entry) * n));
+        EmptyKeys<M>(entries, n);
+        return entries;
     }
 
     template <class M>
@@ -109,10 +116,9 @@ struct HashMapCore {
         Entry* old = m.m_entries;
         const uint32_t oldSize = m.m_mask + 1;
         const uint32_t size = oldSize * 2;
-        m.m_entries = static_cast<Entry*>(Hash_Alloc(sizeof(Entry) * size));
+        m.m_entries = NewEntries<M>(size);
         m.m_mask = size - 1;
         m.m_threshold = Threshold(size);
-        EmptyKeys(m);
         for (uint32_t i = 0; i < oldSize; ++i)
             if (old[i].hash != 0)
                 Place(m, old[i]);
@@ -193,8 +199,8 @@ void CHashMapInt::EraseAt(int position) { HashMapCore::EraseAt(*this, position);
 
 void CHashMapInt::Clear()
 {
-    for (uint32_t p = 0; p <= m_mask; ++p)
-        m_entries[p] = HashMapCore::EmptyEntry<CHashMapInt>(p);
+    std::memset(static_cast<void*>(m_entries), 0, sizeof(Entry) * (m_mask + 1));
+    HashMapCore::EmptyKeys<CHashMapInt>(m_entries, m_mask + 1);
     m_count = 0;
 }
 
@@ -220,7 +226,7 @@ CHashMapInt::Entry* CHashMapInt::NextTake(int& cursor, int32_t* key)
 {
     Entry* e = Next(cursor, key);
     if (e) {
-        // The caller still reads the value it was given.
+        // The value stays for the caller to read.
         e->hash = 0;
         e->key = EmptyKey(static_cast<uint32_t>(cursor - 1));
         --m_count;
