@@ -8,9 +8,11 @@
 
 // Multiplicative hash of an integer key (32-bit wrap-around): 1 - key * 0x61C8864F,
 // written as one multiply and an add.
+constexpr uint32_t kHashIntMultiplier = 0u - 0x61C8864Fu;
+
 inline uint32_t Hash_Int(int32_t key)
 {
-    return static_cast<uint32_t>(key) * (0u - 0x61C8864Fu) + 1u;
+    return static_cast<uint32_t>(key) * kHashIntMultiplier + 1u;
 }
 
 // MurmurHash3 x86 32-bit, seed 0, over the bytes before the terminating zero.

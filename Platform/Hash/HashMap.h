@@ -176,20 +176,19 @@ public:
     int Count() const { return m_count; }
     int Threshold() const { return m_threshold; }
 
-    // The key an empty entry at a position holds: the one whose hash is the position + 1,
-    // so at home one place on (a map has two entries at least).
-    static int32_t EmptyKey(uint32_t position) { return static_cast<int32_t>(position * kInverseOfHashConstant); }
-
 private:
     friend struct HashMapCore;
-    // The multiplier of Hash_Int's times this is 1 (mod 2^32).
-    static constexpr uint32_t kInverseOfHashConstant = [] {
-        constexpr uint32_t multiplier = 0u - 0x61C8864Fu;
-        uint32_t x = multiplier;
-        for (int i = 0; i < 5; ++i) x *= 2u - multiplier * x;
+    // Hash_Int's multiplier times this is 1 (mod 2^32).
+    static constexpr uint32_t kInverseOfHashMultiplier = [] {
+        uint32_t x = kHashIntMultiplier;
+        for (int i = 0; i < 5; ++i) x *= 2u - kHashIntMultiplier * x;
         return x;
     }();
-    static_assert(kInverseOfHashConstant * (0u - 0x61C8864Fu) == 1u);
+    static_assert(kInverseOfHashMultiplier * kHashIntMultiplier == 1u);
+
+    // The key an empty entry at a position holds: the one whose hash is the position + 1,
+    // so at home one place on (a map has two entries at least).
+    static int32_t EmptyKey(uint32_t position) { return static_cast<int32_t>(position * kInverseOfHashMultiplier); }
 
     void InsertAbsent(Entry item, uint32_t position, uint32_t distance);
     // Whether a key of this hash placed among the entries of its home goes before e.
