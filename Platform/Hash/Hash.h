@@ -63,7 +63,7 @@ inline uint64_t ZeroBytes(uint64_t word) { return (word - 0x0101010101010101u) &
 // The word at `at` that holds the terminator: its bytes before the terminator finish the hash.
 inline uint32_t Murmur3LastWord(uint32_t h, uint64_t word, uint64_t zeros, size_t at, size_t* length)
 {
-    const size_t end = size_t(std::countr_zero(zeros)) / 8;
+    const size_t end = static_cast<unsigned>(std::countr_zero(zeros)) / 8;
     *length = at + end;
     // Every bit below the terminator's top bit, less its byte.
     word &= (zeros ^ (zeros - 1)) >> 8;
