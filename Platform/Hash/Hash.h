@@ -8,9 +8,11 @@
 
 // Multiplicative hash of an integer key (32-bit wrap-around): 1 - key * 0x61C8864F,
 // written as one multiply and an add.
+constexpr uint32_t kHashIntMultiplier = 0u - 0x61C8864Fu;
+
 inline uint32_t Hash_Int(int32_t key)
 {
-    return static_cast<uint32_t>(key) * (0u - 0x61C8864Fu) + 1u;
+    return static_cast<uint32_t>(key) * kHashIntMultiplier + 1u;
 }
 
 // MurmurHash3 x86 32-bit, seed 0, over the bytes before the terminating zero.
@@ -61,7 +63,7 @@ inline uint64_t ZeroBytes(uint64_t word) { return (word - 0x0101010101010101u) &
 // The word at `at` that holds the terminator: its bytes before the terminator finish the hash.
 inline uint32_t Murmur3LastWord(uint32_t h, uint64_t word, uint64_t zeros, size_t at, size_t* length)
 {
-    const size_t end = size_t(std::countr_zero(zeros)) / 8;
+    const size_t end = static_cast<unsigned>(std::countr_zero(zeros)) / 8;
     *length = at + end;
     // Every bit below the terminator's top bit, less its byte.
     word &= (zeros ^ (zeros - 1)) >> 8;

@@ -11,10 +11,12 @@ struct HashMapCore {
     // Computed in single precision and truncated: 8 -> 4, 16 -> 9, 128 -> 76.
     static int32_t Threshold(uint32_t size) { return static_cast<int32_t>(static_cast<float>(size) * 0.6f); }
 
-    // Masks need a power of two; anything else is rounded up.
+    // Masks need a power of two; anything else is rounded up. An integer map's empty entry
+    // holds a key whose home is another entry, so it has two at least.
+    template <class M>
     static uint32_t RoundSize(int size)
     {
-        uint32_t n = 1;
+        uint32_t n = std::is_same_v<M, CHashMapInt> ? 2 : 1;
         while (n < static_cast<uint32_t>(size) && n < (1u << 30))
             n <<= 1;
         return n;
@@ -23,13 +25,40 @@ struct HashMapCore {
     template <class M>
     static void Init(M& m, int size)
     {
-        using Entry = typename M::Entry;
-        const uint32_t n = RoundSize(size);
+        const uint32_t n = RoundSize<M>(size);
         Hash_Free(m.m_entries);
-        m.m_entries = static_cast<Entry*>(Hash_Alloc(sizeof(Entry) * n));
+        m.m_entries = NewEntries<M>(n);
         m.m_mask = n - 1;
         m.m_count = 0;
         m.m_threshold = Threshold(n);
+    }
+
+    // An empty entry is all zero, save an integer map's key (CHashMapInt::EmptyKey).
+    template <class M>
+    static typename M::Entry EmptyEntry(uint32_t position)
+    {
+        typename M::Entry e{};
+        if constexpr (std::is_same_v<M, CHashMapInt>)
+            e.key = CHashMapInt::EmptyKey(position);
+        return e;
+    }
+
+    // Gives the empty entries of a zeroed table their keys: an integer map's
+    // (CHashMapInt::EmptyKey), the other forms' being zero.
+    template <class M>
+    static void EmptyKeys(typename M::Entry* entries, uint32_t n)
+    {
+        if constexpr (std::is_same_v<M, CHashMapInt>)
+            for (uint32_t p = 0; p < n; ++p)
+                entries[p].key = CHashMapInt::EmptyKey(p);
+    }
+
+    template <class M>
+    static typename M::Entry* NewEntries(uint32_t n)
+    {
+        auto* entries = static_cast<typename M::Entry*>(Hash_Alloc(sizeof(typename M::Entry) * n));
+        EmptyKeys<M>(entries, n);
+        return entries;
     }
 
     template <class M>
@@ -87,7 +116,7 @@ struct HashMapCore {
         Entry* old = m.m_entries;
         const uint32_t oldSize = m.m_mask + 1;
         const uint32_t size = oldSize * 2;
-        m.m_entries = static_cast<Entry*>(Hash_Alloc(sizeof(Entry) * size));
+        m.m_entries = NewEntries<M>(size);
         m.m_mask = size - 1;
         m.m_threshold = Threshold(size);
         for (uint32_t i = 0; i < oldSize; ++i)
@@ -138,7 +167,7 @@ struct HashMapCore {
             m.m_entries[a] = e;
             a = c;
         }
-        m.m_entries[a] = Entry{};
+        m.m_entries[a] = EmptyEntry<M>(a);
         --m.m_count;
     }
 
@@ -171,6 +200,7 @@ void CHashMapInt::EraseAt(int position) { HashMapCore::EraseAt(*this, position);
 void CHashMapInt::Clear()
 {
     std::memset(static_cast<void*>(m_entries), 0, sizeof(Entry) * (m_mask + 1));
+    HashMapCore::EmptyKeys<CHashMapInt>(m_entries, m_mask + 1);
     m_count = 0;
 }
 
@@ -196,7 +226,9 @@ CHashMapInt::Entry* CHashMapInt::NextTake(int& cursor, int32_t* key)
 {
     Entry* e = Next(cursor, key);
     if (e) {
+        // The value stays for the caller to read.
         e->hash = 0;
+        e->key = EmptyKey(static_cast<uint32_t>(cursor - 1));
         --m_count;
     }
     return e;

@@ -41,15 +41,26 @@ inline int HashMap_ProbeOn(const Entry* entries, uint32_t mask, uint32_t hash, M
     return -1;
 }
 
+// From this many entries a table lies mostly outside the core's own caches (a text map's is
+// 384 KB), where a wrong guess of a lookup's branch throws away the misses of the lookups
+// after it already on their way.
+constexpr uint32_t kHashMapLargeSize = 16384;
+
 // Robin Hood lookup shared by the three forms. Most keys sit at their home position, so
-// that one is tried first; an empty entry, whose hash is 0, never matches.
+// that one is tried first; an empty entry, whose hash is 0, never matches. Most of the
+// other keys sit at the next, and a third of all are elsewhere than home: a large table
+// takes home or next by the hash at home, without a branch. An entry of this hash next to
+// home has an occupied home before it, so the probe would have gone on to it.
 template <class Entry, class Match>
 inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, Match match)
 {
-    // A signed position, as the caller's At takes it, so that both index alike.
-    const int p = static_cast<int>(hash & mask);
+    // Signed positions, as the caller's At takes them, so that both index alike.
+    const int home = static_cast<int>(hash & mask);
+    int p = home;
+    if (mask >= kHashMapLargeSize - 1)
+        p = static_cast<int>((hash + (entries[home].hash != hash)) & mask);
     if (entries[p].hash != hash || !match(entries[p])) [[unlikely]]
-        return HashMap_ProbeOn(entries, mask, hash, match, p);
+        return HashMap_ProbeOn(entries, mask, hash, match, home);
     return p;
 }
 
@@ -111,10 +122,10 @@ public:
     int Find(int32_t key) const
     {
         const uint32_t hash = Hash_Int(key);
-        // Most keys sit at their home. Keys are unique, so an occupied entry holding the key
-        // is its entry, wherever the probe would have met it; no stored hash is needed for that.
+        // Most keys sit at their home. Keys are unique, and no empty entry holds a key whose
+        // home it is (EmptyKey), so an entry holding the key at its home is its entry.
         const int home = static_cast<int>(hash & m_mask);
-        if (m_entries[home].key == key && m_entries[home].hash != 0) [[likely]]
+        if (m_entries[home].key == key) [[likely]]
             return home;
         return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(hash),
                              [key](const Entry& e) { return e.key == key; });
@@ -167,6 +178,18 @@ public:
 
 private:
     friend struct HashMapCore;
+    // Hash_Int's multiplier times this is 1 (mod 2^32).
+    static constexpr uint32_t kInverseOfHashMultiplier = [] {
+        uint32_t x = kHashIntMultiplier;
+        for (int i = 0; i < 5; ++i) x *= 2u - kHashIntMultiplier * x;
+        return x;
+    }();
+    static_assert(kInverseOfHashMultiplier * kHashIntMultiplier == 1u);
+
+    // The key an empty entry at a position holds: the one whose hash is the position + 1,
+    // so at home one place on (a map has two entries at least).
+    static int32_t EmptyKey(uint32_t position) { return static_cast<int32_t>(position * kInverseOfHashMultiplier); }
+
     void InsertAbsent(Entry item, uint32_t position, uint32_t distance);
     // Whether a key of this hash placed among the entries of its home goes before e.
     bool GoesBefore(uint32_t hash, int32_t key, const Entry& e) const

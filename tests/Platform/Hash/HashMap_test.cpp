@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,7 @@ struct IntForm {
     using Map = CHashMapInt;
     using Key = int32_t;
     using Repr = int32_t;
+    static constexpr int kSmallestSize = 2;
     Key KeyFor(uint32_t i) { return static_cast<int32_t>(i * 2654435761u); }
     Key ZeroHashKey() { return IntKeyWithHash(0); }
     static Repr ReprOf(Key k) { return k; }
@@ -56,6 +58,7 @@ struct PtrForm {
     using Map = CHashMapPtr;
     using Key = const void*;
     using Repr = uintptr_t;
+    static constexpr int kSmallestSize = 1;
     // Objects 16 bytes apart share a hash in runs of 16, and some differ only above bit 32.
     Key KeyFor(uint32_t i)
     {
@@ -82,6 +85,7 @@ struct StrForm {
     using Map = CHashMapStr;
     using Key = const char*;
     using Repr = std::string;
+    static constexpr int kSmallestSize = 1;
     // One stable buffer per text, so inserting a text again replaces its value.
     std::deque<std::string> pool;
     std::unordered_map<uint32_t, const char*> byNumber;
@@ -160,8 +164,10 @@ TYPED_TEST(HashMapForms, ThresholdIsSixTenthsTruncated)
 {
     const struct {
         int size, threshold;
-    } cases[] = {{8, 4}, {16, 9}, {128, 76}, {1, 0}, {4, 2}};
+    } cases[] = {{8, 4}, {16, 9}, {128, 76}, {1, 0}, {4, 2}, {2, 1}};
     for (const auto& c : cases) {
+        if (c.size < TypeParam::kSmallestSize)
+            continue;
         typename TypeParam::Map m(c.size);
         EXPECT_EQ(m.Size(), c.size);
         EXPECT_EQ(m.Threshold(), c.threshold) << c.size;
@@ -231,6 +237,36 @@ TYPED_TEST(HashMapForms, EraseFromTheMiddleOfAProbeChainKeepsTheRestFindable)
     m.EraseAt(m.Find(after));
     EXPECT_EQ(m.Find(atHome), 9);
     EXPECT_EQ(m.At(8).hash, 0u);
+    ExpectRobinHoodLayout(m);
+}
+
+// A large table takes home or the next entry by the hash at home: keys at home, next to it
+// and further on, a run that wraps past the last entry, and keys absent from busy homes.
+TYPED_TEST(HashMapForms, LargeTableFindsKeysAtHomeNextAndFurtherOn)
+{
+    const int size = int(kHashMapLargeSize);
+    typename TypeParam::Map m(size);
+    const auto run = this->KeysWithHome(size, 7, 4);
+    const auto wrapping = this->KeysWithHome(size, uint32_t(size - 1), 3);
+    for (int i = 0; i < 3; ++i)
+        TypeParam::Put(m, run[i], i);
+    TypeParam::Put(m, wrapping[0], 10);
+    TypeParam::Put(m, wrapping[1], 11);
+    const struct {
+        typename TypeParam::Key key;
+        int position;
+    } cases[] = {{run[0], 7},        {run[1], 8},        {run[2], 9}, {run[3], -1},
+                 {wrapping[0], size - 1}, {wrapping[1], 0}, {wrapping[2], -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(m.Find(c.key), c.position);
+    EXPECT_EQ(TypeParam::ValueAt(m, 0), 11);
+
+    m.EraseAt(7);
+    EXPECT_EQ(m.Find(run[0]), -1);
+    EXPECT_EQ(m.Find(run[1]), 7);
+    EXPECT_EQ(m.Find(run[2]), 8);
+    m.EraseAt(size - 1);
+    EXPECT_EQ(m.Find(wrapping[1]), size - 1);
     ExpectRobinHoodLayout(m);
 }
 
@@ -348,6 +384,64 @@ TEST(HashMapInt, KeysWithTheSameThirtyOneBitHashStayApart)
         EXPECT_EQ(m.Find(pair[0]), -1);
         EXPECT_GE(m.Find(pair[1]), 0);
     }
+}
+
+// An empty entry answers neither for the key it holds nor for a key whose home it is,
+// however it came to be empty (key 0's home is 1, say, where a zeroed table holds key 0).
+TEST(HashMapInt, NoEmptyEntryIsFoundByAKey)
+{
+    std::set<int32_t> present;
+    auto put = [&](CHashMapInt& m, int32_t k) {
+        m.Insert(k, reinterpret_cast<void*>(intptr_t(k)));
+        present.insert(k);
+    };
+    auto expectNoneFound = [&](const CHashMapInt& m, const char* how) {
+        int empty = 0;
+        for (int p = 0; p < m.Size(); ++p) {
+            if (m.At(p).hash)
+                continue;
+            ++empty;
+            for (int32_t k : {m.At(p).key, IntKeyWithHash(uint32_t(p)), int32_t(p), 0, 1, -1})
+                if (!present.count(k))
+                    EXPECT_EQ(m.Find(k), -1) << how << ": position " << p << ", key " << k;
+        }
+        EXPECT_EQ(empty, m.Size() - m.Count()) << how;
+        for (int32_t k : present) {
+            const int p = m.Find(k);
+            ASSERT_GE(p, 0) << how << ": key " << k;
+            EXPECT_EQ(m.At(p).key, k) << how;
+        }
+    };
+
+    CHashMapInt smallest(1);
+    EXPECT_EQ(smallest.Size(), 2);
+    EXPECT_EQ(smallest.Threshold(), 1);
+    expectNoneFound(smallest, "made with one entry");
+    CHashMapInt m(8);
+    expectNoneFound(m, "new");
+    for (int32_t k = 0; k < 4; ++k)
+        put(m, k);
+    expectNoneFound(m, "filled");
+    m.EraseAt(m.Find(2));
+    present.erase(2);
+    expectNoneFound(m, "erased");
+    for (int32_t k = 10; k < 40; ++k)
+        put(m, k);
+    expectNoneFound(m, "grown");
+    int cursor = 0;
+    for (int i = 0; i < 5; ++i) {
+        int32_t key;
+        m.NextTake(cursor, &key);
+        present.erase(key);
+    }
+    expectNoneFound(m, "taken");
+    m.Clear();
+    present.clear();
+    expectNoneFound(m, "cleared");
+    put(m, 5);
+    m.Init(16);
+    present.clear();
+    expectNoneFound(m, "made again");
 }
 
 class HashMapIntWalk : public ::testing::Test {
@@ -543,18 +637,23 @@ TEST(HashMapPtr, PointersThatDifferOnlyAboveBit32AreDifferentKeys)
 
 // ---- the text form ----
 
+// In a small table and in one large enough to pick home or next without a branch.
+constexpr int kTextMapSizes[] = {128, int(kHashMapLargeSize)};
+
 TEST(HashMapStr, SameTextFromTwoBuffersGetsTwoEntriesAndFindReturnsTheFirst)
 {
-    char first[] = "x";
-    char second[] = "x";
-    CHashMapStr m(128);
-    m.Insert(first, 1);
-    m.Insert(second, 2);
-    EXPECT_EQ(m.Count(), 2);
-    const int p = m.Find("x");
-    ASSERT_GE(p, 0);
-    EXPECT_EQ(m.At(p).key, first);
-    EXPECT_EQ(m.At(p).value, 1);
+    for (int size : kTextMapSizes) {
+        char first[] = "x";
+        char second[] = "x";
+        CHashMapStr m(size);
+        m.Insert(first, 1);
+        m.Insert(second, 2);
+        EXPECT_EQ(m.Count(), 2);
+        const int p = m.Find("x");
+        ASSERT_GE(p, 0);
+        EXPECT_EQ(m.At(p).key, first) << size;
+        EXPECT_EQ(m.At(p).value, 1) << size;
+    }
 }
 
 TEST(HashMapStr, ThirtyOneBitCollisionFoolsOnlyTheHashComparedFind)
@@ -562,14 +661,16 @@ TEST(HashMapStr, ThirtyOneBitCollisionFoolsOnlyTheHashComparedFind)
     const char* a = "name17451";
     const char* b = "name56742";
     ASSERT_EQ(HashMap_StoredHash(Hash_StringMurmur3(a)), HashMap_StoredHash(Hash_StringMurmur3(b)));
-    CHashMapStr m(128);
-    m.Insert(a, 1);
-    m.Insert(b, 2);
-    EXPECT_EQ(m.Count(), 2);
-    EXPECT_EQ(m.At(m.FindByHash(b)).value, 1);
-    EXPECT_EQ(m.At(m.Find(b)).value, 2);
-    EXPECT_EQ(m.At(m.Find(a)).value, 1);
-    EXPECT_EQ(m.Find("name0"), -1);
+    for (int size : kTextMapSizes) {
+        CHashMapStr m(size);
+        m.Insert(a, 1);
+        m.Insert(b, 2);
+        EXPECT_EQ(m.Count(), 2);
+        EXPECT_EQ(m.At(m.FindByHash(b)).value, 1) << size;
+        EXPECT_EQ(m.At(m.Find(b)).value, 2) << size;
+        EXPECT_EQ(m.At(m.Find(a)).value, 1) << size;
+        EXPECT_EQ(m.Find("name0"), -1) << size;
+    }
 }
 
 TEST(HashMapStr, EntryAtCountsOccupiedEntriesInPositionOrder)
