@@ -58,7 +58,7 @@ void PrefetchListed(CInstance* instance)
     __builtin_prefetch(&instance->m_objectNode);
     __builtin_prefetch(&instance->m_instanceFlags);
     __builtin_prefetch(&instance->m_creationStamp);
-    instance->PrefetchOwnLine();
+    __builtin_prefetch(&instance->m_slotMap);
 }
 
 // Calls `visit` for every instance that the pass may reach, with its object, object by
