@@ -95,10 +95,10 @@ public:
     // ({head, tail}, linked through their first word) or, without one, onto the
     // recycled-slot list. A small map (fewer than 9 entries) may stay with the object.
     static void ReleaseSlots(ZBObjectBase* object, bool keepSmallMap, void** chainHead, void** chainTail);
-    // For a caller that releases one object after another, the three steps (an object
-    // apart each) that bring its variable map into the cache ahead of the release: the
-    // object's own line, the map, the map's table.
-    void PrefetchForRelease() const { __builtin_prefetch(&m_slotMap); }
+    // For a caller that reads or releases the variables of one object after another, the
+    // three steps (an object apart each) that bring its variable map into the cache ahead
+    // of it: the object's own line, the map, the map's table.
+    void PrefetchOwnLine() const { __builtin_prefetch(&m_slotMap); }
     void PrefetchSlotMap() const { __builtin_prefetch(m_slotMap); }
     QV_FETCH_AHEAD void PrefetchSlotTable() const;
 

@@ -131,6 +131,7 @@ void LinkElementAfter(CLayer* layer, CLayerElement* element, CLayerElement* afte
         layer->m_head = element;
     element->m_layer = layer;
     layer->m_count++;
+    layer->m_instanceElements += element->m_kind == LAYER_ELEMENT_INSTANCE;
 }
 
 void UnlinkElement(CLayerElement* element)
@@ -148,6 +149,7 @@ void UnlinkElement(CLayerElement* element)
         layer->m_tail = element->m_prev;
     element->m_next = element->m_prev = nullptr;
     layer->m_count--;
+    layer->m_instanceElements -= element->m_kind == LAYER_ELEMENT_INSTANCE;
 }
 
 void MoveToTail(CLayerElement* element)
@@ -211,9 +213,9 @@ void MergeLayerInto(CLayer* from, CLayer* to)
         }
     }
     to->m_head = to->m_tail = nullptr;
-    to->m_count = 0;
+    to->m_count = to->m_instanceElements = 0;
     from->m_head = from->m_tail = nullptr;
-    from->m_count = 0;
+    from->m_count = from->m_instanceElements = 0;
     for (auto& part : parts) {
         for (CLayerElement* e : part) {
             LinkElementAfter(to, e, to->m_tail);

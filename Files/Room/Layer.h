@@ -97,6 +97,8 @@ struct CLayer {
     CLayerElement* m_head = nullptr;
     CLayerElement* m_tail = nullptr;
     int32_t m_count = 0;
+    // Of m_count, the instance elements: a layer of instances alone has nothing to animate.
+    int32_t m_instanceElements = 0;
     CLayer* m_next = nullptr;
     CLayer* m_prev = nullptr;
 };

@@ -276,6 +276,8 @@ void CRoom::UpdateLayers()
     for (CLayer* layer = m_layersHead; layer; layer = layer->m_next) {
         layer->m_xoffset += layer->m_hspeed;
         layer->m_yoffset += layer->m_vspeed;
+        // The walk below changes only elements that are not instances.
+        if (layer->m_instanceElements == layer->m_count) continue;
         for (CLayerElement* e = layer->m_head; e; e = e->m_next) {
             if (e->m_kind == LAYER_ELEMENT_INSTANCE) {
                 if (e->m_instance && (e->m_instance->m_instanceFlags & INSTANCE_DEACTIVATED))

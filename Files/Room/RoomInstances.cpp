@@ -70,7 +70,7 @@ void DeleteList(CInstanceList* list)
     // back is asked for a few instances ahead, so that the waits overlap.
     const size_t count = instances.size();
     for (size_t i = 0; i < count; i++) {
-        if (i + 3 < count) instances[i + 3]->PrefetchForRelease();
+        if (i + 3 < count) instances[i + 3]->PrefetchOwnLine();
         if (i + 2 < count) instances[i + 2]->PrefetchSlotMap();
         if (i + 1 < count) instances[i + 1]->PrefetchSlotTable();
         delete instances[i]; // which takes it out of its object lists, the id map and the pending arrays

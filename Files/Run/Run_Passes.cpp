@@ -51,12 +51,14 @@ InstanceWalkOrder& ListedOrder(int32_t objectIndex)
 }
 
 // What a listed pass reads of an instance before its event: its node in its object's own
-// list (held in the record), its flags and its creation stamp.
+// list (held in the record), its flags and its creation stamp; and the line naming its
+// variable map, which the event reads next.
 void PrefetchListed(CInstance* instance)
 {
     __builtin_prefetch(&instance->m_objectNode);
     __builtin_prefetch(&instance->m_instanceFlags);
     __builtin_prefetch(&instance->m_creationStamp);
+    __builtin_prefetch(&instance->m_slotMap);
 }
 
 // Calls `visit` for every instance that the pass may reach, with its object, object by
@@ -75,6 +77,12 @@ void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit)
         for (ObjectInstanceNode* node = object->m_instances.first; node;) {
             ObjectInstanceNode* next = node->next;
             walk.Reached(node->instance, PrefetchListed);
+            // Events read their instance's variables first of all: its map two instances
+            // ahead, its table one ahead.
+            if (next) {
+                next->instance->PrefetchSlotTable();
+                if (next->next) next->next->instance->PrefetchSlotMap();
+            }
             if (!Skipped(node->instance, stamp)) visit(node->instance, object);
             if (Object_DeletionCount() != deletions) {
                 if (Object_Get(objects[i]) != object) break;

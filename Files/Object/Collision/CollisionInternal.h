@@ -16,10 +16,6 @@ extern InstanceLink g_CollisionInterest;
 extern InstanceLink g_CollisionHolding;
 
 void CollisionList_PushHead(InstanceLink* list, InstanceLink* link);
-// A walk over a list asks for the leaf of the instance in hand, before the tree reaches it,
-// and for the fields of the next instance that the tree work reads and the link after it:
-// instances and leaves lie far apart, and each would otherwise wait for memory in turn.
-QV_FETCH_AHEAD void CollisionList_PrefetchAhead(const InstanceLink* link, const InstanceLink* list);
 CollisionTree* Collision_EnsureTree();
 // The box normalised so that left <= right and top <= bottom.
 CollisionTree::Rect Collision_Rect(const CInstance* instance);

@@ -60,20 +60,6 @@ bool HasMaskSprite(const CInstance* instance)
 
 // ---- lists ----
 
-void CollisionList_PrefetchAhead(const InstanceLink* link, const InstanceLink* list)
-{
-    if (const void* leaf = link->instance->m_treeSlot.leaf) __builtin_prefetch(leaf);
-    const InstanceLink* next = link->next;
-    if (next == list) return;
-    const CInstance* instance = next->instance;
-    __builtin_prefetch(&instance->m_instanceFlags);
-    __builtin_prefetch(&instance->m_imageXScale);
-    __builtin_prefetch(&instance->m_bboxLeft);
-    __builtin_prefetch(&instance->m_collisionPass);
-    __builtin_prefetch(&instance->m_treeSlot);
-    __builtin_prefetch(next->next);
-}
-
 void CollisionList_PushHead(InstanceLink* list, InstanceLink* link)
 {
     // Already at the head (an instance marked again, y after x): nothing moves.

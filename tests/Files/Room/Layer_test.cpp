@@ -244,6 +244,41 @@ TEST_F(Layers, SpriteFramesWrapOnceEachWay)
     }
 }
 
+// A sprite among instances animates on its layer, on the layer it is merged into, and
+// after an instance beside it leaves.
+TEST_F(Layers, ASpriteAmongInstancesAnimatesWhereverItGoes)
+{
+    SpriteStandIn sprites;
+    sprites.Add(0, 8, 8, 0, 0, INSTANCE_COLLISION_BOX, 4);
+    for (int32_t i = 0; i < 3; i++) AtDepth(10);
+    CInstance* upper = AtDepth(20);
+    AtDepth(20);
+    auto layerAt = [&](int32_t depth) {
+        for (CLayer* l = m_room.m_layersHead; l; l = l->m_next)
+            if (l->m_depth == depth) return l;
+        return static_cast<CLayer*>(nullptr);
+    };
+    CLayer* lower = layerAt(10);
+    CLayer* higher = layerAt(20);
+    // The merge below releases the lower layer.
+    ASSERT_TRUE(lower && higher && lower->m_managed && higher->m_managed);
+    CLayerElement* sprite = Layer_NewSpriteElement();
+    sprite->m_sprite = 0;
+    sprite->m_animationSpeed = 1;
+    sprite->m_speedType = 1;
+    Layer_AddElementToLayer(&m_room, higher, sprite, false);
+    m_room.UpdateLayers();
+    EXPECT_FLOAT_EQ(sprite->m_frame, 1);
+    Layer_SetDepth(&m_room, lower, 20, true);
+    ASSERT_EQ(sprite->m_layer, higher);
+    ASSERT_EQ(higher->m_count, 6);
+    m_room.UpdateLayers();
+    EXPECT_FLOAT_EQ(sprite->m_frame, 2);
+    m_room.RemoveInstance(upper);
+    m_room.UpdateLayers();
+    EXPECT_FLOAT_EQ(sprite->m_frame, 3);
+}
+
 TEST_F(Layers, TilemapResizeKeepsTheOverlap)
 {
     CLayerElement* map = Layer_NewTilemapElement();
