@@ -401,9 +401,11 @@ TEST(HashMapInt, NoEmptyEntryIsFoundByAKey)
             if (m.At(p).hash)
                 continue;
             ++empty;
-            for (int32_t k : {m.At(p).key, IntKeyWithHash(uint32_t(p)), int32_t(p), 0, 1, -1})
-                if (!present.count(k))
+            for (int32_t k : {m.At(p).key, IntKeyWithHash(uint32_t(p)), int32_t(p), 0, 1, -1}) {
+                if (!present.count(k)) {
                     EXPECT_EQ(m.Find(k), -1) << how << ": position " << p << ", key " << k;
+                }
+            }
         }
         EXPECT_EQ(empty, m.Size() - m.Count()) << how;
         for (int32_t k : present) {
