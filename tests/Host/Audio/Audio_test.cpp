@@ -9,6 +9,7 @@
 #include "Host/Audio/Null/NullAudio.h"
 #include "Host/Audio/Sdl/SdlAudio.h"
 #include "support/DsValues.h"
+#include "support/PlayTone.h"
 
 #include <atomic>
 #include <chrono>
@@ -29,18 +30,6 @@ namespace audio_test {
 // SDL's dummy driver plays nothing but runs the callback on its own thread at the
 // block's pace.
 void UseDummyDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-
-// Plays the 48 kHz mono samples on a new source of the current context; the source.
-uint32_t PlayMono16(const std::vector<int16_t>& samples)
-{
-    uint32_t buffer = 0, source = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), int32_t(samples.size() * 2), 48000);
-    alGenSources(1, &source);
-    alSourcei(source, AL_BUFFER, int32_t(buffer));
-    alSourcePlay(source);
-    return source;
-}
 
 // A driver named for SDL would take the playback of the headless suites after these.
 class HostAudio : public ::testing::Test {
@@ -135,7 +124,7 @@ TEST_F(HostAudio, PlaybackDeviceOverSdlAdvancesSourcesAndClosesWhilePlaying)
     CALContext* context = alcCreateContext(device, nullptr);
     alcMakeContextCurrent(context);
     static const std::vector<int16_t> samples(480000, 1000);
-    const uint32_t source = PlayMono16(samples);
+    const uint32_t source = PlayMono16(samples, 48000);
     // Wait for the callback thread's first blocks (an event, bounded in case it never comes).
     int32_t offset = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -162,7 +151,7 @@ TEST_F(HostAudio, AHeadlessRunPlaysOnTheDriverThatSdlAudiodriverNames)
     CALContext* context = alcCreateContext(device, nullptr);
     alcMakeContextCurrent(context);
     static const std::vector<int16_t> samples(48000, 8000);
-    PlayMono16(samples);
+    PlayMono16(samples, 48000);
     // The file fills as SDL's thread writes the mixed blocks, read on as it grows (bounded
     // in case it never does).
     std::ifstream in;

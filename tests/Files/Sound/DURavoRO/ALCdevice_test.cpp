@@ -10,6 +10,7 @@
 #include "Files/Sound/DURavoRO/ALu.h"
 #include "Host/Audio/Audio.h"
 #include "support/DsValues.h"
+#include "support/PlayTone.h"
 #include "support/SteppedClock.h"
 
 #include <cmath>
@@ -192,12 +193,7 @@ TEST_F(Devices, PlaybackDeviceTakesTheHostFormatAndMixesIntoIt)
 
     alcMakeContextCurrent(context);
     static const std::vector<int16_t> half(4410, 16384);
-    uint32_t buffer = 0, source = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, half.data(), int32_t(half.size() * 2), 44100);
-    alGenSources(1, &source);
-    alSourcei(source, AL_BUFFER, int32_t(buffer));
-    alSourcePlay(source);
+    const uint32_t source = PlayMono16(half, 44100);
     std::vector<int16_t> out = FakeOutput::last->Render<int16_t>(32);
     int16_t speaker = int16_t(0.5f * (1.0f / float(std::sqrt(6.0))) * 32768.0f);
     for (size_t i = 0; i < out.size(); i++) ASSERT_EQ(out[i], i % 6 == 3 ? 16384 : speaker) << i;
