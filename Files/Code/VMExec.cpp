@@ -266,7 +266,7 @@ VM_INLINE uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32
     frame->locals = nullptr;
     frame->localsBorrowed = (code->m_codeFlags & 4) ? 1 : 0;
     frame->callDepth++;
-    // Ended where the call's level is given back (VM_Return), whichever way it leaves.
+    // Ended where the call's level is given back (LeaveCall), whichever way it leaves.
 #if QV_PROFILER_MARKERS
     if (g_ProfilingActive) Profiler_Begin(PROFILE_CODE, uint32_t(code->m_index));
 #endif
@@ -280,6 +280,9 @@ template <bool kWithTables> VM_INLINE uint8_t* LeaveCall(VMExecFrame* frame)
     // Field by field, as VM_CallScript wrote them, each read where it is needed: what is
     // read before a call out is held across it.
     const uint8_t* record = frame->callFrame;
+#if QV_PROFILER_MARKERS
+    if (g_ProfilingActive) Profiler_End();
+#endif
 #define VM_GET_CALL(field) Load<decltype(VMCallFrame::field)>(record + offsetof(VMCallFrame, field))
     if (TryHandler* tries = VM_GET_CALL(tryRecord)) JS_FreeTryHandlers(tries);
     if (!frame->localsBorrowed && frame->locals) VM_DisposeLocals(frame->locals);
@@ -1016,9 +1019,6 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
     VM_ReleaseLevel(frame, sp);
     uint8_t* record = frame->callFrame;
     if (!Load<VMBuffer*>(record + offsetof(VMCallFrame, buffer))) return record + VM_CALL_FRAME_SIZE; // the bottom
-#if QV_PROFILER_MARKERS
-    if (g_ProfilingActive) Profiler_End();
-#endif
     uint8_t* above = LeaveCall<true>(frame);
     if (frame->withRecords) VM_DropWithRecords(frame, above);
     return above;

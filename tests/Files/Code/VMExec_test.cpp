@@ -1,12 +1,14 @@
 // The bytecode executor on assembled code in a loaded data file without a compiled
 // table: calls, returns, branches, with-blocks, stack growth, thrown values, the checks
 // that refuse unsafe code, the source lines and the listing.
+#include "Files/Buffer/Buffer.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
 #include "Files/Code/VMExecInternal.h"
 #include "Files/Code/Value.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Javascript/JS_Array.h"
@@ -23,6 +25,7 @@
 #include "Win32/MainWindow.h"
 #include "support/BytecodeFixture.h"
 #include "support/CapturedConsole.h"
+#include "support/FakeClock.h"
 #include "tools/datafile/Assembler.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +258,56 @@ TEST_F(VMExecTest, ReturnsGoOnAfterTheirOwnCalls)
     EXPECT_EQ(Run(main), "real 44") << "5 - 3 + 2 * 20 + (1 + 1)";
     EXPECT_TRUE(s_errors.empty()) << s_errors[0];
 }
+
+#if QV_PROFILER_MARKERS
+// Under the profiler each call of a script is one more call of the script's one node
+// below the entry's.
+TEST_F(VMExecTest, ProfiledScriptCallsEndTheirMarkers)
+{
+    FakeClock clock{10};
+    FakeClockScope scope{clock};
+    const std::string path = (std::filesystem::temp_directory_path() / "qv_vm_exec_profile.txt").string();
+    AddScript("scrAdd", "push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v");
+    uint32_t main = Add("main", R"(
+        push.d 0
+        conv.d.v
+        pop.v.v local.$s$
+        push.i.e 3
+        conv.i.v
+        pop.v.v local.$n$
+        loop:
+        push.l.v $n$
+        push.l.v $s$
+        call.i scrAdd 2
+        pop.v.v local.$s$
+        push.l.v $n$
+        push.d 1
+        sub.d.v
+        dup.v 0
+        pop.v.v local.$n$
+        push.d 0
+        set.d.v gt
+        bt loop
+        push.l.v $s$
+        ret.v
+    )");
+    LoadFile();
+    Profiler_Start(path.c_str(), 0);
+    Profiler_StartFrame();
+    ASSERT_TRUE(g_ProfilingActive);
+    EXPECT_EQ(Run(main), "real 6");
+    Profiler_EndFrame();
+    Buffer_Standard data(256, buffer_grow, 1);
+    Profiler_WriteFrameData(&data);
+    int32_t words[20] = {};
+    std::memcpy(words, data.m_data, sizeof words);
+    Profiler_Stop();
+    std::filesystem::remove(path);
+    // Five words a node: its key, calls, time and links.
+    EXPECT_EQ(words[4], 3) << "the root, the entry's node and the script's below it";
+    EXPECT_EQ(words[5 + 2 * 5 + 1], 3) << "the script's calls";
+}
+#endif
 
 TEST_F(VMExecTest, BuiltinCallReplacesItsArgumentsByTheResult)
 {
