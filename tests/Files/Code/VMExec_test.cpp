@@ -1,14 +1,12 @@
 // The bytecode executor on assembled code in a loaded data file without a compiled
 // table: calls, returns, branches, with-blocks, stack growth, thrown values, the checks
 // that refuse unsafe code, the source lines and the listing.
-#include "Files/Buffer/Buffer.h"
 #include "Files/Code/Code.h"
 #include "Files/Code/GC.h"
 #include "Files/Code/ScriptObject.h"
 #include "Files/Code/VM.h"
 #include "Files/Code/VMExecInternal.h"
 #include "Files/Code/Value.h"
-#include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension.h"
 #include "Files/IO/Win32/SaveArea.h"
 #include "Files/Javascript/JS_Array.h"
@@ -25,7 +23,7 @@
 #include "Win32/MainWindow.h"
 #include "support/BytecodeFixture.h"
 #include "support/CapturedConsole.h"
-#include "support/FakeClock.h"
+#include "support/ProfiledFrame.h"
 #include "tools/datafile/Assembler.h"
 
 #include <gtest/gtest.h>
@@ -120,13 +118,15 @@ protected:
     }
 };
 
-// A loop that counts a local down from n with one bt per round.
-std::string CountDown(int n)
+// A loop that counts a local i down from n with one bt per round, the body first in
+// each round and the tail after the last.
+std::string CountDown(int n, const std::string& body = "", const std::string& tail = "exit.i")
 {
     return "push.i.e " + std::to_string(n) + R"(
         conv.i.v
         pop.v.v local.$i$
         loop:
+    )" + body + R"(
         push.l.v $i$
         push.d 1
         sub.d.v
@@ -135,8 +135,7 @@ std::string CountDown(int n)
         push.d 0
         set.d.v gt
         bt loop
-        exit.i
-    )";
+    )" + tail;
 }
 
 TEST_F(VMExecTest, ResettingTheFileLeavesTheNextFilesCodeCompiled)
@@ -264,46 +263,12 @@ TEST_F(VMExecTest, ReturnsGoOnAfterTheirOwnCalls)
 // below the entry's.
 TEST_F(VMExecTest, ProfiledScriptCallsEndTheirMarkers)
 {
-    FakeClock clock{10};
-    FakeClockScope scope{clock};
-    const std::string path = (std::filesystem::temp_directory_path() / "qv_vm_exec_profile.txt").string();
     AddScript("scrAdd", "push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v");
-    uint32_t main = Add("main", R"(
-        push.d 0
-        conv.d.v
-        pop.v.v local.$s$
-        push.i.e 3
-        conv.i.v
-        pop.v.v local.$n$
-        loop:
-        push.l.v $n$
-        push.l.v $s$
-        call.i scrAdd 2
-        pop.v.v local.$s$
-        push.l.v $n$
-        push.d 1
-        sub.d.v
-        dup.v 0
-        pop.v.v local.$n$
-        push.d 0
-        set.d.v gt
-        bt loop
-        push.l.v $s$
-        ret.v
-    )");
+    uint32_t main = Add("main", "push.d 0\nconv.d.v\npop.v.v local.$s$\n" +
+                                    CountDown(3, "push.l.v $i$\npush.l.v $s$\ncall.i scrAdd 2\npop.v.v local.$s$",
+                                              "push.l.v $s$\nret.v"));
     LoadFile();
-    Profiler_Start(path.c_str(), 0);
-    Profiler_StartFrame();
-    ASSERT_TRUE(g_ProfilingActive);
-    EXPECT_EQ(Run(main), "real 6");
-    Profiler_EndFrame();
-    Buffer_Standard data(256, buffer_grow, 1);
-    Profiler_WriteFrameData(&data);
-    int32_t words[20] = {};
-    std::memcpy(words, data.m_data, sizeof words);
-    Profiler_Stop();
-    std::filesystem::remove(path);
-    // Five words a node: its key, calls, time and links.
+    const std::vector<int32_t> words = ProfiledFrameWords(20, [&] { EXPECT_EQ(Run(main), "real 6"); });
     EXPECT_EQ(words[4], 3) << "the root, the entry's node and the script's below it";
     EXPECT_EQ(words[5 + 2 * 5 + 1], 3) << "the script's calls";
 }
