@@ -234,11 +234,15 @@ VM_INLINE uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32
     // Field by field into the page: a record built aside and copied whole would be read
     // back across the stores that built it.
     uint8_t* at = sp - VM_CALL_FRAME_SIZE;
+    // Both distances ahead of the stores, which could write over the page's own fields.
+    const uint32_t callerFrame = VM_Distance(frame, frame->callFrame);
+    const int64_t callerArguments =
+        g_VMArguments ? int64_t(VM_Distance(frame, reinterpret_cast<uint8_t*>(g_VMArguments))) : -1;
 #define VM_PUT_CALL(field, value) Put<decltype(VMCallFrame::field)>(at + offsetof(VMCallFrame, field), value)
     VM_PUT_CALL(returnPc, uint64_t(returnPc));
     VM_PUT_CALL(callWord, frame->callWord);
     VM_PUT_CALL(argumentCount, uint64_t(g_VMArgumentCount));
-    VM_PUT_CALL(callerFrame, VM_Distance(frame, frame->callFrame));
+    VM_PUT_CALL(callerFrame, callerFrame);
     VM_PUT_CALL(self, frame->self);
     VM_PUT_CALL(other, frame->other);
     VM_PUT_CALL(buffer, frame->buffer);
@@ -249,8 +253,7 @@ VM_INLINE uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32
     VM_PUT_CALL(localsBorrowed, frame->localsBorrowed);
     VM_PUT_CALL(locals, frame->locals);
     VM_PUT_CALL(padding, padding);
-    VM_PUT_CALL(arguments,
-                g_VMArguments ? int64_t(VM_Distance(frame, reinterpret_cast<uint8_t*>(g_VMArguments))) : -1);
+    VM_PUT_CALL(arguments, callerArguments);
 #undef VM_PUT_CALL
 
     frame->callFrame = at;
@@ -304,6 +307,12 @@ template <bool kWithTables> VM_INLINE uint8_t* LeaveCall(VMExecFrame* frame)
         frame->currentOrdinal = frame->nextOrdinal - 1; // the call
     }
     frame->callFrame = VM_AtDistance(frame, uint32_t(VM_GET_CALL(callerFrame)));
+    // Found ahead of the releases, whose stores could write over the page's own fields.
+    const int64_t callerDistance = VM_GET_CALL(arguments);
+    auto* callerArguments =
+        __builtin_expect(callerDistance < 0, 0)
+            ? nullptr
+            : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(callerDistance)));
 
     // A call's arguments lie on 8 bytes (see VM_CallScript).
     auto* values = reinterpret_cast<ScriptValue*>(arguments);
@@ -311,9 +320,7 @@ template <bool kWithTables> VM_INLINE uint8_t* LeaveCall(VMExecFrame* frame)
         ScriptValue_Release(&values[i]);
         StoreItem(&values[i], ItemBits{0, uint64_t(VALUE_UNDEFINED) << 32});
     }
-    const int64_t callerArguments = VM_GET_CALL(arguments);
-    g_VMArguments =
-        callerArguments < 0 ? nullptr : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(callerArguments)));
+    g_VMArguments = callerArguments;
     g_VMArgumentCount = int32_t(VM_GET_CALL(argumentCount));
     uint8_t* above = arguments + 16 * argc + VM_GET_CALL(padding);
 #undef VM_GET_CALL
@@ -453,13 +460,22 @@ inline void SyncFrame(VMExecFrame* frame, const VMFastInstruction* base, const V
 
 // Whether the fast executor enters prepared code with its arguments at sp: room on the
 // page for it, and none of a missing script, a first run, tracing, misaligned arguments
-// or the depth limit, which the handler meets.
-VM_INLINE bool Enterable(const VMExecFrame* frame, const uint8_t* sp, const CCode* code)
+// or the depth limit, which the handler meets. The code the last inline call entered
+// is found again without its tables.
+VM_INLINE bool Enterable(VMExecFrame* frame, const uint8_t* sp, const CCode* code)
 {
-    const VMBuffer* buffer = code ? code->m_code : nullptr;
-    return buffer && buffer->run && !g_VMTrace && !(reinterpret_cast<uintptr_t>(sp) & 7) &&
-           frame->callDepth < kMaxCallDepth &&
-           uint32_t(sp - frame->stackPage) >= VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom;
+    if (!code || g_VMTrace || (reinterpret_cast<uintptr_t>(sp) & 7) || frame->callDepth >= kMaxCallDepth) return false;
+    const VMBuffer* buffer = code->m_code;
+    if (!buffer) return false;
+    if (buffer != frame->enterBuffer || code->m_startOffset != frame->enterOffset) {
+        if (!buffer->run) return false;
+        frame->enterBuffer = buffer;
+        frame->enterOffset = code->m_startOffset;
+        frame->enterRoom = VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom;
+        frame->enterBase = buffer->run->instructions;
+        frame->enterAt = frame->enterBase + buffer->run->ordinals[code->m_startOffset / 4];
+    }
+    return uint32_t(sp - frame->stackPage) >= frame->enterRoom;
 }
 
 // The fast executor: the common instructions and the fused shapes inline, each going
@@ -639,13 +655,6 @@ enter: {
     frame->resumeAt = ip + 1;
     sp = EnterCall<false>(sp, frame, called, int32_t(ip->word & 0xFFFF), 0, ip[1].offset);
     frame->self = calledSelf;
-    const VMBuffer* buffer = called->m_code;
-    if (buffer != frame->enterBuffer || called->m_startOffset != frame->enterOffset) {
-        frame->enterBuffer = buffer;
-        frame->enterOffset = called->m_startOffset;
-        frame->enterBase = buffer->run->instructions;
-        frame->enterAt = frame->enterBase + buffer->run->ordinals[called->m_startOffset / 4];
-    }
     base = frame->enterBase;
     ip = frame->enterAt;
     ran = nullptr;

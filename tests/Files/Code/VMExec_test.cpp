@@ -158,6 +158,9 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
     AddScript("scrExit", "push.d 1\npopz.d\nexit.i\npush.d 2\nconv.d.v\nret.v");
     AddScript("scrUndefined", "ret.e");
     AddScript("scrString", "push.s \"text\"\nret.s");
+    // A script that names a code entry the file does not have: the first call of an
+    // entry, with nothing entered before it.
+    df.scripts.push_back(datafile::Script{"scrMissing", 999, std::nullopt});
     struct Case {
         const char* call;
         const char* expected;
@@ -171,6 +174,7 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
         {"call.i scrExit 0", "real 0"},
         {"call.i scrUndefined 0", "undefined"},
         {"call.i scrString 0", "string text"},
+        {"call.i scrMissing 0", "real 0"},
         // script_execute consumes the script's index; the rest are the arguments.
         {"push.d 1\nconv.d.v\npush.d 4\nconv.d.v\npush.i.e 1\nconv.i.v\ncall.i script_execute 3", "real 3"},
     };
