@@ -420,15 +420,26 @@ VM_INLINE bool RightReal(const VMFastInstruction& r, const uint8_t* sp, double* 
 // shape table puts them, and answers false, having changed nothing, for operands the
 // single instructions take.
 
+// The slot a shape that starts by reading `a` stores into: a itself, which the shape found
+// to hold a real, or the store's own, null where an inline store may not overwrite it.
+VM_INLINE ScriptValue* StoreTarget(const VMFastInstruction* ip, ScriptValue* a, VMFastInstruction& pop,
+                                   const VMExecFrame* frame)
+{
+    if (ip->storesBack) return a;
+    ScriptValue* x = VarSlot(pop, frame);
+    return Storable(x, pop) ? x : nullptr;
+}
+
 // x = a op b, of two reals; the result keeps a's flags.
 template <VMFastOp kShape>
 VM_INLINE bool VarsArithPop(VMFastInstruction* ip, VMExecFrame* frame)
 {
-    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
+    ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
     const ScriptValue* b = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 1>], frame);
+    if (!a || !b || a->kind != VALUE_REAL || b->kind != VALUE_REAL) return false;
     VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
-    ScriptValue* x = VarSlot(pop, frame);
-    if (!a || !b || a->kind != VALUE_REAL || b->kind != VALUE_REAL || !Storable(x, pop)) return false;
+    ScriptValue* x = StoreTarget(ip, a, pop, frame);
+    if (!x) return false;
     StoreSlot(x, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH>].mode, a->real, b->real), Tag(a)), pop);
     return true;
 }
@@ -437,10 +448,11 @@ VM_INLINE bool VarsArithPop(VMFastInstruction* ip, VMExecFrame* frame)
 template <VMFastOp kShape>
 VM_INLINE bool VarConstArithPop(VMFastInstruction* ip, VMExecFrame* frame, ItemBits* result)
 {
-    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR>], frame);
+    ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR>], frame);
+    if (!a || a->kind != VALUE_REAL) return false;
     VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
-    ScriptValue* x = VarSlot(pop, frame);
-    if (!a || a->kind != VALUE_REAL || !Storable(x, pop)) return false;
+    ScriptValue* x = StoreTarget(ip, a, pop, frame);
+    if (!x) return false;
     const double c = ip[kVMPart<kShape, ROLE_CONST>].number;
     *result = RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH_CONST>].mode, a->real, c), Tag(a));
     StoreSlot(x, *result, pop);

@@ -391,6 +391,12 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
         {"push.s \"x\"\nconv.s.v\npop.v.v global.$gs$\npush.g.v $gs$\npush.s \"y\"\nconv.s.v\nadd.v.v\n"
          "pop.v.v global.$gs$\npush.g.v $gs$\nret.v",
          "string xy"},
+        // A local and a global of one name: a shape that reads one stores into the other.
+        {"push.d 5\nconv.d.v\npop.v.v local.$x$\npush.d 1\nconv.d.v\npop.v.v global.$x$\n"
+         "push.l.v $x$\npush.d 1\nadd.d.v\npop.v.v global.$x$\n"
+         "push.g.v $x$\npush.l.v $x$\nadd.v.v\npop.v.v local.$x$\n"
+         "push.g.v $x$\npush.d 10\nmul.d.v\npush.l.v $x$\nadd.v.v\nret.v",
+         "real 71"},
         // Locals read with push.v.
         {"push.d 4\nconv.d.v\npop.v.v local.$v$\npush.v local.$v$\npush.v local.$v$\nmul.v.v\npop.v.v local.$w$\n"
          "push.l.v $w$\nret.v",
