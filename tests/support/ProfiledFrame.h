@@ -1,5 +1,5 @@
 // One profiled frame around a piece of work: the words of the profiler's frame data, as
-// the debugger link reads them (the frame count, three times, the node count, then five
+// the debugger link reads them (the frame count, three timings, the node count, then five
 // words a node: its key, calls, time and links).
 #pragma once
 
