@@ -189,9 +189,10 @@ struct VMExecFrame {
     VMFastInstruction* resumeBase = nullptr;
     VMFastInstruction* resumeAt = nullptr;
     // Likewise where its last inline call went in: the callee's buffer and start offset,
-    // with the records they lead to.
+    // with the room a call of it needs on the page and the records they lead to.
     const VMBuffer* enterBuffer = nullptr;
     uint32_t enterOffset = 0;
+    uint32_t enterRoom = 0;
     VMFastInstruction* enterBase = nullptr;
     VMFastInstruction* enterAt = nullptr;
 };

@@ -234,11 +234,15 @@ VM_INLINE uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32
     // Field by field into the page: a record built aside and copied whole would be read
     // back across the stores that built it.
     uint8_t* at = sp - VM_CALL_FRAME_SIZE;
+    // Both distances ahead of the stores, which could write over the page's own fields.
+    const uint32_t callerFrame = VM_Distance(frame, frame->callFrame);
+    const int64_t callerArguments =
+        g_VMArguments ? int64_t(VM_Distance(frame, reinterpret_cast<uint8_t*>(g_VMArguments))) : -1;
 #define VM_PUT_CALL(field, value) Put<decltype(VMCallFrame::field)>(at + offsetof(VMCallFrame, field), value)
     VM_PUT_CALL(returnPc, uint64_t(returnPc));
     VM_PUT_CALL(callWord, frame->callWord);
     VM_PUT_CALL(argumentCount, uint64_t(g_VMArgumentCount));
-    VM_PUT_CALL(callerFrame, VM_Distance(frame, frame->callFrame));
+    VM_PUT_CALL(callerFrame, callerFrame);
     VM_PUT_CALL(self, frame->self);
     VM_PUT_CALL(other, frame->other);
     VM_PUT_CALL(buffer, frame->buffer);
@@ -249,8 +253,7 @@ VM_INLINE uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32
     VM_PUT_CALL(localsBorrowed, frame->localsBorrowed);
     VM_PUT_CALL(locals, frame->locals);
     VM_PUT_CALL(padding, padding);
-    VM_PUT_CALL(arguments,
-                g_VMArguments ? int64_t(VM_Distance(frame, reinterpret_cast<uint8_t*>(g_VMArguments))) : -1);
+    VM_PUT_CALL(arguments, callerArguments);
 #undef VM_PUT_CALL
 
     frame->callFrame = at;
@@ -266,7 +269,7 @@ VM_INLINE uint8_t* EnterCall(uint8_t* sp, VMExecFrame* frame, CCode* code, int32
     frame->locals = nullptr;
     frame->localsBorrowed = (code->m_codeFlags & 4) ? 1 : 0;
     frame->callDepth++;
-    // Ended where the call's level is given back (VM_Return), whichever way it leaves.
+    // Ended where the call's level is given back (LeaveCall), whichever way it leaves.
 #if QV_PROFILER_MARKERS
     if (g_ProfilingActive) Profiler_Begin(PROFILE_CODE, uint32_t(code->m_index));
 #endif
@@ -280,6 +283,9 @@ template <bool kWithTables> VM_INLINE uint8_t* LeaveCall(VMExecFrame* frame)
     // Field by field, as VM_CallScript wrote them, each read where it is needed: what is
     // read before a call out is held across it.
     const uint8_t* record = frame->callFrame;
+#if QV_PROFILER_MARKERS
+    if (g_ProfilingActive) Profiler_End();
+#endif
 #define VM_GET_CALL(field) Load<decltype(VMCallFrame::field)>(record + offsetof(VMCallFrame, field))
     if (TryHandler* tries = VM_GET_CALL(tryRecord)) JS_FreeTryHandlers(tries);
     if (!frame->localsBorrowed && frame->locals) VM_DisposeLocals(frame->locals);
@@ -301,6 +307,12 @@ template <bool kWithTables> VM_INLINE uint8_t* LeaveCall(VMExecFrame* frame)
         frame->currentOrdinal = frame->nextOrdinal - 1; // the call
     }
     frame->callFrame = VM_AtDistance(frame, uint32_t(VM_GET_CALL(callerFrame)));
+    // Found ahead of the releases, whose stores could write over the page's own fields.
+    const int64_t callerDistance = VM_GET_CALL(arguments);
+    auto* callerArguments =
+        __builtin_expect(callerDistance < 0, 0)
+            ? nullptr
+            : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(callerDistance)));
 
     // A call's arguments lie on 8 bytes (see VM_CallScript).
     auto* values = reinterpret_cast<ScriptValue*>(arguments);
@@ -308,9 +320,7 @@ template <bool kWithTables> VM_INLINE uint8_t* LeaveCall(VMExecFrame* frame)
         ScriptValue_Release(&values[i]);
         StoreItem(&values[i], ItemBits{0, uint64_t(VALUE_UNDEFINED) << 32});
     }
-    const int64_t callerArguments = VM_GET_CALL(arguments);
-    g_VMArguments =
-        callerArguments < 0 ? nullptr : reinterpret_cast<ScriptValue*>(VM_AtDistance(frame, uint32_t(callerArguments)));
+    g_VMArguments = callerArguments;
     g_VMArgumentCount = int32_t(VM_GET_CALL(argumentCount));
     uint8_t* above = arguments + 16 * argc + VM_GET_CALL(padding);
 #undef VM_GET_CALL
@@ -410,15 +420,26 @@ VM_INLINE bool RightReal(const VMFastInstruction& r, const uint8_t* sp, double* 
 // shape table puts them, and answers false, having changed nothing, for operands the
 // single instructions take.
 
+// The slot a shape that starts by reading `a` stores into: a itself, which the shape found
+// to hold a real, or the store's own, null where an inline store may not overwrite it.
+VM_INLINE ScriptValue* StoreTarget(const VMFastInstruction* ip, ScriptValue* a, VMFastInstruction& pop,
+                                   const VMExecFrame* frame)
+{
+    if (ip->storesBack) return a;
+    ScriptValue* x = VarSlot(pop, frame);
+    return Storable(x, pop) ? x : nullptr;
+}
+
 // x = a op b, of two reals; the result keeps a's flags.
 template <VMFastOp kShape>
 VM_INLINE bool VarsArithPop(VMFastInstruction* ip, VMExecFrame* frame)
 {
-    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
+    ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 0>], frame);
     const ScriptValue* b = VarSlot(ip[kVMPart<kShape, ROLE_VAR, 1>], frame);
+    if (!a || !b || a->kind != VALUE_REAL || b->kind != VALUE_REAL) return false;
     VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
-    ScriptValue* x = VarSlot(pop, frame);
-    if (!a || !b || a->kind != VALUE_REAL || b->kind != VALUE_REAL || !Storable(x, pop)) return false;
+    ScriptValue* x = StoreTarget(ip, a, pop, frame);
+    if (!x) return false;
     StoreSlot(x, RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH>].mode, a->real, b->real), Tag(a)), pop);
     return true;
 }
@@ -427,10 +448,11 @@ VM_INLINE bool VarsArithPop(VMFastInstruction* ip, VMExecFrame* frame)
 template <VMFastOp kShape>
 VM_INLINE bool VarConstArithPop(VMFastInstruction* ip, VMExecFrame* frame, ItemBits* result)
 {
-    const ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR>], frame);
+    ScriptValue* a = VarSlot(ip[kVMPart<kShape, ROLE_VAR>], frame);
+    if (!a || a->kind != VALUE_REAL) return false;
     VMFastInstruction& pop = ip[kVMPart<kShape, ROLE_POP_VAR>];
-    ScriptValue* x = VarSlot(pop, frame);
-    if (!a || a->kind != VALUE_REAL || !Storable(x, pop)) return false;
+    ScriptValue* x = StoreTarget(ip, a, pop, frame);
+    if (!x) return false;
     const double c = ip[kVMPart<kShape, ROLE_CONST>].number;
     *result = RealItemBits(Arith(ip[kVMPart<kShape, ROLE_ARITH_CONST>].mode, a->real, c), Tag(a));
     StoreSlot(x, *result, pop);
@@ -450,13 +472,22 @@ inline void SyncFrame(VMExecFrame* frame, const VMFastInstruction* base, const V
 
 // Whether the fast executor enters prepared code with its arguments at sp: room on the
 // page for it, and none of a missing script, a first run, tracing, misaligned arguments
-// or the depth limit, which the handler meets.
-VM_INLINE bool Enterable(const VMExecFrame* frame, const uint8_t* sp, const CCode* code)
+// or the depth limit, which the handler meets. The code the last inline call entered
+// is found again without its tables.
+VM_INLINE bool Enterable(VMExecFrame* frame, const uint8_t* sp, const CCode* code)
 {
-    const VMBuffer* buffer = code ? code->m_code : nullptr;
-    return buffer && buffer->run && !g_VMTrace && !(reinterpret_cast<uintptr_t>(sp) & 7) &&
-           frame->callDepth < kMaxCallDepth &&
-           uint32_t(sp - frame->stackPage) >= VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom;
+    if (!code || g_VMTrace || (reinterpret_cast<uintptr_t>(sp) & 7) || frame->callDepth >= kMaxCallDepth) return false;
+    const VMBuffer* buffer = code->m_code;
+    if (!buffer) return false;
+    if (buffer != frame->enterBuffer || code->m_startOffset != frame->enterOffset) {
+        if (!buffer->run) return false;
+        frame->enterBuffer = buffer;
+        frame->enterOffset = code->m_startOffset;
+        frame->enterRoom = VM_CALL_FRAME_SIZE + 8 + buffer->run->stackBytes + kHeadroom;
+        frame->enterBase = buffer->run->instructions;
+        frame->enterAt = frame->enterBase + buffer->run->ordinals[code->m_startOffset / 4];
+    }
+    return uint32_t(sp - frame->stackPage) >= frame->enterRoom;
 }
 
 // The fast executor: the common instructions and the fused shapes inline, each going
@@ -636,13 +667,6 @@ enter: {
     frame->resumeAt = ip + 1;
     sp = EnterCall<false>(sp, frame, called, int32_t(ip->word & 0xFFFF), 0, ip[1].offset);
     frame->self = calledSelf;
-    const VMBuffer* buffer = called->m_code;
-    if (buffer != frame->enterBuffer || called->m_startOffset != frame->enterOffset) {
-        frame->enterBuffer = buffer;
-        frame->enterOffset = called->m_startOffset;
-        frame->enterBase = buffer->run->instructions;
-        frame->enterAt = frame->enterBase + buffer->run->ordinals[called->m_startOffset / 4];
-    }
     base = frame->enterBase;
     ip = frame->enterAt;
     ran = nullptr;
@@ -1016,9 +1040,6 @@ uint8_t* VM_Return(uint8_t* sp, VMExecFrame* frame)
     VM_ReleaseLevel(frame, sp);
     uint8_t* record = frame->callFrame;
     if (!Load<VMBuffer*>(record + offsetof(VMCallFrame, buffer))) return record + VM_CALL_FRAME_SIZE; // the bottom
-#if QV_PROFILER_MARKERS
-    if (g_ProfilingActive) Profiler_End();
-#endif
     uint8_t* above = LeaveCall<true>(frame);
     if (frame->withRecords) VM_DropWithRecords(frame, above);
     return above;

@@ -143,6 +143,20 @@ VMFastInstruction Decode(const uint8_t* at)
     return r;
 }
 
+// Whether the shape at `at`, which starts by reading a variable, stores into it again
+// (x = x op ...).
+bool StoresBack(const VMFusedShape& shape, const std::vector<VMFastInstruction>& records, size_t at)
+{
+    const VMFastInstruction& read = records[at];
+    for (size_t i = 1; i < shape.length; i++) {
+        const VMFastInstruction& store = records[at + i];
+        if (shape.parts[i] == ROLE_POP_VAR)
+            return store.global == read.global &&
+                   (store.reference & VM_REF_ID_MASK) == (read.reference & VM_REF_ID_MASK);
+    }
+    return false;
+}
+
 bool Matches(const VMFusedShape& shape, const std::vector<VMFastInstruction>& records, size_t at)
 {
     if (at + shape.length >= records.size()) return false; // the last record is the end
@@ -172,6 +186,8 @@ void VM_DecodeFast(const uint8_t* code, uint32_t size, const std::vector<uint32_
         for (const VMFusedShape& shape : kVMFusedShapes)
             if (Matches(shape, *out, i)) {
                 (*out)[i].op = shape.op;
+                // The first record's mode is free where the shape starts with a read.
+                if (shape.parts[0] == ROLE_VAR) (*out)[i].storesBack = StoresBack(shape, *out, i);
                 break;
             }
 }

@@ -154,7 +154,10 @@ struct VMSlotCache {
 struct VMFastInstruction {
     uint8_t op;      // VMFastOp
     uint8_t single;  // the instruction's own op, which a shape falls back to
-    uint8_t mode;    // arithmetic: VMArith; set: the comparison (1 to 6)
+    union {
+        uint8_t mode;    // arithmetic: VMArith; set: the comparison (1 to 6)
+        bool storesBack; // the variable a fused shape starts with: the shape stores into it again
+    };
     bool global;     // a variable of the global object; else of the running call's locals
     uint32_t word;
     int32_t offset;  // of the instruction in the code
@@ -183,5 +186,10 @@ void VM_ReleaseFast(std::vector<VMFastInstruction>* records);
 ScriptValue* VM_FillSlotCache(ZBObjectBase* object, VMFastInstruction* record);
 __attribute__((always_inline)) inline ScriptValue* VM_CachedSlot(ZBObjectBase* object, VMFastInstruction* record)
 {
-    return record->cache.stamp == object->m_slotStamp ? record->cache.slot : VM_FillSlotCache(object, record);
+    if (record->cache.stamp != object->m_slotStamp) return VM_FillSlotCache(object, record);
+    // A cache holds a slot found (stamps start at 1, an empty cache at 0), which callers
+    // then need not test.
+    ScriptValue* slot = record->cache.slot;
+    if (!slot) __builtin_unreachable();
+    return slot;
 }

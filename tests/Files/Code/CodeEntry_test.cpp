@@ -1,18 +1,15 @@
 // The code-entry table and the runner: compiled functions, constant entries, the run switch.
 #include "Files/Code/Code.h"
 
-#include "Files/Buffer/Buffer.h"
 #include "Files/Code/CodeString.h"
 #include "Files/Debug/Error.h"
-#include "Files/Debug/Profiler.h"
 #include "Files/Object/Instance.h"
 #include "Platform/MemoryManager.h"
-#include "support/FakeClock.h"
+#include "support/ProfiledFrame.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
+#include <vector>
 
 namespace code_entry_test {
 CInstance* g_seenSelf = nullptr;
@@ -125,22 +122,10 @@ TEST_F(CodeEntryTest, RunForEffectDoesWhatTheRunnerDoes)
 #if QV_PROFILER_MARKERS
 TEST_F(CodeEntryTest, RunForEffectKeepsTheProfilersMarker)
 {
-    FakeClock clock{10};
-    FakeClockScope scope{clock};
-    const std::string path = (std::filesystem::temp_directory_path() / "qv_code_entry_profile.txt").string();
     CInstance self(0, 100001, 0);
     Code_AddEntry(0, 0);
-    Profiler_Start(path.c_str(), 0);
-    Profiler_StartFrame();
-    ASSERT_TRUE(g_ProfilingActive);
-    Code_RunForEffect(&self, &self, Code_GetByIndex(0));
-    Profiler_EndFrame();
-    Buffer_Standard data(64, buffer_grow, 1);
-    Profiler_WriteFrameData(&data);
-    int32_t words[5] = {};
-    std::memcpy(words, data.m_data, sizeof words);
-    Profiler_Stop();
-    std::filesystem::remove(path);
+    const std::vector<int32_t> words =
+        ProfiledFrameWords(5, [&] { Code_RunForEffect(&self, &self, Code_GetByIndex(0)); });
     EXPECT_EQ(g_calls, 1);
     EXPECT_EQ(words[4], 2) << "the root and the code's node";
 }

@@ -23,6 +23,7 @@
 #include "Win32/MainWindow.h"
 #include "support/BytecodeFixture.h"
 #include "support/CapturedConsole.h"
+#include "support/ProfiledFrame.h"
 #include "tools/datafile/Assembler.h"
 
 #include <gtest/gtest.h>
@@ -117,13 +118,15 @@ protected:
     }
 };
 
-// A loop that counts a local down from n with one bt per round.
-std::string CountDown(int n)
+// A loop that counts a local i down from n with one bt per round, the body first in
+// each round and the tail after the last.
+std::string CountDown(int n, const std::string& body = "", const std::string& tail = "exit.i")
 {
     return "push.i.e " + std::to_string(n) + R"(
         conv.i.v
         pop.v.v local.$i$
         loop:
+    )" + body + R"(
         push.l.v $i$
         push.d 1
         sub.d.v
@@ -132,8 +135,7 @@ std::string CountDown(int n)
         push.d 0
         set.d.v gt
         bt loop
-        exit.i
-    )";
+    )" + tail;
 }
 
 TEST_F(VMExecTest, ResettingTheFileLeavesTheNextFilesCodeCompiled)
@@ -156,6 +158,9 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
     AddScript("scrExit", "push.d 1\npopz.d\nexit.i\npush.d 2\nconv.d.v\nret.v");
     AddScript("scrUndefined", "ret.e");
     AddScript("scrString", "push.s \"text\"\nret.s");
+    // A script that names a code entry the file does not have: the first call of an
+    // entry, with nothing entered before it.
+    df.scripts.push_back(datafile::Script{"scrMissing", 999, std::nullopt});
     struct Case {
         const char* call;
         const char* expected;
@@ -169,6 +174,7 @@ TEST_F(VMExecTest, ScriptCallsTakeArgumentsAndReturn)
         {"call.i scrExit 0", "real 0"},
         {"call.i scrUndefined 0", "undefined"},
         {"call.i scrString 0", "string text"},
+        {"call.i scrMissing 0", "real 0"},
         // script_execute consumes the script's index; the rest are the arguments.
         {"push.d 1\nconv.d.v\npush.d 4\nconv.d.v\npush.i.e 1\nconv.i.v\ncall.i script_execute 3", "real 3"},
     };
@@ -255,6 +261,22 @@ TEST_F(VMExecTest, ReturnsGoOnAfterTheirOwnCalls)
     EXPECT_EQ(Run(main), "real 44") << "5 - 3 + 2 * 20 + (1 + 1)";
     EXPECT_TRUE(s_errors.empty()) << s_errors[0];
 }
+
+#if QV_PROFILER_MARKERS
+// Under the profiler each call of a script is one more call of the script's one node
+// below the entry's.
+TEST_F(VMExecTest, ProfiledScriptCallsEndTheirMarkers)
+{
+    AddScript("scrAdd", "push.b.v $argument0$\npush.b.v $argument1$\nadd.v.v\nret.v");
+    uint32_t main = Add("main", "push.d 0\nconv.d.v\npop.v.v local.$s$\n" +
+                                    CountDown(3, "push.l.v $i$\npush.l.v $s$\ncall.i scrAdd 2\npop.v.v local.$s$",
+                                              "push.l.v $s$\nret.v"));
+    LoadFile();
+    const std::vector<int32_t> words = ProfiledFrameWords(20, [&] { EXPECT_EQ(Run(main), "real 6"); });
+    EXPECT_EQ(words[4], 3) << "the root, the entry's node and the script's below it";
+    EXPECT_EQ(words[5 + 2 * 5 + 1], 3) << "the script's calls";
+}
+#endif
 
 TEST_F(VMExecTest, BuiltinCallReplacesItsArgumentsByTheResult)
 {
@@ -369,6 +391,12 @@ TEST_F(VMExecTest, PairedInstructionsFallBackForOtherOperands)
         {"push.s \"x\"\nconv.s.v\npop.v.v global.$gs$\npush.g.v $gs$\npush.s \"y\"\nconv.s.v\nadd.v.v\n"
          "pop.v.v global.$gs$\npush.g.v $gs$\nret.v",
          "string xy"},
+        // A local and a global of one name: a shape that reads one stores into the other.
+        {"push.d 5\nconv.d.v\npop.v.v local.$x$\npush.d 1\nconv.d.v\npop.v.v global.$x$\n"
+         "push.l.v $x$\npush.d 1\nadd.d.v\npop.v.v global.$x$\n"
+         "push.g.v $x$\npush.l.v $x$\nadd.v.v\npop.v.v local.$x$\n"
+         "push.g.v $x$\npush.d 10\nmul.d.v\npush.l.v $x$\nadd.v.v\nret.v",
+         "real 71"},
         // Locals read with push.v.
         {"push.d 4\nconv.d.v\npop.v.v local.$v$\npush.v local.$v$\npush.v local.$v$\nmul.v.v\npop.v.v local.$w$\n"
          "push.l.v $w$\nret.v",
