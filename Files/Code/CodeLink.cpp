@@ -18,6 +18,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -219,9 +220,10 @@ struct Chain {
     uint32_t remaining;
     uint32_t value;
     Occurrence kind;
-    bool record = false;           // keeps where it patched in `visited`
-    bool left = false;             // a link pointed outside the file
-    std::vector<uint32_t> visited;
+    bool record = false; // keeps where it patched in `visited`, room for every link
+    bool left = false;   // a link pointed outside the file
+    std::unique_ptr<uint32_t[]> visited;
+    uint32_t patched = 0;
 };
 
 void StoreU32(uint8_t* word, uint32_t value)
@@ -251,7 +253,7 @@ struct Lane {
     uint32_t value = 0;
     uint32_t kept = 0;
     uint32_t keptBits = 0;
-    bool record = false;
+    uint32_t* visited = nullptr; // the next slot of a chain that records
 
     void Take(Chain* c, uint32_t i)
     {
@@ -263,13 +265,14 @@ struct Lane {
         // A variable keeps 4 bits of kind (3 before format 15); a function's index takes the whole word.
         keptBits = c->kind == Occurrence::Variable ? 4 : c->kind == Occurrence::OldVariable ? 3 : 0;
         kept = keptBits ? ~(~0u >> keptBits) : 0;
-        record = c->record;
+        visited = c->record ? c->visited.get() + c->patched : nullptr;
     }
     // Back into the chain; true when the chain waits for a piece still being read.
     bool Put()
     {
         chain->address = address;
         chain->remaining = remaining;
+        if (visited) chain->patched = uint32_t(visited - chain->visited.get());
         bool waits = !chain->left && remaining > 0;
         chain = nullptr;
         return waits;
@@ -291,7 +294,7 @@ inline bool Step(Lane& l, const FileView& file)
     const uint32_t old = GameFile_U32(word);
     StoreU32(word, (old & l.kept) | (l.value & ~l.kept));
     const int32_t distance = int32_t(old << l.keptBits) >> l.keptBits;
-    if (l.record) l.chain->visited.push_back(address);
+    if (l.visited) *l.visited++ = address;
     l.address = uint32_t(int64_t(address) + distance);
     l.remaining--;
     return true;
@@ -329,6 +332,8 @@ uint32_t StartChain(const char* name, uint32_t count, uint32_t address, Occurren
 {
     const auto chain = uint32_t(g_chains.size());
     g_chains.push_back(Chain{name, address, count, value, kind, record});
+    // The counts are within the occurrence budget: one link per 8 bytes of the file, all told.
+    if (record) g_chains[chain].visited = std::make_unique_for_overwrite<uint32_t[]>(count);
     if (!Walk(g_chains[chain])) Wait(chain);
     return chain;
 }
@@ -401,7 +406,7 @@ bool FinishAhead(uint32_t chain, const char* name, int32_t index)
     Chain& c = g_chains[chain];
     Walk(c);
     if (c.value != uint32_t(index))
-        for (uint32_t address : c.visited) StoreU32(GameFile_WritableAt(address + 4), uint32_t(index));
+        for (uint32_t i = 0; i < c.patched; i++) StoreU32(GameFile_WritableAt(c.visited[i] + 4), uint32_t(index));
     return !c.left || Damaged("an occurrence of %s lies outside the file", name);
 }
 } // namespace

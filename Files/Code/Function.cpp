@@ -34,9 +34,10 @@ void Function_Add(const char* name, BuiltinFunction implementation, int32_t argu
             g_records, uint32_t(g_capacity) * sizeof(BuiltinFunctionRecord), "Files\\Code\\Code_Function", __LINE__));
     }
     BuiltinFunctionRecord& record = g_records[g_count];
-    std::memset(record.name, 0, sizeof record.name);
     // Names are at most 63 characters; a longer one is cut rather than overrun the record.
-    if (name) std::strncpy(record.name, name, sizeof record.name - 1);
+    const size_t length = name ? strnlen(name, sizeof record.name - 1) : 0;
+    if (length) std::memcpy(record.name, name, length);
+    record.name[length] = 0;
     record.implementation = implementation;
     record.argumentCount = argumentCount;
     record.unused = -1;
