@@ -283,8 +283,8 @@ void CHashMapStr::EraseAt(int position) { HashMapCore::EraseAt(*this, position);
 int CHashMapStr::FindByHash(const char* text) const
 {
     size_t length;
-    const uint32_t hash = HashMap_StoredHash(Hash_Murmur3Scan(text, &length));
-    return HashMap_Probe(m_entries, m_mask, hash, [=](const Entry& e) { return e.hash == hash; });
+    return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(Hash_Murmur3Scan(text, &length)),
+                         [](const Entry&) { return true; });
 }
 
 void CHashMapStr::Insert(const char* text, intptr_t value)

@@ -29,15 +29,13 @@ inline uint32_t HashMap_PointerHash(const void* key)
 
 // The rest of a Robin Hood lookup whose key is not at its home position p: on until an
 // empty entry, or until the probe has gone further than the resident it is looking at.
-// isKey tests an entry whole, its hash as well, so that a map may fold the hash into a
-// wider compare.
-template <class Entry, class IsKey>
-inline int HashMap_ProbeOn(const Entry* entries, uint32_t mask, IsKey isKey, int p)
+template <class Entry, class Match>
+inline int HashMap_ProbeOn(const Entry* entries, uint32_t mask, uint32_t hash, Match match, int p)
 {
     for (uint32_t distance = 0;
          entries[p].hash != 0 && distance <= ((static_cast<uint32_t>(p) - entries[p].hash) & mask); ++distance) {
         p = static_cast<int>((static_cast<uint32_t>(p) + 1) & mask);
-        if (isKey(entries[p]))
+        if (entries[p].hash == hash && match(entries[p]))
             return p;
     }
     return -1;
@@ -53,16 +51,16 @@ constexpr uint32_t kHashMapLargeSize = 16384;
 // other keys sit at the next, and a third of all are elsewhere than home: a large table
 // takes home or next by the hash at home, without a branch. An entry of this hash next to
 // home has an occupied home before it, so the probe would have gone on to it.
-template <class Entry, class IsKey>
-inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, IsKey isKey)
+template <class Entry, class Match>
+inline int HashMap_Probe(const Entry* entries, uint32_t mask, uint32_t hash, Match match)
 {
     // Signed positions, as the caller's At takes them, so that both index alike.
     const int home = static_cast<int>(hash & mask);
     int p = home;
     if (mask >= kHashMapLargeSize - 1)
         p = static_cast<int>((hash + (entries[home].hash != hash)) & mask);
-    if (!isKey(entries[p])) [[unlikely]]
-        return HashMap_ProbeOn(entries, mask, isKey, home);
+    if (entries[p].hash != hash || !match(entries[p])) [[unlikely]]
+        return HashMap_ProbeOn(entries, mask, hash, match, home);
     return p;
 }
 
@@ -129,9 +127,8 @@ public:
         const int home = static_cast<int>(hash & m_mask);
         if (m_entries[home].key == key) [[likely]]
             return home;
-        const uint32_t stored = HashMap_StoredHash(hash);
-        return HashMap_Probe(m_entries, m_mask, stored,
-                             [=](const Entry& e) { return e.hash == stored && e.key == key; });
+        return HashMap_Probe(m_entries, m_mask, HashMap_StoredHash(hash),
+                             [key](const Entry& e) { return e.key == key; });
     }
     void Insert(int32_t key, void* value);
     // The key's entry; null when it was absent and has been inserted with the value
@@ -225,9 +222,8 @@ public:
     void Init(int size);
     int Find(const void* key) const
     {
-        const uint32_t hash = HashMap_PointerHash(key);
-        return HashMap_Probe(m_entries, m_mask, hash,
-                             [=](const Entry& e) { return e.hash == hash && e.key == key; });
+        return HashMap_Probe(m_entries, m_mask, HashMap_PointerHash(key),
+                             [key](const Entry& e) { return e.key == key; });
     }
     void Insert(const void* key, void* value);
     void EraseAt(int position);
@@ -276,11 +272,9 @@ public:
     {
         size_t length;
         const uint32_t hash = HashMap_StoredHash(Hash_Murmur3Scan(text, &length));
-        // Hash and length lie side by side and are compared as one word: one branch turns
-        // most other keys away.
-        const uint64_t tag = hash | (uint64_t(length) << 32);
+        const auto stored = static_cast<uint32_t>(length);
         return HashMap_Probe(m_entries, m_mask, hash, [=](const Entry& e) {
-            return Tag(e) == tag && HashMap_SameText(e.key, text, length);
+            return e.length == stored && HashMap_SameText(e.key, text, length);
         });
     }
     // Decides by the 31-bit hash alone (the built-in variable map): of two texts with
@@ -302,8 +296,6 @@ public:
 
 private:
     friend struct HashMapCore;
-    // The two fields side by side, which the compiler reads as one word.
-    static uint64_t Tag(const Entry& e) { return e.hash | (uint64_t(e.length) << 32); }
     uint32_t m_mask = 0;
     int32_t m_count = 0;
     int32_t m_threshold = 0;
