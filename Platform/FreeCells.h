@@ -36,17 +36,6 @@ public:
         for (uintptr_t line = reinterpret_cast<uintptr_t>(cell) & ~(kLine - 1); line <= last; line += kLine)
             __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
     }
-    // The lines AskFor asks for of a cell of `bytes` that lies aligned to its size, as a
-    // pool's cells do, and the asking by their count.
-    static constexpr int32_t AlignedLines(size_t bytes)
-    {
-        return int32_t(((bytes < kAskBytes ? bytes : kAskBytes) + kLine - 1) / kLine);
-    }
-    static void AskForLines(const void* cell, int32_t lines)
-    {
-        for (int32_t line = 0; line < lines; line++)
-            __builtin_prefetch(static_cast<const char*>(cell) + line * kLine, 1);
-    }
     // The cell is handed out next.
     void Give(void* cell)
     {

@@ -5,8 +5,6 @@
 // pools when it ends. The fast paths are here, inline; the rest is in PoolCache.cpp.
 #pragma once
 
-#include "Platform/FreeCells.h"
-
 #include <cstdint>
 #include <cstring>
 
@@ -89,15 +87,6 @@ constexpr struct PoolClassTable {
     }
 } kPoolClassTable;
 
-// The lines of a cell of each class that a take asks for ahead.
-constexpr struct PoolLineTable {
-    int32_t lines[kPoolClasses];
-    constexpr PoolLineTable() : lines()
-    {
-        for (int c = 0; c < kPoolClasses; c++) lines[c] = CFreeCells::AlignedLines(kPoolCellSize[c]);
-    }
-} kPoolLineTable;
-
 // The pool class of a request size, or -1 for a large block.
 inline int Pool_ClassOf(uint32_t size)
 {
@@ -132,11 +121,11 @@ inline void* Pool_Alloc(uint32_t size, bool zero)
     PoolThreadCache& cache = t_PoolCache;
     void* cell;
     int32_t& count = cache.counts[c];
+    // Not asked for ahead: the top cells were given back last and are warm, and asking for
+    // the one a few takes on made a take and give-back twice as slow in some processes
+    // while the game's frames gained nothing by it.
     if (count > 0) {
         cell = cache.cells[c][--count];
-        // A refill's cells have mostly left the cache since they were given back.
-        constexpr int32_t ahead = CFreeCells::kAskAhead;
-        if (count > ahead) CFreeCells::AskForLines(cache.cells[c][count - 1 - ahead], kPoolLineTable.lines[c]);
     } else if (!(cell = Pool_Refill(cache, c))) {
         return nullptr;
     }
