@@ -121,9 +121,9 @@ inline void* Pool_Alloc(uint32_t size, bool zero)
     PoolThreadCache& cache = t_PoolCache;
     void* cell;
     int32_t& count = cache.counts[c];
-    // Not asked for ahead: the top cells were given back last and are warm, and asking for
-    // the one a few takes on made a take and give-back twice as slow in some processes
-    // while the game's frames gained nothing by it.
+    // Not asked for ahead: most takes hand out a cell the thread gave back a moment before,
+    // and asking for the one a few takes on made a take and give-back twice as slow in some
+    // processes while the game's frames gained nothing by it.
     if (count > 0) {
         cell = cache.cells[c][--count];
     } else if (!(cell = Pool_Refill(cache, c))) {
